@@ -256,6 +256,15 @@ uint32_t applyToHero(Kiv::Gameplay::LevelLogicRunContext& context)
     return onRestorePlayerProgression(context);
 }
 
+uint32_t applyDefaultToHero(Kiv::Gameplay::LevelLogicRunContext& context)
+{
+    Component* hero = context.mArgs.mActorA.resolve();
+    auto* actor = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(hero);
+    if (!actor || !Kiv::Gameplay::ActorHelpers::isLocalPlayerActor(actor))
+        return 1;
+    return onRestorePlayerFromEmptyState(context);
+}
+
 bool profileBit(uint32_t bit)
 {
     const FactsRecord& facts = profile().mNarrative;

@@ -74,6 +74,8 @@ bool testFlag(uint32_t bit);
 // "LB_Callback" function: the saved progression goes onto the run's target
 // hero when it is a local player's hero; nothing for any other actor.
 uint32_t applyToHero(Kiv::Gameplay::LevelLogicRunContext& context);
+// The same with a fresh default game state in place of the saved one.
+uint32_t applyDefaultToHero(Kiv::Gameplay::LevelLogicRunContext& context);
 } // namespace PlayerProgression
 
 namespace PlayerStats {

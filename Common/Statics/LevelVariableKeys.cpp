@@ -118,6 +118,12 @@ constexpr GameScriptVariable kVariables[] = {
     {"kScriptVar_Arena_EnemySpawnLocation", SV::kTypeVec3, kScriptVar_Arena_EnemySpawnLocation},
     {"kScriptVar_Arena_AllySpawnLocation", SV::kTypeVec3, kScriptVar_Arena_AllySpawnLocation},
     {"kScriptVar_Arena_StageIndex", SV::kTypeHashedString, kScriptVar_Arena_StageIndex},
+    {"kRogueVar_TutorialPrimaryCount", SV::kTypeInt, kRogueVar_TutorialPrimaryCount},
+    {"kRogueVar_TutorialDashDone", SV::kTypeInt, kRogueVar_TutorialDashDone},
+    {"kRogueVar_TutorialSpecialDone", SV::kTypeInt, kRogueVar_TutorialSpecialDone},
+    {"kRogueVar_TutorialToolDone", SV::kTypeInt, kRogueVar_TutorialToolDone},
+    {"kRogueVar_TutorialRoom1PointerSpawned", SV::kTypeInt, kRogueVar_TutorialRoom1PointerSpawned},
+    {"kRogueVar_TutorialRoom2PointerSpawned", SV::kTypeInt, kRogueVar_TutorialRoom2PointerSpawned},
 };
 
 } // namespace

@@ -132,5 +132,11 @@ inline constexpr uint32_t kScriptVar_Arena_EnemySetsTotal = Kiv::Base::hashFnv1a
 inline constexpr uint32_t kScriptVar_Arena_EnemySpawnLocation = Kiv::Base::hashFnv1a("kScriptVar_Arena_EnemySpawnLocation");
 inline constexpr uint32_t kScriptVar_Arena_AllySpawnLocation = Kiv::Base::hashFnv1a("kScriptVar_Arena_AllySpawnLocation");
 inline constexpr uint32_t kScriptVar_Arena_StageIndex = Kiv::Base::hashFnv1a("kScriptVar_Arena_StageIndex");
+inline constexpr uint32_t kRogueVar_TutorialPrimaryCount = Kiv::Base::hashFnv1a("kRogueVar_TutorialPrimaryCount");
+inline constexpr uint32_t kRogueVar_TutorialDashDone = Kiv::Base::hashFnv1a("kRogueVar_TutorialDashDone");
+inline constexpr uint32_t kRogueVar_TutorialSpecialDone = Kiv::Base::hashFnv1a("kRogueVar_TutorialSpecialDone");
+inline constexpr uint32_t kRogueVar_TutorialToolDone = Kiv::Base::hashFnv1a("kRogueVar_TutorialToolDone");
+inline constexpr uint32_t kRogueVar_TutorialRoom1PointerSpawned = Kiv::Base::hashFnv1a("kRogueVar_TutorialRoom1PointerSpawned");
+inline constexpr uint32_t kRogueVar_TutorialRoom2PointerSpawned = Kiv::Base::hashFnv1a("kRogueVar_TutorialRoom2PointerSpawned");
 
 } // namespace Kiv::Solvane

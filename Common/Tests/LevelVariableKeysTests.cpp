@@ -133,6 +133,12 @@ constexpr ExpectedVariable kExpected[] = {
     {"kScriptVar_Arena_EnemySpawnLocation", 5},
     {"kScriptVar_Arena_AllySpawnLocation", 5},
     {"kScriptVar_Arena_StageIndex", 3},
+    {"kRogueVar_TutorialPrimaryCount", 0},
+    {"kRogueVar_TutorialDashDone", 0},
+    {"kRogueVar_TutorialSpecialDone", 0},
+    {"kRogueVar_TutorialToolDone", 0},
+    {"kRogueVar_TutorialRoom1PointerSpawned", 0},
+    {"kRogueVar_TutorialRoom2PointerSpawned", 0},
 };
 
 // Textbook FNV-1a over the bytes of the name (the names are plain ASCII).

@@ -1,5 +1,6 @@
 // The shared-buff unit's start-up links and the protection buffs' builders
 // and callbacks, including their bad inputs.
+#include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
@@ -142,6 +143,19 @@ struct UnitLinks {
     std::vector<std::string> (*mpfnLines)();
 };
 const UnitLinks kUnits[] = {
+    {"Tutorial",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", TutorialUnit::links().mBuffs);
+         addTable(lines, "ability", TutorialUnit::links().mAbilities);
+         return lines;
+     }},
+    {"TutorialRooftops1",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", TutorialRoom1::links());
+         return lines;
+     }},
     {"SharedBuffs",
      [] {
          std::vector<std::string> lines;

@@ -384,6 +384,23 @@ TEST_F(ShippedChapters, BreakRoomsHoldTheShopSpots)
 // definition is linked under, and the chapter's level holds his arena: the
 // start the encounter spawns him at and the meditation point his third
 // phase teleports him to, each once.
+// The rooftops tutorial is tutorial number 1 (the bit its completion marks)
+// and starts its first room's opening with the camera and music logics.
+TEST_F(ShippedChapters, TheTutorialModeIsTheFirstTutorialAndOpensItsFirstRoom)
+{
+    const GameModeDefinition* mode = useMode("*GameMode_Rogue_Tutorial*");
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->record().readI32(GameModeLayout::kModeVariant), 1);
+    EXPECT_EQ(mode->record().readI32(GameModeLayout::kModeKind), 6);
+    std::vector<std::string> logics;
+    for (uint32_t i = 0; i < mode->record().listCount(GameModeLayout::kLevelLogicLists); ++i) {
+        const DesignRecord entry(mode->record().listAt(GameModeLayout::kLevelLogicLists, i), StringEntryLayout::kSize);
+        const char* text = entry.readText(StringEntryLayout::kText);
+        logics.push_back(text ? text : "");
+    }
+    EXPECT_EQ(logics, (std::vector<std::string>{"Tutorial_Room_001_Step_001", "Rogue_CameraController", "RogueMusic"}));
+}
+
 TEST_F(ShippedChapters, TheRooftopsBossRoomIsMorthanesArena)
 {
     const GameModeDefinition* mode = useMode("*GameMode_Rogue_Rooftops*");

@@ -51,6 +51,7 @@
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Common/Helpers/Tutorial.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Models/ActorDefinition.h"
@@ -569,11 +570,17 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"Kettlejaw's kit", Kettlejaw::spawnedActors()},
         {"the status effects", StatusEffects::spawnedActors()},
         {"the camera controller", CameraController::spawnedActors()},
+        {"the rooftops tutorial's first room", TutorialRoom1::spawnedActors()},
     };
     for (const UnitNames& spawner : spawners)
         for (const char* actor : spawner.mNames)
             walk.actor(actor, spawner.mpUnit);
     walk.actor(AreaEffects::kEffectActorDefinition, "the area effects");
+
+    for (const char* profile : TutorialRoom1::scalingProfiles())
+        walk.profile(profile, "the rooftops tutorial's first room");
+    for (const char* buff : TutorialRoom1::namedBuffs())
+        walk.buff(buff, "the rooftops tutorial's first room");
 
     // Every buff the content links a builder for has its descriptor.
     for (const Kiv::Gameplay::BuffDefinitionRecord* record : linkedContentBuffs())

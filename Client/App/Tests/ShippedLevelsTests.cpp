@@ -283,6 +283,25 @@ TEST(ShippedLevels, EveryRunModeHasALevelWithItsMarkers)
     }
 }
 
+// The tutorial's first island: every locator its first room names, the hero
+// start south of the dummy (out of the walk lesson's 3 m), the soldiers
+// beyond it, all on one walkable floor.
+TEST(ShippedLevels, TheTutorialsFirstIslandHoldsTheRoomsLocators)
+{
+    ShippedWorld world;
+    ASSERT_TRUE(world.ready());
+    G::CLevel* level = world.createMode("*GameMode_Rogue_Tutorial*");
+    ASSERT_NE(level, nullptr);
+    for (const char* name : {"TrainingDummy", "TrainingDummyNamedQuibbet", "Tutorial_HeroStart",
+                             "Tutorial_Room1_SwordSpawnA", "Tutorial_Room1_SwordSpawnB", "Tutorial_Room1_ShurikenSpawn",
+                             "Tutorial_Room1_RewardSpawn", "Tutorial_PointerSpawn"})
+        at(level, name);
+    const Vector3 start = at(level, "Tutorial_HeroStart");
+    const Vector3 dummy = at(level, "TrainingDummyNamedQuibbet");
+    EXPECT_GT(std::hypot(start.x - dummy.x, start.z - dummy.z), 3.0f);
+    EXPECT_GT(at(level, "Tutorial_Room1_SwordSpawnA").z, dummy.z);
+}
+
 TEST(ShippedLevels, TheTestingGroundsAreAFlatFloorAroundTheSpawn)
 {
     ShippedWorld world;

@@ -55,6 +55,8 @@ constexpr uint32_t kOnAbilityChargeAvailable = hashFnv1a("onAbilityChargeAvailab
 constexpr uint32_t kOnAbilityChargeUnavailable = hashFnv1a("onAbilityChargeUnavailable");
 constexpr uint32_t kOnAbilityMaxCharge = hashFnv1a("onAbilityMaxCharge");
 constexpr uint32_t kOnAbilityZeroCharge = hashFnv1a("onAbilityZeroCharge");
+// One of the bearer's abilities gained a whole charge (the ability as record).
+constexpr uint32_t kOnAbilityChargeGained = hashFnv1a("onAbilityChargeGained");
 constexpr uint32_t kOnAbilityAimAt = hashFnv1a("onAbilityAimAt");
 constexpr uint32_t kOnAimCancel = hashFnv1a("onAimCancel");
 constexpr uint32_t kOnEnterVisibilityVolume = hashFnv1a("onEnterVisibilityVolume");
@@ -132,6 +134,7 @@ inline constexpr uint32_t kBuiltInEvents[] = {
     0x63a65bea, // onTriggerEnter
     0xe0512dbc, // onTriggerExit
     0x6e3796ec, // onInstantiated
+    kOnAbilityChargeGained,
 };
 
 constexpr bool isBuiltInEvent(uint32_t eventHash)

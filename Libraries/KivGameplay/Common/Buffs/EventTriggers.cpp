@@ -142,6 +142,18 @@ void AbilityActivateTrigger::bind(Component* owner)
 
 void AbilityEventTrigger::bind(Component* owner) { subscribe(owner, BuffEvents::kOnAbilityEvent, &abilityHandler); }
 
+AbilityChargeTrigger AbilityChargeTrigger::fromHash(uint32_t abilityHash)
+{
+    AbilityChargeTrigger trigger;
+    trigger.mAbilityHash = abilityHash;
+    return trigger;
+}
+
+void AbilityChargeTrigger::bind(Component* owner)
+{
+    subscribe(owner, BuffEvents::kOnAbilityChargeGained, &abilityHandler);
+}
+
 void AbilityActivateTrigger::abilityHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)
 {
     auto* trigger = static_cast<AbilityActivateTrigger*>(triggerOf(handler));

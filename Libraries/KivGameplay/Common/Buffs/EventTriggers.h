@@ -105,6 +105,19 @@ public:
     void bind(Component* owner) override;
 };
 
+// The same for onAbilityChargeGained: the ability of the bearer (by the
+// hash of its name or slot) gained a whole charge.
+class AbilityChargeTrigger : public AbilityActivateTrigger {
+public:
+    explicit AbilityChargeTrigger(const char* abilityName) : AbilityActivateTrigger(abilityName) {}
+    static AbilityChargeTrigger fromHash(uint32_t abilityHash);
+
+    void bind(Component* owner) override;
+
+private:
+    AbilityChargeTrigger() = default;
+};
+
 // A named event (FNV-1a of the name; empty: 0). With a CustomEventRecord as
 // argument the authority actor becomes the record's, and a record that
 // carries values writes them into the buff's apply parameters; fire.

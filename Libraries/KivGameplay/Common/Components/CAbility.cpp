@@ -483,6 +483,10 @@ void CAbility::onMessage(Component* component, uint32_t hash, ...)
         if (charge == ability->mpCharge)
             ability->tellActor(kMsgAbilityMaxCharge);
         break;
+    case CAbilityCharge::kMsgChargeGained:
+        if (charge == ability->mpCharge)
+            ability->tellActor(kMsgAbilityChargeGained);
+        break;
     case CAbilityCharge::kMsgChargeDepleted:
         if (charge == ability->mpCharge)
             ability->tellActor(kMsgAbilityZeroCharge);

@@ -13,6 +13,7 @@
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/NetComponent.h"
 #include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 
@@ -92,6 +93,7 @@ public:
     static constexpr uint32_t kMsgAbilityChargeChanged = 0x43dc06cc;
     static constexpr uint32_t kMsgAbilityMaxCharge = 0x4aa0071c;
     static constexpr uint32_t kMsgAbilityZeroCharge = 0x536b0796;
+    static constexpr uint32_t kMsgAbilityChargeGained = Kiv::Base::hashFnv1a("MsgAbilityChargeGained");
     // Handled: (previous actor, new actor).
     static constexpr uint32_t kMsgReplaceTarget = 0x1b0a0423;
     // Raised on the game bus by activate with (owning actor or null, ability).

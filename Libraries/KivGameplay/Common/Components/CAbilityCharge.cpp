@@ -144,6 +144,8 @@ void CAbilityCharge::setCharges(bool notify, float value)
     } else if (old < 1.0f && clamped >= 1.0f && !isUseCooldownRunning()) {
         broadcast(kMsgChargeAvailable);
     }
+    if (std::floor(clamped) > std::floor(old))
+        broadcast(kMsgChargeGained);
     if (mCharges == getMaxCharges())
         broadcast(kMsgChargeFull);
     if (notify)

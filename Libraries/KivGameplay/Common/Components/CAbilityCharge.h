@@ -10,6 +10,7 @@
 // notified change goes as a message (with the charge) to the owning actor's
 // whole subtree; a charge without an actor tells its owning ability alone.
 #include "KivBase/Components/NetComponent.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Components/WeakHandle.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ public:
     static constexpr uint32_t kMsgChargeAvailable = 0x425306a9;
     static constexpr uint32_t kMsgChargeFull = 0x1e16044e;
     static constexpr uint32_t kMsgChargeChanged = 0x1a2003fe;
+    // The count's whole part rose (a charge was gained), whatever changed it.
+    static constexpr uint32_t kMsgChargeGained = Kiv::Base::hashFnv1a("MsgChargeGained");
     // The slot tag abilities use for "no named charge".
     static constexpr uint32_t kDefaultChargeKey = 0x377db359;
     static constexpr uint8_t kNotBound = 255;

@@ -7,6 +7,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Components/BuffGameEvents.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -143,6 +144,7 @@ void CBuffSet::registerHandlers(ComponentRegistry& registry)
     registry.addMessageHandler(kMsgAbilityChargeChanged, &relayArgument<BuffEvents::kOnAbilityChargeChanged>);
     registry.addMessageHandler(kMsgAbilityMaxCharge, &relayArgument<BuffEvents::kOnAbilityMaxCharge>);
     registry.addMessageHandler(kMsgAbilityZeroCharge, &relayArgument<BuffEvents::kOnAbilityZeroCharge>);
+    registry.addMessageHandler(CAbility::kMsgAbilityChargeGained, &relayArgument<BuffEvents::kOnAbilityChargeGained>);
     registry.addMessageHandler(CAimHandler::kMsgAbilityAimAt, &relayAimAt);
     registry.addMessageHandler(CAimHandler::kMsgAimCancel, &relayPlain<BuffEvents::kOnAimCancel>);
     registry.addMessageHandler(kMsgEnterVisibilityVolume, &relayPlain<BuffEvents::kOnEnterVisibilityVolume>);

@@ -56,7 +56,8 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registry.setBatchHandler(3, &CAbility::updateAll);
     for (uint32_t hash : {CAbilityCharge::kMsgChargeUnavailable, CAbilityCharge::kMsgChargeAvailable,
                           CAbilityCharge::kMsgChargeChanged, CAbilityCharge::kMsgChargeFull,
-                          CAbilityCharge::kMsgChargeDepleted, CAbility::kMsgReplaceTarget})
+                          CAbilityCharge::kMsgChargeDepleted, CAbilityCharge::kMsgChargeGained,
+                          CAbility::kMsgReplaceTarget})
         registry.addMessageHandler(hash, &CAbility::onMessage);
     registerComponentClass<CAbilityCharge>(registry, "CAbilityCharge", 1536);
     registry.setBatchHandler(3, &CAbilityCharge::updateAll);

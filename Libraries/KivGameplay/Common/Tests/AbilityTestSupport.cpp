@@ -38,6 +38,7 @@ const uint32_t kRecorded[] = {
     CAbility::kMsgAbilityZeroCharge,       CAbilityCharge::kMsgChargeUnavailable,
     CAbilityCharge::kMsgChargeDepleted,    CAbilityCharge::kMsgChargeAvailable,
     CAbilityCharge::kMsgChargeFull,        CAbilityCharge::kMsgChargeChanged,
+    CAbilityCharge::kMsgChargeGained,      CAbility::kMsgAbilityChargeGained,
 };
 
 void record(Component* component, uint32_t hash, ...)

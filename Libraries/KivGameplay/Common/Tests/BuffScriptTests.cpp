@@ -353,6 +353,8 @@ TEST_F(BuffScriptTest, AbilityTriggersFollowOnlyTheirAbility)
          [](BuffScript* s) { s->addTrigger(AbilityActivateTrigger("Missing")); }, {}},
         {"event of Strike", BuffEvents::kOnAbilityEvent,
          [](BuffScript* s) { s->addTrigger(AbilityEventTrigger("Strike")); }, {0x1234}},
+        {"charge gained by Strike", BuffEvents::kOnAbilityChargeGained,
+         [](BuffScript* s) { s->addTrigger(AbilityChargeTrigger("Strike")); }, {0x1234}},
     };
     for (const Case& c : cases) {
         BuffApplication application;

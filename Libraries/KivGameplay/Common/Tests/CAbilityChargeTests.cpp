@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Kiv::Gameplay;
 using Kiv::Testing::AbilityWorld;
 using Kiv::Testing::TestAbility;
@@ -132,7 +134,8 @@ TEST(ChargeTest, TheUseCooldownHoldsBackTheReturnOfACharge)
     charge->startUseCooldown(1.0f);
     world.clearMessages();
     charge->setCharges(false, 1.0f); // 0 -> 1 while the cooldown runs
-    EXPECT_EQ(world.hashes(), (Hashes{CAbilityCharge::kMsgChargeFull, CAbility::kMsgAbilityMaxCharge}));
+    EXPECT_EQ(world.hashes(), (Hashes{CAbilityCharge::kMsgChargeGained, CAbility::kMsgAbilityChargeGained,
+                                      CAbilityCharge::kMsgChargeFull, CAbility::kMsgAbilityMaxCharge}));
     world.clearMessages();
     for (int i = 0; i < 5; ++i)
         world.frame(0.25f);
@@ -156,6 +159,7 @@ TEST(ChargeTest, SetChargesAnnouncesCrossingsFullCountsAndNotifiedChanges)
     charge->setCharges(true, 1.0f);
     EXPECT_EQ(world.hashes(),
               (Hashes{CAbilityCharge::kMsgChargeAvailable, CAbility::kMsgAbilityChargeAvailable,
+                      CAbilityCharge::kMsgChargeGained, CAbility::kMsgAbilityChargeGained,
                       CAbilityCharge::kMsgChargeFull, CAbility::kMsgAbilityMaxCharge,
                       CAbilityCharge::kMsgChargeChanged, CAbility::kMsgAbilityChargeChanged}));
     // Every message carries the charge or its ability.
@@ -167,6 +171,31 @@ TEST(ChargeTest, SetChargesAnnouncesCrossingsFullCountsAndNotifiedChanges)
     EXPECT_FLOAT_EQ(charge->getCharges(), 1.0f);
     charge->setCharges(false, -2.0f);
     EXPECT_FLOAT_EQ(charge->getCharges(), 0.0f);
+}
+
+// A charge is gained when the count's whole part rises, however it rises; a
+// rise within a charge gains none.
+TEST(ChargeTest, AWholeChargeGainedIsAnnouncedOnce)
+{
+    AbilityWorld world({chargeOf(2.0f)});
+    ASSERT_TRUE(world.ready());
+    CAbilityCharge* charge = world.ability("Bolt")->getCharge();
+    const auto gains = [&world] {
+        const std::vector<uint32_t> hashes = world.hashes();
+        return std::count(hashes.begin(), hashes.end(), CAbility::kMsgAbilityChargeGained);
+    };
+    charge->setCharges(false, 0.2f);
+    world.clearMessages();
+    charge->setCharges(false, 0.75f);
+    EXPECT_EQ(gains(), 0);
+    charge->addCharges(false, 0.25f);
+    EXPECT_EQ(gains(), 1);
+    charge->addCharges(false, 0.5f);
+    EXPECT_EQ(gains(), 1);
+    charge->addCharges(false, 0.5f);
+    EXPECT_EQ(gains(), 2);
+    charge->setCharges(false, 0.0f);
+    EXPECT_EQ(gains(), 2) << "a loss gains nothing";
 }
 
 TEST(ChargeTest, ASetToTheSameValueStartsNoRefill)
@@ -247,7 +276,8 @@ TEST(ChargeTest, GradualRechargeAddsTheFramesShareAndStopsAtTheMaximum)
     for (int i = 0; i < 300; ++i)
         world.frame(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(charge->getCharges(), 2.0f);
-    EXPECT_EQ(world.hashes(), (Hashes{CAbilityCharge::kMsgChargeFull, CAbility::kMsgAbilityMaxCharge}));
+    EXPECT_EQ(world.hashes(), (Hashes{CAbilityCharge::kMsgChargeGained, CAbility::kMsgAbilityChargeGained,
+                                      CAbilityCharge::kMsgChargeFull, CAbility::kMsgAbilityMaxCharge}));
 
     // Paused, or without a recharge, nothing comes back.
     charge->setCharges(false, 1.0f);

@@ -1,0 +1,715 @@
+// The rooftops tutorial's pieces: the keys every tutorial room shares, the
+// tutorial's buffs on a hero (the tracker, the prep buffs, the ping and the
+// fade), the script helpers, the mentor's abilities and the first room's
+// dummy lesson run against its events.
+#include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
+#include "Common/Behaviors/LevelLogic/TutorialSteps.h"
+#include "Common/Components/ComponentTriggers.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/BlockRecorder.h"
+#include "Common/Tests/ContentWorld.h"
+#include "Common/Tests/EventListener.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Components/ComponentIterator.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Common/Tests/TimelineKindRecorder.h"
+#include "KivGameplay/Client/Presentation/SceneBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "Testing/LogCapture.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace G = Kiv::Gameplay;
+using Kiv::Base::hashFnv1a;
+using Testing::heardEvents;
+
+// Textbook FNV-1a over the name's bytes.
+uint32_t referenceFnv1a(const std::string& text)
+{
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+TEST(RooftopsTutorialKeys, GivenHashesStandAndNamesHashToTheirKeys)
+{
+    // Given by value: the labels do not hash to them.
+    EXPECT_EQ(TutorialKeys::kScriptVar_HeroesPresent, 0xACC3D910u);
+    EXPECT_NE(referenceFnv1a("kScriptVar_HeroesPresent"), 0xACC3D910u);
+    EXPECT_EQ(TutorialKeys::kBuffEvent_TransitionFadeOut, 0x32f928a8u);
+    const uint32_t given[] = {0x5fa5ba87u, 0x5ea5b8f4u, 0xd1a29c66u, 0xd2a29df9u, 0xcfa29940u,
+                              0xd0a29ad3u, 0xd5a2a2b2u, 0xd6a2a445u, 0xd3a29f8cu, 0xd4a2a11fu};
+    for (uint32_t number = 7; number <= 16; ++number)
+        EXPECT_EQ(TutorialKeys::responseDoneEvent(number), given[number - 7]) << number;
+    EXPECT_NE(referenceFnv1a("TutorialEvent_ResponseDone_07"), 0x5fa5ba87u);
+    EXPECT_EQ(TutorialKeys::responseDoneEvent(0), 0u);
+    EXPECT_EQ(TutorialKeys::responseDoneEvent(17), 0u);
+
+    // Given by name: the FNV-1a of the name.
+    const struct {
+        const char* name;
+        uint32_t key;
+    } named[] = {
+        {"TutorialEvent_ResponseDone_01", TutorialKeys::responseDoneEvent(1)},
+        {"TutorialEvent_ResponseDone_02", TutorialKeys::responseDoneEvent(2)},
+        {"TutorialEvent_ResponseDone_03", TutorialKeys::responseDoneEvent(3)},
+        {"TutorialEvent_ResponseDone_04", TutorialKeys::responseDoneEvent(4)},
+        {"TutorialEvent_ResponseDone_05", TutorialKeys::responseDoneEvent(5)},
+        {"TutorialEvent_ResponseDone_06", TutorialKeys::responseDoneEvent(6)},
+        {"TutorialEvent_PrimaryUsed", TutorialKeys::kEventPrimaryUsed},
+        {"TutorialEvent_DashUsed", TutorialKeys::kEventDashUsed},
+        {"TutorialEvent_SpecialUsed", TutorialKeys::kEventSpecialUsed},
+        {"TutorialEvent_ToolUsed", TutorialKeys::kEventToolUsed},
+        {"TutorialEvent_SpecialCharged", TutorialKeys::kEventSpecialCharged},
+        {"TutorialEvent_ToolCharged", TutorialKeys::kEventToolCharged},
+        {"Tutorial_Room_001_Step_001_PlayerSelected", TutorialRoom1::kPlayerSelected},
+        {"LogicEvent_NarrativeBegin", TutorialRoom1::kNarrativeBegin},
+        {"LogicEvent_NarrativeEnd", TutorialRoom1::kNarrativeEnd},
+        {"LogicEvent_RewardPrompt", TutorialRoom1::kRewardPrompt},
+        {"kRogueVar_TutorialPrimaryCount", kRogueVar_TutorialPrimaryCount},
+        {"kRogueVar_TutorialDashDone", kRogueVar_TutorialDashDone},
+        {"kRogueVar_TutorialSpecialDone", kRogueVar_TutorialSpecialDone},
+        {"kRogueVar_TutorialToolDone", kRogueVar_TutorialToolDone},
+        {"kRogueVar_TutorialRoom1PointerSpawned", kRogueVar_TutorialRoom1PointerSpawned},
+        {"kRogueVar_TutorialRoom2PointerSpawned", kRogueVar_TutorialRoom2PointerSpawned},
+    };
+    for (const auto& row : named)
+        EXPECT_EQ(row.key, referenceFnv1a(row.name)) << row.name;
+    // Sixteen distinct events.
+    std::vector<uint32_t> events(std::begin(TutorialKeys::kResponseDone), std::end(TutorialKeys::kResponseDone));
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(std::unique(events.begin(), events.end()), events.end());
+}
+
+TEST(RooftopsTutorialKeys, TheFadeOutlivesItsFadeIn)
+{
+    // The fade-in's delay is cancelled when the buff ends: a life of the
+    // delay or less would leave the view dark.
+    EXPECT_GT(TutorialKeys::kFadeSeconds, TutorialKeys::kFadeInDelay);
+    EXPECT_EQ(TutorialKeys::kFadeInDelay, 0.4f);
+    EXPECT_EQ(TutorialKeys::kPingSeconds, 0.1f);
+}
+
+TEST(RooftopsTutorialKeys, EveryDefinitionIsLinkedUnderItsName)
+{
+    for (const char* step : TutorialRoom1::kSteps)
+        EXPECT_STREQ(levelLogicDefinitionName(hashFnv1a(step)), step);
+    EXPECT_EQ(levelLogicDefinitionName(hashFnv1a("Tutorial_Room_001_Step_007")), nullptr);
+    for (const char* buff : {TutorialKeys::kBuffEndLock, TutorialKeys::kBuffPrepSpecial, TutorialKeys::kBuffPrepTool,
+                             TutorialKeys::kBuffFadeScreen, TutorialKeys::kBuffTracker, TutorialKeys::kBuffPing})
+        EXPECT_STREQ(buffDefinitionName(hashFnv1a(buff)), buff);
+}
+
+// ---- a hero with the tutorial's buffs ------------------------------------------
+
+// What the buffs' presentation blocks did, in order, with the time.
+struct Presented {
+    std::string what;
+    float at;
+};
+std::vector<Presented>& presented()
+{
+    static std::vector<Presented> list;
+    return list;
+}
+float gNow = 0.0f;
+
+class PresentationRecord : public G::BuildingBlock {
+public:
+    int32_t execute(G::EvalContext&) override
+    {
+        presented().push_back({mWhat, gNow});
+        return 1;
+    }
+    std::string mWhat;
+};
+
+G::BuildingBlock* recordSound(const void* params)
+{
+    auto* block = static_cast<PresentationRecord*>(G::makeBuffBlock<PresentationRecord>(nullptr));
+    const auto* sound = static_cast<const G::SoundParams*>(params);
+    if (block)
+        block->mWhat = sound && sound->mpEventPaths[0] ? sound->mpEventPaths[0] : "sound";
+    return block;
+}
+
+G::BuildingBlock* recordComposite(const void* params)
+{
+    auto* block = static_cast<PresentationRecord*>(G::makeBuffBlock<PresentationRecord>(nullptr));
+    const auto* event = static_cast<const G::CompositeEventParams*>(params);
+    if (block)
+        block->mWhat = event && event->mpEvent ? event->mpEvent : "";
+    return block;
+}
+
+constexpr const char* kSlots[] = {"primary", "special", "tool", "dash"};
+
+class TutorialHero {
+public:
+    TutorialHero()
+    {
+        G::setServer(true);
+        mWorld.addLevel();
+        mWorld.addMode();
+        if (G::CGameSession* session = mWorld.addSession())
+            session->setLevel(mWorld.mpLevel);
+        std::vector<Kiv::Testing::TestBuff> buffs;
+        for (const char* name :
+             {TutorialKeys::kBuffEndLock, TutorialKeys::kBuffPrepSpecial, TutorialKeys::kBuffPrepTool,
+              TutorialKeys::kBuffFadeScreen, TutorialKeys::kBuffTracker, TutorialKeys::kBuffPing,
+              "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableSpecial",
+              "Buff_PlayerFacing_DisableTool", "Buff_LockMovement", "Buff_Vonnel", "Buff_Undying"})
+            buffs.push_back({name, 0, 10u, true});
+        EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(buffs));
+        Testing::clearRegistries();
+        for (const GameBlockRow& row : gameBlockTable()) {
+            if (row.mpLevel)
+                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
+            if (row.mpBuff)
+                G::registerBuildingBlock(row.mKey, row.mpBuff);
+        }
+        G::registerBuildingBlock(hashFnv1a("BB_Sound2D"), &recordSound);
+        G::registerBuildingBlock(G::BB_CompositeEvent::kHash, &recordComposite);
+        G::foldBuffDefinitions();
+        G::LevelLogicDefinitionRegistry::registerAll();
+        presented().clear();
+        heardEvents().clear();
+        gNow = 0.0f;
+
+        mpHero = mWorld.addActor(hashFnv1a("*Zevrakin*"), {0.0f, 0.0f, 0.0f});
+        for (const char* slot : kSlots)
+            mAbilities.push_back(mWorld.addAbility(mpHero, hashFnv1a(slot)));
+        mpListener =
+            G::componentAs<G::CLevelLogic>(G::createComponent(mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+    }
+    ~TutorialHero()
+    {
+        G::setServer(false);
+        Testing::clearRegistries();
+    }
+
+    void listen(std::initializer_list<uint32_t> events) { Testing::buildEventListener(mpListener, events); }
+
+    G::CBuff* apply(const char* name, float duration = -1.0f)
+    {
+        const auto* descriptor =
+            static_cast<const G::BuffDescriptor*>(G::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"));
+        G::CBuffSet* set = G::findBuffSet(mpHero);
+        if (!descriptor || !set)
+            return nullptr;
+        G::BuffApplyArgs args;
+        args.mpDescriptor = descriptor;
+        args.mDuration = duration;
+        bool created = false;
+        return set->applyBuff(created, args);
+    }
+    void cancel(const char* name)
+    {
+        G::CancelBuffParams params;
+        params.mBuff = hashFnv1a(name);
+        params.mMode = 1;
+        params.cancelOn(mpHero, false, 0);
+        G::ActionQueue::flush();
+    }
+    int32_t stacks(const char* name) { return G::getBuffStacks(mpHero, hashFnv1a(name)); }
+
+    // The ability of the slot tells its actor it was activated or gained a
+    // charge, as the ability does.
+    void tell(const char* slot, uint32_t message)
+    {
+        for (uint32_t i = 0; i < std::size(kSlots); ++i) {
+            if (std::string(kSlots[i]) == slot && mAbilities[i])
+                G::sendToSubtree(mpHero, false, message, mAbilities[i]);
+        }
+        G::ActionQueue::flush();
+    }
+
+    // Frames of 50 ms up to the time since the start.
+    void runTo(float seconds)
+    {
+        while (gNow + 0.025f < seconds) {
+            G::beginWorldFrame(50, 50, G::getFrameNumber() + 1, 0.05f, 0.05f);
+            G::updateWorld();
+            G::lateUpdateWorld();
+            G::ActionQueue::flush();
+            gNow += 0.05f;
+        }
+    }
+
+    Testing::ContentWorld mWorld;
+    G::CActor* mpHero = nullptr;
+    std::vector<G::CAbility*> mAbilities;
+    G::CLevelLogic* mpListener = nullptr;
+};
+
+TEST(TutorialBuffs, TheTrackerRaisesTheEventOfEachSlotEveryTime)
+{
+    TutorialHero hero;
+    ASSERT_NE(hero.mpHero, nullptr);
+    ASSERT_NE(hero.mpListener, nullptr);
+    hero.listen({TutorialKeys::kEventPrimaryUsed, TutorialKeys::kEventSpecialUsed, TutorialKeys::kEventToolUsed,
+                 TutorialKeys::kEventDashUsed});
+    // Without the tracker an activation raises nothing.
+    hero.tell("primary", G::CAbility::kMsgAbilityActivate);
+    EXPECT_TRUE(heardEvents().empty());
+
+    ASSERT_NE(hero.apply(TutorialKeys::kBuffTracker), nullptr);
+    const struct {
+        const char* slot;
+        uint32_t event;
+    } rows[] = {
+        {"primary", TutorialKeys::kEventPrimaryUsed},
+        {"special", TutorialKeys::kEventSpecialUsed},
+        {"tool", TutorialKeys::kEventToolUsed},
+        {"dash", TutorialKeys::kEventDashUsed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.slot);
+        heardEvents().clear();
+        hero.tell(row.slot, G::CAbility::kMsgAbilityActivate);
+        EXPECT_EQ(heardEvents(), std::vector<uint32_t>{row.event});
+    }
+    // Every dash raises its event again.
+    heardEvents().clear();
+    hero.tell("dash", G::CAbility::kMsgAbilityActivate);
+    hero.tell("dash", G::CAbility::kMsgAbilityActivate);
+    EXPECT_EQ(heardEvents(), (std::vector<uint32_t>{TutorialKeys::kEventDashUsed, TutorialKeys::kEventDashUsed}));
+    // A charge gained is no activation.
+    heardEvents().clear();
+    hero.tell("primary", G::CAbility::kMsgAbilityChargeGained);
+    EXPECT_TRUE(heardEvents().empty());
+}
+
+TEST(TutorialBuffs, TheTrackerAndTheEndLockHoldTheLocksWhileBorne)
+{
+    const char* disables[] = {"Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableDash",
+                              "Buff_PlayerFacing_DisableSpecial", "Buff_PlayerFacing_DisableTool"};
+    for (const char* lock : {TutorialKeys::kBuffTracker, TutorialKeys::kBuffEndLock}) {
+        SCOPED_TRACE(lock);
+        TutorialHero hero;
+        ASSERT_NE(hero.apply(lock), nullptr);
+        for (const char* disable : disables)
+            EXPECT_GT(hero.stacks(disable), 0) << disable;
+        const bool locksMovement = std::string(lock) == TutorialKeys::kBuffEndLock;
+        EXPECT_EQ(hero.stacks("Buff_LockMovement") > 0, locksMovement);
+        hero.cancel(lock);
+        for (const char* disable : disables)
+            EXPECT_LE(hero.stacks(disable), 0) << disable;
+        EXPECT_LE(hero.stacks("Buff_LockMovement"), 0);
+    }
+}
+
+TEST(TutorialBuffs, APrepBuffRaisesItsChargeEventOnlyWhileBorneAndOnlyForItsSlot)
+{
+    const struct {
+        const char* buff;
+        const char* slot;
+        const char* other;
+        uint32_t event;
+    } rows[] = {
+        {TutorialKeys::kBuffPrepSpecial, "special", "tool", TutorialKeys::kEventSpecialCharged},
+        {TutorialKeys::kBuffPrepTool, "tool", "special", TutorialKeys::kEventToolCharged},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.buff);
+        TutorialHero hero;
+        hero.listen({TutorialKeys::kEventSpecialCharged, TutorialKeys::kEventToolCharged});
+        hero.tell(row.slot, G::CAbility::kMsgAbilityChargeGained);
+        EXPECT_TRUE(heardEvents().empty()) << "before the buff";
+        ASSERT_NE(hero.apply(row.buff), nullptr);
+        hero.tell(row.other, G::CAbility::kMsgAbilityChargeGained);
+        hero.tell(row.slot, G::CAbility::kMsgAbilityActivate);
+        EXPECT_TRUE(heardEvents().empty()) << "another slot, or no charge";
+        hero.tell(row.slot, G::CAbility::kMsgAbilityChargeGained);
+        hero.tell(row.slot, G::CAbility::kMsgAbilityChargeGained);
+        EXPECT_EQ(heardEvents(), (std::vector<uint32_t>{row.event, row.event}));
+        hero.cancel(row.buff);
+        heardEvents().clear();
+        hero.tell(row.slot, G::CAbility::kMsgAbilityChargeGained);
+        EXPECT_TRUE(heardEvents().empty()) << "after the buff";
+    }
+}
+
+TEST(TutorialBuffs, ThePingSoundsAtEachApplication)
+{
+    TutorialHero hero;
+    ASSERT_NE(hero.apply(TutorialKeys::kBuffPing, TutorialKeys::kPingSeconds), nullptr);
+    hero.runTo(0.05f);
+    ASSERT_NE(hero.apply(TutorialKeys::kBuffPing, TutorialKeys::kPingSeconds), nullptr);
+    ASSERT_EQ(presented().size(), 2u);
+    for (const Presented& sound : presented())
+        EXPECT_EQ(sound.what, TutorialKeys::kPingSound);
+}
+
+TEST(TutorialBuffs, TheFadeGoesOutAtOnceAndBackInAfterItsDelay)
+{
+    {
+        TutorialHero hero;
+        ASSERT_NE(hero.apply(TutorialKeys::kBuffFadeScreen, TutorialKeys::kFadeSeconds), nullptr);
+        hero.runTo(1.0f);
+        ASSERT_EQ(presented().size(), 2u);
+        EXPECT_EQ(presented()[0].what, TutorialKeys::kFadeOutEvent);
+        EXPECT_EQ(presented()[0].at, 0.0f);
+        EXPECT_EQ(presented()[1].what, TutorialKeys::kFadeInEvent);
+        EXPECT_NEAR(presented()[1].at, TutorialKeys::kFadeInDelay, 0.051f);
+    }
+    // Cancelled before its delay, it never fades back in.
+    TutorialHero cut;
+    ASSERT_NE(cut.apply(TutorialKeys::kBuffFadeScreen, TutorialKeys::kFadeSeconds), nullptr);
+    cut.runTo(0.2f);
+    cut.cancel(TutorialKeys::kBuffFadeScreen);
+    cut.runTo(1.0f);
+    ASSERT_EQ(presented().size(), 1u);
+    EXPECT_EQ(presented()[0].what, TutorialKeys::kFadeOutEvent);
+}
+
+// ---- the script helpers ------------------------------------------------------------
+
+TEST(TutorialScript, EachResponseFinishRaisesItsOwnEventOnEveryLevelLogicAndNothingForZero)
+{
+    TutorialHero world;
+    auto* second =
+        G::componentAs<G::CLevelLogic>(G::createComponent(world.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(second, nullptr);
+    std::vector<uint32_t> all(std::begin(TutorialKeys::kResponseDone), std::end(TutorialKeys::kResponseDone));
+    Testing::buildEventListener(world.mpListener, {});
+    for (uint32_t event : all) {
+        Testing::buildEventListener(world.mpListener, {event});
+        Testing::buildEventListener(second, {event});
+    }
+    for (uint32_t number = 1; number <= 16; ++number) {
+        SCOPED_TRACE(number);
+        const TutorialScript::ResponseDoneFn done = TutorialScript::raiseResponseDone(number);
+        ASSERT_NE(done, nullptr);
+        heardEvents().clear();
+        done(nullptr, false);
+        EXPECT_TRUE(heardEvents().empty());
+        done(nullptr, true);
+        const uint32_t event = TutorialKeys::responseDoneEvent(number);
+        EXPECT_EQ(heardEvents(), (std::vector<uint32_t>{event, event}));
+    }
+    EXPECT_EQ(TutorialScript::raiseResponseDone(0), nullptr);
+    EXPECT_EQ(TutorialScript::raiseResponseDone(17), nullptr);
+}
+
+TEST(TutorialScript, AProximityTriggerStartsWithItsDefaultsAndRoomOneNarrowsIt)
+{
+    TutorialHero world;
+    // Outside a build nothing is made, with the scratch arena's line.
+    {
+        Kiv::Testing::LogCapture log;
+        EXPECT_EQ(TutorialScript::addProximityTrigger(world.mpListener, "Player", "TrainingDummyNamedQuibbet"),
+                  nullptr);
+        EXPECT_TRUE(log.contains("ScratchArena::allocate outside a definition build"));
+    }
+
+    auto* logic = G::componentAs<G::CLevelLogic>(G::createComponent(world.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(logic, nullptr);
+    G::ScratchArena scope;
+    G::ScratchArena::open(&scope, &logic->mArena);
+    G::LevelLogicCallback_ActorSetInRange* node =
+        TutorialScript::addProximityTrigger(logic, "Player", "TrainingDummyNamedQuibbet");
+    G::ScratchArena::close(&scope);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->mSetHash, hashFnv1a("Player"));
+    EXPECT_EQ(node->mLocatorHash, hashFnv1a("TrainingDummyNamedQuibbet"));
+    EXPECT_EQ(node->mRadius, 1.5f);
+    EXPECT_EQ(node->mbFirstMemberOnly, 0);
+    EXPECT_EQ(Testing::floatOf(node->mPollInterval), 0.1f);
+
+    // Step 002 waits for the first hero within 3.0 of the named dummy.
+    auto* step = G::componentAs<G::CLevelLogic>(G::createComponent(world.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(step, nullptr);
+    step->start(nullptr, hashFnv1a("Tutorial_Room_001_Step_002"));
+    const G::LevelLogicCallback_ActorSetInRange* walk = nullptr;
+    for (G::LevelLogicCallback* at = step->firstCallback(); at; at = at->mpNext) {
+        if (auto* range = dynamic_cast<G::LevelLogicCallback_ActorSetInRange*>(at))
+            walk = range;
+    }
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->mRadius, 3.0f);
+    EXPECT_EQ(walk->mbFirstMemberOnly, 1);
+    EXPECT_EQ(walk->mSetHash, hashFnv1a("Player"));
+    EXPECT_EQ(walk->mLocatorHash, hashFnv1a("TrainingDummyNamedQuibbet"));
+}
+
+// ---- the dummy lesson ----------------------------------------------------------------
+
+class DummyLesson : public TutorialHero {
+public:
+    DummyLesson()
+    {
+        // A player's actor that can be selected.
+        G::changeWorldFlags(mpHero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5, true);
+        mpDummy = mWorld.addActor(hashFnv1a("*TutorialDummy*"), {0.0f, 0.0f, 3.0f}, 1);
+        track("Player", mpHero);
+        track("TrainingDummy", mpDummy);
+        apply("Buff_Vonnel");
+        for (const char* disable : kDisables)
+            apply(disable);
+        applyTo(mpDummy, "Buff_Undying");
+        mpLesson = G::componentAs<G::CLevelLogic>(G::createComponent(mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+        if (mpLesson)
+            mpLesson->start(nullptr, hashFnv1a("Tutorial_Room_001_Step_003"));
+    }
+
+    void track(const char* list, G::CActor* actor)
+    {
+        auto* set = G::componentAs<G::CActorSet>(G::createComponent(mWorld.mpLevel, G::CActorSet::sTypeIndex));
+        ASSERT_NE(set, nullptr);
+        G::setSlotTag(set, hashFnv1a(list));
+        set->add(actor);
+    }
+    void applyTo(G::CActor* actor, const char* name)
+    {
+        G::CActor* hero = mpHero;
+        mpHero = actor;
+        apply(name);
+        mpHero = hero;
+    }
+    void raise(uint32_t event)
+    {
+        ComponentTriggers::raiseOnAll(event, mpHero);
+        G::ActionQueue::flush();
+    }
+    static int32_t variable(uint32_t key) { return LevelVariables::getInt(key, -1); }
+    bool borne(const char* buff) { return stacks(buff) > 0; }
+
+    static constexpr const char* kDisables[] = {"Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableDash",
+                                                "Buff_PlayerFacing_DisableSpecial", "Buff_PlayerFacing_DisableTool"};
+    G::CActor* mpDummy = nullptr;
+    G::CLevelLogic* mpLesson = nullptr;
+};
+
+TEST(TutorialRoom1, TheLessonUnlocksOneSlotAtATimeAndEachHandlerRunsOnce)
+{
+    DummyLesson lesson;
+    ASSERT_NE(lesson.mpLesson, nullptr);
+    ASSERT_TRUE(lesson.borne("Buff_PlayerFacing_DisablePrimary"));
+    // The voice line's end starts the attack lesson: the locks are put on
+    // again, and only the primary's is lifted (from every hero, 0.1 s
+    // later: this world's heroes are found by their tracking list only, so
+    // the lift is the game's to show).
+    lesson.raise(TutorialKeys::responseDoneEvent(1));
+    lesson.runTo(0.2f);
+    EXPECT_TRUE(lesson.borne("Buff_PlayerFacing_DisableDash"));
+    EXPECT_TRUE(lesson.borne("Buff_PlayerFacing_DisableTool"));
+
+    // The dash comes free at the third attack exactly; the counter keeps
+    // counting and a fourth attack replays nothing.
+    for (int32_t count = 1; count <= 4; ++count) {
+        SCOPED_TRACE(count);
+        lesson.raise(TutorialKeys::kEventPrimaryUsed);
+        EXPECT_EQ(DummyLesson::variable(kRogueVar_TutorialPrimaryCount), count);
+        EXPECT_EQ(lesson.borne("Buff_PlayerFacing_DisableDash"), count != 3);
+        if (count == 3)
+            lesson.apply("Buff_PlayerFacing_DisableDash"); // borne again: the fourth must not lift it
+    }
+    EXPECT_TRUE(lesson.borne("Buff_PlayerFacing_DisableDash"));
+    lesson.cancel("Buff_PlayerFacing_DisableDash");
+
+    // The first dash opens the special lesson; a second dash does nothing.
+    lesson.raise(TutorialKeys::kEventDashUsed);
+    EXPECT_EQ(DummyLesson::variable(kRogueVar_TutorialDashDone), 1);
+    EXPECT_FALSE(lesson.borne("Buff_PlayerFacing_DisableSpecial"));
+    EXPECT_TRUE(lesson.borne(TutorialKeys::kBuffPrepSpecial));
+    lesson.apply("Buff_PlayerFacing_DisableSpecial");
+    lesson.raise(TutorialKeys::kEventDashUsed);
+    EXPECT_TRUE(lesson.borne("Buff_PlayerFacing_DisableSpecial"));
+    lesson.cancel("Buff_PlayerFacing_DisableSpecial");
+    // The tool stays locked until the special lesson is done.
+    EXPECT_TRUE(lesson.borne("Buff_PlayerFacing_DisableTool"));
+    lesson.raise(TutorialKeys::kEventSpecialUsed);
+    EXPECT_EQ(DummyLesson::variable(kRogueVar_TutorialSpecialDone), 1);
+    EXPECT_FALSE(lesson.borne("Buff_PlayerFacing_DisableTool"));
+    EXPECT_FALSE(lesson.borne(TutorialKeys::kBuffPrepSpecial));
+    EXPECT_TRUE(lesson.borne(TutorialKeys::kBuffPrepTool));
+
+    // The dummy stays undying until 0.4 s after the first tool use.
+    EXPECT_NE(DummyLesson::variable(kRogueVar_TutorialToolDone), 1);
+    lesson.raise(TutorialKeys::kEventToolUsed);
+    EXPECT_EQ(DummyLesson::variable(kRogueVar_TutorialToolDone), 1);
+    EXPECT_FALSE(lesson.borne(TutorialKeys::kBuffPrepTool));
+    const float used = gNow;
+    lesson.runTo(used + 0.3f);
+    EXPECT_GT(G::getBuffStacks(lesson.mpDummy, hashFnv1a("Buff_Undying")), 0);
+    lesson.runTo(used + 0.5f);
+    EXPECT_LE(G::getBuffStacks(lesson.mpDummy, hashFnv1a("Buff_Undying")), 0);
+}
+
+TEST(TutorialRoom1, ASecondToolUseChangesNothing)
+{
+    DummyLesson lesson;
+    ASSERT_NE(lesson.mpLesson, nullptr);
+    lesson.raise(TutorialKeys::kEventToolUsed);
+    lesson.runTo(0.5f);
+    EXPECT_EQ(DummyLesson::variable(kRogueVar_TutorialToolDone), 1);
+    lesson.applyTo(lesson.mpDummy, "Buff_Undying");
+    lesson.raise(TutorialKeys::kEventToolUsed);
+    lesson.runTo(1.0f);
+    EXPECT_GT(G::getBuffStacks(lesson.mpDummy, hashFnv1a("Buff_Undying")), 0);
+}
+
+// The level logics running the step.
+uint32_t running(const char* step)
+{
+    uint32_t count = 0;
+    G::ComponentQuery query;
+    query.mFlags = G::kQueryType;
+    query.mTypeIndex = G::CLevelLogic::sTypeIndex;
+    for (G::ComponentIterator it(query); it.hasNext(); it.advance()) {
+        const G::Component* logic = it.current();
+        if (logic && G::getSlotTag(logic) == hashFnv1a(step))
+            ++count;
+    }
+    return count;
+}
+
+TEST(TutorialRoom1, TheOpeningReadiesTheHeroAndHandsOverToTheWalk)
+{
+    TutorialHero world;
+    G::changeWorldFlags(world.mpHero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5, true);
+    world.apply("Buff_Vonnel");
+    // Far from the named dummy (the world origin, this level has no locators).
+    world.mpHero->setTransformFromFacing({40.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 1.0f});
+    auto* opening =
+        G::componentAs<G::CLevelLogic>(G::createComponent(world.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(opening, nullptr);
+    opening->start(nullptr, hashFnv1a("Tutorial_Room_001_Step_001"));
+    for (uint32_t variable : {kRogueVar_TutorialPrimaryCount, kRogueVar_TutorialDashDone, kRogueVar_TutorialSpecialDone,
+                              kRogueVar_TutorialToolDone, kRogueVar_TutorialRoom1PointerSpawned,
+                              kRogueVar_TutorialRoom2PointerSpawned})
+        EXPECT_EQ(LevelVariables::getInt(variable, -1), 0);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_001"), 1u);
+
+    Kiv::Base::gGameEventBus.publish(G::kEventOnHeroReady, world.mpHero);
+    world.runTo(0.3f);
+    EXPECT_EQ(LevelVariables::getInt(TutorialKeys::kScriptVar_HeroesPresent, -1), 1);
+    for (const char* buff : {TutorialKeys::kBuffTracker, "Buff_PlayerFacing_DisablePrimary", "Buff_LockMovement",
+                             "Buff_Undying"})
+        EXPECT_GT(world.stacks(buff), 0) << buff;
+    G::CActorSet* players = G::findTrackedSet(hashFnv1a("Player"));
+    ASSERT_NE(players, nullptr);
+    ASSERT_GE(players->getCount(), 1u);
+    EXPECT_EQ(players->get(0), world.mpHero);
+    // 0.1 s after the hero is set up the walk takes over.
+    EXPECT_EQ(running("Tutorial_Room_001_Step_001"), 0u);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_002"), 1u);
+    world.runTo(6.0f);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_002"), 1u) << "the hero is still far away";
+    // The first hero within 3.0 of the named dummy starts the lesson.
+    world.mpHero->setTransformFromFacing({2.5f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    world.runTo(6.3f);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_002"), 0u);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_003"), 1u);
+}
+
+TEST(TutorialRoom1, AMissingLocatorSpawnsNothingAndAnEmptyListNeverCountsAsDefeated)
+{
+    TutorialHero world; // a level without locators
+    Testing::AppliedActions applied;
+    auto* opening =
+        G::componentAs<G::CLevelLogic>(G::createComponent(world.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(opening, nullptr);
+    opening->start(nullptr, hashFnv1a("Tutorial_Room_001_Step_001"));
+    world.runTo(0.2f);
+    EXPECT_TRUE(applied.mCreated.empty()) << "no dummy without its locator";
+    G::CActorSet* dummies = G::findTrackedSet(hashFnv1a("TrainingDummy"));
+    EXPECT_TRUE(!dummies || dummies->getCount() == 0);
+
+    // The lesson on an empty dummy list waits: nobody dies, nothing hands over.
+    auto* lesson = G::componentAs<G::CLevelLogic>(G::createComponent(world.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(lesson, nullptr);
+    lesson->start(nullptr, hashFnv1a("Tutorial_Room_001_Step_003"));
+    world.runTo(3.0f);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_003"), 1u);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_004"), 0u);
+}
+
+TEST(TutorialRoom1, HeroesStartByTheStartLocatorOrByTheOrigin)
+{
+    // Zevrakin, Yuskavarin, Jexamunde, Praxton, Ulvey Dorsk, Kettlejaw.
+    const float expected[6][3] = {{0, 0, 0}, {1.5f, 0, 0}, {0, 0, -1.5f}, {-1.5f, 0, 0}, {0, 0, -1.5f}, {0, 0, -1.5f}};
+    ASSERT_EQ(std::size(TutorialRoom1::kHeroOffsets), 6u);
+    TutorialHero world; // a level without locators
+    for (uint32_t i = 0; i < 6; ++i) {
+        const TutorialRoom1::HeroOffset& offset = TutorialRoom1::kHeroOffsets[i];
+        EXPECT_EQ(offset.mX, expected[i][0]) << i;
+        EXPECT_EQ(offset.mY, expected[i][1]) << i;
+        EXPECT_EQ(offset.mZ, expected[i][2]) << i;
+        const Kiv::Math::Vector3 at =
+            TutorialSteps::locatorPlus(hashFnv1a("Tutorial_HeroStart"), {offset.mX, offset.mY, offset.mZ});
+        EXPECT_EQ(at.x, expected[i][0]);
+        EXPECT_EQ(at.z, expected[i][2]);
+    }
+}
+
+TEST(TutorialMentor, TheAstralAbilitiesLockAnimateAndUnlock)
+{
+    namespace Kinds = Kiv::Testing::TimelineKinds;
+    Testing::ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    Kinds::registerRecorders();
+    G::CActor* mentor = world.addActor(0, {0.0f, 0.0f, 0.0f}, 0);
+    const struct {
+        void (*build)(G::CAbility*);
+        std::vector<std::string> kinds;
+        std::string animation;
+    } rows[] = {
+        {&abilityThunk<&TutorialUnit::buildAstralSpawn>,
+         {"LockMovement", "LockAbilities", "PlayAnimation", "Sound3D", "LockMovement", "LockAbilities"}, "appear"},
+        {&abilityThunk<&TutorialUnit::buildAstralIdle>,
+         {"LockMovement", "LockAbilities", "PlayAnimation", "LockMovement", "LockAbilities"}, "idle"},
+    };
+    uint32_t id = 1;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.animation);
+        G::CAbility* ability = world.addAbility(mentor, id++);
+        ASSERT_NE(ability, nullptr);
+        row.build(ability);
+        EXPECT_EQ(Kinds::kinds(ability->mTimeline), row.kinds);
+        for (const std::string& line : Kinds::lines(ability->mTimeline))
+            std::printf("  %s\n", line.c_str());
+    }
+    Testing::clearRegistries();
+    Kinds::forget();
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
