@@ -38,6 +38,8 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/Powers/Powers_AstralDark.h"
 #include "Common/Behaviors/Powers/Powers_AstralLight.h"
+#include "Common/Behaviors/Powers/Powers_Ninja.h"
+#include "Common/Behaviors/Powers/Powers_Ooze.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
 #include "Common/Tests/ContentWorld.h"
@@ -306,6 +308,20 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::AstralLight::links().mBuffs);
+         return lines;
+     }},
+    {"Powers_Ooze",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::OozePowers::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::OozePowers::links().mShots);
+         return lines;
+     }},
+    {"Powers_Ninja",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::NinjaPowers::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::NinjaPowers::links().mShots);
          return lines;
      }},
 };
