@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 namespace Kiv::Solvane {
 namespace {
 
@@ -287,6 +290,136 @@ TEST_F(OozePoison, CatalyticConsequenceConsumesUpToTheCap)
     const float clean = health(mEnemies[1]);
     hit(mEnemies[1], 0x2, 1.0f);
     EXPECT_NEAR(clean - health(mEnemies[1]), 1.0f, 1e-3f) << "nothing without the poison";
+}
+
+
+// The ooze tools, held by an enemy against the two heroes: the timelines are
+// the owner's whatever its team.
+StageOptions toolStage()
+{
+    StageOptions options = oozeStage();
+    options.mAbilities = {"Ability_Ooze_001_OozeShurikens", "Ability_Ooze_002_UnstableCanister"};
+    options.mHeroes = 2;
+    options.mbMovable = true;
+    for (const char* name : {"BuffMarker_Ability_Ooze_001_OozeShurikens", "BuffMarker_Ability_Ooze_002_UnstableCanister",
+                             "Buff_Ninja_009_QuickHands", "Buff_Marker_DoNotTarget", "Buff_PlayingExclusiveAbility"})
+        options.mBuffs.push_back(name);
+    options.mShippedDocuments.push_back("build://Definitions/Abilities/Tools.def");
+    return options;
+}
+
+BuffDefinitionLink gQuickHands("Buff_Ninja_009_QuickHands", &carryOnly);
+
+class OozeTools : public PowerStage::StageTest {
+protected:
+    OozeTools() : StageTest(toolStage()) {}
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mpThrower = mEnemies[0];
+        Stage::place(mpThrower, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        for (size_t i = 1; i < mEnemies.size(); ++i)
+            Stage::place(mEnemies[i], {40.0f + 2.0f * float(i), 0.0f, 40.0f}, {0.0f, 0.0f, -1.0f});
+        for (CActor* hero : mpStage->heroes()) {
+            setBase(hero, 1, 10000.0f);
+            setBase(hero, 0, 10000.0f);
+        }
+        // Built again now that the shipped rows are in.
+        for (const char* ability : {"Ability_Ooze_001_OozeShurikens", "Ability_Ooze_002_UnstableCanister"})
+            ASSERT_NE(Stage::rebuild(mpThrower, ability), nullptr);
+        run(2);
+    }
+    void giveThrower(const char* buff, int32_t stacks)
+    {
+        ActionApplyBuff(ActorReference(mpThrower), ActorReference(mpThrower), hashFnv1a(buff), 0, 0, 0, 0, -1.0f,
+                        stacks, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+        run(1);
+    }
+    float tick(int32_t stacks) const { return word("*Buff_Ooze_DoT*", 8) * 0.2f * float(stacks); }
+    CActor* mpThrower = nullptr;
+};
+
+// The signed ground angle (degrees) from a to b.
+float angleBetween(const Kiv::Math::Vector3& a, const Kiv::Math::Vector3& b)
+{
+    return std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z) * 57.29578f;
+}
+
+TEST_F(OozeTools, TheFanLeavesAtItsOffsetsAlongTheFacingWithoutATarget)
+{
+    const float w = word("*Shot_Shuriken*", 17);
+    ASSERT_GT(w, 0.0f);
+    const std::array<float, 7> angles = OozePowers::oozeFanAngles(w);
+    const float expected[7] = {0.5f * w, -0.5f * w, w, -w, -2.5f * w, 1.5f * w, -1.5f * w};
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_FLOAT_EQ(angles[i], expected[i]) << i;
+    for (CActor* hero : mpStage->heroes())
+        Stage::place(hero, {-40.0f, 0.0f, -40.0f}, {0.0f, 0.0f, 1.0f});
+    struct Case {
+        int32_t quickHands;
+        size_t stars;
+    };
+    for (const Case& c : {Case{0, 4}, Case{3, 7}}) {
+        if (c.quickHands)
+            giveThrower("Buff_Ninja_009_QuickHands", c.quickHands);
+        FireWatch fired;
+        Stage::play(mpThrower, "Ability_Ooze_001_OozeShurikens", nullptr);
+        runFor(1.2f);
+        ASSERT_EQ(fired.mShots.size(), c.stars) << "quick hands " << c.quickHands;
+        // Every star turned from the facing by its offset, one sense for all.
+        const Kiv::Math::Vector3 facing{0.0f, 0.0f, 1.0f};
+        const float sense = angleBetween(facing, fired.mShots[0].mDirection) > 0.0f ? 1.0f : -1.0f;
+        for (size_t i = 0; i < c.stars; ++i) {
+            EXPECT_EQ(fired.mShots[i].mDefinition, hashFnv1a("Shot_Shuriken_Ability"));
+            EXPECT_NEAR(angleBetween(facing, fired.mShots[i].mDirection), sense * angles[i], 0.05f) << i;
+        }
+    }
+}
+
+TEST_F(OozeTools, WithAnEnemyInReachEveryStarIsAimedAtItButNotAtADoNotTargetCarrier)
+{
+    CActor* near = mpStage->hero(0);
+    CActor* marked = mpStage->hero(1);
+    Stage::place(near, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(marked, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+    ActionApplyBuff(ActorReference(marked), ActorReference(marked), hashFnv1a("Buff_Marker_DoNotTarget"), 0, 0, 0, 0,
+                    -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+        .execute(false);
+    run(2);
+    FireWatch fired;
+    Stage::play(mpThrower, "Ability_Ooze_001_OozeShurikens", nullptr);
+    runFor(1.0f);
+    ASSERT_EQ(fired.mShots.size(), 4u);
+    for (const FireWatch::Shot& shot : fired.mShots)
+        EXPECT_EQ(shot.mTarget, getWorldId(near));
+}
+
+TEST_F(OozeTools, TheCanisterPoisonsByItsLevelBeforeItsDamageDoNotTargetCarriersIncluded)
+{
+    giveThrower("BuffMarker_Ability_Ooze_002_UnstableCanister", 2);
+    const float radius = word("*Ability_Ooze_002_UnstableCanister*", 4);
+    CActor* inside = mpStage->hero(0);
+    CActor* marked = mpStage->hero(1);
+    Stage::place(inside, {0.0f, 0.0f, radius - 1.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(marked, {radius - 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+    ActionApplyBuff(ActorReference(marked), ActorReference(marked), hashFnv1a("Buff_Marker_DoNotTarget"), 0, 0, 0, 0,
+                    -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+        .execute(false);
+    run(2);
+    const float before = health(inside);
+    Stage::play(mpThrower, "Ability_Ooze_002_UnstableCanister", nullptr);
+    runFor(0.15f);
+    EXPECT_EQ(stacksOn(inside, kPoison), 0) << "not before the wind-up";
+    runFor(0.1f);
+    const int32_t stacks = intWord("*Ability_Ooze_002_UnstableCanister*", 22);
+    for (CActor* hero : {inside, marked})
+        EXPECT_EQ(stacksOn(hero, kPoison), stacks);
+    // The burst and the poison's first tick (of the thrower's poison).
+    const float burst = word("*Ability_Ooze_002_UnstableCanister*", 10);
+    EXPECT_NEAR(before - health(inside), burst + tick(stacks), 0.05f);
 }
 
 } // namespace

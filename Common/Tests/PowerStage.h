@@ -65,13 +65,15 @@ struct FireWatch : ActionDispatchObserver {
     void onApplied(const GameplayAction& action) override
     {
         if (const auto* fire = dynamic_cast<const ActionFireProjectile*>(&action))
-            mShots.push_back({fire->mDefinitionHash, fire->mOwnerGuid, fire->mLauncherGuid, fire->mTargetGuid});
+            mShots.push_back(
+                {fire->mDefinitionHash, fire->mOwnerGuid, fire->mLauncherGuid, fire->mTargetGuid, fire->mDirection});
     }
     struct Shot {
         uint32_t mDefinition;
         uint64_t mOwner;
         uint64_t mLauncher;
         uint64_t mTarget;
+        Kiv::Math::Vector3 mDirection;
     };
     std::vector<Shot> mShots;
 };

@@ -315,6 +315,7 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::OozePowers::links().mBuffs);
          addTable(lines, "shot", Kiv::Solvane::OozePowers::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::OozePowers::links().mAbilities);
          return lines;
      }},
     {"Powers_Ninja",

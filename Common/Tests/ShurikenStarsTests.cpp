@@ -30,7 +30,6 @@ using Kiv::Math::Vector3;
 // Powers of other families the stars read, carried here by name only.
 void carryOnly(CBuff*) {}
 BuffDefinitionLink gElectric("BuffMarker_Ability_Zhelk_001_ElectricShurikens", &carryOnly);
-BuffDefinitionLink gOozeStars("BuffMarker_Ability_Ooze_001_OozeShurikens", &carryOnly);
 BuffDefinitionLink gStorm("BuffMarker_Ability_Ninja_002_ShurikenStorm", &carryOnly);
 BuffDefinitionLink gChakram("Buff_Ninja_010_ThrowingArtsChakram", &carryOnly);
 BuffDefinitionLink gRicochet("Buff_Ninja_014_ThrowingArtsRicochet", &carryOnly);

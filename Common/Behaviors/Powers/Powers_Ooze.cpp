@@ -1,11 +1,13 @@
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
 
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBlockLists.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/Powers/ChanceCondition.h"
 #include "Common/Behaviors/Powers/PowerShapes.h"
+#include "Common/Behaviors/Tools/Tools.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Helpers/BuffDefinition.h"
@@ -19,11 +21,15 @@
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Abilities/FacingParams.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
@@ -66,6 +72,9 @@ constexpr uint32_t kDashRecord = hashFnv1a("*Buff_Ooze_003_OozeDash*");
 constexpr uint32_t kAbilitiesRecord = hashFnv1a("*Buff_Ooze_004_OozeAbilities*");
 constexpr uint32_t kGooRecord = hashFnv1a("*Buff_Ooze_009_Goo*");
 constexpr uint32_t kCatalyticRecord = hashFnv1a("*Buff_Ooze_011_CatalyticConsequence*");
+constexpr uint32_t kOozeShurikensRecord = hashFnv1a("*Ability_Ooze_001_OozeShurikens*");
+constexpr uint32_t kCanisterRecord = hashFnv1a("*Ability_Ooze_002_UnstableCanister*");
+constexpr uint32_t kStarRecord = hashFnv1a("*Shot_Shuriken*");
 
 // The powers the poison reads on its bestower.
 constexpr uint32_t kDoT = hashFnv1a("Buff_Ooze_DoT");
@@ -82,6 +91,17 @@ constexpr uint32_t kDash = hashFnv1a("Buff_Ooze_003_OozeDash");
 constexpr uint32_t kGoo = hashFnv1a("Buff_Ooze_009_Goo");
 constexpr uint32_t kCatalytic = hashFnv1a("Buff_Ooze_011_CatalyticConsequence");
 constexpr const char* kTracker = "Buff_PowerCountTracker_Ooze";
+constexpr uint32_t kCanisterMarker = hashFnv1a("BuffMarker_Ability_Ooze_002_UnstableCanister");
+constexpr uint32_t kQuickHands = hashFnv1a("Buff_Ninja_009_QuickHands");
+constexpr uint32_t kExclusive = hashFnv1a("Buff_PlayingExclusiveAbility");
+constexpr uint32_t kDoNotTarget = hashFnv1a("Buff_Marker_DoNotTarget");
+constexpr uint32_t kShurikenThrowAnimation = 0x6ae3bae5;
+constexpr uint32_t kCanisterAnimation = 0xffce26ae;
+constexpr uint64_t kCanisterFlags = 0x4040008;
+constexpr uint64_t kTargetableOption = 32;
+constexpr const char* kOozeShurikenSound = "event:/Combat/VONNELS/POWERS/Combat_Power_Ooze_Shuriken";
+constexpr const char* kCanisterSound = "event:/Combat/VONNELS/POWERS/Combat_Powers_Ooze_Canister";
+constexpr const char* kWaterExplosion = "build://Effects/Common/Water/Water_Explosion/Water_Explosion.pfx";
 constexpr const char* kStrikeSound = "event:/Combat/VONNELS/POWERS/Combat_Powers_Ooze_Strike";
 
 constexpr const char* kEndEvent = "Ooze_LivingIngredients_EndTrigger";
@@ -589,6 +609,178 @@ void buildDashShot(G::CShot* shot, void* presentation)
     shot->setMarked(1);
 }
 
+// ---- the tool powers ------------------------------------------------------------
+
+template <int Tool>
+void buildToolMarker(G::CBuff* buff)
+{
+    prologue(buff);
+    G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {{kTracker}});
+    if (!script)
+        return;
+    G::AbilityKeyPairParams swap("tool", Tool == 1 ? "tool_ooze_1" : "tool_ooze_2");
+    Steps::block(script, G::BB_SwapAbilityAlias::kHash, &swap);
+}
+
+G::CActor* abilityOwner(G::BlockContextRef context)
+{
+    G::TimelineContext* timeline = context.ability();
+    return timeline ? timeline->getOwnerActor() : nullptr;
+}
+
+void ownerPoint(G::BlockContextRef context, Kiv::Math::Vector3& point)
+{
+    if (G::CActor* owner = abilityOwner(context))
+        point = owner->getPosition();
+}
+
+// The owner's enemies (never itself) in the circle of the radius around it.
+void enemiesOfOwner(G::ActorQuery& query, G::CActor* owner, float radius)
+{
+    if (!owner) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, owner);
+    query.setCircle(owner->getPosition(), radius);
+}
+
+void fanTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    enemiesOfOwner(query, abilityOwner(context), word(kOozeShurikensRecord, 4));
+    query.addExcludedBuff(kDoNotTarget, true);
+}
+
+void canisterTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    enemiesOfOwner(query, abilityOwner(context), word(kCanisterRecord, 4));
+}
+
+int32_t canisterLevel(G::TimelineContext& context)
+{
+    return levelOn(context.getOwnerActor(), kCanisterMarker);
+}
+ValueWord canisterStacks(G::TimelineContext& context)
+{
+    return ValueWord::ofInt(intRowAt(kCanisterRecord, 21, canisterLevel(context)));
+}
+ValueWord canisterDamage(G::TimelineContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kCanisterRecord, 9, canisterLevel(context)));
+}
+
+void exclusiveGate(G::Timeline& list, G::Timeline& free)
+{
+    G::Timeline exclusive;
+    Steps::branch(list, OwnerHasBuffCondition::create(kExclusive, 0, 0), exclusive, free);
+}
+
+void throwOne(G::Timeline& list, float angle, uint8_t aimMode)
+{
+    G::ShootProjectileParams shot(hashFnv1a("Shot_Shuriken_Ability"), hashFnv1a("Shot_Default"));
+    shot.setAngleOffsets(angle, 0.0f);
+    shot.mAimMode = aimMode;
+    Steps::add(list, G::AB_ShootProjectile::kHash, &shot);
+    Steps::wait(list, 0.1f);
+}
+
+void oozeFan(G::Timeline& list, float step, uint8_t aimMode)
+{
+    const std::array<float, 7> angles = oozeFanAngles(step);
+    for (size_t i = 0; i < 4; ++i)
+        throwOne(list, angles[i], aimMode);
+    // Each quick-hands level adds its own star (3, 2, 1): not a ladder.
+    for (size_t i = 4; i < angles.size(); ++i) {
+        G::Timeline then;
+        G::Timeline otherwise;
+        throwOne(then, angles[i], aimMode);
+        Steps::branch(list, OwnerHasBuffCondition::create(kQuickHands, int32_t(7 - i), 0), then, otherwise);
+    }
+}
+
+} // namespace
+
+std::array<float, 7> oozeFanAngles(float step)
+{
+    return {0.5f * step, -0.5f * step, step, -step, -2.5f * step, 1.5f * step, -1.5f * step};
+}
+
+namespace {
+
+void buildOozeShurikens(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockAbilities(list, true);
+    Steps::sound3D(list, kOozeShurikenSound);
+    {
+        G::Timeline free;
+        G::FacingParams facing;
+        Steps::add(free, hashFnv1a("AB_SetFacingDirection"), &facing);
+        Steps::playAnimation(free, kShurikenThrowAnimation, 0x2);
+        exclusiveGate(list, free);
+    }
+    Steps::wait(list, 0.2f);
+    G::SelectActorsParams select;
+    select.setCircleFilter(&fanTargets, kTargetableOption);
+    select.setMaxCount(1);
+    select.mpfnSortPoint = &ownerPoint;
+    Steps::add(list, G::AB_SelectActorsFromFilter::kHash, &select);
+    const float step = word(kStarRecord, 17);
+    G::Timeline aimed;
+    G::Timeline ahead;
+    oozeFan(aimed, step, G::ShootProjectileParams::kAimAtSelectedActors);
+    oozeFan(ahead, step, G::ShootProjectileParams::kAimAlongFacing);
+    Steps::branch(list, Steps::selectionCount(0, 0), aimed, ahead);
+    Steps::wait(list, 0.1f);
+    Steps::lockAbilities(list, false);
+}
+
+void buildUnstableCanister(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockAbilities(list, true);
+    Steps::sound3D(list, kCanisterSound);
+    {
+        G::Timeline free;
+        Steps::playAnimation(free, kCanisterAnimation, 0x2);
+        exclusiveGate(list, free);
+    }
+    Steps::wait(list, 0.2f);
+    G::PfxParams splash;
+    splash.setPath(kWaterExplosion)
+        .setAttachOrigin()
+        .setDuration(1.5f)
+        .setColorFloat(kAcidR, kAcidG, kAcidB)
+        .setRadius(word(kCanisterRecord, 4))
+        .setFollow(false)
+        .setParentToActor(false);
+    Steps::playPfx(list, splash);
+    Tools::appendNotifyAbilityUsed(list);
+    G::SelectActorsParams select;
+    select.setCircleFilter(&canisterTargets, 0);
+    Steps::add(list, G::AB_SelectActorsFromFilter::kHash, &select);
+    // The poison first: the burst's own damage finds it.
+    G::ApplyBuffParams poison(kDoT);
+    poison.mDuration = G::makeFloatValue(word(kDoTRecord, 12));
+    poison.mStacks.setCallback(&canisterStacks);
+    poison.mTarget = G::kTargetsSelection;
+    Steps::add(list, hashFnv1a("AB_ApplyBuff"), &poison);
+    DealDamageParams damage;
+    damage.init();
+    G::TypedValue32 amount;
+    amount.setCallback(&canisterDamage);
+    damage.setAmount(amount).setDamageFlags(kCanisterFlags);
+    damage.mTargetChoice = 1;
+    Steps::add(list, hashFnv1a("AB_DealDamage"), &damage);
+    Steps::add(list, hashFnv1a("AB_ClearSelection"), nullptr);
+    Steps::wait(list, 0.1f);
+    Steps::lockAbilities(list, false);
+}
+
 void buildNothing(G::CBuff*) {}
 
 G::BuffDefinitionRecord gBuffs[] = {
@@ -609,10 +801,16 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Ooze_011_CatalyticConsequence", &buffThunk<&buildCatalytic>, nullptr},
     {"Buff_Ooze_012_UnfortunateOdor", &buffThunk<&buildMarkerPower>, nullptr},
     {"Buff_Ooze_013_SpecialSpice", &buffThunk<&buildMarkerPower>, nullptr},
+    {"BuffMarker_Ability_Ooze_001_OozeShurikens", &buffThunk<&buildToolMarker<1>>, nullptr},
+    {"BuffMarker_Ability_Ooze_002_UnstableCanister", &buffThunk<&buildToolMarker<2>>, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
     {"Shot_Ooze_Tether", &shotThunk<&buildTether>, nullptr},
     {"Shot_Ooze_OozeDash", &shotThunk<&buildDashShot>, nullptr},
+};
+G::AbilityDefinitionRecord gAbilities[] = {
+    {"Ability_Ooze_001_OozeShurikens", &abilityThunk<&buildOozeShurikens>, nullptr},
+    {"Ability_Ooze_002_UnstableCanister", &abilityThunk<&buildUnstableCanister>, nullptr},
 };
 
 struct Linker {
@@ -621,6 +819,7 @@ struct Linker {
         GameStatics::initialize();
         linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
         linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
     }
 };
 const Linker gLinker;
@@ -642,6 +841,9 @@ constexpr const char* kRecordNames[] = {
     "*Buff_Ooze_004_OozeAbilities*",
     "*Buff_Ooze_009_Goo*",
     "*Buff_Ooze_011_CatalyticConsequence*",
+    "*Ability_Ooze_001_OozeShurikens*",
+    "*Ability_Ooze_002_UnstableCanister*",
+    "*Shot_Shuriken*",
 };
 
 } // namespace
@@ -681,6 +883,6 @@ int32_t stackCap(int32_t chunkyLevel)
 
 std::span<const char* const> recordNames() { return kRecordNames; }
 
-UnitLinks links() { return {gBuffs, gShots}; }
+UnitLinks links() { return {gBuffs, gShots, gAbilities}; }
 
 } // namespace Kiv::Solvane::OozePowers

@@ -1,5 +1,6 @@
 #pragma once
-// The ooze family: the thirteen ooze powers and their dash shot, the
+// The ooze family: the thirteen ooze powers and their dash shot, the two
+// tool powers (the ooze star fan and the unstable canister), the
 // stacking poison "Buff_Ooze_DoT" with everything it reads on its bestower
 // (the cap, the extra stacks, the first-poisoning stun, the death burst, the
 // spread and its tether), the acid hit mark and its control; linked at
@@ -8,6 +9,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -38,12 +40,18 @@ int32_t stackCap(int32_t chunkyLevel);
 // Chunky cap: word 20, or 21 to 23 at Chunky levels 1 to 3).
 float catalyticAmount(Kiv::Gameplay::EvalContext& context);
 
+// The ooze fan's angle offsets in throwing order for the angle step: the
+// four of every throw, then the extra stars of quick-hands levels 3, 2 and
+// 1 (each level adds its own).
+std::array<float, 7> oozeFanAngles(float step);
+
 // The design records the definitions read by symbol.
 std::span<const char* const> recordNames();
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
     std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
 };
 UnitLinks links();
 
