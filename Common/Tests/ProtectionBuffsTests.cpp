@@ -38,6 +38,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/Powers/Powers_AstralDark.h"
 #include "Common/Behaviors/Powers/Powers_AstralLight.h"
+#include "Common/Behaviors/Powers/Powers_Flame.h"
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
@@ -316,6 +317,14 @@ const UnitLinks kUnits[] = {
          addTable(lines, "buff", Kiv::Solvane::OozePowers::links().mBuffs);
          addTable(lines, "shot", Kiv::Solvane::OozePowers::links().mShots);
          addTable(lines, "ability", Kiv::Solvane::OozePowers::links().mAbilities);
+         return lines;
+     }},
+    {"Powers_Flame",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::FlamePowers::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::FlamePowers::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::FlamePowers::links().mAbilities);
          return lines;
      }},
     {"Powers_Ninja",

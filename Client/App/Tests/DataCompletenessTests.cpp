@@ -38,6 +38,7 @@
 #include "Common/Behaviors/StatusEffects.h"
 #include "Common/Behaviors/Powers/Powers_AstralDark.h"
 #include "Common/Behaviors/Powers/Powers_AstralLight.h"
+#include "Common/Behaviors/Powers/Powers_Flame.h"
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
 #include "Common/Components/CCombatManager.h"
@@ -607,6 +608,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"the astral light powers", AstralLight::recordNames()},
         {"the ooze powers", OozePowers::recordNames()},
         {"the shuriken stars", NinjaPowers::recordNames()},
+        {"the flame tools", FlamePowers::recordNames()},
     };
     for (const UnitNames& reader : readers)
         for (const char* record : reader.mNames)

@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kMarkers[] = {
     // The on-hit element controls every hero keeps.
-    "Buff_Flame_OnHit_Effect_Control",
     "Buff_Zhelk_OnHit_Effect_Control",
     // The dodge perks.
     "BuffMarker_Ability_Ninja_001_SmokeBomb",
