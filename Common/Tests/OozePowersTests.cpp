@@ -308,8 +308,6 @@ StageOptions toolStage()
     return options;
 }
 
-BuffDefinitionLink gQuickHands("Buff_Ninja_009_QuickHands", &carryOnly);
-
 class OozeTools : public PowerStage::StageTest {
 protected:
     OozeTools() : StageTest(toolStage()) {}

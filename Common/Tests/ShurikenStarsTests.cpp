@@ -31,8 +31,6 @@ using Kiv::Math::Vector3;
 void carryOnly(CBuff*) {}
 BuffDefinitionLink gElectric("BuffMarker_Ability_Zhelk_001_ElectricShurikens", &carryOnly);
 BuffDefinitionLink gStorm("BuffMarker_Ability_Ninja_002_ShurikenStorm", &carryOnly);
-BuffDefinitionLink gChakram("Buff_Ninja_010_ThrowingArtsChakram", &carryOnly);
-BuffDefinitionLink gRicochet("Buff_Ninja_014_ThrowingArtsRicochet", &carryOnly);
 
 constexpr const char* kStarRecord = "*Shot_Shuriken*";
 
@@ -51,6 +49,7 @@ StageOptions starStage(bool wall)
                       "Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_Ability_1",
                       "Buff_Ooze_DoT",
                       "Buff_Marker_DoNotTarget"};
+    options.mBuffs.push_back("Buff_PowerCountTracker_Ninja");
     options.mShippedDocuments = {"build://Definitions/Abilities/Tools.def", "build://Definitions/Powers/Ninja.def",
                                  "build://Definitions/Powers/Ooze.def"};
     // Movable fighters: a teleport also moves their bodies, which the stars
@@ -233,7 +232,8 @@ TEST_F(ShurikenStars, TheRicochetBouncesTwiceToTheNearestAndTheLastBouncePierces
     EXPECT_EQ(fired.mShots[2].mLauncher, getWorldId(mEnemies[1]));
     EXPECT_EQ(fired.mShots[2].mTarget, getWorldId(mEnemies[2]));
     EXPECT_EQ(fired.mShots.size(), 3u) << "the last bounce throws nothing more";
-    const float star = word(kStarRecord, 9);
+    // With the ricochet power's own star bonus (level 1).
+    const float star = word(kStarRecord, 9) * (1.0f + word("*Buff_Ninja_014_ThrowingArtsRicochet*", 17));
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(before[i] - health(mEnemies[i]), star, 1e-2f) << "enemy " << i << " hit once";
 }
@@ -260,7 +260,8 @@ TEST_F(ShurikenStars, AbilityStarsBounceAsAbilityStarsAndNoneWithoutASecondEnemy
     throwAt("Shot_Shuriken", mEnemies[0]);
     runFor(1.0f);
     EXPECT_EQ(fired.mShots.size(), 1u);
-    EXPECT_NEAR(before - health(mEnemies[0]), word(kStarRecord, 9), 1e-2f);
+    EXPECT_NEAR(before - health(mEnemies[0]),
+                word(kStarRecord, 9) * (1.0f + word("*Buff_Ninja_014_ThrowingArtsRicochet*", 17)), 1e-2f);
 }
 
 TEST_F(ChakramWall, AChakramTurnsAtOnceOnAWallAndHitsAgainOnTheWayBack)
@@ -281,7 +282,9 @@ TEST_F(ChakramWall, AChakramTurnsAtOnceOnAWallAndHitsAgainOnTheWayBack)
     }
     EXPECT_TRUE(liveShots().empty()) << "back at the thrower";
     EXPECT_LT(furthest, 6.5f) << "turned at the wall";
-    EXPECT_NEAR(before - health(enemy), 2.0f * word(kStarRecord, 9), 1e-2f) << "out and back";
+    // With the chakram power's own star bonus (level 1).
+    const float star = word(kStarRecord, 9) * (1.0f + word("*Buff_Ninja_010_ThrowingArtsChakram*", 17));
+    EXPECT_NEAR(before - health(enemy), 2.0f * star, 1e-2f) << "out and back";
 }
 
 } // namespace

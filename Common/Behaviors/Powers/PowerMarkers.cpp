@@ -17,7 +17,6 @@ constexpr const char* kMarkers[] = {
     // The dodge perks.
     "BuffMarker_Ability_Ninja_001_SmokeBomb",
     "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance",
-    "Buff_Ninja_002_ShinobiSupremacy",
 };
 constexpr size_t kMarkerCount = sizeof(kMarkers) / sizeof(kMarkers[0]);
 

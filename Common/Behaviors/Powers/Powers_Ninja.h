@@ -1,12 +1,15 @@
 #pragma once
 // The ninja family and the thrown stars every star thrower uses: the six
 // shuriken shots, shaped at their spawn by the powers their owner holds
-// (electric or ooze stars, the chakram, the ricochet), and the four bounce
-// buffs of the ricochet; linked at start-up.
+// (electric or ooze stars, the chakram, the ricochet), the four bounce
+// buffs of the ricochet, and the fifteen ninja powers with their five
+// companions; linked at start-up.
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -36,6 +39,19 @@ Kiv::Gameplay::ValueWord shurikenDamage(Kiv::Gameplay::ShotContext& context);
 // The chakram's wall hook: raises the shot's counter, which turns its
 // returning motion back at once; always true.
 bool countWallTouch(Kiv::Gameplay::ShotContext& context);
+
+// The star fans of the ninja powers for the angle step S (word 17 of
+// "*Shot_Shuriken*"). Shuriken Attacks: 0.1 always, then 2S, S and -S at
+// quick-hands levels 3, 2 and 1. Shuriken Dash by
+// its level: the base offsets, then one extra per quick-hands level 3, 2
+// and 1 (each level adds its own).
+std::array<float, 4> attacksFanAngles(float step);
+struct DashFan {
+    std::array<float, 3> mBase;
+    size_t mBaseCount;
+    std::array<float, 3> mExtras;
+};
+DashFan dashFan(int32_t level, float step);
 
 // The design records the definitions read by symbol.
 std::span<const char* const> recordNames();
