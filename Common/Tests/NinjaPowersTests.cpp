@@ -6,11 +6,13 @@
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Tests/PowerStage.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
@@ -133,6 +135,91 @@ TEST_F(NinjaStage, AdrenalineStacksAKillEachAndAnUnguardedHitEndsItAll)
     EXPECT_NEAR(dealt(mpHero, mEnemies[3], 0x800, 100.0f), 100.0f, 0.05f) << "0x800 gains nothing";
     dealt(mEnemies[3], mpHero, 0x1, 1.0f);
     EXPECT_EQ(stacksOn(mpHero, "Buff_Ninja_011_Adrenaline_Payload"), 0);
+}
+
+
+// The storm, held by an enemy against the two heroes.
+StageOptions stormStage()
+{
+    StageOptions options = ninjaStage();
+    options.mAbilities = {"Ability_Ninja_002_ShurikenStorm"};
+    options.mbMovable = true;
+    for (const char* name : {"BuffMarker_Ability_Ninja_002_ShurikenStorm",
+                             "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload", "Buff_Ninja_009_QuickHands",
+                             "Buff_Marker_DoNotTarget", "Buff_PlayingExclusiveAbility"})
+        options.mBuffs.push_back(name);
+    return options;
+}
+
+class ShurikenStorm : public StageTest {
+protected:
+    ShurikenStorm() : StageTest(stormStage()) {}
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mpThrower = mEnemies[0];
+        Stage::place(mpThrower, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        for (size_t i = 1; i < mEnemies.size(); ++i)
+            Stage::place(mEnemies[i], {40.0f + 2.0f * float(i), 0.0f, 40.0f}, {0.0f, 0.0f, -1.0f});
+        for (CActor* hero : mpStage->heroes())
+            Stage::place(hero, {-40.0f, 0.0f, -40.0f}, {0.0f, 0.0f, 1.0f});
+        ASSERT_NE(Stage::rebuild(mpThrower, "Ability_Ninja_002_ShurikenStorm"), nullptr);
+        run(2);
+    }
+    void giveThrower(const char* buff, int32_t stacks)
+    {
+        ActionApplyBuff(ActorReference(mpThrower), ActorReference(mpThrower), hashFnv1a(buff), 0, 0, 0, 0, -1.0f,
+                        stacks, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+        run(1);
+    }
+    CActor* mpThrower = nullptr;
+};
+
+TEST_F(ShurikenStorm, LevelTwoWithQuickHandsThreeThrowsWordTwentyTwoAndThreeStarsAFifthApart)
+{
+    giveThrower("BuffMarker_Ability_Ninja_002_ShurikenStorm", 2);
+    giveThrower("Buff_Ninja_009_QuickHands", 3);
+    // Built again with the marker's rows in.
+    ASSERT_NE(Stage::rebuild(mpThrower, "Ability_Ninja_002_ShurikenStorm"), nullptr);
+    const int32_t stars = intWord("*Ability_Ninja_002_ShurikenStorm*", 22) + 3;
+    ASSERT_GT(stars, 3);
+    struct Timed : FireWatch {
+        void onApplied(const GameplayAction& action) override
+        {
+            FireWatch::onApplied(action);
+            if (dynamic_cast<const ActionFireProjectile*>(&action))
+                mTimes.push_back(getWorldTime());
+        }
+        std::vector<float> mTimes;
+    } fired;
+    Stage::play(mpThrower, "Ability_Ninja_002_ShurikenStorm", nullptr);
+    runFor(0.3f);
+    EXPECT_EQ(stacksOn(mpThrower, "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload"), stars - 1)
+        << "the first star at once";
+    runFor(0.2f * float(stars));
+    ASSERT_EQ(fired.mShots.size(), size_t(stars));
+    for (size_t i = 1; i < fired.mTimes.size(); ++i)
+        EXPECT_NEAR(fired.mTimes[i] - fired.mTimes[i - 1], 0.2f, 0.011f) << i;
+    for (const FireWatch::Shot& shot : fired.mShots)
+        EXPECT_EQ(shot.mDefinition, hashFnv1a("Shot_Shuriken_Ability"));
+    EXPECT_EQ(stacksOn(mpThrower, "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload"), 0);
+}
+
+TEST_F(ShurikenStorm, AOneStarVolleyThrowsOnceAndEndsAtOnce)
+{
+    FireWatch fired;
+    ActionApplyBuff(ActorReference(mpThrower), ActorReference(mpThrower),
+                    hashFnv1a("BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload"), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f,
+                    0.0f, 0, 0)
+        .execute(false);
+    run(1);
+    EXPECT_EQ(fired.mShots.size(), 1u);
+    EXPECT_EQ(stacksOn(mpThrower, "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload"), 0);
+    runFor(0.5f);
+    EXPECT_EQ(fired.mShots.size(), 1u);
 }
 
 } // namespace

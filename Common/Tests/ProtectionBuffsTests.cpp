@@ -332,6 +332,7 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::NinjaPowers::links().mBuffs);
          addTable(lines, "shot", Kiv::Solvane::NinjaPowers::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::NinjaPowers::links().mAbilities);
          return lines;
      }},
 };

@@ -30,7 +30,6 @@ using Kiv::Math::Vector3;
 // Powers of other families the stars read, carried here by name only.
 void carryOnly(CBuff*) {}
 BuffDefinitionLink gElectric("BuffMarker_Ability_Zhelk_001_ElectricShurikens", &carryOnly);
-BuffDefinitionLink gStorm("BuffMarker_Ability_Ninja_002_ShurikenStorm", &carryOnly);
 
 constexpr const char* kStarRecord = "*Shot_Shuriken*";
 

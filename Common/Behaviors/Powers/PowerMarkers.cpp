@@ -14,9 +14,6 @@ namespace {
 constexpr const char* kMarkers[] = {
     // The on-hit element controls every hero keeps.
     "Buff_Zhelk_OnHit_Effect_Control",
-    // The dodge perks.
-    "BuffMarker_Ability_Ninja_001_SmokeBomb",
-    "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance",
 };
 constexpr size_t kMarkerCount = sizeof(kMarkers) / sizeof(kMarkers[0]);
 

@@ -3,9 +3,11 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBlockLists.h"
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/Powers/ChanceCondition.h"
 #include "Common/Behaviors/Powers/PowerShapes.h"
+#include "Common/Behaviors/Tools/Tools.h"
 #include "Common/Helpers/BuffDefinition.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
@@ -19,6 +21,8 @@
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CShot.h"
@@ -656,6 +660,124 @@ constexpr uint32_t kMasteryRecord = hashFnv1a("*Buff_Ninja_008_ThrowingMastery*"
 constexpr uint32_t kChakramRecord = hashFnv1a("*Buff_Ninja_010_ThrowingArtsChakram*");
 constexpr uint32_t kRicochetRecord = hashFnv1a("*Buff_Ninja_014_ThrowingArtsRicochet*");
 
+// ---- the ninja tools ------------------------------------------------------------
+
+constexpr uint32_t kStormRecord = hashFnv1a("*Ability_Ninja_002_ShurikenStorm*");
+constexpr uint32_t kStormMarkerPower = hashFnv1a("BuffMarker_Ability_Ninja_002_ShurikenStorm");
+constexpr uint32_t kStormPayload = hashFnv1a("BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload");
+constexpr uint32_t kExclusiveAbility = hashFnv1a("Buff_PlayingExclusiveAbility");
+constexpr uint32_t kStormAnimation = 0xf7f05b66;
+constexpr const char* kStormSound = "event:/Combat/VONNELS/POWERS/Combat_Powers_ShurikenStorm_Single";
+
+template <int Tool>
+void buildNinjaToolMarker(G::CBuff* buff)
+{
+    prologue(buff);
+    G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {{kNinjaTracker}});
+    if (!script)
+        return;
+    G::AbilityKeyPairParams swap("tool", Tool == 1 ? "tool_ninja_1" : "tool_ninja_2");
+    Steps::block(script, G::BB_SwapAbilityAlias::kHash, &swap);
+}
+
+void buildSmokeBombDodge(G::CBuff* buff)
+{
+    if (G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {}, true)) {
+        const G::PfxParams glow = chestGlow(kAdrenalineFull, 0.2f, 0.5f, 0.0f, 1.0f, 0.8f);
+        add(script, "BB_PlayPfx", &glow);
+    }
+}
+
+void volleyTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    if (!bearer) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    query.setCircle(bearer->getPosition(), word(kStormRecord, 4));
+    query.addExcludedBuff(kDoNotTarget, true);
+}
+
+bool lastStar(EvalContext& context) { return ownLevel(context) == 1; }
+
+void buildVolley(G::CBuff* buff)
+{
+    G::BuffScript* script =
+        handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.2f), G::kTimerFireAtStart));
+    if (!script)
+        return;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&volleyTargets, 0);
+    select.setMaxCount(1);
+    select.setRandomOrder();
+    add(script, "BB_SelectActorsFromFilter", &select);
+    G::SoundParams sound;
+    sound.setFMODEventPath(kStormSound);
+    G::ShootProjectileParams aimed(hashFnv1a("Shot_Shuriken_Ability"), hashFnv1a("Shot_Default"));
+    aimed.aimAtSelectedActors();
+    G::ShootProjectileParams ahead(hashFnv1a("Shot_Shuriken_Ability"), hashFnv1a("Shot_Default"));
+    ahead.aimAlongFacing();
+    BuildingBlockList atEnemy;
+    HeroBlockLists::appendNamedBlocks(
+        atEnemy, {{"BB_ShootProjectile", &aimed}, {"BB_Sound3D", &sound}, {"BB_ClearSelection", nullptr}});
+    BuildingBlockList straight;
+    HeroBlockLists::appendNamedBlocks(straight, {{"BB_Sound3D", &sound}, {"BB_ShootProjectile", &ahead}});
+    script->addBlocks(ifBlock(Steps::selectionCount(0, 0), std::move(atEnemy), std::move(straight)));
+    G::ModifyBuffStacksParams less;
+    less.mBuff = kStormPayload;
+    less.mAmount = G::makeIntValue(-1);
+    less.mTarget = kTargetBearer;
+    script->addBlocks(ifBlock(FunctionCondition::create(&lastStar), blocks("BB_CancelThisBuff", nullptr),
+                              blocks("BB_ModifyBuffStacks", &less)));
+}
+
+void applyVolley(G::Timeline& list, int32_t stacks)
+{
+    G::ApplyBuffParams payload(kStormPayload);
+    payload.mDuration = G::makeFloatValue(-1.0f);
+    payload.mStacks = G::makeIntValue(stacks);
+    payload.mTarget = G::kTargetsOwner;
+    Steps::add(list, hashFnv1a("AB_ApplyBuff"), &payload);
+}
+
+void buildShurikenStorm(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockAbilities(list, true);
+    Steps::sound3D(list, "event:/Combat/VONNELS/ZEV/Combat_Zev_Ability_Throw");
+    Tools::appendNotifyAbilityUsed(list);
+    {
+        G::Timeline exclusive;
+        G::Timeline free;
+        Steps::playAnimation(free, kStormAnimation, 0x2);
+        Steps::branch(list, OwnerHasBuffCondition::create(kExclusiveAbility, 0, 0), exclusive, free);
+    }
+    Steps::wait(list, 0.2f);
+    // The storm's stars, then one more per quick-hands level (a re-application
+    // adds its stacks).
+    {
+        G::Timeline three;
+        applyVolley(three, intRowAt(kStormRecord, 21, 3));
+        G::Timeline two;
+        applyVolley(two, intRowAt(kStormRecord, 21, 2));
+        G::Timeline one;
+        applyVolley(one, intRowAt(kStormRecord, 21, 1));
+        G::Timeline lower;
+        Steps::branch(lower, OwnerHasBuffCondition::create(kStormMarkerPower, 2, 0), two, one);
+        Steps::branch(list, OwnerHasBuffCondition::create(kStormMarkerPower, 3, 0), three, lower);
+    }
+    PowerShapes::appendLevelLadder(
+        list, [](int32_t level) { return OwnerHasBuffCondition::create(kQuickHands, level, 0); },
+        [](G::Timeline& then, int32_t level) { applyVolley(then, level); });
+    Steps::wait(list, 0.1f);
+    Steps::lockAbilities(list, false);
+}
+
 template <ShurikenShotVariant Variant, bool Ability>
 void starOf(G::CShot* shot, void* presentation)
 {
@@ -683,6 +805,10 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Ninja_013_ArtOfDarkness", &buffThunk<&buildMarkerOnly>, nullptr},
     {"Buff_Ninja_014_ThrowingArtsRicochet", &buffThunk<&buildStarBonus<&kRicochet, &kRicochetRecord>>, nullptr},
     {"Buff_Ninja_015_ShurikenEngineer", &buffThunk<&buildShurikenEngineer>, nullptr},
+    {"BuffMarker_Ability_Ninja_001_SmokeBomb", &buffThunk<&buildNinjaToolMarker<1>>, nullptr},
+    {"BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance", &buffThunk<&buildSmokeBombDodge>, nullptr},
+    {"BuffMarker_Ability_Ninja_002_ShurikenStorm", &buffThunk<&buildNinjaToolMarker<2>>, nullptr},
+    {"BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload", &buffThunk<&buildVolley>, nullptr},
     {"Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_2", &buffThunk<&bounceOf<&kRicochet1Shot>>, nullptr},
     {"Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_1", &buffThunk<&bounceOf<&kRicochet0Shot>>, nullptr},
     {"Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_Ability_2", &buffThunk<&bounceOf<&kRicochetAbility1Shot>>,
@@ -699,12 +825,17 @@ G::ShotDefinitionRecord gShots[] = {
     {"Shot_Shuriken_Ricochet_Ability_0", &shotThunk<&starOf<ShurikenShotVariant::kRicochet0, true>>, nullptr},
 };
 
+G::AbilityDefinitionRecord gAbilities[] = {
+    {"Ability_Ninja_002_ShurikenStorm", &abilityThunk<&buildShurikenStorm>, nullptr},
+};
+
 struct Linker {
     Linker()
     {
         GameStatics::initialize();
         linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
         linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
     }
 };
 const Linker gLinker;
@@ -726,6 +857,7 @@ constexpr const char* kRecordNames[] = {
     "*Buff_Astral_009_EternalLight*",
     "*Buff_Astral_021_EternalDarkness*",
     "*PermaUpgrade_Combat_015_StickySubstances*",
+    "*Ability_Ninja_002_ShurikenStorm*",
     "*Shot_Shuriken*",
     "*Ability_Zhelk_001_ElectricShurikens*",
     "*Ability_Ooze_001_OozeShurikens*",
@@ -873,6 +1005,6 @@ bool countWallTouch(G::ShotContext& context)
 
 std::span<const char* const> recordNames() { return kRecordNames; }
 
-UnitLinks links() { return {gBuffs, gShots}; }
+UnitLinks links() { return {gBuffs, gShots, gAbilities}; }
 
 } // namespace Kiv::Solvane::NinjaPowers

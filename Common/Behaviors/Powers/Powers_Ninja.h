@@ -2,8 +2,9 @@
 // The ninja family and the thrown stars every star thrower uses: the six
 // shuriken shots, shaped at their spawn by the powers their owner holds
 // (electric or ooze stars, the chakram, the ricochet), the four bounce
-// buffs of the ricochet, and the fifteen ninja powers with their five
-// companions; linked at start-up.
+// buffs of the ricochet, the fifteen ninja powers with their five
+// companions, the two tool markers, the smoke bomb's dodge bonus and the
+// shuriken storm with its volley; linked at start-up.
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/TypedValue.h"
@@ -59,6 +60,7 @@ std::span<const char* const> recordNames();
 struct UnitLinks {
     std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
     std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
 };
 UnitLinks links();
 
