@@ -137,5 +137,56 @@ TEST_F(FlameTools, FireHitsAboveZeroMarkTheStruckActorForSixTenths)
     }
 }
 
+
+// Inferno and its burn, on the hero against the enemies.
+StageOptions infernoStage()
+{
+    StageOptions options;
+    options.mBuffs = {"Buff_Flame_006_Inferno", "Buff_Flame_006_Inferno_DoT", "Buff_Flame_007_BlazingInferno",
+                      "Buff_PowerCountTracker_Flame"};
+    options.mShippedDocuments = {"build://Definitions/Powers/Flame.def", "build://Definitions/Powers/PowerValues.def",
+                                 "build://Definitions/Economy/PermaUpgrades.def"};
+    return options;
+}
+
+class Inferno : public StageTest {
+protected:
+    Inferno() : StageTest(infernoStage()) {}
+};
+
+TEST_F(Inferno, TheBurnLastsItsBaseGrownByBlazingInfernoAndTheBestowersFactors)
+{
+    const float base = word("*Buff_Flame_006_Inferno*", 12);
+    ASSERT_GT(base, 0.0f);
+    EXPECT_FLOAT_EQ(FlamePowers::burnDuration(nullptr), base) << "a gone bestower";
+    EXPECT_FLOAT_EQ(FlamePowers::burnDuration(mpHero), base);
+    givePower("Buff_Flame_007_BlazingInferno", 2);
+    EXPECT_FLOAT_EQ(FlamePowers::burnDuration(mpHero), base + word("*Buff_Flame_007_BlazingInferno*", 14));
+}
+
+TEST_F(Inferno, FireHitsBurnTicksNeverDoAndAReapplicationAddsAStack)
+{
+    givePower("Buff_Flame_006_Inferno", 1);
+    const float strength = word("*Buff_Flame_006_Inferno*", 9);
+    CActor* enemy = mEnemies[0];
+    const float before = health(enemy);
+    hit(enemy, FlamePowers::kFireBit, 10.0f);
+    EXPECT_EQ(stacksOn(enemy, "Buff_Flame_006_Inferno_DoT"), 1);
+    // The hit, then the burn's first tick at once: half the strength.
+    EXPECT_NEAR(before - health(enemy), 10.0f + 0.5f * strength, 0.05f);
+    // Its own ticks (0x70440000) start nothing more: one stack after 0.95 s.
+    runFor(0.95f);
+    EXPECT_EQ(stacksOn(enemy, "Buff_Flame_006_Inferno_DoT"), 1);
+    hit(enemy, FlamePowers::kFireBit, 10.0f);
+    EXPECT_EQ(stacksOn(enemy, "Buff_Flame_006_Inferno_DoT"), 2);
+    // The duration starts again at the re-application.
+    runFor(FlamePowers::burnDuration(mpHero) - 0.2f);
+    EXPECT_EQ(stacksOn(enemy, "Buff_Flame_006_Inferno_DoT"), 2);
+    runFor(0.4f);
+    EXPECT_EQ(stacksOn(enemy, "Buff_Flame_006_Inferno_DoT"), 0);
+    hit(mEnemies[1], 0x1, 10.0f);
+    EXPECT_EQ(stacksOn(mEnemies[1], "Buff_Flame_006_Inferno_DoT"), 0) << "no fire, no burn";
+}
+
 } // namespace
 } // namespace Kiv::Solvane

@@ -20,6 +20,8 @@
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -278,6 +280,183 @@ void buildFireballAbility(G::CAbility* ability)
     Steps::lockAbilities(list, false);
 }
 
+
+// ---- the flame powers -----------------------------------------------------------
+
+namespace Held_ = PowerShapes::HeldBuffs;
+using G::EvalContext;
+using G::ValueWord;
+
+constexpr uint32_t kFuriousRecord = hashFnv1a("*Buff_Flame_001_FuriousAttacks*");
+constexpr uint32_t kDashRecord = hashFnv1a("*Buff_Flame_003_FlameDash*");
+constexpr uint32_t kAbilitiesRecord = hashFnv1a("*Buff_Flame_004_FlameAbilities*");
+constexpr uint32_t kInfernoRecord = hashFnv1a("*Buff_Flame_006_Inferno*");
+constexpr uint32_t kBlazingRecord = hashFnv1a("*Buff_Flame_007_BlazingInferno*");
+constexpr uint32_t kPreheatedRecord = hashFnv1a("*Buff_Flame_012_Preheated*");
+constexpr uint32_t kStickyRecord = hashFnv1a("*PermaUpgrade_Combat_015_StickySubstances*");
+constexpr uint32_t kEternalDarknessRecord = hashFnv1a("*Buff_Astral_021_EternalDarkness*");
+constexpr uint32_t kFurious = hashFnv1a("Buff_Flame_001_FuriousAttacks");
+constexpr uint32_t kBlazing = hashFnv1a("Buff_Flame_007_BlazingInferno");
+constexpr uint32_t kPreheated = hashFnv1a("Buff_Flame_012_Preheated");
+constexpr uint32_t kSticky = hashFnv1a("Buff_PermaUpgrade_Combat_015_StickySubstances");
+constexpr uint32_t kEternalDarkness = hashFnv1a("Buff_Astral_021_EternalDarkness");
+constexpr uint32_t kBurn = hashFnv1a("Buff_Flame_006_Inferno_DoT");
+constexpr uint64_t kFlameDamage = 0x440000;
+constexpr uint64_t kDashDamage = 0x440010;
+constexpr uint64_t kBurnTickFlags = 0x70440000;
+
+float rowAt(uint32_t record, uint32_t first, int32_t level)
+{
+    return level >= 1 && level <= 3 ? word(record, first + uint32_t(level - 1)) : 0.0f;
+}
+int32_t levelOf(G::CActor* actor, uint32_t buff) { return actor ? UpgradeValues::stacksOf(actor, buff) : 0; }
+int32_t ownLevel(EvalContext& context)
+{
+    G::CBuff* buff = context.getOwnerBuff();
+    return buff ? int32_t(buff->getStackCount()) : 0;
+}
+
+ValueWord dashDamage(EvalContext& context) { return ValueWord::ofFloat(rowAt(kDashRecord, 9, ownLevel(context))); }
+ValueWord abilitiesDamage(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kAbilitiesRecord, 9, ownLevel(context)));
+}
+ValueWord infernoStrength(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kInfernoRecord, 9, ownLevel(context)));
+}
+ValueWord burnDurationValue(EvalContext& context)
+{
+    G::CBuff* buff = context.getOwnerBuff();
+    return ValueWord::ofFloat(burnDuration(buff ? G::findBuffSourceActor(buff) : nullptr));
+}
+
+void trackerOnly(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, 0, {{kTracker}});
+}
+
+DealDamageParams selectionDamage(ValueWord (*amount)(EvalContext&), uint64_t flags)
+{
+    DealDamageParams damage;
+    damage.initClearingBothChoices();
+    G::TypedValue32 value;
+    value.setCallback(amount);
+    damage.setAmount(value).setDamageFlags(flags);
+    damage.mPerSelection = 1;
+    return damage;
+}
+
+void buildFuriousAttacks(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {}, true);
+    if (!script)
+        return;
+    auto variant = [](int32_t level) {
+        BuildingBlockList list;
+        for (uint8_t attribute : {uint8_t(39), uint8_t(40)}) {
+            G::ModifyAttributeParams params;
+            params.mTargets = kTargetBearer;
+            params.mMode = G::ModifyAttributeParams::kModeSlot;
+            params.mAttributeIndex = attribute;
+            params.mValue = G::makeFloatValue(word(kFuriousRecord, 16 + uint32_t(level)));
+            add(list, "BB_ModifyAttribute", &params);
+        }
+        return list;
+    };
+    BuildingBlockList lower = ifBlock(make<BearerHasBuffCondition>(kFurious, 2, uint8_t(0)), variant(2), variant(1));
+    script->addBlocks(ifBlock(make<BearerHasBuffCondition>(kFurious, 3, uint8_t(0)), variant(3), std::move(lower)));
+}
+
+void dashTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    if (!bearer) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    query.setCircle(bearer->getPosition(), word(kDashRecord, 4));
+}
+
+void buildFlameDash(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kFire, {{Held_::kEffectDash, true}, {kTracker}});
+    G::BuffScript* script = handler(buff, G::CustomEventTrigger("OnDashStart"));
+    if (!script)
+        return;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&dashTargets, kTargetableOption);
+    add(script, "BB_SelectActorsFromFilter", &select);
+    const DealDamageParams burn = selectionDamage(&dashDamage, kDashDamage);
+    BuildingBlockList then;
+    HeroBlockLists::appendNamedBlocks(then, {{"BB_DealDamage", &burn}, {"BB_ClearSelection", nullptr}});
+    script->addBlocks(ifBlock(Steps::selectionCount(0, 0), std::move(then), {}));
+}
+
+void buildFlameAbilities(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kFire,
+                                 {{Held_::kEffectSpecial, true}, {Held_::kEffectTool, true}, {kTracker}});
+    G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0, 0x2c, 0));
+    if (!script)
+        return;
+    G::ActorOfInterestParams interest{0};
+    const DealDamageParams extra = selectionDamage(&abilitiesDamage, kFlameDamage);
+    HeroBlockLists::appendInterestDamageClear(script->mBlocks, &interest, &extra, nullptr);
+}
+
+void buildInferno(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(kFireBit, 0, 0x40000000));
+    if (!script)
+        return;
+    G::ActorOfInterestParams interest{0};
+    G::ApplyBuffParams burn = applyRecord("Buff_Flame_006_Inferno_DoT", word(kInfernoRecord, 12), kTargetSelection);
+    burn.mFloatParam1.setCallback(&infernoStrength);
+    HeroBlockLists::appendInterestApplyClear(script->mBlocks, &interest, &burn, nullptr);
+}
+
+void buildBurn(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::OnApplyOrReapplyTrigger())) {
+        G::ModifyBuffDurationParams duration;
+        duration.mBuff = kBurn;
+        duration.mTarget = kTargetBearer;
+        duration.mbAbsolute = 1;
+        duration.mTime.setCallback(&burnDurationValue);
+        add(script, "BB_ModifyBuffDuration", &duration);
+    }
+    if (G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {}, true))
+        script->addBlocks(PowerShapes::appendLevelLadder(
+            [](int32_t level) { return make<BestowerHasBuffCondition>(kPreheated, level, uint8_t(0)); },
+            [](int32_t level) {
+                G::ModifyAttributeParams params;
+                params.mTargets = kTargetBearer;
+                params.mMode = G::ModifyAttributeParams::kModeSlot;
+                params.mAttributeIndex = 37;
+                params.mValue = G::makeFloatValue(-word(kPreheatedRecord, 16 + uint32_t(level)));
+                return blocks("BB_ModifyAttribute", &params);
+            }));
+    if (G::BuffScript* script =
+            handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.3f), G::kTimerFireAtStart))) {
+        // Half the strength Inferno handed over, fixed when the burn is built.
+        DealDamageParams tick;
+        tick.initClearingBothChoices();
+        tick.setAmount(G::makeFloatValue(0.5f * Steps::firstFloatOverride(buff))).setDamageFlags(kBurnTickFlags);
+        tick.mTargetChoice = 1; // times the stacks
+        HeroBlockLists::appendNamedBlocks(
+            script->mBlocks, {{"BB_SelectBearer", nullptr}, {"BB_DealDamage", &tick}, {"BB_ClearSelection", nullptr}});
+    }
+    add(handler(buff, G::OnReapplyTrigger()), "BB_ExpandDuration", nullptr);
+}
+
 G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Flame_OnHit_Effect_Payload", &buffThunk<&buildBurnPayload>, nullptr},
     {"Buff_Flame_OnHit_Effect_Control", &buffThunk<&buildBurnControl>, nullptr},
@@ -285,6 +464,14 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Ability_Flame_001_Fireball_Lockout", &buffThunk<&buildNothing>, nullptr},
     {"BuffMarker_Ability_Flame_002_MeteorStorm", &buffThunk<&buildToolMarker<2>>, nullptr},
     {"Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker", &buffThunk<&buildNothing>, nullptr},
+    {"Buff_Flame_001_FuriousAttacks", &buffThunk<&buildFuriousAttacks>, nullptr},
+    {"Buff_Flame_003_FlameDash", &buffThunk<&buildFlameDash>, nullptr},
+    {"Buff_Flame_004_FlameAbilities", &buffThunk<&buildFlameAbilities>, nullptr},
+    {"Buff_Flame_006_Inferno", &buffThunk<&buildInferno>, nullptr},
+    {"Buff_Flame_006_Inferno_DoT", &buffThunk<&buildBurn>, nullptr},
+    {"Buff_Flame_007_BlazingInferno", &buffThunk<&trackerOnly>, nullptr},
+    {"Buff_Flame_012_Preheated", &buffThunk<&trackerOnly>, nullptr},
+    {"Buff_Flame_013_Trailblazer", &buffThunk<&trackerOnly>, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
     {"Ability_Flame_001_Fireball_Shot_Targeted", &shotThunk<&buildTargetedFireball>, nullptr},
@@ -307,6 +494,14 @@ const Linker gLinker;
 
 constexpr const char* kRecordNames[] = {
     "*Ability_Flame_001_Fireball*",
+    "*Buff_Flame_001_FuriousAttacks*",
+    "*Buff_Flame_003_FlameDash*",
+    "*Buff_Flame_004_FlameAbilities*",
+    "*Buff_Flame_006_Inferno*",
+    "*Buff_Flame_007_BlazingInferno*",
+    "*Buff_Flame_012_Preheated*",
+    "*PermaUpgrade_Combat_015_StickySubstances*",
+    "*Buff_Astral_021_EternalDarkness*",
 };
 
 } // namespace
@@ -316,6 +511,18 @@ std::array<float, 4> fireballFanAngles() { return {-10.0f, 0.0f, 10.0f, 20.0f}; 
 float fireballLifetime()
 {
     return PowerValues::guardedQuotient(word(kFireballRecord, 4), word(kFireballRecord, 16), kFireballRecordName);
+}
+
+float burnDuration(G::CActor* bestower)
+{
+    const float base = word(kInfernoRecord, 12);
+    if (!bestower)
+        return base;
+    const float added = rowAt(kBlazingRecord, 13, levelOf(bestower, kBlazing));
+    const int32_t sticky = levelOf(bestower, kSticky);
+    const float perSticky = sticky != 0 ? DesignRows::anyRecord(0, kStickyRecord).readF32(18 * 4) : 0.0f;
+    const float darkness = rowAt(kEternalDarknessRecord, 17, levelOf(bestower, kEternalDarkness));
+    return (1.0f + perSticky * float(sticky) + darkness) * (base + added);
 }
 
 std::span<const char* const> recordNames() { return kRecordNames; }
