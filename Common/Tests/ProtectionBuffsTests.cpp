@@ -48,6 +48,9 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Zorva.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaCore.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
+#include "Common/Behaviors/Powers/Powers_Flame.h"
+#include "Common/Behaviors/Powers/Powers_Ninja.h"
+#include "Common/Behaviors/Powers/Powers_Ooze.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
 #include "Common/Tests/ContentWorld.h"
@@ -391,6 +394,28 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "level", Kiv::Solvane::ArenaChallenges::Sewer::links());
+    {"Powers_Ooze",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::OozePowers::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::OozePowers::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::OozePowers::links().mAbilities);
+         return lines;
+     }},
+    {"Powers_Flame",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::FlamePowers::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::FlamePowers::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::FlamePowers::links().mAbilities);
+         return lines;
+     }},
+    {"Powers_Ninja",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::NinjaPowers::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::NinjaPowers::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::NinjaPowers::links().mAbilities);
          return lines;
      }},
 };

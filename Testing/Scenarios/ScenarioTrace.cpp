@@ -992,6 +992,17 @@ const std::vector<Scenario>& allScenarios()
          "duration and a hero's untargetable bit; every frame the peer receives in hex; its frames replay in a "
          "client world",
          &runMarkers, &replayMarkers},
+        {"powers-ooze",
+         "the ooze poison on a host with one remote peer on a flat floor, with the shipped rows: the first tick at "
+         "once and the level-0 cap, five ticks a second, the spread to the nearest enemy with its tether, a "
+         "Goodbye burst and a catalytic consume; every frame the peer receives in hex; its frames replay in a "
+         "client world",
+         &runPowersOoze, &replayPowersOoze},
+        {"powers-ninja",
+         "the thrown stars and adrenaline on a host with one remote peer on a flat floor, with the shipped rows: "
+         "a piercing star, a two-bounce ricochet, three kills' adrenaline stacks and their end at a hit; every "
+         "frame the peer receives in hex; its frames replay in a client world",
+         &runPowersNinja, &replayPowersNinja},
         {"tw-buffs",
          "the two-boss fight's buffs on a host with one remote peer on a flat floor, applied by a stand-in for its "
          "level logic: two electric walls with their strips and ticks, hard mode and friend-dead in a boss's "

@@ -2,7 +2,8 @@
 // the game's own tuning rows ("tools"): a marker rebinds the tool slot and
 // its end restores it; the shuriken throws its fan (12, 0.1 and -12
 // degrees, a tenth of a second apart) at the nearer of two enemies, and with
-// two stacks of quick hands five throws (24, 12, 0.1, -12, -24); the hook
+// two stacks of quick hands five throws (24, 12, 0.1, -12, -24), each star
+// dealing the plain star's 20 of the tool's first level; the hook
 // on a miniboss 5 ahead deals 60, keeps the target marker, dashes the hero
 // 3 ahead (2 short of the miniboss) and shields it for 0.3 s, and the hero
 // steps back; the taunt marks the grunt behind and the miniboss ahead (both
@@ -33,6 +34,7 @@
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CPhysicsSimActor.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -151,6 +153,10 @@ Cast castOf(LifeCycleWorld& world, ScenarioTrace& trace)
     CActor* grunt = world.spawn("Grunt", {-f.x * 2.0f, 0.0f, -f.z * 2.0f}, 2);
     for (CActor* actor : {cast.mpHero, boss, grunt})
         Stage::makeTargetable(actor, kHealth);
+    // The grunt has a fighter's body, which the stars strike.
+    if (auto* body = grunt ? static_cast<CPhysicsSimActor*>(createComponent(grunt, CPhysicsSimActor::sTypeIndex))
+                           : nullptr)
+        body->init(0.5f, 1.0f);
     trace.setName(cast.mpHero, "Hero");
     trace.setName(boss, "Boss");
     trace.setName(grunt, "Grunt");

@@ -12,6 +12,8 @@
 #include "Common/Helpers/ActorSetup.h"
 #include "Common/Helpers/Archetypes.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Actions/ActionFireProjectile.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -192,34 +194,53 @@ struct ThrownShot {
     Kiv::Math::Vector3 mDirection;
 };
 
-// The shots that appeared since the last call, in their order of spawning.
-class ShotWatch {
+// The shots that appeared since the last call, in their order of spawning:
+// looked for at every fire action the action queue applies while the watch
+// lives (a plain star ends after its range over its speed, long before a
+// scene looks) and when asked.
+class ShotWatch : public Kiv::Gameplay::ActionDispatchObserver {
 public:
+    ShotWatch() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
+    ~ShotWatch() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
+    ShotWatch(const ShotWatch&) = delete;
+    ShotWatch& operator=(const ShotWatch&) = delete;
+
+    void onApplied(const Kiv::Gameplay::GameplayAction& action) override
+    {
+        if (dynamic_cast<const Kiv::Gameplay::ActionFireProjectile*>(&action))
+            look();
+    }
     std::vector<ThrownShot> fresh()
+    {
+        look();
+        std::vector<ThrownShot> out;
+        for (const auto& [id, shot] : mFresh)
+            out.push_back(shot);
+        mFresh.clear();
+        return out;
+    }
+
+private:
+    void look()
     {
         using namespace Kiv::Gameplay;
         // World ids grow with each spawn: the order of the ids is the order
         // of the throws.
-        std::map<uint64_t, ThrownShot> fresh;
         Component* all[128];
-        const uint32_t count = enumerateComponents(all, 128, CShot::sTypeIndex, false);
+        const uint32_t count = enumerateComponents(all, 128, CShot::sTypeIndex, true);
         for (uint32_t i = 0; i < count; ++i) {
             auto* shot = static_cast<CShot*>(all[i]);
             const uint64_t id = getWorldId(shot);
             if (!mSeen.insert(id).second)
                 continue;
             CActor* target = shot->getTarget();
-            fresh[id] = {shot->mSpawnTime, target ? getWorldId(target) : 0, shot->getLaunchAngle(),
-                         shot->getDirection()};
+            mFresh[id] = {shot->mSpawnTime, target ? getWorldId(target) : 0, shot->getLaunchAngle(),
+                          shot->getDirection()};
         }
-        std::vector<ThrownShot> out;
-        for (const auto& [id, shot] : fresh)
-            out.push_back(shot);
-        return out;
     }
 
-private:
     std::set<uint64_t> mSeen;
+    std::map<uint64_t, ThrownShot> mFresh;
 };
 
 } // namespace Kiv::Solvane::Testing::ToolsStage

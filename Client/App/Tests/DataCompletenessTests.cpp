@@ -38,6 +38,9 @@
 #include "Common/Behaviors/StatusEffects.h"
 #include "Common/Behaviors/Powers/Powers_AstralDark.h"
 #include "Common/Behaviors/Powers/Powers_AstralLight.h"
+#include "Common/Behaviors/Powers/Powers_Flame.h"
+#include "Common/Behaviors/Powers/Powers_Ninja.h"
+#include "Common/Behaviors/Powers/Powers_Ooze.h"
 #include "Common/Components/CCombatManager.h"
 #include "Common/DesignData/EngineRecordLayout.h"
 #include "Common/Behaviors/Tools/Tools.h"
@@ -605,6 +608,9 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"Ulvey Dorsk's mastery", UlveyDorsk::masteryRecordNames()},
         {"the astral dark powers", AstralDark::recordNames()},
         {"the astral light powers", AstralLight::recordNames()},
+        {"the ooze powers", OozePowers::recordNames()},
+        {"the shuriken stars", NinjaPowers::recordNames()},
+        {"the flame tools", FlamePowers::recordNames()},
     };
     for (const UnitNames& reader : readers)
         for (const char* record : reader.mNames)

@@ -13,13 +13,7 @@ namespace {
 
 constexpr const char* kMarkers[] = {
     // The on-hit element controls every hero keeps.
-    "Buff_Flame_OnHit_Effect_Control",
     "Buff_Zhelk_OnHit_Effect_Control",
-    "Buff_Ooze_OnHit_Effect_Control",
-    // The dodge perks.
-    "BuffMarker_Ability_Ninja_001_SmokeBomb",
-    "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance",
-    "Buff_Ninja_002_ShinobiSupremacy",
 };
 constexpr size_t kMarkerCount = sizeof(kMarkers) / sizeof(kMarkers[0]);
 

@@ -1,0 +1,532 @@
+#include "Common/Behaviors/Powers/Powers_Flame.h"
+
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/GameBlockParams.h"
+#include "Common/Behaviors/HeroBlockLists.h"
+#include "Common/Behaviors/HeroCore/HeroBuild.h"
+#include "Common/Behaviors/Powers/PowerShapes.h"
+#include "Common/Behaviors/Tools/Tools.h"
+#include "Common/Blocks/BlockParams.h"
+#include "Common/Blocks/ShotBlocks.h"
+#include "Common/Helpers/BuffDefinition.h"
+#include "Common/Helpers/PowerValues.h"
+#include "Common/Helpers/ShotArena.h"
+#include "Common/Helpers/UpgradeValues.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Abilities/FacingParams.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Buffs/DamageTriggers.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
+#include "KivGameplay/Common/Shots/GuidedShotMotion.h"
+#include "KivGameplay/Common/Shots/LinearShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+namespace Kiv::Solvane::FlamePowers {
+
+namespace G = Kiv::Gameplay;
+using namespace HeroCore::Build;
+using G::BuildingBlockList;
+using Kiv::Base::hashFnv1a;
+
+namespace {
+
+// The design records.
+constexpr const char* kFireballRecordName = "*Ability_Flame_001_Fireball*";
+constexpr uint32_t kFireballRecord = hashFnv1a(kFireballRecordName);
+
+constexpr uint32_t kFireballMarker = hashFnv1a("BuffMarker_Ability_Flame_001_Fireball");
+constexpr uint32_t kExclusive = hashFnv1a("Buff_PlayingExclusiveAbility");
+constexpr uint32_t kDoNotTarget = hashFnv1a("Buff_Marker_DoNotTarget");
+constexpr const char* kTracker = "Buff_PowerCountTracker_Flame";
+
+constexpr const char* kBurnEffect =
+    "build://Effects/Prototyping/FromEmberwake/Ability_Burn_Debuff/Ability_Burn_Debuff.pfx";
+constexpr const char* kFireballCore = "build://Effects/Common/Fire/Fire_Fireball_Ulvey/Fire_Fireball_Ulvey.pfx";
+constexpr const char* kFireballImpact = "build://Effects/Common/Fire/Impact_Hit/ImpactHit_05.pfx";
+constexpr const char* kFireballFizzle =
+    "build://Effects/Common/Fire/Fire_Fireball_Ulvey_Fizzle/Fire_Fireball_Ulvey_Fizzle.pfx";
+constexpr const char* kFireballSound = "event:/Combat/VONNELS/POWERS/Combat_Powers_Fireball_01";
+constexpr const char* kImpactSound = "event:/Combat/VONNELS/POWERS/Combat_Powers_Fire_Impact_01";
+// The shared fire orange of the game's colours.
+constexpr G::ShotColour kFireOrange{255, 63, 12, 255};
+
+constexpr uint32_t kFireballAnimation = 0xa6e5df51;
+constexpr float kBurnDuration = 0.6f;
+constexpr float kFireballRadius = 0.3f;
+constexpr float kBodyReachScale = 0.65f;
+constexpr uint64_t kTargetableOption = 32;
+
+float word(uint32_t record, uint32_t index) { return DesignRows::entry(DesignRows::powerStats(0, record), index); }
+
+void prologue(G::CBuff* buff)
+{
+    BuffDefinition::markPowerBuff(buff);
+    BuffDefinition::addStandardBehaviors(buff, PowerShapes::FamilyCategory::kFlame);
+}
+
+// ---- the burn mark --------------------------------------------------------------
+
+void buildBurnPayload(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::WhileActiveTrigger())) {
+        G::PfxParams burn;
+        burn.setPath(kBurnEffect).setJoint("Chest").setParentToActor(false).setKillAtEnd(false);
+        add(script, "BB_PlayPfx", &burn);
+    }
+    add(handler(buff, G::OnReapplyTrigger()), "BB_ExpandDuration", nullptr);
+}
+
+void buildBurnControl(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0, kFireBit, 0));
+    if (!script)
+        return;
+    G::ActorOfInterestParams interest{0};
+    const G::ApplyBuffParams burn = applyRecord("Buff_Flame_OnHit_Effect_Payload", kBurnDuration, kTargetSelection);
+    HeroBlockLists::appendInterestApplyClear(script->mBlocks, &interest, &burn, nullptr);
+}
+
+// ---- the tool markers -----------------------------------------------------------
+
+template <int Tool>
+void buildToolMarker(G::CBuff* buff)
+{
+    prologue(buff);
+    G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {{kTracker}});
+    if (!script)
+        return;
+    G::AbilityKeyPairParams swap("tool", Tool == 1 ? "tool_flame_1" : "tool_flame_2");
+    Steps::block(script, G::BB_SwapAbilityAlias::kHash, &swap);
+}
+
+void buildNothing(G::CBuff*) {}
+
+// ---- the fireballs --------------------------------------------------------------
+
+// Every enemy of the owner whose body reaches into the explosion around the
+// shot.
+void explosionTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::ShotContext* running = context.shot();
+    G::CShot* shot = running ? running->mpShot : nullptr;
+    G::CActor* owner = shot ? shot->getOwner() : nullptr;
+    if (!shot || !owner) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, owner);
+    query.setCircle(shot->getPosition(), word(kFireballRecord, 5));
+    query.setUseBodyRadius(true, kBodyReachScale);
+}
+
+BuildingBlockList shotIf(G::BlockCondition* condition, BuildingBlockList thenList, BuildingBlockList elseList)
+{
+    G::IfParams choice;
+    choice.mpCondition = condition;
+    choice.mThen = std::move(thenList);
+    choice.mElse = std::move(elseList);
+    BuildingBlockList list;
+    appendShotBlock(list, "SB_If", &choice);
+    return list;
+}
+
+BuildingBlockList explosionDamage(uint32_t wordIndex)
+{
+    DealDamageParams damage;
+    damage.initClearingBothChoices();
+    damage.setAmount(G::makeFloatValue(word(kFireballRecord, wordIndex))).setDamageFlags(kFireballFlags);
+    damage.mTargetChoice = 1; // every selected enemy
+    BuildingBlockList list;
+    appendShotBlock(list, "SB_DealDamage", &damage);
+    return list;
+}
+
+void detonateOn(G::ShotTrigger* trigger, uint8_t force)
+{
+    if (!trigger)
+        return;
+    ShotDetonateParams detonate;
+    detonate.mForceFlag = force;
+    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
+}
+
+void buildFireball(G::CShot* shot, void* presentation, bool targeted)
+{
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
+        visuals->mpProjectileEffect = kFireballCore;
+        visuals->mpExtraEffects[G::ShotVisuals::kImpact] = kFireballImpact;
+        visuals->mpExtraEffects[G::ShotVisuals::kExpiry] = kFireballFizzle;
+        visuals->setFlagBytes(0, 0);
+        visuals->mTint = kFireOrange;
+        visuals->mSecondColour = kFireOrange;
+    }
+    if (!shot)
+        return;
+    const float speed = word(kFireballRecord, 16);
+    const float range = word(kFireballRecord, 4);
+    shot->setRadius(kFireballRadius);
+    shot->setLifetime(fireballLifetime());
+    if (speed > 0.0f) {
+        if (targeted) {
+            if (auto* motion = G::createShotMotion<G::GuidedShotMotion>(shot)) {
+                motion->setSpeed(shot, speed);
+                motion->flyStraightWhenTargetLost();
+            }
+        } else if (auto* motion = G::createShotMotion<G::LinearShotMotion>(shot)) {
+            motion->launch(shot, speed, range, 0.0f);
+        }
+    }
+    if (auto* hit = inShotArena<G::ShotTrigger_Hit>(shot)) {
+        G::ShotTrigger::bindComponent(hit, shot, 0);
+        hit->mbSameTeam = 0;
+        shot->addTrigger(hit);
+        G::SelectActorsParams select;
+        select.setCircleFilter(&explosionTargets, 0);
+        appendShotBlock(hit->mBlocks, "SB_SelectActorsFromFilter", &select);
+        auto atLevel = [](int32_t level) { return ShotOwnerHasBuffCondition::create(kFireballMarker, level, 0); };
+        BuildingBlockList lower = shotIf(atLevel(2), explosionDamage(10), explosionDamage(9));
+        BuildingBlockList ladder = shotIf(atLevel(3), explosionDamage(11), std::move(lower));
+        hit->mBlocks.appendList(ladder);
+        G::SoundParams sound;
+        sound.setFMODEventPath(kImpactSound);
+        appendShotBlock(hit->mBlocks, "SB_Sound3D", &sound);
+        ShotDetonateParams detonate;
+        appendShotBlock(hit->mBlocks, "SB_Detonate", &detonate);
+    }
+    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), 0);
+    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot), 0);
+    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot), 1);
+    shot->setMarked(1);
+}
+
+void buildTargetedFireball(G::CShot* shot, void* presentation) { buildFireball(shot, presentation, true); }
+void buildUntargetedFireball(G::CShot* shot, void* presentation) { buildFireball(shot, presentation, false); }
+
+// ---- the volley -----------------------------------------------------------------
+
+void volleyTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::TimelineContext* timeline = context.ability();
+    G::CActor* owner = timeline ? timeline->getOwnerActor() : nullptr;
+    if (!owner) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, owner);
+    query.setCircle(owner->getPosition(), word(kFireballRecord, 4));
+    query.addExcludedBuff(kDoNotTarget, true);
+}
+
+void buildFireballAbility(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockAbilities(list, true);
+    {
+        G::Timeline exclusive;
+        G::Timeline free;
+        G::FacingParams facing;
+        Steps::add(free, hashFnv1a("AB_SetFacingDirection"), &facing);
+        Steps::sound3D(free, kFireballSound);
+        Steps::playAnimation(free, kFireballAnimation, 0x2);
+        Steps::branch(list, OwnerHasBuffCondition::create(kExclusive, 0, 0), exclusive, free);
+    }
+    Tools::appendNotifyAbilityUsed(list);
+    Steps::wait(list, 0.2f);
+    for (float angle : fireballFanAngles()) {
+        G::SelectActorsParams select;
+        select.setCircleFilter(&volleyTargets, kTargetableOption);
+        select.setMaxCount(1);
+        select.setRandomOrder();
+        Steps::add(list, G::AB_SelectActorsFromFilter::kHash, &select);
+        G::Timeline aimed;
+        G::ShootProjectileParams atEnemy(hashFnv1a("Ability_Flame_001_Fireball_Shot_Targeted"),
+                                         hashFnv1a("Shot_Default"));
+        atEnemy.aimAtSelectedActors();
+        Steps::add(aimed, G::AB_ShootProjectile::kHash, &atEnemy);
+        G::Timeline ahead;
+        G::ShootProjectileParams straight(hashFnv1a("Ability_Flame_001_Fireball_Shot_Untargeted"),
+                                          hashFnv1a("Shot_Default"));
+        straight.aimAlongFacing();
+        straight.setAngleOffsets(angle, 0.0f);
+        Steps::add(ahead, G::AB_ShootProjectile::kHash, &straight);
+        Steps::branch(list, Steps::selectionCount(0, 0), aimed, ahead);
+        Steps::add(list, hashFnv1a("AB_ClearSelection"), nullptr);
+        Steps::wait(list, 0.1f);
+    }
+    Steps::wait(list, 0.1f);
+    Steps::lockAbilities(list, false);
+}
+
+
+// ---- the flame powers -----------------------------------------------------------
+
+namespace Held_ = PowerShapes::HeldBuffs;
+using G::EvalContext;
+using G::ValueWord;
+
+constexpr uint32_t kFuriousRecord = hashFnv1a("*Buff_Flame_001_FuriousAttacks*");
+constexpr uint32_t kDashRecord = hashFnv1a("*Buff_Flame_003_FlameDash*");
+constexpr uint32_t kAbilitiesRecord = hashFnv1a("*Buff_Flame_004_FlameAbilities*");
+constexpr uint32_t kInfernoRecord = hashFnv1a("*Buff_Flame_006_Inferno*");
+constexpr uint32_t kBlazingRecord = hashFnv1a("*Buff_Flame_007_BlazingInferno*");
+constexpr uint32_t kPreheatedRecord = hashFnv1a("*Buff_Flame_012_Preheated*");
+constexpr uint32_t kStickyRecord = hashFnv1a("*PermaUpgrade_Combat_015_StickySubstances*");
+constexpr uint32_t kEternalDarknessRecord = hashFnv1a("*Buff_Astral_021_EternalDarkness*");
+constexpr uint32_t kFurious = hashFnv1a("Buff_Flame_001_FuriousAttacks");
+constexpr uint32_t kBlazing = hashFnv1a("Buff_Flame_007_BlazingInferno");
+constexpr uint32_t kPreheated = hashFnv1a("Buff_Flame_012_Preheated");
+constexpr uint32_t kSticky = hashFnv1a("Buff_PermaUpgrade_Combat_015_StickySubstances");
+constexpr uint32_t kEternalDarkness = hashFnv1a("Buff_Astral_021_EternalDarkness");
+constexpr uint32_t kBurn = hashFnv1a("Buff_Flame_006_Inferno_DoT");
+constexpr uint64_t kFlameDamage = 0x440000;
+constexpr uint64_t kDashDamage = 0x440010;
+constexpr uint64_t kBurnTickFlags = 0x70440000;
+
+float rowAt(uint32_t record, uint32_t first, int32_t level)
+{
+    return level >= 1 && level <= 3 ? word(record, first + uint32_t(level - 1)) : 0.0f;
+}
+int32_t levelOf(G::CActor* actor, uint32_t buff) { return actor ? UpgradeValues::stacksOf(actor, buff) : 0; }
+int32_t ownLevel(EvalContext& context)
+{
+    G::CBuff* buff = context.getOwnerBuff();
+    return buff ? int32_t(buff->getStackCount()) : 0;
+}
+
+ValueWord dashDamage(EvalContext& context) { return ValueWord::ofFloat(rowAt(kDashRecord, 9, ownLevel(context))); }
+ValueWord abilitiesDamage(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kAbilitiesRecord, 9, ownLevel(context)));
+}
+ValueWord infernoStrength(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kInfernoRecord, 9, ownLevel(context)));
+}
+ValueWord burnDurationValue(EvalContext& context)
+{
+    G::CBuff* buff = context.getOwnerBuff();
+    return ValueWord::ofFloat(burnDuration(buff ? G::findBuffSourceActor(buff) : nullptr));
+}
+
+void trackerOnly(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, 0, {{kTracker}});
+}
+
+DealDamageParams selectionDamage(ValueWord (*amount)(EvalContext&), uint64_t flags)
+{
+    DealDamageParams damage;
+    damage.initClearingBothChoices();
+    G::TypedValue32 value;
+    value.setCallback(amount);
+    damage.setAmount(value).setDamageFlags(flags);
+    damage.mPerSelection = 1;
+    return damage;
+}
+
+void buildFuriousAttacks(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {}, true);
+    if (!script)
+        return;
+    auto variant = [](int32_t level) {
+        BuildingBlockList list;
+        for (uint8_t attribute : {uint8_t(39), uint8_t(40)}) {
+            G::ModifyAttributeParams params;
+            params.mTargets = kTargetBearer;
+            params.mMode = G::ModifyAttributeParams::kModeSlot;
+            params.mAttributeIndex = attribute;
+            params.mValue = G::makeFloatValue(word(kFuriousRecord, 16 + uint32_t(level)));
+            add(list, "BB_ModifyAttribute", &params);
+        }
+        return list;
+    };
+    BuildingBlockList lower = ifBlock(make<BearerHasBuffCondition>(kFurious, 2, uint8_t(0)), variant(2), variant(1));
+    script->addBlocks(ifBlock(make<BearerHasBuffCondition>(kFurious, 3, uint8_t(0)), variant(3), std::move(lower)));
+}
+
+void dashTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    if (!bearer) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    query.setCircle(bearer->getPosition(), word(kDashRecord, 4));
+}
+
+void buildFlameDash(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kFire, {{Held_::kEffectDash, true}, {kTracker}});
+    G::BuffScript* script = handler(buff, G::CustomEventTrigger("OnDashStart"));
+    if (!script)
+        return;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&dashTargets, kTargetableOption);
+    add(script, "BB_SelectActorsFromFilter", &select);
+    const DealDamageParams burn = selectionDamage(&dashDamage, kDashDamage);
+    BuildingBlockList then;
+    HeroBlockLists::appendNamedBlocks(then, {{"BB_DealDamage", &burn}, {"BB_ClearSelection", nullptr}});
+    script->addBlocks(ifBlock(Steps::selectionCount(0, 0), std::move(then), {}));
+}
+
+void buildFlameAbilities(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kFire,
+                                 {{Held_::kEffectSpecial, true}, {Held_::kEffectTool, true}, {kTracker}});
+    G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0, 0x2c, 0));
+    if (!script)
+        return;
+    G::ActorOfInterestParams interest{0};
+    const DealDamageParams extra = selectionDamage(&abilitiesDamage, kFlameDamage);
+    HeroBlockLists::appendInterestDamageClear(script->mBlocks, &interest, &extra, nullptr);
+}
+
+void buildInferno(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(kFireBit, 0, 0x40000000));
+    if (!script)
+        return;
+    G::ActorOfInterestParams interest{0};
+    G::ApplyBuffParams burn = applyRecord("Buff_Flame_006_Inferno_DoT", word(kInfernoRecord, 12), kTargetSelection);
+    burn.mFloatParam1.setCallback(&infernoStrength);
+    HeroBlockLists::appendInterestApplyClear(script->mBlocks, &interest, &burn, nullptr);
+}
+
+void buildBurn(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::OnApplyOrReapplyTrigger())) {
+        G::ModifyBuffDurationParams duration;
+        duration.mBuff = kBurn;
+        duration.mTarget = kTargetBearer;
+        duration.mbAbsolute = 1;
+        duration.mTime.setCallback(&burnDurationValue);
+        add(script, "BB_ModifyBuffDuration", &duration);
+    }
+    if (G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {}, true))
+        script->addBlocks(PowerShapes::appendLevelLadder(
+            [](int32_t level) { return make<BestowerHasBuffCondition>(kPreheated, level, uint8_t(0)); },
+            [](int32_t level) {
+                G::ModifyAttributeParams params;
+                params.mTargets = kTargetBearer;
+                params.mMode = G::ModifyAttributeParams::kModeSlot;
+                params.mAttributeIndex = 37;
+                params.mValue = G::makeFloatValue(-word(kPreheatedRecord, 16 + uint32_t(level)));
+                return blocks("BB_ModifyAttribute", &params);
+            }));
+    if (G::BuffScript* script =
+            handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.3f), G::kTimerFireAtStart))) {
+        // Half the strength Inferno handed over, fixed when the burn is built.
+        DealDamageParams tick;
+        tick.initClearingBothChoices();
+        tick.setAmount(G::makeFloatValue(0.5f * Steps::firstFloatOverride(buff))).setDamageFlags(kBurnTickFlags);
+        tick.mTargetChoice = 1; // times the stacks
+        HeroBlockLists::appendNamedBlocks(
+            script->mBlocks, {{"BB_SelectBearer", nullptr}, {"BB_DealDamage", &tick}, {"BB_ClearSelection", nullptr}});
+    }
+    add(handler(buff, G::OnReapplyTrigger()), "BB_ExpandDuration", nullptr);
+}
+
+G::BuffDefinitionRecord gBuffs[] = {
+    {"Buff_Flame_OnHit_Effect_Payload", &buffThunk<&buildBurnPayload>, nullptr},
+    {"Buff_Flame_OnHit_Effect_Control", &buffThunk<&buildBurnControl>, nullptr},
+    {"BuffMarker_Ability_Flame_001_Fireball", &buffThunk<&buildToolMarker<1>>, nullptr},
+    {"Ability_Flame_001_Fireball_Lockout", &buffThunk<&buildNothing>, nullptr},
+    {"BuffMarker_Ability_Flame_002_MeteorStorm", &buffThunk<&buildToolMarker<2>>, nullptr},
+    {"Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker", &buffThunk<&buildNothing>, nullptr},
+    {"Buff_Flame_001_FuriousAttacks", &buffThunk<&buildFuriousAttacks>, nullptr},
+    {"Buff_Flame_003_FlameDash", &buffThunk<&buildFlameDash>, nullptr},
+    {"Buff_Flame_004_FlameAbilities", &buffThunk<&buildFlameAbilities>, nullptr},
+    {"Buff_Flame_006_Inferno", &buffThunk<&buildInferno>, nullptr},
+    {"Buff_Flame_006_Inferno_DoT", &buffThunk<&buildBurn>, nullptr},
+    {"Buff_Flame_007_BlazingInferno", &buffThunk<&trackerOnly>, nullptr},
+    {"Buff_Flame_012_Preheated", &buffThunk<&trackerOnly>, nullptr},
+    {"Buff_Flame_013_Trailblazer", &buffThunk<&trackerOnly>, nullptr},
+};
+G::ShotDefinitionRecord gShots[] = {
+    {"Ability_Flame_001_Fireball_Shot_Targeted", &shotThunk<&buildTargetedFireball>, nullptr},
+    {"Ability_Flame_001_Fireball_Shot_Untargeted", &shotThunk<&buildUntargetedFireball>, nullptr},
+};
+G::AbilityDefinitionRecord gAbilities[] = {
+    {"Ability_Flame_001_Fireball", &abilityThunk<&buildFireballAbility>, nullptr},
+};
+
+struct Linker {
+    Linker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
+        linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
+    }
+};
+const Linker gLinker;
+
+constexpr const char* kRecordNames[] = {
+    "*Ability_Flame_001_Fireball*",
+    "*Buff_Flame_001_FuriousAttacks*",
+    "*Buff_Flame_003_FlameDash*",
+    "*Buff_Flame_004_FlameAbilities*",
+    "*Buff_Flame_006_Inferno*",
+    "*Buff_Flame_007_BlazingInferno*",
+    "*Buff_Flame_012_Preheated*",
+    "*PermaUpgrade_Combat_015_StickySubstances*",
+    "*Buff_Astral_021_EternalDarkness*",
+};
+
+} // namespace
+
+std::array<float, 4> fireballFanAngles() { return {-10.0f, 0.0f, 10.0f, 20.0f}; }
+
+float fireballLifetime()
+{
+    return PowerValues::guardedQuotient(word(kFireballRecord, 4), word(kFireballRecord, 16), kFireballRecordName);
+}
+
+float burnDuration(G::CActor* bestower)
+{
+    const float base = word(kInfernoRecord, 12);
+    if (!bestower)
+        return base;
+    const float added = rowAt(kBlazingRecord, 13, levelOf(bestower, kBlazing));
+    const int32_t sticky = levelOf(bestower, kSticky);
+    const float perSticky = sticky != 0 ? DesignRows::anyRecord(0, kStickyRecord).readF32(18 * 4) : 0.0f;
+    const float darkness = rowAt(kEternalDarknessRecord, 17, levelOf(bestower, kEternalDarkness));
+    return (1.0f + perSticky * float(sticky) + darkness) * (base + added);
+}
+
+std::span<const char* const> recordNames() { return kRecordNames; }
+
+UnitLinks links() { return {gBuffs, gShots, gAbilities}; }
+
+} // namespace Kiv::Solvane::FlamePowers

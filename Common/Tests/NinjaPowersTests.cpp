@@ -1,0 +1,226 @@
+// The ninja powers on the enemy stage, with the shipped rows: the star fans
+// of Shuriken Attacks and Shuriken Dash, the star damage bonus, the
+// guard-break mark from every attacker but not for 0x800 damage, First
+// Strike's dash payload, and adrenaline's kill stacks and their end at an
+// unguarded hit.
+#include "Common/Behaviors/Powers/Powers_Ninja.h"
+#include "Common/Tests/PowerStage.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Testing::EnemyStage;
+using namespace PowerStage;
+using Kiv::Base::hashFnv1a;
+
+constexpr uint64_t kStar = 0x20000;
+
+StageOptions ninjaStage()
+{
+    StageOptions options;
+    options.mHeroes = 2;
+    options.mBuffs = {"Buff_Ninja_006_FirstStrike",
+                      "Buff_Ninja_006_FirstStrike_Payload",
+                      "Buff_Ninja_007_ShurikenBreaker",
+                      "Buff_Ninja_007_ShurikenBreaker_Guardbreaker",
+                      "Buff_Ninja_008_ThrowingMastery",
+                      "Buff_Ninja_011_Adrenaline",
+                      "Buff_Ninja_011_Adrenaline_Payload",
+                      "Buff_PowerCountTracker_Ninja",
+                      "Buff_Effect_Primary",
+                      "Buff_Effect_Dash"};
+    options.mShippedDocuments = {"build://Definitions/Powers/Ninja.def", "build://Definitions/Abilities/Tools.def"};
+    return options;
+}
+
+class NinjaStage : public StageTest {
+protected:
+    NinjaStage() : StageTest(ninjaStage()) {}
+    // The hit's damage on the enemy from the attacker.
+    float dealt(CActor* attacker, CActor* enemy, uint64_t flags, float amount)
+    {
+        const float before = health(enemy);
+        DamageRecord record;
+        record.mSource.set(attacker);
+        record.mTarget.set(enemy);
+        record.mFlags = flags;
+        record.mBaseAmount[0] = record.mBaseAmount[1] = amount;
+        dispatchDamage(record);
+        run(1);
+        return before - health(enemy);
+    }
+};
+
+TEST(NinjaFans, TheAttackAndDashFansStandAtTheirOffsets)
+{
+    const float s = 12.0f;
+    EXPECT_EQ(NinjaPowers::attacksFanAngles(s), (std::array<float, 4>{0.1f, 2.0f * s, s, -s}));
+    struct Case {
+        int32_t level;
+        size_t base;
+        std::array<float, 3> baseAngles;
+        std::array<float, 3> extras;
+    };
+    const Case cases[] = {{3, 3, {-s, 0.1f, s}, {-3.0f * s, 2.0f * s, -2.0f * s}},
+                          {2, 2, {-0.5f * s, 0.5f * s, 0.0f}, {-2.5f * s, 1.5f * s, -1.5f * s}},
+                          {1, 1, {0.1f, 0.0f, 0.0f}, {-2.0f * s, s, -s}},
+                          {0, 1, {0.1f, 0.0f, 0.0f}, {-2.0f * s, s, -s}}};
+    for (const Case& c : cases) {
+        const NinjaPowers::DashFan fan = NinjaPowers::dashFan(c.level, s);
+        EXPECT_EQ(fan.mBaseCount, c.base) << c.level;
+        for (size_t i = 0; i < c.base; ++i)
+            EXPECT_FLOAT_EQ(fan.mBase[i], c.baseAngles[i]) << c.level << " " << i;
+        EXPECT_EQ(fan.mExtras, c.extras) << c.level;
+    }
+}
+
+TEST_F(NinjaStage, ThrowingMasteryRaisesStarHitsOnly)
+{
+    givePower("Buff_Ninja_008_ThrowingMastery", 1);
+    const float bonus = word("*Buff_Ninja_008_ThrowingMastery*", 17);
+    ASSERT_GT(bonus, 0.0f);
+    EXPECT_NEAR(dealt(mpHero, mEnemies[0], kStar, 100.0f), 100.0f * (1.0f + bonus), 0.05f);
+    EXPECT_NEAR(dealt(mpHero, mEnemies[0], 0x1, 100.0f), 100.0f, 0.05f);
+}
+
+TEST_F(NinjaStage, TheGuardBreakMarkCountsEveryAttackerButNot0x800)
+{
+    givePower("Buff_Ninja_007_ShurikenBreaker", 1);
+    const float bonus = word("*Buff_Ninja_007_ShurikenBreaker*", 17);
+    CActor* enemy = mEnemies[0];
+    EXPECT_NEAR(dealt(mpHero, enemy, 0x1, 100.0f), 100.0f, 0.05f) << "no mark before a star hit";
+    dealt(mpHero, enemy, kStar, 10.0f);
+    EXPECT_EQ(stacksOn(enemy, "Buff_Ninja_007_ShurikenBreaker_Guardbreaker"), 1);
+    EXPECT_NEAR(dealt(mpHero, enemy, 0x1, 100.0f), 100.0f * (1.0f + bonus), 0.05f);
+    EXPECT_NEAR(dealt(mpStage->hero(1), enemy, 0x1, 100.0f), 100.0f * (1.0f + bonus), 0.05f) << "another hero";
+    EXPECT_NEAR(dealt(mpHero, enemy, 0x800, 100.0f), 100.0f, 0.05f);
+    runFor(word("*Buff_Ninja_007_ShurikenBreaker*", 12) + 0.1f);
+    EXPECT_EQ(stacksOn(enemy, "Buff_Ninja_007_ShurikenBreaker_Guardbreaker"), 0);
+}
+
+TEST_F(NinjaStage, FirstStrikeGivesItsBonusForItsTimeAfterADash)
+{
+    givePower("Buff_Ninja_006_FirstStrike", 2);
+    const float bonus = word("*Buff_Ninja_006_FirstStrike*", 18);
+    ActionSignalBuffEvent(ActorReference(mpHero), hashFnv1a("OnDashStart"), 0, 0, 0, 0).execute(false);
+    run(1);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Ninja_006_FirstStrike_Payload"), 1);
+    EXPECT_NEAR(dealt(mpHero, mEnemies[0], 0x1, 100.0f), 100.0f * (1.0f + bonus), 0.05f);
+    runFor(word("*Buff_Ninja_006_FirstStrike*", 12) + 0.1f);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Ninja_006_FirstStrike_Payload"), 0);
+    EXPECT_NEAR(dealt(mpHero, mEnemies[0], 0x1, 100.0f), 100.0f, 0.05f);
+}
+
+TEST_F(NinjaStage, AdrenalineStacksAKillEachAndAnUnguardedHitEndsItAll)
+{
+    givePower("Buff_Ninja_011_Adrenaline", 1);
+    const float perStack = word("*Buff_Ninja_011_Adrenaline*", 17);
+    for (size_t i = 0; i < 3; ++i) {
+        setBase(mEnemies[i], 0, 5.0f);
+        run(1);
+        dealt(mpHero, mEnemies[i], 0x1, 50.0f);
+        run(5);
+    }
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Ninja_011_Adrenaline_Payload"), 3);
+    EXPECT_NEAR(dealt(mpHero, mEnemies[3], 0x1, 100.0f), 100.0f * (1.0f + 3.0f * perStack), 0.05f);
+    EXPECT_NEAR(dealt(mpHero, mEnemies[3], 0x800, 100.0f), 100.0f, 0.05f) << "0x800 gains nothing";
+    dealt(mEnemies[3], mpHero, 0x1, 1.0f);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Ninja_011_Adrenaline_Payload"), 0);
+}
+
+
+// The storm, held by an enemy against the two heroes.
+StageOptions stormStage()
+{
+    StageOptions options = ninjaStage();
+    options.mAbilities = {"Ability_Ninja_002_ShurikenStorm"};
+    options.mbMovable = true;
+    for (const char* name : {"BuffMarker_Ability_Ninja_002_ShurikenStorm",
+                             "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload", "Buff_Ninja_009_QuickHands",
+                             "Buff_Marker_DoNotTarget", "Buff_PlayingExclusiveAbility"})
+        options.mBuffs.push_back(name);
+    return options;
+}
+
+class ShurikenStorm : public StageTest {
+protected:
+    ShurikenStorm() : StageTest(stormStage()) {}
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mpThrower = mEnemies[0];
+        Stage::place(mpThrower, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        for (size_t i = 1; i < mEnemies.size(); ++i)
+            Stage::place(mEnemies[i], {40.0f + 2.0f * float(i), 0.0f, 40.0f}, {0.0f, 0.0f, -1.0f});
+        for (CActor* hero : mpStage->heroes())
+            Stage::place(hero, {-40.0f, 0.0f, -40.0f}, {0.0f, 0.0f, 1.0f});
+        ASSERT_NE(Stage::rebuild(mpThrower, "Ability_Ninja_002_ShurikenStorm"), nullptr);
+        run(2);
+    }
+    void giveThrower(const char* buff, int32_t stacks)
+    {
+        ActionApplyBuff(ActorReference(mpThrower), ActorReference(mpThrower), hashFnv1a(buff), 0, 0, 0, 0, -1.0f,
+                        stacks, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+        run(1);
+    }
+    CActor* mpThrower = nullptr;
+};
+
+TEST_F(ShurikenStorm, LevelTwoWithQuickHandsThreeThrowsWordTwentyTwoAndThreeStarsAFifthApart)
+{
+    giveThrower("BuffMarker_Ability_Ninja_002_ShurikenStorm", 2);
+    giveThrower("Buff_Ninja_009_QuickHands", 3);
+    // Built again with the marker's rows in.
+    ASSERT_NE(Stage::rebuild(mpThrower, "Ability_Ninja_002_ShurikenStorm"), nullptr);
+    const int32_t stars = intWord("*Ability_Ninja_002_ShurikenStorm*", 22) + 3;
+    ASSERT_GT(stars, 3);
+    struct Timed : FireWatch {
+        void onApplied(const GameplayAction& action) override
+        {
+            FireWatch::onApplied(action);
+            if (dynamic_cast<const ActionFireProjectile*>(&action))
+                mTimes.push_back(getWorldTime());
+        }
+        std::vector<float> mTimes;
+    } fired;
+    Stage::play(mpThrower, "Ability_Ninja_002_ShurikenStorm", nullptr);
+    runFor(0.3f);
+    EXPECT_EQ(stacksOn(mpThrower, "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload"), stars - 1)
+        << "the first star at once";
+    runFor(0.2f * float(stars));
+    ASSERT_EQ(fired.mShots.size(), size_t(stars));
+    for (size_t i = 1; i < fired.mTimes.size(); ++i)
+        EXPECT_NEAR(fired.mTimes[i] - fired.mTimes[i - 1], 0.2f, 0.011f) << i;
+    for (const FireWatch::Shot& shot : fired.mShots)
+        EXPECT_EQ(shot.mDefinition, hashFnv1a("Shot_Shuriken_Ability"));
+    EXPECT_EQ(stacksOn(mpThrower, "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload"), 0);
+}
+
+TEST_F(ShurikenStorm, AOneStarVolleyThrowsOnceAndEndsAtOnce)
+{
+    FireWatch fired;
+    ActionApplyBuff(ActorReference(mpThrower), ActorReference(mpThrower),
+                    hashFnv1a("BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload"), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f,
+                    0.0f, 0, 0)
+        .execute(false);
+    run(1);
+    EXPECT_EQ(fired.mShots.size(), 1u);
+    EXPECT_EQ(stacksOn(mpThrower, "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload"), 0);
+    runFor(0.5f);
+    EXPECT_EQ(fired.mShots.size(), 1u);
+}
+
+} // namespace
+} // namespace Kiv::Solvane

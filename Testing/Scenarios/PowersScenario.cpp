@@ -1,0 +1,230 @@
+// The hero powers on a host with one remote peer, frame by frame on the fake
+// clock (0.05 s frames) with seeded draws, on the shipped rows and
+// descriptors, the powers given as the reward grant gives them (the hero
+// bestows its own). "powers-ooze": a poison of 8 stacks ticks at once and is
+// capped to Chunky Mixture's level-0 cap at its first tick, ticks five times
+// a second, and at its end passes to the nearest enemy (Living Ingredients)
+// with a tether; a poisoned enemy's death bursts on its allies (Goodbye);
+// Catalytic Consequence consumes a poison. "powers-ninja": a plain star
+// pierces two enemies in a row, the ricochet bounces twice, adrenaline
+// stacks a kill each and an unguarded hit ends it. Health, buffs with
+// stacks, the shots with their paths and every frame the peer receives (in
+// hex) are printed. The replays feed those frames to the peer's client world
+// and send nothing back.
+#include "Common/Helpers/DamageHelpers.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionFireProjectile.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "Testing/Scenarios/EnemyShotWatch.h"
+#include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/Scenarios/ScenarioProbe.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace EnemyStage;
+using Kiv::Base::hashFnv1a;
+using Kiv::Math::Vector3;
+
+constexpr float kDelta = 0.05f;
+constexpr uint32_t kOozeSeed = 0x0e22;
+constexpr uint32_t kNinjaSeed = 0x5a17;
+constexpr uint32_t kRunOnFrames = 20;
+
+StageOptions oozeOptions()
+{
+    StageOptions options;
+    options.mBuffs = {"Buff_Ooze_DoT", "Buff_Ooze_OnHit_Effect_Payload", "Buff_Ooze_OnHit_Effect_Control",
+                      "Buff_Ooze_005_ChunkyMixture", "Buff_Ooze_006_LivingIngredients", "Buff_Ooze_010_Goodbye",
+                      "Buff_Ooze_011_CatalyticConsequence", "Buff_PowerCountTracker_Ooze", "Buff_PlayerFacing_Stun"};
+    options.mbMovable = true;
+    options.mShippedDocuments = {"build://Definitions/Powers/Ooze.def", "build://Definitions/Powers/PowerValues.def"};
+    return options;
+}
+
+StageOptions ninjaOptions()
+{
+    StageOptions options;
+    options.mBuffs = {"Buff_Ninja_011_Adrenaline", "Buff_Ninja_011_Adrenaline_Payload",
+                      "Buff_Ninja_014_ThrowingArtsRicochet", "Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_2",
+                      "Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_1", "Buff_PowerCountTracker_Ninja",
+                      "Buff_Marker_DoNotTarget"};
+    options.mbMovable = true;
+    options.mShippedDocuments = {"build://Definitions/Powers/Ninja.def", "build://Definitions/Abilities/Tools.def"};
+    return options;
+}
+
+void give(CActor* from, CActor* to, const char* buff, int32_t stacks, float duration)
+{
+    ActionApplyBuff(ActorReference(from), ActorReference(to), hashFnv1a(buff), 0, 0, 0, 0, duration, stacks, 0.0f,
+                    0.0f, 0.0f, 0, 0)
+        .execute(false);
+}
+
+void setHealth(CActor* actor, float value)
+{
+    for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
+        ActionModifyAttribute(ActorReference(actor), ActionModifyAttribute::kSetBase, attribute, 0, value)
+            .execute(false);
+}
+
+void hit(ScenarioTrace& trace, CActor* attacker, CActor* victim, uint64_t flags, float amount)
+{
+    Kiv::Solvane::DamageHit blow;
+    blow.mpAttacker = attacker;
+    blow.mpVictim = victim;
+    blow.mValue = amount;
+    blow.mFlags = flags;
+    blow.mbAllowBonuses = true;
+    const Kiv::Solvane::DamageOutcome outcome = Kiv::Solvane::dealDamage(blow);
+    trace.line("  hit %llx for %.2f: dealt %.2f", static_cast<unsigned long long>(flags), double(amount),
+               double(outcome.mRecord.amount()));
+}
+
+// The frames, and after each the shots that appeared or ended.
+void run(Stage& stage, ScenarioWatch& watch, EnemyShotWatch& shots, ScenarioTrace& trace, uint32_t& frame,
+         uint32_t frames, bool state)
+{
+    for (uint32_t i = 0; i < frames; ++i) {
+        watch.runFrame(stage.scene, ++frame, kDelta);
+        shots.look(&trace, float(frame) * kDelta);
+        if (state) {
+            trace.line("at %.2f s", double(float(frame) * kDelta));
+            traceState(trace, stage);
+        }
+    }
+}
+
+void throwStar(CActor* hero, CActor* target)
+{
+    ActionFireProjectile(getWorldId(hero), getWorldId(hero), getWorldId(target), hashFnv1a("Shot_Shuriken"), 0, 0,
+                         0, nullptr, 0, 0.0f, 0.0f, 0.0f)
+        .execute(false);
+}
+
+} // namespace
+
+void runPowersOoze(ScenarioTrace& trace)
+{
+    runOnHost(trace, oozeOptions(), kOozeSeed, "powers-ooze", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        EnemyShotWatch shots;
+        CActor* hero = stage.hero();
+        setHealth(hero, 100000.0f);
+        for (CActor* enemy : stage.enemies())
+            setHealth(enemy, 1000.0f);
+        // Enemy 0 at the front, enemy 1 nearest to it, enemy 2 further, enemy
+        // 3 out of every reach.
+        Stage::place(stage.enemy(kPlain), {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kNonElite), {1.5f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite1), {-2.5f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite2), {20.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+        give(hero, hero, "Buff_Ooze_OnHit_Effect_Control", 1, -1.0f);
+        give(hero, hero, "Buff_Ooze_006_LivingIngredients", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 2, false);
+        traceState(trace, stage);
+
+        trace.line("8 stacks on enemy 0: the first tick at once, capped to Chunky Mixture's level-0 cap");
+        give(hero, stage.enemy(kPlain), "Buff_Ooze_DoT", 8, 4.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+        trace.line("a second of ticks");
+        run(stage, watch, shots, trace, frame, 20, false);
+        traceState(trace, stage);
+        trace.line("the poison runs out: Living Ingredients passes it to the nearest enemy, with a tether");
+        run(stage, watch, shots, trace, frame, 62, false);
+        traceState(trace, stage);
+        run(stage, watch, shots, trace, frame, 4, true);
+
+        trace.line("Goodbye: a poisoned enemy's death bursts on its allies within its radius");
+        give(hero, hero, "Buff_Ooze_010_Goodbye", 1, -1.0f);
+        setHealth(stage.enemy(kElite1), 1.0f);
+        give(hero, stage.enemy(kElite1), "Buff_Ooze_DoT", 1, 4.0f);
+        run(stage, watch, shots, trace, frame, 4, true);
+
+        trace.line("Catalytic Consequence: a hit of kind 0x2 consumes the poison on enemy 1");
+        give(hero, hero, "Buff_Ooze_011_CatalyticConsequence", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceState(trace, stage);
+        hit(trace, hero, stage.enemy(kNonElite), 0x2, 1.0f);
+        run(stage, watch, shots, trace, frame, 2, true);
+        run(stage, watch, shots, trace, frame, kRunOnFrames, false);
+        trace.line("host state");
+        traceState(trace, stage);
+        for (const std::string& line : shots.pathLines())
+            trace.line("%s", line.c_str());
+    });
+}
+
+void replayPowersOoze(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageWatchingShots(trace, frames, oozeOptions(), kOozeSeed, kDelta, kRunOnFrames);
+}
+
+void runPowersNinja(ScenarioTrace& trace)
+{
+    runOnHost(trace, ninjaOptions(), kNinjaSeed, "powers-ninja", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        EnemyShotWatch shots;
+        CActor* hero = stage.hero();
+        setHealth(hero, 100000.0f);
+        for (CActor* enemy : stage.enemies())
+            setHealth(enemy, 1000.0f);
+        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(stage.enemy(kPlain), {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kNonElite), {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite1), {3.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite2), {20.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+        run(stage, watch, shots, trace, frame, 2, false);
+        traceState(trace, stage);
+
+        trace.line("a plain star at enemy 1 pierces enemy 0 on its way");
+        throwStar(hero, stage.enemy(kNonElite));
+        shots.look(&trace, float(frame) * kDelta);
+        run(stage, watch, shots, trace, frame, 14, false);
+        traceState(trace, stage);
+
+        trace.line("with the ricochet: the star stops at enemy 0, bounces to enemy 1 (its nearest), and from there "
+                   "to its nearest, enemy 0 again, with a last star that pierces");
+        give(hero, hero, "Buff_Ninja_014_ThrowingArtsRicochet", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        throwStar(hero, stage.enemy(kPlain));
+        shots.look(&trace, float(frame) * kDelta);
+        run(stage, watch, shots, trace, frame, 24, false);
+        traceState(trace, stage);
+
+        trace.line("adrenaline: three kills, three stacks; a hit on the hero ends them");
+        give(hero, hero, "Buff_Ninja_011_Adrenaline", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        for (uint32_t tier : {uint32_t(kPlain), uint32_t(kNonElite), uint32_t(kElite1)}) {
+            setHealth(stage.enemy(tier), 5.0f);
+            run(stage, watch, shots, trace, frame, 1, false);
+            hit(trace, hero, stage.enemy(tier), 0x1, 50.0f);
+            run(stage, watch, shots, trace, frame, 2, false);
+        }
+        traceState(trace, stage);
+        hit(trace, hero, stage.enemy(kElite2), 0x1, 100.0f);
+        hit(trace, stage.enemy(kElite2), hero, 0x1, 1.0f);
+        run(stage, watch, shots, trace, frame, 2, true);
+        run(stage, watch, shots, trace, frame, kRunOnFrames, false);
+        trace.line("host state");
+        traceState(trace, stage);
+        for (const std::string& line : shots.pathLines())
+            trace.line("%s", line.c_str());
+    });
+}
+
+void replayPowersNinja(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageWatchingShots(trace, frames, ninjaOptions(), kNinjaSeed, kDelta, kRunOnFrames);
+}
+
+} // namespace Kiv::Testing
