@@ -394,6 +394,8 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "level", Kiv::Solvane::ArenaChallenges::Sewer::links());
+         return lines;
+     }},
     {"Powers_Ooze",
      [] {
          std::vector<std::string> lines;

@@ -25,7 +25,8 @@ namespace Kiv::Testing {
 namespace {
 
 constexpr uint32_t kWorldBlockSize = 24u << 20;
-constexpr uint32_t kDefinitionBytes = 1u << 20;
+// Room for the shipped buffs and lists the content scenarios load.
+constexpr uint32_t kDefinitionBytes = 4u << 20;
 
 Kiv::Solvane::GameRole gSceneRole = Kiv::Solvane::GameRole::kHost;
 

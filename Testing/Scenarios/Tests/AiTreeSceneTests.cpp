@@ -24,7 +24,7 @@ using Kiv::Testing::AiTreeScene;
 
 constexpr const char* kThrow = "TS_Shuriken_Attack_Default";
 constexpr const char* kMarker = "Buff_Daggers_Vanished";
-constexpr const char* kDescribed = "Buff_Boss_Mirefang_Phase1";
+constexpr const char* kDescribed = "Buff_Boss_Ruzz_BelowNibbotIntervalSpawnThreshold";
 
 uint32_t stateOf(CActor* actor, const char* name)
 {
