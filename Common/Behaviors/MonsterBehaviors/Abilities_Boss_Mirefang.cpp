@@ -70,8 +70,6 @@ namespace {
 
 constexpr const char* kBurrowOutPfx =
     "build://Effects/Prototyping/FromEmberwake/Scamperer_Burrow_Out/Scamperer_Burrow_Out.pfx";
-constexpr const char* kImpactPfx = "build://Effects/CombatCommon/Impacts/Impact_Hit_Generic/Impact_Hit_Generic.pfx";
-constexpr const char* kTextImpactPfx = "build://Effects/CombatCommon/Impacts/Text_Impact.pfx";
 constexpr const char* kDashPfx = "build://Effects/Characters/Enemies/MireFang/MireFang_Dash.pfx";
 constexpr const char* kBitePfx = "build://Effects/Characters/Enemies/MireFang/MireFang_Bite1.pfx";
 constexpr const char* kSpawnSound = "event:/Combat/BOSSES/MireFang/Boss_MireFang_Spawn";
@@ -516,15 +514,7 @@ void buildHitReactionBuff(G::CBuff* buff)
     if (!hit)
         return;
     G::BuildingBlockList alive;
-    G::PfxParams impact;
-    impact.setPath(kImpactPfx).setJoint("Chest").setFollow(true);
-    impact.setColorFloat(0.1f, 1.0f, 0.3f);
-    Steps::pfx(alive, impact);
-    G::PfxParams text;
-    text.setPath(kTextImpactPfx).setJointHash("Plaque").setFollow(false);
-    text.setColorFloat(1.0f, 0.1f, 0.0f);
-    text.setRadius(9.0f);
-    Steps::pfx(alive, text);
+    BossBuffs::appendHitImpacts(alive, 0.1f, 1.0f, 0.3f);
     {
         G::BuildingBlockList staggered;
         G::QueueAbilityBlockParams queue;

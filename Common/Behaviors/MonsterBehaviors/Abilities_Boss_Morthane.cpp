@@ -1,5 +1,6 @@
 // Morthane's unit: the boss frame, the five melee strikes and the static
 // linker of all of the boss's definitions.
+#include "Common/Behaviors/MonsterBehaviors/BossBuffs.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
@@ -53,8 +54,6 @@ const uint32_t kDeathIntangibilityTag = hashFnv1a("Abilities_Boss_Morthane:1");
 namespace {
 
 constexpr const char* kDebugEvent = "event:/DEBUG/BEEPS/DEBUG_EVENT";
-constexpr const char* kImpactPfx = "build://Effects/CombatCommon/Impacts/Impact_Hit_Generic/Impact_Hit_Generic.pfx";
-constexpr const char* kTextImpactPfx = "build://Effects/CombatCommon/Impacts/Text_Impact.pfx";
 constexpr const char* kSpawnPfx = "build://Effects/CombatCommon/EnemySpawn/EnemySpawn.pfx";
 constexpr const char* kDeathPfx = "build://Effects/CombatCommon/Deaths/Death_Generic/Death_Generic.pfx";
 constexpr const char* kDeathExertion = "event:/Combat/BOSSES/Morthane/Exertions_Morthane_Death";
@@ -430,15 +429,7 @@ void buildHitReactionBuff(G::CBuff* buff)
     if (!hit)
         return;
     G::BuildingBlockList alive;
-    G::PfxParams impact;
-    impact.setPath(kImpactPfx).setJoint("Chest").setFollow(true);
-    impact.setColorFloat(0.1f, 0.4f, 1.0f);
-    Steps::pfx(alive, impact);
-    G::PfxParams text;
-    text.setPath(kTextImpactPfx).setJointHash("Plaque").setFollow(false);
-    text.setColorFloat(1.0f, 0.1f, 0.0f);
-    text.setRadius(9.0f);
-    Steps::pfx(alive, text);
+    BossBuffs::appendHitImpacts(alive, 0.1f, 0.4f, 1.0f);
 
     G::SoundParams beep(0);
     beep.setFMODEventPath(kDebugEvent);

@@ -8,6 +8,7 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 namespace Kiv::Solvane::BossBuffs {
@@ -80,6 +81,21 @@ void appendPersistentSet(G::CBuff* buff, int32_t healthRow, std::span<const char
     }
     const G::HidePlaqueParams hidden{255, 0};
     Steps::block(held, hashFnv1a("BB_HidePlaque"), &hidden);
+}
+
+void appendHitImpacts(Kiv::Gameplay::BuildingBlockList& list, float red, float green, float blue)
+{
+    Kiv::Gameplay::PfxParams impact;
+    impact.setPath("build://Effects/CombatCommon/Impacts/Impact_Hit_Generic/Impact_Hit_Generic.pfx")
+        .setJoint("Chest")
+        .setFollow(true);
+    impact.setColorFloat(red, green, blue);
+    Steps::pfx(list, impact);
+    Kiv::Gameplay::PfxParams text;
+    text.setPath("build://Effects/CombatCommon/Impacts/Text_Impact.pfx").setJointHash("Plaque").setFollow(false);
+    text.setColorFloat(1.0f, 0.1f, 0.0f);
+    text.setRadius(9.0f);
+    Steps::pfx(list, text);
 }
 
 } // namespace Kiv::Solvane::BossBuffs
