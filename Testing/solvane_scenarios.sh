@@ -81,21 +81,29 @@ awk '
 expect_order "$t" "applicationWillTerminate" "shutdown"
 
 # --- No sleeping: 600 ticks, which pacing at 60 Hz alone spreads over ten
-# seconds after the start-up, end in less than ten seconds start-up included.
-# A paced run cannot, however fast the machine; an unpaced one does even on a
-# loaded machine, where its frames' work may take most of that time.
+# seconds, end in less than that once the start-up and shutdown (timed by a
+# run of one tick on the same settings) are taken out. A paced run cannot,
+# however fast the machine; an unpaced one does even on a loaded machine,
+# where its frames' work (the menu's hero view among it) takes most of it.
 scenario="fps 0"
 # A small screen on the menus ([Debug] start_in_menu), so neither drawing
 # nor a match's world decides the time: the host's pacing does.
 printf '[Debug]\nstart_in_menu=1\n' >"$work/fast.ini"
-start=$(date +%s%N)
-run fast --frames 600 --fps 0 --config "$work/fast.ini" --trace "$work/fast.trace" --set screen_width=160 \
-  --set screen_height=90 --set scale=1 --set native_scale=1
-elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+fast_run() { # name frames
+  local began
+  began=$(date +%s%N)
+  run "$1" --frames "$2" --fps 0 --config "$work/fast.ini" --trace "$work/$1.trace" --set screen_width=160 \
+    --set screen_height=90 --set scale=1 --set native_scale=1
+  elapsed_ms=$(( ($(date +%s%N) - began) / 1000000 ))
+}
+fast_run fastone 1
+around_ms=$elapsed_ms
+fast_run fast 600
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count_lines "$work/fast.trace" 'tick [0-9]*')" -eq 600 ] || fail "not 600 ticks"
 [ "$(count_lines "$work/fast.trace" 'drain [0-9]*')" -eq 600 ] || fail "not 600 drains"
-[ "$elapsed_ms" -lt 10000 ] || fail "took $elapsed_ms ms without sleeping"
+ticks_ms=$((elapsed_ms - around_ms))
+[ "$ticks_ms" -lt 9900 ] || fail "600 ticks took $ticks_ms ms (start-up and shutdown of $around_ms ms aside) without sleeping"
 
 # --- The frame thread runs while the host runs; SIGTERM ends the run cleanly.
 scenario="frame thread and SIGTERM"
