@@ -1,6 +1,5 @@
 // Morthane's unit: the boss frame, the five melee strikes and the static
 // linker of all of the boss's definitions.
-#include "Common/Behaviors/MonsterBehaviors/BossBuffs.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
@@ -8,16 +7,18 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
+#include "Common/Behaviors/MonsterBehaviors/BossBuffs.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/TargetQueries.h"
 #include "Common/Helpers/BlockListBuilders.h"
-#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/EnemyQueries.h"
 #include "Common/Helpers/EnemyScaling.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
@@ -55,9 +56,7 @@ namespace {
 
 constexpr const char* kDebugEvent = "event:/DEBUG/BEEPS/DEBUG_EVENT";
 constexpr const char* kSpawnPfx = "build://Effects/CombatCommon/EnemySpawn/EnemySpawn.pfx";
-constexpr const char* kDeathPfx = "build://Effects/CombatCommon/Deaths/Death_Generic/Death_Generic.pfx";
 constexpr const char* kDeathExertion = "event:/Combat/BOSSES/Morthane/Exertions_Morthane_Death";
-constexpr const char* kDeathSummon = "event:/Combat/ENEMIES/Combat_Death_Summon";
 constexpr const char* kGlintPfx = "build://Effects/Characters/Enemies/ThornKeep/Daggers/ThornKeep_Daggers_Glint/"
                                   "ThornKeep_Daggers_Glint.pfx";
 constexpr const char* kLungePfx = "build://Effects/Characters/Enemies/Morthane/Morthane_Lunge/Morthane_Lunge.pfx";
@@ -85,7 +84,6 @@ constexpr uint32_t kAnimSlash = 0x712f5a8a;
 constexpr uint32_t kAnimSpinKick = 0xfb270c13;
 constexpr uint32_t kAnimDoubleStrike = 0x01eb2a02;
 
-constexpr uint32_t kDelayUntil = hashFnv1a("AB_DelayUntil");
 constexpr uint8_t kHealth = 0;
 // Angles at or below this take the record's own rotation.
 constexpr float kRecordRotation = -500.0f;
@@ -512,21 +510,7 @@ void buildDeath(G::CAbility* ability)
     Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Intangibility"), -1.0f, false, kDeathIntangibilityTag, 0});
     Steps::applyBuff(list, "Buff_HidePlaque");
     Steps::levelEvent(list, kDeathEvent);
-    G::DelayUntilParams until;
-    until.mpfnPredicate = &carriesTeleportOut;
-    Steps::add(list, kDelayUntil, &until);
-    G::PfxParams effect;
-    effect.setPath(kDeathPfx).setJointHash("DeathEffects");
-    effect.setFollow(false).setParentToActor(false).setKillAtEnd(false);
-    effect.setColorFloat(0.3f, 0.2f, 0.4f);
-    effect.setSortValue(3);
-    effect.setScale(1.2f).setAbsoluteScale();
-    effect.setDuration(5.0f);
-    Steps::playPfx(list, effect);
-    Steps::sound3D(list, kDeathSummon);
-    const DeathSinkParams sink{5.0f, 3.0f};
-    Steps::add(list, PresentationKind::kDeathSink, &sink);
-    Steps::wait(list, 3.0f);
+    BossDeath::appendRelease(list, &carriesTeleportOut, 1.2f);
     Steps::destroyOwner(list);
     closing(list, true);
 }

@@ -307,6 +307,25 @@ const Linker gLinker;
 
 namespace BossDeath {
 
+void appendRelease(G::Timeline& list, bool (*released)(G::TimelineContext& context), float effectScale)
+{
+    G::DelayUntilParams until;
+    until.mpfnPredicate = released;
+    Steps::add(list, kDelayUntil, &until);
+    G::PfxParams effect;
+    effect.setPath(kDeathPfx).setJointHash("DeathEffects");
+    effect.setFollow(false).setParentToActor(false).setKillAtEnd(false);
+    effect.setColorFloat(0.3f, 0.2f, 0.4f);
+    effect.setSortValue(3);
+    effect.setScale(effectScale).setAbsoluteScale();
+    effect.setDuration(5.0f);
+    Steps::playPfx(list, effect);
+    Steps::sound3D(list, kDeathSummon);
+    const DeathSinkParams sink{5.0f, 3.0f};
+    Steps::add(list, PresentationKind::kDeathSink, &sink);
+    Steps::wait(list, 3.0f);
+}
+
 void appendSequence(G::Timeline& list, const Values& values)
 {
     opening(list);
@@ -321,21 +340,7 @@ void appendSequence(G::Timeline& list, const Values& values)
     Steps::wait(list, 1.0f);
     Steps::wait(list, 1.5f);
     Steps::cancelBuff(list, hashFnv1a("Buff_OverrideCamera"));
-    G::DelayUntilParams until;
-    until.mpfnPredicate = values.mpfnReleased;
-    Steps::add(list, kDelayUntil, &until);
-    G::PfxParams effect;
-    effect.setPath(kDeathPfx).setJointHash("DeathEffects");
-    effect.setFollow(false).setParentToActor(false).setKillAtEnd(false);
-    effect.setColorFloat(0.3f, 0.2f, 0.4f);
-    effect.setSortValue(3);
-    effect.setScale(values.mEffectScale).setAbsoluteScale();
-    effect.setDuration(5.0f);
-    Steps::playPfx(list, effect);
-    Steps::sound3D(list, kDeathSummon);
-    const DeathSinkParams sink{5.0f, 3.0f};
-    Steps::add(list, PresentationKind::kDeathSink, &sink);
-    Steps::wait(list, 3.0f);
+    BossDeath::appendRelease(list, values.mpfnReleased, values.mEffectScale);
     Steps::add(list, K::kLockMovement, &kUnlock);
     Steps::add(list, K::kLockAbilities, &kUnblock);
 }

@@ -41,6 +41,11 @@ struct Values {
 // the sink (5 deep over 3 s), a 3 s wait, both locks released. A kind this
 // process does not register is left out; the others keep their order.
 void appendSequence(Kiv::Gameplay::Timeline& list, const Values& values);
+// The end every boss's death shares: the wait for the release, the death
+// effect at the scale, the summon sound, the sink (5 deep over 3 s) and a
+// 3 s wait.
+void appendRelease(Kiv::Gameplay::Timeline& list, bool (*released)(Kiv::Gameplay::TimelineContext& context),
+                   float effectScale);
 
 } // namespace BossDeath
 

@@ -8,6 +8,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerKunai.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Blocks/AreaEffects.h"
@@ -59,9 +60,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr const char* kDebugEvent = "event:/DEBUG/BEEPS/DEBUG_EVENT";
 constexpr const char* kImpactPfx = "build://Effects/CombatCommon/Impacts/Impact_Hit_Generic/Impact_Hit_Generic.pfx";
-constexpr const char* kDeathPfx = "build://Effects/CombatCommon/Deaths/Death_Generic/Death_Generic.pfx";
 constexpr const char* kDeathCry = "event:/Combat/BOSSES/Tazlo/Exertions_Tazlo_Death";
-constexpr const char* kDeathSummon = "event:/Combat/ENEMIES/Combat_Death_Summon";
 constexpr const char* kSlashPrep = "event:/Combat/BOSSES/Tazlo/Combat_Tazlo_Slash_Prep_01";
 constexpr const char* kSlash = "event:/Combat/BOSSES/Tazlo/Combat_Tazlo_Slash_01";
 constexpr const char* kSpinPrep = "event:/Combat/BOSSES/Tazlo/Combat_Tazlo_Chainsaw_Spin_Prep_01";
@@ -97,7 +96,6 @@ constexpr uint32_t kChaseEvent = 0x3c28e799;
 constexpr uint32_t kOilEvent = 0x61009c83;
 
 constexpr uint32_t kAddTarget = 0x54948bc0; // AB_AddTargetToSelection
-constexpr uint32_t kDelayUntil = hashFnv1a("AB_DelayUntil");
 constexpr uint32_t kModifyInt = hashFnv1a("AB_ModifyInt");
 constexpr uint32_t kQueue = hashFnv1a("AB_QueueAbility");
 constexpr uint32_t kSpawnActor = hashFnv1a("AB_SpawnActor");
@@ -501,21 +499,7 @@ void buildDeath(G::CAbility* ability)
     Steps::sound3D(list, kDeathCry);
     Steps::wait(list, 2.7f);
     Steps::playAnimation(list, kAnimDeathLoop, 1);
-    G::DelayUntilParams until;
-    until.mpfnPredicate = &bearerHasTeleportOut;
-    Steps::add(list, kDelayUntil, &until);
-    G::PfxParams effect;
-    effect.setPath(kDeathPfx).setJointHash("DeathEffects");
-    effect.setFollow(false).setParentToActor(false).setKillAtEnd(false);
-    effect.setColorFloat(0.3f, 0.2f, 0.4f);
-    effect.setSortValue(3);
-    effect.setScale(1.5f).setAbsoluteScale();
-    effect.setDuration(5.0f);
-    Steps::playPfx(list, effect);
-    Steps::sound3D(list, kDeathSummon);
-    const DeathSinkParams sink{5.0f, 3.0f};
-    Steps::add(list, PresentationKind::kDeathSink, &sink);
-    Steps::wait(list, 3.0f);
+    BossDeath::appendRelease(list, &bearerHasTeleportOut, 1.5f);
     Steps::destroyOwner(list);
     closing(list);
 }

@@ -9,6 +9,7 @@
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
@@ -65,9 +66,7 @@ const uint32_t kShellIntangibilityTag = hashFnv1a("Abilities_Boss_Wendolvast:889
 namespace {
 
 constexpr const char* kDebugEvent = "event:/DEBUG/BEEPS/DEBUG_EVENT";
-constexpr const char* kDeathPfx = "build://Effects/CombatCommon/Deaths/Death_Generic/Death_Generic.pfx";
 constexpr const char* kDefeatCry = "event:/Combat/BOSSES/Wendolvast/Exertions_Wendolvast_Defeat";
-constexpr const char* kDeathSummon = "event:/Combat/ENEMIES/Combat_Death_Summon";
 constexpr const char* kLeapSound = "event:/Combat/ENEMIES/THORNKEEP/Combat_TK_Foley_Leap";
 constexpr const char* kSlamSound = "event:/Combat/BOSSES/Wendolvast/Combat_Wendolvast_Slam";
 constexpr const char* kSweetener = "event:/Combat/BOSSES/Wendolvast/Combat_Wendolvast_Sweetener_Impact_01";
@@ -100,7 +99,6 @@ constexpr uint32_t kAirburstEvent = 0x7447f377;
 constexpr uint32_t kBarrageEvent = 0x79a0c18f;
 constexpr uint32_t kBigShotEvent = 0xedae850d;
 
-constexpr uint32_t kDelayUntil = hashFnv1a("AB_DelayUntil");
 constexpr uint32_t kSpawnActor = hashFnv1a("AB_SpawnActor");
 constexpr float kPi = 3.14159265358979f;
 
@@ -389,21 +387,7 @@ void buildDeath(G::CAbility* ability)
     Steps::wait(list, 0.1f);
     Steps::wait(list, 2.4f);
     Steps::playAnimation(list, kAnimDeathLoop, 1);
-    G::DelayUntilParams until;
-    until.mpfnPredicate = &Tazlo::bearerHasTeleportOut;
-    Steps::add(list, kDelayUntil, &until);
-    G::PfxParams effect;
-    effect.setPath(kDeathPfx).setJointHash("DeathEffects");
-    effect.setFollow(false).setParentToActor(false).setKillAtEnd(false);
-    effect.setColorFloat(0.3f, 0.2f, 0.4f);
-    effect.setSortValue(3);
-    effect.setScale(1.5f).setAbsoluteScale();
-    effect.setDuration(5.0f);
-    Steps::playPfx(list, effect);
-    Steps::sound3D(list, kDeathSummon);
-    const DeathSinkParams sink{5.0f, 3.0f};
-    Steps::add(list, PresentationKind::kDeathSink, &sink);
-    Steps::wait(list, 3.0f);
+    BossDeath::appendRelease(list, &Tazlo::bearerHasTeleportOut, 1.5f);
     Steps::destroyOwner(list);
     Steps::add(list, K::kLockMovement, &kUnlock);
     Steps::add(list, K::kLockAbilities, &kUnblock);
