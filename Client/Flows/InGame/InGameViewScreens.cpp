@@ -27,6 +27,7 @@
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/GameSessionDelegate.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUI/Popups/PopupManager.h"
@@ -44,11 +45,21 @@ bool hasGameMode()
     return G::enumerateComponents(&found, 1, CGameMode::sTypeIndex, false) != 0;
 }
 
-// Only an authoritative session (or a missing one) pauses.
+// Only a match's session pauses: one whose game object is missing or has
+// authority. A world without a session has no match clock to stop.
 bool sessionPauses()
 {
     G::CGameSession* session = G::CGameSession::findLive();
-    return !session || SessionHelpers::isAuthority();
+    return session && (!session->getDelegate() || SessionHelpers::isAuthority());
+}
+
+// The session's match-visibility flag (a public match); a match without a
+// session object is local, never shown to others.
+bool matchVisible()
+{
+    G::CGameSession* session = G::CGameSession::findLive();
+    G::GameSessionDelegate* object = session ? session->getDelegate() : nullptr;
+    return object && object->matchVisibility();
 }
 
 void executeClose(uint32_t elementId) { ActionCloseHUDElement(elementId, ActorRef()).execute(false); }
@@ -188,8 +199,7 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
         PlayMenuMC* menu = bringToFrontOrPush<PlayMenuMC>(stack);
         if (!menu)
             return false;
-        // A match without a session is local: never shown to others.
-        menu->setup(authority, false);
+        menu->setup(authority, matchVisible());
         menu->setDetailsCallback(C::Callable::fromFunction(&InGameView::onPlayMenuDetails, this));
         return true;
     }

@@ -5,9 +5,12 @@
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/Tests/InGameViewFixture.h"
 #include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
+#include "Client/Views/PlayMenu/PlayMenuMC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"
 #include "Client/Views/Stats/StatsMC.h"
 #include "Common/Helpers/MenuPause.h"
+#include "Common/Tests/ContentWorld.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -181,26 +184,21 @@ TEST_F(InGameScreensTest, BackDuringTheDialogueOrWhileLoadingChangesNothing)
     EXPECT_EQ(entries(), 2u);
 }
 
-TEST_F(InGameScreensTest, WithoutASessionEveryScreenButTheDialoguePauses)
+TEST_F(InGameScreensTest, WithoutASessionNoScreenPauses)
 {
-    struct Case {
-        uint32_t mKind;
-        bool mbPauses;
-    };
-    const Case cases[] = {{SCREEN_RUN_DETAILS, true},           {SCREEN_END_RUN_VICTORY, true},
-                          {SCREEN_DEMO_END, true},              {SCREEN_ARENA_END_RUN, true},
-                          {SCREEN_ARENA_MODE_SELECTOR_1, true}, {SCREEN_REWARDS, true},
-                          {SCREEN_NARRATIVE_DIALOG, false}};
+    // A world without a session has no match clock to stop; the screens
+    // still collapse the HUD.
     const uint32_t scene = 7;
-    for (const Case& c : cases) {
-        mpView->openScreen(c.mKind, nullptr, c.mKind == SCREEN_NARRATIVE_DIALOG ? &scene : nullptr);
-        EXPECT_EQ(MenuPause::isActive(), c.mbPauses) << c.mKind;
-        EXPECT_TRUE(mpView->isHudMenuOpen()) << c.mKind;
+    for (uint32_t kind : {uint32_t(SCREEN_RUN_DETAILS), uint32_t(SCREEN_END_RUN_VICTORY), uint32_t(SCREEN_DEMO_END),
+                          uint32_t(SCREEN_ARENA_END_RUN), uint32_t(SCREEN_ARENA_MODE_SELECTOR_1),
+                          uint32_t(SCREEN_REWARDS), uint32_t(SCREEN_NARRATIVE_DIALOG)}) {
+        mpView->openScreen(kind, nullptr, kind == SCREEN_NARRATIVE_DIALOG ? &scene : nullptr);
+        EXPECT_FALSE(MenuPause::isActive()) << kind;
+        EXPECT_TRUE(mpView->isHudMenuOpen()) << kind;
         frames(20);
         mpView->closeAllScreens();
         frames(20);
-        EXPECT_FALSE(MenuPause::isActive()) << c.mKind;
-        EXPECT_EQ(depth(), 0u) << c.mKind;
+        EXPECT_EQ(depth(), 0u) << kind;
     }
 }
 
@@ -229,6 +227,199 @@ TEST_F(InGameScreensTest, APopupTheViewDidNotOpenKeepsTheContextsBalanced)
     frames(20);
     EXPECT_EQ(depth(), 1u);
     EXPECT_TRUE(mpView->isHudMenuOpen()) << "run details is still open";
+}
+
+// A session object of a public match.
+class PublicSession : public Testing::SwitchableSession {
+public:
+    using SwitchableSession::SwitchableSession;
+    bool matchVisibility() const override { return true; }
+};
+
+// The screens in a world: its game mode, its session and the local heroes
+// the view asks for.
+class InGameScreensWorldTest : public Testing::InGameViewFixture {
+protected:
+    void TearDown() override
+    {
+        Testing::InGameViewFixture::TearDown();
+        MenuPause::leave();
+    }
+    Kiv::Gameplay::CActor* hero(uint8_t slot)
+    {
+        Kiv::Gameplay::CActor* actor = mWorld.addActor();
+        Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(actor, slot, slot);
+        return actor;
+    }
+    template <class MC>
+    MC* top() const
+    {
+        C::NavigationEntry* entry = mpView->getStack()->getTopEntry();
+        if (!entry || !entry->typeId() || *entry->typeId() != screenTypeId<MC>())
+            return nullptr;
+        return static_cast<MC*>(entry->userObject());
+    }
+
+    Testing::ContentWorld mWorld;
+};
+
+TEST_F(InGameScreensWorldTest, OnlyASessionWithAuthorityOrWithoutItsObjectPauses)
+{
+    struct Case {
+        const char* mpName;
+        bool mbObject;
+        bool mbAuthority;
+        bool mbPauses;
+    };
+    const Case sessions[] = {
+        {"authoritative", true, true, true},
+        {"not authoritative", true, false, false},
+        {"without its game object", false, false, true},
+    };
+    const uint32_t scene = 7;
+    Kiv::Gameplay::CGameSession* session = mWorld.addSession();
+    ASSERT_NE(session, nullptr);
+    Kiv::Gameplay::GameSessionDelegate* object = session->mpDelegate;
+    for (const Case& c : sessions) {
+        mWorld.mbAuthority = c.mbAuthority;
+        session->mpDelegate = c.mbObject ? object : nullptr;
+        for (uint32_t kind : {uint32_t(SCREEN_RUN_DETAILS), uint32_t(SCREEN_END_RUN_VICTORY),
+                              uint32_t(SCREEN_DEMO_END), uint32_t(SCREEN_ARENA_END_RUN),
+                              uint32_t(SCREEN_ARENA_MODE_SELECTOR_1), uint32_t(SCREEN_REWARDS),
+                              uint32_t(SCREEN_NARRATIVE_DIALOG)}) {
+            const bool pauses = c.mbPauses && kind != SCREEN_NARRATIVE_DIALOG;
+            mpView->openScreen(kind, nullptr, kind == SCREEN_NARRATIVE_DIALOG ? &scene : nullptr);
+            EXPECT_EQ(MenuPause::isActive(), pauses) << c.mpName << " " << kind;
+            EXPECT_EQ(depth(), 1u) << c.mpName << " " << kind;
+            frames(20);
+            mpView->closeAllScreens();
+            frames(20);
+            EXPECT_FALSE(MenuPause::isActive()) << c.mpName << " " << kind;
+            EXPECT_EQ(depth(), 0u) << c.mpName << " " << kind;
+        }
+    }
+    session->mpDelegate = object;
+}
+
+TEST_F(InGameScreensWorldTest, AScreenWithoutItsActorNeitherFadesNorPausesUnderAuthority)
+{
+    ASSERT_NE(mWorld.addSession(), nullptr);
+    for (uint32_t kind : {uint32_t(SCREEN_UPGRADE_COMBAT), uint32_t(SCREEN_UPGRADE_FORTUNE),
+                          uint32_t(SCREEN_ARTIFACTS), uint32_t(SCREEN_ARENA_PLAYER_DETAILS)}) {
+        mpView->openScreen(kind, nullptr, nullptr);
+        EXPECT_EQ(depth(), 0u) << kind;
+        EXPECT_EQ(entries(), 1u) << kind;
+        EXPECT_FALSE(mpView->isFadedIn()) << kind;
+        EXPECT_FALSE(MenuPause::isActive()) << kind;
+    }
+    // With the current slot's hero the stations open, and fade and pause.
+    hero(0);
+    mpView->openScreen(SCREEN_UPGRADE_FORTUNE, nullptr, nullptr);
+    EXPECT_EQ(depth(), 1u);
+    EXPECT_TRUE(mpView->isFadedIn());
+    EXPECT_TRUE(MenuPause::isActive());
+    EXPECT_TRUE(mpView->isScreenOpen(SCREEN_UPGRADE_COMBAT)) << "the two stations share one kind";
+}
+
+TEST_F(InGameScreensWorldTest, ThePlayMenuGetsTheSessionsAuthorityAndVisibility)
+{
+    ASSERT_NE(mWorld.addMode(), nullptr);
+    // Without a session the match is local: authority, never shown.
+    mpView->openScreen(SCREEN_PLAY_MENU, nullptr, nullptr);
+    PlayMenuMC* menu = top<PlayMenuMC>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isAuthority());
+    EXPECT_FALSE(menu->isMatchVisible());
+    EXPECT_EQ(depth(), 1u);
+    // Closed before its fade in ended: the fade in, then the fade out.
+    mpView->closeAllScreens();
+    frames(40);
+    EXPECT_EQ(entries(), 1u);
+    EXPECT_FALSE(MenuPause::isActive());
+    EXPECT_EQ(depth(), 0u);
+    // A session's authority answer and its object's visibility flag (a
+    // public match) are passed on.
+    Kiv::Gameplay::CGameSession* session = mWorld.addSession();
+    ASSERT_NE(session, nullptr);
+    Kiv::Gameplay::GameSessionDelegate* own = session->mpDelegate;
+    PublicSession shown(&mWorld.mbAuthority, &mWorld.mbSessionFlag);
+    for (bool visible : {false, true}) {
+        session->mpDelegate = visible ? &shown : own;
+        mWorld.mbAuthority = false;
+        mpView->openScreen(SCREEN_PLAY_MENU, nullptr, nullptr);
+        menu = top<PlayMenuMC>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->isAuthority()) << visible;
+        EXPECT_EQ(menu->isMatchVisible(), visible);
+        EXPECT_FALSE(MenuPause::isActive()) << visible;
+        EXPECT_EQ(depth(), 1u) << visible;
+        mpView->closeAllScreens();
+        frames(40);
+        EXPECT_EQ(depth(), 0u) << visible;
+    }
+    session->mpDelegate = own;
+}
+
+TEST_F(InGameScreensWorldTest, BackWithOnlyTheHudOpensThePlayMenuForTheCurrentSlotsPlayer)
+{
+    ASSERT_NE(mWorld.addMode(), nullptr);
+    ASSERT_NE(mWorld.addSession(), nullptr);
+    hero(0);
+    hero(1);
+    for (uint8_t slot : {uint8_t(1), uint8_t(0)}) {
+        mpInput->setDeviceKind(slot);
+        mpView->onGlobalBackClicked(true);
+        ASSERT_NE(top<PlayMenuMC>(), nullptr) << int(slot);
+        EXPECT_EQ(depth(), 1u) << int(slot);
+        EXPECT_EQ(mpInput->topContext(), slot) << "the menu serves the current slot's player";
+        EXPECT_TRUE(MenuPause::isActive());
+        frames(20);
+        // A second back closes it.
+        mpView->onGlobalBackClicked(true);
+        frames(20);
+        EXPECT_EQ(entries(), 1u) << int(slot);
+        EXPECT_EQ(depth(), 0u) << int(slot);
+        EXPECT_FALSE(MenuPause::isActive());
+    }
+    for (uint16_t bits : {uint16_t(InGameScreens::kBlockRunEnded), uint16_t(InGameScreens::kBlockCeremony)}) {
+        mpView->setBlockFlags(bits);
+        mpView->onGlobalBackClicked(true);
+        EXPECT_EQ(entries(), 1u) << bits;
+        EXPECT_EQ(depth(), 0u) << bits;
+        mpView->clearBlockFlags(bits);
+    }
+}
+
+TEST_F(InGameScreensWorldTest, InventoryInTheArenaHubsTogglesTheArenaPlayerDetails)
+{
+    struct Case {
+        int32_t mModeKind;
+        uint32_t mOpens;
+    };
+    const Case cases[] = {{10, SCREEN_ARENA_PLAYER_DETAILS},
+                          {11, SCREEN_ARENA_PLAYER_DETAILS},
+                          {12, SCREEN_ARENA_PLAYER_DETAILS},
+                          {9, SCREEN_RUN_DETAILS},
+                          {1, SCREEN_RUN_DETAILS}};
+    Kiv::Gameplay::CActor* actor = hero(0);
+    for (const Case& c : cases) {
+        mWorld.setModeI32(GameModeLayout::kModeKind, c.mModeKind);
+        if (!mWorld.mpMode) {
+            ASSERT_NE(mWorld.addMode(), nullptr);
+        }
+        const uint32_t other = c.mOpens == SCREEN_RUN_DETAILS ? uint32_t(SCREEN_ARENA_PLAYER_DETAILS)
+                                                              : uint32_t(SCREEN_RUN_DETAILS);
+        mpView->onInventoryClicked(actor);
+        EXPECT_TRUE(mpView->isScreenOpen(c.mOpens)) << c.mModeKind;
+        EXPECT_FALSE(mpView->isScreenOpen(other)) << c.mModeKind;
+        EXPECT_EQ(depth(), 1u) << c.mModeKind;
+        frames(20);
+        mpView->onInventoryClicked(actor);
+        frames(20);
+        EXPECT_FALSE(mpView->isScreenOpen(c.mOpens)) << c.mModeKind;
+        EXPECT_EQ(entries(), 1u) << c.mModeKind;
+        EXPECT_EQ(depth(), 0u) << c.mModeKind;
+    }
 }
 
 } // namespace
