@@ -10,6 +10,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
@@ -29,6 +30,7 @@
 #include "Testing/RecordingPopup.h"
 #include "Testing/RecordingSessionDelegate.h"
 #include "Testing/Scenarios/RoleWorld.h"
+#include "Testing/ShippedData.h"
 #include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -120,8 +122,22 @@ protected:
         mWorld.reset();
         HomeScreenMC::clearNextHomeTasks();
         gRecord = nullptr;
+        if (mbStrings)
+            B::Localization::shutdown();
     }
     void setFrame() { G::beginWorldFrame(16, 16, mFrame, kFrame, kFrame); }
+    // The shipped English texts, for the popups' bodies and buttons.
+    void loadShippedStrings()
+    {
+        std::string hashed;
+        std::string strings;
+        B::Localization::init();
+        mbStrings = true;
+        ASSERT_TRUE(Kiv::Testing::mountShippedData());
+        ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Localization/english.strings", hashed, strings));
+        ASSERT_TRUE(B::Localization::loadTable("english", strings.data(), uint32_t(strings.size()), true));
+        B::Localization::setDefaultTable("english");
+    }
     InGameCoordinator* make()
     {
         InGameHooks hooks;
@@ -169,6 +185,7 @@ protected:
     Kiv::UI::PopupManager* mpPopups = nullptr;
     C::LayoutNode* mpLayer = nullptr;
     InGameCoordinator* mpFlow = nullptr;
+    bool mbStrings = false;
     uint64_t mFrame = 0;
 };
 
@@ -334,21 +351,23 @@ TEST_F(InGameCoordinatorTest, TheKickTable)
         bool mbPopup;
         bool mbHomeTasks;
         const char* mFinished; // after the popup's button when there is one
+        const char* mpBody;    // the popup's shipped English body; null: none
     };
     const Case cases[] = {
-        {1, B::kLogDebug, nullptr, false, false, "1 0"},
-        {2, B::kLogNotice, "Kick from server because of AFK timeout", true, false, "1 0"},
+        {1, B::kLogDebug, nullptr, false, false, "1 0", nullptr},
+        {2, B::kLogNotice, "Kick from server because of AFK timeout", true, false, "1 0", "You were removed from the match for being idle too long."},
         {3, B::kLogWarning, "Kick from server because of another device logged in for this account.", true, false,
-         "1 1"},
-        {4, B::kLogError, "Kick from server because it was full.", true, false, "1 0"},
-        {6, B::kLogError, "Kick from server because Host has left the game.", true, false, "1 0"},
-        {7, B::kLogDebug, nullptr, true, false, "1 0"},
-        {8, B::kLogDebug, nullptr, true, false, "1 0"},
-        {9, B::kLogDebug, nullptr, true, false, "1 0"},
-        {100, B::kLogError, "Kick from server because of invalid inventory.", true, false, "1 0"},
-        {101, B::kLogError, "Kick from server because of duplicated character.", false, true, "0 0"},
-        {55, B::kLogDebug, nullptr, false, false, "0 0"},
+         "1 1", "This account signed in on another device, so this match was left."},
+        {4, B::kLogError, "Kick from server because it was full.", true, false, "1 0", "The match is full."},
+        {6, B::kLogError, "Kick from server because Host has left the game.", true, false, "1 0", "The host has left the game."},
+        {7, B::kLogDebug, nullptr, true, false, "1 0", "You were removed from the match."},
+        {8, B::kLogDebug, nullptr, true, false, "1 0", "The connection to the match was lost."},
+        {9, B::kLogDebug, nullptr, true, false, "1 0", "The connection to the match was lost."},
+        {100, B::kLogError, "Kick from server because of invalid inventory.", true, false, "1 0", "Your inventory could not be checked, so you were removed from the match."},
+        {101, B::kLogError, "Kick from server because of duplicated character.", false, true, "0 0", nullptr},
+        {55, B::kLogDebug, nullptr, false, false, "0 0", nullptr},
     };
+    loadShippedStrings();
     for (const Case& c : cases) {
         mRecord.mFinished.clear();
         HomeScreenMC::clearNextHomeTasks();
@@ -369,6 +388,11 @@ TEST_F(InGameCoordinatorTest, TheKickTable)
             EXPECT_EQ(top->id(), hashFnv1a("Popup_Player_Kicked"));
             EXPECT_TRUE(mpFlow->isKicked());
             EXPECT_TRUE(mRecord.mFinished.empty()) << "the popup waits for its button";
+            Kiv::Testing::RecordedPopupContent* shown = Kiv::Testing::RecordingPopup::top();
+            ASSERT_NE(shown, nullptr) << int(c.mReason);
+            EXPECT_EQ(shown->mTitle, "") << int(c.mReason);
+            EXPECT_EQ(shown->mMessage, c.mpBody) << int(c.mReason);
+            EXPECT_EQ(shown->mButtons[0].mLabel, "Continue") << int(c.mReason);
             // A disconnect after the kick is ignored.
             B::gGameEventBus.publish(hashFnv1a("gameEvent_onMatchDisconnect"));
             EXPECT_NE(mpFlow->gameSession(), nullptr);
@@ -474,6 +498,7 @@ TEST_F(InGameCoordinatorTest, ADisconnectEndsTheMatchSilentlyUnlessInThePostStat
 
 TEST_F(InGameCoordinatorTest, TheDisconnectedPopupsButtonsFinishInterrupted)
 {
+    loadShippedStrings();
     for (int button : {0, 1}) {
         mRecord.mFinished.clear();
         InGameCoordinator::resetSetUpGuardForTests();
@@ -483,7 +508,12 @@ TEST_F(InGameCoordinatorTest, TheDisconnectedPopupsButtonsFinishInterrupted)
         EXPECT_TRUE(mRecord.mFinished.empty());
         ASSERT_NE(mpPopups->topPopupObject(), nullptr);
         EXPECT_EQ(mpPopups->topPopupObject()->id(), hashFnv1a("Popup_Player_Disconnected"));
-        Kiv::Testing::RecordingPopup::top()->mButtons[button].mAction();
+        Kiv::Testing::RecordedPopupContent* shown = Kiv::Testing::RecordingPopup::top();
+        EXPECT_EQ(shown->mTitle, "");
+        EXPECT_EQ(shown->mMessage, "The connection to the game server was lost.");
+        EXPECT_EQ(shown->mButtons[0].mLabel, "Continue");
+        EXPECT_EQ(shown->mButtons[1].mLabel, "") << "no second button";
+        shown->mButtons[button].mAction();
         EXPECT_EQ(mRecord.mFinished, (std::vector<std::string>{"1 0"})) << button;
         mpPopups->dismissAll();
         delete mpFlow;
