@@ -8,13 +8,15 @@
 # "plaques-top" layer), seen by the play camera through the level's
 # vignette, and the HUD over it. A second case turns the shadows, the
 # ambient occlusion and the reflections off in its user settings and
-# compares with first-level-plain.png. The host runs unpaced, so its
+# compares with first-level-plain.png: the two differ only around the hero,
+# where its shadow and the occlusion fall. The host runs unpaced, so its
 # refreshes, and the game's clock, step 1/60 s each: two runs draw the same
 # frames byte for byte. It draws through the software Vulkan driver, once
 # with one and once with sixteen of its threads; both runs must write the
 # same PNG files, and frame 60 must match the golden pixel for pixel. Each
-# run names the deferred pipeline (kind 1) and the live shadow views, and
-# logs no Error.
+# run names the deferred pipeline (kind 1), the live shadow views and the
+# graphics settings the view gave its world (all on, all off in the plain
+# case), and logs no Error.
 # Usage: solvane_first_frame.sh SOLVANE IMAGEGOLDEN WORK_FOLDER
 # HOME and the XDG folders should point into the build folder (CTest does).
 set -u
@@ -56,6 +58,10 @@ for look in full plain; do
     grep -q '^coordinator flow 3 in-game$' "$run_dir/run.trace" || fail "the host started no run"
     grep -q '^in-game view pipeline kind 1$' "$run_dir/run.trace" || fail "the in-game view runs no deferred pipeline"
     grep -q '^shadow views started live$' "$run_dir/run.trace" || fail "no live shadow views"
+    effects="in-game view ao 1 reflections 1 shadowing 1"
+    [ "$look" = plain ] && effects="in-game view ao 0 reflections 0 shadowing 0"
+    [ "$(grep '^in-game view ao ' "$run_dir/run.trace" | tail -1)" = "$effects" ] \
+      || fail "not the view's graphics settings: $(grep '^in-game view ao ' "$run_dir/run.trace" | tr '\n' '|')"
     plaques=$(grep -E '^in-game plaques-top holds [0-9]+ plaque\(s\)$' "$run_dir/run.trace" | tail -1 | cut -d' ' -f4)
     [ "${plaques:-0}" -ge 1 ] || fail "no plaque on the view's top plaque layer"
     while IFS= read -r line; do
@@ -84,6 +90,10 @@ scenario="the plain look differs"
 if [ -f "$work/full/1/frame-000060.png" ] && [ -f "$work/plain/1/frame-000060.png" ]; then
   cmp -s "$work/full/1/frame-000060.png" "$work/plain/1/frame-000060.png" \
     && fail "turning shadows, ambient occlusion and reflections off changed nothing"
+  # The hero's shadow and the occlusion around it lie within 140x100 pixels
+  # at 360,120 of frame 60; outside them the two looks are the same.
+  "$imagegolden" --differs-within "$work/full/1/frame-000060.png" "$work/plain/1/frame-000060.png" 360 120 140 100 \
+    || fail "the two looks differ elsewhere than in the hero's shadow and occlusion"
 fi
 
 finish first-frame

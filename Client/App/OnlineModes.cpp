@@ -165,7 +165,8 @@ public:
     void pump() override {}
 
 private:
-    // The status lines of the match: the in-game view's pipeline kind, the
+    // The status lines of the match: the in-game view's pipeline kind and
+    // its world view's ambient occlusion, reflections and shadowing, the
     // depth of its screen stack (the HUD at its bottom), whether the play
     // menu is open, the menu pause, whether the mode selection is shown, the
     // player's difficulty mode and the plaques on the top plaque layer.
@@ -185,6 +186,14 @@ private:
         if (view && kind != mPipelineKind)
             traceLine("in-game view pipeline kind %d", int(kind));
         mPipelineKind = view ? kind : -1;
+        // The graphics settings the view gave its world view.
+        const int32_t effects = world ? int32_t(world->mSsaoSetting ? 1 : 0) | int32_t(world->mReflectionsSetting ? 2 : 0) |
+                                            int32_t(world->mShadowingSetting ? 4 : 0)
+                                      : -1;
+        if (view && effects != mEffects)
+            traceLine("in-game view ao %d reflections %d shadowing %d", effects & 1, (effects >> 1) & 1,
+                      (effects >> 2) & 1);
+        mEffects = view ? effects : -1;
         if (depth != mDepth || playMenu != mbPlayMenu)
             traceLine("in-game screens %u play menu %s", unsigned(depth), playMenu ? "open" : "closed");
         if (paused != mbPaused)
@@ -212,6 +221,7 @@ private:
 
     uint32_t mDepth = 0;
     int32_t mPipelineKind = -1;
+    int32_t mEffects = -1;
     int32_t mPlaqueCount = -1;
     bool mbPlayMenu = false;
     bool mbPaused = false;
