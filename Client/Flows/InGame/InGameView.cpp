@@ -259,7 +259,7 @@ InGameView::~InGameView()
     if (mpStack)
         mpStack->popAll();
     else
-        KIV_LOG(Kiv::Base::kLogError,
+        KIV_LOG(Kiv::Base::kLogWarning,
                 "[InGameView::~InGameView] Tried to call mpStack->popAll() but we have no valid mpStack!");
     mBlockFlags = 0;
     C::Scheduler::cancelAllFor(this);
@@ -480,7 +480,7 @@ void InGameView::onRunEnded()
     if (mpStack)
         mpStack->popAll();
     else
-        KIV_LOG(Kiv::Base::kLogError,
+        KIV_LOG(Kiv::Base::kLogWarning,
                 "[InGameView::onRunEnded] Tried to call mpStack->popAll() but we have no valid mpStack!");
 }
 

@@ -225,7 +225,7 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
         if (kind == SCREEN_RUN_DETAILS)
             return setUp(bringToFrontOrPush<RunDetailsMC>(stack));
         if (!target) {
-            KIV_LOG(Kiv::Base::kLogWarning, "[InGameView] Cannot open SCREEN_ARENA_PLAYER_DETAILS without an actor.");
+            KIV_LOG(Kiv::Base::kLogError, "[InGameView] Cannot open SCREEN_ARENA_PLAYER_DETAILS without an actor.");
             return false;
         }
         return setUp(bringToFrontOrPush<ArenaRunDetailsMC>(stack));
@@ -236,7 +236,7 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
         if (!actor)
             actor = currentSlotPlayer(false);
         if (!actor) {
-            KIV_LOG(Kiv::Base::kLogWarning, "[InGameView] Cannot open %s without an actor.",
+            KIV_LOG(Kiv::Base::kLogError, "[InGameView] Cannot open %s without an actor.",
                     kind == SCREEN_UPGRADE_COMBAT    ? "SCREEN_UPGRADE_COMBAT"
                     : kind == SCREEN_UPGRADE_FORTUNE ? "SCREEN_UPGRADE_FORTUNE"
                                                      : "SCREEN_ARTIFACTS");

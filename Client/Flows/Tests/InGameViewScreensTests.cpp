@@ -49,7 +49,7 @@ TEST_F(InGameScreensTest, AScreenWithoutItsActorLogsAndOpensNothing)
     for (const Case& c : cases) {
         Kiv::Testing::LogCapture log;
         mpView->openScreen(c.mKind, nullptr, nullptr);
-        EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, c.mLine), 1u) << c.mKind;
+        EXPECT_EQ(log.countExact(Kiv::Base::kLogError, c.mLine), 1u) << c.mKind;
         EXPECT_EQ(depth(), 0u) << c.mKind;
         EXPECT_EQ(entries(), 1u) << c.mKind;
         EXPECT_FALSE(mpView->isFadedIn()) << "no fade";
