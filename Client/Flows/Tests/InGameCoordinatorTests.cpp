@@ -342,6 +342,30 @@ TEST_F(InGameCoordinatorTest, CloseGameFinishesOnlyBeforeThePostState)
     EXPECT_NE(mpFlow->gameSession(), nullptr);
 }
 
+TEST_F(InGameCoordinatorTest, OnlyAnOnlineMatchsPostStateCountsAFinishedMultiplayerMatch)
+{
+    struct Case {
+        bool mbOnline;
+        int32_t mAdded;
+    };
+    for (const Case& c : {Case{true, 1}, Case{false, 0}}) {
+        InGameCoordinator::resetSetUpGuardForTests();
+        if (c.mbOnline)
+            startOnline();
+        else
+            startLocal();
+        frames(1);
+        ASSERT_NE(mpFlow->gameSession(), nullptr) << c.mbOnline;
+        const int32_t before = ClientSettings::multiplayerMatchesFinished();
+        B::gGameEventBus.publish(hashFnv1a("gameEvent_onMatchStatePost"));
+        EXPECT_EQ(ClientSettings::multiplayerMatchesFinished(), before + c.mAdded) << c.mbOnline;
+        EXPECT_TRUE(mpFlow->isPostMatch());
+        delete mpFlow;
+        mpFlow = nullptr;
+        G::updateWorld();
+    }
+}
+
 TEST_F(InGameCoordinatorTest, TheKickTable)
 {
     struct Case {
