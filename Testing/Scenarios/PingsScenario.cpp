@@ -12,7 +12,9 @@
 // and the ping effects under the level's representation (place,
 // duration, whether the effect loaded: this world has no effect files, so
 // each stays unloaded under the level, which would otherwise destroy it once
-// finished); each packet the peer receives is printed in hex. The replay runs in a second
+// finished); each packet the peer receives is printed in hex. The match's
+// session holds the 2D sounds: the sound layer plays the build's packed
+// data, its calls are lines as they come, and the mix is the run's WAV. The replay runs in a second
 // process as the client whose own hero it is: the broadcast pings show
 // there with the same effects, and a kind armed and tapped on the client
 // sends the request to the host and shows nothing until the host answers.
@@ -37,13 +39,18 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivSound/SoundLayer.h"
+#include "KivSound/SoundSystem.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/RecordingInGameScreens.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ChangedLines.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/ShippedData.h"
 #include "Testing/TimeHooks.h"
 
 #include <cstdio>
@@ -127,6 +134,7 @@ struct PingScene {
     CActor* hero = nullptr;
     Component* level = nullptr;
     CCamera3D* camera = nullptr;
+    Component* session = nullptr;
     MatchScreens screens;
     GameWorldView view;
     CClientPlayerController* controller = nullptr;
@@ -140,7 +148,9 @@ struct PingScene {
         hero = scene.spawnStandard("PingingHero");
         level = CLevelRep::sTypeIndex != kNoTypeIndex ? spawnComponent(CLevelRep::sTypeIndex, nullptr) : nullptr;
         camera = componentAs<CCamera3D>(spawnComponent(CCamera3D::sTypeIndex, nullptr));
-        if (!hero || !level || !camera) {
+        // The match's session, which the 2D sounds are children of.
+        session = spawnComponent(CGameSession::sTypeIndex, nullptr);
+        if (!hero || !level || !camera || !session) {
             trace.line("spawn failed");
             return false;
         }
@@ -225,6 +235,43 @@ struct PingScene {
     }
 };
 
+// The sound layer over the build's packed data, its mix passing with the
+// world's frames; its calls traced, but for the volume a playing sound is
+// held at each frame.
+struct PingSounds {
+    PingSounds()
+    {
+        if (!Kiv::Sound::getSoundSystem()) {
+            Kiv::Sound::init(nullptr, 0, 0);
+            mbMadeSystem = true;
+        }
+        Kiv::Sound::setCallRecording(true);
+        Kiv::Sound::clearCallRecord();
+    }
+    ~PingSounds()
+    {
+        Kiv::Sound::setCallRecording(false);
+        Kiv::Sound::clearCallRecord();
+        if (mbMadeSystem)
+            Kiv::Sound::shutdown();
+    }
+    PingSounds(const PingSounds&) = delete;
+    PingSounds& operator=(const PingSounds&) = delete;
+
+    void update(ScenarioTrace& trace, float delta)
+    {
+        Kiv::Sound::update(delta);
+        for (const std::string& call : Kiv::Sound::callRecord())
+            if (call.rfind("setSoundVolume", 0) != 0)
+                trace.line("  sound: %s", call.c_str());
+        Kiv::Sound::clearCallRecord();
+    }
+
+    bool mbMounted = mountShippedData();
+    LayerMixClock mClock;
+    bool mbMadeSystem = false;
+};
+
 } // namespace
 
 void runPings(ScenarioTrace& trace)
@@ -233,6 +280,7 @@ void runPings(ScenarioTrace& trace)
     gWatched = Watched{};
     gWatched.mpTrace = &trace;
     {
+        PingSounds sounds;
         PingScene world;
         setServer(true);
         setClient(true);
@@ -252,6 +300,7 @@ void runPings(ScenarioTrace& trace)
                         world.tap(trace, frame, tap.mArmed, tap.mbDialog, tap.mX);
                 watch.runFrame(world.scene, frame, kDelta);
                 checkpoint();
+                sounds.update(trace, kDelta);
                 state.write(world.lines());
             }
             world.stopPlayer(trace);
