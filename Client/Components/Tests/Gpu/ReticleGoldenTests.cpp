@@ -3,9 +3,11 @@
 // client's set-up; the indicator's reticle binds the shipped reticle mesh,
 // skeleton and size clip (R_35) from the data this build packed, and the
 // indicator's phase-4 update keeps it 0.6 above the hero. The reticle's own
-// mesh component, posed by its own clip, goes through the skinned engine
-// and the forward pass into a 256 x 256 target, seen from the front and a
-// little above with the hero's feet at the picture's centre, and is compared
+// mesh component, posed by its own clip, goes through the skinned engine,
+// and the hero's body (the heroes' static stand-in mesh where the hero
+// stands) through the static one, both in the forward pass into a 256 x 256
+// target, seen from the front and a little above with the hero's feet at
+// the picture's centre, and the picture is compared
 // with its golden (Testing/Golden/meshes/reticle-circle.png, written instead
 // with KIV_WRITE_GOLDENS), byte for byte in the runs that fix the
 // rasteriser's thread count.
@@ -70,6 +72,9 @@ constexpr uint32_t kSize = 256;
 constexpr char kMesh[] = "build://UI/AimReticle/ReticleCircle/circleJoystickIndicator.mesh";
 constexpr char kClip[] = "build://UI/AimReticle/ReticleCircle/circleJoystickIndicator.R_35_T_35.anim";
 constexpr char kMaterial[] = "build://Materials/Actor_HeroSkinned.material";
+// The hero's body: the heroes' stand-in mesh, static, in its own material.
+constexpr char kBodyMesh[] = "build://Meshes/Actor_Hero.mesh";
+constexpr char kBodyMaterial[] = "build://Materials/Actor_Hero.material";
 constexpr float kClear[3] = {0.1f, 0.1f, 0.15f};
 const Kiv::Math::Vector3 kHeroAt{1.0f, 0.0f, 2.0f};
 
@@ -146,7 +151,8 @@ protected:
         R::getMeshManager()->setLoader(&mLoader);
         R::AnimationManager::create();
         R::AnimationManager::getInstance()->setLoader(&mClips);
-        buildMaterial();
+        buildMaterial(kMaterial, mRecord, mMaterial);
+        buildMaterial(kBodyMaterial, mBodyRecord, mBodyMaterial);
         mpScene = std::make_unique<Kiv::Testing::ActorScene>(
             heroes(), Kiv::Testing::SceneRole{nullptr, Kiv::Solvane::GameRole::kHost});
         ASSERT_TRUE(mpScene->loaded());
@@ -166,6 +172,7 @@ protected:
             R::destroyMeshRendering();
         }
         Kiv::Testing::freeShaderPrograms(mRecord);
+        Kiv::Testing::freeShaderPrograms(mBodyRecord);
         if (mbFrontEnd) {
             R::shutdownFrontEnd();
             R::shutdownRenderThread();
@@ -175,28 +182,29 @@ protected:
         Kiv::Testing::unmountShippedData();
     }
 
-    // The heroes' shipped material (the reticle's part names it), built as
-    // the shader list builds it.
-    void buildMaterial()
+    // A shipped material (the reticle's part names the skinned heroes'),
+    // built as the shader list builds it.
+    static void buildMaterial(const char* url, R::ShaderRecord& record, R::ShaderHandle& handle)
     {
-        const std::string payload = shippedPayload(kMaterial);
-        ASSERT_FALSE(payload.empty()) << kMaterial;
+        const std::string payload = shippedPayload(url);
+        ASSERT_FALSE(payload.empty()) << url;
         R::ParsedShader parsed;
         R::parseShaderData(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(),
-                           R::shaderSectionId(R::getBackendKind()), kMaterial, parsed);
-        R::buildShader(parsed, &mRecord);
-        mMaterial.mpRecord = &mRecord;
+                           R::shaderSectionId(R::getBackendKind()), url, parsed);
+        R::buildShader(parsed, &record);
+        handle.mpRecord = &record;
     }
 
-    // Finishes the reticle mesh's load as the loading chain does: the
-    // shipped record decoded and uploaded, every part in the material.
-    void finishMeshLoad()
+    // Finishes the next mesh load as the loading chain does: the shipped
+    // record decoded and uploaded, every part in the material.
+    void finishMeshLoad(const char* url, R::ShaderHandle& material)
     {
         R::MeshManager* meshes = R::getMeshManager();
-        ASSERT_EQ(mLoader.mLoads.size(), 1u);
-        EXPECT_EQ(mLoader.mLoads[0].mName, kMesh);
-        const std::string payload = shippedPayload(kMesh);
-        ASSERT_FALSE(payload.empty()) << kMesh;
+        const size_t index = mLoader.mNextToFinish;
+        ASSERT_EQ(mLoader.mLoads.size(), index + 1);
+        EXPECT_EQ(mLoader.mLoads[index].mName, url);
+        const std::string payload = shippedPayload(url);
+        ASSERT_FALSE(payload.empty()) << url;
         R::MeshDecodeContext context;
         const char* reason = nullptr;
         ASSERT_TRUE(R::decodeMeshData(reinterpret_cast<const uint8_t*>(payload.data()), uint32_t(payload.size()),
@@ -204,14 +212,14 @@ protected:
             << (reason ? reason : "");
         ASSERT_TRUE(R::uploadMeshBuffers(context));
         for (R::SubMesh* part = context.mpData->mpFirstSubMesh; part; part = part->mpNext)
-            part->mpMaterial = &mMaterial;
-        mLoader.mLoads[0].mpEntry->mpData = context.mpData;
+            part->mpMaterial = &material;
+        mLoader.mLoads[index].mpEntry->mpData = context.mpData;
         mLoader.finishAll(*meshes);
     }
 
     // The mesh seen from the front, tilted 30 degrees down, orthographic
     // over 10 x 10 units centred on the hero's feet.
-    RgbaImage draw(CMesh& mesh)
+    RgbaImage draw(CMesh& reticle, CMesh& body)
     {
         R::TargetDescription description = {};
         description.mWidth = kSize;
@@ -248,8 +256,8 @@ protected:
         const float depth = 10.0f;
         const float projection[16] = {1.0f / half, 0, 0, 0, 0, 1.0f / half, 0, 0, 0, 0, -0.5f / depth, 0, 0, 0, 0, 1};
         std::memcpy(camera.mProjection, projection, sizeof(projection));
-        R::GeometryItem* items[1] = {&mesh};
-        R::RenderTask task("reticle", items, 1, R::getRenderPass(R::kRenderPassForward), &target, &camera, true);
+        R::GeometryItem* items[2] = {&reticle, &body};
+        R::RenderTask task("reticle", items, 2, R::getRenderPass(R::kRenderPassForward), &target, &camera, true);
         task.setClearColor(kClear[0], kClear[1], kClear[2], 1.0f);
         task.setClearDepth(1.0f);
         mHarness.beginFrame();
@@ -276,6 +284,8 @@ protected:
     Kiv::Testing::OnDemandMeshLoader mLoader;
     R::ShaderRecord mRecord;
     R::ShaderHandle mMaterial;
+    R::ShaderRecord mBodyRecord;
+    R::ShaderHandle mBodyMaterial;
     std::unique_ptr<Kiv::Testing::ActorScene> mpScene;
     CActor* mpHero = nullptr;
     bool mbFrontEnd = false;
@@ -330,8 +340,16 @@ TEST_F(ReticleGoldenTest, TheCircleReticleLiesOnItsClipsRadiusAboveTheHero)
     EXPECT_GT(animation->mpClip->mDuration, 0.0f) << kClip << " did not load";
     ASSERT_NE(animation->mpSkeleton, nullptr) << "the reticle's skeleton did not load";
     EXPECT_EQ(mesh->getGeometryInstance()->mpPose, &animation->mList) << "the clip poses the reticle's mesh";
-    finishMeshLoad();
+    finishMeshLoad(kMesh, mMaterial);
     ASSERT_NE(mesh->getMeshBinding()->loadedData(), nullptr);
+    // The hero's body where the hero stands.
+    auto* body = componentAs<CMesh>(createComponent(mpHero, CMesh::sTypeIndex));
+    ASSERT_NE(body, nullptr);
+    body->setMesh(kBodyMesh);
+    const float standing[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, kHeroAt.x, kHeroAt.y, kHeroAt.z, 1};
+    body->setTransform(standing);
+    finishMeshLoad(kBodyMesh, mBodyMaterial);
+    ASSERT_NE(body->getMeshBinding()->loadedData(), nullptr);
 
     // The set-up shows the reticle (its creator hides it); shown here, and
     // a quarter second of the world places it and plays its clip.
@@ -345,7 +363,7 @@ TEST_F(ReticleGoldenTest, TheCircleReticleLiesOnItsClipsRadiusAboveTheHero)
     EXPECT_FLOAT_EQ(placed[13], kHeroAt.y + 0.6f);
     EXPECT_FLOAT_EQ(placed[14], kHeroAt.z);
 
-    const RgbaImage image = draw(*mesh);
+    const RgbaImage image = draw(*mesh, *body);
     ASSERT_EQ(image.rgba.size(), size_t(kSize) * kSize * 4);
     // The disc, 7 units across on 10, seen at 30 degrees: a flat ellipse
     // whose centre lies 0.6 x cos 30 units (about 13 pixels) above the
