@@ -1230,6 +1230,20 @@ Seeds gamePacketSeeds()
     std::string teamPing = ping;
     teamPing[10] = 7;
     teamPing[11] = 2;
+    // Pings of kinds no table row has (0, 5, 255) from the known actor, and
+    // a known kind from actors nobody has.
+    std::vector<std::string> oddPings;
+    for (const uint8_t kind : {uint8_t(0), uint8_t(5), uint8_t(255)}) {
+        std::string bytes = ping;
+        bytes[10] = char(kind);
+        oddPings.push_back(bytes);
+    }
+    for (const char actor : {char(0x77), char(0)}) {
+        std::string bytes = ping;
+        bytes.replace(2, 8, std::string(8, '\0'));
+        bytes[2] = actor;
+        oddPings.push_back(bytes);
+    }
     std::string request = packet(178, 17, 18);
     request.replace(2, 8, std::string("\x02\0\0\0\0\0\0\0", 8));
     std::string music = packet(188, 40, 19);
@@ -1275,6 +1289,7 @@ Seeds gamePacketSeeds()
             {"save-overlong", open + frames({save}, false, "")},
             {"ping-music", open + frames({ping, teamPing, request, music, ping.substr(0, 22), music.substr(0, 39)},
                                          false, "")},
+            {"ping-kinds", open + frames(oddPings, false, "")},
             {"server-requests", server + frames(requests, false, "")},
             {"flexhex-offers", open + frames(offers, false, "")},
             {"server-table", server + frames(whole, false, "")}};

@@ -12,10 +12,14 @@
 // and the ping effects under the level's representation (place,
 // duration, whether the effect loaded: this world has no effect files, so
 // each stays unloaded under the level, which would otherwise destroy it once
-// finished); each packet the peer receives is printed in hex. The replay runs in a second
+// finished); each packet the peer receives is printed in hex. The match's
+// session holds the 2D sounds: the sound layer plays the build's packed
+// data, its calls are lines as they come, and the mix is the run's WAV. The replay runs in a second
 // process as the client whose own hero it is: the broadcast pings show
 // there with the same effects, and a kind armed and tapped on the client
-// sends the request to the host and shows nothing until the host answers.
+// sends the request to the host and shows nothing until the host answers. A
+// third world ("pings-other-team") is fed the same frames with its local
+// player on team 3, and shows none of the team's pings.
 #include "Client/App/GamePackets.h"
 #include "Client/Components/CClientPlayerController.h"
 #include "Client/Flows/InGame/InGameScreens.h"
@@ -37,13 +41,18 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivSound/SoundLayer.h"
+#include "KivSound/SoundSystem.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/RecordingInGameScreens.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ChangedLines.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/ShippedData.h"
 #include "Testing/TimeHooks.h"
 
 #include <cstdio>
@@ -60,6 +69,8 @@ using Kiv::Solvane::GamePingController;
 constexpr float kDelta = 0.1f;
 constexpr uint32_t kFrames = 320;
 constexpr uint8_t kTeam = 2;
+// The third world's local team.
+constexpr uint8_t kOtherTeam = 3;
 // The view's centre, and a point right of it.
 constexpr float kCentreX = 130.0f;
 constexpr float kCentreY = 90.0f;
@@ -127,6 +138,7 @@ struct PingScene {
     CActor* hero = nullptr;
     Component* level = nullptr;
     CCamera3D* camera = nullptr;
+    Component* session = nullptr;
     MatchScreens screens;
     GameWorldView view;
     CClientPlayerController* controller = nullptr;
@@ -140,7 +152,9 @@ struct PingScene {
         hero = scene.spawnStandard("PingingHero");
         level = CLevelRep::sTypeIndex != kNoTypeIndex ? spawnComponent(CLevelRep::sTypeIndex, nullptr) : nullptr;
         camera = componentAs<CCamera3D>(spawnComponent(CCamera3D::sTypeIndex, nullptr));
-        if (!hero || !level || !camera) {
+        // The match's session, which the 2D sounds are children of.
+        session = spawnComponent(CGameSession::sTypeIndex, nullptr);
+        if (!hero || !level || !camera || !session) {
             trace.line("spawn failed");
             return false;
         }
@@ -159,13 +173,14 @@ struct PingScene {
     // The session's start for this process's own hero: the slot's actor and
     // team, the input map, the ping controller and the player controller on
     // the game view.
-    void startPlayer(ScenarioTrace& trace)
+    void startPlayer(ScenarioTrace& trace, CActor* local = nullptr)
     {
-        ActorHelpers::setLocalPlayerActor(hero, 0, 0);
-        ActorHelpers::setLocalPlayerTeam(0, kTeam);
+        local = local ? local : hero;
+        ActorHelpers::setLocalPlayerActor(local, 0, 0);
+        ActorHelpers::setLocalPlayerTeam(0, uint8_t(local->getTeam()));
         Kiv::Solvane::InputMap::create();
         GamePingController::create();
-        controller = CClientPlayerController::attach(hero, 0);
+        controller = CClientPlayerController::attach(local, 0);
         if (controller)
             controller->attachToWorldView(&view);
         trace.line("controller %s", controller && controller->touchView() == &view ? "on the game view" : "MISSING");
@@ -225,6 +240,43 @@ struct PingScene {
     }
 };
 
+// The sound layer over the build's packed data, its mix passing with the
+// world's frames; its calls traced, but for the volume a playing sound is
+// held at each frame.
+struct PingSounds {
+    PingSounds()
+    {
+        if (!Kiv::Sound::getSoundSystem()) {
+            Kiv::Sound::init(nullptr, 0, 0);
+            mbMadeSystem = true;
+        }
+        Kiv::Sound::setCallRecording(true);
+        Kiv::Sound::clearCallRecord();
+    }
+    ~PingSounds()
+    {
+        Kiv::Sound::setCallRecording(false);
+        Kiv::Sound::clearCallRecord();
+        if (mbMadeSystem)
+            Kiv::Sound::shutdown();
+    }
+    PingSounds(const PingSounds&) = delete;
+    PingSounds& operator=(const PingSounds&) = delete;
+
+    void update(ScenarioTrace& trace, float delta)
+    {
+        Kiv::Sound::update(delta);
+        for (const std::string& call : Kiv::Sound::callRecord())
+            if (call.rfind("setSoundVolume", 0) != 0)
+                trace.line("  sound: %s", call.c_str());
+        Kiv::Sound::clearCallRecord();
+    }
+
+    bool mbMounted = mountShippedData();
+    LayerMixClock mClock;
+    bool mbMadeSystem = false;
+};
+
 } // namespace
 
 void runPings(ScenarioTrace& trace)
@@ -233,6 +285,7 @@ void runPings(ScenarioTrace& trace)
     gWatched = Watched{};
     gWatched.mpTrace = &trace;
     {
+        PingSounds sounds;
         PingScene world;
         setServer(true);
         setClient(true);
@@ -252,6 +305,7 @@ void runPings(ScenarioTrace& trace)
                         world.tap(trace, frame, tap.mArmed, tap.mbDialog, tap.mX);
                 watch.runFrame(world.scene, frame, kDelta);
                 checkpoint();
+                sounds.update(trace, kDelta);
                 state.write(world.lines());
             }
             world.stopPlayer(trace);
@@ -261,7 +315,10 @@ void runPings(ScenarioTrace& trace)
     }
 }
 
-void replayPings(ScenarioTrace& trace, const std::string& frames)
+namespace {
+
+// The replay's world: its own hero's or, on another team, a third peer's.
+void replayPingsAs(ScenarioTrace& trace, const std::string& frames, bool ownHero, PingSounds* sounds)
 {
     ScopedTimebase timebase(1, 1, true);
     gWatched = Watched{};
@@ -272,10 +329,22 @@ void replayPings(ScenarioTrace& trace, const std::string& frames)
         Kiv::Solvane::registerGamePackets();
         RecordingConnection own;
         ScenarioWatch watch(trace);
-        trace.line("client world");
+        trace.line(ownHero ? "client world" : "client world, its local player on team %u", unsigned(kOtherTeam));
         if (world.build(trace)) {
-            // The replicated hero is this client's own.
-            world.startPlayer(trace);
+            // The replicated hero is this client's own, or the local player
+            // is a hero of another team.
+            CActor* local = ownHero ? world.hero : world.scene.spawnStandard("PingingHero", {0.0f, 0.0f, 5.0f});
+            if (!local) {
+                trace.line("spawn failed");
+                return;
+            }
+            if (!ownHero) {
+                local->mTeam = kOtherTeam;
+                trace.setName(local, "other hero");
+                trace.line("other hero %012llx team %u", static_cast<unsigned long long>(getWorldId(local)),
+                           unsigned(kOtherTeam));
+            }
+            world.startPlayer(trace, local);
             gWatched.mpConnection = &own;
             ChangedLines state(trace);
             checkpoint();
@@ -285,18 +354,36 @@ void replayPings(ScenarioTrace& trace, const std::string& frames)
                 [&] {
                     ActionQueue::flush();
                     checkpoint();
+                    if (sounds)
+                        sounds->update(trace, kDelta);
                     state.write(world.lines());
                 });
-            // The client's own ping: a request to the host, nothing shown.
-            world.tap(trace, frame + 1, 1, false, kCentreX);
-            ActionQueue::flush();
-            checkpoint();
-            state.write(world.lines());
+            if (ownHero) {
+                // The client's own ping: a request to the host, nothing shown.
+                world.tap(trace, frame + 1, 1, false, kCentreX);
+                ActionQueue::flush();
+                checkpoint();
+                state.write(world.lines());
+            }
             world.stopPlayer(trace);
+            // The other team's hero is this world's own: it leaves before
+            // the world's state is compared with the host's.
+            if (!ownHero)
+                freeComponentNow(local);
             trace.line("own connection received %zu packets", own.count());
         }
     }
     PacketRouter::instance().unregisterAll();
+}
+
+} // namespace
+
+void replayPings(ScenarioTrace& trace, const std::string& frames) { replayPingsAs(trace, frames, true, nullptr); }
+
+void replayPingsOtherTeam(ScenarioTrace& trace, const std::string& frames)
+{
+    PingSounds sounds;
+    replayPingsAs(trace, frames, false, &sounds);
 }
 
 } // namespace Kiv::Testing

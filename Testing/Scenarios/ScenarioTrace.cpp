@@ -1342,6 +1342,11 @@ const std::vector<Scenario>& allScenarios()
          "replay in a client world whose own hero it is, which shows the same pings and sends its own ping as a "
          "request",
          &runPings, &replayPings},
+        {"pings-other-team",
+         "the frames of \"pings\" fed to a third world (gpscenario --peer client --feed FILE --as "
+         "pings-other-team) whose local player is on team 3: the host's pings, all of team 2, show nothing there "
+         "(no ping raised, no effect, no sound)",
+         nullptr, &replayPingsOtherTeam},
         {"rep-delegate",
          "the representation delegate on a host with one remote peer: the two heroes take two teams, become "
          "ready and spawn, trade three hits (0.5 on the host's hero, 12 and 0.5 by it on the peer's), the host's "

@@ -480,6 +480,7 @@ void replayAimIndicators(ScenarioTrace& trace, const std::string& frames);
 void runPings(ScenarioTrace& trace);
 void runShippedRunAnalytics(ScenarioTrace& trace);
 void replayPings(ScenarioTrace& trace, const std::string& frames);
+void replayPingsOtherTeam(ScenarioTrace& trace, const std::string& frames);
 void runRepDelegate(ScenarioTrace& trace);
 void replayRepDelegate(ScenarioTrace& trace, const std::string& recorded);
 void runWorldChoices(ScenarioTrace& trace);

@@ -14,6 +14,9 @@
 //   gpscenario [--check] --peer client --feed FILE
 //                                     replay recorded frames in a client world;
 //                                     golden file NAME.replay.trace
+//   ... --feed FILE --as OTHER        replay the frames with the scenario OTHER
+//                                     (another peer of the same recording);
+//                                     golden file OTHER.replay.trace
 //
 // A recording host run ends its frame file with its peer-visible state
 // (PeerState.h); the replay builds the same state from its client world and
@@ -59,7 +62,7 @@ using Kiv::Testing::ScenarioTrace;
 int usage()
 {
     std::fprintf(stderr, "usage: gpscenario --list | [--check] [--server] NAME [--record FILE] | [--check] --peer "
-                         "client --feed FILE\n");
+                         "client --feed FILE [--as NAME]\n");
     return 2;
 }
 
@@ -108,6 +111,7 @@ struct Options {
     std::string wavPath;
     std::string peer;
     std::string feedPath;
+    std::string replayAs;
     bool server = false;
 };
 
@@ -128,6 +132,8 @@ bool parse(int argc, char** argv, Options& options)
             options.peer = argv[++i];
         else if (argument == "--feed" && hasValue)
             options.feedPath = argv[++i];
+        else if (argument == "--as" && hasValue)
+            options.replayAs = argv[++i];
         else if (argument == "--server")
             options.server = true;
         else if (argument[0] != '-' && options.name.empty())
@@ -137,6 +143,8 @@ bool parse(int argc, char** argv, Options& options)
     }
     if (options.list)
         return argc == 2;
+    if (!options.replayAs.empty() && options.feedPath.empty())
+        return false;
     if (!options.feedPath.empty() || !options.peer.empty())
         return options.peer == "client" && !options.feedPath.empty() && options.name.empty() &&
                options.recordPath.empty() && !options.server && options.wavPath.empty();
@@ -246,7 +254,8 @@ int replay(const Options& options)
         std::fprintf(stderr, "gpscenario: %s is no frame file\n", options.feedPath.c_str());
         return 1;
     }
-    const std::string name = bytes.substr(kMagic.size(), lineEnd - kMagic.size());
+    const std::string name =
+        options.replayAs.empty() ? bytes.substr(kMagic.size(), lineEnd - kMagic.size()) : options.replayAs;
     std::string frames;
     std::vector<std::string> hostState;
     std::vector<float> frameTimes;
@@ -323,7 +332,7 @@ int main(int argc, char** argv)
     if (!options.feedPath.empty())
         return replay(options);
     const Scenario* scenario = Kiv::Testing::findScenario(options.name);
-    if (!scenario) {
+    if (!scenario || !scenario->mpfnRun) {
         std::fprintf(stderr, "gpscenario: no scenario \"%s\"\n", options.name.c_str());
         return 2;
     }
