@@ -2,9 +2,13 @@
 // looking down on a 1920 x 1080 node, each pinned to the boundary (markers,
 // shops, portals, interactables; no heroes, so one sprite each), against a
 // baseline that writes the same 200 sprites straight into a batch of the
-// same size from positions, sizes, rotations and atlas frames worked out
-// once before timing ("over_baseline"). Before timing, the baseline's
-// vertices are checked against the radar's, byte for byte.
+// same size from positions, sizes, rotation angles and atlas frames worked
+// out once before timing ("over_baseline"), and against one given each
+// sprite's cosine and sine as well ("over_turned_baseline"). Before timing,
+// both baselines' vertices are checked against the radar's: colours and
+// texture coordinates equal, corners within a thousandth of a pixel (the
+// radar turns its icons by the direction's cosine and sine, the baseline
+// by the angle).
 #include "Client/Views/HUD/HUDRadar.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -64,7 +68,7 @@ void capacities(G::ComponentRegistry& registry)
 // One sprite as the baseline writes it.
 struct Planned {
     const C::AtlasEntry* mpFrame;
-    float mX, mY, mSide, mRotation;
+    float mX, mY, mSide, mRotation, mCosine, mSine;
 };
 
 struct Scene {
@@ -155,7 +159,7 @@ struct Scene {
             const C::AtlasEntry* frame = mpRadar->atlasTexture().findEntry(icon.mpFrame);
             if (!frame)
                 return false;
-            mPlanned.push_back({frame, x, y, icon.mSize, rotation});
+            mPlanned.push_back({frame, x, y, icon.mSize, rotation, std::cos(rotation), std::sin(rotation)});
         }
         return mPlanned.size() == kActors;
     }
@@ -179,11 +183,32 @@ struct Scene {
         mBaselineWritten = batch.mWritten;
         benchmark::DoNotOptimize(mBaselineVertices.data());
     }
-    bool sameVertices() const
+    void turnedBaselineFrame()
     {
-        return mRadarWritten == kActors * 6 && mBaselineWritten == mRadarWritten &&
-               std::memcmp(mRadarVertices.data(), mBaselineVertices.data(),
-                           sizeof(C::CompositeVertex) * mRadarWritten) == 0;
+        const Kiv::Rasterizer::Texture* texture = mpRadar->atlasTexture().readyTexture();
+        const float w = float(texture->mWidth);
+        const float h = float(texture->mHeight);
+        C::VertexWriter batch{mTurnedVertices.data(), 0, kCapacity};
+        for (const Planned& sprite : mPlanned)
+            HUDRadar::emitTurnedSprite(batch, HUDRadar::kWhite, *sprite.mpFrame, w, h, false, false, sprite.mX,
+                                       sprite.mY, sprite.mSide, sprite.mSide, 1.0f, 1.0f, 0.5f, 0.5f, sprite.mCosine,
+                                       sprite.mSine);
+        mTurnedWritten = batch.mWritten;
+        benchmark::DoNotOptimize(mTurnedVertices.data());
+    }
+    bool sameVertices(const std::vector<C::CompositeVertex>& baseline, uint32_t written) const
+    {
+        if (mRadarWritten != kActors * 6 || written != mRadarWritten)
+            return false;
+        for (uint32_t i = 0; i < written; ++i) {
+            const C::CompositeVertex& a = mRadarVertices[i];
+            const C::CompositeVertex& b = baseline[i];
+            if (std::fabs(a.mX - b.mX) > 1e-3f || std::fabs(a.mY - b.mY) > 1e-3f || a.mZ != b.mZ ||
+                a.mU != b.mU || a.mV != b.mV || a.mRed != b.mRed || a.mGreen != b.mGreen || a.mBlue != b.mBlue ||
+                a.mAlpha != b.mAlpha)
+                return false;
+        }
+        return true;
     }
 
     Kiv::Testing::UiHarness mHarness{640, 360};
@@ -195,8 +220,10 @@ struct Scene {
     std::vector<Planned> mPlanned;
     std::vector<C::CompositeVertex> mRadarVertices = std::vector<C::CompositeVertex>(kCapacity);
     std::vector<C::CompositeVertex> mBaselineVertices = std::vector<C::CompositeVertex>(kCapacity);
+    std::vector<C::CompositeVertex> mTurnedVertices = std::vector<C::CompositeVertex>(kCapacity);
     uint32_t mRadarWritten = 0;
     uint32_t mBaselineWritten = 0;
+    uint32_t mTurnedWritten = 0;
     bool mbReady = false;
 };
 
@@ -209,23 +236,30 @@ void BM_HudRadarFrame(benchmark::State& state)
     }
     scene->radarFrame();
     scene->baselineFrame();
-    if (!scene->sameVertices()) {
+    scene->turnedBaselineFrame();
+    if (!scene->sameVertices(scene->mBaselineVertices, scene->mBaselineWritten) ||
+        !scene->sameVertices(scene->mTurnedVertices, scene->mTurnedWritten)) {
         state.SkipWithError("the baseline's sprites differ from the radar's");
         return;
     }
     double seconds = 0.0;
     double baseline = 0.0;
+    double turned = 0.0;
     for (auto _ : state) {
         const auto start = Clock::now();
         scene->radarFrame();
         const auto middle = Clock::now();
         scene->baselineFrame();
+        const auto later = Clock::now();
+        scene->turnedBaselineFrame();
         const auto end = Clock::now();
         seconds += std::chrono::duration<double>(middle - start).count();
-        baseline += std::chrono::duration<double>(end - middle).count();
+        baseline += std::chrono::duration<double>(later - middle).count();
+        turned += std::chrono::duration<double>(end - later).count();
     }
     state.counters["frame_us"] = 1e6 * seconds / double(state.iterations());
     state.counters["over_baseline"] = baseline > 0.0 ? seconds / baseline : 0.0;
+    state.counters["over_turned_baseline"] = turned > 0.0 ? seconds / turned : 0.0;
 }
 BENCHMARK(BM_HudRadarFrame)->Unit(benchmark::kMicrosecond);
 

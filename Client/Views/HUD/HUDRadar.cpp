@@ -11,7 +11,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
-#include "KivBase/Math/Intersect2D.h"
+#include "KivBase/Math/Projection.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/FrontEnd/TextureManager.h"
 
@@ -83,6 +83,8 @@ HUDRadar::HUDRadar() : HUDWidget(0x00000000u, 256, 256)
     setMinSize({0, 0});
     setMaxSize({C::kLayoutMaxLength, C::kLayoutMaxLength});
     mAtlas.load(kAtlasPath);
+    for (uint32_t i = 0; i < kFrameCount; ++i)
+        mFrameIds[i] = Kiv::Rasterizer::ResourceManager::regionNameHash(kFrameNames[i]);
 }
 
 HUDRadar::~HUDRadar()
@@ -122,77 +124,118 @@ HUDRadar::Icon HUDRadar::chooseIcon(uint64_t flags)
     return icon;
 }
 
-float HUDRadar::rectangleEdgeDistance(const Vector2& d, const Vector2& centre, const Vector2& size, float inset)
+namespace {
+
+// The bodies of the boundary's measures, inline for the frame's loop:
+// nothing that depends on the node alone is worked out per actor again,
+// and the side of the rectangle is picked without a branch.
+inline float rectangleEdgeScaleOf(const Vector2& d, const Vector2& centre, const Vector2& size, float inset)
 {
     const float w = size.x;
     const float h = size.y;
-    // The segment runs along d, scaled by (1 + inset), and at least as far
-    // as the node's half diagonal: a shorter one would stop short of the
-    // edge for a point inside the rectangle and miss it. |d.x| + |d.y| is
-    // at most sqrt(2) |d|, so (w + h) / (|d.x| + |d.y|) times d reaches
-    // (w + h) / sqrt(2), beyond the half diagonal, without a square root.
-    const float sum = std::fabs(d.x) + std::fabs(d.y);
-    const float reach = std::max(1.0f, (w + h) / std::max(sum, kEpsilon));
-    const Vector2 end{centre.x + d.x * (1.0f + inset) * reach, centre.y + d.y * (1.0f + inset) * reach};
-    const float ratio = std::fabs(d.y) < kEpsilon ? kSteepRatio : std::fabs(d.x / d.y);
-    Vector2 q0, q1;
-    if (ratio >= w / h) {
-        const float x = d.x >= 0.0f ? w * (1.0f - inset / 2.0f) : w * inset / 2.0f;
-        q0 = {x, h * inset / 2.0f};
-        q1 = {x, h * (1.0f - inset / 2.0f)};
-    } else {
-        const float y = d.y >= 0.0f ? h * (1.0f - inset / 2.0f) : h * inset / 2.0f;
-        q0 = {w * inset / 2.0f, y};
-        q1 = {w * (1.0f - inset / 2.0f), y};
+    // The ray from the centre along d meets the vertical edge on its side
+    // when |d.x| / |d.y| >= w / h (a ray with no height at all counts as
+    // 99999 to 1), else the horizontal one. That is where the segment along
+    // d, scaled by (1 + inset) and reaching past the half diagonal, cuts the
+    // edge, for every length of d.
+    const float ax = std::fabs(d.x);
+    const float ay = std::fabs(d.y);
+    const bool steep = ay < kEpsilon ? kSteepRatio >= w / h : ax * h >= ay * w;
+    const float edgeX = d.x >= 0.0f ? w * (1.0f - inset / 2.0f) - centre.x : centre.x - w * inset / 2.0f;
+    const float edgeY = d.y >= 0.0f ? h * (1.0f - inset / 2.0f) - centre.y : centre.y - h * inset / 2.0f;
+    const float along = steep ? ax : ay;
+    const float edge = std::max(steep ? edgeX : edgeY, 0.0f);
+    return along > 0.0f ? edge / along : 0.0f;
+}
+
+// inverseR is 1 / |d|.
+inline float boundaryScaleOf(const Vector2& d, float inverseR, float width, float height, float shape, float inset)
+{
+    const float toEllipseX = 2.0f / width;
+    const float toEllipseY = 2.0f / height;
+    const float ex = d.x * toEllipseX;
+    const float ey = d.y * toEllipseY;
+    const float ellipse = (1.0f - inset) / std::sqrt(ex * ex + ey * ey);
+    if (shape == 0.0f)
+        return ellipse;
+    if (shape < 0.0f) {
+        const float circle = (0.5f - 0.5f * inset) * std::min(width, height) * inverseR;
+        return shape == -1.0f ? circle : circle + (1.0f + shape) * (ellipse - circle);
     }
-    Vector2 point;
-    Kiv::Math::intersectSegments(centre, end, q0, q1, point);
-    const Vector2 along{point.x - centre.x, point.y - centre.y};
-    return std::sqrt(along.x * along.x + along.y * along.y);
+    const float rectangle = rectangleEdgeScaleOf(d, {width / 2.0f, height / 2.0f}, {width, height}, inset);
+    return shape == 1.0f ? rectangle : ellipse + shape * (rectangle - ellipse);
+}
+
+} // namespace
+
+float HUDRadar::rectangleEdgeScale(const Vector2& d, const Vector2& centre, const Vector2& size, float inset)
+{
+    return rectangleEdgeScaleOf(d, centre, size, inset);
+}
+
+float HUDRadar::rectangleEdgeDistance(const Vector2& d, const Vector2& centre, const Vector2& size, float inset)
+{
+    return rectangleEdgeScaleOf(d, centre, size, inset) * std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+float HUDRadar::boundaryScale(const Vector2& d, float r, float width, float height, float shape, float inset)
+{
+    return boundaryScaleOf(d, 1.0f / r, width, height, shape, inset);
 }
 
 float HUDRadar::boundaryDistance(const Vector2& d, float width, float height, float shape, float inset)
 {
-    const float cx = width / 2.0f;
-    const float cy = height / 2.0f;
     const float r = std::sqrt(d.x * d.x + d.y * d.y);
-    const float circle = (0.5f - 0.5f * inset) * std::min(width, height);
-    const float ellipse = (1.0f - inset) * r / std::sqrt((d.x / cx) * (d.x / cx) + (d.y / cy) * (d.y / cy));
-    if (shape == -1.0f)
-        return circle;
-    if (shape == 0.0f)
-        return ellipse;
-    const float rectangle = rectangleEdgeDistance(d, {cx, cy}, {width, height}, inset);
-    if (shape == 1.0f)
-        return rectangle;
-    if (shape < 0.0f)
-        return circle + (1.0f + shape) * (ellipse - circle);
-    return ellipse + shape * (rectangle - ellipse);
+    return r > 0.0f ? r * boundaryScale(d, r, width, height, shape, inset) : 0.0f;
 }
+
+namespace {
+
+// Where one projection's icon goes on a w x h node (w, h > 0): pinned to
+// the boundary beyond it, in place within the band, else not shown (nor
+// closer than the minimum distance, nor exactly at the centre). Free of
+// branches on the projection, so that a frame's loop over its actors runs
+// several at once.
+struct Spot {
+    float mX, mY;
+    float mDx, mDy, mR, mInverseR;
+    bool mbPinned;
+    bool mbShown;
+};
+
+inline Spot spotOf(float px, float py, float w, float h, float shape, float inset, float band)
+{
+    const float cx = w / 2.0f;
+    const float cy = h / 2.0f;
+    Spot spot;
+    spot.mDx = px - cx;
+    spot.mDy = py - cy;
+    spot.mR = std::sqrt(spot.mDx * spot.mDx + spot.mDy * spot.mDy);
+    spot.mInverseR = 1.0f / spot.mR;
+    // The boundary as a multiple of r: beyond it when below 1.
+    const float k = boundaryScaleOf({spot.mDx, spot.mDy}, spot.mInverseR, w, h, shape, inset);
+    spot.mbPinned = k < 1.0f;
+    const bool inPlace = k * (1.0f - band) < 1.0f;
+    spot.mX = spot.mbPinned ? cx + spot.mDx * k : px;
+    spot.mY = spot.mbPinned ? cy + spot.mDy * k : py;
+    spot.mbShown = spot.mR >= HUDRadar::kMinimumDistance && (spot.mbPinned || inPlace) &&
+                   !(spot.mX == cx && spot.mY == cy);
+    return spot;
+}
+
+} // namespace
 
 bool HUDRadar::place(const Vector2& projected, float width, float height, Placement& out) const
 {
     // A zero-sized node has no centre to measure from.
     if (!(width > 0.0f) || !(height > 0.0f))
         return false;
-    const Vector2 centre{width / 2.0f, height / 2.0f};
-    const Vector2 d{projected.x - centre.x, projected.y - centre.y};
-    const float r = std::sqrt(d.x * d.x + d.y * d.y);
-    if (!(r >= kMinimumDistance))
-        return false;
-    const float limit = boundaryDistance(d, width, height, mShape, mInset);
-    out.mDirection = d;
-    if (r > limit) {
-        const float k = limit / r;
-        out.mAt = {centre.x + d.x * k, centre.y + d.y * k};
-        out.mbPinned = true;
-    } else if (r > limit * (1.0f - mBand)) {
-        out.mAt = projected;
-        out.mbPinned = false;
-    } else {
-        return false;
-    }
-    return !(out.mAt.x == centre.x && out.mAt.y == centre.y);
+    const Spot spot = spotOf(projected.x, projected.y, width, height, mShape, mInset, mBand);
+    out.mAt = {spot.mX, spot.mY};
+    out.mDirection = {spot.mDx, spot.mDy};
+    out.mDistance = spot.mR;
+    out.mbPinned = spot.mbPinned;
+    return spot.mbShown;
 }
 
 bool HUDRadar::beginFrame(FrameState& state) const
@@ -201,7 +244,7 @@ bool HUDRadar::beginFrame(FrameState& state) const
     if (!texture || texture->mWidth == 0 || texture->mHeight == 0)
         return false;
     for (uint32_t i = 0; i < kFrameCount; ++i)
-        state.mpFrames[i] = mAtlas.findEntry(kFrameNames[i]);
+        state.mpFrames[i] = mAtlas.findEntryById(mFrameIds[i]);
     state.mTextureWidth = float(texture->mWidth);
     state.mTextureHeight = float(texture->mHeight);
     const C::ScreenInsets insets = C::getSafeAreaInsets();
@@ -216,31 +259,52 @@ void HUDRadar::drawActor(C::VertexWriter& batch, uint64_t flags, const Vector2& 
                          const Vector2& scale)
 {
     FrameState state;
-    if (beginFrame(state))
-        drawActor(batch, state, flags, projected, size, scale);
+    Placement placement;
+    if (!beginFrame(state) || !place(projected, size.x, size.y, placement))
+        return;
+    const float inverse = 1.0f / placement.mDistance;
+    drawSprites(batch, state, flags, placement.mAt, placement.mDirection.x * inverse,
+                placement.mDirection.y * inverse, size, scale);
 }
 
-void HUDRadar::drawActor(C::VertexWriter& batch, const FrameState& state, uint64_t flags, const Vector2& projected,
-                         const Vector2& size, const Vector2& scale) const
+void HUDRadar::drawSprites(C::VertexWriter& batch, const FrameState& state, uint64_t flags, const Vector2& spot,
+                           float unitX, float unitY, const Vector2& size, const Vector2& scale) const
 {
-    Placement placement;
-    if (!place(projected, size.x, size.y, placement))
-        return;
     const Icon icon = chooseIcon(flags);
-    const float rotation =
-        icon.mbRotates ? kPi / 2.0f + std::atan2(placement.mDirection.y, placement.mDirection.x) : 0.0f;
+    // Turned by pi / 2 + atan2(d.y, d.x): the cosine is -d.y / r and the
+    // sine d.x / r, no trigonometry needed.
+    const float cosine = icon.mbRotates ? -unitY : 1.0f;
+    const float sine = icon.mbRotates ? unitX : 0.0f;
     const float margin = state.mMargin;
-    Vector2 at{std::clamp(placement.mAt.x, margin, std::max(margin, size.x - margin)),
-               std::clamp(placement.mAt.y, margin, std::max(margin, size.y - margin))};
+    Vector2 at{std::clamp(spot.x, margin, std::max(margin, size.x - margin)),
+               std::clamp(spot.y, margin, std::max(margin, size.y - margin))};
     at = {at.x * scale.x, at.y * scale.y};
     if (icon.mbGlow && state.mpFrames[kGlowFrame])
-        emitSprite(batch, icon.mGlowColor, *state.mpFrames[kGlowFrame], state.mTextureWidth, state.mTextureHeight,
-                   false, false, at.x, at.y, state.mGlowSide, state.mGlowSide, scale.x, scale.y, 0.5f, 0.5f,
-                   rotation);
+        emitTurnedSprite(batch, icon.mGlowColor, *state.mpFrames[kGlowFrame], state.mTextureWidth,
+                         state.mTextureHeight, false, false, at.x, at.y, state.mGlowSide, state.mGlowSide, scale.x,
+                         scale.y, 0.5f, 0.5f, cosine, sine);
     if (const C::AtlasEntry* frame = state.mpFrames[icon.mFrameIndex])
-        emitSprite(batch, kWhite, *frame, state.mTextureWidth, state.mTextureHeight, false, false,
-                   at.x + state.mShift.x, at.y + state.mShift.y, icon.mSize, icon.mSize, scale.x, scale.y, 0.5f,
-                   0.5f, rotation);
+        emitTurnedSprite(batch, kWhite, *frame, state.mTextureWidth, state.mTextureHeight, false, false,
+                         at.x + state.mShift.x, at.y + state.mShift.y, icon.mSize, icon.mSize, scale.x, scale.y,
+                         0.5f, 0.5f, cosine, sine);
+}
+
+void HUDRadar::growLanes(uint32_t room)
+{
+    if (mActors.size() >= room)
+        return;
+    mActors.resize(room);
+    mLanes.mGroundX.resize(room);
+    mLanes.mGroundZ.resize(room);
+    mLanes.mFlags.resize(room);
+    mLanes.mScreenX.resize(room);
+    mLanes.mScreenY.resize(room);
+    mLanes.mBehind.resize(room);
+    mLanes.mSpotX.resize(room);
+    mLanes.mSpotY.resize(room);
+    mLanes.mUnitX.resize(room);
+    mLanes.mUnitY.resize(room);
+    mLanes.mShown.resize(room);
 }
 
 void HUDRadar::draw(C::VertexWriter& batch)
@@ -259,8 +323,7 @@ void HUDRadar::draw(C::VertexWriter& batch)
     // Room for every actor that may exist: grown only when that number
     // grows, never on the stack.
     const uint32_t room = G::getComponentTypeUsed(G::CAttributeSet::sTypeIndex);
-    if (mActors.size() < room)
-        mActors.resize(room);
+    growLanes(room);
     const uint32_t count = room ? G::collectActorsMatching(query, mActors.data(), room, nullptr) : 0;
     FrameState state;
     if (!count || !beginFrame(state))
@@ -271,25 +334,75 @@ void HUDRadar::draw(C::VertexWriter& batch)
         const Kiv::Math::Matrix4 toWorld = camera->getCameraToWorldMatrix();
         return Vector3{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
     }();
+    // The camera's view and projection, read once for the frame: a ground
+    // point (x, 0, z) goes to the clip x, y and w of their product.
+    const Kiv::Math::Matrix4 view = camera->getViewMatrix();
+    const Kiv::Math::Matrix4 projection = camera->getProjectionMatrix();
+    Kiv::Math::Matrix4 toClip;
+    Kiv::Math::Matrix4::multiply(toClip, view, projection);
     const uint32_t width = uint32_t(size.x);
     const uint32_t height = uint32_t(size.y);
+    const float screenWidth = float(width);
+    const float screenHeight = float(height);
     const Vector2 scale = getWorldTransform().mScale;
+    Lanes& lanes = mLanes;
+
+    // The actors' ground points and flags, then their projections, several
+    // at once; a point behind the camera (clip w below 1) is projected
+    // again from 25 units toward it, one at a time.
     for (uint32_t i = 0; i < count; ++i) {
-        G::CActor* actor = mActors[i];
-        const Vector3 ground = actor->getPosition();
-        const Vector3 p{ground.x, 0.0f, ground.z};
+        const Vector3 ground = mActors[i]->getPosition();
+        lanes.mGroundX[i] = ground.x;
+        lanes.mGroundZ[i] = ground.z;
+        lanes.mFlags[i] = G::getWorldFlags(mActors[i]);
+    }
+    const float* m = toClip.m;
+    for (uint32_t i = 0; i < count; ++i) {
+        const float x = lanes.mGroundX[i];
+        const float z = lanes.mGroundZ[i];
+        const float clipX = m[0] * x + m[8] * z + m[12];
+        const float clipY = m[1] * x + m[9] * z + m[13];
+        const float clipW = m[3] * x + m[11] * z + m[15];
+        const bool behind = !(clipW >= 1.0f);
+        const float inverseW = 1.0f / (behind ? 1.0f : clipW);
+        lanes.mScreenX[i] = (clipX * inverseW * 0.5f + 0.5f) * screenWidth;
+        lanes.mScreenY[i] = (-clipY * inverseW * 0.5f + 0.5f) * screenHeight;
+        lanes.mBehind[i] = behind ? 1 : 0;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!lanes.mBehind[i])
+            continue;
+        const Vector3 p{lanes.mGroundX[i], 0.0f, lanes.mGroundZ[i]};
         Vector3 screen{0.0f, 0.0f, 0.0f};
-        if (!camera->worldToScreen(screen, p, width, height)) {
+        if (!Kiv::Math::worldToScreen(screen, p, view, projection, width, height)) {
             const Vector3 d{p.x - eye.x, p.y - eye.y, p.z - eye.z};
             const float lengthSquared = d.x * d.x + d.y * d.y + d.z * d.z;
             if (lengthSquared >= kEpsilon) {
                 const float k = kBehindDistance / std::sqrt(lengthSquared);
-                if (!camera->worldToScreen(screen, {eye.x + d.x * k, eye.y + d.y * k, eye.z + d.z * k}, width, height))
-                    continue;
+                if (!Kiv::Math::worldToScreen(screen, {eye.x + d.x * k, eye.y + d.y * k, eye.z + d.z * k}, view,
+                                              projection, width, height))
+                    screen = {std::nanf(""), std::nanf(""), 0.0f}; // no icon
             }
         }
-        drawActor(batch, state, G::getWorldFlags(actor), {screen.x, screen.y}, size, scale);
+        lanes.mScreenX[i] = screen.x;
+        lanes.mScreenY[i] = screen.y;
     }
+    // Where each icon goes, several at once.
+    const float shape = mShape;
+    const float inset = mInset;
+    const float band = mBand;
+    for (uint32_t i = 0; i < count; ++i) {
+        const Spot spot = spotOf(lanes.mScreenX[i], lanes.mScreenY[i], size.x, size.y, shape, inset, band);
+        lanes.mSpotX[i] = spot.mX;
+        lanes.mSpotY[i] = spot.mY;
+        lanes.mUnitX[i] = spot.mDx * spot.mInverseR;
+        lanes.mUnitY[i] = spot.mDy * spot.mInverseR;
+        lanes.mShown[i] = spot.mbShown ? 1 : 0;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        if (lanes.mShown[i])
+            drawSprites(batch, state, lanes.mFlags[i], {lanes.mSpotX[i], lanes.mSpotY[i]}, lanes.mUnitX[i],
+                        lanes.mUnitY[i], size, scale);
     if (getHostHooks().mpTrace)
         traceSprites(first, batch.mpNext, state);
 }
@@ -349,6 +462,15 @@ void HUDRadar::emitSprite(C::VertexWriter& batch, uint32_t color, const C::Atlas
                           float textureHeight, bool flipX, bool flipY, float x, float y, float width, float height,
                           float scaleX, float scaleY, float anchorX, float anchorY, float rotation)
 {
+    emitTurnedSprite(batch, color, frame, textureWidth, textureHeight, flipX, flipY, x, y, width, height, scaleX,
+                     scaleY, anchorX, anchorY, std::cos(rotation), std::sin(rotation));
+}
+
+void HUDRadar::emitTurnedSprite(C::VertexWriter& batch, uint32_t color, const C::AtlasEntry& frame,
+                                float textureWidth, float textureHeight, bool flipX, bool flipY, float x, float y,
+                                float width, float height, float scaleX, float scaleY, float anchorX, float anchorY,
+                                float c, float s)
+{
     const int64_t room = int64_t(batch.mCapacity) - int64_t(batch.mWritten);
     if (!batch.mpNext || room < int64_t(C::kQuadVertices))
         return;
@@ -356,8 +478,6 @@ void HUDRadar::emitSprite(C::VertexWriter& batch, uint32_t color, const C::Atlas
     const float right = scaleX * width * (1.0f - anchorX);
     const float top = scaleY * height * anchorY;
     const float bottom = scaleY * height * (1.0f - anchorY);
-    const float c = std::cos(rotation);
-    const float s = std::sin(rotation);
     float uL = float(frame.x()) / textureWidth;
     float uR = float(frame.x() + frame.width()) / textureWidth;
     float vT = 1.0f - float(frame.y()) / textureHeight;

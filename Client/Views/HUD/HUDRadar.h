@@ -60,8 +60,9 @@ public:
     // centre, the boundary and the placement of the radar's rules.
     struct Placement {
         Kiv::Math::Vector2 mAt;
-        // From the centre to the projection.
+        // From the centre to the projection, and its length.
         Kiv::Math::Vector2 mDirection;
+        float mDistance;
         bool mbPinned;
     };
 
@@ -92,12 +93,18 @@ public:
     // The boundary distance along d from the centre of a w x h node with
     // the shape and inset; the placement of a projection (false: no icon).
     static float boundaryDistance(const Kiv::Math::Vector2& d, float width, float height, float shape, float inset);
+    // The same as a multiple of r = |d| (r > 0).
+    static float boundaryScale(const Kiv::Math::Vector2& d, float r, float width, float height, float shape,
+                               float inset);
     bool place(const Kiv::Math::Vector2& projected, float width, float height, Placement& out) const;
     // The distance from the centre to the inset rectangle's edge along d
     // (the rectangle is the size inset by inset / 2 on every side), the
     // same for every length of d.
     static float rectangleEdgeDistance(const Kiv::Math::Vector2& d, const Kiv::Math::Vector2& centre,
                                        const Kiv::Math::Vector2& size, float inset);
+    // The same as a multiple of |d| (0 for a zero d).
+    static float rectangleEdgeScale(const Kiv::Math::Vector2& d, const Kiv::Math::Vector2& centre,
+                                    const Kiv::Math::Vector2& size, float inset);
     // One sprite of the atlas frame: six vertices, nothing when the batch
     // has fewer than six free, the atlas is not ready or lacks the frame.
     static void emitSprite(Kiv::Composite::VertexWriter& batch, uint32_t rgba, const char* frame,
@@ -109,6 +116,11 @@ public:
                            float textureWidth, float textureHeight, bool flipX, bool flipY, float x, float y,
                            float width, float height, float scaleX, float scaleY, float anchorX, float anchorY,
                            float rotation);
+    // The same turned by the angle of that cosine and sine.
+    static void emitTurnedSprite(Kiv::Composite::VertexWriter& batch, uint32_t rgba,
+                                 const Kiv::Composite::AtlasEntry& frame, float textureWidth, float textureHeight,
+                                 bool flipX, bool flipY, float x, float y, float width, float height, float scaleX,
+                                 float scaleY, float anchorX, float anchorY, float cosine, float sine);
 
     // The drawing interface: the batch of the atlas.
     void emitVertices(Kiv::Composite::VertexWriter& writer) override { draw(writer); }
@@ -143,19 +155,35 @@ private:
     };
     // False while the atlas is not ready.
     bool beginFrame(FrameState& state) const;
-    void drawActor(Kiv::Composite::VertexWriter& batch, const FrameState& state, uint64_t worldFlags,
-                   const Kiv::Math::Vector2& projected, const Kiv::Math::Vector2& size,
-                   const Kiv::Math::Vector2& scale) const;
+    // The sprites of an actor of those flags whose icon goes to the spot,
+    // the unit vector from the centre toward it given.
+    void drawSprites(Kiv::Composite::VertexWriter& batch, const FrameState& state, uint64_t worldFlags,
+                     const Kiv::Math::Vector2& spot, float unitX, float unitY, const Kiv::Math::Vector2& size,
+                     const Kiv::Math::Vector2& scale) const;
+    // The frame's work per actor, one array per value, kept across frames
+    // and grown with the actor buffer.
+    struct Lanes {
+        std::vector<float> mGroundX, mGroundZ;
+        std::vector<uint64_t> mFlags;
+        std::vector<float> mScreenX, mScreenY;
+        std::vector<uint8_t> mBehind;
+        std::vector<float> mSpotX, mSpotY, mUnitX, mUnitY;
+        std::vector<uint8_t> mShown;
+    };
+    void growLanes(uint32_t room);
 
     // With the host's trace: the frame's sprites, when they changed.
     void traceSprites(const Kiv::Composite::CompositeVertex* first, const Kiv::Composite::CompositeVertex* end,
                       const FrameState& state);
 
     Kiv::Composite::TextureRef mAtlas;
+    // The atlas region ids of the frames' names.
+    uint32_t mFrameIds[kFrameCount] = {};
     Kiv::Gameplay::GameWorldView* mpWorldView = nullptr;
     float mClock = 0.0f;
     // The query's result buffer, kept across frames.
     std::vector<Kiv::Gameplay::CActor*> mActors;
+    Lanes mLanes;
     uint64_t mTracedSignature = 0;
 };
 

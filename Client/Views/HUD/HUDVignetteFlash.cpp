@@ -1,5 +1,7 @@
 #include "Client/Views/HUD/HUDVignetteFlash.h"
 
+#include "Client/App/HostHooks.h"
+
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Easing.h"
@@ -56,10 +58,24 @@ void HUDVignetteFlash::onReceiveDamage(const Kiv::Gameplay::DamageRecord& record
 {
     if (!(record.amount() > 0.0f))
         return;
+    if (getHostHooks().mpTrace)
+        traceLine("vignette flash damage %.1f from alpha %u", double(record.amount()), unsigned(mpImage->getAlpha()));
     mpImage->stopAllActions();
     mpImage->runActions({C::FadeToAction::create(nullptr, kFlashAlpha, kFlashSeconds),
                          C::FadeToAction::create(Kiv::Math::Easing::get(Kiv::Math::Easing::kQuadIn), 0.0f,
                                                  kFadeSeconds)});
+}
+
+void HUDVignetteFlash::onFrame(float dt)
+{
+    HUDWidget::onFrame(dt);
+    if (!getHostHooks().mpTrace)
+        return;
+    const uint32_t alpha = mpImage->getAlpha();
+    if (alpha == mTracedAlpha)
+        return;
+    mTracedAlpha = alpha;
+    traceLine("vignette alpha %u", unsigned(alpha));
 }
 
 } // namespace Kiv::Solvane

@@ -4,7 +4,8 @@
 // ("gameEvent_ReceiveDamage" on the game bus) and then fades out over
 // 0.35 s, slowly at first. Every hit restarts the flash from the current
 // alpha. The node's relayout stays with the node: a flash never lays the
-// HUD out again. Frame thread only.
+// HUD out again. With the host's trace, each hit and every change of the
+// image's alpha make a line. Frame thread only.
 #include "Client/Views/HUD/HUDWidget.h"
 
 #include <cstdint>
@@ -44,10 +45,15 @@ public:
 
     Kiv::UI::Image* image() const { return mpImage; }
 
+protected:
+    void onFrame(float dt) override;
+
 private:
     static void onDamageEvent(void* self, Kiv::Gameplay::DamageRecord* record);
 
     Kiv::UI::Image* mpImage = nullptr;
+    // The alpha last traced; above 255 before the first.
+    uint32_t mTracedAlpha = 0x100;
 };
 
 } // namespace Kiv::Solvane

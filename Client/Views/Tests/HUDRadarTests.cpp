@@ -146,6 +146,11 @@ TEST_F(RadarTest, TheBoundaryLiesBetweenTheInsetEllipseAndRectangle)
     // Straight sideways the rectangle's edge is cut at x = 1728.
     EXPECT_NEAR(HUDRadar::rectangleEdgeDistance({900.0f, 0.0f}, kCentre, kNode, 0.2f), 768.0f, 0.01f);
     EXPECT_NEAR(HUDRadar::rectangleEdgeDistance({-900.0f, 0.0f}, kCentre, kNode, 0.2f), 768.0f, 0.01f);
+    // Straight up and down the top and bottom edges, 432 from the centre;
+    // no direction at all has no edge.
+    EXPECT_NEAR(HUDRadar::rectangleEdgeDistance({0.0f, -900.0f}, kCentre, kNode, 0.2f), 432.0f, 0.01f);
+    EXPECT_NEAR(HUDRadar::rectangleEdgeDistance({0.0f, 900.0f}, kCentre, kNode, 0.2f), 432.0f, 0.01f);
+    EXPECT_EQ(HUDRadar::rectangleEdgeDistance({0.0f, 0.0f}, kCentre, kNode, 0.2f), 0.0f);
 }
 
 TEST_F(RadarTest, AProjectionIsPinnedDrawnInPlaceOrLeftOut)

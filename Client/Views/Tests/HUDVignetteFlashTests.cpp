@@ -1,8 +1,9 @@
 // The damage flash on the fake clock: no flash for no damage, the rise to
 // 0.9 in a fifteenth of a second and the eased fade-out, a second hit
-// restarting from the current alpha, and a relayout that stays with the
-// node.
+// restarting from the current alpha, a relayout that stays with the node,
+// and the host trace's lines of the hits and the alpha.
 #include "Client/Views/HUD/HUDVignetteFlash.h"
+#include "Client/App/HostHooks.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivGameplay/Common/Actions/ActionPostReceiveDamage.h"
@@ -14,6 +15,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
@@ -123,6 +126,44 @@ TEST_F(VignetteFlashTest, TheFlashLeavesTheGameBusWhenItGoes)
     }
     EXPECT_EQ(Kiv::Base::gGameEventBus.find(key)->mCount, before);
     hit(1.0f); // ASan: no stale subscriber
+}
+
+std::vector<std::string> gVignetteTraced;
+
+TEST_F(VignetteFlashTest, TheHostTraceHearsEachHitAndEveryChangeOfAlpha)
+{
+    const HostHooks saved = getHostHooks();
+    HostHooks hooks;
+    hooks.mpTrace = [](const char* line) { gVignetteTraced.emplace_back(line); };
+    setHostHooks(hooks);
+    gVignetteTraced.clear();
+    mHarness.add(mFlash);
+    advance(0.05f);
+    advance(0.05f);
+    hit(0.0f);
+    hit(12.0f);
+    advance(HUDVignetteFlash::kFlashSeconds);
+    advance(0.175f);
+    advance(0.175f);
+    advance(0.1f);
+    setHostHooks(saved);
+    mFlash.removeFromParent(false);
+    // The transparent image once, the hit (none for no damage), the top of
+    // the rise (0.9 of 255 in a byte), halfway through the eased fade
+    // (229 x 3/4 = 171.75, in a byte) and transparent again.
+    const std::vector<std::string> expected = {"vignette alpha 0", "vignette flash damage 12.0 from alpha 0",
+                                               "vignette alpha 229", "vignette alpha 171", "vignette alpha 0"};
+    EXPECT_EQ(gVignetteTraced, expected);
+}
+
+TEST_F(VignetteFlashTest, WithoutTheHostTraceNothingIsTraced)
+{
+    gVignetteTraced.clear();
+    mHarness.add(mFlash);
+    hit(5.0f);
+    advance(HUDVignetteFlash::kFlashSeconds);
+    mFlash.removeFromParent(false);
+    EXPECT_TRUE(gVignetteTraced.empty());
 }
 
 } // namespace
