@@ -958,6 +958,25 @@ TEST_F(HudControllerTest, PermissionAnswersArriveOnTheMainQueueAndOutliveTheCont
         EXPECT_TRUE(hud.getNotificationFlags()->mbDecided);
         EXPECT_TRUE(hud.getNotificationFlags()->mbAuthorized);
     }
+    // Not decided yet: the prompt's button asks for the permission, and
+    // the answer (the player allows) sets both flags.
+    Kiv::Platform::DeviceProfile::current().mNotificationPermission = Kiv::Platform::kUNAuthorizationNotDetermined;
+    Kiv::Platform::DeviceProfile::current().mbNotificationAnswerAllows = true;
+    {
+        InGameHUDMC hud;
+        center.waitForAnswers();
+        Kiv::GameEntry::MainThreadQueue::main().drain();
+        ASSERT_FALSE(hud.getNotificationFlags()->mbDecided);
+        const size_t opened = Kiv::Platform::UIApplication::sharedApplication().openedUrls().size();
+        hud.onNotificationPromptAccepted();
+        center.waitForAnswers();
+        Kiv::GameEntry::MainThreadQueue::main().drain();
+        EXPECT_TRUE(hud.getNotificationFlags()->mbDecided);
+        EXPECT_TRUE(hud.getNotificationFlags()->mbAuthorized);
+        // A request, not the settings.
+        EXPECT_EQ(Kiv::Platform::UIApplication::sharedApplication().openedUrls().size(), opened);
+    }
+    Kiv::Platform::DeviceProfile::current().mNotificationPermission = Kiv::Platform::kUNAuthorizationAuthorized;
     {
         // The controller goes before its answers (the status and a
         // permission request): they touch nothing freed.
