@@ -202,10 +202,11 @@ public:
             report();
         }
     }
+    // What changed since the last report belongs to the step before.
     void step(const char* what)
     {
-        mTrace.line("%s", what);
         report();
+        mTrace.line("%s", what);
     }
     void report()
     {
@@ -329,15 +330,16 @@ void runCases(ScenarioTrace& trace, ControllerRun& run, ControllerWorld& world)
     trace.line("  debug caption %d", int(hud.isDebugCaption()));
     run.frames(60);
 
-    run.step("a narrative scene, then its close without an ended dialogue, with id 0 and with a known id");
+    run.step("a narrative scene opens");
     narrativeLine(42);
-    run.report();
+    run.step("its close while the dialogue has not ended");
     narrativeLine(0);
-    run.report();
+    run.step("its close once the dialogue ended with id 0");
     screens.mbNarrativeEnds = true;
     screens.mNarrativeId = 0;
     narrativeLine(0);
     run.frames(1);
+    run.step("the scene again, closed once the dialogue ended with a known reward id");
     narrativeLine(42);
     screens.mNarrativeId = hashFnv1a(kNarrativeReward);
     narrativeLine(0);
