@@ -16,12 +16,12 @@ mkdir -p "$work"
 . "$(dirname "$0")/solvane_startup_helpers.sh"
 
 events="$work/events.txt"
-printf 'frame 60: key down 41\nframe 61: key up 41\nframe 100: key down 22\nframe 250: key up 22\n' >"$events"
+printf 'frame 60: key down 41\nframe 61: key up 41\nframe 100: key down 22\nframe 300: key up 22\n' >"$events"
 printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\n' >"$work/sewers.ini"
 
 scenario="the room reward's offer on the Rewards screen"
 install_run rewards Data
-"$work/rewards/solvane" --config "$work/sewers.ini" --frames 300 --fps 0 --events "$events" \
+"$work/rewards/solvane" --config "$work/sewers.ini" --frames 360 --fps 0 --events "$events" \
   --trace "$work/rewards.trace" >"$work/rewards.out" 2>&1
 rc=$?
 t="$work/rewards.trace"
