@@ -16,6 +16,7 @@
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -190,6 +191,21 @@ void apply(ScenarioTrace& trace, CActor* target, Rules::Marker marker)
     LifeCycleWorld::apply(target, Rules::kMarkers[marker].mpName);
 }
 
+// Takes the marker off as content does: the cancel goes out to the peers.
+void takeOff(ScenarioTrace& trace, CActor* target, Rules::Marker marker)
+{
+    trace.line("  -- take off %s", Rules::kMarkers[marker].mpName);
+    ActionCancelBuff(ActorReference(target), hashFnv1a(Rules::kMarkers[marker].mpName)).execute(false);
+}
+
+// The dark coins (statistic 2) of the hero's run, which the dragon-coin
+// pickup grants.
+void traceDarkCoins(ScenarioTrace& trace, CActor* hero)
+{
+    const CPlayerInfo* info = findChild<CPlayerInfo>(hero);
+    trace.line("  -- Praxton's dark coins %.0f", info ? double(info->mRunStats.getValue(2, 0)) : -1.0);
+}
+
 void runPresses(ScenarioTrace& trace, ButtonWorld& buttons, InGameHUDMC& hud, RecordingInGameScreens& screens)
 {
     CActor* praxton = buttons.cast.find("Praxton");
@@ -211,7 +227,9 @@ void runPresses(ScenarioTrace& trace, ButtonWorld& buttons, InGameHUDMC& hud, Re
         pickup->setIntParam3(7);
         trace.line("  -- the pickup buff carries the dragon coins and 7");
     }
+    traceDarkCoins(trace, praxton);
     press("pickup with the dragon-coin buff", [&] { hud.onPickupButtonPressed(praxton); });
+    traceDarkCoins(trace, praxton);
 
     hud.getViewController().setElementVisible(15, true, false);
     log.remember();
@@ -242,6 +260,17 @@ void runPresses(ScenarioTrace& trace, ButtonWorld& buttons, InGameHUDMC& hud, Re
     log.remember();
     press("upgrade 0 with the Vonnels buff", [&] { hud.onUpgradeButtonPressed(praxton, 0); });
     press("upgrade 2", [&] { hud.onUpgradeButtonPressed(praxton, 2); });
+    // The Vonnels marker taken off: nothing opens the combat screen until
+    // the combat marker is put on.
+    takeOff(trace, praxton, Rules::kVonnels);
+    buttons.frames(trace, 1);
+    hud.getViewController().setElementVisible(23, true, false);
+    log.remember();
+    press("upgrade 0 with neither buff", [&] { hud.onUpgradeButtonPressed(praxton, 0); });
+    apply(trace, praxton, Rules::kCombat);
+    buttons.frames(trace, 1);
+    log.remember();
+    press("upgrade 0 with the combat buff", [&] { hud.onUpgradeButtonPressed(praxton, 0); });
 
     press("artifacts without the buff", [&] { hud.onArtifactsButtonPressed(praxton); });
     apply(trace, praxton, Rules::kArtifact);
@@ -256,6 +285,12 @@ void runPresses(ScenarioTrace& trace, ButtonWorld& buttons, InGameHUDMC& hud, Re
     press("artifacts closed by nobody", [&] {
         Kiv::Base::gClientEventBus.publish(InGameHUDMC::kCloseArtifacts, static_cast<CActor*>(nullptr));
     });
+
+    // Praxton, a local player, now carries the shop and the artifact
+    // markers: the shop's gate fails.
+    hud.getViewController().setElementVisible(17, true, false);
+    log.remember();
+    press("shop with the shop and the artifact buffs", [&] { hud.onShopButtonPressed(praxton); });
 
     press("interaction without the buff", [&] { hud.onInteractionButtonPressed(praxton); });
     apply(trace, praxton, Rules::kInteraction);

@@ -1,13 +1,18 @@
 // The in-game HUD's model controller on a host with a local hero and a
 // remote peer on a recording connection, with a recording in-game view, the
 // real HUD node and the composite clock ticking with the world: voice
-// responses and debug captions with their caption times, the narrative
-// dialogue, boss records, the match end, a pending pause, a phone call and
-// a close of an element for the remote player's hero; then, on a popup
-// manager, the info button's popup and the host's mode choice. Every screen
-// request and element change is listed, with each frame's packets in hex.
-// Its frames replay into a fresh client world that raises the same events
-// and sends nothing back.
+// responses (played as the host's response manager plays them, through the
+// replicated action) and debug captions with their caption times, the
+// narrative dialogue (through the replicated dialogue action), boss
+// records, the match end (also in the arena hub), a pending pause, a phone
+// call and a close of an element for the remote player's hero; then, on a
+// popup manager, the info button's popup and the host's mode choice. Every
+// screen request and element change is listed, with each frame's packets in
+// hex. Its frames replay into a fresh client world, on the host's clock,
+// whose HUD shows the same voice captions at the same times (the debug
+// caption, the host's own, aside) and opens the narrative dialogue. The one
+// thing it sends back is its own HUD's narrative pause (state 0) when a
+// voice line's sound has ended, as every HUD does.
 #include "Client/App/GamePackets.h"
 #include "Client/Flows/InGame/InGameHUDMC.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
@@ -41,6 +46,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
+#include "KivSound/SoundLayer.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Testing/DesignImage.h"
 #include "Testing/FixtureSoundBank.h"
@@ -186,6 +192,8 @@ public:
     void frames(int count)
     {
         for (int i = 0; i < count; ++i) {
+            // The sound layer's clock passes with the frames.
+            Kiv::Sound::update(kDelta);
             mWorld.world.frame(kDelta);
             Kiv::Composite::Scheduler::tick(kDelta);
             ActionQueue::flush();
@@ -194,10 +202,11 @@ public:
             report();
         }
     }
+    // What changed since the last report belongs to the step before.
     void step(const char* what)
     {
-        mTrace.line("%s", what);
         report();
+        mTrace.line("%s", what);
     }
     void report()
     {
@@ -239,10 +248,60 @@ private:
     std::vector<uint8_t> mMask;
 };
 
-void publishResponse(const char* sound, uint32_t caption)
+// The speaker whose line the host's response manager plays: its name's
+// hash is the caption's text id.
+constexpr const char* kSpeaker = "HudController_Speaker";
+
+// A voice response as the host's response manager plays it: the replicated
+// action, which reaches this machine's HUD and the peers alike.
+void playResponse(const char* sound)
 {
-    Kiv::Base::gGameEventBus.publish(kEventOnPlaySoundResponse, sound, caption, 1.0, 0.0);
+    ActionPlaySoundResponse(sound, kSpeaker, 1.0f, 0.0f).execute(false);
 }
+
+// The voice lines' sound data, on the host and on the client alike: the
+// short line plays for 0.5 s, the long one until it is stopped.
+struct LineSounds {
+    LineSounds()
+    {
+        bank.setEvent("event:/VO/ShortLine", 0.5f);
+        bank.setLoops({"event:/VO/NoSuchLine"});
+    }
+    Kiv::Testing::FixtureSoundBank bank;
+};
+
+// A narrative line as the host's response manager plays a scene (its id)
+// or ends it (0): the replicated dialogue action, applied at once.
+void narrativeLine(uint32_t sceneId)
+{
+    Kiv::Solvane::ActionNarrativeDialog(sceneId, Kiv::Solvane::ActorRef(), -1, 0).execute(false);
+    ActionQueue::flush();
+}
+
+// A game mode of the arena hub (kind 10) for the scope, on a mode record of
+// zeros otherwise.
+class ArenaMode {
+public:
+    ArenaMode() : mBytes(Kiv::Solvane::GameModeLayout::kSize, 0)
+    {
+        const int32_t kind = 10;
+        std::memcpy(mBytes.data() + Kiv::Solvane::GameModeLayout::kModeKind, &kind, sizeof kind);
+        mpMode = componentAs<Kiv::Solvane::CGameMode>(spawnComponent(Kiv::Solvane::CGameMode::sTypeIndex, nullptr));
+        if (mpMode)
+            mpMode->mMode = Kiv::Solvane::GameModeDefinition(mBytes.data());
+    }
+    ~ArenaMode()
+    {
+        if (mpMode)
+            freeComponentNow(mpMode);
+    }
+    ArenaMode(const ArenaMode&) = delete;
+    ArenaMode& operator=(const ArenaMode&) = delete;
+
+private:
+    std::vector<uint8_t> mBytes;
+    Kiv::Solvane::CGameMode* mpMode = nullptr;
+};
 
 void runCases(ScenarioTrace& trace, ControllerRun& run, ControllerWorld& world)
 {
@@ -251,35 +310,39 @@ void runCases(ScenarioTrace& trace, ControllerRun& run, ControllerWorld& world)
     RecordingInGameScreens& screens = run.mScreens;
 
     run.step("a voice response with a caption and no sound");
-    publishResponse("", 0x77);
+    playResponse("");
     run.frames(62);
+    run.step("a voice response with a 0.5 s sound: when it has ended the pause goes out, and the caption stays "
+             "1.0 s longer");
+    playResponse("event:/VO/ShortLine");
+    run.frames(36);
     run.step("a voice response with a sound: the caption stays while the sound plays");
-    Kiv::Testing::FixtureSoundBank bank; // the line's sound data: it plays until stopped
-    bank.setLoops({"event:/VO/NoSuchLine"});
-    publishResponse("event:/VO/NoSuchLine", 0x77);
+    playResponse("event:/VO/NoSuchLine");
     run.frames(22);
 
     run.step("a debug caption for 1 s cuts the playing response short (the pause goes out), then a response "
              "while it shows is ignored");
     Kiv::Base::gGameEventBus.publish(hashFnv1a("gameEvent_onDebugCaptionResponse"), "debug line", 1.0);
-    publishResponse("", 0x77);
+    playResponse("");
+    ActionQueue::flush();
     trace.line("  debug caption %d", int(hud.isDebugCaption()));
     run.frames(21);
     trace.line("  debug caption %d", int(hud.isDebugCaption()));
     run.frames(60);
 
-    run.step("a narrative scene, then its close without an ended dialogue, with id 0 and with a known id");
-    bus.publish(Kiv::Solvane::kOnSetNarrativeDialogScene, uint32_t(42));
-    run.report();
-    bus.publish(Kiv::Solvane::kOnCloseNarrativeDialog);
-    run.report();
+    run.step("a narrative scene opens");
+    narrativeLine(42);
+    run.step("its close while the dialogue has not ended");
+    narrativeLine(0);
+    run.step("its close once the dialogue ended with id 0");
     screens.mbNarrativeEnds = true;
     screens.mNarrativeId = 0;
-    bus.publish(Kiv::Solvane::kOnCloseNarrativeDialog);
+    narrativeLine(0);
     run.frames(1);
-    bus.publish(Kiv::Solvane::kOnSetNarrativeDialogScene, uint32_t(42));
+    run.step("the scene again, closed once the dialogue ended with a known reward id");
+    narrativeLine(42);
     screens.mNarrativeId = hashFnv1a(kNarrativeReward);
-    bus.publish(Kiv::Solvane::kOnCloseNarrativeDialog);
+    narrativeLine(0);
     run.frames(1);
     screens.mbNarrativeEnds = false;
     run.step("the narrative reward ceremony that the reward dialog started ends");
@@ -299,6 +362,13 @@ void runCases(ScenarioTrace& trace, ControllerRun& run, ControllerWorld& world)
     run.report();
     bus.publish(hashFnv1a("gameEvent_onMatchEnd"), 0u, 0u);
     run.frames(1);
+    screens.mOpen.clear();
+    run.step("a match end with flag 0 in the arena hub (kind 10)");
+    {
+        ArenaMode arena;
+        bus.publish(hashFnv1a("gameEvent_onMatchEnd"), 0u, 0u);
+        run.report();
+    }
     screens.mOpen.clear();
 
     run.step("a pending pause while the stack is busy, then blocked, then idle");
@@ -447,6 +517,7 @@ void runHudController(ScenarioTrace& trace)
     connection.recordFramesOf(trace, "hud-controller");
     traceReceivedPackets(trace, connection);
     {
+        LineSounds sounds;
         ControllerRun run(trace, world);
         run.frames(1);
         trace.line("host world, one local hero");
@@ -468,15 +539,20 @@ void replayHudController(ScenarioTrace& trace, const std::string& recorded)
         Kiv::Solvane::registerGamePackets();
         if (world.ready) {
             ActorHelpers::setLocalPlayerActor(world.cast.find("Zevrakin"), 0, 0);
+            LineSounds sounds;
             ControllerRun run(trace, world);
             run.frames(1);
             trace.line("client world");
             RecordingConnection own;
             traceReceivedPackets(trace, own);
-            own.feed(trace, recorded, [&]() {
-                world.cast.listChanges();
-                run.report();
-            });
+            // The client's frames keep time with the host's, so its captions
+            // show and hide at the host's times.
+            own.feedWithHostClock(
+                trace, recorded, kDelta, [&] { run.frames(1); },
+                [&]() {
+                    world.cast.listChanges();
+                    run.report();
+                });
             ActionQueue::flush();
             run.report();
             trace.line("own connection received %zu packets", own.count());

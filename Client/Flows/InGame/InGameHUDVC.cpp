@@ -1,6 +1,7 @@
 #include "Client/Flows/InGame/InGameHUDVC.h"
 
 #include "Client/Flows/InGame/SpeakerTags.h"
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/Announcer.h"
@@ -41,6 +42,7 @@
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstring>
+#include <string>
 
 namespace Kiv::Solvane {
 
@@ -533,6 +535,62 @@ void InGameHUDVC::update(float dt)
     syncPortraits(false);
     syncPortraits(true);
     updateControlMode();
+    tracePlayers();
+}
+
+namespace {
+
+// A player as the trace names it: "local<slot>" for a local player's actor,
+// "other" for any other (a remote player, or one no longer local), "-" for
+// none.
+void appendPlayerName(std::string& line, Kiv::Gameplay::CActor* actor)
+{
+    if (!actor) {
+        line += " -";
+        return;
+    }
+    for (uint32_t slot = 0; slot < 4; ++slot)
+        if (Helpers::getLocalPlayerActor(slot) == actor) {
+            line += " local" + std::to_string(slot);
+            return;
+        }
+    line += " other";
+}
+
+} // namespace
+
+void InGameHUDVC::tracePlayers()
+{
+    if (!getHostHooks().mpTrace)
+        return;
+    static constexpr const char* kModes[] = {"none", "touch", "pad"};
+    std::string line = std::string("hud control ") + (mControlMode <= kControlPad ? kModes[mControlMode] : "?") +
+                       " portraits";
+    for (bool padSet : {false, true}) {
+        line += padSet ? "; pad" : " touch";
+        for (uint32_t slot = 0; slot < kPortraits; ++slot) {
+            appendPlayerName(line, portraitActor(padSet, slot));
+            if (!portrait(padSet, slot)->isVisible())
+                line += "(hidden)";
+        }
+    }
+    for (uint32_t bar = 0; bar < 2; ++bar) {
+        HUDCoins* coins = getCoinBar(bar);
+        line += "; coin bar " + std::to_string(bar + 1);
+        appendPlayerName(line, coins->resolvePlayer());
+        line += coins->isVisible() ? " shown" : " hidden";
+        for (uint32_t i = 0; i < coins->mCount; ++i) {
+            const HUDCoins::CounterState* counter = coins->counter(uint32_t(coins->mCurrencies[i]));
+            line += " " + std::to_string(coins->mCurrencies[i]) + "=" +
+                    (counter ? std::to_string(counter->mTarget) : std::string("?"));
+        }
+    }
+    if (line.size() >= sizeof(mTracedPlayers))
+        line.resize(sizeof(mTracedPlayers) - 1);
+    if (std::strcmp(line.c_str(), mTracedPlayers) == 0)
+        return;
+    std::memcpy(mTracedPlayers, line.c_str(), line.size() + 1);
+    traceLine("%s", line.c_str());
 }
 
 HUDPortraitBase* InGameHUDVC::portrait(bool padSet, uint32_t slot) const

@@ -337,6 +337,9 @@ private:
     void givePortrait(bool padSet, uint32_t slot, CActor* actor);
     void emptyPortrait(bool padSet, uint32_t slot);
     CActor* bossOf(uint32_t bar);
+    // With a host trace: one line whenever what the portraits and coin bars
+    // show changed (their players, visibility and the bars' amounts).
+    void tracePlayers();
     void enterCeremonyMode();
     static void onOverlayHidden(void* self, void* data, Kiv::Composite::Node* node,
                                 Kiv::Composite::CallbackAction* action);
@@ -409,6 +412,7 @@ private:
     uint8_t mbCeremonyActive = 0;
     uint8_t mControlMode = kControlNone;
     uint32_t mOverlayFadeStarts[2] = {};
+    char mTracedPlayers[320] = {};
 };
 
 } // namespace Kiv::Solvane

@@ -61,6 +61,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -931,6 +932,69 @@ TEST_F(HudControllerTest, PinBannerRefresh)
     MultiPlayerModel::destroy();
 }
 
+// Every event of the controller's table reaches it on its bus (the key is
+// the FNV-1a hash of the name, or the key the table gives), and none once
+// it is gone.
+TEST_F(HudControllerTest, TheEventTableIsHeardOnItsBuses)
+{
+    struct Row {
+        const char* mpName;
+        uint32_t mKey; // 0: the hash of the name
+        bool mbClient;
+    };
+    const Row rows[] = {
+        {"gameEvent_onSetAbilitySlotEnabled", 0, false},
+        {"gameEvent_onSetGameModeHUDElementVisibility", 0, false},
+        {"gameEvent_onSetNarrativeDialogScene", 0, false},
+        {"gameEvent_onCloseNarrativeDialog", 0, false},
+        {"gameEvent_onJoystickDemo", 0, false},
+        {"gameEvent_onHighlightHUDElement", 0, false},
+        {"gameEvent_onAnimateChargeGained", 0, false},
+        {"gameEvent_onActorRevive", 0, false},
+        {"gameEvent_onPlaySoundResponse", 0, false},
+        {"gameEvent_onDebugCaptionResponse", 0, false},
+        {"gameEvent_onPlayerLeave", 0, false},
+        {"gameEvent_onMatchEnd", 0, false},
+        {"gameEvent_onCloseHUDRewards", 0, false},
+        {"gameEvent_onSetHUDBossHealth", 0, false},
+        {"gameEvent_onCloseHUDBossHealth", 0, false},
+        {"gameEvent_onPauseClicked", 0x924e5350u, false},
+        {"requestPauseMenuForAnyController", 0x51d0bc11u, false},
+        {"gameEvent_onUnrequestPauseMenu", 0x9662d4aeu, false},
+        {"gameEvent_onLocalPlayerActorSpawn", 0, false},
+        {"gameEvent_onEndNarrativeSequence", 0, false},
+        {"gameEvent_onPlayRewardCeremony", 0, false},
+        {"gameEvent_onRoomTransitionInterruptCaptions", 0, false},
+        {"gameEvent_onCloseArenaModeSelector", 0, false},
+        {"gameEvent_onShowNarrativeRewardDialog", 0, false},
+        {"onCloseShop", 0x26276752u, false},
+        {"onCloseShop", 0x26276752u, true},
+        {"clientevent_OnRemindingPlayers", 0x250fab45u, false},
+        {"onCloseArtifacts", 0xd7a7f769u, true},
+        {"onCloseUpgradeStation", 0xe404593au, true},
+        {"clientevent_PhoneCallStarted", 0xfc8fca82u, true},
+        {"clientEvent_RunCodeVisibilityChanged", 0xcb1cfff3u, true},
+        {"gameEvent_onCloseHUDElement", 0, false},
+        {"gameEvent_onLevelCreated", 0, false},
+    };
+    const auto heard = [](const void* subscriber, const Row& row) {
+        const Kiv::Base::EventBus& bus = row.mbClient ? Kiv::Base::gClientEventBus : Kiv::Base::gGameEventBus;
+        const Kiv::Base::EventBus::Subscriptions* list =
+            bus.find(row.mKey ? row.mKey : Kiv::Base::hashFnv1a(row.mpName));
+        for (uint32_t i = 0; list && i < list->mCount; ++i)
+            if (list->mpEntries[i].mpSubscriber == subscriber)
+                return true;
+        return false;
+    };
+    auto hud = std::make_unique<InGameHUDMC>();
+    const void* subscriber = hud.get();
+    for (const Row& row : rows)
+        EXPECT_TRUE(heard(subscriber, row)) << row.mpName << (row.mbClient ? " (client bus)" : "");
+    hud.reset();
+    for (const Row& row : rows)
+        EXPECT_FALSE(heard(subscriber, row)) << row.mpName << (row.mbClient ? " (client bus)" : "");
+}
+
 TEST_F(HudControllerTest, DestructionCancelsTheScheduleAndTheSubscriptions)
 {
     {
@@ -958,6 +1022,25 @@ TEST_F(HudControllerTest, PermissionAnswersArriveOnTheMainQueueAndOutliveTheCont
         EXPECT_TRUE(hud.getNotificationFlags()->mbDecided);
         EXPECT_TRUE(hud.getNotificationFlags()->mbAuthorized);
     }
+    // Not decided yet: the prompt's button asks for the permission, and
+    // the answer (the player allows) sets both flags.
+    Kiv::Platform::DeviceProfile::current().mNotificationPermission = Kiv::Platform::kUNAuthorizationNotDetermined;
+    Kiv::Platform::DeviceProfile::current().mbNotificationAnswerAllows = true;
+    {
+        InGameHUDMC hud;
+        center.waitForAnswers();
+        Kiv::GameEntry::MainThreadQueue::main().drain();
+        ASSERT_FALSE(hud.getNotificationFlags()->mbDecided);
+        const size_t opened = Kiv::Platform::UIApplication::sharedApplication().openedUrls().size();
+        hud.onNotificationPromptAccepted();
+        center.waitForAnswers();
+        Kiv::GameEntry::MainThreadQueue::main().drain();
+        EXPECT_TRUE(hud.getNotificationFlags()->mbDecided);
+        EXPECT_TRUE(hud.getNotificationFlags()->mbAuthorized);
+        // A request, not the settings.
+        EXPECT_EQ(Kiv::Platform::UIApplication::sharedApplication().openedUrls().size(), opened);
+    }
+    Kiv::Platform::DeviceProfile::current().mNotificationPermission = Kiv::Platform::kUNAuthorizationAuthorized;
     {
         // The controller goes before its answers (the status and a
         // permission request): they touch nothing freed.

@@ -17,6 +17,9 @@
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameEntry/Input/Input.h"
+#include "KivGameEntry/Input/KeyboardQueries.h"
+#include "KivGameEntry/Tests/ScriptedDevices.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/DesignImage.h"
 #include "Testing/StringsWriter.h"
@@ -45,7 +48,18 @@ public:
         mpSelecting = selecting;
     }
     void onMenuButtonPressed(CActor*) override {}
-    void onElementMaskChanged() override { mCalls.push_back("mask"); }
+    void onElementMaskChanged() override
+    {
+        mCalls.push_back("mask");
+        if (!mpWatched)
+            return;
+        // The watched ids hidden at this report, in the watched order.
+        std::string hidden;
+        for (int32_t id : mWatchedIds)
+            if (!mpWatched->isElementVisible(id))
+                hidden += (hidden.empty() ? "" : " ") + std::to_string(id);
+        mHiddenAtReports.push_back(hidden);
+    }
     void onPickupButtonPressed(CActor*) override {}
     void onRewardOfferButtonPressed(CActor*) override {}
     void onShopButtonPressed(CActor*) override {}
@@ -78,6 +92,11 @@ public:
     void onFlexHexButtonPressed(CActor*) override {}
 
     std::vector<std::string> mCalls;
+    // With a watched node: at each mask report, which of the watched ids
+    // are hidden.
+    const InGameHUDVC* mpWatched = nullptr;
+    std::vector<int32_t> mWatchedIds;
+    std::vector<std::string> mHiddenAtReports;
     CActor* mpTarget = nullptr;
     CActor* mpSelecting = nullptr;
 };
@@ -584,9 +603,18 @@ TEST_F(HudCeremonyTest, CeremonyMode)
         uint32_t mKind;
         bool mbClears;
     };
+    // A key held on the keyboard: the devices' reset lets go of it (it is
+    // seen again, as newly pressed, at the next update).
+    Kiv::Input::initInput(Kiv::Input::INPUT_INIT_BINDINGS);
+    Kiv::Testing::ScriptedKeyboard* keys = Kiv::Testing::ScriptedKeyboard::install();
+    keys->setAvailable(true);
+    keys->press(20);
+    const std::vector<int32_t> cleared = {1, 18, 22, 2, 3, 4, 5, 27};
     for (const Row& row : {Row{"boss rewards", 1, true}, Row{"narrative", 2, true}, Row{"portal", 3, false},
                            Row{"entries", 0, false}}) {
         SCOPED_TRACE(row.mpName);
+        Kiv::Input::updateInput();
+        ASSERT_TRUE(Kiv::Input::isKeyDown(20));
         InputMap::create();
         Announcer* announcer = Announcer::instance();
         uint32_t clears = 0;
@@ -600,6 +628,8 @@ TEST_F(HudCeremonyTest, CeremonyMode)
         hud.setListener(&owner);
         hud.setElementVisible(41, true, false);
         owner.mCalls.clear();
+        owner.mpWatched = &hud;
+        owner.mWatchedIds = cleared;
 
         bool started = false;
         if (row.mKind == 1) {
@@ -621,8 +651,20 @@ TEST_F(HudCeremonyTest, CeremonyMode)
         if (row.mbClears)
             expected.insert(expected.end(), 8, "mask");
         EXPECT_EQ(owner.mCalls, expected);
-        for (int32_t id : {1, 18, 22, 2, 3, 4, 5, 27})
+        for (int32_t id : cleared)
             EXPECT_EQ(hud.isElementVisible(id), !row.mbClears) << id;
+        // One report per id, in the order 1, 18, 22, 2, 3, 4, 5, 27: the
+        // k-th report finds the first k ids hidden.
+        std::vector<std::string> inOrder;
+        for (size_t k = 1; row.mbClears && k <= cleared.size(); ++k) {
+            std::string hidden;
+            for (size_t i = 0; i < k; ++i)
+                hidden += (i ? " " : "") + std::to_string(cleared[i]);
+            inOrder.push_back(hidden);
+        }
+        EXPECT_EQ(owner.mHiddenAtReports, inOrder);
+        owner.mpWatched = nullptr;
+        EXPECT_EQ(Kiv::Input::isKeyDown(20), !row.mbClears);
         EXPECT_TRUE(hud.isElementVisible(19));
         EXPECT_EQ(InputMap::get()->isContextActive(contextId), row.mbClears);
         EXPECT_TRUE(announcer->isHeld());
@@ -650,6 +692,7 @@ TEST_F(HudCeremonyTest, CeremonyMode)
         Announcer::destroy();
         InputMap::destroy();
     }
+    Kiv::Input::shutdownInput();
 }
 
 TEST_F(HudCeremonyTest, EachCeremonyShowsItsContent)

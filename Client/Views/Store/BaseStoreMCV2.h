@@ -139,6 +139,8 @@ private:
     void lockItem(StoreItemData& item, int32_t slotType) const;
     // The items the view shows and how; resets a zoom that no longer fits.
     const Kiv::Base::Array<StoreItemData>& chooseZoom(bool onlyPacks, int32_t& zoomMode);
+    // With a host trace: the list the view was handed, one line per build.
+    void traceItems(const Kiv::Base::Array<StoreItemData>& shown, int32_t zoomMode, uint32_t heroId) const;
 
     Kiv::Gameplay::WeakHandle mHero;
     // Opaque, from the offer (its roll id).

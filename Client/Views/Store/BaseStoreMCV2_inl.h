@@ -1,6 +1,7 @@
 #pragma once
 // The member definitions of BaseStoreMCV2; included by BaseStoreMCV2.cpp
 // only, which compiles them for the store view.
+#include "Client/App/HostHooks.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Views/Store/BaseStoreMCV2.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace Kiv::Solvane {
@@ -338,6 +340,24 @@ void BaseStoreMCV2<TView>::updateVCData()
     mpView->setFirstTime(GameModeHelpers::isTutorialMode() &&
                          !Flags::test(ProgressionModel::currentGameState().mLifetime, kFirstTimePurchasedFlag));
     mpView->setRerollCount(shownHero ? PlayerInfo::luckyDiceBalance(shownHero) : 0);
+    traceItems(shown, zoomMode, characterId);
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::traceItems(const Kiv::Base::Array<StoreItemData>& shown, int32_t zoomMode,
+                                      uint32_t heroId) const
+{
+    if (!getHostHooks().mpTrace)
+        return;
+    std::string line;
+    for (const StoreItemData& item : shown) {
+        line += " [" + (item.mSymbol.empty() ? std::string("-") : item.mSymbol) + " kind " +
+                std::to_string(item.mKind) + " price " + std::to_string(item.mPrice) +
+                (item.mbEnabled ? "" : " disabled") + (item.mbGated ? " locked" : "") + "]";
+    }
+    traceLine("store %s offer %llu hero %08x zoom %d items %u:%s", mbChargePrices ? "Store" : "Rewards",
+              static_cast<unsigned long long>(mpUserData), heroId, int(zoomMode), unsigned(shown.count()),
+              line.c_str());
 }
 
 template <class TView>
