@@ -277,12 +277,16 @@ TEST_F(AbilityButtonTest, TheGlyphTakesTheStylesKeyAndButtonUnlessAnActionNamesT
     EXPECT_EQ(mButton.mpGlyph->mKeyboardKey, 5);
     EXPECT_EQ(mButton.mpGlyph->mGamepadButton, 3u);
     EXPECT_EQ(mButton.mpGlyph->mIntent, 9u);
-    // With no action the "none" values are applied as given.
+    // With no action the style's "none" values reach the prompt as its own
+    // "none" (key -1, button 16), so that a later state's action supplies
+    // the bound button again.
     ready.mGlyphKey = AbilityButtonStateStyle::kNoKey;
     ready.mGlyphButton = AbilityButtonStateStyle::kNoButton;
     show(2);
-    EXPECT_EQ(mButton.mpGlyph->mKeyboardKey, 16);
-    EXPECT_EQ(mButton.mpGlyph->mGamepadButton, 0xffffffffu);
+    EXPECT_EQ(mButton.mpGlyph->mKeyboardKey, Kiv::UI::InputDeviceButtonImage::kNoKey);
+    EXPECT_EQ(mButton.mpGlyph->mGamepadButton, Kiv::UI::InputDeviceButtonImage::kNoButton);
+    EXPECT_EQ(mButton.mpGlyph->mbGamepadButtonSet, 0);
+    EXPECT_EQ(mButton.mpGlyph->mbKeyboardKeySet, 0);
 }
 
 // A hero's and a tool's disks on the button: the children's tints by
