@@ -8,13 +8,17 @@
 #    finger held at the drag's end) shows the ring pulled towards the finger
 #    and the knob under it, against the golden crop of the joystick's
 #    corner; at one and at sixteen rasteriser threads;
-#  - a pad connected, then taps on the special and the primary button once
-#    the hero's spawn has left them ready: the presses reach the input
-#    map's pressed, held and released lists in order, the tray line shows
-#    the four buttons ready, and frame 200 shows the tray (the special
-#    button charging after its use) against its golden crops;
-#  - user settings holding an x offset for the dash button: frame 60 (the
-#    buttons still unavailable during the hero's spawn) shows the dash
+#  - the shipped abilities.events with the shipped User.ini (a player who
+#    asked for the ability glyphs and moved the dash button): a pad
+#    connected, then taps on the special and the primary button once the
+#    hero's spawn has left them ready, the pad nudged as the last tap ends:
+#    the presses reach the input map's pressed, held and released lists in
+#    order, the tray line shows the four buttons ready with the special's
+#    two charges, then one charge left after its use, and frame 200 shows
+#    the tray with that charge count and each button's pad glyph (the
+#    latest input was touch and pad at once) against its golden crops;
+#  - the shipped User.ini alone (its x offset for the dash button): frame 60
+#    (the buttons still unavailable during the hero's spawn) shows the dash
 #    button moved inside its container (the other buttons stay), against
 #    its golden crop and against the same run without the offset.
 # Each run logs no Warning or Error beyond the host's start and exit lines
@@ -26,16 +30,17 @@ set -u
 solvane="$1"
 imagegolden="$2"
 work="$3"
+root="$(cd "$(dirname "$0")/.." && pwd)"
 rm -rf "$work"
 mkdir -p "$work"
 . "$(dirname "$0")/solvane_startup_helpers.sh"
 
 # The corner of the movement joystick while the finger is held at (270,
-# 300), and the tray's buttons: tool, dash and primary, then special, as
-# x y width height of the frame.
+# 300), and the tray's buttons: tool, dash and primary, then special with
+# its charge count, as x y width height of the frame.
 joystick_crop="90 200 240 190"
 tray_crop="640 195 160 185"
-special_crop="583 255 66 70"
+special_crop="583 255 66 80"
 
 # One run of the host with a trace and a captured frame in $work/<name>,
 # in a home of its own: each run starts as a new player's first.
@@ -101,32 +106,23 @@ for threads in 1 16; do
   match_crop "$work/drag$threads/frame-000100.png" "$joystick_crop" solvane/touch-joystick
 done
 
-# A pad connects; once the hero's spawn has left the buttons ready
-# (frame 88), the special button is tapped for four frames, the primary
-# one held for eleven.
-abilities="$work/abilities.events"
-{
-  echo 'frame 20: pad connect 1 "Xbox Wireless Controller" Microsoft'
-  echo "frame 100: touch began 1 617 290"
-  echo "frame 104: touch ended 1 617 290 1"
-  echo "frame 120: touch began 2 694 329"
-  echo "frame 131: touch ended 2 694 329 1"
-} >"$abilities"
-# The user settings of a player who asked for the ability glyphs.
-player=577d2b10-8ddd-45ab-95c1-b0b08e6d5ea7
-settings() { # file [key=value...]
-  local file="$1"
-  shift
-  printf '[environment:]\ncurrent_player=%s\n[player: _%s]\n' "$player" "$player" >"$file"
-  local pair
-  for pair in "$@"; do echo "$pair" >>"$file"; done
-}
+# The shipped events: a pad connects; once the hero's spawn has left the
+# buttons ready (frame 88), the special button is tapped for four frames,
+# the primary one held for eleven, and the pad's stick button pressed as
+# that press ends. The shipped settings: the ability glyphs asked for, the
+# dash button moved; each run gets its own copy, which the game rewrites.
 scenario="the ability buttons"
-settings "$work/Glyphs.ini" show_ability_glyphs=1
-play abilities 240 200 --events "$abilities" --userdata "$work/Glyphs.ini"
+cp "$root/User.ini" "$work/Glyphs.ini"
+play abilities 240 200 --events "$root/abilities.events" --userdata "$work/Glyphs.ini"
+grep -q -x -e 'show_ability_glyphs=1' "$work/Glyphs.ini" || fail "the run lost the glyph setting"
 grep -q '^present pad 0 ' "$work/abilities.trace" || fail "the pad never reached the game"
-ready='tray primary 2 "" "" special 2 "" "" tool 2 "" "" dash 2 "" ""'
+grep -q -x -e 'input frame 131 kinds 9 touches 1' "$work/abilities.trace" ||
+  fail "the last tap's end was not touch and pad input at once"
+ready='tray primary 2 "" "" special 2 "" "2" tool 2 "" "" dash 2 "" ""'
 grep -q -x -F -e "$ready" "$work/abilities.trace" || fail "no line \"$ready\""
+spent='tray primary 2 "" "" special 2 "" "1" tool 2 "" "" dash 2 "" ""'
+[ "$(grep '^tray ' "$work/abilities.trace" | tail -1)" = "$spent" ] ||
+  fail "the tray did not end on \"$spent\": $(grep '^tray ' "$work/abilities.trace" | tail -1)"
 presses=$(by_frame "$work/abilities.trace" ability | tr '\n' '|')
 expected="100: ability pressed slot special|"
 for frame in 101 102 103; do expected+="$frame: ability held slot special|"; done
@@ -137,10 +133,12 @@ expected+="131: ability released slot primary|"
 match_crop "$work/abilities/frame-000200.png" "$tray_crop" solvane/touch-tray
 match_crop "$work/abilities/frame-000200.png" "$special_crop" solvane/touch-tray-special
 
-# The dash button 60 units to the left inside its container.
+# The dash button 60 units to the left inside its container, by the
+# shipped settings; the same settings without the offset for comparison.
 scenario="a moved dash button"
-settings "$work/Plain.ini"
-settings "$work/Dash.ini" touchControlPosition_dash_x=-60.000000
+grep -q -x -e 'touchControlPosition_dash_x=-60.000000' "$root/User.ini" || fail "User.ini holds no dash offset of -60"
+grep -v -e '^touchControlPosition_dash_x=' "$root/User.ini" >"$work/Plain.ini"
+cp "$root/User.ini" "$work/Dash.ini"
 play plain 60 60 --userdata "$work/Plain.ini"
 play dash 60 60 --userdata "$work/Dash.ini"
 grep -q -x -e 'touchControlPosition_dash_x=-60.000*' "$work/Dash.ini" || fail "the run lost the dash offset"

@@ -2,8 +2,9 @@
 # Runs the headless host on the data the build packed into the first level
 # and checks that the touch ability tray follows the local hero: once the
 # hero spawns, the host trace's tray line shows the four buttons ready
-# (primary, special, tool and dash in state 2, no countdown, no charge
-# count), and the run logs no Error.
+# (primary, special, tool and dash in state 2, no countdown; the special
+# counts its two charges, the others hold one and count none), and the run
+# logs no Error.
 # Usage: solvane_touch_tray.sh SOLVANE WORK_FOLDER
 # HOME and the XDG folders should point into the build folder (CTest does).
 set -u
@@ -28,7 +29,7 @@ spawned=$(grep -n -m1 '^in-game local player spawned$' "$work/tray.trace" | cut 
 if [ -z "$spawned" ]; then
   fail "the local hero never spawned"
 else
-  ready='tray primary 2 "" "" special 2 "" "" tool 2 "" "" dash 2 "" ""'
+  ready='tray primary 2 "" "" special 2 "" "2" tool 2 "" "" dash 2 "" ""'
   tail -n +"$spawned" "$work/tray.trace" | grep -q -x -F -e "$ready" ||
     fail "no line \"$ready\" after the spawn: $(grep '^tray ' "$work/tray.trace" | tail -1)"
 fi

@@ -2,7 +2,8 @@
 // host with one remote peer, frame by frame on the fake clock: Zevrakin of
 // the hero-step scene, four button controllers (primary, special, tool,
 // dash) on a UI bench bound to it through setOwner. The hero uses each
-// slot's ability in turn through the landed abilities; every frame prints
+// slot's ability in turn through the landed abilities, then the special's
+// second charge; every frame prints
 // each slot's state, charges, recharge, lockout, second timer and countdown
 // text, then the cooldowns run out at half a second a frame. Before the
 // peer joins, a switch to Praxton and back restyles the four buttons on the
@@ -14,6 +15,7 @@
 #include "Common/Actions/AbilitySlots.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
@@ -217,6 +219,18 @@ void runHudAbilities(ScenarioTrace& trace)
                     }
                     trace.line("Zevrakin uses its %s ability %s", kSlots[slot], name);
                     play(world, name);
+                    frames(trace, world, watch, bench, frame, 25);
+                }
+                // The special holds two charges: the second use leaves none,
+                // and its button counts down instead of counting charges.
+                if (const char* special = abilityOfSlot(world.hero, 1)) {
+                    trace.line("Zevrakin uses its special ability %s again, its last charge", special);
+                    // Played as it stands: the scene's press would fill the
+                    // charges first.
+                    ActorReference target(world.enemy);
+                    ActionPlayAbility(ActorReference(world.hero), target, world.enemy->getPosition(),
+                                      int32_t(hashFnv1a(special)))
+                        .execute(false);
                     frames(trace, world, watch, bench, frame, 25);
                 }
                 trace.line("the cooldowns run out, half a second a frame");

@@ -507,7 +507,7 @@ const std::vector<Scenario>& allScenarios()
          &runHudButtons, &replayHudButtons},
         {"hud-abilities",
          "the touch ability buttons of the local hero on a host with a remote peer: Zevrakin uses its primary, "
-         "special, tool and dash abilities, each frame giving every slot's state, charges, recharge, lockout, "
+         "special, tool and dash abilities and the special's second charge, each frame giving every slot's state, charges, recharge, lockout, "
          "second timer and countdown text, then a switch to Praxton restyles the four buttons; its frames replay "
          "in the peer's client, whose buttons follow its copy of the hero",
          &runHudAbilities, &replayHudAbilities},

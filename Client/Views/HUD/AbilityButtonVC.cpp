@@ -342,8 +342,16 @@ void AbilityButtonVC::refreshStyle()
         if (style->mIcon.mMode != Kiv::UI::ImageAsset::kNone)
             mpIcon->setImageFrom(style->mIcon);
         if (style->mActionId == 0) {
-            mpGlyph->setKeyboardKey(style->mGlyphKey);
-            mpGlyph->setGamepadButton(uint32_t(style->mGlyphButton));
+            // The style's "none" values (key 16, button -1) are the
+            // prompt's own (key -1, button 16): given as they are they would
+            // count as a chosen key and button, and a later state's action
+            // could never supply the bound ones.
+            using Prompt = Kiv::UI::InputDeviceButtonImage;
+            mpGlyph->setKeyboardKey(style->mGlyphKey == AbilityButtonStateStyle::kNoKey ? Prompt::kNoKey
+                                                                                          : style->mGlyphKey);
+            mpGlyph->setGamepadButton(style->mGlyphButton == AbilityButtonStateStyle::kNoButton
+                                          ? Prompt::kNoButton
+                                          : uint32_t(style->mGlyphButton));
         } else {
             if (style->mGlyphKey != AbilityButtonStateStyle::kNoKey)
                 mpGlyph->setKeyboardKey(style->mGlyphKey);

@@ -277,12 +277,30 @@ TEST_F(AbilityButtonTest, TheGlyphTakesTheStylesKeyAndButtonUnlessAnActionNamesT
     EXPECT_EQ(mButton.mpGlyph->mKeyboardKey, 5);
     EXPECT_EQ(mButton.mpGlyph->mGamepadButton, 3u);
     EXPECT_EQ(mButton.mpGlyph->mIntent, 9u);
-    // With no action the "none" values are applied as given.
+    // With no action the style's "none" values reach the prompt as its own
+    // "none" (key -1, button 16), so that a later state's action supplies
+    // the bound button again.
     ready.mGlyphKey = AbilityButtonStateStyle::kNoKey;
     ready.mGlyphButton = AbilityButtonStateStyle::kNoButton;
     show(2);
-    EXPECT_EQ(mButton.mpGlyph->mKeyboardKey, 16);
-    EXPECT_EQ(mButton.mpGlyph->mGamepadButton, 0xffffffffu);
+    EXPECT_EQ(mButton.mpGlyph->mKeyboardKey, Kiv::UI::InputDeviceButtonImage::kNoKey);
+    EXPECT_EQ(mButton.mpGlyph->mGamepadButton, Kiv::UI::InputDeviceButtonImage::kNoButton);
+    EXPECT_EQ(mButton.mpGlyph->mbGamepadButtonSet, 0);
+    EXPECT_EQ(mButton.mpGlyph->mbKeyboardKeySet, 0);
+
+    // The state with an action then shows the pad button bound to it.
+    struct BoundButtons : Kiv::UI::InputIntentProvider {
+        uint32_t buttonForIntent(uint32_t intent) override { return intent == 9 ? 4u : 16u; }
+        uint8_t activeController() const override { return kNoController; }
+        bool isKeyboardController(uint8_t) const override { return false; }
+        bool usesAssignedController(uint32_t) const override { return false; }
+    } bound;
+    Kiv::UI::InputDeviceButtonImage::setGamepadBindingProvider(&bound);
+    mButton.mpGlyph->setIntent(0);
+    show(5);
+    EXPECT_EQ(mButton.mpGlyph->mIntent, 9u);
+    EXPECT_EQ(mButton.mpGlyph->mGamepadButton, 4u);
+    Kiv::UI::InputDeviceButtonImage::setGamepadBindingProvider(nullptr);
 }
 
 // A hero's and a tool's disks on the button: the children's tints by
