@@ -61,7 +61,8 @@ std::vector<float> playOnce(ScenarioTrace& trace, bool tap)
         button.setPosition({128.0f, 80.0f});
         harness.add(button);
         trace.line("%s run: data %s, event %s, button style %08x sound on trigger \"%s\"", tap ? "tapped" : "direct",
-                   mounted ? "mounted" : "missing", audible ? "loaded" : "missing", button.mpStyle ? unsigned(button.mpStyle->mId) : 0u,
+                   mounted ? "mounted" : "missing", audible ? "loaded" : "missing",
+                   button.mpStyle ? unsigned(button.mpStyle->mId) : 0u,
                    button.currentButtonStyle() ? button.currentButtonStyle()->mSoundOnTrigger.c_str() : "");
         Kiv::Sound::setCallRecording(true);
         Kiv::Sound::clearCallRecord();
