@@ -3,9 +3,15 @@
 // is bound to the screen's value "Offer". The cards are read before and
 // after their refresh, the language's text is replaced and the screen's
 // value changed, and the cards refreshed again; last the screen is made
-// again. One line per value each card shows.
+// again. One line per value each card shows. Then a rewards detail panel:
+// hidden and empty at start, shown for a reward record whose description
+// has two lines (two tips, the third slot hidden), then hidden; one line
+// per value each of the panel's three tip slots shows (a flag's node reads
+// true, its own default, until the panel first pushes that flag).
 #include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
+#include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Text/WString.h"
@@ -23,6 +29,7 @@
 #include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
 
+#include <cstring>
 #include <string>
 
 namespace Kiv::Testing {
@@ -57,6 +64,43 @@ constexpr const char kScreen[] =
     "IconSource=\"Icons:ember\" Tag=\"ember\"/>"
     "<StoreItemWidgetV2 Name=\"Bound\" ItemName=\"{Binding Path=Offer}\" ItemDescription=\"Today only\" Tag=\"deal\"/>"
     "</StackLayout></ContentPage>";
+
+// The rewards detail item: per tip slot its texts as labels and its three
+// flags as nodes shown by them (hidden until pushed).
+std::string tipPage()
+{
+    std::string page = "<ContentPage><StackLayout>";
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        for (const char* text : {"TipTitle", "TipDesc", "TipIconSource"})
+            page += std::string("<Label Name=\"") + text + n + "\" Text=\"{Binding Path=" + text + n + "}\"/>";
+        for (const char* flag : {"TipVisible", "TipTitleVisible", "TipIconVisible"})
+            page += std::string("<LayoutNode Name=\"") + flag + n + "\" Visible=\"false\"><LayoutNode "
+                    "Visible=\"{Binding Path=" + flag + n + "}\"/></LayoutNode>";
+    }
+    return page + "</StackLayout></ContentPage>";
+}
+
+void tracePanel(ScenarioTrace& trace, S::RewardsDetailWidget& panel, const char* when)
+{
+    trace.line("-- panel %s: %s, %u tips", when, panel.isVisible() ? "shown" : "hidden",
+               unsigned(panel.item().tips().size()));
+    auto* view = panel.item().getView();
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        std::string line = "  slot " + n;
+        for (const char* flag : {"TipVisible", "TipTitleVisible", "TipIconVisible"}) {
+            Kiv::Composite::Node* node = view->existingMember(hashFnv1a((flag + n).c_str()));
+            const Kiv::Composite::Node* inner = node ? node->mpFirstChild : nullptr;
+            line += std::string(" ") + flag + n + " " + (inner ? (inner->isVisible() ? "true" : "false") : "<none>");
+        }
+        trace.line("%s", line.c_str());
+        for (const char* text : {"TipTitle", "TipDesc", "TipIconSource"}) {
+            auto* label = dynamic_cast<UI::Label*>(view->existingMember(hashFnv1a((text + n).c_str())));
+            trace.line("    %s%s \"%s\"", text, n.c_str(), label ? label->getText().str().c_str() : "<none>");
+        }
+    }
+}
 
 void loadText(const std::string& key, const std::string& text)
 {
@@ -112,7 +156,8 @@ void runKitStoreItems(ScenarioTrace& trace)
     auto* device = new MemoryFileDevice("build");
     Kiv::VFS::getFileSystem()->addDevice(device);
     for (auto [url, xml] : {std::pair<const char*, std::string>{S::StoreItemWidgetV2::kLayoutPath, cardPage()},
-                            std::pair<const char*, std::string>{"build://Screen.xaml", kScreen}}) {
+                            std::pair<const char*, std::string>{"build://Screen.xaml", kScreen},
+                            std::pair<const char*, std::string>{S::RewardsDetailItem::kLayoutPath, tipPage()}}) {
         std::string bytes, error;
         if (!compileUiml(xml, bytes, error))
             trace.line("%s does not compile: %s", url, error.c_str());
@@ -141,6 +186,21 @@ void runKitStoreItems(ScenarioTrace& trace)
         refreshCards(screen);
         traceCards(trace, screen, "the screen made again and refreshed: the localised name looked up anew");
         screen.setLayout(nullptr);
+    }
+    {
+        // A reward record whose description text has two lines.
+        loadText("reward_two_lines", "Sets foes alight\nLasts 3 s");
+        alignas(8) unsigned char record[Kiv::Solvane::RewardLayout::kSize] = {};
+        const char* description = "reward_two_lines";
+        std::memcpy(record + Kiv::Solvane::RewardLayout::kDescriptionId, &description, sizeof description);
+        S::RewardsDetailWidget panel;
+        tracePanel(trace, panel, "made");
+        panel.show(S::RewardDefinitionView(record));
+        tracePanel(trace, panel, "shown for a reward of two description lines");
+        panel.hide();
+        tracePanel(trace, panel, "hidden");
+        panel.show(S::RewardDefinitionView());
+        tracePanel(trace, panel, "shown for no reward: no tip, hidden again");
     }
     Kiv::Base::Localization::shutdown();
     UI::UIMLDocumentManager::destroy();

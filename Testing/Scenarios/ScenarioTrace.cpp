@@ -657,6 +657,11 @@ const std::vector<Scenario>& allScenarios()
          "and held 2.2 s, then pressed at frame 200 and released after 1 s: per frame the ring's end, whether "
          "it shows, the button's state and elapsed hold, and each action run",
          &runKitHoldButton, nullptr},
+        {"kit-button-sound",
+         "a \"pushbutton_solvane\" tapped in a one-second run on the UI bench, then a run where its trigger "
+         "sound's event starts directly in the frame of the release: each run's sound calls and mix, and whether "
+         "the two mixes are equal sample for sample",
+         &runKitButtonSound, nullptr},
         {"kit-mesh-view",
          "five mesh views from markup on the UI bench (no attributes, orthographic, masked with a table, "
          "occlusion, shadows, pivot and tint, scales out of range with a malformed mask, scales not numbers "

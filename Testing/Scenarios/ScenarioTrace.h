@@ -194,6 +194,7 @@ void runKitElements(ScenarioTrace& trace);
 void runKitTheme(ScenarioTrace& trace);
 void runKitAbilityButtons(ScenarioTrace& trace);
 void runKitHoldButton(ScenarioTrace& trace);
+void runKitButtonSound(ScenarioTrace& trace);
 void runKitMeshView(ScenarioTrace& trace);
 void runKitMeshScene(ScenarioTrace& trace);
 void runKitStoreItems(ScenarioTrace& trace);

@@ -265,6 +265,19 @@ template <class States> void buildStatePictures(Control& control, uint64_t table
     }
 }
 
+// The switch draws a track and a thumb, never the push button's picture: its
+// state picture is also its track, and the thumb is the round slider handle
+// of the same atlas (the switch draws both from the track's texture).
+void buildSolvaneSwitch(Control& control, uint64_t table)
+{
+    buildStatePictures<SwitchStyleStates>(control, table);
+    for (uint32_t state = 0; state < SwitchStyleStates::kStateCount; ++state) {
+        SwitchStyle& look = dataOf<SwitchStyleStates>(control).mStates[state];
+        setQuad(look.mTrack, control, kCommonAtlas, kStatePictures[table].mpNames[state]);
+        setQuad(look.mThumb, control, kCommonAtlas, "SliderHandle");
+    }
+}
+
 // Tooltips, sliders, tab bars and tab navigators.
 
 void buildTooltip(Control& control, uint64_t)
@@ -473,7 +486,7 @@ void registerCommonStyles(Kiv::UI::Theme* theme)
     RadioButton::styles().registerStyle(theme, "radiobutton_solvane",
                                         builder(&buildStatePictures<PushButtonStyleStates>, 1), nullptr);
     Switch::styles().registerStyle(theme, Kiv::Base::hashFnv1a("switch_solvane"),
-                                   builder(&buildStatePictures<SwitchStyleStates>, 2), 0);
+                                   builder(&buildSolvaneSwitch, 2), 0);
     Slider::styles().registerStyle(theme, "slider_solvane", builder(&buildSlider), nullptr);
     labels.registerStyle(theme, "label_slider_solvane", builder(&buildLabel, 2), nullptr);
     navigators.registerStyle(theme, "tabNavigator_standard", builder(&buildTabNavigator, 0), nullptr);

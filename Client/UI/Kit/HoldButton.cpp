@@ -58,10 +58,10 @@ void HoldButton::setEnabled(bool on)
     mLabel.setTextColor(colour);
 }
 
-void HoldButton::arrangeChildren()
+void HoldButton::onLayoutEnd()
 {
+    Kiv::UI::Button::onLayoutEnd();
     mHoldImage.C::Node::setFlag(C::kNodeVisible, !Kiv::Platform::controllerAtIndex(0));
-    Kiv::UI::Button::arrangeChildren();
 }
 
 void HoldButton::onUpdate(float dt)

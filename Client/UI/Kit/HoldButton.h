@@ -39,9 +39,10 @@ public:
     // The button's enabled state, then the normal or the disabled colour
     // on the background, the hold image and the label's text.
     void setEnabled(bool on) override;
-    // The hold image shows only without a connected game controller, then
-    // the button lays out.
-    void arrangeChildren() override;
+    // After each layout of the button (its own pass or its parent layout's
+    // geometry): the hold image shows only without a connected game
+    // controller.
+    void onLayoutEnd() override;
     // The per-frame hold: while pressed the elapsed time grows and winds
     // the ring; crossing the hold time sends the held event once. A held
     // button hides its ring until released; a release clears the hold.

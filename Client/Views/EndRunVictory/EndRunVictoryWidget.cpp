@@ -1,5 +1,7 @@
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
 
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/EventId.h"
 #include "KivUIML/Core/CoreTypes.h"
 
 #include <cstdio>
@@ -16,7 +18,14 @@ void publish(Kiv::UI::ViewController& view, const char* name, const T& value)
 
 } // namespace
 
-EndRunVictoryWidget::EndRunVictoryWidget() { setLayout(kLayoutPath); }
+EndRunVictoryWidget::EndRunVictoryWidget()
+{
+    setLayout(kLayoutPath);
+    getView()->addListener(Kiv::Composite::eventIdFromName("OnWidgetButtonClicked"),
+                           Kiv::Composite::EventHandler::member<&EndRunVictoryWidget::onWidgetButton>(this));
+}
+
+void EndRunVictoryWidget::onWidgetButton(Kiv::Composite::Event&, uint64_t) { ++mButtonClicks; }
 
 void EndRunVictoryWidget::setItem(const Kiv::Base::String& atlas, const Kiv::Base::String& icon,
                                   const Kiv::Base::WString& name)

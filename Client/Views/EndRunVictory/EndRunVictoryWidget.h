@@ -5,10 +5,12 @@
 // "Item_PowerSlot", an empty atlas "build://MenuImages.atlas"), its name
 // ("WidgetText"), its level ("WidgetLevel" "Lv %u", "LevelVisible") and
 // duration ("WidgetDuration", "DurationVisible"). Values reach the layout
-// only while it is shown. Frame thread only.
+// only while it is shown. The layout's "OnWidgetButtonClicked" event is
+// the item's button, counted here. Frame thread only.
 #include "Client/Views/EndRunVictory/ItemIconSize.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
+#include "KivComposite/Events/Event.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
@@ -27,6 +29,7 @@ public:
     // Stores the three values and refreshes.
     void setItem(const Kiv::Base::String& atlas, const Kiv::Base::String& icon, const Kiv::Base::WString& name);
     void refresh();
+    uint32_t buttonClicks() const { return mButtonClicks; }
 
     IconSize mIconSize{0, 0};
     Kiv::Base::String mAtlas;
@@ -36,6 +39,11 @@ public:
     uint32_t mLevel = 0;
     // Seconds; 0: no duration shown.
     float mDuration = 0.0f;
+
+private:
+    void onWidgetButton(Kiv::Composite::Event& event, uint64_t);
+
+    uint32_t mButtonClicks = 0;
 };
 
 } // namespace Kiv::Solvane

@@ -26,14 +26,16 @@ namespace UI = Kiv::UI;
 using Kiv::Base::hashFnv1a;
 
 constexpr const char kItem[] =
-    "<ContentPage><StackLayout>"
+    "<ContentPage><StackLayout Mode=\"STACK_ALL\"><StackLayout>"
     "<Label Name=\"WidgetIcon\" Text=\"{Binding Path=WidgetIcon}\"/>"
     "<Label Name=\"WidgetText\" Text=\"{Binding Path=WidgetText}\"/>"
     "<Label Name=\"IconWidth\" Text=\"{Binding Path=IconWidth}\"/>"
     "<Label Name=\"IconHeight\" Text=\"{Binding Path=IconHeight}\"/>"
     "<Label Name=\"WidgetLevel\" Text=\"{Binding Path=WidgetLevel}\" Visible=\"{Binding Path=LevelVisible}\"/>"
     "<Label Name=\"WidgetDuration\" Text=\"{Binding Path=WidgetDuration}\" "
-    "Visible=\"{Binding Path=DurationVisible}\"/>"
+    "Visible=\"{Binding Path=DurationVisible}\"/></StackLayout>"
+    "<PushButton Name=\"WidgetButton\" SizePolicyH=\"EXPANDING\" SizePolicyV=\"EXPANDING\"><PushButton.Clicked>"
+    "<Dispatch EventName=\"OnWidgetButtonClicked\"/></PushButton.Clicked></PushButton>"
     "</StackLayout></ContentPage>";
 
 class EndRunVictoryWidgetTest : public ::testing::Test {
@@ -93,6 +95,27 @@ TEST_F(EndRunVictoryWidgetTest, EmptyKeysGiveThePowerSlotOfTheMenuAtlas)
     EXPECT_EQ(shown(widget, "IconWidth"), "96");
     EXPECT_EQ(shown(widget, "IconHeight"), "64");
     EXPECT_EQ(widget.mIconSize, IconSize(96, 64));
+}
+
+// The item's button: a tap on it raises "OnWidgetButtonClicked", which the
+// widget takes; a press let go outside it does not.
+TEST_F(EndRunVictoryWidgetTest, ATapOnTheItemReachesItsButtonHandler)
+{
+    EndRunVictoryWidget widget;
+    mHarness.host(*widget.getView());
+    mHarness.step(1);
+    EXPECT_EQ(widget.buttonClicks(), 0u);
+    mHarness.press(160.0f, 120.0f);
+    mHarness.step(1);
+    mHarness.release(160.0f, 120.0f);
+    mHarness.step(1);
+    EXPECT_EQ(widget.buttonClicks(), 1u);
+    mHarness.press(160.0f, 120.0f);
+    mHarness.step(1);
+    mHarness.release(400.0f, 300.0f);
+    mHarness.step(1);
+    EXPECT_EQ(widget.buttonClicks(), 1u);
+    mHarness.unhost(*widget.getView());
 }
 
 } // namespace

@@ -490,6 +490,25 @@ TEST_F(GameThemeBuildTest, TheHoldButtonHasItsOwnTableAndNoPressBounce)
     EXPECT_FALSE(button.hasStyle("abstractpushbutton_solvane"));
 }
 
+
+// The switch draws only its track and thumb, so its style must name both:
+// the state picture is the track, off or on, and the thumb the slider handle.
+TEST_F(GameThemeBuildTest, TheSwitchHasATrackAndAThumbInEveryState)
+{
+    S::GameTheme::build();
+    U::Switch toggle;
+    toggle.setStyleName("switch_solvane");
+    ASSERT_NE(toggle.mpStyle, nullptr);
+    const auto& states = dataOf<U::SwitchStyleStates>(toggle).mStates;
+    for (uint32_t state = 0; state < U::SwitchStyleStates::kStateCount; ++state) {
+        SCOPED_TRACE(state);
+        const char* picture = state < 4 ? "settingsRadioOff" : "settingsSwitchOn";
+        EXPECT_EQ(states[state].mAsset.mEntryHash, regionHash(picture));
+        EXPECT_EQ(states[state].mTrack.mEntryHash, regionHash(picture));
+        EXPECT_EQ(states[state].mThumb.mEntryHash, regionHash("SliderHandle"));
+        EXPECT_EQ(states[state].mSoundOnTrigger, "event:/UI/UI_Pause_Minor");
+    }
+}
 TEST_F(GameThemeBuildTest, UnknownNullEmptyAndZeroStylesFallBackToTheClassDefault)
 {
     S::GameTheme::build();

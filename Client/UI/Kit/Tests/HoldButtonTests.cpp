@@ -279,6 +279,20 @@ TEST(HoldButton, HoldTimesOfZeroOrLessNeverFillOrSendTheHold)
     }
 }
 
+// In a page the button is laid out by its parent's layout, not by a pass of
+// its own: that layout hides the hold image too.
+TEST_F(HoldButtonMarkupTest, APadHidesTheHoldImageWhenThePageLaysTheButtonOut)
+{
+    Kiv::Platform::resetGameControllers();
+    ASSERT_NE(Kiv::Platform::connectVirtualController(7, "Xbox One", "Pad"), nullptr);
+    HoldButton* button = open("");
+    ASSERT_NE(button, nullptr);
+    mHarness.step(1, 60.0f);
+    EXPECT_FALSE(button->holdImage().isVisible());
+    EXPECT_TRUE(button->glyph().isVisible());
+    Kiv::Platform::resetGameControllers();
+}
+
 TEST(HoldButton, WithAPadConnectedTheHoldImageHidesAtTheNextLayout)
 {
     Kiv::Platform::resetGameControllers();

@@ -4,9 +4,8 @@
 // button and switch on, a slider at 0.4, a tooltip beside its anchor, a tab
 // bar with two tabs and a label, against one golden
 // (Testing/Golden/kit/common-widgets.png), byte for byte whatever the
-// number of rasteriser threads. The switch draws a track and a thumb, which
-// the theme's switch style does not name (it names the state pictures a
-// push button draws), so the switch shows nothing.
+// number of rasteriser threads. The switch on draws its green track with
+// the round thumb at its right end.
 #include "Client/UI/Kit/GameTheme.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Layout/LayoutNode.h"
