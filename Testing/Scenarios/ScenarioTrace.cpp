@@ -677,6 +677,15 @@ const std::vector<Scenario>& allScenarios()
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",
          &runKitPlaqueBars, nullptr},
+        {"kit-hud-styles",
+         "the HUD's style registration as the theme's build makes it: its resources read back, one line per "
+         "style registered (class, name or id, base) and per class default in order, the ability and plaque "
+         "steps among them, then each class's default",
+         &runKitHudStyles, nullptr},
+        {"kit-menu-styles",
+         "the menus' style registration as the theme's build makes it: its resources read back, one line per "
+         "style registered (class, name or id, base) and per class default in order, then each class's default",
+         &runKitMenuStyles, nullptr},
         {"markup-tabs",
          "a markup tab navigator of three pages (a member title, an attribute title and an external page with "
          "its view's title) lent a separate named tab bar, on the UI bench at 60 fps: tabs tapped with the "

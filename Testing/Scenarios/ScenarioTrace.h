@@ -198,6 +198,8 @@ void runKitMeshView(ScenarioTrace& trace);
 void runKitMeshScene(ScenarioTrace& trace);
 void runKitStoreItems(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
+void runKitHudStyles(ScenarioTrace& trace);
+void runKitMenuStyles(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);
 void runMarkupScrollSlider(ScenarioTrace& trace);
