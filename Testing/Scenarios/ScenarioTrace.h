@@ -199,6 +199,7 @@ void runKitMeshScene(ScenarioTrace& trace);
 void runKitStoreItems(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
 void runKitHudStyles(ScenarioTrace& trace);
+void runKitPlaques(ScenarioTrace& trace);
 void runKitMenuStyles(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);
