@@ -4,10 +4,19 @@
 // the small button up and down, the icon button, the medium blue button up
 // and disabled, the score table's header off and on, a zone icon, the game
 // mode message's check box off and on) and kit/plaque-bars.png (the eight
-// plaque-bar styles at 60 % of their maximum with the drain still at 80 %).
+// plaque-bar styles at 60 % of their maximum with the drain still at 80 %)
+// and kit/plaques.png (the five plaques of the kit-plaques scenario at 70 %
+// with the default counter at 3 and a bounty counter at 4 hung on each).
 #include "Client/UI/Tests/Gpu/ThemeGoldenPage.h"
 
+#include "Client/Components/CCapturePointRep.h"
+#include "Client/Components/CFenActorRepDelegate.h"
+#include "Client/Helpers/BuffCounterAttachment.h"
 #include "Client/UI/Kit/PlaqueBarStyles.h"
+#include "Client/UI/Kit/PlaqueStyles.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Client/UI/BuffCounterControl.h"
+#include "KivGameplay/Client/UI/PlaqueWidget.h"
 #include "KivGameplay/Client/UI/PlaqueBar.h"
 #include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/Image.h"
@@ -73,6 +82,70 @@ TEST_F(HudStylesGoldenTest, TheEightBarsAtSixtyPercentWithTheirDrainsAtEighty)
         ++row;
     }
     expectGolden("kit/plaque-bars");
+}
+
+TEST_F(HudStylesGoldenTest, TheFivePlaquesAtSeventyPercentWithTheirCounters)
+{
+    namespace G = Kiv::Gameplay;
+    const struct {
+        const char* mpStyle;
+        const char* mpName;
+    } shown[] = {
+        {"plaque_solvane_character", "Ally"},
+        {"plaque_solvane_npc", "Trader"},
+        {G::CFenActorRepDelegate::kSelfStyle, "Me"},
+        {G::CCapturePointRep::kPlaqueStyle, nullptr},
+        {"plaque_solvane_name_only", "Sign"},
+    };
+    std::vector<G::PlaqueWidget*> plaques;
+    std::vector<G::BuffCounterControl*> counters;
+    // Centres: three plaques above, two below.
+    const Kiv::Math::Vector2 centres[] = {{180.0f, 150.0f}, {512.0f, 150.0f}, {844.0f, 150.0f}, {300.0f, 390.0f},
+                                          {724.0f, 390.0f}};
+    uint32_t index = 0;
+    for (const auto& entry : shown) {
+        SCOPED_TRACE(entry.mpStyle);
+        // Placed, not sized: a plaque measures itself.
+        showPage();
+        auto& plaque = own<G::PlaqueWidget>();
+        plaque.setPosition(centres[index++]);
+        mPage.addChild(&plaque, false);
+        plaque.setStyleName(entry.mpStyle);
+        ASSERT_NE(plaque.widgetStyle(), nullptr);
+        if (entry.mpName)
+            plaque.setNameTextAndRefresh(WString(entry.mpName), false);
+        for (uint32_t row = 0; row < G::kPlaqueRows; ++row) {
+            plaque.setSlotMaximum(row, 0, 100.0f);
+            plaque.setSlotValue(row, 0, 70.0f, false);
+        }
+        if (entry.mpStyle == G::CCapturePointRep::kPlaqueStyle) {
+            G::CCapturePointRep::setUpBar(plaque, 100.0f);
+            plaque.setSlotValue(0, 0, 70.0f, false);
+        }
+        const struct {
+            uint32_t mId;
+            int32_t mCount;
+        } hung[] = {{Kiv::Base::hashFnv1a(Kiv::Solvane::kBuffCounterDefaultStyle), 3}, {0x4693e186u, 4}};
+        float y = -48.0f;
+        for (const auto& one : hung) {
+            auto& counter = own<G::BuffCounterControl>();
+            plaque.mAttachments.addChild(&counter, true);
+            counter.setStyleId(one.mId);
+            counter.setPosition({0.0f, y});
+            y -= 44.0f;
+            Kiv::Client::setBuffCounterCount(counter, one.mCount);
+            // Sized by its measure, as the plaque's owner sizes it.
+            counter.setSizePair2(counter.sizeHint());
+            counters.push_back(&counter);
+        }
+        plaques.push_back(&plaque);
+    }
+    mpHarness->step(1, 30.0f);
+    for (G::PlaqueWidget* plaque : plaques)
+        plaque->layoutRows();
+    expectGolden("kit/plaques");
+    for (G::BuffCounterControl* counter : counters)
+        counter->removeFromParent(false);
 }
 
 } // namespace

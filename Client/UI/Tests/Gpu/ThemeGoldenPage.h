@@ -72,12 +72,7 @@ protected:
     template <class Control>
     Control& place(const char* style, float x, float y, float w, float h, uint32_t id = 0)
     {
-        if (mShown.empty()) {
-            mPage.setScale({0.5f, 0.5f});
-            mPage.setPosition({0.0f, 0.0f});
-            mpHarness->add(mPage);
-            mShown.push_back(&mPage);
-        }
+        showPage();
         auto control = std::make_unique<Control>();
         Control& made = *control;
         if (id != 0)
@@ -89,6 +84,16 @@ protected:
         mPage.addChild(&made, false);
         mControls.push_back(std::move(control));
         return made;
+    }
+    // The page on the harness, once.
+    void showPage()
+    {
+        if (!mShown.empty())
+            return;
+        mPage.setScale({0.5f, 0.5f});
+        mPage.setPosition({0.0f, 0.0f});
+        mpHarness->add(mPage);
+        mShown.push_back(&mPage);
     }
     // A node made elsewhere and owned here, not on the page.
     template <class Node> Node& own()
