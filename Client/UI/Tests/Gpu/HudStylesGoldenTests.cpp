@@ -5,14 +5,18 @@
 // and disabled, the score table's header off and on, a zone icon, the game
 // mode message's check box off and on) and kit/plaque-bars.png (the eight
 // plaque-bar styles at 60 % of their maximum with the drain still at 80 %)
-// and kit/plaques.png (the five plaques of the kit-plaques scenario at 70 %
+// kit/ability-buttons.png (one hero's primary, heavy, dash and tool buttons
+// ready and unavailable, the mask style, a tool button showing its keyboard
+// glyph) and kit/plaques.png (the five plaques of the kit-plaques scenario at 70 %
 // with the default counter at 3 and a bounty counter at 4 hung on each).
 #include "Client/UI/Tests/Gpu/ThemeGoldenPage.h"
 
 #include "Client/Components/CCapturePointRep.h"
 #include "Client/Components/CFenActorRepDelegate.h"
 #include "Client/Helpers/BuffCounterAttachment.h"
+#include "Client/UI/Kit/AbilityButtonStyles.h"
 #include "Client/UI/Kit/PlaqueBarStyles.h"
+#include "Client/Views/HUD/AbilityButtonVC.h"
 #include "Client/UI/Kit/PlaqueStyles.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/UI/BuffCounterControl.h"
@@ -82,6 +86,49 @@ TEST_F(HudStylesGoldenTest, TheEightBarsAtSixtyPercentWithTheirDrainsAtEighty)
         ++row;
     }
     expectGolden("kit/plaque-bars");
+}
+
+TEST_F(HudStylesGoldenTest, OneHerosAbilityButtonsReadyAndUnavailableTheMaskAndAToolsKeyboardGlyph)
+{
+    using Kiv::Solvane::AbilityButtonVC;
+    struct Shown {
+        const char* mpStyle;
+        // 2 ready (the UP block), 7 unavailable (the DISABLED block).
+        uint32_t mState;
+        bool mbGlyph;
+    };
+    const Shown shown[] = {
+        {"abilitybutton_solvane_primary_zev", 2, false},      {"abilitybutton_solvane_heavy_zev", 2, false},
+        {"abilitybutton_solvane_dash_zev", 2, false},         {"abilitybutton_solvane_skill_common_001", 2, false},
+        {"abilitybutton_solvane_primary_zev", 7, false},      {"abilitybutton_solvane_heavy_zev", 7, false},
+        {"abilitybutton_solvane_dash_zev", 7, false},         {"abilitybutton_solvane_skill_common_001", 7, false},
+        {"abilitybutton_solvane_mask", 2, false},             {"abilitybutton_solvane_skill_common_001", 2, true},
+    };
+    showPage();
+    uint32_t index = 0;
+    for (const Shown& entry : shown) {
+        SCOPED_TRACE(entry.mpStyle);
+        auto& button = own<AbilityButtonVC>();
+        button.setStyleName(entry.mpStyle);
+        ASSERT_NE(button.buttonStyle(), nullptr);
+        // Centred: the ready ones and the mask above, the unavailable ones
+        // below, the glyph's tool button last.
+        const uint32_t column = index < 4 ? index : index < 8 ? index - 4 : index == 8 ? 4 : 0;
+        const uint32_t line = index < 4 || index == 8 ? 0 : index < 8 ? 1 : 2;
+        button.setPosition({110.0f + 200.0f * float(column), 90.0f + 165.0f * float(line)});
+        button.setFixedSize({110, 110});
+        button.setSize(110.0f, 110.0f);
+        button.setShowGlyph(entry.mbGlyph);
+        mPage.addChild(&button, false);
+        Kiv::Solvane::AbilityButtonDisplay display;
+        display.state = entry.mState;
+        display.charges = 1.0f;
+        display.maxCharges = 1.0f;
+        display.isTraySlot = true;
+        button.display(display);
+        ++index;
+    }
+    expectGolden("kit/ability-buttons");
 }
 
 TEST_F(HudStylesGoldenTest, TheFivePlaquesAtSeventyPercentWithTheirCounters)
