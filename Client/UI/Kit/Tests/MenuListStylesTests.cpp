@@ -36,6 +36,7 @@ namespace S = Kiv::Solvane;
 namespace U = Kiv::UI;
 using Kiv::Base::hashFnv1a;
 using S::StyleHelpers::rgba;
+using Kiv::Base::WString;
 
 constexpr uint32_t kWhite = 0xffffffffu;
 
@@ -376,6 +377,73 @@ TEST_F(MenuListStylesTest, TheMenuBarsFillOverThreeAndAHalfSecondsEasingOut)
         EXPECT_NEAR(bar.progress(), 0.8f, 1e-5f);
         bar.removeFromParent(false);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Resources the theme lacks at first use leave their fields unset; a style
+// name inside a record that names no style leaves the inner control on its
+// class default.
+TEST_F(MenuListStylesTest, MissingResourcesAndInnerStylesFallBack)
+{
+    for (const char* name : {"Atlas_ProgressBar", "Font_MenuP1", "Font_MenuH2", "Sound_RootTabBar_Trigger",
+                             "Atlas_MenuImages"})
+        mpTheme->removeResource(name);
+
+    U::ProgressBar bar;
+    bar.setStyleName("progressbar_gearInventory_itemxp");
+    ASSERT_NE(bar.mpStyle, nullptr);
+    const U::ProgressBarStyle& style = dataOf<U::ProgressBarStyle>(bar);
+    EXPECT_TRUE(style.mFill.mAtlasPath.empty());
+    EXPECT_TRUE(style.mBackgroundStart.mAtlasPath.empty());
+    EXPECT_EQ(style.mAnimationDuration, 3.5f) << "the rest of the record is still filled";
+
+    U::Dropdown dropdown;
+    dropdown.setStyleName("dropdown_solvane");
+    const U::DropdownStyle& look = dataOf<U::DropdownStyleStates>(dropdown).mStates[0];
+    EXPECT_FALSE(look.mText.hasFont());
+    EXPECT_EQ(look.mAsset.mAtlasPath, "build://Buttons.atlas") << "a path, not a resource";
+
+    U::ToggleButton toggle;
+    toggle.setStyleName("togglebutton_mainMenu_rootTabBarItem");
+    const U::PushButtonStyle& up = dataOf<U::PushButtonStyleStates>(toggle).mStates[0];
+    EXPECT_FALSE(up.mLabel.hasFont());
+    EXPECT_TRUE(up.mSoundOnTrigger.empty());
+    EXPECT_EQ(up.mMinHeight, 160u);
+
+    U::TextField field;
+    field.setStyleName("textfield_solvane");
+    EXPECT_TRUE(field.stateStyle(U::TextField::kStateUnfocused)->mAsset.mAtlasPath.empty());
+
+    // A tab bar whose button style names nothing: its tabs keep the toggle
+    // default.
+    U::TabBar tabs;
+    tabs.setStyleName("tabbar_mainMenu_rootTabBar");
+    mHarness.add(tabs);
+    auto& bars = U::TabBar::styles();
+    bars.registerStyle(mpTheme, "tabbar_nameless_buttons",
+                       {+[](U::Control& control, uint64_t) {
+                            auto& up = U::ClassStyles<U::TabBarStyleStates>::of(control.mpStyle)->mData.mStates[0];
+                            up.mButtonStyle = "no_such_toggle_style";
+                        },
+                        0},
+                       nullptr);
+    U::TabBar nameless;
+    nameless.setStyleName("tabbar_nameless_buttons");
+    mHarness.add(nameless);
+    auto* known = dynamic_cast<U::ToggleButton*>(tabs.addTab(WString("Play"), "", "", ""));
+    auto* unknown = dynamic_cast<U::ToggleButton*>(nameless.addTab(WString("Play"), "", "", ""));
+    mHarness.step();
+    ASSERT_NE(known, nullptr);
+    ASSERT_NE(unknown, nullptr);
+    ASSERT_NE(known->mpStyle, nullptr);
+    ASSERT_NE(unknown->mpStyle, nullptr);
+    EXPECT_EQ(known->mpStyle->mId, hashFnv1a("togglebutton_mainMenu_rootTabBarItem"));
+    EXPECT_EQ(unknown->mpStyle->mId, hashFnv1a("togglebutton_solvane"));
+    tabs.removeFromParent(false);
+    nameless.removeFromParent(false);
 }
 
 } // namespace
