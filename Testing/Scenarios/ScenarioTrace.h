@@ -200,6 +200,7 @@ void runKitStoreItems(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
 void runKitHudStyles(ScenarioTrace& trace);
 void runKitPlaques(ScenarioTrace& trace);
+void runKitTabSound(ScenarioTrace& trace);
 void runKitMenuStyles(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);
