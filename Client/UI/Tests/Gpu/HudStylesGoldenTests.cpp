@@ -7,7 +7,8 @@
 // plaque-bar styles at 60 % of their maximum with the drain still at 80 %)
 // kit/ability-buttons.png (one hero's primary, heavy, dash and tool buttons
 // ready and unavailable, the mask style, a tool button showing its keyboard
-// glyph) and kit/plaques.png (the five plaques of the kit-plaques scenario at 70 %
+// glyph, the keyboard made the device it shows by a key press) and
+// kit/plaques.png (the five plaques of the kit-plaques scenario at 70 %
 // with the default counter at 3 and a bounty counter at 4 hung on each).
 #include "Client/UI/Tests/Gpu/ThemeGoldenPage.h"
 
@@ -24,6 +25,7 @@
 #include "KivGameplay/Client/UI/PlaqueBar.h"
 #include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/Image.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Controls/ToggleButton.h"
@@ -106,6 +108,7 @@ TEST_F(HudStylesGoldenTest, OneHerosAbilityButtonsReadyAndUnavailableTheMaskAndA
     };
     showPage();
     uint32_t index = 0;
+    AbilityButtonVC* glyphed = nullptr;
     for (const Shown& entry : shown) {
         SCOPED_TRACE(entry.mpStyle);
         auto& button = own<AbilityButtonVC>();
@@ -126,8 +129,16 @@ TEST_F(HudStylesGoldenTest, OneHerosAbilityButtonsReadyAndUnavailableTheMaskAndA
         display.maxCharges = 1.0f;
         display.isTraySlot = true;
         button.display(display);
+        glyphed = entry.mbGlyph ? &button : glyphed;
         ++index;
     }
+    // A key press makes the keyboard the device the glyph shows.
+    mpHarness->step();
+    mpHarness->key(0x2c, true);
+    mpHarness->step();
+    mpHarness->key(0x2c, false);
+    ASSERT_NE(glyphed, nullptr);
+    glyphed->mpGlyph->refreshState();
     expectGolden("kit/ability-buttons");
 }
 
