@@ -1,10 +1,10 @@
 // The game theme's HUD and plaque-bar styles drawn on the device from the
-// packed data, against two goldens, byte for byte whatever the number of
+// packed data, against four goldens, byte for byte whatever the number of
 // rasteriser threads: Testing/Golden/kit/hud-styles.png (six HUD labels,
 // the small button up and down, the icon button, the medium blue button up
 // and disabled, the score table's header off and on, a zone icon, the game
 // mode message's check box off and on) and kit/plaque-bars.png (the eight
-// plaque-bar styles at 60 % of their maximum with the drain still at 80 %)
+// plaque-bar styles at 60 % of their maximum with the drain still at 80 %),
 // kit/ability-buttons.png (one hero's primary, heavy, dash and tool buttons
 // ready and unavailable, the mask style, a tool button showing its keyboard
 // glyph, the keyboard made the device it shows by a key press) and
