@@ -142,7 +142,34 @@ StyleTable* ClassStyleRegistry::findTable(uint32_t themeId)
     return nullptr;
 }
 
+namespace {
+
+StyleRegistrationWatcher gpWatcher = nullptr;
+void* gpWatcherContext = nullptr;
+
+void tellWatcher(const StyleRegistration& registration)
+{
+    if (gpWatcher)
+        gpWatcher(gpWatcherContext, registration);
+}
+
+} // namespace
+
+void setStyleRegistrationWatcher(StyleRegistrationWatcher watcher, void* context)
+{
+    gpWatcher = watcher;
+    gpWatcherContext = watcher ? context : nullptr;
+}
+
 StyleRecord* ClassStyleRegistry::registerStyle(Theme* theme, uint32_t id, StyleBuilder builder, uint32_t parentId)
+{
+    StyleRecord* record = registerRecord(theme, id, builder, parentId);
+    if (record)
+        tellWatcher({this, theme->getId(), id, parentId, nullptr, nullptr, false});
+    return record;
+}
+
+StyleRecord* ClassStyleRegistry::registerRecord(Theme* theme, uint32_t id, StyleBuilder builder, uint32_t parentId)
 {
     if (!theme) {
         KIV_LOG(Kiv::Base::kLogError, "Style: style %08x registered without a theme", id);
@@ -165,7 +192,12 @@ StyleRecord* ClassStyleRegistry::registerStyle(Theme* theme, uint32_t id, StyleB
 StyleRecord* ClassStyleRegistry::registerStyle(Theme* theme, const char* name, StyleBuilder builder,
                                                const char* parentName)
 {
-    return registerStyle(theme, Kiv::Base::hashFnv1a(name), builder, Kiv::Base::hashFnv1a(parentName));
+    const uint32_t id = Kiv::Base::hashFnv1a(name);
+    const uint32_t parentId = Kiv::Base::hashFnv1a(parentName);
+    StyleRecord* record = registerRecord(theme, id, builder, parentId);
+    if (record)
+        tellWatcher({this, theme->getId(), id, parentId, name, parentName, false});
+    return record;
 }
 
 bool ClassStyleRegistry::setDefaultStyle(Theme* theme, uint32_t id)
@@ -178,6 +210,7 @@ bool ClassStyleRegistry::setDefaultStyle(Theme* theme, uint32_t id)
     if (!table)
         return false;
     table->setDefaultStyle(id);
+    tellWatcher({this, theme->getId(), id, 0, nullptr, nullptr, true});
     return true;
 }
 

@@ -103,6 +103,26 @@ private:
     RecordFactory mpMakeRecord;
 };
 
+class ClassStyleRegistry;
+
+// One registration or class default as a watcher hears it: the style's id
+// and base id, with their names when registered by name (null otherwise);
+// a class default carries its id only and mbDefault.
+struct StyleRegistration {
+    const ClassStyleRegistry* mpRegistry = nullptr;
+    uint32_t mThemeId = 0;
+    uint32_t mId = 0;
+    uint32_t mParentId = 0;
+    const char* mpName = nullptr;
+    const char* mpParentName = nullptr;
+    bool mbDefault = false;
+};
+// Hears every registration and class default of every class in order,
+// after it took effect (traces of a theme's build read them); null, the
+// default, hears nothing. Frame thread only.
+using StyleRegistrationWatcher = void (*)(void* context, const StyleRegistration& registration);
+void setStyleRegistrationWatcher(StyleRegistrationWatcher watcher, void* context);
+
 // The per-class registry of style tables, one per theme.
 class ClassStyleRegistry {
 public:
@@ -145,6 +165,8 @@ public:
     Kiv::Base::Array<StyleTable> mTables;
 
 private:
+    StyleRecord* registerRecord(Theme* theme, uint32_t id, StyleBuilder builder, uint32_t parentId);
+
     StyleTable::RecordFactory mpMakeRecord;
 };
 

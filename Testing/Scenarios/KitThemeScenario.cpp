@@ -32,23 +32,15 @@
 #include "KivUI/Controls/Tooltip.h"
 #include "KivUI/StyleTable.h"
 #include "KivUI/Theme.h"
+#include "Testing/Scenarios/KitStyleClasses.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <iterator>
 
 namespace Kiv::Testing {
 
-namespace {
-
 namespace U = Kiv::UI;
 namespace S = Kiv::Solvane;
-
-struct ClassRow {
-    const char* mpName;
-    U::ClassStyleRegistry& mRegistry;
-};
-
-} // namespace
 
 void runKitTheme(ScenarioTrace& trace)
 {
@@ -82,34 +74,11 @@ void runKitTheme(ScenarioTrace& trace)
         }
     }
 
-    const ClassRow classes[] = {
-        {"Image", U::Image::styles()},
-        {"Label", U::Label::styles()},
-        {"Button", U::Button::styles()},
-        {"PushButton", U::PushButton::styles()},
-        {"PanelButton", U::PanelButton::styles()},
-        {"ImageButton", U::ImageButton::styles()},
-        {"ToggleButton", U::ToggleButton::styles()},
-        {"CheckBox", U::CheckBox::styles()},
-        {"RadioButton", U::RadioButton::styles()},
-        {"Switch", U::Switch::styles()},
-        {"Slider", U::Slider::styles()},
-        {"Tooltip", U::Tooltip::styles()},
-        {"TabBar", U::TabBar::styles()},
-        {"TabNavigator", U::TabNavigator::styles()},
-        {"TextInput", U::TextInput::styles()},
-        {"TextField", U::TextField::styles()},
-        {"HoldButton", S::HoldButton::styles()},
-        {"PlatformFamilyIcon", S::PlatformFamilyIcon::styles()},
-        {"AbilityButton", S::AbilityButtonStyle::styles()},
-        {"Gamertag", Kiv::Gameplay::GamertagLabel::styles()},
-        {"Plaque", Kiv::Gameplay::PlaqueWidget::styles()},
-        {"PlaqueLabel", Kiv::Gameplay::PlaqueLabel::styles()},
-        {"PlaqueBar", U::PlaqueBar::styles()},
-        {"BuffCounter", Kiv::Gameplay::BuffCounterControl::styles()},
-    };
-    for (const ClassRow& row : classes) {
-        const U::StyleTable* table = row.mRegistry.findTable(id);
+    size_t classCount = 0;
+    const KitStyleClass* classes = kitStyleClasses(classCount);
+    for (size_t c = 0; c < classCount; ++c) {
+        const KitStyleClass& row = classes[c];
+        const U::StyleTable* table = row.mpRegistry->findTable(id);
         if (!table) {
             trace.line("class %s: no table", row.mpName);
             continue;
@@ -122,8 +91,7 @@ void runKitTheme(ScenarioTrace& trace)
                        record->mbBuilt ? 1 : 0);
         }
     }
-    for (const ClassRow& row : classes)
-        row.mRegistry.clear();
+    clearKitStyleClasses();
     U::destroyThemeRegistry();
     S::GameTheme::themeId = 0;
 }

@@ -682,6 +682,26 @@ const std::vector<Scenario>& allScenarios()
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",
          &runKitPlaqueBars, nullptr},
+        {"kit-plaques",
+         "the theme's plaques as presented actors get them (an ally hero, an NPC, the local hero, a capture point, "
+         "a name-only actor) at 70 % with a counter of 3 and a bounty counter of 4: per plaque its measured size, "
+         "each bar's rectangle and style, the name label's style and place, and each counter's look",
+         &runKitPlaques, nullptr},
+        {"kit-tab-sound",
+         "the main menu's root tab bar on the UI bench with the packed data and the composite audio engine: the "
+         "mouse taps its second tab at frame 20; the same bench again with the switch sound's file played "
+         "directly at the frame the tap's sound started: the tab, the sound calls, and whether the two mixes are "
+         "equal sample for sample",
+         &runKitTabSound, nullptr},
+        {"kit-hud-styles",
+         "the HUD's style registration as the theme's build makes it: its resources read back, one line per "
+         "style registered (class, name or id, base) and per class default in order, the ability and plaque "
+         "steps among them, then each class's default",
+         &runKitHudStyles, nullptr},
+        {"kit-menu-styles",
+         "the menus' style registration as the theme's build makes it: its resources read back, one line per "
+         "style registered (class, name or id, base) and per class default in order, then each class's default",
+         &runKitMenuStyles, nullptr},
         {"markup-tabs",
          "a markup tab navigator of three pages (a member title, an attribute title and an external page with "
          "its view's title) lent a separate named tab bar, on the UI bench at 60 fps: tabs tapped with the "

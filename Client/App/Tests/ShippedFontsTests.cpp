@@ -5,6 +5,8 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Client/UI/Kit/GameTheme.h"
+#include "Client/UI/Kit/HudStyles.h"
+#include "Client/UI/Kit/MenuStyles.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Text/FontManager.h"
 #include "KivComposite/Text/GlyphAtlas.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace S = Kiv::Solvane;
@@ -58,6 +61,18 @@ TEST_F(ShippedFontsTest, TheThemesFontsLoadFromTheShippedData)
     }
     fonts.push_back("build://UI/ThemeSolvane/Fonts2/QuasimodaB4.font");
     fonts.push_back("build://UI/ThemeSolvane/Fonts2/QuasimodaP4.font");
+    // And every font of the root, menu and HUD tables, read back after the
+    // whole build.
+    auto addFonts = [&](const S::GameTheme::BaseResource* rows, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const char* value = theme->resource(rows[i].mpName);
+            if (value && std::strstr(value, ".font"))
+                fonts.push_back(value);
+        }
+    };
+    addFonts(S::GameTheme::kRootResources, std::size(S::GameTheme::kRootResources));
+    addFonts(S::GameTheme::kMenuResources, std::size(S::GameTheme::kMenuResources));
+    addFonts(S::GameTheme::kHudResources, std::size(S::GameTheme::kHudResources));
 
     float regularWidth = 0.0f;
     for (const std::string& url : fonts) {

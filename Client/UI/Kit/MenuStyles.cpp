@@ -254,6 +254,12 @@ void registerMenuStyles(Kiv::UI::Theme* theme)
         return;
     for (const BaseResource& resource : kMenuResources)
         theme->setResource(resource.mpName, resource.mpValue);
+    // The styles the class defaults name, then the defaults, then the rest.
+    PanelButton::styles().registerStyle(theme, kMenuPanelButtons[0].mpName, builder(&buildPanelButton, 0),
+                                        kMenuPanelButtons[0].mpBase);
+    registerMenuFirstListStyles(theme);
+    setMenuClassDefaults(theme);
+
     const uint32_t minimal = Kiv::Base::hashFnv1a("pushbutton_minimal");
     for (uint32_t row = 0; row < kMenuPushButtonCount; ++row) {
         const MenuPushButton& entry = kMenuPushButtons[row];
@@ -261,7 +267,7 @@ void registerMenuStyles(Kiv::UI::Theme* theme)
         const uint32_t base = entry.mBase == MenuPushButton::kMinimal ? minimal : entry.mBaseId;
         PushButton::styles().registerStyle(theme, id, builder(&buildPushButton, row), base);
     }
-    for (uint32_t row = 0; row < kMenuPanelButtonCount; ++row)
+    for (uint32_t row = 1; row < kMenuPanelButtonCount; ++row)
         PanelButton::styles().registerStyle(theme, kMenuPanelButtons[row].mpName, builder(&buildPanelButton, row),
                                             kMenuPanelButtons[row].mpBase);
     Image::styles().registerStyle(theme, "image_mainMenu_heroMale", builder(&buildImage, 0), "image");
@@ -269,6 +275,7 @@ void registerMenuStyles(Kiv::UI::Theme* theme)
     for (uint32_t row = 0; row < kMenuLabelCount; ++row)
         Label::styles().registerStyle(theme, kMenuLabels[row].mpName, builder(&buildLabel, row),
                                       kMenuLabels[row].mpBase);
+    registerMenuListStyles(theme);
 }
 
 } // namespace Kiv::Solvane::GameTheme

@@ -1,7 +1,8 @@
 #pragma once
 // The out-of-game menus' theme resources (their atlases, fonts and tab-bar
-// and equip sounds) and their label, push-button, panel-button and image
-// styles. Frame thread only.
+// and equip sounds), their label, push-button, panel-button and image
+// styles, their text-entry, dropdown, list, tab and progress-bar styles, and
+// the seven class defaults they set. Frame thread only.
 #include "Client/UI/Kit/GameTheme.h"
 #include "KivBase/Hash/Fnv1a.h"
 
@@ -198,5 +199,27 @@ inline constexpr MenuPanelButton kMenuPanelButtons[] = {
     {"pannelbutton_home_announcementTile", nullptr},
 };
 inline constexpr uint32_t kMenuPanelButtonCount = sizeof(kMenuPanelButtons) / sizeof(kMenuPanelButtons[0]);
+
+// The class defaults the menus set, in their order: panel button, text
+// field, editable text, progress bar, dropdown, list, list item.
+struct MenuClassDefault {
+    const char* mpClass;
+    const char* mpStyle;
+};
+inline constexpr MenuClassDefault kMenuClassDefaults[] = {
+    {"panelbutton", "panelbutton_solvane"},   {"textfield", "textfield_solvane"},
+    {"editabletext", "editabletext_solvane"}, {"progressbar", "progressbar_solvane"},
+    {"dropdown", "dropdown_solvane"},         {"list", "list_solvane"},
+    {"listitem", "listitem_solvane"},
+};
+
+// The text field, editable text, progress bar, dropdown, list and list item
+// styles the class defaults name, registered before the defaults are set.
+void registerMenuFirstListStyles(Kiv::UI::Theme* theme);
+// The seven defaults above.
+void setMenuClassDefaults(Kiv::UI::Theme* theme);
+// The main menu's tab navigator, tab bar and tab buttons, the loadout's tab
+// button and the three animated progress bars.
+void registerMenuListStyles(Kiv::UI::Theme* theme);
 
 } // namespace Kiv::Solvane::GameTheme

@@ -229,11 +229,12 @@ TEST_F(GameThemeBuildTest, AMarkupPanelButtonTakesTheGamesPanelButtonLook)
         EXPECT_NE(button.mpStyle, button.lookStyle());
     }
     {
-        // No panel-button default is set by these registrations: an unknown
-        // name keeps the markup record's own look.
+        // The menus set the panel-button default: an unknown name takes the
+        // game's "panelbutton_solvane" look over the markup record.
         U::MarkupPanelButton button;
         button.setStyleName("no-such-style");
-        EXPECT_EQ(button.lookStyle(), nullptr);
+        ASSERT_NE(button.lookStyle(), nullptr);
+        EXPECT_EQ(button.lookStyle()->mId, hashFnv1a("panelbutton_solvane"));
         ASSERT_NE(button.mpStyle, nullptr);
         EXPECT_EQ(button.mpStyle->mId, hashFnv1a("panelbutton"));
     }

@@ -447,6 +447,67 @@ TEST_F(HudStylesTest, TheBossHealthBarWaitsThreeQuartersOfASecondThenDrains)
     bar.removeFromParent(false);
 }
 
+// The ammunition bar draws a tick every 1.3334 units of its total only when
+// their spacing exceeds twice the 3-unit tick; the capture bar draws none.
+// Ticks are counted as the quads the bar writes beyond the same bar with
+// its record's tick spacing set to 0.
+TEST_F(HudStylesTest, TheAmmunitionBarsTicksShowOnlyWhenTheyAreSpacedApartAndTheCaptureBarHasNone)
+{
+    Kiv::Composite::Node holder;
+    mHarness.add(holder);
+    struct Case {
+        const char* mpName;
+        // The step between ticks in pixels, over the bar's inner width.
+        float mStep;
+        bool mbTicks;
+    } cases[] = {
+        {"plaquebar_solvane_secondary_ammo", 40.0f, true},
+        {"plaquebar_solvane_secondary_ammo", 6.5f, true},
+        {"plaquebar_solvane_secondary_ammo", 5.5f, false},
+        {"plaquebar_solvane_capturepoint", 40.0f, false},
+        {"plaquebar_solvane_capturepoint", 6.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mpName << " step " << c.mStep);
+        U::PlaqueBar bar;
+        holder.addChild(&bar, true);
+        bar.setStyleName(c.mpName);
+        ASSERT_NE(bar.barStyle(), nullptr);
+        auto& style = const_cast<U::PlaqueBarStyle&>(*bar.barStyle());
+        constexpr float kWidth = 240.0f;
+        const float inner = kWidth - float(style.mInsets[0] + style.mInsets[2]);
+        // A full bar whose total puts the ticks c.mStep apart.
+        const float spacing = style.mTickSpacing > 0.0f ? style.mTickSpacing : 1.3334f;
+        const float total = spacing * inner / c.mStep;
+        bar.setMaximum(0, total);
+        bar.setValue(0, total, false);
+        bar.setRect({10.0f, 10.0f}, {kWidth, 20.0f});
+        mHarness.step();
+        auto quads = [&bar] {
+            std::vector<Kiv::Composite::CompositeVertex> vertices(6 * 512);
+            Kiv::Composite::VertexWriter writer{vertices.data(), 0, uint32_t(vertices.size())};
+            bar.emitVertices(writer);
+            return writer.mWritten / 6;
+        };
+        const auto drawn = quads();
+        ASSERT_GT(drawn, 0u) << "the bar draws";
+        const float kept = style.mTickSpacing;
+        style.mTickSpacing = 0.0f;
+        const auto plain = quads();
+        style.mTickSpacing = kept;
+        const auto ticks = drawn - plain;
+        if (c.mbTicks) {
+            // Every step inside the fill, the last short of its end.
+            EXPECT_EQ(ticks, uint32_t(std::ceil((inner - 1.0f) / c.mStep)) - 1u);
+            EXPECT_GT(ticks, 0u);
+        } else {
+            EXPECT_EQ(ticks, 0u);
+        }
+        bar.removeFromParent(false);
+    }
+    holder.removeFromParent(false);
+}
+
 TEST(NeutralMinorBarSizeTest, TheRuleFollowsTheLevelAndTheMaximum)
 {
     const float inf = std::numeric_limits<float>::infinity();

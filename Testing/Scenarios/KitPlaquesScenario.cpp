@@ -1,0 +1,170 @@
+// The theme's plaques as the presented actors get them ("kit-plaques"): on
+// the UI bench with the HUD atlas compiled from its source and the theme
+// registered, one plaque widget (the widget a CPlaque draws) per style the
+// game gives: an ally hero's ("plaque_solvane_character"), an NPC's, the
+// local hero's (the player rep's "plaque_solvane_self"), a capture point's
+// and a name-only actor's; each at 70 % health, with a counter of 3 (the
+// default counter) and a bounty counter of 4 hung on it as its owner hangs
+// them (the capture point's bar set up by its rep, as the game does). After
+// the rows are laid out, per plaque: its style and measured size, each
+// shown bar's rectangle (relative to the plaque) and style, the name
+// label's style and position, and each counter's style, measured size and
+// pictures drawn.
+#include "Client/App/ClientArchetypeDecorators.h"
+#include "Client/Components/CCapturePointRep.h"
+#include "Client/Components/CFenActorRepDelegate.h"
+#include "Client/Helpers/BuffCounterAttachment.h"
+#include "Client/UI/Kit/AbilityButtonStyles.h"
+#include "Client/UI/Kit/GameTheme.h"
+#include "Client/UI/Kit/PlaqueStyles.h"
+#include "Client/UI/Kit/PlatformFamilyIcon.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Render/VertexWriter.h"
+#include "KivGameplay/Client/UI/BuffCounterControl.h"
+#include "KivGameplay/Client/UI/GamertagLabel.h"
+#include "KivGameplay/Client/UI/PlaqueBar.h"
+#include "KivGameplay/Client/UI/PlaqueWidget.h"
+#include "KivUI/Theme.h"
+#include "Testing/GameThemeFonts.h"
+#include "Testing/Scenarios/HudTextures.h"
+#include "Testing/Scenarios/KitStyleClasses.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UiScenes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace S = Kiv::Solvane;
+namespace U = Kiv::UI;
+
+struct Shown {
+    const char* mpWho;
+    const char* mpStyle;
+    const char* mpName;
+};
+
+size_t picturesDrawn(G::BuffCounterControl& counter)
+{
+    std::vector<Kiv::Composite::CompositeVertex> vertices(600);
+    Kiv::Composite::VertexWriter writer{vertices.data(), 0, 600};
+    counter.emitVertices(writer);
+    return writer.mWritten / 6;
+}
+
+} // namespace
+
+void runKitPlaques(ScenarioTrace& trace)
+{
+    GameThemeFonts fonts;
+    if (!fonts.ok()) {
+        trace.line("no fonts");
+        return;
+    }
+    UiHarness harness(1024, 512);
+    std::string error;
+    if (!addHudTextures(*harness.textures(), error)) {
+        trace.line("no HUD atlas: %s", error.c_str());
+        return;
+    }
+    if (S::registerTheme() == 0) {
+        trace.line("no theme");
+        return;
+    }
+    const Shown shown[] = {
+        {"ally hero", S::kDefaultCharacterPlaqueStyle, "Ally"},
+        {"NPC", "plaque_solvane_npc", "Trader"},
+        {"local hero", Kiv::Gameplay::CFenActorRepDelegate::kSelfStyle, "Me"},
+        {"capture point", Kiv::Gameplay::CCapturePointRep::kPlaqueStyle, nullptr},
+        {"name-only actor", "plaque_solvane_name_only", "Sign"},
+    };
+    std::vector<std::unique_ptr<G::PlaqueWidget>> plaques;
+    std::vector<std::unique_ptr<G::BuffCounterControl>> counters;
+    float x = 110.0f;
+    for (const Shown& entry : shown) {
+        auto plaque = std::make_unique<G::PlaqueWidget>(entry.mpWho);
+        plaque->setPosition({x, 200.0f});
+        x += 200.0f;
+        harness.add(*plaque);
+        plaque->setStyleName(entry.mpStyle);
+        if (entry.mpName)
+            plaque->setNameTextAndRefresh(Kiv::Base::WString(entry.mpName), false);
+        for (uint32_t row = 0; row < G::kPlaqueRows; ++row) {
+            plaque->setSlotMaximum(row, 0, 100.0f);
+            plaque->setSlotValue(row, 0, 70.0f, false);
+        }
+        // A capture point's rep sets its bar up for the capture time, here
+        // 100, its first layer alone.
+        if (entry.mpStyle == Kiv::Gameplay::CCapturePointRep::kPlaqueStyle) {
+            Kiv::Gameplay::CCapturePointRep::setUpBar(*plaque, 100.0f);
+            plaque->setSlotValue(0, 0, 70.0f, false);
+        }
+        // The default counter and a bounty counter, as the owner hangs them.
+        const struct {
+            uint32_t mId;
+            int32_t mCount;
+        } hung[] = {{Kiv::Base::hashFnv1a(S::kBuffCounterDefaultStyle), 3}, {0x4693e186u, 4}};
+        for (const auto& one : hung) {
+            auto counter = std::make_unique<G::BuffCounterControl>();
+            plaque->mAttachments.addChild(counter.get(), true);
+            counter->setStyleId(one.mId);
+            Kiv::Client::setBuffCounterCount(*counter, one.mCount);
+            counters.push_back(std::move(counter));
+        }
+        plaques.push_back(std::move(plaque));
+    }
+    harness.step(1, 30.0f);
+    for (auto& plaque : plaques)
+        plaque->layoutRows();
+    harness.step(1, 30.0f);
+
+    size_t counterIndex = 0;
+    for (size_t i = 0; i < plaques.size(); ++i) {
+        G::PlaqueWidget& plaque = *plaques[i];
+        const G::PlaqueWidgetStyle* style = plaque.widgetStyle();
+        const Kiv::Math::Vector2 size = plaque.preferredSize();
+        trace.line("%s: style %s (%08x)%s, measured %.1f x %.1f", shown[i].mpWho, shown[i].mpStyle,
+                   unsigned(plaque.mpStyle ? plaque.mpStyle->mId : 0u), style ? "" : " NOT FOUND", size.x, size.y);
+        for (uint32_t row = 0; row < G::kPlaqueRows; ++row) {
+            U::PlaqueBar* bar = plaque.row(row);
+            if (!bar || !bar->isVisible() || !bar->mpStyle)
+                continue;
+            const Kiv::Math::Vector2 at = bar->mPosition;
+            trace.line("  bar %u: %s (%08x) at %.1f, %.1f size %.1f x %.1f, value %.1f of %.1f", unsigned(row),
+                       style ? style->mRows[row].mBarStyle.c_str() : "?", unsigned(bar->mpStyle->mId), at.x, at.y,
+                       bar->mWidth, bar->mHeight, bar->slotCount() ? bar->slot(0).mValue : 0.0f, bar->total());
+        }
+        const Kiv::Math::Vector2 labelAt = plaque.mNameLabel.mPosition;
+        trace.line("  name label: %s (%08x) at %.1f, %.1f, shown %d", style ? style->mNameLabelStyle.c_str() : "?",
+                   unsigned(plaque.mNameLabel.mpStyle ? plaque.mNameLabel.mpStyle->mId : 0u), labelAt.x, labelAt.y,
+                   plaque.mNameLabel.isVisible() ? 1 : 0);
+        for (int c = 0; c < 2; ++c, ++counterIndex) {
+            G::BuffCounterControl& counter = *counters[counterIndex];
+            const G::BuffCounterStyle* look = counter.counterStyle();
+            const Kiv::Composite::LayoutSize measured = counter.preferredSize();
+            trace.line("  counter %08x: %s, measured %d x %d, pictures %u, count label %s",
+                       unsigned(counter.mpStyle ? counter.mpStyle->mId : 0u), look ? "styled" : "NO STYLE",
+                       int(measured.mWidth), int(measured.mHeight), unsigned(picturesDrawn(counter)),
+                       counter.countLabel.isVisible() ? "shown" : "hidden");
+        }
+    }
+
+    for (auto& counter : counters)
+        counter->removeFromParent(false);
+    for (auto& plaque : plaques)
+        plaque->removeFromParent(false);
+    counters.clear();
+    plaques.clear();
+    S::AbilityButtonStyle::styles().clear();
+    clearKitStyleClasses();
+    clearThemeStyles();
+    U::destroyThemeRegistry();
+}
+
+} // namespace Kiv::Testing
