@@ -13,13 +13,11 @@
 #include "KivBase/DataMgr/Stores/AnimStore.h"
 #include "KivBase/Dispatch/Dispatch.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Memory/Memory.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Node/ScreenNode.h"
 #include "KivComposite/Root/PostedTasks.h"
-#include "KivRTTI/Data/DecodeSlot.h"
 #include "KivRasterizer/Animation/AnimClipLoader.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/FrontEnd/ShaderData.h"
@@ -38,6 +36,7 @@
 #include "Testing/LitRoomScene.h"
 #include "Testing/LogCapture.h"
 #include "Testing/OnDemandMeshLoader.h"
+#include "Testing/ShippedData.h"
 #include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
@@ -89,30 +88,6 @@ std::string shippedBytes(const char* url)
     const std::string name = hashed.substr(hashed.find("://") + 3).c_str();
     std::ifstream in(Kiv::Testing::buildPath("Data") + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A packed resource record's decoded payload; empty when it does not decode.
-std::string decodedPayload(const std::string& bytes)
-{
-    if (bytes.size() < sizeof(Kiv::DataMgr::ResourceHeader))
-        return {};
-    Kiv::DataMgr::DecodeSlot slot{};
-    std::memcpy(&slot.header, bytes.data(), sizeof(slot.header));
-    auto* source = static_cast<uint8_t*>(Kiv::Base::memAllocArray(bytes.size()));
-    std::memcpy(source, bytes.data(), bytes.size());
-    slot.source.address = source;
-    slot.source.size = bytes.size();
-    slot.payload.address = source + sizeof(slot.header);
-    slot.payload.size = slot.header.storedSize;
-    slot.sourceKind = Kiv::DataMgr::kSourceHeap;
-    std::string payload;
-    if (Kiv::DataMgr::decodeSlot(slot)) {
-        payload.assign(static_cast<const char*>(slot.output.address), size_t(slot.output.size));
-        if (slot.outputOwned)
-            Kiv::Base::memFreeArray(slot.output.address);
-    }
-    Kiv::DataMgr::releaseSlotSource(slot);
-    return payload;
 }
 
 // The clips the view asks for, loaded at once by the game's animation store.
@@ -211,7 +186,7 @@ protected:
 
     void buildMaterial(const char* url, ShippedMaterial& material)
     {
-        const std::string payload = decodedPayload(shippedBytes(url));
+        const std::string payload = Kiv::Testing::decodedRecordPayload(shippedBytes(url));
         ASSERT_FALSE(payload.empty()) << url;
         R::ParsedShader parsed;
         R::parseShaderData(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(),
@@ -228,7 +203,8 @@ protected:
         for (const Kiv::Testing::OnDemandMeshLoader::Load& load : mMeshLoader.mLoads) {
             const bool hero = load.mName == kHeroMesh;
             ASSERT_TRUE(hero || load.mName == kPickupMesh) << load.mName;
-            const std::string payload = decodedPayload(shippedBytes(hero ? kHeroMesh : kPickupMesh));
+            const std::string payload =
+                Kiv::Testing::decodedRecordPayload(shippedBytes(hero ? kHeroMesh : kPickupMesh));
             ASSERT_FALSE(payload.empty()) << load.mName;
             R::MeshDecodeContext context;
             const char* reason = nullptr;
