@@ -6,11 +6,14 @@
 #include "KivBase/DataMgr/FileRead.h"
 #include "KivBase/DataMgr/Stores/DefinitionStore.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/Memory/Memory.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivRTTI/Data/DecodeSlot.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/SourceTree.h"
 
+#include <cstring>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -147,6 +150,29 @@ void unmountShippedData()
         gMounted = false;
     }
     gMadeFileSystem = false;
+}
+
+std::string decodedRecordPayload(const std::string& record)
+{
+    if (record.size() < sizeof(Kiv::DataMgr::ResourceHeader))
+        return {};
+    Kiv::DataMgr::DecodeSlot slot{};
+    std::memcpy(&slot.header, record.data(), sizeof(slot.header));
+    auto* source = static_cast<uint8_t*>(Kiv::Base::memAllocArray(record.size()));
+    std::memcpy(source, record.data(), record.size());
+    slot.source.address = source;
+    slot.source.size = record.size();
+    slot.payload.address = source + sizeof(slot.header);
+    slot.payload.size = slot.header.storedSize;
+    slot.sourceKind = Kiv::DataMgr::kSourceHeap;
+    std::string payload;
+    if (Kiv::DataMgr::decodeSlot(slot)) {
+        payload.assign(static_cast<const char*>(slot.output.address), size_t(slot.output.size));
+        if (slot.outputOwned)
+            Kiv::Base::memFreeArray(slot.output.address);
+    }
+    Kiv::DataMgr::releaseSlotSource(slot);
+    return payload;
 }
 
 } // namespace Kiv::Testing

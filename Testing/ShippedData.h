@@ -60,6 +60,11 @@ bool loadShippedDocumentsIntoWorld(const std::vector<std::string>& urls);
 // hashed URL and its bytes. False when it is not there.
 bool readShippedFile(const char* url, std::string& hashedUrl, std::string& bytes);
 
+// A packed resource record's payload (the record's header, then the stored
+// bytes), decoded as the loading chain decodes it; empty when the record is
+// short or does not decode.
+std::string decodedRecordPayload(const std::string& record);
+
 // Destroys the file system when loadShippedDefinitions made it (a mount in a
 // file system made elsewhere stays with it).
 void unmountShippedData();

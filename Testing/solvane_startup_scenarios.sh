@@ -358,7 +358,12 @@ scenario="the menu"
 # asks for a solo run that starts one posted pass later in the in-game
 # flow, the same local match a plain run plays at once. The frame before
 # the tap matches its golden, drawn with one and with sixteen rasteriser
-# threads.
+# threads. At the menu's left the hero turns in a 3D view of its own: the
+# trace names the view, its two lights, the skinned hero with its skeleton
+# and the view's deferred pipeline with shadows, then the first frame drawn
+# through that pipeline with the hero and both lights; in the captured frame
+# at least 200 pixels of the view's rectangle (141 x 206 at (8, 92), cleared
+# to black) stand out from its cleared corner. No Error is logged.
 if [ -x "$work/Data/solvane" ]; then
   menu="$work/menu"
   mkdir -p "$menu"
@@ -376,8 +381,21 @@ if [ -x "$work/Data/solvane" ]; then
     t="$run_dir/run.trace"
     grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$threads threads: a markup error was logged"
     grep -q 'LeakSanitizer' "$run_dir/run.out" && fail "$threads threads: a leak was reported"
+    while IFS= read -r line; do
+      fail "$threads threads: logged: $line"
+    done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$run_dir/run.out")
     expect_line "$t" "coordinator flow 2 out-of-game"
     expect_line "$t" "local session waits for the menu"
+    awk '
+      /^mesh view created, light mask 0x[0-9a-f]+$/ { if (!made) made = NR }
+      /^mesh view directional light \(-0\.259, -0\.864, -0\.432\) intensity 1\.100$/ { dir = NR }
+      /^mesh view omni light at \(0\.800, 1\.600, 2\.200\)$/ { omni = NR }
+      /^mesh view skinned mesh build:\/\/Meshes\/Actor_HeroSkinned\.mesh, skeleton build:\/\/Skeletons\/Hero\.skeleton: loaded$/ { hero = NR }
+      /^mesh view deferred pipeline for a [0-9]+x[0-9]+ target, shadows on$/ { if (!pipeline) pipeline = NR }
+      /^mesh view renders through its deferred pipeline: 1 mesh\(es\), 2 light\(s\), 0 effect\(s\)$/ { drawn = NR }
+      END { exit !(made && dir && omni && hero && pipeline && drawn && made < dir && dir < omni && omni < hero \
+                   && hero < pipeline && pipeline < drawn) }' "$t" \
+      || fail "$threads threads: not the hero view's lines in order: $(grep -e '^mesh view ' "$t" | tr '\n' '|')"
     expect_line "$t" "music track_menu_main_full volume -1"
     # The request at the tap, then the solo start, then the in-game flow,
     # which plays the local match to its spawn (the first one: the hero
@@ -396,8 +414,10 @@ if [ -x "$work/Data/solvane" ]; then
     frame="$run_dir/frame-000010.png"
     if [ ! -f "$frame" ]; then
       fail "$threads threads: the display wrote no frame 10"
-    elif [ -n "$imagegolden" ] && ! "$imagegolden" "$frame" solvane/menu; then
-      fail "$threads threads: the menu's frame differs from the golden"
+    elif [ -n "$imagegolden" ]; then
+      "$imagegolden" "$frame" solvane/menu || fail "$threads threads: the menu's frame differs from the golden"
+      hero=$("$imagegolden" --stands-out "$frame" 8 92 141 206 200) \
+        || fail "$threads threads: the hero view shows no hero (${hero:-no count})"
     fi
   done
   if [ -f "$menu/1/frame-000010.png" ] && [ -f "$menu/16/frame-000010.png" ]; then

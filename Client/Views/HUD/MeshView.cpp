@@ -1,5 +1,7 @@
 #include "Client/Views/HUD/MeshView.h"
 
+#include "Client/App/HostHooks.h"
+
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
@@ -153,6 +155,7 @@ MeshView::MeshView()
 
     // 2. The light mask.
     mLightMask = takeLightMask();
+    traceLine("mesh view created, light mask 0x%04x", unsigned(mLightMask));
 
     // 3. Touch and mouse.
     addListener(Kiv::UI::EVENT_TOUCH_TRIGGERED, C::EventHandler::member<&MeshView::onPointerPressed>(this));
@@ -381,6 +384,8 @@ MeshViewMesh* MeshView::addSkinnedMesh(const char* resource, const char* skeleto
     mesh->mPose.mpSkeleton = mesh->mpSkeleton;
     R::AnimClipList::setOwnsInstances(&mesh->mPose, false);
     mesh->mBinding.mpPose = &mesh->mPose;
+    traceLine("mesh view skinned mesh %s, skeleton %s: %s", resource ? resource : "", skeleton ? skeleton : "",
+              mesh->mpSkeleton ? "loaded" : "missing");
     return mesh;
 }
 
@@ -442,6 +447,8 @@ R::Light* MeshView::addDirectionalLight(const M::Vector3& direction, const M::Ve
     light->mActive = 1;
     R::registerLight(light, kViewLightGroups, mLightMask, 0);
     mLights.push_back(light);
+    traceLine("mesh view directional light (%.3f, %.3f, %.3f) intensity %.3f", double(light->mDirection[0]),
+              double(light->mDirection[1]), double(light->mDirection[2]), double(intensity));
     return light;
 }
 
@@ -457,6 +464,8 @@ R::Light* MeshView::addOmniLight(const M::Vector3& position, const M::Vector3& c
     light->mActive = 1;
     R::registerLight(light, kViewLightGroups, mLightMask, 0);
     mLights.push_back(light);
+    traceLine("mesh view omni light at (%.3f, %.3f, %.3f)", double(position.x), double(position.y),
+              double(position.z));
     return light;
 }
 
@@ -606,6 +615,9 @@ void MeshView::onResourcesCreated()
     if (mpPipeline) {
         mpPipeline->release();
         mpPipeline->init(getRenderTarget());
+        const C::TargetSize size = getTargetSize();
+        traceLine("mesh view deferred pipeline for a %ux%u target, shadows %s", unsigned(size.mWidth),
+                  unsigned(size.mHeight), mbShadows ? "on" : "off");
     }
     if (mbAmbientOcclusion)
         recreateAmbientOcclusion();
@@ -770,6 +782,11 @@ void MeshView::render()
 
     mContext.record(*list, false);
     mpPipeline->render(*list, mSettings, pass, mRenderCamera, &mFrustum, mElapsedTime);
+    if (mRenderedFrames == 0 || (!mMeshes.empty() && !mbSceneTraced)) {
+        traceLine("mesh view renders through its deferred pipeline: %zu mesh(es), %zu light(s), %zu effect(s)",
+                  mMeshes.size(), mLights.size(), mEffects.size());
+        mbSceneTraced = !mMeshes.empty();
+    }
     ++mRenderedFrames;
 
     // 3. An empty frame is drawn once.

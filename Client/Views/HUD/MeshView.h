@@ -326,6 +326,8 @@ private:
 
     bool mbEmptyFrameDrawn = false;
     uint32_t mRenderedFrames = 0;
+    // Whether the trace has named the first frame drawn with meshes.
+    bool mbSceneTraced = false;
     float mElapsedTime = 0.0f;
 };
 

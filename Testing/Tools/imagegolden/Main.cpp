@@ -14,7 +14,13 @@
 // inside each rectangle at least one pixel must differ. Exit 0 when so, 1
 // when not (the pixels counted on the error stream), 2 as above.
 //
-// Either form may begin with --crop X Y W H: every image read is cut to
+// imagegolden --stands-out A.png X Y W H MIN: at least MIN pixels of the
+// rectangle stand out from the colour at its top-left corner, as for a
+// moving rectangle, with no golden compared (something drawn over a cleared
+// background is there). Prints the count; exit 0 when so, 1 when not, 2 as
+// above.
+//
+// Any form may begin with --crop X Y W H: every image read is cut to
 // that rectangle first (which must lie inside it), and the rest works on
 // the cut images, so that a part of a frame that holds something random
 // elsewhere is compared on its own.
@@ -49,7 +55,8 @@ bool readNumber(const char* text, uint32_t& out)
 int usage()
 {
     std::fprintf(stderr, "usage: imagegolden [--crop X Y W H] ACTUAL.png NAME [--moving X Y W H MIN]...\n"
-                         "       imagegolden [--crop X Y W H] --differs-within A.png B.png X Y W H [X Y W H ...]\n");
+                         "       imagegolden [--crop X Y W H] --differs-within A.png B.png X Y W H [X Y W H ...]\n"
+                         "       imagegolden [--crop X Y W H] --stands-out A.png X Y W H MIN\n");
     return 2;
 }
 
@@ -178,6 +185,37 @@ int differsWithin(int argc, char** argv)
     return result;
 }
 
+int standsOut(int argc, char** argv)
+{
+    if (argc != 8)
+        return usage();
+    Moving rectangle;
+    uint32_t* fields[5] = {&rectangle.x, &rectangle.y, &rectangle.w, &rectangle.h, &rectangle.min};
+    for (int i = 0; i < 5; ++i)
+        if (!readNumber(argv[3 + i], *fields[i]))
+            return usage();
+    Kiv::Testing::RgbaImage image;
+    std::string error;
+    if (!readImage(argv[2], image, error)) {
+        std::fprintf(stderr, "imagegolden: %s\n", error.c_str());
+        return 2;
+    }
+    if (rectangle.w == 0 || rectangle.h == 0 || rectangle.x + rectangle.w > image.width ||
+        rectangle.y + rectangle.h > image.height) {
+        std::fprintf(stderr, "imagegolden: the rectangle does not lie inside the %ux%u image\n", image.width,
+                     image.height);
+        return 2;
+    }
+    const uint32_t count = standingOut(image, rectangle);
+    std::printf("%u pixels stand out\n", count);
+    if (count < rectangle.min) {
+        std::fprintf(stderr, "imagegolden: %u pixels of the rectangle stand out, fewer than %u\n", count,
+                     rectangle.min);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -196,6 +234,8 @@ int main(int argc, char** argv)
     }
     if (argc >= 2 && std::string(argv[1]) == "--differs-within")
         return differsWithin(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "--stands-out")
+        return standsOut(argc, argv);
     if (argc < 3 || (argc - 3) % 6 != 0)
         return usage();
     std::vector<Moving> movings;
