@@ -16,7 +16,9 @@
 #include "Client/App/Tests/FakePlatform.h"
 #include "Client/App/Tests/InlineFrames.h"
 #include "Client/Components/CClientPlayerController.h"
+#include "Client/Components/PlayerCameraController.h"
 #include "Client/Flows/InGame/InGameCoordinator.h"
+#include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
@@ -403,6 +405,15 @@ TEST_F(FlowStartupTest, APlainStartPlaysItsMatchThroughTheInGameView)
     EXPECT_EQ(controller->mpWorldView, view->getWorldView());
     EXPECT_EQ(controller->mbPlayCameraView, 0);
     EXPECT_GE(traced("in-game player controller 0 sees through the view's world view"), 1u);
+    // The camera controller follows the HUD's aim joystick, and the HUD's
+    // touch ring is inactive.
+    ASSERT_NE(view->getHudMC(), nullptr);
+    InGameHUDVC& controls = view->getHudMC()->getViewController();
+    ASSERT_NE(controls.getAimJoystick(), nullptr);
+    EXPECT_EQ(controls.getAimJoystick()->getListener(),
+              static_cast<JoystickInputListener*>(controller->getCameraController()));
+    ASSERT_NE(controls.getTouchRing(), nullptr);
+    EXPECT_FALSE(controls.getTouchRing()->hasFlag(Kiv::Composite::kNodeActive));
     // The hand-over is harmless without a controller or a view, and leaves
     // the hero's controller as it was.
     const InGameHooks hooks = gameInGameHooks();
