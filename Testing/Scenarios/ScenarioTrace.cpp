@@ -383,8 +383,9 @@ const std::vector<Scenario>& allScenarios()
          "one line per raise of its lists",
          &runInputMap, nullptr},
         {"player-abilities",
-         "the local player's ability controller on a host at 60 fps: J pressed, held 30 frames and released on a "
-         "hero whose primary repeats while held, then a pad's X and left trigger; the raises, the request queue, "
+         "the local player's ability controller on a host at 60 fps: J pressed, held 30 frames and released on the "
+         "shipped Zevrakin, whose kit's attack chain repeats while held, then a pad's X and left trigger; the raises, "
+         "the request queue, "
          "the activations and each play packet in hex; its frames replay in a client world",
          &runPlayerAbilities, &replayPlayerAbilities},
         {"player-abilities-client",
