@@ -1,6 +1,7 @@
 #include "Client/App/ClientBlocks.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
+#include "Client/Components/CClientPlayerController.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Common/Actions/MatchActions.h"
@@ -312,6 +313,15 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
 {
     auto world = Testing::shippedRunWorld();
     ASSERT_NE(world, nullptr);
+    // The input map's player-device copy: the keyboard plays slot 0, pad 2
+    // slot 2.
+    const bool ownInput = InputMap::instance() == nullptr;
+    InputMap* input = ownInput ? InputMap::create() : InputMap::instance();
+    ASSERT_NE(input, nullptr);
+    LocalPlayerSlots devices;
+    devices.assign(InputMap::kKeyboardDevice, 0);
+    devices.assign(2, 2);
+    input->setPlayerDevices(devices);
     {
         EventCounts events;
         auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
@@ -344,6 +354,18 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
         EXPECT_NE(G::getWorldFlags(second) & Delegate::kPlayerActorFlag, 0u);
         // Every local player's hero, not only the first one's, takes its
         // player's move requests on this side and starts walking.
+        // Each local player's hero carries its client controller, attached
+        // to it as its slot's player with the device of the slot.
+        const std::pair<G::CActor*, uint32_t> players[] = {{first, 0}, {second, 2}};
+        for (const auto& [hero, slot] : players) {
+            auto* controller = G::findChild<G::CClientPlayerController>(hero);
+            ASSERT_NE(controller, nullptr) << "slot " << slot;
+            EXPECT_EQ(controller->mpActor.resolve(), hero);
+            EXPECT_EQ(controller->mPlayerSlot, slot);
+            EXPECT_EQ(controller->mInputDevice, input->deviceOfSlot(uint8_t(slot)));
+        }
+        EXPECT_EQ(G::findChild<G::CClientPlayerController>(first)->mInputDevice, InputMap::kKeyboardDevice);
+        EXPECT_EQ(G::findChild<G::CClientPlayerController>(second)->mInputDevice, 2);
         for (G::CActor* hero : {first, second}) {
             EXPECT_NE(G::findChildOfType(hero, CAuthoritativePlayerController::sTypeIndex), nullptr);
             EXPECT_NE(G::getWorldFlags(hero) & G::kActorFlagLocalPlayer, 0u);
@@ -377,6 +399,8 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
         G::processPendingDestroys(G::getComponentType(G::CGameSession::sTypeIndex));
     }
     EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), nullptr);
+    if (ownInput)
+        InputMap::destroy();
     world.reset();
     G::NavigationManager::destroy();
 }
