@@ -2,8 +2,10 @@
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/Components/CClientPlayerController.h"
+#include "Client/Components/PlayerMovementController.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/ProgressionModel.h"
+#include "Common/Actions/AbilitySlots.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -19,6 +21,9 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Client/Presentation/CFogOfWarRep.h"
 #include "KivGameplay/Client/Presentation/ClientFogOfWar.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
@@ -363,6 +368,23 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
             EXPECT_EQ(controller->mpActor.resolve(), hero);
             EXPECT_EQ(controller->mPlayerSlot, slot);
             EXPECT_EQ(controller->mInputDevice, input->deviceOfSlot(uint8_t(slot)));
+            // The shipped hero's facing byte snaps the movement's facing;
+            // its attack chain aims at the nearest foe of a 30 degree cone
+            // (10 preferred), repeats while held and waits 0.3 s; its dash
+            // follows the movement and repeats with the chain-dash choice.
+            EXPECT_EQ(controller->getMovementController()->mFacingMode, 1);
+            G::CAbility* chain = G::findAbilityOfActor(abilitySlotHash(0), hero);
+            G::CAbility* dash = G::findAbilityOfActor(abilitySlotHash(3), hero);
+            ASSERT_TRUE(chain && chain->mpDefinition && dash && dash->mpDefinition);
+            EXPECT_EQ(chain->mpDefinition->mAimMode, 0);
+            EXPECT_EQ(chain->mpDefinition->mAimConeAngle, 30.0f);
+            EXPECT_EQ(chain->mpDefinition->mAimPriorityConeAngle, 10.0f);
+            EXPECT_EQ(chain->mpDefinition->mbRepeatWhileHeld, 1);
+            EXPECT_EQ(chain->mpDefinition->mbChainDash, 0);
+            EXPECT_FLOAT_EQ(chain->mpDefinition->mInputBufferTime, 0.3f);
+            EXPECT_EQ(dash->mpDefinition->mAimMode, 3);
+            EXPECT_EQ(dash->mpDefinition->mbRepeatWhileHeld, 1);
+            EXPECT_EQ(dash->mpDefinition->mbChainDash, 1);
         }
         EXPECT_EQ(G::findChild<G::CClientPlayerController>(first)->mInputDevice, InputMap::kKeyboardDevice);
         EXPECT_EQ(G::findChild<G::CClientPlayerController>(second)->mInputDevice, 2);
