@@ -311,6 +311,10 @@ void CClientPlayerController::attachToGameView(Kiv::Solvane::InGameView* view)
     if (!hud)
         return;
     Kiv::Solvane::InGameHUDVC& controls = hud->getViewController();
+    // The movement joystick steers the hero from now on: its link to the
+    // match's touch listener goes.
+    if (Kiv::Solvane::VirtualJoystick* move = controls.getMoveJoystick())
+        mpMovementController->bindJoystick(move);
     if (Kiv::Solvane::VirtualJoystick* aim = controls.getAimJoystick())
         mpCameraController->bindJoystick(aim);
     if (Kiv::Composite::Node* ring = controls.getTouchRing())

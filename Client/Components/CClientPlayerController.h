@@ -74,9 +74,10 @@ public:
     // through it, the ability controller hears the pointer hovering over it
     // and takes the pads' buttons from then on; null forgets it.
     void attachToWorldView(GameWorldView* view);
-    // A match's game view: its world view as above; the camera controller
-    // also takes the HUD's second (aim) joystick, and the HUD's touch ring
-    // goes inactive. Null does nothing.
+    // A match's game view: its world view as above; the movement
+    // controller also takes the HUD's movement joystick, the camera
+    // controller its second (aim) joystick, and the HUD's touch ring goes
+    // inactive. Null does nothing.
     void attachToGameView(Kiv::Solvane::InGameView* view);
     void detachFromGameView();
     void setInputDevice(uint8_t device);

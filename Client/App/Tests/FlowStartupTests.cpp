@@ -17,6 +17,7 @@
 #include "Client/App/Tests/InlineFrames.h"
 #include "Client/Components/CClientPlayerController.h"
 #include "Client/Components/PlayerCameraController.h"
+#include "Client/Components/PlayerMovementController.h"
 #include "Client/Flows/InGame/InGameCoordinator.h"
 #include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Flows/InGame/InGameView.h"
@@ -405,10 +406,16 @@ TEST_F(FlowStartupTest, APlainStartPlaysItsMatchThroughTheInGameView)
     EXPECT_EQ(controller->mpWorldView, view->getWorldView());
     EXPECT_EQ(controller->mbPlayCameraView, 0);
     EXPECT_GE(traced("in-game player controller 0 sees through the view's world view"), 1u);
-    // The camera controller follows the HUD's aim joystick, and the HUD's
-    // touch ring is inactive.
+    // The movement controller follows the HUD's movement joystick (the
+    // match's touch listener let it go), the camera controller its aim
+    // joystick, and the HUD's touch ring is inactive.
     ASSERT_NE(view->getHudMC(), nullptr);
     InGameHUDVC& controls = view->getHudMC()->getViewController();
+    ASSERT_NE(controls.getMoveJoystick(), nullptr);
+    EXPECT_EQ(controls.getMoveJoystick()->getListener(),
+              static_cast<JoystickInputListener*>(controller->getMovementController()));
+    EXPECT_EQ(controller->getMovementController()->getJoystick(), controls.getMoveJoystick());
+    EXPECT_EQ(controls.getTouchListener().getJoystick(), nullptr);
     ASSERT_NE(controls.getAimJoystick(), nullptr);
     EXPECT_EQ(controls.getAimJoystick()->getListener(),
               static_cast<JoystickInputListener*>(controller->getCameraController()));
