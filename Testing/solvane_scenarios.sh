@@ -55,6 +55,15 @@ wait_for() {
   done
   return 1
 }
+# True when the first lines matching the two patterns lie in the same
+# host tick ("tick N" lines).
+same_tick() { # trace pattern-a pattern-b
+  awk -v a="$2" -v b="$3" '
+    /^tick [0-9]+$/ { tick = $2 }
+    !ta && $0 ~ "^" a "$" { ta = tick }
+    !tb && $0 ~ "^" b "$" { tb = tick }
+    END { exit !(ta != "" && ta == tb) }' "$1"
+}
 script() { # name, then lines on stdin
   cat >"$work/$1.events"
 }
@@ -924,6 +933,8 @@ awk '
 [ "$(count_lines "$t" 'input mOnAttackTriggered')" -eq 1 ] || fail "J not pressed once"
 expect_order "$t" "player PktStopAt hero at .*" "input mOnAttackHeld"
 expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1"
+same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1" ||
+  fail "J's press and the first swing fell in different frames"
 
 # --- Local play in the default start, the home lair: the player arrives
 # dead, the lair brings the hero into play, W walks it up the screen and J
@@ -953,6 +964,43 @@ awk '
 [ "$(count_lines "$t" 'input mOnAttackTriggered')" -eq 1 ] || fail "J not pressed once"
 expect_order "$t" "player PktStopAt hero at .*" "input mOnAttackHeld"
 expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1"
+same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1" ||
+  fail "J's press and the first swing fell in different frames"
+
+# --- Local play through the menus: started on the menus, a tap on "Play"
+# asks for the solo run; once the in-game flow has brought the hero into
+# play, the same keys give the same lines as the plain start.
+scenario="local play through the menus"
+script menuplay <<'EOF2'
+frame 20: touch began 1 422 226
+frame 21: touch ended 1 422 226 1
+frame 160: key down 26
+frame 190: key up 26
+frame 220: key down 13
+frame 221: key up 13
+EOF2
+mkdir -p "$work/menuplay-home"
+printf '[Debug]\nstart_in_menu=1\n' >"$work/menuplay.ini"
+HOME="$work/menuplay-home" XDG_DATA_HOME="$work/menuplay-home/.local/share" \
+  run menuplay --config "$work/menuplay.ini" --frames 320 --fps 0 --events "$work/menuplay.events" \
+  --set scale=1 --set native_scale=1 --trace "$work/menuplay.trace"
+t="$work/menuplay.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_order "$t" "coordinator flow 2 out-of-game" "coordinator play request mode 0 online 0 players 1 heroes 1 option 4"
+expect_order "$t" "coordinator play request mode 0 .*" "coordinator flow 3 in-game"
+expect_order "$t" "coordinator flow 3 in-game" "player gameEvent_onAbilityActivate hero Hero_Spawn"
+expect_order "$t" "player gameEvent_onAbilityActivate hero Hero_Spawn" "input mOnMoveKeyHeld 0 -1"
+[ "$(count_lines "$t" 'input mOnMoveKeyHeld 0 -1')" -eq 30 ] || fail "W not held for 30 frames"
+expect_order "$t" "input mOnMoveKeyHeld 0 -1" "player PktMoveTo hero to .*"
+expect_order "$t" "player PktMoveTo hero to .*" "player PktStopAt hero at .*"
+awk '
+  /^player hero at / { if (!seen) first = $6; last = $6; seen = 1 }
+  END { exit !(seen && last <= first - 1.0) }' "$t" || fail "the hero did not walk up the screen"
+[ "$(count_lines "$t" 'input mOnAttackTriggered')" -eq 1 ] || fail "J not pressed once"
+expect_order "$t" "player PktStopAt hero at .*" "input mOnAttackHeld"
+expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1"
+same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1" ||
+  fail "J's press and the first swing fell in different frames"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures scenario check(s) failed"

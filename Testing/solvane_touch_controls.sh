@@ -2,12 +2,16 @@
 # Runs the headless host on the data the build packed and plays the touch
 # controls of the home lair, where a plain start puts the hero, at one
 # point a view point (scale 1):
-#  - a drag across the movement joystick: from the touch-down on, the host
-#    trace has one joystick move line a frame, dragging, with the direction
-#    and magnitude the joystick reports, up to the release; frame 100 (the
-#    finger held at the drag's end) shows the ring pulled towards the finger
-#    and the knob under it, against the golden crop of the joystick's
-#    corner; at one and at sixteen rasteriser threads;
+#  - a drag across the movement joystick, which the hero's movement
+#    controller holds (the match's touch listener hears it no more): once
+#    the hero's spawn lets it move, the joystick's direction at the drag's
+#    end walks the hero through move requests ("player PktMoveTo" lines),
+#    each aimed along that direction on the ground, the hero's position
+#    following, and the lift stops it at once ("player PktStopAt", facing
+#    the same way); frame 100 (the finger held at the drag's end) shows the
+#    ring pulled towards the finger and the knob under it, against the
+#    golden crop of the joystick's corner; at one and at sixteen rasteriser
+#    threads;
 #  - the shipped abilities.events with the shipped User.ini (a player who
 #    asked for the ability glyphs and moved the dash button): a pad
 #    connected, then taps on the special and the primary button once the
@@ -81,28 +85,48 @@ drag="$work/drag.events"
   done
   echo "frame 110: touch ended 1 270 300 1"
 } >"$drag"
-# The direction and magnitude once the joystick's centre trails the finger
-# at its radius, clamped above the screen's lower edge.
-held='joystick move device 128 dragging 1 started 0 direction 0.909 0.417 magnitude 1.000'
+# The direction the joystick reports once its centre trails the finger at
+# its radius, clamped above the screen's lower edge (x right, y down): under
+# the lair's camera (yaw 0) the ground direction (x, z) is the same.
+dir_x=0.909
+dir_z=0.417
 for threads in 1 16; do
   scenario="the movement joystick, $threads rasteriser threads"
   LP_NUM_THREADS=$threads play "drag$threads" 120 100 --events "$drag"
-  lines=$(by_frame "$work/drag$threads.trace" joystick)
-  [ "$(echo "$lines" | head -1)" = "40: joystick begin device 128" ] ||
-    fail "the touch-down began no drag: $(echo "$lines" | head -1)"
-  [ "$(echo "$lines" | tail -1)" = "110: joystick release device 128 dragging 1 direction 0.909 0.417 magnitude 1.000" ] ||
-    fail "the lift released no drag where the finger was held: $(echo "$lines" | tail -1)"
-  # One dragging move a frame from the first move to the last held frame.
-  moves=$(echo "$lines" | grep -c -E '^[0-9]+: joystick move device 128 dragging 1 ')
-  frames=$(echo "$lines" | grep -E '^[0-9]+: joystick move ' | cut -d: -f1 | uniq | tr '\n' ' ')
-  [ "$moves" -eq 69 ] && [ "$frames" = "$(seq -s ' ' 41 109) " ] ||
-    fail "not one dragging move a frame from 41 to 109: $moves moves in frames $frames"
-  [ "$(echo "$lines" | grep -c -x -F -e "60: $held" -e "100: $held")" -eq 2 ] ||
-    fail "the finger held at the drag's end gave no \"$held\" at frames 60 and 100"
-  # The magnitude grows to 1 while the finger pulls the centre along.
-  last=$(echo "$lines" | sed -n -E 's/^([0-9]+): joystick move .* magnitude ([0-9.]+)$/\1 \2/p' |
-    awk '$2 < 1.0 { below = $1 } END { print below }')
-  [ "$last" = 54 ] || fail "the magnitude stayed below 1 until frame $last, not 54"
+  t="$work/drag$threads.trace"
+  [ -z "$(by_frame "$t" joystick)" ] || fail "the match's touch listener still hears the movement joystick"
+  walk=$(by_frame "$t" "player ")
+  moves=$(echo "$walk" | grep -c -E '^[0-9]+: player PktMoveTo hero to ')
+  [ "$moves" -ge 1 ] || fail "the drag sent no move request"
+  # Every move while the finger is down, none before the touch-down.
+  outside=$(echo "$walk" | sed -n -E 's/^([0-9]+): player PktMoveTo .*/\1/p' | awk '$1 < 41 || $1 > 109' | tr '\n' ' ')
+  [ -z "$outside" ] || fail "move requests outside the drag, in frames $outside"
+  # Each move aims along the joystick's direction from where the hero
+  # stands (the next position line: the hero walks straight at its target),
+  # and the hero walks that way at least a unit.
+  echo "$walk" | awk -v dx="$dir_x" -v dz="$dir_z" '
+    function near(a, b) { return a - b < 0.01 && b - a < 0.01 }
+    / player PktMoveTo hero to / { tx = $6; tz = $8; pending = 1; next }
+    / player hero at / {
+      if (!seen) { x0 = $5; z0 = $7; seen = 1 }
+      x = $5; z = $7
+      if (pending) {
+        ux = tx - x; uz = tz - z; n = sqrt(ux * ux + uz * uz)
+        if (n < 0.5 || !near(ux / n, dx) || !near(uz / n, dz)) { bad++; print "off the direction: " $0 }
+        aimed++; pending = 0
+      }
+    }
+    END {
+      wx = x - x0; wz = z - z0; n = sqrt(wx * wx + wz * wz)
+      exit !(seen && aimed >= 1 && !bad && n >= 1.0 && near(wx / n, dx) && near(wz / n, dz))
+    }' >"$work/drag$threads.walk" || fail "the hero did not walk along the joystick's direction: $(head -3 "$work/drag$threads.walk")"
+  # The lift of the dragged joystick stops the hero at once, facing the
+  # joystick's direction, and it moves no further.
+  stops=$(echo "$walk" | grep -E '^[0-9]+: player PktStopAt hero at ')
+  [ "$(echo "$stops" | grep -c .)" -eq 1 ] && echo "$stops" | grep -q -E "^110: .* facing $dir_x $dir_z sequence [0-9]+$" ||
+    fail "the lift at frame 110 gave no one stop facing $dir_x $dir_z: $stops"
+  after=$(echo "$walk" | awk '/ player PktStopAt / { stopped = 1; next } stopped && / player hero at / { n++ } END { print n + 0 }')
+  [ "$after" -le 1 ] || fail "the hero moved on for $after frames after the stop"
   match_crop "$work/drag$threads/frame-000100.png" "$joystick_crop" solvane/touch-joystick
 done
 

@@ -45,8 +45,8 @@ void bindView(Kiv::Gameplay::GameSessionDelegate* delegate, InGameView* view)
 }
 
 // The spawned local player's controller moves and frames the hero through
-// the view's world view (its camera controller keeps the play camera's own
-// framing until then).
+// the view's world view (until then through the play camera's) and takes
+// the view's HUD controls.
 void attachPlayer(Kiv::Gameplay::CActor* actor, InGameView* view)
 {
     auto* controller = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CClientPlayerController>(actor) : nullptr;
@@ -54,7 +54,7 @@ void attachPlayer(Kiv::Gameplay::CActor* actor, InGameView* view)
     if (!controller || !world)
         return;
     const bool first = controller->mpWorldView != world || controller->mbPlayCameraView != 0;
-    controller->attachToWorldView(world);
+    controller->attachToGameView(view);
     if (first)
         traceLine("in-game player controller %u sees through the view's world view", unsigned(controller->mPlayerSlot));
 }

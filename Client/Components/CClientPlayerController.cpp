@@ -5,7 +5,10 @@
 #include "Client/Components/PlayerCameraController.h"
 #include "Client/Components/PlayerMovementController.h"
 #include "Client/Components/PlayerAbilityController.h"
+#include "Client/Flows/InGame/InGameHUDMC.h"
+#include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Flows/InGame/InGameScreens.h"
+#include "Client/Flows/InGame/InGameView.h"
 #include "Client/Helpers/SharedHelpers.h"
 #include "Client/Modules/Controls/InputBindings.h"
 #include "Client/Modules/Controls/InputMap.h"
@@ -236,8 +239,8 @@ void CClientPlayerController::attachToActor(CActor* actor, uint32_t playerSlot)
     mpAbilityController->setActor(actor);
     mpCameraController->attachToActor(actor);
     // Until a game view hands over its world view, the movement input turns
-    // by the play camera's yaw. The camera controller waits for the game
-    // view: the play camera keeps its own framing until then.
+    // by the play camera's yaw and the camera controller frames the hero
+    // through the play camera.
     if (!mpWorldView)
         usePlayCameraView(ClientWorld::gameWorldView());
     // A hero whose loadout is already set equips its aim indicators now;
@@ -272,6 +275,7 @@ void CClientPlayerController::usePlayCameraView(GameWorldView* view)
     mpWorldView = view;
     mbPlayCameraView = 1;
     mpMovementController->setWorldView(view);
+    mpCameraController->attachToWorldView(view);
     bindTouch(view);
 }
 
@@ -296,6 +300,25 @@ void CClientPlayerController::attachToWorldView(GameWorldView* view)
     mpAbilityController->setGamepadInputEnabled(1);
     mpCameraController->attachToWorldView(view);
     bindTouch(view);
+}
+
+void CClientPlayerController::attachToGameView(Kiv::Solvane::InGameView* view)
+{
+    if (!view)
+        return;
+    attachToWorldView(view->getWorldView());
+    Kiv::Solvane::InGameHUDMC* hud = view->getHudMC();
+    if (!hud)
+        return;
+    Kiv::Solvane::InGameHUDVC& controls = hud->getViewController();
+    // The movement joystick steers the hero from now on: its link to the
+    // match's touch listener goes.
+    if (Kiv::Solvane::VirtualJoystick* move = controls.getMoveJoystick())
+        mpMovementController->bindJoystick(move);
+    if (Kiv::Solvane::VirtualJoystick* aim = controls.getAimJoystick())
+        mpCameraController->bindJoystick(aim);
+    if (Kiv::Composite::Node* ring = controls.getTouchRing())
+        ring->setFlag(Kiv::Composite::kNodeActive, false);
 }
 
 void CClientPlayerController::detachFromGameView()

@@ -25,6 +25,7 @@ class Event;
 }
 
 namespace Kiv::Solvane {
+class InGameView;
 class PlayerCameraController;
 class PlayerMovementController;
 } // namespace Kiv::Solvane
@@ -73,6 +74,11 @@ public:
     // through it, the ability controller hears the pointer hovering over it
     // and takes the pads' buttons from then on; null forgets it.
     void attachToWorldView(GameWorldView* view);
+    // A match's game view: its world view as above; the movement
+    // controller also takes the HUD's movement joystick, the camera
+    // controller its second (aim) joystick, and the HUD's touch ring goes
+    // inactive. Null does nothing.
+    void attachToGameView(Kiv::Solvane::InGameView* view);
     void detachFromGameView();
     void setInputDevice(uint8_t device);
     Kiv::Solvane::PlayerMovementController* getMovementController() const { return mpMovementController; }
@@ -107,8 +113,9 @@ public:
     GameWorldView* mpWorldView = nullptr;
     uint8_t mInputDevice = kAnyDevice;
     // The world view is the play camera's (ClientWorld::gameWorldView),
-    // which the world's stop destroys before the actors go; only the
-    // movement controller sees through it.
+    // which the world's stop destroys before the actors go: the movement
+    // and camera controllers see through it until a game view comes, and
+    // forget it without reaching into it once it is gone.
     uint8_t mbPlayCameraView = 0;
 
     CActor* mpLastVisibilityTarget = nullptr;

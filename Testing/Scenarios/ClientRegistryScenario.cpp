@@ -7,7 +7,8 @@
 // (class, phase) with the running phase, so the trace shows what reaches
 // which class and when, without the classes' own behaviour. The actor's own
 // type gets a recorder for every key it does not handle, which shows where
-// the actor itself is sent a message.
+// the actor itself is sent a message (only hero ready, which names the actor
+// and its whole tree).
 // The replicated actions of the senders' table then run on the hero one
 // frame after the other (spawn, set team, modify visibility, aim at, aim
 // cancel, enter and leave a visibility volume, hero ready, die), each frame

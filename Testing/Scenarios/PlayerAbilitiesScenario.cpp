@@ -1,8 +1,9 @@
 // The local player's ability controller on a host at 60 frames a second on
 // the fake clock: J (the attack key) pressed, held 30 frames and released on
-// a hero whose primary repeats while held, then a pad's X three times (the
-// second and third while the swing still runs: queued, then replaced) and
-// its left trigger.
+// the shipped Zevrakin, whose primary (the kit's attack chain, as the game's
+// data gives it) repeats while held, an enemy ahead, then a pad's X three
+// times (the second and third while the chain's step still runs: queued,
+// then replaced) and its left trigger (the kit's special).
 // Each frame shows the input map's raises of the ability lists, the request
 // queue (what it holds after the input), each activation and each packet a
 // recording connection receives, in hex. The replay runs in a second process
@@ -10,12 +11,14 @@
 // and the client sends nothing back.
 //
 // The second case, player-abilities-client, runs the same input through the
-// controller of a networked client whose hero's world id lies above 2^32:
+// controller of a networked client on a test hero whose primary swing
+// repeats while held, the hero's world id above 2^32:
 // its requests leave on the connection to the server naming the requester's
 // whole 48-bit id, and replay in a host world that plays them.
 #include "Client/Components/PlayerAbilityController.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Modules/Controls/InputMapRecorder.h"
+#include "Common/DesignData/StartupTypes.h"
 #include "Common/Actions/AbilitySlots.h"
 #include "Common/Behaviors/AI/AbilityRequestQueue.h"
 #include "KivBase/Components/GameplayWorld.h"
@@ -26,6 +29,7 @@
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -38,6 +42,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Platform/UIKit/HardwareKeyboard.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/HeroStepScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -46,6 +51,7 @@
 #include "Testing/UserSettingsFile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,8 +121,9 @@ void checkpoint()
 void onAbilityActivate(void*, CActor* actor, CAbility* ability)
 {
     ScenarioTrace& trace = *gWatched.mpTrace;
+    const char* definition = ability && ability->mpDefinition ? ability->mpDefinition->mpName : nullptr;
     trace.line("  %s gameEvent_onAbilityActivate %s %s", ScenarioWatch::phase(),
-               actor ? trace.nameOf(actor).c_str() : "-", trace.nameOf(ability).c_str());
+               actor ? trace.nameOf(actor).c_str() : "-", definition ? definition : trace.nameOf(ability).c_str());
 }
 
 // Only the ability lists the controller hears.
@@ -135,7 +142,52 @@ void heard(void*, const std::string& line)
 // 2^32, so a requester cut to 32 bits would name another actor.
 constexpr uint64_t kWideHeroId = 0x00012345678aull;
 
-struct PlayerScene {
+// The world of a case: the shipped hero with its kit (the host case and its
+// replay), or the test hero (the networked client's case).
+struct AbilityWorld {
+    virtual ~AbilityWorld() = default;
+    virtual ActorScene& actors() = 0;
+    virtual CActor* player() const = 0;
+};
+
+// The seed of the kit's draws.
+constexpr unsigned kKitSeed = 0x5eed;
+
+// The kit scene's design types and draws, before its world is made.
+bool prepareKit()
+{
+    Kiv::Solvane::registerStartupTypes();
+    std::srand(kKitSeed);
+    return true;
+}
+
+struct KitScene : AbilityWorld {
+    explicit KitScene(bool authority) : prepared(prepareKit()), world(authority, true) {}
+    ~KitScene() override
+    {
+        ScenarioWatch::setCheckpoint(nullptr);
+        gWatched = Watched{};
+    }
+    ActorScene& actors() override { return world.scene; }
+    CActor* player() const override { return world.hero; }
+    bool build(ScenarioTrace& trace)
+    {
+        if (!world.mbReady || !world.hero) {
+            trace.line("world not loaded");
+            return false;
+        }
+        trace.setName(world.hero, "hero");
+        trace.setName(world.enemy, "enemy");
+        trace.line("hero %012llx", static_cast<unsigned long long>(getWorldId(world.hero)));
+        return true;
+    }
+    bool prepared;
+    HeroStep::Scene world;
+};
+
+struct PlayerScene : AbilityWorld {
+    ActorScene& actors() override { return scene; }
+    CActor* player() const override { return hero; }
     explicit PlayerScene(Kiv::Solvane::GameRole role = sceneRole())
         : scene{{heroDefinition()}, SceneRole{&registerScenarioProbe, role}}
     {
@@ -165,7 +217,7 @@ struct PlayerScene {
         trace.line("hero %012llx", static_cast<unsigned long long>(getWorldId(hero)));
         return true;
     }
-    ~PlayerScene()
+    ~PlayerScene() override
     {
         ScenarioWatch::setCheckpoint(nullptr);
         clearAbilityDefinitions();
@@ -206,7 +258,9 @@ void runAbilities(ScenarioTrace& trace, const char* name, bool host)
     Kiv::Platform::setHardwareKeyboardAttached(true);
     Kiv::Base::gDeviceInfo.mOsVersion[0] = 17;
     {
-        PlayerScene world(host ? sceneRole() : Kiv::Solvane::GameRole::kClient);
+        std::unique_ptr<KitScene> kit = host ? std::make_unique<KitScene>(true) : nullptr;
+        std::unique_ptr<PlayerScene> test = host ? nullptr : std::make_unique<PlayerScene>(Kiv::Solvane::GameRole::kClient);
+        AbilityWorld& world = kit ? static_cast<AbilityWorld&>(*kit) : *test;
         // A host: client and server in one process, one remote peer.
         setServer(host);
         setClient(true);
@@ -217,21 +271,22 @@ void runAbilities(ScenarioTrace& trace, const char* name, bool host)
         int subscriber = 0;
         Kiv::Base::gGameEventBus.subscribe(&subscriber, CAbility::kEventOnAbilityActivate, &onAbilityActivate);
         trace.line("%s", host ? "setup" : "setup: networked client of one server");
-        if (world.build(trace, host ? 0 : kWideHeroId)) {
+        if (kit ? kit->build(trace) : test->build(trace, kWideHeroId)) {
+            CActor* hero = world.player();
             if (!host) {
                 // This process's peer record controls the hero, as the
                 // server's join answer leaves it.
                 setNetworkedSession(true);
-                if (!peer.addOwnPeer(trace, getWorldId(world.hero)))
+                if (!peer.addOwnPeer(trace, getWorldId(hero)))
                     trace.line("the client has no server");
             }
             Kiv::Input::initInput(Kiv::Input::kDefaultInputFlags);
             InputMap* map = InputMap::create();
             map->enableGameplayInput();
             auto recorder = std::make_unique<InputMapRecorder>(*map, &heard, nullptr);
-            ActorHelpers::setLocalPlayerActor(world.hero, 0, ActorHelpers::kNoPlayerIndex);
+            ActorHelpers::setLocalPlayerActor(hero, 0, ActorHelpers::kNoPlayerIndex);
             auto controller = std::make_unique<PlayerAbilityController>();
-            controller->setActor(world.hero);
+            controller->setActor(hero);
             controller->setGamepadInputEnabled(1);
             trace.line("controller queue %s", controller->mpRequestBuffer ? "yes" : "no");
             gWatched.mpConnection = &peer;
@@ -249,15 +304,15 @@ frame 40: pad press 1 buttonX 1
 frame 41: pad press 1 buttonX 0
 frame 42: pad press 1 buttonX 1
 frame 43: pad press 1 buttonX 0
-frame 50: pad trigger 1 left 1
-frame 51: pad trigger 1 left 0
+frame 100: pad trigger 1 left 1
+frame 101: pad trigger 1 left 0
 )",
                                             error);
             trace.line("script %s%s", loaded ? "loaded" : "refused: ", error.c_str());
             std::string lastQueue = "empty";
-            for (uint32_t frame = 1; frame <= 58; ++frame) {
+            for (uint32_t frame = 1; frame <= 130; ++frame) {
                 gWatched.mFrame = frame;
-                watch.runFrame(world.scene, frame, kDelta);
+                watch.runFrame(world.actors(), frame, kDelta);
                 std::vector<std::string> refused;
                 script.play(frame, &refused);
                 for (const std::string& why : refused)
@@ -289,7 +344,9 @@ void replayAbilities(ScenarioTrace& trace, const std::string& frames, bool asHos
     gWatched = Watched{};
     gWatched.mpTrace = &trace;
     {
-        PlayerScene world(asHost ? Kiv::Solvane::GameRole::kHost : sceneRole());
+        std::unique_ptr<KitScene> kit = asHost ? nullptr : std::make_unique<KitScene>(false);
+        std::unique_ptr<PlayerScene> test = asHost ? std::make_unique<PlayerScene>(Kiv::Solvane::GameRole::kHost) : nullptr;
+        AbilityWorld& world = kit ? static_cast<AbilityWorld&>(*kit) : *test;
         if (!asHost)
             becomeReplayClient();
         RecordingConnection own;
@@ -297,13 +354,13 @@ void replayAbilities(ScenarioTrace& trace, const std::string& frames, bool asHos
         int subscriber = 0;
         Kiv::Base::gGameEventBus.subscribe(&subscriber, CAbility::kEventOnAbilityActivate, &onAbilityActivate);
         trace.line(asHost ? "host world" : "client world");
-        if (world.build(trace, asHost ? kWideHeroId : 0)) {
-            if (asHost && !own.addGuestPeer(trace, getWorldId(world.hero)))
+        if (kit ? kit->build(trace) : test->build(trace, kWideHeroId)) {
+            if (asHost && !own.addGuestPeer(trace, getWorldId(world.player())))
                 trace.line("the host has no guest");
             gWatched.mpConnection = &own;
             checkpoint();
             uint32_t frame = 0;
-            own.feedWithHostClock(trace, frames, kDelta, [&] { watch.runFrame(world.scene, ++frame, kDelta); },
+            own.feedWithHostClock(trace, frames, kDelta, [&] { watch.runFrame(world.actors(), ++frame, kDelta); },
                                   checkpoint);
             ActionQueue::flush();
             checkpoint();

@@ -383,8 +383,9 @@ const std::vector<Scenario>& allScenarios()
          "one line per raise of its lists",
          &runInputMap, nullptr},
         {"player-abilities",
-         "the local player's ability controller on a host at 60 fps: J pressed, held 30 frames and released on a "
-         "hero whose primary repeats while held, then a pad's X and left trigger; the raises, the request queue, "
+         "the local player's ability controller on a host at 60 fps: J pressed, held 30 frames and released on the "
+         "shipped Zevrakin, whose kit's attack chain repeats while held, then a pad's X and left trigger; the raises, "
+         "the request queue, "
          "the activations and each play packet in hex; its frames replay in a client world",
          &runPlayerAbilities, &replayPlayerAbilities},
         {"player-abilities-client",
@@ -1412,8 +1413,9 @@ const std::vector<Scenario>& allScenarios()
          &runPlayerMoveClient, &replayPlayerMoveClient},
         {"player-controller",
          "the local session start on a host with the shipped hero: the client player controller's attach, the "
-         "team tints, then W, D and J at 60 fps with the camera offset and yaw, each move and play",
-         &runPlayerController, nullptr},
+         "team tints, then W, D and J at 60 fps with the camera offset and yaw, each move and play; its frames "
+         "replay in the online client's world, whose hero walks and swings the same way",
+         &runPlayerController, &replayPlayerController},
         {"device-prompts",
          "a hosted screen with the keyboard's and the pad's prompts bound to its action binding list, at 60 fps on "
          "the fake clock: a pad connects, a key, a pad button and a key again from a host event script, then the "

@@ -499,5 +499,6 @@ void replayPlayerMove(ScenarioTrace& trace, const std::string& frames);
 void runPlayerMoveClient(ScenarioTrace& trace);
 void replayPlayerMoveClient(ScenarioTrace& trace, const std::string& frames);
 void runPlayerController(ScenarioTrace& trace);
+void replayPlayerController(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

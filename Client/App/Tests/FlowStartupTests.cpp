@@ -16,7 +16,10 @@
 #include "Client/App/Tests/FakePlatform.h"
 #include "Client/App/Tests/InlineFrames.h"
 #include "Client/Components/CClientPlayerController.h"
+#include "Client/Components/PlayerCameraController.h"
+#include "Client/Components/PlayerMovementController.h"
 #include "Client/Flows/InGame/InGameCoordinator.h"
+#include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
@@ -403,6 +406,21 @@ TEST_F(FlowStartupTest, APlainStartPlaysItsMatchThroughTheInGameView)
     EXPECT_EQ(controller->mpWorldView, view->getWorldView());
     EXPECT_EQ(controller->mbPlayCameraView, 0);
     EXPECT_GE(traced("in-game player controller 0 sees through the view's world view"), 1u);
+    // The movement controller follows the HUD's movement joystick (the
+    // match's touch listener let it go), the camera controller its aim
+    // joystick, and the HUD's touch ring is inactive.
+    ASSERT_NE(view->getHudMC(), nullptr);
+    InGameHUDVC& controls = view->getHudMC()->getViewController();
+    ASSERT_NE(controls.getMoveJoystick(), nullptr);
+    EXPECT_EQ(controls.getMoveJoystick()->getListener(),
+              static_cast<JoystickInputListener*>(controller->getMovementController()));
+    EXPECT_EQ(controller->getMovementController()->getJoystick(), controls.getMoveJoystick());
+    EXPECT_EQ(controls.getTouchListener().getJoystick(), nullptr);
+    ASSERT_NE(controls.getAimJoystick(), nullptr);
+    EXPECT_EQ(controls.getAimJoystick()->getListener(),
+              static_cast<JoystickInputListener*>(controller->getCameraController()));
+    ASSERT_NE(controls.getTouchRing(), nullptr);
+    EXPECT_FALSE(controls.getTouchRing()->hasFlag(Kiv::Composite::kNodeActive));
     // The hand-over is harmless without a controller or a view, and leaves
     // the hero's controller as it was.
     const InGameHooks hooks = gameInGameHooks();

@@ -1,8 +1,11 @@
 #include "Client/App/ClientBlocks.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
+#include "Client/Components/CClientPlayerController.h"
+#include "Client/Components/PlayerMovementController.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/ProgressionModel.h"
+#include "Common/Actions/AbilitySlots.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -18,6 +21,9 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Client/Presentation/CFogOfWarRep.h"
 #include "KivGameplay/Client/Presentation/ClientFogOfWar.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
@@ -312,6 +318,15 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
 {
     auto world = Testing::shippedRunWorld();
     ASSERT_NE(world, nullptr);
+    // The input map's player-device copy: the keyboard plays slot 0, pad 2
+    // slot 2.
+    const bool ownInput = InputMap::instance() == nullptr;
+    InputMap* input = ownInput ? InputMap::create() : InputMap::instance();
+    ASSERT_NE(input, nullptr);
+    LocalPlayerSlots devices;
+    devices.assign(InputMap::kKeyboardDevice, 0);
+    devices.assign(2, 2);
+    input->setPlayerDevices(devices);
     {
         EventCounts events;
         auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
@@ -344,6 +359,35 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
         EXPECT_NE(G::getWorldFlags(second) & Delegate::kPlayerActorFlag, 0u);
         // Every local player's hero, not only the first one's, takes its
         // player's move requests on this side and starts walking.
+        // Each local player's hero carries its client controller, attached
+        // to it as its slot's player with the device of the slot.
+        const std::pair<G::CActor*, uint32_t> players[] = {{first, 0}, {second, 2}};
+        for (const auto& [hero, slot] : players) {
+            auto* controller = G::findChild<G::CClientPlayerController>(hero);
+            ASSERT_NE(controller, nullptr) << "slot " << slot;
+            EXPECT_EQ(controller->mpActor.resolve(), hero);
+            EXPECT_EQ(controller->mPlayerSlot, slot);
+            EXPECT_EQ(controller->mInputDevice, input->deviceOfSlot(uint8_t(slot)));
+            // The shipped hero's facing byte snaps the movement's facing;
+            // its attack chain aims at the nearest foe of a 30 degree cone
+            // (10 preferred), repeats while held and waits 0.3 s; its dash
+            // follows the movement and repeats with the chain-dash choice.
+            EXPECT_EQ(controller->getMovementController()->mFacingMode, 1);
+            G::CAbility* chain = G::findAbilityOfActor(abilitySlotHash(0), hero);
+            G::CAbility* dash = G::findAbilityOfActor(abilitySlotHash(3), hero);
+            ASSERT_TRUE(chain && chain->mpDefinition && dash && dash->mpDefinition);
+            EXPECT_EQ(chain->mpDefinition->mAimMode, 0);
+            EXPECT_EQ(chain->mpDefinition->mAimConeAngle, 30.0f);
+            EXPECT_EQ(chain->mpDefinition->mAimPriorityConeAngle, 10.0f);
+            EXPECT_EQ(chain->mpDefinition->mbRepeatWhileHeld, 1);
+            EXPECT_EQ(chain->mpDefinition->mbChainDash, 0);
+            EXPECT_FLOAT_EQ(chain->mpDefinition->mInputBufferTime, 0.3f);
+            EXPECT_EQ(dash->mpDefinition->mAimMode, 3);
+            EXPECT_EQ(dash->mpDefinition->mbRepeatWhileHeld, 1);
+            EXPECT_EQ(dash->mpDefinition->mbChainDash, 1);
+        }
+        EXPECT_EQ(G::findChild<G::CClientPlayerController>(first)->mInputDevice, InputMap::kKeyboardDevice);
+        EXPECT_EQ(G::findChild<G::CClientPlayerController>(second)->mInputDevice, 2);
         for (G::CActor* hero : {first, second}) {
             EXPECT_NE(G::findChildOfType(hero, CAuthoritativePlayerController::sTypeIndex), nullptr);
             EXPECT_NE(G::getWorldFlags(hero) & G::kActorFlagLocalPlayer, 0u);
@@ -377,6 +421,8 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
         G::processPendingDestroys(G::getComponentType(G::CGameSession::sTypeIndex));
     }
     EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), nullptr);
+    if (ownInput)
+        InputMap::destroy();
     world.reset();
     G::NavigationManager::destroy();
 }

@@ -22,6 +22,7 @@
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
@@ -40,6 +41,7 @@
 #include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Components/CFacingOverride.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -49,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <iterator>
 #include <vector>
 
 using namespace Kiv::Gameplay;
@@ -389,11 +392,27 @@ TEST_F(ClientController, DestroyingTheActorTakesTheControllerAndItsListenersAway
     InputMap* map = InputMap::instance();
     const uint32_t moveListeners = map->mOnMoveKeyHeld.count();
     const uint32_t buttons = map->mOnGamepadButtonOptionLeftTriggered.count();
-    ASSERT_NE(CClientPlayerController::attach(actor, 0), nullptr);
+    // What the controller makes under the actor: itself, the first player's
+    // analytics and, while input lasts, the movement's facing override.
+    const uint32_t made[] = {CClientPlayerController::sTypeIndex, CInMatchAnalytics::sTypeIndex,
+                             CFacingOverride::sTypeIndex};
+    uint32_t before[std::size(made)] = {};
+    for (size_t i = 0; i < std::size(made); ++i)
+        before[i] = getComponentTypeUsed(made[i]);
+    CClientPlayerController* controller = CClientPlayerController::attach(actor, 0);
+    ASSERT_NE(controller, nullptr);
+    controller->attachToWorldView(&mView);
+    controller->getMovementController()->onMoveKeyHeld({1.0f, 0.0f});
+    CClientPlayerController::update(controller);
+    CClientPlayerController::update(controller);
+    for (size_t i = 0; i < std::size(made); ++i)
+        EXPECT_EQ(getComponentTypeUsed(made[i]), before[i] + 1) << "type " << made[i];
     EXPECT_EQ(map->mOnMoveKeyHeld.count(), moveListeners + 1);
     EXPECT_EQ(map->mOnGamepadButtonOptionLeftTriggered.count(), buttons + 1);
     freeComponentNow(actor);
     mActors.clear();
+    for (size_t i = 0; i < std::size(made); ++i)
+        EXPECT_EQ(getComponentTypeUsed(made[i]), before[i]) << "nothing of type " << made[i] << " is left";
     EXPECT_EQ(map->mOnMoveKeyHeld.count(), moveListeners);
     EXPECT_EQ(map->mOnGamepadButtonOptionLeftTriggered.count(), buttons);
     const uint8_t pad = 0;

@@ -10,7 +10,7 @@ namespace Kiv::Gameplay {
 void ActionEnterVisibilityVolume::apply()
 {
     if (CActor* actor = mActor.resolve())
-        sendToSubtree(actor, true, kMessage);
+        sendToSubtree(actor, false, kMessage); // the components below the actor
 }
 
 void ActionEnterVisibilityVolume::replicate()

@@ -10,7 +10,7 @@ namespace Kiv::Gameplay {
 void ActionLeaveVisibilityVolume::apply()
 {
     if (CActor* actor = mActor.resolve())
-        sendToSubtree(actor, true, kMessage);
+        sendToSubtree(actor, false, kMessage); // the components below the actor
 }
 
 void ActionLeaveVisibilityVolume::replicate()
