@@ -38,6 +38,7 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "Testing/DesignImage.h"
+#include "Testing/Scenarios/DecoratorFixture.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -47,42 +48,12 @@
 
 namespace Kiv::Testing {
 
-namespace {
-
 namespace G = Kiv::Gameplay;
 namespace S = Kiv::Solvane;
 
-constexpr const char* kSkinned = "Deco_Skinned";
-constexpr const char* kPlain = "Deco_Plain";
+namespace DecoratorFixture {
 
-const char* const kTypeNames[] = {
-    "CActor", "CActorRep", "CAnimController", "CAnimGraph", "CAudioListener", "CCamera", "CClientVisibility",
-    "CLevelRep", "CPlaque", "CMesh", "CFenActorRepDelegate", "CClientTransformation", "CHeroAnimGraphController",
-    "CPlatformFamilyPlaqueIcon", "CCapturePointRep", "CFlexHexChoiceClient", "CMovementControllerPredictive",
-    "CMovementControllerAuthoritative", "CCapturePoint",
-};
-
-// Only the presentation's classes: the simulation's own parts are other
-// scenarios' business.
-std::string treeOf(const G::Component* component)
-{
-    std::string out;
-    for (const G::Component* child = component->firstChild(); child; child = child->nextSibling()) {
-        const uint32_t hash = child->type()->mNameHash;
-        for (const char* name : kTypeNames) {
-            if (Kiv::Base::hashFnv1a(name) != hash)
-                continue;
-            out += out.empty() ? "" : " ";
-            out += name;
-            const std::string inner = treeOf(child);
-            if (!inner.empty())
-                out += " [" + inner + "]";
-        }
-    }
-    return out;
-}
-
-bool loadDefinitions()
+bool load()
 {
     DesignImage image;
     const uint32_t skinned = image.record(S::ActorLayout::kSize);
@@ -109,7 +80,7 @@ bool loadDefinitions()
     }
     const uint32_t point = image.record(S::CapturePointLayout::kSize);
     image.f32(point + S::CapturePointLayout::kRadius, 3.0f);
-    image.symbol(point, "CapturePoint", "Deco_Point");
+    image.symbol(point, "CapturePoint", kPoint);
     return image.load();
 }
 
@@ -117,6 +88,41 @@ G::CActor* spawn(uint32_t archetype, const char* definition)
 {
     const G::ActorSpawnParams params{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, Kiv::Base::hashFnv1a(definition)};
     return G::componentAs<G::CActor>(G::getArchetypeRegistry()->spawn(archetype, &params, nullptr));
+}
+
+} // namespace DecoratorFixture
+
+namespace {
+
+using DecoratorFixture::kPlain;
+using DecoratorFixture::kSkinned;
+using DecoratorFixture::spawn;
+
+const char* const kTypeNames[] = {
+    "CActor", "CActorRep", "CAnimController", "CAnimGraph", "CAudioListener", "CCamera", "CClientVisibility",
+    "CLevelRep", "CPlaque", "CMesh", "CFenActorRepDelegate", "CClientTransformation", "CHeroAnimGraphController",
+    "CPlatformFamilyPlaqueIcon", "CCapturePointRep", "CFlexHexChoiceClient", "CMovementControllerPredictive",
+    "CMovementControllerAuthoritative", "CCapturePoint",
+};
+
+// Only the presentation's classes: the simulation's own parts are other
+// scenarios' business.
+std::string treeOf(const G::Component* component)
+{
+    std::string out;
+    for (const G::Component* child = component->firstChild(); child; child = child->nextSibling()) {
+        const uint32_t hash = child->type()->mNameHash;
+        for (const char* name : kTypeNames) {
+            if (Kiv::Base::hashFnv1a(name) != hash)
+                continue;
+            out += out.empty() ? "" : " ";
+            out += name;
+            const std::string inner = treeOf(child);
+            if (!inner.empty())
+                out += " [" + inner + "]";
+        }
+    }
+    return out;
 }
 
 int gNextDraw = 0;
@@ -150,7 +156,7 @@ void traceSpawn(ScenarioTrace& trace, const char* what, uint32_t archetype, cons
 void traceRole(ScenarioTrace& trace, S::GameRole role)
 {
     RoleWorld world(role, {.mDefinitionBytes = 1u << 20});
-    if (!world.ready() || !loadDefinitions()) {
+    if (!world.ready() || !DecoratorFixture::load()) {
         trace.line("world not loaded");
         return;
     }
@@ -188,7 +194,7 @@ void traceRole(ScenarioTrace& trace, S::GameRole role)
     for (const bool withSession : {false, true}) {
         if (withSession)
             G::spawnComponent(G::CGameSession::sTypeIndex, nullptr);
-        G::CActor* point = spawn(S::Archetype::kCapturePoint, "Deco_Point");
+        G::CActor* point = spawn(S::Archetype::kCapturePoint, DecoratorFixture::kPoint);
         const auto* capture = point ? G::findChild<S::CCapturePoint>(point) : nullptr;
         const auto* rep = capture ? G::findChild<G::CCapturePointRep>(capture) : nullptr;
         trace.line("capture point %s a session: %s; rep %s, view %s, layer %s", withSession ? "with" : "without",
@@ -238,7 +244,7 @@ const NetworkedCreate kNetworkedCreates[] = {
 // (the networked creates go under it); false when it does not load.
 bool sessionWorld(ScenarioTrace& trace, RoleWorld& world)
 {
-    if (!world.ready() || !loadDefinitions()) {
+    if (!world.ready() || !DecoratorFixture::load()) {
         trace.line("world not loaded");
         return false;
     }

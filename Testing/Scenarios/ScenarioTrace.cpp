@@ -686,7 +686,9 @@ const std::vector<Scenario>& allScenarios()
         {"kit-plaques",
          "the theme's plaques as presented actors get them (an ally hero, an NPC, the local hero, a capture point, "
          "a name-only actor) at 70 % with a counter of 3 and a bounty counter of 4: per plaque its measured size, "
-         "each bar's rectangle and style, the name label's style and place, and each counter's look",
+         "each bar's rectangle and style, the name label's style and place, and each counter's look; then the "
+         "CPlaque of an ally, an enemy (bearing a buff counter of 3) and the local hero and the capture point's "
+         "plaque in a host world started as the game's, traced the same way",
          &runKitPlaques, nullptr},
         {"kit-tab-sound",
          "the main menu's root tab bar on the UI bench with the packed data and the composite audio engine: the "
