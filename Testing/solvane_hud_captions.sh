@@ -3,9 +3,10 @@
 # tutorial: after the opening's camera sweep S held walks the hero down the
 # screen to the training dummy, whose proximity starts the mentor's first
 # voice line. The host's response reaches the HUD's dialogue caption with
-# the line's English text (not an empty or unlocalised text), and the
-# caption hides again later in the run once the line is over; no Error line
-# but the cloud stand-in's missing record.
+# the line's English text (not an empty or unlocalised text). The line has a
+# sound: when it ends the HUD sends the narrative resume (packet 220, state
+# 0), which lands, and the caption hides 1.0 s (60 frames) later; no Error
+# line but the cloud stand-in's missing record.
 # Usage: solvane_hud_captions.sh SOLVANE WORK_FOLDER
 set -u
 solvane="$1"
@@ -32,7 +33,19 @@ else
   line=$(sed -n "${shown}p" "$t")
   [ "$line" = "hud caption shown \"That dummy has taken worse. Show it what you've got!\"" ] ||
     fail "the first caption is: $line"
-  tail -n +"$shown" "$t" | grep -q -x -F -e 'hud caption hidden' || fail "the caption never hid"
+  # The frames of the caption, the resume after it and the hide after that.
+  frames=$(awk '/^gameplay frame /{f=$3}
+    /^hud caption shown /&&!s{s=1; at=f} /^action 220 ActionNarrativePause state 0$/&&s&&!p{p=1; resumed=f}
+    /^hud caption hidden$/&&p&&!h{h=1; hidden=f} END{print at+0, resumed+0, hidden+0}' "$t")
+  read -r shownAt resumedAt hiddenAt <<<"$frames"
+  if [ "$resumedAt" -le "$shownAt" ]; then
+    fail "no narrative resume (action 220, state 0) landed after the caption"
+  elif [ "$hiddenAt" -le "$resumedAt" ]; then
+    fail "the caption never hid after the resume"
+  else
+    [ $((hiddenAt - resumedAt)) -eq 60 ] ||
+      fail "the caption hid $((hiddenAt - resumedAt)) frames after the resume (shown $shownAt, resumed $resumedAt, hidden $hiddenAt)"
+  fi
 fi
 
 finish hud-captions
