@@ -6,7 +6,8 @@
 # the line's English text (not an empty or unlocalised text). The line has a
 # sound: when it ends the HUD sends the narrative resume (packet 220, state
 # 0), which lands, and the caption hides 1.0 s (60 frames) later; no Error
-# line but the cloud stand-in's missing record.
+# line but the cloud stand-in's missing record. Every caption key of the
+# shipped responses has an English text.
 # Usage: solvane_hud_captions.sh SOLVANE WORK_FOLDER
 set -u
 solvane="$1"
@@ -47,5 +48,17 @@ else
       fail "the caption hid $((hiddenAt - resumedAt)) frames after the resume (shown $shownAt, resumed $resumedAt, hidden $hiddenAt)"
   fi
 fi
+
+scenario="the shipped responses' captions"
+# A caption names its text by key: a key without an English text shows an
+# empty caption.
+source_data="$(dirname "$0")/../Data"
+strings="$source_data/Localization/english.strings"
+count=0
+while IFS= read -r key; do
+  count=$((count + 1))
+  grep -q -e "^$key " "$strings" || fail "the caption \"$key\" has no English text"
+done < <(grep -o -E '"caption": "[^"]*"' "$source_data/Narrative/Narrative.response" | sed -E 's/"caption": "(.*)"/\1/')
+[ "$count" -gt 0 ] || fail "no caption in the shipped responses"
 
 finish hud-captions
