@@ -1,6 +1,8 @@
 #include "Client/App/PlayerTrace.h"
 
 #include "Client/App/HostHooks.h"
+#include "Common/Actions/NarrativeActions.h"
+#include "Common/Actions/RewardStoreActions.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionMoveToRequest.h"
 #include "KivGameplay/Common/Actions/ActionStopAtRequest.h"
@@ -82,6 +84,30 @@ void PlayerTrace::onApplied(const G::GameplayAction& action)
         traceLine("player PktStopAt %s at %.3f %.3f %.3f facing %.3f %.3f sequence %d", name, double(stop->mStart.x),
                   double(stop->mStart.y), double(stop->mStart.z), double(stop->mFacing.x), double(stop->mFacing.z),
                   int(stop->mMoveSequence));
+    } else if (const auto* offer = dynamic_cast<const ActionRewards*>(&action)) {
+        // The room's and the shop's offers to a local player, and the
+        // requests and resumes its HUD sends: what the in-run stores and the
+        // captions answer.
+        G::ActorReference actor = offer->mActor;
+        if (!nameActor(actor.resolve(), name, sizeof name))
+            return;
+        unsigned counts[3] = {};
+        for (uint32_t slot = 0; slot < ActionRewards::kSlots; ++slot) {
+            counts[0] += offer->mRewards[slot] != 0;
+            counts[1] += offer->mPowerChoices[slot] != 0;
+            counts[2] += offer->mUpgradeChoices[slot] != 0;
+        }
+        traceLine("action %u ActionRewards %s roll %llu mode %u rewards %u powers %u upgrades %u",
+                  ActionRewards::kPacketId, name, static_cast<unsigned long long>(offer->mRollId),
+                  unsigned(offer->mOfferMode), counts[0], counts[1], counts[2]);
+    } else if (const auto* request = dynamic_cast<const ActionRequestRewards*>(&action)) {
+        G::ActorReference actor = request->mActor;
+        if (!nameActor(actor.resolve(), name, sizeof name))
+            return;
+        traceLine("action %u ActionRequestRewards %s kind %u", ActionRequestRewards::kPacketId, name,
+                  unsigned(request->mSource));
+    } else if (const auto* pause = dynamic_cast<const ActionNarrativePause*>(&action)) {
+        traceLine("action %u ActionNarrativePause state %u", ActionNarrativePause::kPacketId, unsigned(pause->mState));
     }
 }
 

@@ -1232,12 +1232,18 @@ void InGameHUDVC::showDialogueCaption(const Kiv::Base::WString& text)
         return;
     mpCaptionLabel->setText(markUpCaption(text), true);
     setShownWithFocus(*mpCaptionLabel, true);
+    char utf8[256];
+    text.toUtf8(utf8, int32_t(sizeof utf8));
+    traceLine("hud caption shown \"%s\"", utf8);
 }
 
 void InGameHUDVC::hideDialogueCaption()
 {
-    if (mpCaptionLabel)
-        setShownWithFocus(*mpCaptionLabel, false);
+    if (!mpCaptionLabel)
+        return;
+    if (mpCaptionLabel->isVisible())
+        traceLine("hud caption hidden");
+    setShownWithFocus(*mpCaptionLabel, false);
 }
 
 // --- shortcut buttons -------------------------------------------------------
