@@ -406,5 +406,34 @@ TEST_F(FlamePowerStage, PrecisionRaisesTheCriticalDamageModifierByLevel)
     }
 }
 
+TEST_F(FlamePowerStage, WithoutAMarkNothingExplodesAndAtLevelZeroTheExplosionTakesTheLevelOneBranch)
+{
+    CActor* struck = mEnemies[0];
+    CActor* near = mEnemies[1];
+    Stage::place(struck, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(near, {1.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    // The payload alone (the mark ran out): no enemy is chosen.
+    float before[2] = {health(struck), health(near)};
+    givePower("Buff_Flame_002_FlameStrike_Payload", 1);
+    run(2);
+    EXPECT_EQ(stacksOn(struck, "Buff_Flame_002_FlameStrike_Effect"), 0);
+    EXPECT_FLOAT_EQ(health(struck), before[0]);
+    EXPECT_FLOAT_EQ(health(near), before[1]);
+    // The explosion of a hero without the power: word 9, on every enemy around.
+    const float hero = health(mpHero);
+    bestow(struck, "Buff_Flame_002_FlameStrike_Effect", 1, 0.2f);
+    run(1);
+    const float blast = word("*Buff_Flame_002_FlameStrike*", 9);
+    EXPECT_NEAR(before[0] - health(struck), blast, 0.05f);
+    EXPECT_NEAR(before[1] - health(near), blast, 0.05f);
+    EXPECT_FLOAT_EQ(health(mpHero), hero) << "never the hero";
+    // Level-0 by-level values are 0: a boost without Rapid Fire held adds nothing.
+    before[0] = health(struck);
+    signal("LevelLogic_RoomEncounter_Start");
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Flame_009_RapidFire_Payload"), 0);
+    EXPECT_NEAR(dealt(struck, FlamePowers::kFireBit, 100.0f), 100.0f, 0.05f) << "no focus fire without the power";
+}
+
 } // namespace
 } // namespace Kiv::Solvane
