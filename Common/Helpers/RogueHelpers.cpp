@@ -381,14 +381,30 @@ float healthFraction(Kiv::Gameplay::CActor* actor)
     return actor && Kiv::Gameplay::TaskSupport::healthFraction(actor, &fraction) ? fraction : 0.0f;
 }
 
-bool definitionHasTag(Kiv::Gameplay::CActor* actor, uint32_t tag)
+namespace {
+// The actor's definition from the pools; an empty one without pools.
+ActorDefinition definitionOf(Kiv::Gameplay::CActor* actor)
 {
     const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    if (!actor || !pools)
-        return false;
     const Kiv::RTTI::TypeInfo* type = nullptr;
-    const void* data = pools->find(0, actor->mDefinitionId, &type);
-    const ActorDefinition definition = ActorDefinition::fromPool(data, type);
+    const void* data = actor && pools ? pools->find(0, actor->mDefinitionId, &type) : nullptr;
+    return ActorDefinition::fromPool(data, type);
+}
+} // namespace
+
+uint32_t definitionTagCount(Kiv::Gameplay::CActor* actor)
+{
+    if (!actor)
+        return 0;
+    const ActorDefinition definition = definitionOf(actor);
+    return definition.record().listCount(ActorLayout::kTags);
+}
+
+bool definitionHasTag(Kiv::Gameplay::CActor* actor, uint32_t tag)
+{
+    if (!actor)
+        return false;
+    const ActorDefinition definition = definitionOf(actor);
     const DesignRecord& record = definition.record();
     const uint32_t count = record.listCount(ActorLayout::kTags);
     for (uint32_t i = 0; i < count; ++i) {

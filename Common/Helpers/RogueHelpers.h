@@ -172,6 +172,9 @@ float healthFraction(Kiv::Gameplay::CActor* actor);
 // An entry of the definition's tag list carries the tag; false without a
 // definition or tags.
 bool definitionHasTag(Kiv::Gameplay::CActor* actor, uint32_t tag);
+// The number of entries in the definition's tag list; 0 without a
+// definition or tags.
+uint32_t definitionTagCount(Kiv::Gameplay::CActor* actor);
 // The actor's definition symbol (0 without an actor).
 uint32_t definitionSymbol(Kiv::Gameplay::EvalContext& context, Kiv::Gameplay::CActor* actor);
 } // namespace ActorHelpers

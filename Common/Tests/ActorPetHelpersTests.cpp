@@ -107,11 +107,15 @@ TEST(ActorHelpers, DefinitionTagsAndSymbol)
     EXPECT_TRUE(ActorHelpers::definitionHasTag(actor, 17));
     EXPECT_TRUE(ActorHelpers::definitionHasTag(actor, 3));
     EXPECT_FALSE(ActorHelpers::definitionHasTag(actor, 4));
+    EXPECT_EQ(ActorHelpers::definitionTagCount(actor), 2u);
     actor->mDefinitionId = hashFnv1a("Untagged"); // an empty tag list
     EXPECT_FALSE(ActorHelpers::definitionHasTag(actor, 0));
+    EXPECT_EQ(ActorHelpers::definitionTagCount(actor), 0u);
     actor->mDefinitionId = hashFnv1a("Missing");
     EXPECT_FALSE(ActorHelpers::definitionHasTag(actor, 3));
+    EXPECT_EQ(ActorHelpers::definitionTagCount(actor), 0u);
     EXPECT_FALSE(ActorHelpers::definitionHasTag(nullptr, 3));
+    EXPECT_EQ(ActorHelpers::definitionTagCount(nullptr), 0u);
 
     Kiv::Gameplay::EvalContext context;
     context.init(actor);

@@ -1,9 +1,16 @@
 // The flame tools and the burn mark on the enemy stage, with the shipped
 // rows: the fireball volley's fan without a target and its aim with one, the
-// explosion's reach, the fireball's lifetime, and the burn mark of fire hits.
+// explosion's reach, the fireball's lifetime, the burn mark of fire hits,
+// Inferno's burn, and the flame powers' masks, bonuses and boosts.
 #include "Common/Behaviors/Powers/Powers_Flame.h"
+#include "Common/Models/ActorDefinition.h"
 #include "Common/Tests/PowerStage.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "Testing/DesignImage.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +150,7 @@ StageOptions infernoStage()
 {
     StageOptions options;
     options.mBuffs = {"Buff_Flame_006_Inferno", "Buff_Flame_006_Inferno_DoT", "Buff_Flame_007_BlazingInferno",
-                      "Buff_PowerCountTracker_Flame"};
+                      "Buff_PowerCountTracker_Flame", "Buff_Astral_021_EternalDarkness"};
     options.mShippedDocuments = {"build://Definitions/Powers/Flame.def", "build://Definitions/Powers/PowerValues.def",
                                  "build://Definitions/Economy/PermaUpgrades.def"};
     return options;
@@ -162,6 +169,11 @@ TEST_F(Inferno, TheBurnLastsItsBaseGrownByBlazingInfernoAndTheBestowersFactors)
     EXPECT_FLOAT_EQ(FlamePowers::burnDuration(mpHero), base);
     givePower("Buff_Flame_007_BlazingInferno", 2);
     EXPECT_FLOAT_EQ(FlamePowers::burnDuration(mpHero), base + word("*Buff_Flame_007_BlazingInferno*", 14));
+    givePower("Buff_Astral_021_EternalDarkness", 1);
+    const float darkness = word("*Buff_Astral_021_EternalDarkness*", 17);
+    ASSERT_GT(darkness, 0.0f);
+    EXPECT_FLOAT_EQ(FlamePowers::burnDuration(mpHero),
+                    (base + word("*Buff_Flame_007_BlazingInferno*", 14)) * (1.0f + darkness));
 }
 
 TEST_F(Inferno, FireHitsBurnTicksNeverDoAndAReapplicationAddsAStack)
@@ -186,6 +198,241 @@ TEST_F(Inferno, FireHitsBurnTicksNeverDoAndAReapplicationAddsAStack)
     EXPECT_EQ(stacksOn(enemy, "Buff_Flame_006_Inferno_DoT"), 0);
     hit(mEnemies[1], 0x1, 10.0f);
     EXPECT_EQ(stacksOn(mEnemies[1], "Buff_Flame_006_Inferno_DoT"), 0) << "no fire, no burn";
+}
+
+// The remaining flame powers on the hero against the enemies.
+StageOptions flamePowerStage()
+{
+    StageOptions options;
+    options.mBuffs = {"Buff_Flame_002_FlameStrike",
+                      "Buff_Flame_002_FlameStrike_TargetSelect",
+                      "Buff_Flame_002_FlameStrike_Payload",
+                      "Buff_Flame_002_FlameStrike_Effect",
+                      "Buff_Flame_005_FocusFire",
+                      "Buff_Flame_008_Rage",
+                      "Buff_Flame_008_Rage_Payload",
+                      "Buff_Flame_009_RapidFire",
+                      "Buff_Flame_009_RapidFire_Payload",
+                      "Buff_Flame_010_IncendiaryStrikes",
+                      "Buff_Flame_011_Precision",
+                      "Buff_Flame_013_Trailblazer",
+                      "Buff_PowerCountTracker_Flame",
+                      "Buff_Effect_Strike",
+                      "Buff_Miniboss"};
+    options.mShippedDocuments = {"build://Definitions/Powers/Flame.def",
+                                 "build://Definitions/Economy/PowerStats.def"};
+    return options;
+}
+
+class FlamePowerStage : public StageTest {
+protected:
+    FlamePowerStage() : StageTest(flamePowerStage()) {}
+    float dealt(CActor* enemy, uint64_t flags, float amount)
+    {
+        const float before = health(enemy);
+        hit(enemy, flags, amount);
+        return before - health(enemy);
+    }
+    void signal(const char* event)
+    {
+        ActionSignalBuffEvent(ActorReference(mpHero), hashFnv1a(event), 0, 0, 0, 0).execute(false);
+        run(1);
+    }
+};
+
+TEST_F(FlamePowerStage, AFlameStrikeNeedsBothStrikeBitsAndNeitherExclusionAndBurstsAroundTheStruckEnemy)
+{
+    const float radius = word("*Buff_Flame_002_FlameStrike*", 4);
+    ASSERT_GT(radius, 1.0f);
+    CActor* struck = mEnemies[0];
+    CActor* near = mEnemies[1];
+    CActor* far = mEnemies[2];
+    Stage::place(struck, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(near, {radius - 0.5f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(far, {radius + 4.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mEnemies[3], {-20.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+    struct Case {
+        int32_t level;
+        uint64_t flags;
+        bool bursts;
+    };
+    const Case cases[] = {{1, 0x81, true},        {1, 0x1, false},        {1, 0x80, false},
+                          {1, 0x881, false},      {1, 0x40000081, false}, {2, 0x81 | 0x400000, true},
+                          {3, 0x81, true}};
+    int32_t held = 0;
+    for (const Case& c : cases) {
+        if (c.level > held) {
+            givePower("Buff_Flame_002_FlameStrike", c.level - held);
+            held = c.level;
+        }
+        const float before[3] = {health(struck), health(near), health(far)};
+        hit(struck, c.flags, 10.0f);
+        run(3);
+        const float blast = c.bursts ? word("*Buff_Flame_002_FlameStrike*", 8 + uint32_t(c.level)) : 0.0f;
+        EXPECT_NEAR(before[0] - health(struck), 10.0f + blast, 0.05f) << std::hex << c.flags;
+        EXPECT_NEAR(before[1] - health(near), blast, 0.05f) << std::hex << c.flags;
+        EXPECT_NEAR(before[2] - health(far), 0.0f, 0.05f) << "out of reach";
+        // The mark and the payload last 0.2 s.
+        runFor(0.3f);
+        EXPECT_EQ(stacksOn(struck, "Buff_Flame_002_FlameStrike_TargetSelect"), 0);
+        EXPECT_EQ(stacksOn(mpHero, "Buff_Flame_002_FlameStrike_Payload"), 0);
+    }
+}
+
+TEST_F(FlamePowerStage, FocusFireNeedsAKindTwoTagOrAMinibossWithAnyTag)
+{
+    Kiv::Testing::DesignImage image;
+    auto actorWithTags = [&image](const char* name, std::initializer_list<int32_t> values) {
+        const uint32_t record = image.record(ActorLayout::kSize);
+        std::vector<uint32_t> tags;
+        for (int32_t tag : values) {
+            tags.push_back(image.record(4));
+            image.i32(tags.back(), tag);
+        }
+        if (!tags.empty())
+            image.list(record + ActorLayout::kTags, tags);
+        image.symbol(record, "Actor", name);
+    };
+    actorWithTags("FocusKindTwo", {2});
+    actorWithTags("FocusOtherKinds", {5, 7});
+    actorWithTags("FocusNoTags", {});
+    ASSERT_TRUE(image.load());
+    struct Case {
+        const char* definition;
+        bool miniboss;
+        bool focused;
+    };
+    const Case cases[] = {{"FocusKindTwo", false, true},   {"FocusKindTwo", true, true},
+                          {"FocusOtherKinds", false, false}, {"FocusOtherKinds", true, true},
+                          {"FocusNoTags", true, false},     {"FocusNoTags", false, false},
+                          {"FocusMissing", true, false}};
+    givePower("Buff_Flame_005_FocusFire", 2);
+    const float bonus = word("*Buff_Flame_005_FocusFire*", 10);
+    ASSERT_GT(bonus, 0.0f);
+    EXPECT_FALSE(FlamePowers::focusFireApplies(nullptr));
+    CActor* enemy = mEnemies[0];
+    const uint32_t original = enemy->mDefinitionId;
+    for (const Case& c : cases) {
+        enemy->mDefinitionId = hashFnv1a(c.definition);
+        if (c.miniboss)
+            bestow(enemy, "Buff_Miniboss", 1, -1.0f);
+        EXPECT_EQ(FlamePowers::focusFireApplies(enemy), c.focused) << c.definition << " " << c.miniboss;
+        EXPECT_NEAR(dealt(enemy, FlamePowers::kFireBit, 100.0f), c.focused ? 100.0f * (1.0f + bonus) : 100.0f, 0.05f)
+            << c.definition << " " << c.miniboss;
+        EXPECT_NEAR(dealt(enemy, 0x1, 100.0f), 100.0f, 0.05f) << "fire only";
+        ActionCancelBuff(ActorReference(enemy), hashFnv1a("Buff_Miniboss")).execute(false);
+        run(1);
+    }
+    enemy->mDefinitionId = original;
+}
+
+TEST_F(FlamePowerStage, RageBoostsWhileHealthIsAtOrBelowItsFraction)
+{
+    givePower("Buff_Flame_008_Rage", 3);
+    const float threshold = word("*Buff_Flame_008_Rage*", 16);
+    const float bonus = word("*Buff_Flame_008_Rage*", 11);
+    ASSERT_GT(threshold, 0.0f);
+    setBase(mpHero, 1, 1000.0f);
+    setBase(mpHero, 0, 1000.0f);
+    runFor(0.6f);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Flame_008_Rage_Payload"), 0);
+    EXPECT_NEAR(dealt(mEnemies[0], 0x1, 100.0f), 100.0f, 0.05f);
+    setBase(mpHero, 0, 1000.0f * threshold);
+    runFor(0.6f);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Flame_008_Rage_Payload"), 1);
+    EXPECT_NEAR(dealt(mEnemies[0], 0x1, 100.0f), 100.0f * (1.0f + bonus), 0.05f);
+    EXPECT_NEAR(dealt(mEnemies[0], 0x801, 100.0f), 100.0f, 0.05f) << "0x800 gains nothing";
+    // Kept while low, gone 1.0 s after the last low check.
+    runFor(2.0f);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Flame_008_Rage_Payload"), 1);
+    setBase(mpHero, 0, 1000.0f);
+    runFor(1.6f);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Flame_008_Rage_Payload"), 0);
+}
+
+TEST_F(FlamePowerStage, RapidFireStartsAtTheEncounterKillsStretchItWithTrailblazerAndTheEndCancelsIt)
+{
+    givePower("Buff_Flame_009_RapidFire", 1);
+    givePower("Buff_Flame_013_Trailblazer", 1);
+    const float speedBefore = getAttributeVector(mpHero, 2).x;
+    signal("LevelLogic_RoomEncounter_Start");
+    ASSERT_EQ(stacksOn(mpHero, "Buff_Flame_009_RapidFire_Payload"), 1);
+    const CBuff* payload = findBuffSet(mpHero)->findByTag(hashFnv1a("Buff_Flame_009_RapidFire_Payload"), 0);
+    ASSERT_NE(payload, nullptr);
+    const float duration = word("*Buff_Flame_009_RapidFire*", 13) + word("*Buff_Flame_013_Trailblazer*", 12);
+    EXPECT_NEAR(payload->getRemaining(), duration, 0.05f);
+    const float bonus = word("*Buff_Flame_009_RapidFire*", 9);
+    const float speed = word("*Buff_Flame_009_RapidFire*", 17);
+    EXPECT_NEAR(dealt(mEnemies[3], 0x1, 100.0f), 100.0f * (1.0f + bonus), 0.05f);
+    EXPECT_GT(getAttributeVector(mpHero, 2).x, speedBefore) << "the speed bonus " << speed;
+    const float boosted = getAttributeVector(mpHero, 2).x;
+    // A kill: more time and more bonus, the speed as it was.
+    const float remaining = payload->getRemaining();
+    setBase(mEnemies[0], 0, 5.0f);
+    run(1);
+    hit(mEnemies[0], 0x1, 50.0f);
+    run(2);
+    EXPECT_NEAR(payload->getRemaining(), remaining - 3.0f * kDelta + word("*Buff_Flame_013_Trailblazer*", 13), 0.05f);
+    const float grown = bonus + word("*Buff_Flame_013_Trailblazer*", 9);
+    EXPECT_NEAR(dealt(mEnemies[3], 0x1, 100.0f), 100.0f * (1.0f + grown), 0.05f);
+    EXPECT_FLOAT_EQ(getAttributeVector(mpHero, 2).x, boosted);
+    signal("LevelLogic_RoomEncounter_End");
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Flame_009_RapidFire_Payload"), 0);
+    EXPECT_NEAR(dealt(mEnemies[3], 0x1, 100.0f), 100.0f, 0.05f);
+    EXPECT_FLOAT_EQ(getAttributeVector(mpHero, 2).x, speedBefore);
+}
+
+TEST_F(FlamePowerStage, IncendiaryStrikesAddFireToCriticalHitsAndNeverToTheirOwn)
+{
+    givePower("Buff_Flame_010_IncendiaryStrikes", 2);
+    const float extra = word("*Buff_Flame_010_IncendiaryStrikes*", 10);
+    struct Case {
+        uint64_t flags;
+        float added;
+    };
+    const Case cases[] = {{0x100, extra}, {0x101, extra}, {0x1, 0.0f}, {0x10000100, 0.0f}, {0x40000100, 0.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(dealt(mEnemies[0], c.flags, 10.0f), 10.0f + c.added, 0.05f) << std::hex << c.flags;
+}
+
+TEST_F(FlamePowerStage, PrecisionRaisesTheCriticalDamageModifierByLevel)
+{
+    const float before = getAttributeVector(mpHero, 36).x;
+    for (int32_t level = 1; level <= 3; ++level) {
+        givePower("Buff_Flame_011_Precision", 1);
+        EXPECT_NEAR(getAttributeVector(mpHero, 36).x - before,
+                    word("*Buff_Flame_011_Precision*", 16 + uint32_t(level)), 1e-4f)
+            << level;
+    }
+}
+
+TEST_F(FlamePowerStage, WithoutAMarkNothingExplodesAndAtLevelZeroTheExplosionTakesTheLevelOneBranch)
+{
+    CActor* struck = mEnemies[0];
+    CActor* near = mEnemies[1];
+    Stage::place(struck, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(near, {1.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    // The payload alone (the mark ran out): no enemy is chosen.
+    float before[2] = {health(struck), health(near)};
+    givePower("Buff_Flame_002_FlameStrike_Payload", 1);
+    run(2);
+    EXPECT_EQ(stacksOn(struck, "Buff_Flame_002_FlameStrike_Effect"), 0);
+    EXPECT_FLOAT_EQ(health(struck), before[0]);
+    EXPECT_FLOAT_EQ(health(near), before[1]);
+    // The explosion of a hero without the power: word 9, on every enemy around.
+    const float hero = health(mpHero);
+    bestow(struck, "Buff_Flame_002_FlameStrike_Effect", 1, 0.2f);
+    run(1);
+    const float blast = word("*Buff_Flame_002_FlameStrike*", 9);
+    EXPECT_NEAR(before[0] - health(struck), blast, 0.05f);
+    EXPECT_NEAR(before[1] - health(near), blast, 0.05f);
+    EXPECT_FLOAT_EQ(health(mpHero), hero) << "never the hero";
+    // Level-0 by-level values are 0: a boost without Rapid Fire held adds nothing.
+    before[0] = health(struck);
+    signal("LevelLogic_RoomEncounter_Start");
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Flame_009_RapidFire_Payload"), 0);
+    EXPECT_NEAR(dealt(struck, FlamePowers::kFireBit, 100.0f), 100.0f, 0.05f) << "no focus fire without the power";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "Testing/Scenarios/EnemyShotWatch.h"
@@ -38,6 +39,7 @@ using Kiv::Math::Vector3;
 constexpr float kDelta = 0.05f;
 constexpr uint32_t kOozeSeed = 0x0e22;
 constexpr uint32_t kNinjaSeed = 0x5a17;
+constexpr uint32_t kFlameSeed = 0xf1a3;
 constexpr uint32_t kRunOnFrames = 20;
 
 StageOptions oozeOptions()
@@ -60,6 +62,33 @@ StageOptions ninjaOptions()
                       "Buff_Marker_DoNotTarget"};
     options.mbMovable = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Ninja.def", "build://Definitions/Abilities/Tools.def"};
+    return options;
+}
+
+StageOptions flameOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Ability_Flame_001_Fireball"};
+    options.mBuffs = {"Buff_Flame_OnHit_Effect_Payload",
+                      "Buff_Flame_OnHit_Effect_Control",
+                      "BuffMarker_Ability_Flame_001_Fireball",
+                      "Buff_Flame_002_FlameStrike",
+                      "Buff_Flame_002_FlameStrike_TargetSelect",
+                      "Buff_Flame_002_FlameStrike_Payload",
+                      "Buff_Flame_002_FlameStrike_Effect",
+                      "Buff_Flame_006_Inferno",
+                      "Buff_Flame_006_Inferno_DoT",
+                      "Buff_Flame_009_RapidFire",
+                      "Buff_Flame_009_RapidFire_Payload",
+                      "Buff_PowerCountTracker_Flame",
+                      "Buff_Effect_Strike",
+                      "Buff_PlayingExclusiveAbility",
+                      "Buff_Marker_DoNotTarget"};
+    options.mbMovable = true;
+    options.mShippedDocuments = {"build://Definitions/Powers/Flame.def",
+                                 "build://Definitions/Economy/PowerStats.def",
+                                 "build://Definitions/Powers/PowerValues.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -109,6 +138,12 @@ void throwStar(CActor* hero, CActor* target)
     ActionFireProjectile(getWorldId(hero), getWorldId(hero), getWorldId(target), hashFnv1a("Shot_Shuriken"), 0, 0,
                          0, nullptr, 0, 0.0f, 0.0f, 0.0f)
         .execute(false);
+}
+
+void signal(ScenarioTrace& trace, CActor* hero, const char* event)
+{
+    ActionSignalBuffEvent(ActorReference(hero), hashFnv1a(event), 0, 0, 0, 0).execute(false);
+    trace.line("  event %s (%08x) on the hero", event, hashFnv1a(event));
 }
 
 } // namespace
@@ -225,6 +260,77 @@ void runPowersNinja(ScenarioTrace& trace)
 void replayPowersNinja(ScenarioTrace& trace, const std::string& frames)
 {
     replayStageWatchingShots(trace, frames, ninjaOptions(), kNinjaSeed, kDelta, kRunOnFrames);
+}
+
+void runPowersFlame(ScenarioTrace& trace)
+{
+    runOnHost(trace, flameOptions(), kFlameSeed, "powers-flame", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        EnemyShotWatch shots;
+        CActor* hero = stage.hero();
+        setHealth(hero, 100000.0f);
+        for (CActor* enemy : stage.enemies())
+            setHealth(enemy, 1000.0f);
+        // Enemies 0 and 1 side by side ahead of the hero, enemy 2 out of the
+        // explosions' reach, enemy 3 the fireball thrower behind the hero.
+        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(stage.enemy(kPlain), {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kNonElite), {1.5f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite1), {9.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite2), {0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 1.0f});
+        run(stage, watch, shots, trace, frame, 2, false);
+        traceState(trace, stage);
+
+        trace.line("the burn mark: a fire hit on enemy 0 marks it for 0.6 s");
+        give(hero, hero, "Buff_Flame_OnHit_Effect_Control", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kPlain), 0x400000, 10.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+        run(stage, watch, shots, trace, frame, 13, false);
+        traceState(trace, stage);
+
+        trace.line("flame strike level 1: a strike (0x81) on enemy 0 explodes on enemies 0 and 1, not enemy 2");
+        give(hero, hero, "Buff_Flame_002_FlameStrike", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kPlain), 0x81, 10.0f);
+        run(stage, watch, shots, trace, frame, 2, true);
+        trace.line("a strike with 0x800 sets off nothing");
+        run(stage, watch, shots, trace, frame, 6, false);
+        hit(trace, hero, stage.enemy(kPlain), 0x881, 10.0f);
+        run(stage, watch, shots, trace, frame, 2, true);
+
+        trace.line("inferno level 1: a fire hit on enemy 1 burns it, a tick at once and every 0.3 s");
+        give(hero, hero, "Buff_Flame_006_Inferno", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kNonElite), 0x400000, 10.0f);
+        run(stage, watch, shots, trace, frame, 13, true);
+
+        trace.line("rapid fire level 1: the encounter's start boosts the hero, its end cancels the boost");
+        give(hero, hero, "Buff_Flame_009_RapidFire", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "LevelLogic_RoomEncounter_Start");
+        run(stage, watch, shots, trace, frame, 1, true);
+        hit(trace, hero, stage.enemy(kElite1), 0x1, 100.0f);
+        signal(trace, hero, "LevelLogic_RoomEncounter_End");
+        run(stage, watch, shots, trace, frame, 1, true);
+        hit(trace, hero, stage.enemy(kElite1), 0x1, 100.0f);
+
+        trace.line("a fireball volley: enemy 3 throws four fireballs at the hero, each explosion hurting it");
+        run(stage, watch, shots, trace, frame, 40, false);
+        Stage::play(stage.enemy(kElite2), "Ability_Flame_001_Fireball", hero);
+        run(stage, watch, shots, trace, frame, 30, false);
+        traceState(trace, stage);
+        run(stage, watch, shots, trace, frame, kRunOnFrames, false);
+        trace.line("host state");
+        traceState(trace, stage);
+        for (const std::string& line : shots.pathLines())
+            trace.line("%s", line.c_str());
+    });
+}
+
+void replayPowersFlame(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageWatchingShots(trace, frames, flameOptions(), kFlameSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

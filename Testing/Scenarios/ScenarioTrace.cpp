@@ -1031,6 +1031,12 @@ const std::vector<Scenario>& allScenarios()
          "a piercing star, a two-bounce ricochet, three kills' adrenaline stacks and their end at a hit; every "
          "frame the peer receives in hex; its frames replay in a client world",
          &runPowersNinja, &replayPowersNinja},
+        {"powers-flame",
+         "the flame powers on a host with one remote peer on a flat floor, with the shipped rows: a fire hit's "
+         "burn mark, a flame-strike explosion, Inferno's burn ticking, Rapid Fire from the encounter's start to "
+         "its end and a fireball volley; every frame the peer receives in hex; its frames replay in a client "
+         "world",
+         &runPowersFlame, &replayPowersFlame},
         {"tw-buffs",
          "the two-boss fight's buffs on a host with one remote peer on a flat floor, applied by a stand-in for its "
          "level logic: two electric walls with their strips and ticks, hard mode and friend-dead in a boss's "

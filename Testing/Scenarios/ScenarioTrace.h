@@ -344,6 +344,8 @@ void replayMarkers(ScenarioTrace& trace, const std::string& frames);
 void runPowersOoze(ScenarioTrace& trace);
 void replayPowersOoze(ScenarioTrace& trace, const std::string& frames);
 void runPowersNinja(ScenarioTrace& trace);
+void runPowersFlame(ScenarioTrace& trace);
+void replayPowersFlame(ScenarioTrace& trace, const std::string& frames);
 void replayPowersNinja(ScenarioTrace& trace, const std::string& frames);
 void runTWBuffs(ScenarioTrace& trace);
 void replayTWBuffs(ScenarioTrace& trace, const std::string& frames);

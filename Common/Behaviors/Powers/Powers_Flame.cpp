@@ -10,16 +10,21 @@
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Helpers/BuffDefinition.h"
+#include "Common/Helpers/PowerSelections.h"
 #include "Common/Helpers/PowerValues.h"
+#include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
+#include "KivGameplay/Common/Actions/ActorGuid.h"
+#include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -40,6 +45,7 @@
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 namespace Kiv::Solvane::FlamePowers {
@@ -457,6 +463,306 @@ void buildBurn(G::CBuff* buff)
     add(handler(buff, G::OnReapplyTrigger()), "BB_ExpandDuration", nullptr);
 }
 
+// ---- flame strike ---------------------------------------------------------------
+
+constexpr uint32_t kStrikeRecord = hashFnv1a("*Buff_Flame_002_FlameStrike*");
+constexpr uint32_t kFocusRecord = hashFnv1a("*Buff_Flame_005_FocusFire*");
+constexpr uint32_t kRageRecord = hashFnv1a("*Buff_Flame_008_Rage*");
+constexpr uint32_t kRapidRecord = hashFnv1a("*Buff_Flame_009_RapidFire*");
+constexpr uint32_t kIncendiaryRecord = hashFnv1a("*Buff_Flame_010_IncendiaryStrikes*");
+constexpr uint32_t kPrecisionRecord = hashFnv1a("*Buff_Flame_011_Precision*");
+constexpr uint32_t kTrailblazerRecord = hashFnv1a("*Buff_Flame_013_Trailblazer*");
+constexpr uint32_t kStrike = hashFnv1a("Buff_Flame_002_FlameStrike");
+constexpr uint32_t kStrikeMark = hashFnv1a("Buff_Flame_002_FlameStrike_TargetSelect");
+constexpr uint32_t kRage = hashFnv1a("Buff_Flame_008_Rage");
+constexpr uint32_t kRapidPayload = hashFnv1a("Buff_Flame_009_RapidFire_Payload");
+constexpr uint32_t kPrecision = hashFnv1a("Buff_Flame_011_Precision");
+constexpr uint32_t kTrailblazer = hashFnv1a("Buff_Flame_013_Trailblazer");
+constexpr uint32_t kMiniboss = hashFnv1a("Buff_Miniboss");
+constexpr uint64_t kIncendiaryDamage = 0x10440000;
+constexpr const char* kStrikeSound = "event:/Combat/VONNELS/POWERS/Combat_Powers_Flame_Strike";
+constexpr const char* kStrikeExplosion =
+    "build://Effects/Common/Fire/Fire_Explosion_Unlit/Fire_Explosion_Unlit.pfx";
+constexpr const char* kRageGlow =
+    "build://Effects/Common/Ninja/Status_Effect_AdrenalineFull/Status_Effect_AdrenalineFull.pfx";
+constexpr const char* kRapidStreamer = "build://Effects/Common/Fire/Fire_Streamer/Fire_Streamer.pfx";
+// Fire orange (255, 63, 12), red in the low byte.
+constexpr uint32_t kFireOrangeRgb = 0x0c3fff;
+
+// The marked enemy of the strike: other teams than the hero's, carrying
+// the mark the hero bestowed.
+void markedTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    if (!bearer) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    G::ActorReference reference{bearer};
+    query.addRequiredBuff(kStrikeMark, G::actorGuidOf(reference), true);
+}
+
+// The explosion around the struck enemy, teams judged from the hero who
+// bestowed the effect.
+void explosionAroundBearer(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
+    G::CActor* hero = buff ? G::findBuffSourceActor(buff) : nullptr;
+    if (!bearer || !hero) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, hero);
+    query.setCircle(bearer->getPosition(), word(kStrikeRecord, 4));
+}
+
+void buildFlameStrike(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kFire, {{Held_::kEffectStrike, true}, {kTracker}});
+    G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0x81, 0, 0x40000800));
+    if (!script)
+        return;
+    G::ActorOfInterestParams interest{0};
+    const G::ApplyBuffParams mark = applyRecord("Buff_Flame_002_FlameStrike_TargetSelect", 0.2f, kTargetSelection);
+    const G::ApplyBuffParams payload = applyRecord("Buff_Flame_002_FlameStrike_Payload", 0.2f, kTargetBearer);
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_SelectActorOfInterest", &interest},
+                                                        {"BB_ApplyBuff", &mark},
+                                                        {"BB_ClearSelection", nullptr},
+                                                        {"BB_ApplyBuff", &payload}});
+}
+
+void buildFlameStrikePayload(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&markedTargets, 0);
+    select.setMaxCount(1);
+    select.mpfnSortPoint = &negatedBearerPosition;
+    const G::ApplyBuffParams effect = applyRecord("Buff_Flame_002_FlameStrike_Effect", 0.2f, kTargetSelection);
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_SelectActorsFromFilter", &select},
+                                                        {"BB_ApplyBuff", &effect},
+                                                        {"BB_ClearSelection", nullptr}});
+}
+
+BuildingBlockList strikeDamage(int32_t level)
+{
+    DealDamageParams damage;
+    damage.initClearingBothChoices();
+    damage.setAmount(G::makeFloatValue(word(kStrikeRecord, 8 + uint32_t(level)))).setDamageFlags(kFlameDamage);
+    damage.mPerSelection = 1;
+    return blocks("BB_DealDamage", &damage);
+}
+
+void buildFlameStrikeEffect(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    G::SoundParams sound;
+    sound.setFMODEventPath(kStrikeSound);
+    add(script, "BB_Sound3D", &sound);
+    G::PfxParams blast;
+    blast.setPath(kStrikeExplosion).setJoint("AttackPowersR").setColor(kFireOrangeRgb).setRadius(word(kStrikeRecord, 4));
+    add(script, "BB_PlayPfx", &blast);
+    G::SelectActorsParams select;
+    select.setCircleFilter(&explosionAroundBearer, 0);
+    add(script, "BB_SelectActorsFromFilter", &select);
+    // The level-1 branch also serves level 0.
+    BuildingBlockList lower = ifBlock(make<BestowerHasBuffCondition>(kStrike, 2, uint8_t(0)), strikeDamage(2),
+                                      strikeDamage(1));
+    script->addBlocks(ifBlock(make<BestowerHasBuffCondition>(kStrike, 3, uint8_t(0)), strikeDamage(3),
+                              std::move(lower)));
+}
+
+// ---- focus fire -----------------------------------------------------------------
+
+BuildingBlockList multiplyDamage(ValueWord (*amount)(EvalContext&))
+{
+    ModifyValueParams params;
+    params.mOperation = 2;
+    params.mValue.setCallback(amount);
+    return blocks("BB_ModifyDamageInstance", &params);
+}
+
+ValueWord focusBonus(EvalContext& context) { return ValueWord::ofFloat(rowAt(kFocusRecord, 9, ownLevel(context))); }
+
+bool focusFireTest(EvalContext& context)
+{
+    const auto* damage = static_cast<const G::DamageRecord*>(context.mpDamageRecord);
+    G::CActor* target = damage ? G::componentAs<G::CActor>(const_cast<G::WeakHandle&>(damage->mTarget).resolve())
+                               : nullptr;
+    return focusFireApplies(target);
+}
+
+void buildFocusFire(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    if (G::BuffScript* script = handler(buff, PowerShapes::preDamage(kFireBit, 0, 0, true, false)))
+        script->addBlocks(ifBlock(FunctionCondition::create(&focusFireTest), multiplyDamage(&focusBonus), {}));
+}
+
+// ---- rage -----------------------------------------------------------------------
+
+bool raging(EvalContext& context)
+{
+    G::CActor* bearer = context.getBearer();
+    if (!bearer)
+        return false;
+    const float maximum = ActorHelpers::maxHealth(bearer);
+    return ActorHelpers::healthFraction(bearer) * maximum <= word(kRageRecord, 16) * maximum;
+}
+
+ValueWord rageBonus(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kRageRecord, 9, levelOf(context.getBearer(), kRage)));
+}
+
+G::PfxParams chestEffect(const char* path, float slot12)
+{
+    G::PfxParams glow;
+    glow.setPath(path).setJoint("Chest").setFollow(true).setColor(kFireOrangeRgb).setAlpha(slot12).setRadius(0.6f);
+    return glow;
+}
+
+void buildRage(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    if (G::BuffScript* script = handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.5f), 0))) {
+        const G::ApplyBuffParams payload = applyRecord("Buff_Flame_008_Rage_Payload", 1.0f, kTargetBearer);
+        script->addBlocks(ifBlock(FunctionCondition::create(&raging), blocks("BB_ApplyBuff", &payload), {}));
+    }
+}
+
+void buildRagePayload(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, PowerShapes::preDamage(0, 0, 0x800, true, false)))
+        script->addBlocks(multiplyDamage(&rageBonus));
+    add(handler(buff, G::OnReapplyTrigger()), "BB_ExpandDuration", nullptr);
+    if (G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {}, true)) {
+        const G::PfxParams glow = chestEffect(kRageGlow, 1.0f);
+        add(script, "BB_PlayPfx", &glow);
+    }
+}
+
+// ---- rapid fire -----------------------------------------------------------------
+
+ValueWord rapidDuration(EvalContext& context)
+{
+    const int32_t level = ownLevel(context);
+    const float trail = levelOf(context.getBearer(), kTrailblazer) >= 1 ? word(kTrailblazerRecord, 12) : 0.0f;
+    return ValueWord::ofFloat(rowAt(kRapidRecord, 13, level) + trail);
+}
+ValueWord rapidDamage(EvalContext& context) { return ValueWord::ofFloat(rowAt(kRapidRecord, 9, ownLevel(context))); }
+ValueWord rapidSpeed(EvalContext& context) { return ValueWord::ofFloat(rowAt(kRapidRecord, 17, ownLevel(context))); }
+ValueWord payloadBonus(EvalContext& context)
+{
+    G::CBuff* buff = context.getOwnerBuff();
+    return ValueWord::ofFloat(buff ? buff->getFloatParam1() : 0.0f);
+}
+
+void trailblazerTime(EvalContext& context)
+{
+    if (G::CBuff* buff = context.getOwnerBuff())
+        buff->setRemaining(buff->getRemaining() +
+                           rowAt(kTrailblazerRecord, 13, levelOf(context.getBearer(), kTrailblazer)));
+}
+void trailblazerBonus(EvalContext& context)
+{
+    if (G::CBuff* buff = context.getOwnerBuff())
+        buff->setFloatParam1(buff->getFloatParam1() +
+                             rowAt(kTrailblazerRecord, 9, levelOf(context.getBearer(), kTrailblazer)));
+}
+
+void buildRapidFire(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("LevelLogic_RoomEncounter_Start"))) {
+        G::ApplyBuffParams payload(kRapidPayload);
+        payload.mTarget = kTargetBearer;
+        payload.mDuration.setCallback(&rapidDuration);
+        payload.mFloatParam1.setCallback(&rapidDamage);
+        payload.mFloatParam2.setCallback(&rapidSpeed);
+        add(script, "BB_ApplyBuff", &payload);
+    }
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("LevelLogic_RoomEncounter_End"))) {
+        G::CancelBuffParams cancel;
+        cancel.mBuff = kRapidPayload;
+        cancel.mMode = 1;
+        cancel.mTarget = kTargetBearer;
+        add(script, "BB_CancelBuff", &cancel);
+    }
+}
+
+void buildRapidFirePayload(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, PowerShapes::preDamage(0, 0, 0x800, true, false)))
+        script->addBlocks(multiplyDamage(&payloadBonus));
+    if (G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {}, true)) {
+        const G::PfxParams streamer = chestEffect(kRapidStreamer, 0.6f);
+        add(script, "BB_PlayPfx", &streamer);
+        G::ModifyAttributeParams speed;
+        speed.mTargets = kTargetBearer;
+        speed.mMode = G::ModifyAttributeParams::kModeSlot;
+        speed.mAttributeIndex = 2;
+        speed.mSlot = 1;
+        // The bonus handed over, fixed when the payload is built.
+        speed.mValue = G::makeFloatValue(buff ? buff->getFloatParam2() : 0.0f);
+        add(script, "BB_ModifyAttribute", &speed);
+    }
+    G::DeathTrigger kill;
+    kill.requireKillerIsBearer();
+    if (G::BuffScript* script = handler(buff, kill)) {
+        G::CallbackBlockParams time{&trailblazerTime};
+        G::CallbackBlockParams bonus{&trailblazerBonus};
+        HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_Callback", &time}, {"BB_Callback", &bonus}});
+    }
+    add(handler(buff, G::OnReapplyTrigger()), "BB_ExpandDuration", nullptr);
+}
+
+// ---- incendiary strikes and precision -------------------------------------------
+
+ValueWord incendiaryDamage(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kIncendiaryRecord, 9, ownLevel(context)));
+}
+
+void buildIncendiaryStrikes(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0x100, 0, 0x50000000));
+    if (!script)
+        return;
+    G::ActorOfInterestParams interest{0};
+    const DealDamageParams extra = selectionDamage(&incendiaryDamage, kIncendiaryDamage);
+    HeroBlockLists::appendInterestDamageClear(script->mBlocks, &interest, &extra, nullptr);
+}
+
+void buildPrecision(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {}, true);
+    if (!script)
+        return;
+    auto variant = [](int32_t level) {
+        G::ModifyAttributeParams params;
+        params.mTargets = kTargetBearer;
+        params.mMode = G::ModifyAttributeParams::kModeSlot;
+        params.mAttributeIndex = 36;
+        params.mValue = G::makeFloatValue(word(kPrecisionRecord, 16 + uint32_t(level)));
+        return blocks("BB_ModifyAttribute", &params);
+    };
+    BuildingBlockList lower =
+        ifBlock(make<BearerHasBuffCondition>(kPrecision, 2, uint8_t(0)), variant(2), variant(1));
+    script->addBlocks(ifBlock(make<BearerHasBuffCondition>(kPrecision, 3, uint8_t(0)), variant(3), std::move(lower)));
+}
+
 G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Flame_OnHit_Effect_Payload", &buffThunk<&buildBurnPayload>, nullptr},
     {"Buff_Flame_OnHit_Effect_Control", &buffThunk<&buildBurnControl>, nullptr},
@@ -465,11 +771,22 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"BuffMarker_Ability_Flame_002_MeteorStorm", &buffThunk<&buildToolMarker<2>>, nullptr},
     {"Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker", &buffThunk<&buildNothing>, nullptr},
     {"Buff_Flame_001_FuriousAttacks", &buffThunk<&buildFuriousAttacks>, nullptr},
+    {"Buff_Flame_002_FlameStrike", &buffThunk<&buildFlameStrike>, nullptr},
+    {"Buff_Flame_002_FlameStrike_TargetSelect", &buffThunk<&buildNothing>, nullptr},
+    {"Buff_Flame_002_FlameStrike_Payload", &buffThunk<&buildFlameStrikePayload>, nullptr},
+    {"Buff_Flame_002_FlameStrike_Effect", &buffThunk<&buildFlameStrikeEffect>, nullptr},
     {"Buff_Flame_003_FlameDash", &buffThunk<&buildFlameDash>, nullptr},
     {"Buff_Flame_004_FlameAbilities", &buffThunk<&buildFlameAbilities>, nullptr},
+    {"Buff_Flame_005_FocusFire", &buffThunk<&buildFocusFire>, nullptr},
     {"Buff_Flame_006_Inferno", &buffThunk<&buildInferno>, nullptr},
     {"Buff_Flame_006_Inferno_DoT", &buffThunk<&buildBurn>, nullptr},
     {"Buff_Flame_007_BlazingInferno", &buffThunk<&trackerOnly>, nullptr},
+    {"Buff_Flame_008_Rage", &buffThunk<&buildRage>, nullptr},
+    {"Buff_Flame_008_Rage_Payload", &buffThunk<&buildRagePayload>, nullptr},
+    {"Buff_Flame_009_RapidFire", &buffThunk<&buildRapidFire>, nullptr},
+    {"Buff_Flame_009_RapidFire_Payload", &buffThunk<&buildRapidFirePayload>, nullptr},
+    {"Buff_Flame_010_IncendiaryStrikes", &buffThunk<&buildIncendiaryStrikes>, nullptr},
+    {"Buff_Flame_011_Precision", &buffThunk<&buildPrecision>, nullptr},
     {"Buff_Flame_012_Preheated", &buffThunk<&trackerOnly>, nullptr},
     {"Buff_Flame_013_Trailblazer", &buffThunk<&trackerOnly>, nullptr},
 };
@@ -495,11 +812,18 @@ const Linker gLinker;
 constexpr const char* kRecordNames[] = {
     "*Ability_Flame_001_Fireball*",
     "*Buff_Flame_001_FuriousAttacks*",
+    "*Buff_Flame_002_FlameStrike*",
     "*Buff_Flame_003_FlameDash*",
     "*Buff_Flame_004_FlameAbilities*",
+    "*Buff_Flame_005_FocusFire*",
     "*Buff_Flame_006_Inferno*",
     "*Buff_Flame_007_BlazingInferno*",
+    "*Buff_Flame_008_Rage*",
+    "*Buff_Flame_009_RapidFire*",
+    "*Buff_Flame_010_IncendiaryStrikes*",
+    "*Buff_Flame_011_Precision*",
     "*Buff_Flame_012_Preheated*",
+    "*Buff_Flame_013_Trailblazer*",
     "*PermaUpgrade_Combat_015_StickySubstances*",
     "*Buff_Astral_021_EternalDarkness*",
 };
@@ -523,6 +847,15 @@ float burnDuration(G::CActor* bestower)
     const float perSticky = sticky != 0 ? DesignRows::anyRecord(0, kStickyRecord).readF32(18 * 4) : 0.0f;
     const float darkness = rowAt(kEternalDarknessRecord, 17, levelOf(bestower, kEternalDarkness));
     return (1.0f + perSticky * float(sticky) + darkness) * (base + added);
+}
+
+bool focusFireApplies(G::CActor* target)
+{
+    // The walk ends true at a tag of kind 2, or at any other tag while the
+    // target is a miniboss; an empty list is false.
+    if (ActorHelpers::definitionTagCount(target) == 0)
+        return false;
+    return ActorHelpers::definitionHasTag(target, 2) || levelOf(target, kMiniboss) > 0;
 }
 
 std::span<const char* const> recordNames() { return kRecordNames; }

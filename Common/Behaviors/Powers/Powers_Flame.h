@@ -2,8 +2,7 @@
 // The flame family's tools, marks and first powers: the burn mark of fire
 // hits and its control, the fireball tool (its marker, volley and two
 // fireballs), the meteor storm's marker and struck-lately mark, and the
-// powers Furious Attacks, Flame Dash, Flame Abilities, Inferno with its
-// burn, and the three read by others; linked at start-up.
+// thirteen flame powers with their companions; linked at start-up.
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -34,6 +33,11 @@ float fireballLifetime();
 // 15 by level) x (1 + sticky stacks x its word 18 + Eternal Darkness's
 // words 17 to 19 by level).
 float burnDuration(Kiv::Gameplay::CActor* bestower);
+
+// The focus-fire test of a damage's target: its definition's tag list
+// holds an entry of kind 2, or holds any entry while the target carries
+// "Buff_Miniboss"; false for an empty list or no target.
+bool focusFireApplies(Kiv::Gameplay::CActor* target);
 
 // The design records the definitions read by symbol.
 std::span<const char* const> recordNames();
