@@ -13,8 +13,10 @@
 // through the reward grant as a player's pick does (a first pick that is
 // purchased, a second that levels it); Dark Strike's darkness and damage, a
 // darkened enemy's death leaving the darkness actor that pulls the enemies
-// in; Light Dash's shell and Daydreamer's heals on light-coin gains; and
-// all heroes down, where every power flies off and cancels itself. The
+// in; Light Dash's shell and Daydreamer's heals on light-coin gains; Dark
+// Dash's bolt riding a dash through a darkened and a plain enemy; Revival's
+// first pick; and all heroes down (the level logic's event, signalled by the
+// scene), where every power flies off and cancels itself. The
 // replays feed those frames to the peer's client world and send nothing
 // back.
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
@@ -79,7 +81,8 @@ StageOptions ninjaOptions()
 StageOptions astralOptions()
 {
     StageOptions options;
-    options.mBuffs = {"Buff_Astral_014_DarkStrike", "Buff_Astral_024_CallOfTheVoid", "Buff_Astral_003_LightDash",
+    options.mBuffs = {"Buff_Astral_014_DarkStrike", "Buff_Astral_015_DarkDash", "Buff_Astral_024_CallOfTheVoid",
+                      "Buff_Astral_003_LightDash", "Buff_Astral_010_Revival",
                       "Buff_Astral_006_Daydreamer", "Buff_Astral_024_CallOfTheVoid_Marker",
                       "Buff_PlayerFacing_Darkness", "Buff_PlayerFacing_LightShell", "Buff_PowerCountTracker_Astral",
                       "Buff_PowerCountTracker_Dark", "Buff_PowerCountTracker_Light",
@@ -355,6 +358,30 @@ void runPowersAstral(ScenarioTrace& trace)
             give(light, light, "Buff_Currency_Gained_LightCoins_FromRewards", 6, -1.0f);
             run(stage, watch, shots, trace, frame, 2, true);
         }
+
+        trace.line("Dark Dash: a dash start fires the bolt along the facing; the darkened enemy 1 takes it x1.5, "
+                   "enemy 2 once");
+        Stage::place(stage.enemy(kNonElite), {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite1), {0.3f, 0.0f, 3.5f}, {0.0f, 0.0f, -1.0f});
+        pick(trace, dark, "Buff_Astral_015_DarkDash");
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceState(trace, stage);
+        // The bolt rides with the hero; the dash itself stands in as steps
+        // of 0.8 a frame along the facing.
+        signal(dark, "OnDashStart");
+        shots.look(&trace, float(frame) * kDelta);
+        for (uint32_t step = 1; step <= 6; ++step) {
+            Stage::place(dark, {0.0f, 0.0f, 0.8f * float(step)}, {0.0f, 0.0f, 1.0f});
+            run(stage, watch, shots, trace, frame, 1, false);
+        }
+        run(stage, watch, shots, trace, frame, 4, false);
+        traceState(trace, stage);
+        Stage::place(dark, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+
+        trace.line("Revival: the first pick adds word 17 to maximum health and heals it");
+        pick(trace, light, "Buff_Astral_010_Revival");
+        run(stage, watch, shots, trace, frame, 2, true);
+        trace.line("  Hero_1 maximum health %.2f", double(getAttributeVector(light, 1).x));
 
         trace.line("all heroes down: every power flies off and cancels itself");
         for (CActor* hero : stage.heroes())

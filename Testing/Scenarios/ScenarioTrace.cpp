@@ -1001,7 +1001,8 @@ const std::vector<Scenario>& allScenarios()
         {"powers-astral",
          "the astral powers on a host with one remote peer on a flat floor, with the shipped rows, given through "
          "the reward grant: a first and a second pick, Dark Strike's darkness and damage, the darkness actor's "
-         "pull, Light Dash's shell, Daydreamer's heals on light-coin gains and all heroes down; every frame the "
+         "pull, Light Dash's shell, Daydreamer's heals on light-coin gains, Dark Dash's bolt, Revival's pick and all "
+         "heroes down; every frame the "
          "peer receives in hex; its frames replay in a client world",
          &runPowersAstral, &replayPowersAstral},
         {"powers-ninja",
