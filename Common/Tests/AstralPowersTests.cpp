@@ -522,6 +522,44 @@ TEST_F(AstralPowersTest, DarkStarConvertsTheWholeReviveTokensAndGivesThemUp)
     EXPECT_EQ(*PowerShapes::powerCounter(star), int32_t(std::trunc((0.1f + 0.15f * 7.0f) * 100.0f)));
 }
 
+TEST_F(AstralPowersTest, RevivalsPurchaseGrantsItsTokensAndHealsUnlessItsCounterIsSet)
+{
+    ASSERT_TRUE(loadRecords());
+    auto* info = Kiv::Gameplay::componentAs<CPlayerInfo>(
+        Kiv::Gameplay::createComponent(mpHero, CPlayerInfo::sTypeIndex));
+    ASSERT_NE(info, nullptr);
+    constexpr uint32_t kReviveTokens = 229;
+    CBuff* revival = apply(mpHero, "Buff_Astral_010_Revival");
+    ASSERT_NE(revival, nullptr);
+    Kiv::Gameplay::ActionQueue::flush();
+    // Held at level 1: maximum health 200 + word 17; nothing granted before
+    // the purchase.
+    EXPECT_FLOAT_EQ(attribute(mpHero, kHealthMax), 225.0f);
+    EXPECT_FLOAT_EQ(attribute(mpHero, kHealth), 50.0f);
+    EXPECT_EQ(info->mRunStats.getValue(kReviveTokens, 0), 0.0f);
+
+    const struct {
+        const char* name;
+        std::optional<int32_t> counter;
+        float tokens;
+        float health;
+    } cases[] = {
+        // Word 20 (2) tokens, word 17 (25) healed at the default multiplier 1.
+        {"the first purchase", std::nullopt, 2.0f, 75.0f},
+        {"a counter at 0 (the run reset's)", 0, 4.0f, 100.0f},
+        {"a counter at 1", 1, 4.0f, 100.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.counter)
+            setCounter(revival, *c.counter);
+        revival->raiseEvent(hashFnv1a("onPurchased"), 0, false);
+        Kiv::Gameplay::ActionQueue::flush();
+        EXPECT_EQ(info->mRunStats.getValue(kReviveTokens, 0), c.tokens);
+        EXPECT_FLOAT_EQ(attribute(mpHero, kHealth), c.health);
+    }
+}
+
 TEST_F(AstralPowersTest, DaydreamerAddsTheTruncatedBaseAndItsRowPerCoinGain)
 {
     ASSERT_TRUE(loadRecords());
