@@ -37,6 +37,12 @@
 // fighters and heroes as the fixture room, its time at most 3 times the
 // fixture room's, both measured in the same run.
 //
+// The astral power room: the Nibbot and rat room with each of its 4 heroes
+// holding all 26 astral power buffs at level 3, granted as a pick grants
+// them; checked once that every hero holds them all; at least 100 times
+// faster than real time and at most 1.5 times the Nibbot and rat room,
+// both measured in the same run.
+//
 // The throwing room: 12 shuriken fighters cycling the throw, the fire throw,
 // the searing winds and the infernal vortex, and 4 spear fighters (one per
 // tier) cycling the shadow fracture and the flame wall with the jump attacks
@@ -61,6 +67,8 @@
 // 100 times faster than real time and at most 3 times the fixture room,
 // both measured in the same run.
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/Helpers/RewardHelpers.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -69,6 +77,7 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -644,6 +653,65 @@ void BM_BurrowersRoom(benchmark::State& state)
                 "Nibbot and rat");
 }
 BENCHMARK(BM_BurrowersRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the astral power room ------------------------------------------------------
+constexpr const char* kAstralPowers[] = {
+    "Astral_001_LightAttacks",    "Astral_002_LightStrike",      "Astral_003_LightDash",
+    "Astral_004_LightAbilities",  "Astral_005_AstralInsight",    "Astral_006_Daydreamer",
+    "Astral_007_GiftOfTheDreamer", "Astral_008_LightEmbrace",    "Astral_009_EternalLight",
+    "Astral_010_Revival",         "Astral_011_AncestralGuardian", "Astral_012_Illumination",
+    "Astral_013_DarkAttacks",     "Astral_014_DarkStrike",       "Astral_015_DarkDash",
+    "Astral_016_DarkAbilities",   "Astral_017_DragonsClaw",      "Astral_018_GiftOfTheDragon",
+    "Astral_019_DarkEmbrace",     "Astral_020_DarkStar",         "Astral_021_EternalDarkness",
+    "Astral_022_CoreCollapse",    "Astral_023_LingeringDarkness", "Astral_024_CallOfTheVoid",
+    "Astral_025_Eclipse",         "Astral_026_Flashbang",
+};
+constexpr int32_t kPowerLevel = 3;
+// The powers held at level 3 over all heroes after the last preparation.
+uint32_t gHeldPowers = 0;
+
+StageOptions astralPowerRoom()
+{
+    StageOptions options = burrowersRoom();
+    for (const char* power : kAstralPowers)
+        options.mBuffs.push_back(std::string("Buff_") + power);
+    options.mBuffs.insert(options.mBuffs.end(),
+                          {"Buff_PowerCountTracker_Astral", "Buff_PowerCountTracker_Dark", "Buff_PowerCountTracker_Light",
+                           "Buff_PlayerFacing_Darkness", "Buff_PlayerFacing_LightShell",
+                           "Buff_Astral_022_CoreCollapse_Marker", "Buff_Astral_024_CallOfTheVoid_Marker"});
+    options.mShippedDocuments = {"build://Definitions/Powers/PowerRewards.def",
+                                 "build://Definitions/Powers/PowerValues.def"};
+    return options;
+}
+
+void prepareAstralPowers(Stage& stage)
+{
+    prepareBurrowers(stage);
+    gHeldPowers = 0;
+    for (CActor* hero : stage.heroes())
+        for (const char* power : kAstralPowers) {
+            const uint32_t entry = Kiv::Base::hashFnv1a((std::string("*Reward_") + power + "*").c_str());
+            CBuff* buff = Kiv::Solvane::CSolvaneRoomRewardsManager::grantEnhancement(
+                nullptr, hero, Kiv::Base::hashFnv1a((std::string("Buff_") + power).c_str()),
+                Kiv::Solvane::RewardDefinitionView::find(entry), entry, kPowerLevel, 1);
+            if (buff && int32_t(buff->getStackCount()) == kPowerLevel)
+                ++gHeldPowers;
+        }
+}
+
+void BM_AstralPowerRoom(benchmark::State& state)
+{
+    static const std::string held = "a hero lacks an astral power at level 3";
+    Kiv::Bench::timeRoomRuns(
+        state, double(kFrames) * double(kFrame), "astral power room",
+        [] { return AttackRoom(astralPowerRoom(), &burrowerAttack, &prepareAstralPowers); },
+        [](AttackRoom& room) -> const char* {
+            if (gHeldPowers != kHeroes * std::size(kAstralPowers))
+                return held.c_str();
+            return room.run() > 0.0f ? nullptr : "the astral power room hurt no hero";
+        });
+}
+BENCHMARK(BM_AstralPowerRoom)->Unit(benchmark::kMillisecond);
 
 // ---- the Nibbot arsenal room ----------------------------------------------------
 // 24 Nibbots, six per tier, of every kind: bites, charges, orbs, beams of all

@@ -7,6 +7,7 @@
 #include "Common/Blocks/SelectionBlocks.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/UpgradeValues.h"
@@ -632,7 +633,9 @@ void buildDarkness(G::CBuff* buff)
             either->add(sourceHas("Buff_Astral_024_CallOfTheVoid"));
         }
         G::BuffSpawnActorParams spawn;
-        spawn.setActor(G::StandardActorArchetype, kDarknessActor);
+        // A game actor record: the game's strict archetype builds it (the
+        // engine's standard one takes only its own simple records).
+        spawn.setActor(Archetype::kStrictActor, kDarknessActor);
         spawn.teamFromInstigator();
         spawn.addToActorSet();
         BuildingBlockList list = blocks("BB_SpawnActor", &spawn);

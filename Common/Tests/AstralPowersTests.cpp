@@ -3,6 +3,7 @@
 // actor they test, the guarded quotient, the event keys, the trackers and
 // second picks, and the astral value callbacks over their design records.
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/Powers/PowerShapes.h"
@@ -17,6 +18,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
@@ -493,6 +495,69 @@ TEST_F(AstralPowersTest, DragonsClawAndDarkStarReadTheirCounter)
     Kiv::Gameplay::EvalContext starContext;
     starContext.init(star);
     EXPECT_FLOAT_EQ(AstralDark::darkStarBonus(starContext).asFloat(), 0.1f);
+}
+
+TEST_F(AstralPowersTest, DarkStarConvertsTheWholeReviveTokensAndGivesThemUp)
+{
+    ASSERT_TRUE(loadRecords());
+    auto* info = Kiv::Gameplay::componentAs<CPlayerInfo>(
+        Kiv::Gameplay::createComponent(mpHero, CPlayerInfo::sTypeIndex));
+    ASSERT_NE(info, nullptr);
+    constexpr uint32_t kReviveTokens = 229;
+    info->mRunStats.setValue(kReviveTokens, 0, 7.9f);
+    CBuff* star = apply(mpHero, "Buff_Astral_020_DarkStar");
+    ASSERT_NE(star, nullptr);
+    Kiv::Gameplay::ActionQueue::flush();
+    // 7.9 tokens count as 7: trunc((word 16 + word 17 x 7) x 100).
+    ASSERT_TRUE(PowerShapes::powerCounter(star).has_value());
+    EXPECT_EQ(*PowerShapes::powerCounter(star), int32_t(std::trunc((0.1f + 0.15f * 7.0f) * 100.0f)));
+    EXPECT_EQ(info->mRunStats.getValue(kReviveTokens, 0), 0.0f);
+    Kiv::Gameplay::EvalContext context;
+    context.init(star);
+    EXPECT_FLOAT_EQ(AstralDark::darkStarBonus(context).asFloat(),
+                    float(*PowerShapes::powerCounter(star)) * 0.01f);
+    // A second pick keeps the stored conversion (the tokens are gone).
+    apply(mpHero, "Buff_Astral_020_DarkStar");
+    Kiv::Gameplay::ActionQueue::flush();
+    EXPECT_EQ(*PowerShapes::powerCounter(star), int32_t(std::trunc((0.1f + 0.15f * 7.0f) * 100.0f)));
+}
+
+TEST_F(AstralPowersTest, RevivalsPurchaseGrantsItsTokensAndHealsUnlessItsCounterIsSet)
+{
+    ASSERT_TRUE(loadRecords());
+    auto* info = Kiv::Gameplay::componentAs<CPlayerInfo>(
+        Kiv::Gameplay::createComponent(mpHero, CPlayerInfo::sTypeIndex));
+    ASSERT_NE(info, nullptr);
+    constexpr uint32_t kReviveTokens = 229;
+    CBuff* revival = apply(mpHero, "Buff_Astral_010_Revival");
+    ASSERT_NE(revival, nullptr);
+    Kiv::Gameplay::ActionQueue::flush();
+    // Held at level 1: maximum health 200 + word 17; nothing granted before
+    // the purchase.
+    EXPECT_FLOAT_EQ(attribute(mpHero, kHealthMax), 225.0f);
+    EXPECT_FLOAT_EQ(attribute(mpHero, kHealth), 50.0f);
+    EXPECT_EQ(info->mRunStats.getValue(kReviveTokens, 0), 0.0f);
+
+    const struct {
+        const char* name;
+        std::optional<int32_t> counter;
+        float tokens;
+        float health;
+    } cases[] = {
+        // Word 20 (2) tokens, word 17 (25) healed at the default multiplier 1.
+        {"the first purchase", std::nullopt, 2.0f, 75.0f},
+        {"a counter at 0 (the run reset's)", 0, 4.0f, 100.0f},
+        {"a counter at 1", 1, 4.0f, 100.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.counter)
+            setCounter(revival, *c.counter);
+        revival->raiseEvent(hashFnv1a("onPurchased"), 0, false);
+        Kiv::Gameplay::ActionQueue::flush();
+        EXPECT_EQ(info->mRunStats.getValue(kReviveTokens, 0), c.tokens);
+        EXPECT_FLOAT_EQ(attribute(mpHero, kHealth), c.health);
+    }
 }
 
 TEST_F(AstralPowersTest, DaydreamerAddsTheTruncatedBaseAndItsRowPerCoinGain)

@@ -9,16 +9,29 @@
 // pierces two enemies in a row, the ricochet bounces twice, adrenaline
 // stacks a kill each and an unguarded hit ends it. Health, buffs with
 // stacks, the shots with their paths and every frame the peer receives (in
-// hex) are printed. The replays feed those frames to the peer's client world
-// and send nothing back.
+// hex) are printed. "powers-astral": the astral powers reach the heroes
+// through the reward grant as a player's pick does (a first pick that is
+// purchased, a second that levels it); Dark Strike's darkness and damage, a
+// darkened enemy's death leaving the darkness actor that pulls the enemies
+// in; Light Dash's shell and Daydreamer's heals on light-coin gains; Dark
+// Dash's bolt riding a dash through a darkened and a plain enemy; Revival's
+// first pick; and all heroes down (the level logic's event, signalled by the
+// scene), where every power flies off and cancels itself. The
+// replays feed those frames to the peer's client world and send nothing
+// back.
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/Helpers/DamageHelpers.h"
+#include "Common/Helpers/RewardHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/Scenarios/EnemyShotWatch.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -40,6 +53,7 @@ constexpr float kDelta = 0.05f;
 constexpr uint32_t kOozeSeed = 0x0e22;
 constexpr uint32_t kNinjaSeed = 0x5a17;
 constexpr uint32_t kFlameSeed = 0xf1a3;
+constexpr uint32_t kAstralSeed = 0xa57a;
 constexpr uint32_t kRunOnFrames = 20;
 
 StageOptions oozeOptions()
@@ -89,6 +103,21 @@ StageOptions flameOptions()
                                  "build://Definitions/Economy/PowerStats.def",
                                  "build://Definitions/Powers/PowerValues.def"};
     options.mbShippedDocumentsFirst = true;
+StageOptions astralOptions()
+{
+    StageOptions options;
+    options.mBuffs = {"Buff_Astral_014_DarkStrike", "Buff_Astral_015_DarkDash", "Buff_Astral_024_CallOfTheVoid",
+                      "Buff_Astral_003_LightDash", "Buff_Astral_010_Revival",
+                      "Buff_Astral_006_Daydreamer", "Buff_Astral_024_CallOfTheVoid_Marker",
+                      "Buff_PlayerFacing_Darkness", "Buff_PlayerFacing_LightShell", "Buff_PowerCountTracker_Astral",
+                      "Buff_PowerCountTracker_Dark", "Buff_PowerCountTracker_Light",
+                      "Buff_Currency_Gained_LightCoins_FromRewards", "Buff_Vonnel_PowerUpGained_Effect",
+                      "Buff_HideHeroIndicator", "Buff_VonnelPortalOnRunEnd"};
+    options.mHeroes = 2;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    options.mShippedDocuments = {"build://Definitions/Powers/PowerRewards.def",
+                                 "build://Definitions/Powers/PowerValues.def"};
     return options;
 }
 
@@ -131,6 +160,42 @@ void run(Stage& stage, ScenarioWatch& watch, EnemyShotWatch& shots, ScenarioTrac
             traceState(trace, stage);
         }
     }
+}
+
+// A player's pick of the reward: the grant at the next level of what the
+// hero holds (the first pick purchased, as a claim is).
+void pick(ScenarioTrace& trace, CActor* hero, const char* power)
+{
+    const std::string name(power);
+    const uint32_t entry = hashFnv1a(("*Reward_" + name.substr(std::string("Buff_").size()) + "*").c_str());
+    const Kiv::Solvane::RewardDefinitionView reward = Kiv::Solvane::RewardDefinitionView::find(entry);
+    const int32_t level = Kiv::Solvane::CSolvaneRoomRewardsManager::currentLevelOf(reward, hero) + 1;
+    CBuff* buff = Kiv::Solvane::CSolvaneRoomRewardsManager::grantEnhancement(nullptr, hero, hashFnv1a(power), reward,
+                                                                             entry, level, 1);
+    trace.line("  pick %s: grant of %d (onPurchased %08x raised), now level %d", power, int(level),
+               hashFnv1a("onPurchased"), buff ? int(buff->getStackCount()) : 0);
+}
+
+void signal(CActor* actor, const char* event)
+{
+    ActionSignalBuffEvent(ActorReference(actor), hashFnv1a(event), 0, 0, 0, 0).execute(false);
+}
+
+void tracePositions(ScenarioTrace& trace, const Stage& stage)
+{
+    for (uint32_t tier = 0; tier < kTierCount; ++tier)
+        if (CActor* enemy = stage.enemy(tier)) {
+            const Vector3 at = enemy->getPosition();
+            trace.line("  enemy %u at %.2f %.2f", tier, double(at.x), double(at.z));
+        }
+}
+
+void traceTimed(ScenarioTrace& trace, CActor* actor, const char* name)
+{
+    CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
+    for (CBuff* buff = set ? set->mpFirst : nullptr; buff; buff = buff->mpNext)
+        if (buff->isActive() && buff->getName() && std::string(buff->getName()) == name)
+            trace.line("  %s x%d for %.2f s", name, int(buff->getStackCount()), double(buff->getDuration()));
 }
 
 void throwStar(CActor* hero, CActor* target)
@@ -320,6 +385,98 @@ void runPowersFlame(ScenarioTrace& trace)
         Stage::play(stage.enemy(kElite2), "Ability_Flame_001_Fireball", hero);
         run(stage, watch, shots, trace, frame, 30, false);
         traceState(trace, stage);
+void runPowersAstral(ScenarioTrace& trace)
+{
+    runOnHost(trace, astralOptions(), kAstralSeed, "powers-astral", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        EnemyShotWatch shots;
+        CActor* dark = stage.hero(0);
+        CActor* light = stage.hero(1);
+        for (CActor* hero : stage.heroes())
+            setHealth(hero, 1000.0f);
+        for (CActor* enemy : stage.enemies())
+            setHealth(enemy, 1000.0f);
+        Stage::place(dark, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(light, {-6.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(stage.enemy(kPlain), {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kNonElite), {1.5f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite1), {-1.5f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite2), {20.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+        run(stage, watch, shots, trace, frame, 2, false);
+        traceState(trace, stage);
+
+        trace.line("a first pick of Dark Strike (purchased), then a second: the same instance at level 2");
+        pick(trace, dark, "Buff_Astral_014_DarkStrike");
+        run(stage, watch, shots, trace, frame, 2, true);
+        pick(trace, dark, "Buff_Astral_014_DarkStrike");
+        run(stage, watch, shots, trace, frame, 2, true);
+        pick(trace, dark, "Buff_Astral_024_CallOfTheVoid");
+        run(stage, watch, shots, trace, frame, 1, false);
+
+        trace.line("a strike (0x80) on enemy 0: Dark Strike darkens and damages the enemies around it");
+        hit(trace, dark, stage.enemy(kPlain), 0x80, 10.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+        traceTimed(trace, stage.enemy(kPlain), "Buff_PlayerFacing_Darkness");
+        tracePositions(trace, stage);
+
+        trace.line("the darkened enemy 0 dies: the darkness actor spawns with Call of the Void's marker and pulls");
+        setHealth(stage.enemy(kPlain), 1.0f);
+        hit(trace, dark, stage.enemy(kPlain), 0x1, 50.0f);
+        for (uint32_t i = 0; i < 8; ++i) {
+            run(stage, watch, shots, trace, frame, 1, false);
+            trace.line("at %.2f s", double(float(frame) * kDelta));
+            tracePositions(trace, stage);
+        }
+        traceState(trace, stage);
+
+        trace.line("Light Dash: a dash start puts the light shell on the hero");
+        pick(trace, light, "Buff_Astral_003_LightDash");
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(light, "OnDashStart");
+        run(stage, watch, shots, trace, frame, 1, true);
+        traceTimed(trace, light, "Buff_PlayerFacing_LightShell");
+
+        trace.line("Daydreamer: each light-coin gain heals the bonus as it stood, then raises it");
+        pick(trace, light, "Buff_Astral_006_Daydreamer");
+        run(stage, watch, shots, trace, frame, 2, false);
+        for (uint8_t attribute : {uint8_t(0)})
+            ActionModifyAttribute(ActorReference(light), ActionModifyAttribute::kSetBase, attribute, 0, 500.0f)
+                .execute(false);
+        run(stage, watch, shots, trace, frame, 1, true);
+        for (uint32_t gain = 0; gain < 2; ++gain) {
+            give(light, light, "Buff_Currency_Gained_LightCoins_FromRewards", 6, -1.0f);
+            run(stage, watch, shots, trace, frame, 2, true);
+        }
+
+        trace.line("Dark Dash: a dash start fires the bolt along the facing; the darkened enemy 1 takes it x1.5, "
+                   "enemy 2 once");
+        Stage::place(stage.enemy(kNonElite), {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite1), {0.3f, 0.0f, 3.5f}, {0.0f, 0.0f, -1.0f});
+        pick(trace, dark, "Buff_Astral_015_DarkDash");
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceState(trace, stage);
+        // The bolt rides with the hero; the dash itself stands in as steps
+        // of 0.8 a frame along the facing.
+        signal(dark, "OnDashStart");
+        shots.look(&trace, float(frame) * kDelta);
+        for (uint32_t step = 1; step <= 6; ++step) {
+            Stage::place(dark, {0.0f, 0.0f, 0.8f * float(step)}, {0.0f, 0.0f, 1.0f});
+            run(stage, watch, shots, trace, frame, 1, false);
+        }
+        run(stage, watch, shots, trace, frame, 4, false);
+        traceState(trace, stage);
+        Stage::place(dark, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+
+        trace.line("Revival: the first pick adds word 17 to maximum health and heals it");
+        pick(trace, light, "Buff_Astral_010_Revival");
+        run(stage, watch, shots, trace, frame, 2, true);
+        trace.line("  Hero_1 maximum health %.2f", double(getAttributeVector(light, 1).x));
+
+        trace.line("all heroes down: every power flies off and cancels itself");
+        for (CActor* hero : stage.heroes())
+            signal(hero, "LevelLogic_AllVonnelsDowned");
+        shots.look(&trace, float(frame) * kDelta);
+        run(stage, watch, shots, trace, frame, 2, true);
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
         traceState(trace, stage);
@@ -331,6 +488,9 @@ void runPowersFlame(ScenarioTrace& trace)
 void replayPowersFlame(ScenarioTrace& trace, const std::string& frames)
 {
     replayStageWatchingShots(trace, frames, flameOptions(), kFlameSeed, kDelta, kRunOnFrames);
+void replayPowersAstral(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageWatchingShots(trace, frames, astralOptions(), kAstralSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

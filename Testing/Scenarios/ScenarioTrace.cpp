@@ -1026,6 +1026,13 @@ const std::vector<Scenario>& allScenarios()
          "Goodbye burst and a catalytic consume; every frame the peer receives in hex; its frames replay in a "
          "client world",
          &runPowersOoze, &replayPowersOoze},
+        {"powers-astral",
+         "the astral powers on a host with one remote peer on a flat floor, with the shipped rows, given through "
+         "the reward grant: a first and a second pick, Dark Strike's darkness and damage, the darkness actor's "
+         "pull, Light Dash's shell, Daydreamer's heals on light-coin gains, Dark Dash's bolt, Revival's pick and all "
+         "heroes down; every frame the "
+         "peer receives in hex; its frames replay in a client world",
+         &runPowersAstral, &replayPowersAstral},
         {"powers-ninja",
          "the thrown stars and adrenaline on a host with one remote peer on a flat floor, with the shipped rows: "
          "a piercing star, a two-bounce ricochet, three kills' adrenaline stacks and their end at a hit; every "

@@ -343,6 +343,8 @@ void runMarkers(ScenarioTrace& trace);
 void replayMarkers(ScenarioTrace& trace, const std::string& frames);
 void runPowersOoze(ScenarioTrace& trace);
 void replayPowersOoze(ScenarioTrace& trace, const std::string& frames);
+void runPowersAstral(ScenarioTrace& trace);
+void replayPowersAstral(ScenarioTrace& trace, const std::string& frames);
 void runPowersNinja(ScenarioTrace& trace);
 void runPowersFlame(ScenarioTrace& trace);
 void replayPowersFlame(ScenarioTrace& trace, const std::string& frames);
