@@ -52,8 +52,8 @@ using Kiv::Math::Vector3;
 constexpr float kDelta = 0.05f;
 constexpr uint32_t kOozeSeed = 0x0e22;
 constexpr uint32_t kNinjaSeed = 0x5a17;
-constexpr uint32_t kFlameSeed = 0xf1a3;
 constexpr uint32_t kAstralSeed = 0xa57a;
+constexpr uint32_t kFlameSeed = 0xf1a3;
 constexpr uint32_t kRunOnFrames = 20;
 
 StageOptions oozeOptions()
@@ -103,6 +103,9 @@ StageOptions flameOptions()
                                  "build://Definitions/Economy/PowerStats.def",
                                  "build://Definitions/Powers/PowerValues.def"};
     options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
 StageOptions astralOptions()
 {
     StageOptions options;
@@ -181,6 +184,12 @@ void signal(CActor* actor, const char* event)
     ActionSignalBuffEvent(ActorReference(actor), hashFnv1a(event), 0, 0, 0, 0).execute(false);
 }
 
+void signal(ScenarioTrace& trace, CActor* hero, const char* event)
+{
+    signal(hero, event);
+    trace.line("  event %s (%08x) on the hero", event, hashFnv1a(event));
+}
+
 void tracePositions(ScenarioTrace& trace, const Stage& stage)
 {
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
@@ -203,12 +212,6 @@ void throwStar(CActor* hero, CActor* target)
     ActionFireProjectile(getWorldId(hero), getWorldId(hero), getWorldId(target), hashFnv1a("Shot_Shuriken"), 0, 0,
                          0, nullptr, 0, 0.0f, 0.0f, 0.0f)
         .execute(false);
-}
-
-void signal(ScenarioTrace& trace, CActor* hero, const char* event)
-{
-    ActionSignalBuffEvent(ActorReference(hero), hashFnv1a(event), 0, 0, 0, 0).execute(false);
-    trace.line("  event %s (%08x) on the hero", event, hashFnv1a(event));
 }
 
 } // namespace
@@ -385,6 +388,19 @@ void runPowersFlame(ScenarioTrace& trace)
         Stage::play(stage.enemy(kElite2), "Ability_Flame_001_Fireball", hero);
         run(stage, watch, shots, trace, frame, 30, false);
         traceState(trace, stage);
+        run(stage, watch, shots, trace, frame, kRunOnFrames, false);
+        trace.line("host state");
+        traceState(trace, stage);
+        for (const std::string& line : shots.pathLines())
+            trace.line("%s", line.c_str());
+    });
+}
+
+void replayPowersFlame(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageWatchingShots(trace, frames, flameOptions(), kFlameSeed, kDelta, kRunOnFrames);
+}
+
 void runPowersAstral(ScenarioTrace& trace)
 {
     runOnHost(trace, astralOptions(), kAstralSeed, "powers-astral", [&](Stage& stage, ScenarioWatch& watch) {
@@ -485,9 +501,6 @@ void runPowersAstral(ScenarioTrace& trace)
     });
 }
 
-void replayPowersFlame(ScenarioTrace& trace, const std::string& frames)
-{
-    replayStageWatchingShots(trace, frames, flameOptions(), kFlameSeed, kDelta, kRunOnFrames);
 void replayPowersAstral(ScenarioTrace& trace, const std::string& frames)
 {
     replayStageWatchingShots(trace, frames, astralOptions(), kAstralSeed, kDelta, kRunOnFrames);
