@@ -1,7 +1,9 @@
 // The first local player's in-match analytics over a run, on a host with one
 // remote peer ("match-analytics"): the local player's controller is attached
 // as the session's start attaches it (which gives the hero its analytics
-// component), the analytics uploader is started as the client's start-up
+// component), both players join as human player actors (the flag the
+// host's join gives and replicates, which the run events count as the
+// party), the analytics uploader is started as the client's start-up
 // starts it, and the host saves the run's state for both players after each
 // room of a chapter (the host's own save is raised here, the peer's goes to
 // the peer on the wire): the chapter's first room, a second room, a
@@ -24,6 +26,7 @@
 #include "Client/Modules/Controls/InputMap.h"
 #include "Common/Actions/ArenaActions.h"
 #include "Common/Actions/SessionActions.h"
+#include "Common/Components/DidoBotStrategy.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerSlots.h"
@@ -31,6 +34,7 @@
 #include "Common/Models/GameStateRecord.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
 #include "KivGameplay/Common/Actions/ActionActorRevive.h"
+#include "KivGameplay/Common/Actions/ActionSetInitialActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -202,6 +206,15 @@ void runSteps(ScenarioTrace& trace, HudStatusRoom& room)
     if (!hero || !peer) {
         trace.line("the heroes are missing");
         return;
+    }
+    // The players as the match's join leaves them: human player actors, the
+    // flag the host replicates to the peer and the run events count as the
+    // party.
+    trace.line("-- both players join");
+    for (CActor* player : {hero, peer}) {
+        ActionSetInitialActorFlags(ActorReference(player), S::TeamCensus::kHumanFlag).execute(false);
+        trace.line("  %s a human player actor: %s", player == hero ? "Praxton" : "Kettlejaw",
+                   (getWorldFlags(player) & S::TeamCensus::kHumanFlag) != 0 ? "yes" : "no");
     }
     room.frames(trace, 2);
     for (const Save& save : kSaves) {
