@@ -175,4 +175,13 @@ std::string decodedRecordPayload(const std::string& record)
     return payload;
 }
 
+std::string shippedRecordPayload(const char* url)
+{
+    std::string hashed;
+    std::string bytes;
+    if (!readShippedFile(url, hashed, bytes))
+        return {};
+    return decodedRecordPayload(bytes);
+}
+
 } // namespace Kiv::Testing

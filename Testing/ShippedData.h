@@ -65,6 +65,10 @@ bool readShippedFile(const char* url, std::string& hashedUrl, std::string& bytes
 // short or does not decode.
 std::string decodedRecordPayload(const std::string& record);
 
+// With the data mounted, the shipped record at `url` decoded; empty when it
+// is missing, short or does not decode.
+std::string shippedRecordPayload(const char* url);
+
 // Destroys the file system when loadShippedDefinitions made it (a mount in a
 // file system made elsewhere stays with it).
 void unmountShippedData();

@@ -48,6 +48,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/OnDemandMeshLoader.h"
 #include "Testing/RenderHarness.h"
+#include "Testing/ShippedClips.h"
 #include "Testing/ShippedData.h"
 
 #include <gtest/gtest.h>
@@ -79,50 +80,6 @@ const char* const kStateNames[] = {"START",     "FROM_RUN",  "IDLE",          "F
                                    "FROM_IDLE", "RUN",       "TURN_LEFT",     "TURN_RIGHT",     "TURN_BACK",
                                    "FAST_TURN", "FROM_IDLE_BRUSH", "RUN_BRUSH", "SPAWN",        "MOVEMENT",
                                    "SCRIPTED_ANIM", "DEAD"};
-
-// The clips the graph asks for, loaded at once by the game's animation
-// store from the packed files.
-class ShippedClips : public R::AnimClipLoader {
-public:
-    bool request(const char* name, R::AnimClipResource* resource) override
-    {
-        Kiv::DataMgr::Job job;
-        job.mUrl = name;
-        job.mSlots[0] = uintptr_t(resource);
-        mStore.load(job);
-        return true;
-    }
-
-private:
-    Kiv::DataMgr::AnimStore mStore;
-};
-
-// A packed resource record's decoded payload; empty when it is missing or
-// does not decode.
-std::string shippedPayload(const char* url)
-{
-    std::string hashed;
-    std::string bytes;
-    if (!Kiv::Testing::readShippedFile(url, hashed, bytes) || bytes.size() < sizeof(Kiv::DataMgr::ResourceHeader))
-        return {};
-    Kiv::DataMgr::DecodeSlot slot{};
-    std::memcpy(&slot.header, bytes.data(), sizeof(slot.header));
-    auto* source = static_cast<uint8_t*>(Kiv::Base::memAllocArray(bytes.size()));
-    std::memcpy(source, bytes.data(), bytes.size());
-    slot.source.address = source;
-    slot.source.size = bytes.size();
-    slot.payload.address = source + sizeof(slot.header);
-    slot.payload.size = slot.header.storedSize;
-    slot.sourceKind = Kiv::DataMgr::kSourceHeap;
-    std::string payload;
-    if (Kiv::DataMgr::decodeSlot(slot)) {
-        payload.assign(static_cast<const char*>(slot.output.address), size_t(slot.output.size));
-        if (slot.outputOwned)
-            Kiv::Base::memFreeArray(slot.output.address);
-    }
-    Kiv::DataMgr::releaseSlotSource(slot);
-    return payload;
-}
 
 class HeroSource : public R::MeshSource {
 public:
@@ -179,7 +136,7 @@ protected:
     // The heroes' shipped material, built as the shader list builds it.
     void buildMaterial()
     {
-        const std::string payload = shippedPayload(kMaterial);
+        const std::string payload = Kiv::Testing::shippedRecordPayload(kMaterial);
         ASSERT_FALSE(payload.empty()) << kMaterial;
         R::ParsedShader parsed;
         R::parseShaderData(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(),
@@ -196,7 +153,7 @@ protected:
         meshes->setLoader(&mLoader);
         R::acquireMesh(mSource.mBinding, kMesh, nullptr);
         ASSERT_EQ(mLoader.mLoads.size(), 1u);
-        const std::string payload = shippedPayload(kMesh);
+        const std::string payload = Kiv::Testing::shippedRecordPayload(kMesh);
         ASSERT_FALSE(payload.empty()) << kMesh;
         R::MeshDecodeContext context;
         const char* reason = nullptr;
@@ -345,7 +302,7 @@ protected:
     Kiv::Testing::PrivateDefinitionPool mDefinitions{64 * 1024};
     const Kiv::Solvane::HeroAnimGraphTuning* mpTuning = nullptr;
     R::FrameArenas mArenas;
-    ShippedClips mClips;
+    Kiv::Testing::ShippedClips mClips;
     Kiv::Testing::OnDemandMeshLoader mLoader;
     R::ShaderRecord mRecord;
     R::ShaderHandle mMaterial;

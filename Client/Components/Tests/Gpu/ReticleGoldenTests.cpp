@@ -52,6 +52,7 @@
 #include "Testing/OnDemandMeshLoader.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/ShippedClips.h"
 #include "Testing/ShippedData.h"
 
 #include <gtest/gtest.h>
@@ -77,50 +78,6 @@ constexpr char kBodyMesh[] = "build://Meshes/Actor_Hero.mesh";
 constexpr char kBodyMaterial[] = "build://Materials/Actor_Hero.material";
 constexpr float kClear[3] = {0.1f, 0.1f, 0.15f};
 const Kiv::Math::Vector3 kHeroAt{1.0f, 0.0f, 2.0f};
-
-// The clips the reticle asks for, loaded at once by the game's animation
-// store from the packed files.
-class ShippedClips : public R::AnimClipLoader {
-public:
-    bool request(const char* name, R::AnimClipResource* resource) override
-    {
-        Kiv::DataMgr::Job job;
-        job.mUrl = name;
-        job.mSlots[0] = uintptr_t(resource);
-        mStore.load(job);
-        return true;
-    }
-
-private:
-    Kiv::DataMgr::AnimStore mStore;
-};
-
-// A packed resource record's decoded payload; empty when it is missing or
-// does not decode.
-std::string shippedPayload(const char* url)
-{
-    std::string hashed;
-    std::string bytes;
-    if (!Kiv::Testing::readShippedFile(url, hashed, bytes) || bytes.size() < sizeof(Kiv::DataMgr::ResourceHeader))
-        return {};
-    Kiv::DataMgr::DecodeSlot slot{};
-    std::memcpy(&slot.header, bytes.data(), sizeof(slot.header));
-    auto* source = static_cast<uint8_t*>(Kiv::Base::memAllocArray(bytes.size()));
-    std::memcpy(source, bytes.data(), bytes.size());
-    slot.source.address = source;
-    slot.source.size = bytes.size();
-    slot.payload.address = source + sizeof(slot.header);
-    slot.payload.size = slot.header.storedSize;
-    slot.sourceKind = Kiv::DataMgr::kSourceHeap;
-    std::string payload;
-    if (Kiv::DataMgr::decodeSlot(slot)) {
-        payload.assign(static_cast<const char*>(slot.output.address), size_t(slot.output.size));
-        if (slot.outputOwned)
-            Kiv::Base::memFreeArray(slot.output.address);
-    }
-    Kiv::DataMgr::releaseSlotSource(slot);
-    return payload;
-}
 
 // A hero whose first slot aims a circle of radius 3.3.
 std::vector<Kiv::Testing::TestActor> heroes()
@@ -186,7 +143,7 @@ protected:
     // built as the shader list builds it.
     static void buildMaterial(const char* url, R::ShaderRecord& record, R::ShaderHandle& handle)
     {
-        const std::string payload = shippedPayload(url);
+        const std::string payload = Kiv::Testing::shippedRecordPayload(url);
         ASSERT_FALSE(payload.empty()) << url;
         R::ParsedShader parsed;
         R::parseShaderData(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(),
@@ -203,7 +160,7 @@ protected:
         const size_t index = mLoader.mNextToFinish;
         ASSERT_EQ(mLoader.mLoads.size(), index + 1);
         EXPECT_EQ(mLoader.mLoads[index].mName, url);
-        const std::string payload = shippedPayload(url);
+        const std::string payload = Kiv::Testing::shippedRecordPayload(url);
         ASSERT_FALSE(payload.empty()) << url;
         R::MeshDecodeContext context;
         const char* reason = nullptr;
@@ -280,7 +237,7 @@ protected:
 
     Kiv::Testing::RenderHarness mHarness{kSize, kSize};
     R::FrameArenas mArenas;
-    ShippedClips mClips;
+    Kiv::Testing::ShippedClips mClips;
     Kiv::Testing::OnDemandMeshLoader mLoader;
     R::ShaderRecord mRecord;
     R::ShaderHandle mMaterial;

@@ -36,6 +36,7 @@
 #include "Testing/LitRoomScene.h"
 #include "Testing/LogCapture.h"
 #include "Testing/OnDemandMeshLoader.h"
+#include "Testing/ShippedClips.h"
 #include "Testing/ShippedData.h"
 #include "Testing/SourceTree.h"
 
@@ -89,22 +90,6 @@ std::string shippedBytes(const char* url)
     std::ifstream in(Kiv::Testing::buildPath("Data") + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// The clips the view asks for, loaded at once by the game's animation store.
-class ShippedClips : public R::AnimClipLoader {
-public:
-    bool request(const char* name, R::AnimClipResource* resource) override
-    {
-        Kiv::DataMgr::Job job;
-        job.mUrl = name;
-        job.mSlots[0] = uintptr_t(resource);
-        mStore.load(job);
-        return true;
-    }
-
-private:
-    Kiv::DataMgr::AnimStore mStore;
-};
 
 // A shipped material built as the shader list builds it.
 struct ShippedMaterial {
@@ -221,7 +206,7 @@ protected:
 
     C::ScreenNode mScreen;
     Kiv::Testing::OnDemandMeshLoader mMeshLoader;
-    ShippedClips mClips;
+    Kiv::Testing::ShippedClips mClips;
     ShippedMaterial mHero;
     ShippedMaterial mProp;
     bool mbMadeTasks = false;
