@@ -56,6 +56,21 @@ run() { # name
   "$work/$1/solvane" --frames 60 --fps 0 --trace "$work/$1.trace" >"$work/$1.out" 2>&1
   rc=$?
 }
+# Taps the menu's "Play" (the centre of its button in the view's points) in
+# a run of NAME from a copy of the shipped data, FRAMES frames unpaced at
+# scale 1; fails unless the tap starts a run. Leaves in $spawned the trace's
+# line number of the local hero's spawn (empty when it never spawned).
+play_from_menu() { # name frames
+  local events="$work/$1.events"
+  printf 'frame 2: touch began 1 422 226\nframe 3: touch ended 1 422 226 1\n' >"$events"
+  install_run "$1" Data
+  "$work/$1/solvane" --frames "$2" --fps 0 --set scale=1 --set native_scale=1 --events "$events" \
+    --trace "$work/$1.trace" >"$work/$1.out" 2>&1
+  local code=$?
+  [ "$code" -eq 0 ] || fail "exit code $code"
+  grep -q '^coordinator flow 3 in-game$' "$work/$1.trace" || fail "the tap on \"Play\" started no run"
+  spawned=$(grep -n -m1 '^in-game local player spawned$' "$work/$1.trace" | cut -d: -f1)
+}
 # Ends the script: the count of failed checks, or the line that all passed.
 finish() { # what
   if [ "$failures" -ne 0 ]; then

@@ -14,18 +14,8 @@ rm -rf "$work"
 mkdir -p "$work"
 . "$(dirname "$0")/solvane_startup_helpers.sh"
 
-# The centre of the menu's "Play" button in the view's points.
-events="$work/events.txt"
-printf 'frame 2: touch began 1 422 226\nframe 3: touch ended 1 422 226 1\n' >"$events"
-
 scenario="the tray of the local hero"
-install_run tray Data
-"$work/tray/solvane" --frames 30 --fps 0 --set scale=1 --set native_scale=1 --events "$events" \
-  --trace "$work/tray.trace" >"$work/tray.out" 2>&1
-rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc"
-grep -q '^coordinator flow 3 in-game$' "$work/tray.trace" || fail "the tap on \"Play\" started no run"
-spawned=$(grep -n -m1 '^in-game local player spawned$' "$work/tray.trace" | cut -d: -f1)
+play_from_menu tray 30
 if [ -z "$spawned" ]; then
   fail "the local hero never spawned"
 else
