@@ -160,8 +160,9 @@ TEST(ClientOriginPolicyTest, APlayerRequestIsHandledForAnIdentifiedPeerOnly)
         SCOPED_TRACE(std::to_string(c.length) + " bytes from " + (c.sender ? c.sender : "(none)"));
         const auto decision = policy.decide(packet.data(), c.length, c.actor, 0, c.sender);
         EXPECT_EQ(decision.mVerdict, c.verdict);
-        if (c.reason)
+        if (c.reason) {
             EXPECT_STREQ(decision.mpReason, c.reason);
+        }
     }
     // It is read here, so it is not among the ids left to another reader.
     const std::vector<uint16_t> unread = policy.serverOnlyIds();
