@@ -602,14 +602,16 @@ sent_by() { # client
   grep -m1 "^server: received peer=$peer " "$work/server.out" | sed 's/.* ids=//'
 }
 # Why a client's packets are more than a client's own: its hello once, its
-# pings, perhaps its leave, and from its match's start at most once its
-# player's initialisation (161) and its readiness (225); nothing for any
-# actor. Empty when they are not.
-unlike_a_client() { # ids
-  echo "$1" | tr ',' '\n' | awk -F: '
+# pings, perhaps its leave, from its match's start at most once its
+# player's initialisation (161) and its readiness (225), and at most
+# `plays` ability plays (40) of its own hero; nothing else for any actor.
+# Empty when they are not.
+unlike_a_client() { # ids [plays]
+  echo "$1" | tr ',' '\n' | awk -F: -v plays="${2:-0}" '
     $1 == 0 { hello = $2; next }
     $1 == 5 || $1 == 97 { next }
     ($1 == 161 || $1 == 225) && $2 == 1 { next }
+    $1 == 40 && $2 <= plays { next }
     { extra = extra " " $1 "x" $2 }
     END {
       if (extra != "") print "packets" extra
@@ -629,8 +631,16 @@ else
     start_bg proxy "$netload" proxy --port "$port" --record "$work/proxy.bin" --seconds 15
     client_port=$(port_of proxy "proxy:")
   fi
+  # Once its hero is there the first player taps the special button and
+  # holds the primary one (points of the default 844 x 390 view).
+  script first <<'EOF'
+frame 100: touch began 1 617 290
+frame 104: touch ended 1 617 290 1
+frame 120: touch began 2 694 329
+frame 131: touch ended 2 694 329 1
+EOF
   start_bg first "$solvane" --connect "127.0.0.1:$client_port" --frames 600 --fps 60 \
-    --player-uuid "$first_uuid" --player-name Zelbrandt --trace "$work/first.trace"
+    --player-uuid "$first_uuid" --player-name Zelbrandt --trace "$work/first.trace" --events "$work/first.events"
   wait_for "grep -q '^net: joined' '$work/first.out'" || fail "the first client did not join"
   start_bg second "$solvane" --connect "127.0.0.1:$port" --frames 0 --fps 60
   wait_for "grep -q '^net: peer-joined uuid=$first_uuid$' '$work/second.out'" ||
@@ -653,6 +663,14 @@ else
   expect_order "$work/first.trace" "coordinator flow 3 in-game" "in-game match set up online"
   expect_order "$work/first.trace" "in-game match set up online" "in-game match in progress"
   expect_no_line "$work/first.out" ".*Time out trying to connect to a match"
+  # The server gives the joined player its hero: the client's own hero
+  # spawns, ends the loading and its four buttons follow it, ready; the
+  # taps reach the input map's lists.
+  expect_order "$work/first.trace" "in-game match set up online" "in-game local player spawned"
+  expect_order "$work/first.trace" "in-game local player spawned" "in-game loading off"
+  expect_order "$work/first.trace" 'tray primary 0 .*' 'tray primary 2 "[^"]*" "[^"]*" special 2 .* tool 2 .* dash 2 .*'
+  expect_order "$work/first.trace" "in-game local player spawned" "ability pressed slot special"
+  expect_order "$work/first.trace" "ability pressed slot special" "ability pressed slot primary"
   expect_order "$work/first.status" 'net: joined name="Zelbrandt" revision=[0-9]* peer=[0-9]*' "net: world-sync"
   # Without --player-name the player is "Player"; a client that stops
   # reports its own leave by name.
@@ -663,14 +681,18 @@ else
     joins=$(count_lines "$work/$client.out" 'net: joined name="[A-Za-z]*" revision=[0-9]* peer=[0-9]*')
     [ "$joins" -eq 1 ] || fail "the $client client reported $joins joins, not one"
   done
-  # The server makes no actors here, so this is each client's own traffic;
+  # The server's actors here are the players' heroes, which act only as
+  # their players make them, so this is each client's own traffic: the
+  # first player's two presses at most play its hero's abilities;
   # HostActorsLoopback has a host whose actors act.
   for client in first second; do
     sent=$(sent_by "$client")
+    plays=0
+    [ "$client" = first ] && plays=2
     if [ -z "$sent" ]; then
       fail "the server reported nothing the $client client sent"
     else
-      why=$(unlike_a_client "$sent")
+      why=$(unlike_a_client "$sent" "$plays")
       [ -z "$why" ] || fail "the $client client sent $why (all: $sent)"
     fi
   done
@@ -704,12 +726,12 @@ else
   expect_no_line "$work/othersession.out" "net: world-sync"
   expect_no_line "$work/othersession.out" "net: peer-joined.*"
   stop_bg "$server_pid"
-  # Its counters when it stops: two joins, nothing dropped, of the
-  # dedicated server's packets the players' initialisations (the second's
-  # when its match started before it stopped), and at most each player's
-  # readiness relayed once (to the other, while both were there).
+  # Its counters when it stops: two joins, nothing dropped, nothing left
+  # unread (the players' initialisations give them their heroes here), and
+  # at most each player's readiness and the first's two ability plays
+  # relayed once (to the other, while both were there).
   expect_line "$work/server.out" \
-    "server: counters joins=2 relayed=[012] dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0,161:[12],196:0"
+    "server: counters joins=2 relayed=[0-4] dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0,196:0"
 fi
 
 scenario="online abuse"
@@ -733,9 +755,13 @@ if [ -n "$netload" ]; then
     expect_line "$work/abuseserver.out" "server: peer-left peer=[0-9]* reason=hello-timeout"
   fi
   stop_bg "$abuseserver_pid"
-  # The dedicated server's requests and reports were taken and counted by id.
+  # The dedicated server's requests and reports were taken and counted by
+  # id; a player's set-up is read here, and one shorter than its fields is
+  # dropped.
   counted="relayed=[0-9]* dropped=[0-9]* skipped=[0-9]* pings=[0-9]* refused=[0-9]*"
-  expect_line "$work/abuseserver.out" "server: counters joins=[0-9]* $counted unread=15:1,38:1,161:2,196:1"
+  expect_line "$work/abuseserver.out" "server: counters joins=[0-9]* $counted unread=15:1,38:1,196:1"
+  expect_line "$work/abuseserver.out" \
+    "server: dropped peer=[0-9]* count=[0-9]* ids=\([0-9:+]*,\)*161:2\(,[0-9:+]*\)* reasons=\(.*,\)*short:[0-9]*.* in the last [0-9]* s"
   # The random-packet flood (20,000 dropped) and the 1,100 silent
   # connections leave a few lines each, not one per packet or connection
   # (every summary is out once the server stopped).

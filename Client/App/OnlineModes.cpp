@@ -1,4 +1,5 @@
 #include "Client/App/OnlineModes.h"
+#include "Client/App/ServerPlayerJoin.h"
 
 #include "Client/App/BootConfig.h"
 #include "Client/App/GamePackets.h"
@@ -335,6 +336,9 @@ public:
         // game's packet table reads what the policy lets through.
         registerGamePackets();
         Kiv::Solvane::RewardRequestPackets::allowClientRequests(mpServer->policy());
+        // A joining player's set-up gives it its hero here.
+        ServerPlayerJoin::allowPlayerSetUp(mpServer->policy());
+        ServerPlayerJoin::registerPlayerSetUp();
         if (!mpServer->start()) {
             why = mpServer->startError();
             return false;

@@ -28,9 +28,9 @@ using namespace Kiv::Gameplay;
 
 namespace {
 
-CActor* createActor(uint32_t archetype, uint32_t heroId, uint8_t team)
+CActor* createActor(uint32_t archetype, uint32_t heroId, uint8_t team, uint64_t worldId = 0)
 {
-    ActionActorCreate create(archetype, heroId, 0, 0, Kiv::Math::Vector3{0.0f, 0.0f, 0.0f},
+    ActionActorCreate create(archetype, heroId, 0, worldId, Kiv::Math::Vector3{0.0f, 0.0f, 0.0f},
                              Kiv::Math::Vector3{0.0f, 0.0f, 1.0f}, 0);
     create.execute(false);
     CActor* actor = create.mActor.resolve();
@@ -66,7 +66,10 @@ CActor* spawnBotActor(uint32_t heroId, uint8_t team, const char* behaviorTree, c
     return actor;
 }
 
-CActor* spawnPlayerActor(uint32_t heroId, uint8_t team) { return createActor(kPlayerArchetype, heroId, team); }
+CActor* spawnPlayerActor(uint32_t heroId, uint8_t team, uint64_t worldId)
+{
+    return createActor(kPlayerArchetype, heroId, team, worldId);
+}
 
 void initialisePlayer(CActor* actor, const Kiv::Base::WString& name, const LoadoutRecord& loadout, uint64_t flags)
 {

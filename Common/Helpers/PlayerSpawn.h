@@ -45,8 +45,10 @@ constexpr const char* kFallbackBotTree = "Unified_Combat";
 // kFallbackBotTree); null when the actor could not be made.
 Kiv::Gameplay::CActor* spawnBotActor(uint32_t heroId, uint8_t team, const char* behaviorTree,
                                      const char* personality);
-// A player actor of the hero on the team; null when it could not be made.
-Kiv::Gameplay::CActor* spawnPlayerActor(uint32_t heroId, uint8_t team);
+// A player actor of the hero on the team, under `worldId` when it is not 0
+// (a server gives a joined player's hero the id it bound the player to);
+// null when it could not be made.
+Kiv::Gameplay::CActor* spawnPlayerActor(uint32_t heroId, uint8_t team, uint64_t worldId = 0);
 // Name, then loadout, then the world flags, then every start buff of the
 // game mode's three lists (unlimited, one stack, the actor as source).
 void initialisePlayer(Kiv::Gameplay::CActor* actor, const Kiv::Base::WString& name, const LoadoutRecord& loadout,

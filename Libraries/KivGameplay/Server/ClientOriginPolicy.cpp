@@ -167,6 +167,10 @@ ClientOriginPolicy::Decision ClientOriginPolicy::decide(const uint8_t* packet, u
         if (row->second.mRule == Rule::kOwnRequestAt2)
             return {Verdict::kHandle, nullptr};
         return relayed(row->second, packet, length);
+    case Rule::kPlayerRequest:
+        if (!peerUuid || !*peerUuid)
+            return {Verdict::kDrop, "not-joined"};
+        return {Verdict::kHandle, nullptr};
     case Rule::kOwnPlayerAt2:
         if (!peerUuid || !*peerUuid || Wire::readFixedText(packet + 2, kUuidFieldSize) != peerUuid)
             return {Verdict::kDrop, "not-own-player"};

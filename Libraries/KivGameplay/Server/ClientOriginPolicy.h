@@ -33,6 +33,8 @@ public:
                          // inside the sender's id block or that of the same buff the target bears;
                          // relayed
         kOwnPlayerAt2,   // the player's UUID at 2 (37 bytes) is the sender's own; relayed
+        kPlayerRequest,  // a joined player's request naming no actor (its own set-up); read here,
+                         // never relayed
     };
 
     enum class Verdict : uint8_t {

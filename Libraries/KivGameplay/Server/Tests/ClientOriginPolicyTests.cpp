@@ -132,6 +132,43 @@ TEST(ClientOriginPolicyTest, APlayersOwnUuidPassesAndNoOtherDoes)
     EXPECT_EQ(ClientOriginPolicy().decide(packet.data(), uint32_t(packet.size()), 0, 0, kOwn).mVerdict, Verdict::kDrop);
 }
 
+// A player's own set-up is read here from a peer that said who it is, even
+// before it has an actor, and never goes on to the other players.
+TEST(ClientOriginPolicyTest, APlayerRequestIsHandledForAnIdentifiedPeerOnly)
+{
+    constexpr uint16_t kSetUp = 161;
+    constexpr uint32_t kSetUpSize = 346;
+    ClientOriginPolicy policy;
+    policy.addRow(kSetUp, ClientOriginPolicy::Rule::kPlayerRequest, kSetUpSize);
+    std::vector<uint8_t> packet(kSetUpSize, 0);
+    Kiv::Base::writeU16(packet.data(), kSetUp);
+    struct Case {
+        uint32_t length;
+        const char* sender;
+        uint64_t actor;
+        Verdict verdict;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {kSetUpSize, "0f8fad5b-d9cb-469f-a165-70867728950e", 0, Verdict::kHandle, nullptr},
+        {kSetUpSize, "0f8fad5b-d9cb-469f-a165-70867728950e", 7, Verdict::kHandle, nullptr},
+        {kSetUpSize, "", 0, Verdict::kDrop, "not-joined"},
+        {kSetUpSize, nullptr, 0, Verdict::kDrop, "not-joined"},
+        {kSetUpSize - 1, "0f8fad5b-d9cb-469f-a165-70867728950e", 0, Verdict::kDrop, "short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " bytes from " + (c.sender ? c.sender : "(none)"));
+        const auto decision = policy.decide(packet.data(), c.length, c.actor, 0, c.sender);
+        EXPECT_EQ(decision.mVerdict, c.verdict);
+        if (c.reason) {
+            EXPECT_STREQ(decision.mpReason, c.reason);
+        }
+    }
+    // It is read here, so it is not among the ids left to another reader.
+    const std::vector<uint16_t> unread = policy.serverOnlyIds();
+    EXPECT_EQ(std::count(unread.begin(), unread.end(), kSetUp), 0);
+}
+
 TEST(ClientOriginPolicyTest, ScriptVariablesOnlyWhenRegisteredForClients)
 {
     ClientOriginPolicy policy;
