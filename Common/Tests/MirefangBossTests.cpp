@@ -66,7 +66,8 @@ StageOptions bossStage()
                       "Buff_SelfSpeed",
                       "Buff_AbilityWarningIndicator_Line",
                       "Buff_AbilityWarningIndicator_Cone60",
-                      "Buff_AbilityWarningIndicator_Cone90"};
+                      "Buff_AbilityWarningIndicator_Cone90",
+                      "Buff_Boss"};
     options.mbMovable = true;
     options.mbShippedProps = true;
     return options;
@@ -308,6 +309,34 @@ TEST_F(MirefangBoss, TheChargeLastsItsWaitsAtEachTempoAndHurtsHisTeamOnlyWithAll
         Stage::place(mpAlly, {40.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 1.0f});
         run(1);
     }
+}
+
+// The boss marker adds 10 to the damage bonus of every hit the boss deals to
+// an actor outside the heroes' team, so one touch of the charge costs his own
+// team 15 x 11 while the heroes still take 15; a second touch would show as
+// 330, a bonus reaching the heroes as 165 on the hero.
+TEST_F(MirefangBoss, UnderTheBossMarkerTheChargeHitsEachActorOnceAndOnlyHisTeamTakesTheBonus)
+{
+    give(mpBoss, "Buff_Boss");
+    run(1);
+    ASSERT_TRUE(holds(mpBoss, "Buff_Boss"));
+    for (const int32_t flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        LevelVariables::setInt(LevelVariables::kMirefangFlagVariable, flag);
+        Stage::place(mpHero, {0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(mpAlly, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f});
+        run(1);
+        const float heroBefore = health(mpHero);
+        const float allyBefore = health(mpAlly);
+        playAndTime("Mirefang_Charge", mpHero);
+        EXPECT_NEAR(heroBefore - health(mpHero), 15.0f, 0.05f);
+        EXPECT_NEAR(allyBefore - health(mpAlly), flag == 0 ? 165.0f : 0.0f, 0.05f);
+        Stage::place(mpAlly, {40.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 1.0f});
+        run(1);
+    }
+    LevelVariables::setInt(LevelVariables::kMirefangFlagVariable, 0);
+    take(mpBoss, "Buff_Boss");
 }
 
 TEST_F(MirefangBoss, TheChaseEndsInOneBiteFarNearOrWithoutATarget)
