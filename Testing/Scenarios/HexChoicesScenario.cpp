@@ -3,9 +3,13 @@
 // and the trace shows what each takes away: the power category hexes take up
 // to two counts of their tag (never below 0); the disabling hexes apply
 // their player-facing buffs; the attribute hexes hold their modifiers while
-// they last (the move speed's floor of 1.0 keeps the slow from showing). Every packet the peer gets is traced in
+// they last (the move speed's floor of 1.0 keeps the slow from showing); the
+// fire-strike payload spawns its locator in the level (the stage then gets a
+// session and level, and the heroes become spawned, targetable combatants)
+// and strikes once for 20 within 4.0 of it. Every packet the peer gets is traced in
 // hex; the replay feeds the frames into the peer's client, which ends with
 // the host's state and sends nothing.
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/Upgrades/RunChoices.h"
 #include "Common/Components/CSolvaneTagManager.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -14,6 +18,8 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/ShippedData.h"
@@ -22,6 +28,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoomReplay.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/ToolsStage.h"
 #include "Testing/Scenarios/TrackedCast.h"
 
 #include <string>
@@ -106,6 +113,29 @@ struct HexRoom {
                        tags->count(56));
     }
 
+    // Every actor within 12 of the origin, spawned or not: its place and
+    // health (the heroes by name; -1 without attributes).
+    void actorsAround(ScenarioTrace& trace)
+    {
+        ActorQuery query;
+        query.setCircle({0.0f, 0.0f, 0.0f}, 12.0f);
+        query.includeWithoutStateFlag17();
+        query.setRequireStateFlag5(false);
+        CActor* found[16] = {};
+        const uint32_t count = collectActorsMatching(query, found, 16, nullptr);
+        for (uint32_t i = 0; i < count; ++i) {
+            CActor* actor = found[i];
+            const auto* set = findChild<CAttributeSet>(actor);
+            std::string name = "other actor";
+            for (const char* hero : {"Praxton", "Kettlejaw"})
+                if (cast.find(hero) == actor)
+                    name = hero;
+            trace.line("  %s at (%.2f, %.2f) health %.1f", name.c_str(), double(actor->getPosition().x),
+                       double(actor->getPosition().z),
+                       set ? double(set->getValue(Kiv::Solvane::kAttributeHealth)) : -1.0);
+        }
+    }
+
     void traceLog(ScenarioTrace& trace)
     {
         for (const LoggedMessage& message : log.messages())
@@ -158,6 +188,22 @@ void runHexSteps(ScenarioTrace& trace, HexRoom& room)
     room.attributes(trace);
     room.frames(trace, 12);
     room.attributes(trace);
+
+    trace.line("Buff_Hex_002's payload: a locator within 3 of the hero, one strike of 20.0 within 4.0 at 1.0 s");
+    // The strike spawns its locator in the level, and selects spawned,
+    // targetable actors.
+    if (!Kiv::Solvane::Testing::ToolsStage::prepareWorld())
+        trace.line("  no level");
+    for (const char* hero : {"Praxton", "Kettlejaw"})
+        Kiv::Solvane::Testing::ToolsStage::makeTargetable(room.cast.find(hero));
+    room.actorsAround(trace);
+    applyFor(trace, room, "Praxton", "Buff_Hex_002_Payload", 1.0f);
+    room.frames(trace, 1);
+    room.actorsAround(trace);
+    room.frames(trace, 22);
+    room.actorsAround(trace);
+    room.traceLog(trace);
+    Kiv::Solvane::Testing::ToolsStage::clearStage();
 }
 
 } // namespace
@@ -192,6 +238,7 @@ void replayHexChoices(ScenarioTrace& trace, const std::string& recorded)
         HexRoom room(trace, false);
         replayIntoRoom(trace, room, recorded, kDelta);
         room.attributes(trace);
+        room.actorsAround(trace);
     }
     PacketRouter::instance().unregisterAll();
     trace.line("end");
