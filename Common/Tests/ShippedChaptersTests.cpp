@@ -380,6 +380,46 @@ TEST_F(ShippedChapters, BreakRoomsHoldTheShopSpots)
     }
 }
 
+// A mini-boss set spawns its mini-bosses at the groups its room's locators
+// belong to (the profile spawner takes the room's locator id as a group
+// id): "Miniboss" and each of "MinibossA", "MinibossB" and "MinibossC" of
+// the room a chapter's mini-boss encounter is fought in must be a group of
+// at least one locator in the chapter's level, or no mini-boss appears and
+// the room never ends.
+TEST_F(ShippedChapters, MinibossRoomsHoldTheMinibossSpawnGroups)
+{
+    for (const Chapter& chapter : kChapters) {
+        SCOPED_TRACE(chapter.mpPrefix);
+        const GameModeDefinition* mode = useMode(chapter.mpMode);
+        ASSERT_NE(mode, nullptr);
+        const char* levelName = mode->record().readText(GameModeLayout::kLevelName);
+        const char* roomPrefix = mode->record().readText(GameModeLayout::kRoomNamePrefix);
+        ASSERT_TRUE(levelName && *levelName);
+        ASSERT_TRUE(roomPrefix && *roomPrefix);
+        Kiv::Testing::PrivateDefinitionPool held(1024 * 1024);
+        const std::string url = std::string("build://Levels/") + chapter.mpPrefix + ".level";
+        ASSERT_TRUE(Kiv::Testing::loadShippedDocument(url.c_str(), held.pool)) << url;
+        const DesignRecord level(held.pool.findByName(levelName, nullptr), LevelLayout::kSize);
+        ASSERT_TRUE(level.isValid()) << levelName;
+        std::map<std::string, int> groups;
+        for (const DesignRecord& locator : listOf(level, LevelLayout::kLocators, LocatorLayout::kSize))
+            for (uint32_t a = 0; a < LocatorLayout::kAliasCount; ++a)
+                if (const char* alias = locator.readText(LocatorLayout::kAliases + a * sizeof(const char*)))
+                    ++groups[alias];
+        const DesignRecord map = chapterMap(*mode);
+        ASSERT_TRUE(map.isValid());
+        const std::vector<DesignRecord> minis =
+            listOf(map, EncounterChapterMapLayout::kMinibossEncounters, BossEncounterLayout::kSize);
+        EXPECT_FALSE(minis.empty());
+        for (const DesignRecord& mini : minis) {
+            const std::string room = numberedRoom(roomPrefix, mini.readI32(BossEncounterLayout::kRoomId)) + "_";
+            for (const char* spot : {"Miniboss", "MinibossA", "MinibossB", "MinibossC"})
+                EXPECT_GE(groups[room + spot], 1) << mini.readText(BossEncounterLayout::kLogicName) << ": no locator of "
+                                                  << room << " is in the group " << room << spot;
+        }
+    }
+}
+
 // The Rooftops' boss room starts Morthane's encounter by the name its
 // definition is linked under, and the chapter's level holds his arena: the
 // start the encounter spawns him at and the meditation point his third
