@@ -17,9 +17,10 @@ mkdir -p "$work"
 . "$(dirname "$0")/solvane_startup_helpers.sh"
 install_run arena Data
 
-play_arena() { # name challenge frames
+play_arena() { # name challenge frames [solvane args...]
   printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewer_Island_Thin_Place*\narena_challenge=%s\n' "$2" >"$work/$1.ini"
-  "$work/arena/solvane" --frames "$3" --fps 0 --config "$work/$1.ini" --trace "$work/$1.trace" >"$work/$1.out" 2>&1
+  "$work/arena/solvane" --frames "$3" --fps 0 --config "$work/$1.ini" --trace "$work/$1.trace" "${@:4}" \
+    >"$work/$1.out" 2>&1
   rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
   grep -q '^local session starts in \*GameMode_Rogue_Sewer_Island_Thin_Place\*$' "$work/$1.trace" ||
@@ -33,7 +34,13 @@ expect_out() { # name text
 }
 
 scenario="the first Sewers challenge"
-play_arena sewers 0x16610501 900
+# A pad whose left stick is held for a while once the hero is in play.
+cat >"$work/stick.events" <<'EOF'
+frame 70: pad connect 1 "Xbox One" Microsoft
+frame 100: pad stick 1 left -1 0
+frame 250: pad stick 1 left 0 0
+EOF
+play_arena sewers 0x16610501 900 --events "$work/stick.events"
 expect_line "$work/sewers.trace" "arena challenge 16610501 selected"
 expect_line "$work/sewers.trace" "level logic Rogue_ArenaFlow_Setup"
 expect_line "$work/sewers.trace" "level logic Rogue_ArenaFlow"
@@ -44,6 +51,12 @@ expect_line "$work/sewers.trace" "level logic Arena_Sewers_Combat_001"
 # room logics.
 [ "$(grep -c '^level logic Arena_Room_Management$' "$work/sewers.trace")" -eq 3 ] ||
   fail "the challenge did not start from the selection, InitRun and InitChallenge"
+# The hero enters play as in a chapter: placed at the challenge's respawn
+# point (the shop's entry) and spawned there, which plays its spawn ability,
+# before the level holds it while it waits for the other players; then the
+# held stick moves it.
+expect_line "$work/sewers.trace" "player gameEvent_onAbilityActivate hero Hero_Spawn"
+grep -q -e '^player PktMoveTo hero ' "$work/sewers.trace" || fail "the held stick does not move the hero"
 
 scenario="no challenge"
 play_arena none 0 120

@@ -126,6 +126,31 @@ TEST(RoomVariables, TheHubFormWritesTheArenaEntryAndKeepsTheExitEnds)
     EXPECT_EQ(levelName(kHardEnds[0]), 0u);
 }
 
+TEST(RoomVariables, AChallengeThatEnteredNoRoomPlacesHeroesAtItsRespawnPoint)
+{
+    RogueFlowWorld flow("Sewers", 12);
+    ASSERT_TRUE(flow.ready());
+    flow.at({flow.room(12, 3)}, 0);
+    // As a challenge's start leaves the manager: no entry yet, the respawn
+    // point at the shop's entry. The first hero to be ready is placed (and
+    // spawned) at the spawn locator, so it must name a place.
+    CArenaManager* arena = flow.world().addArena();
+    ASSERT_NE(arena, nullptr);
+    arena->mEntryLocator = 0;
+    arena->mRespawnLocator = CArenaManager::kShopEntryLocator;
+    flow.frame(0.2f);
+    flow.instantiate("Rogue_SetValidRoomVars");
+    flow.frame(0.02f);
+    EXPECT_EQ(levelName(kRogueVar_PlayerSpawnLocator), CArenaManager::kShopEntryLocator);
+    EXPECT_EQ(levelName(kScriptVar_Transitions_CurrentRoom_Entry), CArenaManager::kShopEntryLocator);
+    EXPECT_EQ(levelName(kEntries[0]), CArenaManager::kShopEntryLocator);
+    EXPECT_EQ(ChapterFlow::arenaEntryLocator(), CArenaManager::kShopEntryLocator);
+
+    // Once a room is entered its entry holds, whatever the respawn point.
+    arena->mEntryLocator = hashFnv1a("ArenaSewers_Combat_Entry");
+    EXPECT_EQ(ChapterFlow::arenaEntryLocator(), hashFnv1a("ArenaSewers_Combat_Entry"));
+}
+
 TEST(RoomVariables, TheDebugFormNamesTheEntryRoom)
 {
     RogueFlowWorld flow("Junkyard", 4);

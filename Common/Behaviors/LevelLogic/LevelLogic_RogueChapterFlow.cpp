@@ -138,7 +138,12 @@ UnitLinker gLinker;
 uint32_t arenaEntryLocator()
 {
     const CArenaManager* arena = findArenaManager();
-    return arena ? arena->getEntryLocator() : 0;
+    if (!arena)
+        return 0;
+    // A challenge just started has entered no room yet: its group stands at
+    // the respawn point (the shop's entry), where the first hero to be ready
+    // is placed and spawned.
+    return arena->getEntryLocator() != 0 ? arena->getEntryLocator() : arena->getRespawnLocator();
 }
 
 uint32_t debugEntryLocator()

@@ -23,7 +23,9 @@ namespace ChapterFlow {
 // The name hash of the fixed debug entry locator.
 constexpr uint32_t kDebugEntryLocator = 0x4bd74479;
 
-// The arena manager's entry locator; 0 without the level or the manager.
+// The arena manager's entry locator, its respawn locator while the entry is
+// 0 (a challenge that has entered no room yet); 0 without the level or the
+// manager.
 uint32_t arenaEntryLocator();
 // The fixed debug locator when the mode asks for debug room variables and
 // the level holds it; otherwise the mode's entry-room entry.
