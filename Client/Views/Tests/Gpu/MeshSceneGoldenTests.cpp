@@ -274,6 +274,13 @@ TEST_F(MeshSceneGoldenTest, TheShippedHeroBlendedWithAnAttachedPickupUnderTwoLig
     // The hero stands out from the view's cleared background.
     const uint8_t clear[3] = {24, 28, 40};
     EXPECT_GE(notColoured(image, 128, 0, 256, 256, clear), 2000u);
+    // Where no mesh covers the view (its top corners) the lights add
+    // nothing and the composite hands back the clear colour itself.
+    for (const uint32_t x : {130u, 380u}) {
+        const uint8_t* pixel = &image.rgba[(size_t(4) * image.width + x) * 4];
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(int(pixel[c]), int(clear[c]), 1) << "pixel (" << x << ", 4) channel " << c;
+    }
     const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "kit/mesh-scene", exact), "");
 }

@@ -9,6 +9,8 @@
 #include "KivRasterizer/FrontEnd/PostProcess.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 
+#include <cmath>
+
 namespace Kiv::Gameplay {
 
 namespace R = Kiv::Rasterizer;
@@ -71,15 +73,19 @@ TargetSize wantedTargetSize(ManagedStage stage, uint32_t viewWidth, uint32_t vie
 
 void addDrawPass(R::CommandList& list, const char* name, const ViewRenderSettings& settings, uint32_t passIndex,
                  R::PassTarget* target, R::RenderCamera* camera, R::GeometryItem* const* sources, uint32_t count,
-                 bool clear, bool discardDepth, uint32_t discardMask, bool clearStencil)
+                 bool clear, bool discardDepth, uint32_t discardMask, bool clearStencil, bool linearClear)
 {
     if (count == 0)
         return;
     R::RenderTask task(name, sources, count, R::getRenderPass(passIndex), target, camera, true);
     if (clear) {
+        const uint8_t* colour = settings.mClearColour;
         task.setClearDepth(1.0f);
-        task.setClearColor(settings.mClearColour[0] / 255.0f, settings.mClearColour[1] / 255.0f,
-                           settings.mClearColour[2] / 255.0f, settings.mClearColour[3] / 255.0f);
+        if (linearClear)
+            task.setClearColor(linearFromGamma(colour[0]), linearFromGamma(colour[1]), linearFromGamma(colour[2]),
+                               colour[3] / 255.0f);
+        else
+            task.setClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f);
     }
     task.mDepthDiscard = discardDepth ? 1 : 0;
     task.setDiscardMask(discardMask);
@@ -89,6 +95,8 @@ void addDrawPass(R::CommandList& list, const char* name, const ViewRenderSetting
         task.mpBeginHook = settings.mpPassBeginHook;
     R::RenderFrame::addTask(list, task, false);
 }
+
+float linearFromGamma(uint8_t channel) { return std::pow(channel / 255.0f, 2.2f); }
 
 uint32_t runSceneQuery(const ViewRenderSettings& settings, R::GeometryItem** out, uint32_t capacity, uint32_t passKind,
                        void* queryContext, uint32_t flags)

@@ -91,10 +91,17 @@ TargetSize wantedTargetSize(ManagedStage stage, uint32_t viewWidth, uint32_t vie
 // and the settings' clear colour over 255; discardDepth: depth and stencil
 // are not stored; bit i of discardMask: colour attachment i is not stored;
 // clearStencil: stencil to 0. The settings' pass-begin hook is handed on.
+// linearClear: the clear colour's red, green and blue are taken from display
+// gamma (2.2) to linear first, for a target the composite later takes back
+// to gamma (the G-buffer's lightAccum), so an undrawn pixel ends up as the
+// clear colour itself.
 void addDrawPass(Kiv::Rasterizer::CommandList& list, const char* name, const ViewRenderSettings& settings,
                  uint32_t passIndex, Kiv::Rasterizer::PassTarget* target, Kiv::Rasterizer::RenderCamera* camera,
                  Kiv::Rasterizer::GeometryItem* const* sources, uint32_t count, bool clear, bool discardDepth,
-                 uint32_t discardMask, bool clearStencil);
+                 uint32_t discardMask, bool clearStencil, bool linearClear = false);
+
+// A clear colour byte over 255, taken from display gamma to linear.
+float linearFromGamma(uint8_t channel);
 
 // The settings' scene query into out; 0 without a query. An answer above
 // the capacity is cut to it (with a warning), so no pass reads past out,

@@ -312,8 +312,11 @@ void RenderPipelineDeferred::render(R::CommandList& list, const ViewRenderSettin
     R::RenderTarget* outputTarget = output.mpTarget;
     R::Texture* outputDepth = outputTarget ? outputTarget->getDepthTexture() : nullptr;
     if (mDeferredCount > 0) {
+        // lightAccum is linear and the composite takes it to gamma: cleared
+        // with the linear clear colour, a pixel no source covers (the
+        // lights leave it alone) comes out as the view's clear colour.
         addDrawPass(list, "Draw scene main pass", settings, R::kRenderPassDeferredGeometry, &gBufferTarget, &camera,
-                    mDeferredItems, mDeferredCount, true, false, discardMask, true);
+                    mDeferredItems, mDeferredCount, true, false, discardMask, true, true);
         addOcclusionTest(list, settings, camera);
         addLightTasks(list, camera);
         addDrawPass(list, "Deferred luminance pass", settings, R::kRenderPassDeferredLuminance, &gBufferTarget,

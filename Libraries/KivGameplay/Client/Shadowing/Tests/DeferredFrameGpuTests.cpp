@@ -130,10 +130,10 @@ TEST_F(DeferredFrameGpuTest, NoOpaquesFrameIsExactlyCleared)
     EXPECT_EQ(wrong, 0u);
 }
 
-// The G-buffer pass clears lightAccum to the clear colour even when its
-// sources draw nothing; the composite shows it in display gamma:
-// pow(0.2, 1 / 2.2) = 0.481, pow(0.4, 1 / 2.2) = 0.659.
-TEST_F(DeferredFrameGpuTest, CompositeShowsTheClearedLightInDisplayGamma)
+// The G-buffer pass clears lightAccum to the clear colour in linear light
+// even when its sources draw nothing; the composite's display gamma hands
+// back the clear colour itself.
+TEST_F(DeferredFrameGpuTest, CompositeShowsTheClearColourWhereNothingWasDrawn)
 {
     const uint8_t clear[4] = {51, 102, 255, 255};
     for (uint32_t i = 0; i < 4; ++i)
@@ -142,7 +142,7 @@ TEST_F(DeferredFrameGpuTest, CompositeShowsTheClearedLightInDisplayGamma)
     renderFrame();
     const std::vector<uint8_t> pixels = Kiv::Testing::readRgba8(*mOutput.mpColor);
     ASSERT_EQ(pixels.size(), 64u * 32u * 4u);
-    const int wanted[4] = {123, 168, 255, 255};
+    const int wanted[4] = {51, 102, 255, 255};
     uint32_t wrong = 0;
     for (size_t p = 0; p < pixels.size(); p += 4) {
         for (uint32_t k = 0; k < 4; ++k)

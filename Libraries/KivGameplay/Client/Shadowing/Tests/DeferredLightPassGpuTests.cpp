@@ -1,9 +1,10 @@
 // The light pass on the device: the light functions read the G-buffer in
 // place inside the one G-buffer pass and add into lightAccum. The G-buffer
 // here holds what the main pass's clear leaves in every attachment (its
-// sources draw nothing): colour (0.2, 0.4, 1.0, 1.0), so each surface has
-// normal (0.2, 0.4, 1.0) / 1.0954, albedo (0.2, 0.4, 1.0) and tile depth
-// 0.2, and the depth buffer stays at 1.0.
+// sources draw nothing): the clear colour (0.2, 0.4, 1.0, 1.0) in linear
+// light, and the depth buffer and the tile depth stay at the far 1.0, so
+// no light may treat the cleared attachments as a surface: the output
+// shows the clear colour (51, 102, 255, 255) itself.
 #include "KivGameplay/Client/Rendering/RenderPipelineDeferred.h"
 #include "KivGameplay/Client/Shadowing/ShadowCasterPool.h"
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
@@ -166,13 +167,11 @@ protected:
 
 } // namespace
 
-// A white directional light of intensity 0.5 shining along -Z adds
-// 0.5 x albedo x (N . L) = 0.5 x (0.2, 0.4, 1.0) x 0.912871 to the cleared
-// (0.2, 0.4, 1.0): (0.2913, 0.5826, 1.456), shown in display gamma as
-// (146, 199, 255). Shadow maps without casters leave it unshadowed, so
-// every filter shows the same colour once its caster has its maps (the
-// second frame).
-TEST_F(DeferredLightPassGpuTest, DirectionalLightAddsDiffuseThroughEveryFilter)
+// A white directional light of intensity 0.5 shining along -Z, through
+// every shadow filter (each caster has its maps from the second frame),
+// adds nothing where no source drew: the cleared normal and albedo are no
+// surface, and the output keeps the clear colour.
+TEST_F(DeferredLightPassGpuTest, DirectionalLightLeavesUndrawnPixelsAtTheClearColourThroughEveryFilter)
 {
     auto* light = addLight<R::DirLight>(R::kLightDirectional);
     ASSERT_NE(light, nullptr);
@@ -195,7 +194,7 @@ TEST_F(DeferredLightPassGpuTest, DirectionalLightAddsDiffuseThroughEveryFilter)
         {"variance map", 2, 0, true},
         {"variance and depth maps", 2, 1, true},
     };
-    const int wanted[4] = {146, 199, 255, 255};
+    const int wanted[4] = {51, 102, 255, 255};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
         Kiv::Testing::LogCapture log;
@@ -244,7 +243,7 @@ TEST_F(DeferredLightPassGpuTest, VolumesLightNothingInFrontOfAnEmptyDepthBuffer)
 
     Kiv::Testing::LogCapture log;
     const std::vector<uint8_t> pixels = renderFrames(2);
-    const int cleared[4] = {123, 168, 255, 255};
+    const int cleared[4] = {51, 102, 255, 255};
     EXPECT_EQ(offColour(pixels, cleared), 0u);
     EXPECT_NE(mPipeline.findShadowCaster(spot->mId), nullptr);
     for (const Kiv::Testing::LoggedMessage& message : log.messages())

@@ -45,7 +45,13 @@ Surface kivSurface(mat4 inverseProjection)
 {
     Surface s;
     const vec2 ndc = vClip.xy / vClip.w;
-    vec4 p = inverseProjection * vec4(ndc, subpassLoad(uTileDepth).r, 1.0);
+    const float depth = subpassLoad(uTileDepth).r;
+    // Still at the cleared far depth: the pass drew no surface here, and
+    // the pixel keeps its clear colour (its other attachments hold that
+    // colour too, not a surface).
+    if (depth >= 1.0)
+        discard;
+    vec4 p = inverseProjection * vec4(ndc, depth, 1.0);
     s.position = p.xyz / p.w;
     const vec4 normal = subpassLoad(uNormalSpecPower);
     // No surface was drawn here: no light either.
