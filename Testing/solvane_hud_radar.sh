@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs the headless host into the Sewers arena's first challenge
 # (Startup.ini [Debug] game_mode and arena_challenge), connects a pad and
-# holds its stick away from the challenge's enemies, which wait beyond the
-# right edge of the screen: the HUD's radar, in the pad's shape, pins their
-# icons to its boundary. The trace gives the radar's sprites whenever they
-# change: enemy icons ("plaque_elite1", turned toward the actor) at nine
-# tenths of the width, where the boundary crosses the screen's middle row;
+# holds its stick away from the challenge's enemies for half a second (the
+# hero, placed at the challenge's respawn point, walks a few steps left and
+# stays on the floor), while they wait beyond the right edge of the screen:
+# the HUD's radar, in the pad's shape, pins their icons to its boundary. The
+# trace gives the radar's sprites whenever they change: enemy icons
+# ("plaque_elite1", turned toward the actor) on the boundary's right side,
+# 0.86 to 0.92 of the width (nine tenths where it crosses the middle row;
+# the enemies lie a little below it);
 # and the captured frame shows them at the right edge of the screen (the
 # strip right of the arena's floor: the icons, which move with the
 # enemies, must stand out there, and the rest of the strip stays dark),
@@ -25,7 +28,7 @@ printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewer_Island_Thin_Place*\narena_chall
 cat >"$work/radar.events" <<'EOF'
 frame 70: pad connect 1 "Xbox One" Microsoft
 frame 100: pad stick 1 left -1 0
-frame 250: pad stick 1 left 0 0
+frame 130: pad stick 1 left 0 0
 EOF
 frames=300
 # The strip right of the floor, and within it the band the icons move in.
@@ -64,8 +67,8 @@ for threads in 1 16; do
   [ -s "$work/sprites$threads" ] || fail "the radar drew no sprites"
   while read -r _ _ icon _ x y _ side _ turned _; do
     [ "$icon" = plaque_elite1 ] || fail "an icon \"$icon\", not an enemy's"
-    # Pinned at the boundary, nine tenths across; turned toward the right.
-    awk -v x="$x" -v w="$width" -v t="$turned" 'BEGIN { exit !(x >= 0.88 * w && x <= 0.92 * w && t > 45 && t < 135) }' \
+    # Pinned at the boundary's right side; turned toward the right.
+    awk -v x="$x" -v w="$width" -v t="$turned" 'BEGIN { exit !(x >= 0.86 * w && x <= 0.92 * w && t > 45 && t < 135) }' \
       || fail "an icon at $x (of $width) turned $turned"
   done <"$work/sprites$threads"
   shot="$work/frames$threads/$(printf 'frame-%06d.png' "$frames")"
