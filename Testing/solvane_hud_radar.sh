@@ -33,7 +33,7 @@ EOF
 frames=300
 # The strip right of the floor, and within it the band the icons move in.
 strip="720 60 124 260"
-icons="20 90 90 150 60"
+icons="0 110 90 140 60"
 
 # A run of the host in its own player folder: name, then extra arguments.
 play() { # name args...
