@@ -1,8 +1,12 @@
 #include "Testing/RenderHarness.h"
 
-#include "KivRasterizer/Metal/RasterizerMetal.h"
+#include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Frame/RenderTask.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
+#include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "KivRasterizer/Metal/RenderTargets.h"
+#include "KivRasterizer/RenderSteps.h"
 #include "Platform/Metal/CAMetalLayer.h"
 #include "Platform/Metal/MTLTexture.h"
 #include "Platform/Metal/MetalDevice.h"
@@ -106,6 +110,30 @@ std::vector<uint8_t> readRgba8(const Kiv::Rasterizer::Texture& texture)
     bytes.resize(size_t(width) * height * 4);
     texture.mpTexture->getBytes(bytes.data(), width * 4, Kiv::Platform::MTLRegionMake2D(0, 0, width, height), 0);
     return bytes;
+}
+
+RgbaImage RenderHarness::drawForward(const char* name, Kiv::Rasterizer::GeometryItem** items, uint32_t count,
+                                     Kiv::Rasterizer::PassTarget& target, Kiv::Rasterizer::RenderCamera& camera,
+                                     const float (&clear)[3])
+{
+    namespace R = Kiv::Rasterizer;
+    R::RenderTask task(name, items, count, R::getRenderPass(R::kRenderPassForward), &target, &camera, true);
+    task.setClearColor(clear[0], clear[1], clear[2], 1.0f);
+    task.setClearDepth(1.0f);
+    beginFrame();
+    R::CommandList* list = R::getRenderFrame()->newCommandList(false);
+    R::RenderFrame::addTask(*list, task, false);
+    R::getRenderFrame()->submit();
+    endFrame();
+
+    RgbaImage image;
+    const R::Texture* colour = target.mpTarget ? target.mpTarget->mpColor[0] : nullptr;
+    if (!colour || !colour->mpTexture)
+        return image;
+    image.width = colour->mpTexture->width();
+    image.height = colour->mpTexture->height();
+    image.rgba = readRgba8(*colour);
+    return image;
 }
 
 RgbaImage RenderHarness::presented() const { return presentedImage(mpLayer.get()); }

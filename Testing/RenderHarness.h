@@ -15,6 +15,12 @@ namespace Kiv::Platform {
 class CAMetalLayer;
 }
 
+namespace Kiv::Rasterizer {
+struct GeometryItem;
+class PassTarget;
+class RenderCamera;
+} // namespace Kiv::Rasterizer
+
 namespace Kiv::Testing {
 
 // The layer's last presented image as RGBA, top row first (empty before
@@ -51,6 +57,13 @@ public:
     // The last presented image as RGBA, top row first (empty before any).
     RgbaImage presented() const;
     uint64_t presentedCount() const;
+    // One frame drawing the items in the forward pass into the target (its
+    // colour and depth cleared first, depth to 1), and the target's first
+    // colour texture read back as RGBA, top row first (empty when it has
+    // none).
+    RgbaImage drawForward(const char* name, Kiv::Rasterizer::GeometryItem** items, uint32_t count,
+                          Kiv::Rasterizer::PassTarget& target, Kiv::Rasterizer::RenderCamera& camera,
+                          const float (&clear)[3]);
     // The fake host clock's time in seconds.
     double& clock() { return mClock; }
     void waitIdle() const;

@@ -277,25 +277,7 @@ protected:
         std::memcpy(camera.mInverseView, identity, sizeof(identity));
         std::memcpy(camera.mProjection, projection, sizeof(projection));
         R::GeometryItem* items[1] = {&mSource};
-        R::RenderTask task("hero", items, 1, R::getRenderPass(R::kRenderPassForward), &target, &camera, true);
-        task.setClearColor(kClear[0], kClear[1], kClear[2], 1.0f);
-        task.setClearDepth(1.0f);
-        mHarness.beginFrame();
-        R::CommandList* list = R::getRenderFrame()->newCommandList(false);
-        R::RenderFrame::addTask(*list, task, false);
-        R::getRenderFrame()->submit();
-        mHarness.endFrame();
-
-        RgbaImage image;
-        const R::Texture* colour = target.mpTarget ? target.mpTarget->mpColor[0] : nullptr;
-        if (!colour || !colour->mpTexture)
-            return image;
-        image.width = kSize;
-        image.height = kSize;
-        image.rgba.resize(size_t(kSize) * kSize * 4);
-        colour->mpTexture->getBytes(image.rgba.data(), kSize * 4, Kiv::Platform::MTLRegionMake2D(0, 0, kSize, kSize),
-                                    0);
-        return image;
+        return mHarness.drawForward("hero", items, 1, target, camera, kClear);
     }
 
     Kiv::Testing::RenderHarness mHarness{kSize, kSize};
