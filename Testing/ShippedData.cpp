@@ -14,6 +14,8 @@
 #include "Testing/SourceTree.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -150,6 +152,16 @@ void unmountShippedData()
         gMounted = false;
     }
     gMadeFileSystem = false;
+}
+
+std::string packedDataFile(const char* url)
+{
+    Kiv::Base::String hashed;
+    if (!Kiv::VFS::hashedPath(url, hashed))
+        return {};
+    const std::string name = hashed.substr(hashed.find("://") + 3).c_str();
+    std::ifstream in(buildPath("Data") + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string decodedRecordPayload(const std::string& record)

@@ -60,6 +60,11 @@ bool loadShippedDocumentsIntoWorld(const std::vector<std::string>& urls);
 // hashed URL and its bytes. False when it is not there.
 bool readShippedFile(const char* url, std::string& hashedUrl, std::string& bytes);
 
+// The file the build packed for `url` (build://<path>), read from the
+// build's data folder under its hashed name, no file system needed; empty
+// when it is not there.
+std::string packedDataFile(const char* url);
+
 // A packed resource record's payload (the record's header, then the stored
 // bytes), decoded as the loading chain decodes it; empty when the record is
 // short or does not decode.

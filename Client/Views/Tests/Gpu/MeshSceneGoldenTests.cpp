@@ -80,17 +80,6 @@ constexpr const char kPage[] =
     "</MeshView>"
     "</StackLayout></ContentPage>";
 
-// A file of the build's packed data by its name; empty when missing.
-std::string shippedBytes(const char* url)
-{
-    Kiv::Base::String hashed;
-    if (!Kiv::VFS::hashedPath(url, hashed))
-        return {};
-    const std::string name = hashed.substr(hashed.find("://") + 3).c_str();
-    std::ifstream in(Kiv::Testing::buildPath("Data") + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A shipped material built as the shader list builds it.
 struct ShippedMaterial {
     R::ShaderRecord mRecord;
@@ -108,7 +97,7 @@ protected:
         // scene's "build" files.
         for (const char* url : {"build://Skeletons/Hero.skeleton", "build://Animations/Hero_Idle.clip",
                                 "build://Animations/Hero_Run.clip"}) {
-            const std::string bytes = shippedBytes(url);
+            const std::string bytes = Kiv::Testing::packedDataFile(url);
             ASSERT_FALSE(bytes.empty()) << "the build's data holds " << url;
             Kiv::Base::String hashed;
             ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
@@ -171,7 +160,7 @@ protected:
 
     void buildMaterial(const char* url, ShippedMaterial& material)
     {
-        const std::string payload = Kiv::Testing::decodedRecordPayload(shippedBytes(url));
+        const std::string payload = Kiv::Testing::decodedRecordPayload(Kiv::Testing::packedDataFile(url));
         ASSERT_FALSE(payload.empty()) << url;
         R::ParsedShader parsed;
         R::parseShaderData(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(),
@@ -189,7 +178,7 @@ protected:
             const bool hero = load.mName == kHeroMesh;
             ASSERT_TRUE(hero || load.mName == kPickupMesh) << load.mName;
             const std::string payload =
-                Kiv::Testing::decodedRecordPayload(shippedBytes(hero ? kHeroMesh : kPickupMesh));
+                Kiv::Testing::decodedRecordPayload(Kiv::Testing::packedDataFile(hero ? kHeroMesh : kPickupMesh));
             ASSERT_FALSE(payload.empty()) << load.mName;
             R::MeshDecodeContext context;
             const char* reason = nullptr;

@@ -21,6 +21,7 @@
 #include "Testing/ImageGolden.h"
 #include "Testing/LitRoomScene.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ShippedData.h"
 #include "Testing/SourceTree.h"
 #include "Testing/TextureFileLoader.h"
 
@@ -61,11 +62,9 @@ protected:
         // holds it, answered to the texture requests.
         Kiv::Base::String hashed;
         ASSERT_TRUE(Kiv::VFS::hashedPath(kMenuAtlas, hashed));
-        const std::string name = hashed.substr(hashed.find("://") + 3).c_str();
-        std::ifstream in(Kiv::Testing::buildPath("Data") + "/" + name, std::ios::binary);
-        ASSERT_TRUE(in) << "the build's data holds " << kMenuAtlas;
-        mLoader.mFiles[hashed.c_str()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::string atlas = Kiv::Testing::packedDataFile(kMenuAtlas);
+        ASSERT_FALSE(atlas.empty()) << "the build's data holds " << kMenuAtlas;
+        mLoader.mFiles[hashed.c_str()] = atlas;
         if (!Kiv::Base::TaskSystem::exists()) {
             ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
             mbMadeTasks = true;
