@@ -186,7 +186,7 @@ expect_no_line "$work/kiosk.trace" "suspend"
 scenario="SIGUSR1 and SIGUSR2"
 "$solvane" --frames 0 --trace "$work/usr.trace" >"$work/usr.out" 2>&1 &
 pid=$!
-wait_for "grep -q '^tick 2$' '$work/usr.trace'" || fail "no ticks"
+wait_for "grep -qs '^tick 2$' '$work/usr.trace'" || fail "no ticks"
 kill -USR1 "$pid"
 wait_for "grep -q -x 'applicationDidEnterBackground state 2' '$work/usr.trace'" || fail "SIGUSR1 did not suspend"
 kill -USR2 "$pid"
@@ -682,13 +682,15 @@ EOF
     [ "$joins" -eq 1 ] || fail "the $client client reported $joins joins, not one"
   done
   # The server's actors here are the players' heroes, which act only as
-  # their players make them, so this is each client's own traffic: the
-  # first player's two presses at most play its hero's abilities;
-  # HostActorsLoopback has a host whose actors act.
+  # their players make them, so this is each client's own traffic: each of
+  # the first player's presses plays its hero's ability at most once, and a
+  # button held long enough repeats at most once per held report (a slow
+  # machine's frames reach the hold sooner); HostActorsLoopback has a host
+  # whose actors act.
   for client in first second; do
     sent=$(sent_by "$client")
     plays=0
-    [ "$client" = first ] && plays=2
+    [ "$client" = first ] && plays=$(count_lines "$work/first.trace" 'ability \(pressed\|held\) slot [a-z]*')
     if [ -z "$sent" ]; then
       fail "the server reported nothing the $client client sent"
     else
