@@ -639,10 +639,14 @@ frame 104: touch ended 1 617 290 1
 frame 120: touch began 2 694 329
 frame 131: touch ended 2 694 329 1
 EOF
-  start_bg first "$solvane" --connect "127.0.0.1:$client_port" --frames 600 --fps 60 \
+  # Each client has a home of its own, new at every run: a shared one counts
+  # the sessions of every run, and every third session's first match asks for
+  # notifications in a popup that takes the first tap.
+  start_bg first env HOME="$work/first-home" XDG_DATA_HOME="$work/first-home/.local/share" "$solvane" --connect "127.0.0.1:$client_port" --frames 600 --fps 60 \
     --player-uuid "$first_uuid" --player-name Zelbrandt --trace "$work/first.trace" --events "$work/first.events"
   wait_for "grep -q '^net: joined' '$work/first.out'" || fail "the first client did not join"
-  start_bg second "$solvane" --connect "127.0.0.1:$port" --frames 0 --fps 60
+  start_bg second env HOME="$work/second-home" XDG_DATA_HOME="$work/second-home/.local/share" \
+    "$solvane" --connect "127.0.0.1:$port" --frames 0 --fps 60
   wait_for "grep -q '^net: peer-joined uuid=$first_uuid$' '$work/second.out'" ||
     fail "the second client did not see the first"
   wait_for "grep -q '^net: peer-joined' '$work/first.out'" || fail "the first client did not see the second"
@@ -687,10 +691,11 @@ EOF
   # button held long enough repeats at most once per held report (a slow
   # machine's frames reach the hold sooner); HostActorsLoopback has a host
   # whose actors act.
+  first_plays=$(count_lines "$work/first.trace" 'ability \(pressed\|held\) slot [a-z]*')
   for client in first second; do
     sent=$(sent_by "$client")
     plays=0
-    [ "$client" = first ] && plays=$(count_lines "$work/first.trace" 'ability \(pressed\|held\) slot [a-z]*')
+    [ "$client" = first ] && plays=$first_plays
     if [ -z "$sent" ]; then
       fail "the server reported nothing the $client client sent"
     else
@@ -730,10 +735,13 @@ EOF
   stop_bg "$server_pid"
   # Its counters when it stops: two joins, nothing dropped, nothing left
   # unread (the players' initialisations give them their heroes here), and
-  # at most each player's readiness and the first's two ability plays
-  # relayed once (to the other, while both were there).
+  # at most each player's readiness and the first's ability plays relayed
+  # once (to the other, while both were there).
   expect_line "$work/server.out" \
-    "server: counters joins=2 relayed=[0-4] dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0,196:0"
+    "server: counters joins=2 relayed=[0-9]* dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0,196:0"
+  relayed=$(grep -m1 '^server: counters ' "$work/server.out" | sed -n 's/.* relayed=\([0-9]*\) .*/\1/p')
+  [ -z "$relayed" ] || [ "$relayed" -le $((2 + ${first_plays:-0})) ] ||
+    fail "the server relayed $relayed packets, more than two readinesses and ${first_plays:-0} plays"
 fi
 
 scenario="online abuse"
