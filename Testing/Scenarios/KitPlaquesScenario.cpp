@@ -11,7 +11,8 @@
 // label's style and position, and each counter's style, measured size and
 // pictures drawn. Then the same looks on the game's own components in a
 // host world started as the game's: the CPlaque the archetypes give an ally,
-// an enemy (with a buff counter) and the local hero, and a capture point's plaque.
+// an enemy (with a buff counter), the local hero, an NPC and a name-only
+// actor, and a capture point's plaque.
 #include "Client/App/ClientArchetypeDecorators.h"
 #include "Client/Components/CCapturePointRep.h"
 #include "Client/Components/CFenActorRepDelegate.h"
@@ -137,9 +138,12 @@ void traceWorldPlaques(ScenarioTrace& trace, UiHarness& harness)
     G::CActor* ally = Deco::spawn(S::Archetype::kAIActor, Deco::kSkinned);
     G::CActor* enemy = Deco::spawn(S::Archetype::kAIActor, Deco::kSkinned);
     G::CActor* point = Deco::spawn(S::Archetype::kCapturePoint, Deco::kPoint);
-    if (!hero || !ally || !enemy || !point) {
-        trace.line("world actors: hero %s, ally %s, enemy %s, capture point %s", hero ? "spawned" : "aborted",
-                   ally ? "spawned" : "aborted", enemy ? "spawned" : "aborted", point ? "spawned" : "aborted");
+    G::CActor* npc = Deco::spawn(S::Archetype::kAIActor, Deco::kSkinned);
+    G::CActor* sign = Deco::spawn(S::Archetype::kAIActor, Deco::kSkinned);
+    if (!hero || !ally || !enemy || !point || !npc || !sign) {
+        trace.line("world actors: hero %s, ally %s, enemy %s, capture point %s, NPC %s, name-only %s",
+                   hero ? "spawned" : "aborted", ally ? "spawned" : "aborted", enemy ? "spawned" : "aborted",
+                   point ? "spawned" : "aborted", npc ? "spawned" : "aborted", sign ? "spawned" : "aborted");
         return;
     }
     hero->mTeam = 1;
@@ -148,7 +152,9 @@ void traceWorldPlaques(ScenarioTrace& trace, UiHarness& harness)
     G::ActorHelpers::setLocalPlayerActor(hero, 0, 0);
     // Each delegate gives its plaque the kind (visual state) the local hero
     // sees; only the own plaque changes its style.
-    for (G::CActor* actor : {hero, ally, enemy})
+    npc->mTeam = 0;
+    sign->mTeam = 0;
+    for (G::CActor* actor : {hero, ally, enemy, npc, sign})
         if (auto* delegate = G::findChild<G::CFenActorRepDelegate>(actor))
             delegate->applyPlaqueKind();
     auto* counter = S::ArchetypeParts::add<S::CBuffCounterPlaque>(enemy);
@@ -156,6 +162,15 @@ void traceWorldPlaques(ScenarioTrace& trace, UiHarness& harness)
         counter->setUpStacks(Kiv::Base::hashFnv1a("KitPlaques_Counted"));
         Kiv::Client::setBuffCounterCount(counter->mControl, 3);
     }
+    // An NPC's and a name-only actor's looks come from their definitions'
+    // plaque style; the fixture definitions name none, so the two styles are
+    // given to their plaques here, where the definitions would give them.
+    G::CPlaque* npcPlaque = G::CPlaque::of(npc);
+    G::CPlaque* signPlaque = G::CPlaque::of(sign);
+    if (npcPlaque)
+        npcPlaque->setStyleName("plaque_solvane_npc");
+    if (signPlaque)
+        signPlaque->setStyleName("plaque_solvane_name_only");
     const auto* capture = G::findChild<S::CCapturePoint>(point);
     auto* rep = capture ? G::findChild<G::CCapturePointRep>(capture) : nullptr;
 
@@ -171,6 +186,8 @@ void traceWorldPlaques(ScenarioTrace& trace, UiHarness& harness)
         {"world enemy (CPlaque)", enemyPlaque ? &enemyPlaque->mWidget : nullptr},
         {"world local hero (CPlaque)", heroPlaque ? &heroPlaque->mWidget : nullptr},
         {"world capture point (rep)", rep ? &rep->mPlaque : nullptr},
+        {"world NPC (CPlaque)", npcPlaque ? &npcPlaque->mWidget : nullptr},
+        {"world name-only actor (CPlaque)", signPlaque ? &signPlaque->mWidget : nullptr},
     };
     float x = 110.0f;
     for (const Placed& one : placed) {
