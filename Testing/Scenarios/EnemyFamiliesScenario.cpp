@@ -105,9 +105,14 @@ StageOptions nibbotOptions()
                           "Nibbot_SelfDestruct_MiniMine"};
     options.mBuffs = {"Buff_IncreaseStance",         "Buff_Intangibility",       "Buff_HidePlaque",
                       "Buff_Quellsyn_ShieldForward", "Buff_Quellsyn_Artillery",  "Buff_Quellsyn_Mine",
-                      "Buff_Engaged",                "Buff_Quellsyn_SelfDestructWarning", "Buff_Immovable"};
+                      "Buff_Engaged",                "Buff_Quellsyn_SelfDestructWarning", "Buff_Immovable",
+                      "Buff_AOE_Quellsyn_SelfDestruct_Default"};
     options.mbMovable = true;
     options.mbShippedProps = true;
+    // The self-destructs' blast zones are the shipped area records, found
+    // when their abilities are built.
+    options.mShippedDocuments = {"build://Definitions/Effects/Lightning.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -727,6 +732,21 @@ void runNibbotBasics(ScenarioTrace& trace)
         for (uint32_t frames : {1u, 16u, 2u, 6u}) {
             scene.run(frames);
             trace.line("  at frame %u: non-elite %s", scene.frame, stage.enemy(kNonElite) ? "stays" : "is gone");
+            traceAttributes(trace, "hero", hero, {0});
+        }
+
+        // The mini mine explodes whatever the portals: it warns for 0.6 to
+        // 0.9 s, lays its area at the end of the warning, is hidden then and
+        // goes 0.3 s later; the hero stands 1.0 away, inside the blast.
+        trace.line("the mini mine's blast, the hero 1.0 away");
+        CActor* mine = stage.enemy(kElite2);
+        setBase(hero, 0, 100.0f);
+        Stage::place(mine, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(mine, "Nibbot_SelfDestruct_MiniMine", nullptr);
+        for (uint32_t frames : {1u, 11u, 2u, 2u, 2u, 2u, 4u, 10u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: mini mine %s", scene.frame, stage.enemy(kElite2) ? "stays" : "is gone");
             traceAttributes(trace, "hero", hero, {0});
         }
     });
