@@ -972,6 +972,9 @@ StageOptions arsenalOptions()
                       "Buff_AbilityWarningIndicator_Cone150",
                       "Buff_AbilityWarningIndicator_Line",
                       "Buff_Immovable"};
+    // A wall of the level away from the other fights: across x 40 to 44 at
+    // z 2, seen by the beams' casts.
+    options.mWalls = {{40.0f, 2.0f, 44.0f, 2.0f, 4}};
     options.mbMovable = true;
     options.mbShippedProps = true;
     // The artillery's zones, as records loaded before the abilities build
@@ -1144,6 +1147,17 @@ void runNibbotBeams(ScenarioTrace& trace)
             tracePlace(trace, "attacker", nibbot);
             traceAttributes(trace, "hero", hero, {0});
             traceState(trace, stage);
+        }
+        trace.line("the standard beam before a wall 2 ahead, the hero 3 ahead behind it: neither beam reaches him");
+        Stage::place(nibbot, {42.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {42.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        setBase(hero, 0, 100.0f);
+        Stage::play(nibbot, "Nibbot_Beam", hero);
+        for (uint32_t frames : {1u, 10u, 2u, 40u, 40u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceBeams(trace, nibbot);
+            traceAttributes(trace, "hero", hero, {0});
         }
         const struct {
             const char* name;

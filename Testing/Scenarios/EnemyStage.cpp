@@ -197,7 +197,7 @@ bool raiseWalls(const std::vector<StageOptions::Wall>& walls)
         const Kiv::Math::Vector2 a{wall.mX0 + nx, wall.mZ0 + nz}, b{wall.mX1 + nx, wall.mZ1 + nz};
         const Kiv::Math::Vector2 c{wall.mX1 - nx, wall.mZ1 - nz}, d{wall.mX0 - nx, wall.mZ0 - nz};
         const Kiv::Math::Vector2 triangles[6] = {a, b, c, a, c, d};
-        if (collision->addPolygon(0, 0, triangles, 6, 1) == CollisionWorld2D::kNoBody)
+        if (collision->addPolygon(0, 0, triangles, 6, wall.mMask) == CollisionWorld2D::kNoBody)
             return false;
     }
     return true;

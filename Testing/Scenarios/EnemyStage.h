@@ -76,9 +76,11 @@ struct StageOptions {
     };
     std::vector<KeyedAbility> mKeyedAbilities = {};
     // Walls of the level, from (x0, z0) to (x1, z1), 0.4 thick: bodies
-    // without an owner that shots strike.
+    // without an owner that shots strike; the mask says which casts see one
+    // (1, as actor bodies; 4, as the level's wall volumes, which beams see).
     struct Wall {
         float mX0, mZ0, mX1, mZ1;
+        uint32_t mMask = 1;
     };
     std::vector<Wall> mWalls = {};
     // The body scale each tier's fighters are born with, as the game's
