@@ -70,6 +70,7 @@
 #include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/Scenarios/SaveAndModeWatch.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/SourceTree.h"
 #include "Testing/TimeHooks.h"
 
 #include "KivBase/Components/ComponentPool.h"
@@ -106,6 +107,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 #include <memory>
@@ -520,6 +523,31 @@ struct TimedFrames {
 // and the run stops at its end or a stall; unwatched (the benchmark) it
 // runs the given seconds with no per-second watch. Answers the seconds
 // simulated.
+// The save a run writes on entering the chapter (Testing/Scenarios/Saves:
+// the Docks' one as the Sewers' shipped run wrote it when it went on into
+// the Docks; the later chapters' ones are that save with its chapter moved
+// on, before the chapter's first room and with no rooms planned yet, as our
+// own test data), taken as the device's save.
+bool loadChapterSave(ScenarioTrace& trace, int32_t chapter)
+{
+    const std::string path = sourcePath("Testing/Scenarios/Saves/chapter-" + std::to_string(chapter) + ".json");
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    S::SaveFileReader reader;
+    reader.loadText(text.str());
+    if (!reader.isValid()) {
+        trace.line("no save for chapter %d at %s", int(chapter), path.c_str());
+        return false;
+    }
+    S::GameStateRecord::instance()->fromJson(reader);
+    const S::GameStateRecord& state = *S::GameStateRecord::instance();
+    trace.line("the save of chapter %d: chapter %d, room index %d, %u rooms planned", int(chapter),
+               int(state.mLevel.mCurrentChapter), int(state.mLevel.mCurrentRoomSequenceIndex),
+               unsigned(state.mLevel.mRoomSequenceElements.count()));
+    return true;
+}
+
 int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool withPeer = false, int32_t chapter = 1)
 {
     const bool watched = unwatchedSeconds <= 0;
@@ -541,10 +569,16 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     size_t seen = 0;
     trace.line("seed %u: the session starts in %s", seed, S::SolvaneClientCoordinator::kChapterLoaderMode);
     // The device's save: a run begun in the first chapter, before its
-    // first room.
-    S::GameStateRecord::instance()->resetRun();
-    S::GameStateRecord::instance()->mLevel.mCurrentChapter = chapter;
-    S::GameStateRecord::instance()->mLevel.mCurrentRoomSequenceIndex = 0;
+    // first room; a later chapter starts from the save a run writes on
+    // entering it.
+    if (chapter <= 1) {
+        S::GameStateRecord::instance()->resetRun();
+        S::GameStateRecord::instance()->mLevel.mCurrentChapter = chapter;
+        S::GameStateRecord::instance()->mLevel.mCurrentRoomSequenceIndex = 0;
+    } else if (!loadChapterSave(trace, chapter)) {
+        G::NavigationManager::destroy();
+        return 0;
+    }
     // The world's start seeds the generators from the clock; the run's draws
     // come from the seed.
     seedRunDraws(seed);
