@@ -12,6 +12,7 @@
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
@@ -408,6 +409,14 @@ TEST(TargetQueryScales, RunModifiers)
         EXPECT_FLOAT_EQ(TargetQuery::damageScale(context).asFloat(), c.plain);
         EXPECT_FLOAT_EQ(TargetQuery::damageScaleWithThorn(context).asFloat(), c.thorn);
         EXPECT_FLOAT_EQ(TargetQuery::radiusScale(context).asFloat(), c.radius);
+        // The buff and shot forms give the same factors.
+        Kiv::Gameplay::EvalContext buff;
+        Kiv::Gameplay::ShotContext shot;
+        EXPECT_FLOAT_EQ(ShimmeringModifiers::powerDamageFactor(buff).asFloat(), c.plain);
+        EXPECT_FLOAT_EQ(ShimmeringModifiers::powerDamageFactor(shot).asFloat(), c.plain);
+        EXPECT_FLOAT_EQ(ShimmeringModifiers::damageFactor(buff).asFloat(), c.thorn);
+        EXPECT_FLOAT_EQ(ShimmeringModifiers::damageFactor(shot).asFloat(), c.thorn);
+        EXPECT_FLOAT_EQ(ShimmeringModifiers::difficultyDamageScaleForShots(shot).asFloat(), c.thorn);
     }
     // A circle of radius 4 under Projection reaches 4.8.
     EXPECT_FLOAT_EQ(4.0f * TargetQuery::radiusScale(context).asFloat(), 4.8f);
