@@ -5,7 +5,8 @@
 // capped to Chunky Mixture's level-0 cap at its first tick, ticks five times
 // a second, and at its end passes to the nearest enemy (Living Ingredients)
 // with a tether; a poisoned enemy's death bursts on its allies (Goodbye);
-// Catalytic Consequence consumes a poison. "powers-ninja": a plain star
+// Catalytic Consequence consumes a poison. "powers-flame" adds three
+// meteor pulses over two enemies. "powers-ninja": a plain star
 // pierces two enemies in a row, the ricochet bounces twice, adrenaline
 // stacks a kill each and an unguarded hit ends it. Health, buffs with
 // stacks, the shots with their paths and every frame the peer receives (in
@@ -97,8 +98,14 @@ StageOptions flameOptions()
                       "Buff_PowerCountTracker_Flame",
                       "Buff_Effect_Strike",
                       "Buff_PlayingExclusiveAbility",
-                      "Buff_Marker_DoNotTarget"};
+                      "Buff_Marker_DoNotTarget",
+                      "BuffMarker_Ability_Flame_002_MeteorStorm",
+                      "Buff_Ability_Flame_002_MeteorStorm_Control",
+                      "Buff_Ability_Flame_002_MeteorStorm_Payload",
+                      "Buff_Ability_Flame_002_MeteorStorm_DestroyOnEnd",
+                      "Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker"};
     options.mbMovable = true;
+    options.mbShippedProps = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Flame.def",
                                  "build://Definitions/Economy/PowerStats.def",
                                  "build://Definitions/Powers/PowerValues.def"};
@@ -388,6 +395,21 @@ void runPowersFlame(ScenarioTrace& trace)
         Stage::play(stage.enemy(kElite2), "Ability_Flame_001_Fireball", hero);
         run(stage, watch, shots, trace, frame, 30, false);
         traceState(trace, stage);
+
+        trace.line("a meteor storm of level 1 for 3.5 s: a pulse a second picks enemy 0 or 1, the next the other "
+                   "(the first is struck lately), the third finds both marked and drops by the hero");
+        Stage::place(stage.enemy(kElite2), {30.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        give(hero, hero, "BuffMarker_Ability_Flame_002_MeteorStorm", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        give(hero, hero, "Buff_Ability_Flame_002_MeteorStorm_Control", 1, 3.5f);
+        // A pulse each 20 frames, its meteor down 0.5 s later.
+        run(stage, watch, shots, trace, frame, 20, false);
+        for (int pulse = 0; pulse < 3; ++pulse) {
+            run(stage, watch, shots, trace, frame, 12, false);
+            shots.look(&trace, float(frame) * kDelta);
+            traceState(trace, stage);
+            run(stage, watch, shots, trace, frame, 8, false);
+        }
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
         traceState(trace, stage);
