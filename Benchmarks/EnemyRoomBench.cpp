@@ -46,10 +46,9 @@
 // The element power room: the Nibbot and rat room with each of its 4 heroes
 // holding the 41 flame, ninja and ooze power buffs and the 6 tool markers at
 // level 3, granted as a pick grants them, every hero throwing a five-star
-// volley each 2 s and calling a 5 s meteor storm each 6 s (the stars
-// poison, the meteors burn; Living Ingredients spreads, Inferno ticks, the
-// stars fly as chakrams); checked once that every hero holds them all and
-// that heroes and enemies are hurt; at least 100 times faster than real time
+// volley each 2 s and calling a 5 s meteor storm each 6 s, so the powers
+// that shape stars and answer fire and ooze hits run; checked once that
+// every hero holds them all and that heroes and enemies are hurt; at least 100 times faster than real time
 // and at most 2 times the same room, volleys and storms without the powers,
 // both measured in the same run.
 //
