@@ -43,6 +43,15 @@
 // faster than real time and at most 1.5 times the Nibbot and rat room,
 // both measured in the same run.
 //
+// The element power room: the Nibbot and rat room with each of its 4 heroes
+// holding the 41 flame, ninja and ooze power buffs and the 6 tool markers at
+// level 3, granted as a pick grants them, every hero throwing a five-star
+// volley each 2 s and calling a 5 s meteor storm each 6 s, so the powers
+// that shape stars and answer fire and ooze hits run; checked once that
+// every hero holds them all and that heroes and enemies are hurt; at least 100 times faster than real time
+// and at most 2 times the same room, volleys and storms without the powers,
+// both measured in the same run.
+//
 // The throwing room: 12 shuriken fighters cycling the throw, the fire throw,
 // the searing winds and the infernal vortex, and 4 spear fighters (one per
 // tier) cycling the shadow fracture and the flame wall with the jump attacks
@@ -157,6 +166,7 @@ public:
     }
 
     bool ready() const { return mStage.ready(); }
+    Stage& stage() { return mStage; }
     // 60 s of the room; the damage each hero took.
     Hits run()
     {
@@ -174,7 +184,6 @@ public:
             hits.mDamage.push_back(mHealth[h] - getAttributeVector(mStage.heroes()[h], 0).x);
         return hits;
     }
-    Stage& stage() { return mStage; }
 
 private:
     Kiv::Testing::ScopedTimebase mTimebase;
@@ -412,6 +421,7 @@ public:
     }
 
     bool ready() const { return mStage.ready(); }
+    Stage& stage() { return mStage; }
     // 60 s of the room; the damage all heroes took. eachFrame, when given,
     // looks at the room after every frame.
     float run(const std::function<void()>& eachFrame = {})
@@ -712,6 +722,151 @@ void BM_AstralPowerRoom(benchmark::State& state)
         });
 }
 BENCHMARK(BM_AstralPowerRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the element power room -----------------------------------------------------
+constexpr const char* kElementPowers[] = {
+    "Flame_001_FuriousAttacks",  "Flame_002_FlameStrike",       "Flame_003_FlameDash",
+    "Flame_004_FlameAbilities",  "Flame_005_FocusFire",         "Flame_006_Inferno",
+    "Flame_007_BlazingInferno",  "Flame_008_Rage",              "Flame_009_RapidFire",
+    "Flame_010_IncendiaryStrikes", "Flame_011_Precision",       "Flame_012_Preheated",
+    "Flame_013_Trailblazer",     "Ninja_001_ShurikenAttacks",   "Ninja_002_ShinobiSupremacy",
+    "Ninja_003_ShurikenDash",    "Ninja_004_NinjaAbilities",    "Ninja_005_QuickFeet",
+    "Ninja_006_FirstStrike",     "Ninja_007_ShurikenBreaker",   "Ninja_008_ThrowingMastery",
+    "Ninja_009_QuickHands",      "Ninja_010_ThrowingArtsChakram", "Ninja_011_Adrenaline",
+    "Ninja_012_HeightenedSenses", "Ninja_013_ArtOfDarkness",    "Ninja_014_ThrowingArtsRicochet",
+    "Ninja_015_ShurikenEngineer", "Ooze_001_OozeAttack",        "Ooze_002_OozeStrike",
+    "Ooze_003_OozeDash",         "Ooze_004_OozeAbilities",      "Ooze_005_ChunkyMixture",
+    "Ooze_006_LivingIngredients", "Ooze_007_Potency",           "Ooze_008_ShelfLife",
+    "Ooze_009_Goo",              "Ooze_010_Goodbye",            "Ooze_011_CatalyticConsequence",
+    "Ooze_012_UnfortunateOdor",  "Ooze_013_SpecialSpice",
+};
+constexpr const char* kElementTools[] = {
+    "Ability_Flame_001_Fireball", "Ability_Flame_002_MeteorStorm",    "Ability_Ninja_001_SmokeBomb",
+    "Ability_Ninja_002_ShurikenStorm", "Ability_Ooze_001_OozeShurikens", "Ability_Ooze_002_UnstableCanister",
+};
+// Every 2 s each hero throws a five-star volley; every 6 s each calls a
+// 5 s meteor storm.
+constexpr uint32_t kVolleyFrames = 120;
+constexpr uint32_t kStormFrames = 360;
+uint32_t gHeldElementPowers = 0;
+
+StageOptions elementPowerRoom()
+{
+    StageOptions options = burrowersRoom();
+    for (const char* power : kElementPowers)
+        options.mBuffs.push_back(std::string("Buff_") + power);
+    for (const char* tool : kElementTools)
+        options.mBuffs.push_back(std::string("BuffMarker_") + tool);
+    options.mBuffs.insert(
+        options.mBuffs.end(),
+        {"Buff_PowerCountTracker_Flame", "Buff_PowerCountTracker_Ninja", "Buff_PowerCountTracker_Ooze",
+         "Buff_Flame_OnHit_Effect_Control", "Buff_Flame_OnHit_Effect_Payload", "Buff_Ooze_OnHit_Effect_Control",
+         "Buff_Ooze_OnHit_Effect_Payload", "Buff_Ooze_DoT", "Buff_Flame_006_Inferno_DoT",
+         "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload", "Buff_Ability_Flame_002_MeteorStorm_Control",
+         "Buff_Ability_Flame_002_MeteorStorm_Payload", "Buff_Ability_Flame_002_MeteorStorm_DestroyOnEnd",
+         "Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker", "Buff_Marker_DoNotTarget"});
+    options.mShippedDocuments = {"build://Definitions/Powers/PowerRewards.def",
+                                 "build://Definitions/Powers/PowerValues.def", "build://Definitions/Powers/Flame.def",
+                                 "build://Definitions/Powers/Ninja.def", "build://Definitions/Powers/Ooze.def",
+                                 "build://Definitions/Abilities/Tools.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+void giveHero(CActor* hero, const char* buff, int32_t stacks, float seconds)
+{
+    Kiv::Gameplay::ActionApplyBuff(Kiv::Gameplay::ActorReference(hero), Kiv::Gameplay::ActorReference(hero),
+                                   Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, seconds, stacks, 0.0f, 0.0f, 0.0f, 0, 0)
+        .execute(false);
+}
+
+// The heroes' on-hit marks, as their standing set-up gives them.
+void prepareElementRoom(Stage& stage)
+{
+    prepareBurrowers(stage);
+    for (CActor* hero : stage.heroes()) {
+        giveHero(hero, "Buff_Flame_OnHit_Effect_Control", 1, -1.0f);
+        giveHero(hero, "Buff_Ooze_OnHit_Effect_Control", 1, -1.0f);
+    }
+}
+
+void grantElementPower(CActor* hero, const std::string& buff, const std::string& reward)
+{
+    const uint32_t entry = Kiv::Base::hashFnv1a(("*Reward_" + reward + "*").c_str());
+    CBuff* granted = Kiv::Solvane::CSolvaneRoomRewardsManager::grantEnhancement(
+        nullptr, hero, Kiv::Base::hashFnv1a(buff.c_str()), Kiv::Solvane::RewardDefinitionView::find(entry), entry,
+        kPowerLevel, 1);
+    if (granted && int32_t(granted->getStackCount()) == kPowerLevel)
+        ++gHeldElementPowers;
+}
+
+void prepareElementPowers(Stage& stage)
+{
+    prepareElementRoom(stage);
+    gHeldElementPowers = 0;
+    for (CActor* hero : stage.heroes()) {
+        for (const char* power : kElementPowers)
+            grantElementPower(hero, std::string("Buff_") + power, power);
+        for (const char* tool : kElementTools)
+            grantElementPower(hero, std::string("BuffMarker_") + tool, tool);
+    }
+}
+
+// The health the enemies lost.
+float enemyDamage(Stage& stage, const std::vector<float>& before)
+{
+    float lost = 0.0f;
+    for (size_t i = 0; i < stage.enemies().size() && i < before.size(); ++i)
+        lost += before[i] - std::max(getAttributeVector(stage.enemies()[i], 0).x, 0.0f);
+    return lost;
+}
+
+// The room with the heroes' volleys and storms: null when it hurt both the
+// heroes and the enemies, else what it failed.
+const char* runElementRoom(AttackRoom& room)
+{
+    Stage& stage = room.stage();
+    std::vector<float> before;
+    for (CActor* enemy : stage.enemies())
+        before.push_back(getAttributeVector(enemy, 0).x);
+    uint32_t frame = 0;
+    const float heroes = room.run([&] {
+        if (frame % kVolleyFrames == 0)
+            for (CActor* hero : stage.heroes())
+                giveHero(hero, "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload", 5, -1.0f);
+        if (frame % kStormFrames == 0)
+            for (CActor* hero : stage.heroes())
+                giveHero(hero, "Buff_Ability_Flame_002_MeteorStorm_Control", 1, 5.0f);
+        ++frame;
+    });
+    if (heroes <= 0.0f)
+        return "the element room hurt no hero";
+    return enemyDamage(stage, before) > 0.0f ? nullptr : "the heroes' volleys and storms hurt no enemy";
+}
+
+void BM_ElementPowerRoom(benchmark::State& state)
+{
+    static const std::string held = "a hero lacks a flame, ninja or ooze power at level 3";
+    Kiv::Bench::timeRoomRuns(
+        state, double(kFrames) * double(kFrame), "element power room",
+        [] { return AttackRoom(elementPowerRoom(), &burrowerAttack, &prepareElementPowers); },
+        [](AttackRoom& room) -> const char* {
+            if (gHeldElementPowers != kHeroes * (std::size(kElementPowers) + std::size(kElementTools)))
+                return held.c_str();
+            return runElementRoom(room);
+        });
+}
+BENCHMARK(BM_ElementPowerRoom)->Unit(benchmark::kMillisecond);
+
+// The same room, volleys and storms without the powers: the baseline.
+void BM_ElementRoomWithoutPowers(benchmark::State& state)
+{
+    Kiv::Bench::timeRoomRuns(
+        state, double(kFrames) * double(kFrame), "element room without powers",
+        [] { return AttackRoom(elementPowerRoom(), &burrowerAttack, &prepareElementRoom); },
+        [](AttackRoom& room) -> const char* { return runElementRoom(room); });
+}
+BENCHMARK(BM_ElementRoomWithoutPowers)->Unit(benchmark::kMillisecond);
 
 // ---- the Nibbot arsenal room ----------------------------------------------------
 // 24 Nibbots, six per tier, of every kind: bites, charges, orbs, beams of all

@@ -1,6 +1,7 @@
 // The flame tools and the burn mark on the enemy stage, with the shipped
 // rows: the fireball volley's fan without a target and its aim with one, the
-// explosion's reach, the fireball's lifetime, the burn mark of fire hits,
+// explosion's reach, the fireball's lifetime, the meteor storm's pulses,
+// struck-lately marks and impacts, the burn mark of fire hits,
 // Inferno's burn, and the flame powers' masks, bonuses and boosts.
 #include "Common/Behaviors/Powers/Powers_Flame.h"
 #include "Common/Models/ActorDefinition.h"
@@ -142,6 +143,162 @@ TEST_F(FlameTools, FireHitsAboveZeroMarkTheStruckActorForSixTenths)
             EXPECT_EQ(stacksOn(enemy, "Buff_Flame_OnHit_Effect_Payload"), 0);
         }
     }
+}
+
+
+// The meteor storm, held by an enemy against the two heroes: its heroes
+// stand within the pulse's reach but out of the impact of any meteor
+// scattered around the thrower.
+StageOptions stormStage()
+{
+    StageOptions options;
+    options.mAbilities = {"Ability_Flame_002_MeteorStorm"};
+    options.mHeroes = 2;
+    options.mbShippedProps = true;
+    options.mBuffs = {"BuffMarker_Ability_Flame_002_MeteorStorm",
+                      "Buff_Ability_Flame_002_MeteorStorm_Control",
+                      "Buff_Ability_Flame_002_MeteorStorm_Payload",
+                      "Buff_Ability_Flame_002_MeteorStorm_DestroyOnEnd",
+                      "Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker",
+                      "Buff_PowerCountTracker_Flame",
+                      "Buff_Marker_DoNotTarget",
+                      "Buff_PlayingExclusiveAbility"};
+    options.mShippedDocuments = {"build://Definitions/Powers/Flame.def"};
+    return options;
+}
+
+constexpr const char* kStormRecord = "*Ability_Flame_002_MeteorStorm*";
+
+class MeteorStorm : public StageTest {
+protected:
+    MeteorStorm() : StageTest(stormStage()) {}
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(word(kStormRecord, 13), 0.0f) << "the shipped storm row";
+        mpThrower = mEnemies[0];
+        Stage::place(mpThrower, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        for (size_t i = 1; i < mEnemies.size(); ++i)
+            Stage::place(mEnemies[i], {40.0f + 2.0f * float(i), 0.0f, 40.0f}, {0.0f, 0.0f, -1.0f});
+        // Inside the search (word 4), beyond a thrower-side meteor's reach
+        // (the scatter's corner, word 6 on both axes, plus word 5).
+        const float reach = word(kStormRecord, 4);
+        const float aside = std::sqrt(2.0f) * word(kStormRecord, 6) + word(kStormRecord, 5);
+        ASSERT_LT(aside + 0.2f, reach) << "the shipped rows leave room between the two radii";
+        const float x = 0.5f * (aside + reach);
+        float side = 1.0f;
+        for (CActor* hero : mpStage->heroes()) {
+            setBase(hero, 1, 10000.0f);
+            setBase(hero, 0, 10000.0f);
+            Stage::place(hero, {side * x, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            side = -side;
+        }
+        ASSERT_NE(Stage::rebuild(mpThrower, "Ability_Flame_002_MeteorStorm"), nullptr);
+        run(2);
+    }
+    void level(int32_t stacks)
+    {
+        ActionApplyBuff(ActorReference(mpThrower), ActorReference(mpThrower),
+                        hashFnv1a("BuffMarker_Ability_Flame_002_MeteorStorm"), 0, 0, 0, 0, -1.0f, stacks, 0.0f, 0.0f,
+                        0.0f, 0, 0)
+            .execute(false);
+        run(1);
+    }
+    CActor* mpThrower = nullptr;
+};
+
+TEST_F(MeteorStorm, TheDurationFollowsTheStormLevelAndIsZeroOutsideOneToThree)
+{
+    EXPECT_FLOAT_EQ(FlamePowers::meteorStormDuration(nullptr), 0.0f);
+    EXPECT_FLOAT_EQ(FlamePowers::meteorStormDuration(mpThrower), 0.0f) << "no marker";
+    for (int32_t stacks = 1; stacks <= 3; ++stacks) {
+        level(1);
+        EXPECT_FLOAT_EQ(FlamePowers::meteorStormDuration(mpThrower), word(kStormRecord, 12 + uint32_t(stacks)))
+            << stacks;
+    }
+}
+
+TEST_F(MeteorStorm, PulsesEverySecondPickAnEnemyNotStruckLatelyByThisStormAndTheMeteorHurtsAround)
+{
+    level(1);
+    CActor* heroes[2] = {mpStage->hero(0), mpStage->hero(1)};
+    // Another thrower's struck-lately marks keep no one from being picked.
+    for (CActor* hero : heroes)
+        ActionApplyBuff(ActorReference(mEnemies[1]), ActorReference(hero),
+                        hashFnv1a("Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker"), 0, 0, 0, 0, 30.0f, 1,
+                        0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+    run(1);
+    const float before[2] = {health(heroes[0]), health(heroes[1])};
+    const float impact = word(kStormRecord, 9);
+    auto lost = [&](int i) { return before[i] - health(heroes[i]); };
+    FireWatch fired;
+    Stage::play(mpThrower, "Ability_Flame_002_MeteorStorm", nullptr);
+    runFor(0.5f);
+    EXPECT_EQ(stacksOn(mpThrower, "Buff_Ability_Flame_002_MeteorStorm_Control"), 1);
+    EXPECT_TRUE(fired.mShots.empty()) << "the first pulse comes a second after the storm starts";
+    // The first pulse (1.2 s) and its meteor's fall (0.5 s).
+    runFor(1.4f);
+    ASSERT_EQ(fired.mShots.size(), 1u);
+    EXPECT_EQ(fired.mShots[0].mDefinition, hashFnv1a("Buff_Flame_002_FlameStrike_Shot"));
+    const int first = lost(0) > 0.0f ? 0 : 1;
+    EXPECT_NEAR(lost(first), impact, 0.05f);
+    EXPECT_FLOAT_EQ(lost(1 - first), 0.0f);
+    // The second pulse takes the other hero: the first is struck lately.
+    runFor(1.0f);
+    ASSERT_EQ(fired.mShots.size(), 2u);
+    EXPECT_NEAR(lost(first), impact, 0.05f);
+    EXPECT_NEAR(lost(1 - first), impact, 0.05f);
+    // The third finds both marked: its meteor falls by the thrower, on no one.
+    runFor(1.0f);
+    ASSERT_EQ(fired.mShots.size(), 3u);
+    EXPECT_NEAR(lost(first), impact, 0.05f);
+    EXPECT_NEAR(lost(1 - first), impact, 0.05f);
+    // The fourth: the first hero's mark (word 12) has run out.
+    runFor(1.0f);
+    ASSERT_EQ(fired.mShots.size(), 4u);
+    EXPECT_NEAR(lost(first), 2.0f * impact, 0.05f);
+    EXPECT_NEAR(lost(1 - first), impact, 0.05f);
+    // The storm ends after word 13; the locators are gone with their impacts.
+    runFor(word(kStormRecord, 13));
+    EXPECT_EQ(stacksOn(mpThrower, "Buff_Ability_Flame_002_MeteorStorm_Control"), 0);
+    const size_t thrown = fired.mShots.size();
+    runFor(2.0f);
+    EXPECT_EQ(fired.mShots.size(), thrown);
+}
+
+TEST_F(MeteorStorm, AnUnmarkedDoNotTargetCarrierIsNeverPickedButStillHurtAndAGoneMarkerDealsNothing)
+{
+    level(1);
+    CActor* shielded = mpStage->hero(0);
+    CActor* other = mpStage->hero(1);
+    ActionApplyBuff(ActorReference(shielded), ActorReference(shielded), hashFnv1a("Buff_Marker_DoNotTarget"), 0, 0,
+                    0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+        .execute(false);
+    // Beside the other hero: inside the impact of a meteor on it.
+    const Kiv::Math::Vector3 at = other->getPosition();
+    const float step = word(kStormRecord, 5) - std::sqrt(2.0f) * word(kStormRecord, 7) - 0.1f;
+    ASSERT_GT(step, 0.0f);
+    Stage::place(shielded, {at.x, 0.0f, at.z + step}, {0.0f, 0.0f, 1.0f});
+    run(1);
+    const float before[2] = {health(shielded), health(other)};
+    FireWatch fired;
+    Stage::play(mpThrower, "Ability_Flame_002_MeteorStorm", nullptr);
+    runFor(1.9f);
+    ASSERT_EQ(fired.mShots.size(), 1u);
+    EXPECT_EQ(fired.mShots[0].mTarget != getWorldId(shielded), true);
+    EXPECT_EQ(stacksOn(shielded, "Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker"), 0);
+    EXPECT_EQ(stacksOn(other, "Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker"), 1);
+    EXPECT_NEAR(before[0] - health(shielded), word(kStormRecord, 9), 0.05f);
+    EXPECT_NEAR(before[1] - health(other), word(kStormRecord, 9), 0.05f);
+    // Without the marker the next meteor lands and deals nothing.
+    ActionCancelBuff(ActorReference(mpThrower), hashFnv1a("BuffMarker_Ability_Flame_002_MeteorStorm")).execute(false);
+    runFor(1.0f);
+    EXPECT_EQ(fired.mShots.size(), 2u);
+    EXPECT_NEAR(before[0] - health(shielded), word(kStormRecord, 9), 0.05f);
+    EXPECT_NEAR(before[1] - health(other), word(kStormRecord, 9), 0.05f);
 }
 
 

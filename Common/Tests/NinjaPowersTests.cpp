@@ -1,11 +1,14 @@
 // The ninja powers on the enemy stage, with the shipped rows: the star fans
 // of Shuriken Attacks and Shuriken Dash, the star damage bonus, the
 // guard-break mark from every attacker but not for 0x800 damage, First
-// Strike's dash payload, and adrenaline's kill stacks and their end at an
-// unguarded hit.
+// Strike's dash payload, adrenaline's kill stacks and their end at an
+// unguarded hit, the storm's volleys and the smoke bomb's dodge, dash,
+// protections and landing.
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Tests/PowerStage.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 
@@ -220,6 +223,125 @@ TEST_F(ShurikenStorm, AOneStarVolleyThrowsOnceAndEndsAtOnce)
     EXPECT_EQ(stacksOn(mpThrower, "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload"), 0);
     runFor(0.5f);
     EXPECT_EQ(fired.mShots.size(), 1u);
+}
+
+// The smoke bomb, held by an enemy against the two heroes: the dodge
+// listener is Ninja Abilities, whose payload starts at a dodge.
+StageOptions smokeStage()
+{
+    StageOptions options = ninjaStage();
+    options.mAbilities = {"Ability_Ninja_001_SmokeBomb"};
+    options.mbMovable = true;
+    for (const char* name :
+         {"BuffMarker_Ability_Ninja_001_SmokeBomb", "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance",
+          "Buff_Ninja_004_NinjaAbilities", "Buff_Ninja_004_NinjaAbilities_Payload", "Buff_HideMesh",
+          "Buff_HidePlaque", "Buff_Intangibility", "Buff_PlayerFacing_DisablePrimary",
+          "Buff_PlayerFacing_DisableSpecial", "Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableTool"})
+        options.mBuffs.push_back(name);
+    options.mShippedDocuments.push_back("build://Definitions/Powers/PowerValues.def");
+    options.mShippedDocuments.push_back("build://Definitions/Buffs.def");
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+constexpr const char* kSmokeRecord = "*Ability_Ninja_001_SmokeBomb*";
+constexpr const char* kProtections[] = {"Buff_HideMesh",
+                                        "Buff_HidePlaque",
+                                        "Buff_Intangibility",
+                                        "Buff_PlayerFacing_DisablePrimary",
+                                        "Buff_PlayerFacing_DisableSpecial",
+                                        "Buff_PlayerFacing_DisableDash",
+                                        "Buff_PlayerFacing_DisableTool"};
+
+class SmokeBomb : public StageTest {
+protected:
+    SmokeBomb() : StageTest(smokeStage()) {}
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(word(kSmokeRecord, 4), 0.0f) << "the shipped smoke bomb row";
+        mpThrower = mEnemies[0];
+        Stage::place(mpThrower, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        for (size_t i = 1; i < mEnemies.size(); ++i)
+            Stage::place(mEnemies[i], {40.0f + 2.0f * float(i), 0.0f, 40.0f}, {0.0f, 0.0f, -1.0f});
+        // One hero at the landing point, one at the start: only the first is
+        // within word 5 of the landing.
+        const float distance = word(kSmokeRecord, 4);
+        ASSERT_GT(distance, word(kSmokeRecord, 5) + 1.0f);
+        Stage::place(mpStage->hero(0), {0.0f, 0.0f, distance + 0.5f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(mpStage->hero(1), {-1.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f});
+        for (CActor* hero : mpStage->heroes()) {
+            setBase(hero, 1, 10000.0f);
+            setBase(hero, 0, 10000.0f);
+        }
+        run(2);
+    }
+    void giveThrower(const char* buff, int32_t stacks)
+    {
+        ActionApplyBuff(ActorReference(mpThrower), ActorReference(mpThrower), hashFnv1a(buff), 0, 0, 0, 0, -1.0f,
+                        stacks, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+        run(1);
+    }
+    CActor* mpThrower = nullptr;
+};
+
+TEST_F(SmokeBomb, TheDodgeComesOnceBeforeTheDashAndTheLandingHurtsAroundItByLevelWithNoStarBonus)
+{
+    giveThrower("Buff_Ninja_004_NinjaAbilities", 1);
+    // A star-hit bonus (0x20000) that the landing's 0x8 must not wake.
+    giveThrower("Buff_Ninja_008_ThrowingMastery", 3);
+    struct Case {
+        int32_t level;
+        uint32_t damageWord;
+    };
+    // Level 0 (no marker) takes the level-1 word.
+    const Case cases[] = {{0, 9}, {1, 9}, {3, 11}};
+    int32_t held = 0;
+    for (const Case& c : cases) {
+        if (c.level > held) {
+            giveThrower("BuffMarker_Ability_Ninja_001_SmokeBomb", c.level - held);
+            held = c.level;
+        }
+        ASSERT_NE(Stage::rebuild(mpThrower, "Ability_Ninja_001_SmokeBomb"), nullptr);
+        Stage::place(mpThrower, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        run(2);
+        ActionCancelBuff(ActorReference(mpThrower), hashFnv1a("Buff_Ninja_004_NinjaAbilities_Payload")).execute(false);
+        run(1);
+        CActor* landing = mpStage->hero(0);
+        CActor* start = mpStage->hero(1);
+        const float before[2] = {health(landing), health(start)};
+        Stage::play(mpThrower, "Ability_Ninja_001_SmokeBomb", nullptr);
+        // The dodge at 0.1 s, as the 0.2 s dash sets out.
+        runFor(0.12f);
+        EXPECT_EQ(stacksOn(mpThrower, "Buff_Ninja_004_NinjaAbilities_Payload"), 1) << "the dodge, before the dash";
+        EXPECT_LT(mpThrower->getPosition().z, 0.25f * word(kSmokeRecord, 4)) << c.level;
+        EXPECT_EQ(stacksOn(mpThrower, "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance"), 1);
+        for (const char* shield : kProtections)
+            EXPECT_EQ(stacksOn(mpThrower, shield), 1) << shield;
+        runFor(1.0f);
+        EXPECT_NEAR(mpThrower->getPosition().z, word(kSmokeRecord, 4), 0.3f) << "the dash, word 4 ahead";
+        EXPECT_NEAR(before[0] - health(landing), word(kSmokeRecord, c.damageWord), 0.05f) << c.level;
+        EXPECT_FLOAT_EQ(health(start), before[1]) << "the start is beyond word 5 of the landing";
+        for (const char* shield : kProtections)
+            EXPECT_EQ(stacksOn(mpThrower, shield), 0) << shield << " after the timeline";
+        EXPECT_EQ(stacksOn(mpThrower, "Buff_Ninja_004_NinjaAbilities_Payload"), 1) << "one dodge per bomb";
+    }
+}
+
+TEST_F(SmokeBomb, TheDodgeBonusLastsWordTwelveBeyondTheAbility)
+{
+    giveThrower("BuffMarker_Ability_Ninja_001_SmokeBomb", 1);
+    ASSERT_NE(Stage::rebuild(mpThrower, "Ability_Ninja_001_SmokeBomb"), nullptr);
+    Stage::play(mpThrower, "Ability_Ninja_001_SmokeBomb", nullptr);
+    runFor(0.2f);
+    EXPECT_EQ(stacksOn(mpThrower, "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance"), 1);
+    runFor(word(kSmokeRecord, 12) - 0.3f);
+    EXPECT_EQ(stacksOn(mpThrower, "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance"), 1);
+    runFor(0.3f);
+    EXPECT_EQ(stacksOn(mpThrower, "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance"), 0);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // and the wave members carry.
 #include "Common/Behaviors/Powers/Powers_AstralDark.h"
 #include "Common/Behaviors/Powers/Powers_AstralLight.h"
+#include "Common/Behaviors/Powers/Powers_Flame.h"
+#include "Common/Behaviors/Powers/Powers_Ninja.h"
+#include "Common/Behaviors/Powers/Powers_Ooze.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <string>
 
@@ -140,6 +144,44 @@ TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachAstralPowerOnce)
         ASSERT_TRUE(reward.isValid());
         EXPECT_EQ(reward.element(), 1);
         const BuffDescriptor* buff = descriptor(power.c_str());
+        ASSERT_NE(buff, nullptr);
+        EXPECT_EQ(buff->mMaxStacks, 3u);
+        EXPECT_TRUE(buff->mbPersistent);
+    }
+}
+
+// The flame, ninja and ooze powers (the three-digit names of their units'
+// buff lists, companions left out) and the six tool markers are each listed
+// once, as rewards of three levels whose buffs the run keeps.
+TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachFlameNinjaAndOozePowerAndToolOnce)
+{
+    std::set<std::string> listed;
+    for (const char* symbol : DesignRows::listedNames(0, RewardHelpers::kAllRewardsList)) {
+        const RewardDefinitionView reward = RewardDefinitionView::find(Kiv::Base::hashFnv1a(symbol));
+        ASSERT_TRUE(reward.isValid()) << symbol;
+        ASSERT_NE(reward.name(), nullptr) << symbol;
+        listed.insert(reward.name());
+    }
+    const std::regex power("Buff_(Flame|Ninja|Ooze)_0[0-9][0-9]_[A-Za-z]+");
+    std::set<std::string> offered;
+    for (const auto& link : {FlamePowers::links().mBuffs, NinjaPowers::links().mBuffs, OozePowers::links().mBuffs})
+        for (const auto& record : link)
+            if (std::regex_match(record.mpName, power))
+                offered.insert(record.mpName);
+    ASSERT_EQ(offered.size(), 41u);
+    for (const char* tool : {"BuffMarker_Ability_Flame_001_Fireball", "BuffMarker_Ability_Flame_002_MeteorStorm",
+                             "BuffMarker_Ability_Ninja_001_SmokeBomb", "BuffMarker_Ability_Ninja_002_ShurikenStorm",
+                             "BuffMarker_Ability_Ooze_001_OozeShurikens",
+                             "BuffMarker_Ability_Ooze_002_UnstableCanister"})
+        offered.insert(tool);
+    for (const std::string& name : offered) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(listed.count(name), 1u);
+        const std::string stem = name.rfind("BuffMarker_", 0) == 0 ? name.substr(11) : name.substr(5);
+        const RewardDefinitionView reward =
+            RewardDefinitionView::find(Kiv::Base::hashFnv1a(("*Reward_" + stem + "*").c_str()));
+        ASSERT_TRUE(reward.isValid());
+        const BuffDescriptor* buff = descriptor(name.c_str());
         ASSERT_NE(buff, nullptr);
         EXPECT_EQ(buff->mMaxStacks, 3u);
         EXPECT_TRUE(buff->mbPersistent);

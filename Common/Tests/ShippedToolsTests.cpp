@@ -235,6 +235,30 @@ TEST_F(ShippedTools, EachHeroCarriesTheEmptyToolAndAllSixTools)
     }
 }
 
+// The family tools the tool powers' markers exchange "tool" with: every
+// shipped hero binds the six family aliases.
+TEST_F(ShippedTools, EachHeroBindsTheSixFamilyToolAliases)
+{
+    const struct {
+        const char* alias;
+        const char* ability;
+    } families[] = {
+        {"tool_flame_1", "Ability_Flame_001_Fireball"},      {"tool_flame_2", "Ability_Flame_002_MeteorStorm"},
+        {"tool_ninja_1", "Ability_Ninja_001_SmokeBomb"},     {"tool_ninja_2", "Ability_Ninja_002_ShurikenStorm"},
+        {"tool_ooze_1", "Ability_Ooze_001_OozeShurikens"}, {"tool_ooze_2", "Ability_Ooze_002_UnstableCanister"},
+    };
+    for (const HeroTool& row : kHeroTools) {
+        SCOPED_TRACE(row.mpSymbol);
+        CActor* hero = make(row.mpSymbol);
+        ASSERT_NE(hero, nullptr);
+        CAbilitySet* set = abilitiesOf(hero);
+        ASSERT_NE(set, nullptr);
+        for (const auto& family : families)
+            EXPECT_STREQ(definitionOf(set->findOwnAbility(hashFnv1a(family.alias))), family.ability) << family.alias;
+        Kiv::Gameplay::freeComponentNow(hero);
+    }
+}
+
 // The spawn ability, played by the spawn itself, binds the slot to the
 // empty tool and applies the default tool's marker with its data record;
 // the marker's exchange makes "tool" play that tool.

@@ -5,10 +5,12 @@
 // capped to Chunky Mixture's level-0 cap at its first tick, ticks five times
 // a second, and at its end passes to the nearest enemy (Living Ingredients)
 // with a tether; a poisoned enemy's death bursts on its allies (Goodbye);
-// Catalytic Consequence consumes a poison. "powers-ninja": a plain star
+// Catalytic Consequence consumes a poison. "powers-flame" adds three
+// meteor pulses over two enemies. "powers-ninja": a plain star
 // pierces two enemies in a row, the ricochet bounces twice, adrenaline
-// stacks a kill each and an unguarded hit ends it. Health, buffs with
-// stacks, the shots with their paths and every frame the peer receives (in
+// stacks a kill each and an unguarded hit ends it, a smoke bomb dashes and
+// lands on the hero, and a storm volley throws its stars 0.2 s apart.
+// Health, buffs with stacks, the shots with their paths and every frame the peer receives (in
 // hex) are printed. "powers-astral": the astral powers reach the heroes
 // through the reward grant as a player's pick does (a first pick that is
 // purchased, a second that levels it); Dark Strike's darkness and damage, a
@@ -73,9 +75,18 @@ StageOptions ninjaOptions()
     options.mBuffs = {"Buff_Ninja_011_Adrenaline", "Buff_Ninja_011_Adrenaline_Payload",
                       "Buff_Ninja_014_ThrowingArtsRicochet", "Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_2",
                       "Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_1", "Buff_PowerCountTracker_Ninja",
-                      "Buff_Marker_DoNotTarget"};
+                      "Buff_Marker_DoNotTarget", "BuffMarker_Ability_Ninja_001_SmokeBomb",
+                      "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance", "Buff_HideMesh", "Buff_HidePlaque",
+                      "Buff_Intangibility", "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableSpecial",
+                      "Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableTool",
+                      "BuffMarker_Ability_Ninja_002_ShurikenStorm", "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload",
+                      "Buff_Ninja_009_QuickHands", "Buff_PlayingExclusiveAbility"};
+    // The far enemy throws the smoke bomb and the storm at the hero.
+    options.mAbilities = {"Ability_Ninja_001_SmokeBomb", "Ability_Ninja_002_ShurikenStorm"};
     options.mbMovable = true;
-    options.mShippedDocuments = {"build://Definitions/Powers/Ninja.def", "build://Definitions/Abilities/Tools.def"};
+    options.mShippedDocuments = {"build://Definitions/Powers/Ninja.def", "build://Definitions/Abilities/Tools.def",
+                                 "build://Definitions/Powers/PowerValues.def", "build://Definitions/Buffs.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -97,8 +108,14 @@ StageOptions flameOptions()
                       "Buff_PowerCountTracker_Flame",
                       "Buff_Effect_Strike",
                       "Buff_PlayingExclusiveAbility",
-                      "Buff_Marker_DoNotTarget"};
+                      "Buff_Marker_DoNotTarget",
+                      "BuffMarker_Ability_Flame_002_MeteorStorm",
+                      "Buff_Ability_Flame_002_MeteorStorm_Control",
+                      "Buff_Ability_Flame_002_MeteorStorm_Payload",
+                      "Buff_Ability_Flame_002_MeteorStorm_DestroyOnEnd",
+                      "Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker"};
     options.mbMovable = true;
+    options.mbShippedProps = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Flame.def",
                                  "build://Definitions/Economy/PowerStats.def",
                                  "build://Definitions/Powers/PowerValues.def"};
@@ -317,6 +334,31 @@ void runPowersNinja(ScenarioTrace& trace)
         hit(trace, hero, stage.enemy(kElite2), 0x1, 100.0f);
         hit(trace, stage.enemy(kElite2), hero, 0x1, 1.0f);
         run(stage, watch, shots, trace, frame, 2, true);
+
+        trace.line("a smoke bomb of enemy 3: the dodge marker and seven protections, a dash of word 4 towards the "
+                   "hero, the landing's word 9 on the hero; the protections gone when it ends");
+        CActor* bomber = stage.enemy(kElite2);
+        Stage::place(bomber, {0.0f, 0.0f, -7.5f}, {0.0f, 0.0f, 1.0f});
+        run(stage, watch, shots, trace, frame, 2, false);
+        Stage::play(bomber, "Ability_Ninja_001_SmokeBomb", nullptr);
+        run(stage, watch, shots, trace, frame, 3, false);
+        traceState(trace, stage);
+        run(stage, watch, shots, trace, frame, 10, true);
+        traceState(trace, stage);
+        tracePositions(trace, stage);
+
+        trace.line("a storm volley of enemy 3 at level 1 with quick hands 1: word 21 + 1 stars 0.2 s apart");
+        give(bomber, bomber, "BuffMarker_Ability_Ninja_002_ShurikenStorm", 1, -1.0f);
+        give(bomber, bomber, "Buff_Ninja_009_QuickHands", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        Stage::rebuild(bomber, "Ability_Ninja_002_ShurikenStorm");
+        Stage::play(bomber, "Ability_Ninja_002_ShurikenStorm", nullptr);
+        for (int i = 0; i < 6; ++i) {
+            run(stage, watch, shots, trace, frame, 4, false);
+            shots.look(&trace, float(frame) * kDelta);
+        }
+        run(stage, watch, shots, trace, frame, 10, false);
+        traceState(trace, stage);
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
         traceState(trace, stage);
@@ -388,6 +430,21 @@ void runPowersFlame(ScenarioTrace& trace)
         Stage::play(stage.enemy(kElite2), "Ability_Flame_001_Fireball", hero);
         run(stage, watch, shots, trace, frame, 30, false);
         traceState(trace, stage);
+
+        trace.line("a meteor storm of level 1 for 3.5 s: a pulse a second picks enemy 0 or 1, the next the other "
+                   "(the first is struck lately), the third finds both marked and drops by the hero");
+        Stage::place(stage.enemy(kElite2), {30.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        give(hero, hero, "BuffMarker_Ability_Flame_002_MeteorStorm", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        give(hero, hero, "Buff_Ability_Flame_002_MeteorStorm_Control", 1, 3.5f);
+        // A pulse each 20 frames, its meteor down 0.5 s later.
+        run(stage, watch, shots, trace, frame, 20, false);
+        for (int pulse = 0; pulse < 3; ++pulse) {
+            run(stage, watch, shots, trace, frame, 12, false);
+            shots.look(&trace, float(frame) * kDelta);
+            traceState(trace, stage);
+            run(stage, watch, shots, trace, frame, 8, false);
+        }
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
         traceState(trace, stage);

@@ -1,6 +1,7 @@
 #include "Common/Behaviors/Powers/Powers_Flame.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "Common/Behaviors/AreaEffectBuffs/RainShots.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBlockLists.h"
@@ -9,7 +10,10 @@
 #include "Common/Behaviors/Tools/Tools.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
+#include "Common/Helpers/Archetypes.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/BuffDefinition.h"
+#include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/PowerSelections.h"
 #include "Common/Helpers/PowerValues.h"
 #include "Common/Helpers/RogueHelpers.h"
@@ -38,6 +42,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Shots/GuidedShotMotion.h"
 #include "KivGameplay/Common/Shots/LinearShotMotion.h"
@@ -282,6 +287,211 @@ void buildFireballAbility(G::CAbility* ability)
         Steps::add(list, hashFnv1a("AB_ClearSelection"), nullptr);
         Steps::wait(list, 0.1f);
     }
+    Steps::wait(list, 0.1f);
+    Steps::lockAbilities(list, false);
+}
+
+
+// ---- the meteor storm -----------------------------------------------------------
+
+constexpr const char* kStormRecordName = "*Ability_Flame_002_MeteorStorm*";
+constexpr uint32_t kStormRecord = hashFnv1a(kStormRecordName);
+constexpr uint32_t kStormMarker = hashFnv1a("BuffMarker_Ability_Flame_002_MeteorStorm");
+constexpr uint32_t kStruckLately = hashFnv1a("Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker");
+constexpr const char* kStormImpactEvent = "Ability_Flame_002_MeteorStorm_Impact";
+constexpr const char* kStormWhoosh = "event:/Combat/VONNELS/PRAX/Combat_Prax_Foley_Whoosh";
+constexpr const char* kGroundImpact = "build://Effects/Common/Fire/Fire_Impact_Ground/Fire_Impact_Ground.pfx";
+constexpr uint32_t kStormAnimation = 0x849ac4cc;
+constexpr float kMeteorRadius = 0.5f;
+constexpr float kMeteorDrop = 10.0f;
+constexpr float kMeteorAimHeight = 0.25f;
+constexpr float kMeteorFall = 0.5f;
+constexpr float kMeteorPayloadSeconds = 0.1f;
+
+G::ValueWord stormDuration(G::TimelineContext& context)
+{
+    return G::ValueWord::ofFloat(FlamePowers::meteorStormDuration(context.getOwnerActor()));
+}
+
+// Every hero storm query starts from no instigator, as the world's own.
+void useWorldAuthority(EvalContext& context) { context.setAuthorityActor(0); }
+
+// One enemy of the storm's bearer within word 4, not struck lately by this
+// hero's storm, nor marked not to be targeted.
+void pulseTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
+    if (!bearer || !buff) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    query.setCircle(bearer->getPosition(), word(kStormRecord, 4));
+    query.addExcludedBuff(kStruckLately, buff->getInstigatorId(), false);
+    query.addExcludedBuff(kDoNotTarget, true);
+}
+
+// Every enemy within word 5 of the landing locator. The locator joins no
+// team, so the teams are judged from the hero who bestowed the impact: a
+// hero's meteor never hurts the heroes.
+void impactTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
+    G::CActor* hero = buff ? G::findBuffSourceActor(buff) : nullptr;
+    if (!bearer) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    if (hero)
+        query.setTeam(uint8_t(hero->getTeam()));
+    query.setCircle(bearer->getPosition(), word(kStormRecord, 5));
+}
+
+void buildMeteorShot(G::CShot* shot, void* presentation)
+{
+    if (!shot)
+        return;
+    const float size = 0.4f + 0.15f * GameRandom::unit();
+    const AreaEffectBuffs::FireballValues values =
+        AreaEffectBuffs::prepareFireball(shot, presentation, kFireOrange.packed(), kFireOrange.packed(), size);
+    shot->setRadius(kMeteorRadius);
+    if (auto* motion = G::createShotMotion<G::GuidedShotMotion>(shot)) {
+        motion->setAimHeight(kMeteorAimHeight);
+        AreaEffectBuffs::placeAboveTarget(shot, kMeteorDrop);
+        motion->setFlightTime(shot, 1, values.mValueB);
+    }
+    if (auto* reach = addShotTrigger<G::ShotTrigger_ReachTarget>(shot)) {
+        G::CustomBuffEventParams impact;
+        impact.mEvent = hashFnv1a(kStormImpactEvent);
+        impact.mTarget = 4; // the locator the meteor falls on
+        appendShotBlock(reach->mBlocks, "SB_CustomBuffEvent", &impact);
+        G::SoundParams sound;
+        sound.setFMODEventPath(kImpactSound);
+        appendShotBlock(reach->mBlocks, "SB_Sound3D", &sound);
+        ShotDetonateParams detonate;
+        detonate.mForceFlag = 1;
+        appendShotBlock(reach->mBlocks, "SB_Detonate", &detonate);
+    }
+    shot->setMarked(1);
+}
+
+BuildingBlockList impactDamage(int32_t level)
+{
+    DealDamageParams damage;
+    damage.initClearingBothChoices();
+    damage.setAmount(G::makeFloatValue(word(kStormRecord, 8 + uint32_t(level)))).setDamageFlags(kMeteorFlags);
+    damage.mPerSelection = 1;
+    return blocks("BB_DealDamage", &damage);
+}
+
+void buildMeteorImpact(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::CustomEventTrigger(kStormImpactEvent));
+    if (!script)
+        return;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&impactTargets, 0);
+    add(script, "BB_SelectActorsFromFilter", &select);
+    // Nothing once the hero no longer holds the storm.
+    script->addBlocks(PowerShapes::appendLevelLadder(
+        [](int32_t level) { return make<BestowerHasBuffCondition>(kStormMarker, level, uint8_t(0)); },
+        [](int32_t level) { return impactDamage(level); }));
+    G::PfxParams ground;
+    ground.setAttachOrigin().setPath(kGroundImpact).setColor(kFireOrange.packed() & 0xffffffu)
+        .setRadius(word(kStormRecord, 5))
+        .setFollow(false)
+        .setParentToActor(false);
+    add(script, "BB_PlayPfx", &ground);
+    const int32_t bearer = 0;
+    add(script, "BB_DestroyActor", &bearer);
+}
+
+// v - 2 v u, u one draw as a unit value: within (-v, v].
+float scatter(float v) { return v - 2.0f * v * GameRandom::unit(); }
+
+void buildMeteorPayload(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    const float spread = Steps::firstFloatOverride(buff);
+    G::BuffSpawnActorParams spawn;
+    spawn.setActor(Archetype::kStrictActor, "*GenericEffectsLocator*");
+    const float x = scatter(spread);
+    const float z = scatter(spread);
+    spawn.placeAtBearerOffset(x, 0.0f, z);
+    spawn.mNavRadius = 1.0f;
+    spawn.walkOnNavMesh(1.0f).abortWhenNavFails().addToActorSet();
+    const G::ApplyBuffParams impact =
+        applyRecord("Buff_Ability_Flame_002_MeteorStorm_DestroyOnEnd", -1.0f, kTargetSelection);
+    G::ShootProjectileParams shoot;
+    shoot.mShot.setConstant(hashFnv1a("Buff_Flame_002_FlameStrike_Shot"));
+    shoot.mLaunchLocator.setConstant(hashFnv1a("CenterBody"));
+    shoot.aimAtSelectedActors();
+    shoot.setRadius(word(kStormRecord, 5));
+    shoot.setHeight(kMeteorFall);
+    BuildingBlockList list;
+    BehaviorList::appendSpawnApplyShoot(list, &spawn, &impact, &shoot);
+    script->addBlocks(std::move(list));
+    add(script, "BB_ClearSelection", nullptr);
+}
+
+void buildStormControl(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(1.0f), 0))) {
+        G::CallbackBlockParams authority{&useWorldAuthority};
+        add(script, "BB_Callback", &authority);
+        G::SelectActorsParams select;
+        select.setCircleFilter(&pulseTargets, 0);
+        select.setMaxCount(1);
+        add(script, "BB_SelectActorsFromFilter", &select);
+        G::ApplyBuffParams onEnemy =
+            applyRecord("Buff_Ability_Flame_002_MeteorStorm_Payload", kMeteorPayloadSeconds, kTargetSelection);
+        onEnemy.mFloatParam1 = G::makeFloatValue(word(kStormRecord, 7));
+        const G::ApplyBuffParams mark =
+            applyRecord("Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker", word(kStormRecord, 12),
+                        kTargetSelection);
+        G::ApplyBuffParams nearHero =
+            applyRecord("Buff_Ability_Flame_002_MeteorStorm_Payload", kMeteorPayloadSeconds, kTargetBearer);
+        nearHero.mFloatParam1 = G::makeFloatValue(word(kStormRecord, 6));
+        BuildingBlockList then;
+        HeroBlockLists::appendNamedBlocks(then, {{"BB_ApplyBuff", &onEnemy}, {"BB_ApplyBuff", &mark}});
+        script->addBlocks(ifBlock(Steps::selectionCount(0, 0), std::move(then), blocks("BB_ApplyBuff", &nearHero)));
+        add(script, "BB_ClearSelection", nullptr);
+    }
+    if (G::BuffScript* script = handler(buff, G::OnReapplyTrigger())) {
+        G::CallbackBlockParams authority{&useWorldAuthority};
+        add(script, "BB_Callback", &authority);
+        add(script, "BB_ExpandDuration", nullptr);
+    }
+}
+
+void buildMeteorStormAbility(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockAbilities(list, true);
+    {
+        G::Timeline exclusive;
+        G::Timeline free;
+        G::FacingParams facing;
+        Steps::add(free, hashFnv1a("AB_SetFacingDirection"), &facing);
+        Tools::appendNotifyAbilityUsed(free);
+        Steps::sound3D(free, kStormWhoosh);
+        Steps::playAnimation(free, kStormAnimation, 0x2);
+        Steps::branch(list, OwnerHasBuffCondition::create(kExclusive, 0, 0), exclusive, free);
+    }
+    Steps::wait(list, 0.2f);
+    G::ApplyBuffParams storm(hashFnv1a("Buff_Ability_Flame_002_MeteorStorm_Control"));
+    storm.mDuration.setCallback(&stormDuration);
+    storm.mTarget = G::kTargetsOwner;
+    Steps::add(list, hashFnv1a("AB_ApplyBuff"), &storm);
     Steps::wait(list, 0.1f);
     Steps::lockAbilities(list, false);
 }
@@ -770,6 +980,9 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Ability_Flame_001_Fireball_Lockout", &buffThunk<&buildNothing>, nullptr},
     {"BuffMarker_Ability_Flame_002_MeteorStorm", &buffThunk<&buildToolMarker<2>>, nullptr},
     {"Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker", &buffThunk<&buildNothing>, nullptr},
+    {"Buff_Ability_Flame_002_MeteorStorm_DestroyOnEnd", &buffThunk<&buildMeteorImpact>, nullptr},
+    {"Buff_Ability_Flame_002_MeteorStorm_Payload", &buffThunk<&buildMeteorPayload>, nullptr},
+    {"Buff_Ability_Flame_002_MeteorStorm_Control", &buffThunk<&buildStormControl>, nullptr},
     {"Buff_Flame_001_FuriousAttacks", &buffThunk<&buildFuriousAttacks>, nullptr},
     {"Buff_Flame_002_FlameStrike", &buffThunk<&buildFlameStrike>, nullptr},
     {"Buff_Flame_002_FlameStrike_TargetSelect", &buffThunk<&buildNothing>, nullptr},
@@ -793,9 +1006,11 @@ G::BuffDefinitionRecord gBuffs[] = {
 G::ShotDefinitionRecord gShots[] = {
     {"Ability_Flame_001_Fireball_Shot_Targeted", &shotThunk<&buildTargetedFireball>, nullptr},
     {"Ability_Flame_001_Fireball_Shot_Untargeted", &shotThunk<&buildUntargetedFireball>, nullptr},
+    {"Buff_Flame_002_FlameStrike_Shot", &shotThunk<&buildMeteorShot>, nullptr},
 };
 G::AbilityDefinitionRecord gAbilities[] = {
     {"Ability_Flame_001_Fireball", &abilityThunk<&buildFireballAbility>, nullptr},
+    {"Ability_Flame_002_MeteorStorm", &abilityThunk<&buildMeteorStormAbility>, nullptr},
 };
 
 struct Linker {
@@ -811,6 +1026,7 @@ const Linker gLinker;
 
 constexpr const char* kRecordNames[] = {
     "*Ability_Flame_001_Fireball*",
+    "*Ability_Flame_002_MeteorStorm*",
     "*Buff_Flame_001_FuriousAttacks*",
     "*Buff_Flame_002_FlameStrike*",
     "*Buff_Flame_003_FlameDash*",
@@ -856,6 +1072,11 @@ bool focusFireApplies(G::CActor* target)
     if (ActorHelpers::definitionTagCount(target) == 0)
         return false;
     return ActorHelpers::definitionHasTag(target, 2) || levelOf(target, kMiniboss) > 0;
+}
+
+float meteorStormDuration(G::CActor* hero)
+{
+    return rowAt(kStormRecord, 13, levelOf(hero, kStormMarker));
 }
 
 std::span<const char* const> recordNames() { return kRecordNames; }

@@ -1,7 +1,8 @@
 #pragma once
 // The flame family's tools, marks and first powers: the burn mark of fire
 // hits and its control, the fireball tool (its marker, volley and two
-// fireballs), the meteor storm's marker and struck-lately mark, and the
+// fireballs), the meteor storm (its marker, pulse, meteors, falling
+// fireball, impact and struck-lately mark), and the
 // thirteen flame powers with their companions; linked at start-up.
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -27,6 +28,11 @@ std::array<float, 4> fireballFanAngles();
 // "*Ability_Flame_001_Fireball*"); 0 with one Error line for a speed of 0
 // or less.
 float fireballLifetime();
+
+// The meteor storm's duration for the hero: word 13, 14 or 15 of
+// "*Ability_Flame_002_MeteorStorm*" for a storm marker of 1, 2 or 3 stacks,
+// 0 for any other level or no hero.
+float meteorStormDuration(Kiv::Gameplay::CActor* hero);
 
 // The burn's duration for its bestower (null: gone, the plain word 12 of
 // "*Buff_Flame_006_Inferno*"): (word 12 + Blazing Inferno's words 13 to

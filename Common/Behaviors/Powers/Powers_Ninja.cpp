@@ -26,6 +26,8 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Abilities/FacingParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
@@ -44,6 +46,8 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+
+#include <cmath>
 
 namespace Kiv::Solvane::NinjaPowers {
 
@@ -778,6 +782,119 @@ void buildShurikenStorm(G::CAbility* ability)
     Steps::lockAbilities(list, false);
 }
 
+// ---- the smoke bomb -------------------------------------------------------------
+
+constexpr uint32_t kSmokeRecord = hashFnv1a("*Ability_Ninja_001_SmokeBomb*");
+constexpr uint32_t kSmokeMarker = hashFnv1a("BuffMarker_Ability_Ninja_001_SmokeBomb");
+constexpr uint32_t kSmokeAnimation = 0xff2a5b72;
+constexpr uint64_t kSmokeLandingFlags = 0x8;
+constexpr float kSmokeDashSeconds = 0.2f;
+constexpr float kSmokeBodyScale = 0.3f;
+constexpr const char* kSmokeCloud =
+    "build://Effects/Common/Ninja/Ninja_SmokeBomb_Invisibility/Ninja_SmokeBomb_Invisibility.pfx";
+constexpr const char* kSmokeVanish = "event:/Combat/VONNELS/POWERS/Combat_Power_Shadow_SmokeBomb_Disappear";
+constexpr const char* kSmokeAppear = "event:/Combat/VONNELS/POWERS/Combat_Power_Shadow_SmokeBomb_Appeard";
+// The key of the smoke bomb's own intangibility: no other site applies it.
+constexpr uint32_t kSmokeIntangibilityKey = hashFnv1a("Ability_Ninja_001_SmokeBomb.Intangibility");
+
+// The owner's facing on the ground, normalised; the world's default
+// direction for a facing too short.
+void smokeDashDirection(G::BlockContextRef context, G::CActor* actor, Kiv::Math::Vector2& out)
+{
+    G::TimelineContext* ability = context.ability();
+    const G::CActor* owner = actor ? actor : (ability ? ability->getOwnerActor() : nullptr);
+    const Kiv::Math::Vector3 f = owner ? owner->getForward() : Kiv::Math::Vector3{1.0f, 0.0f, 0.0f};
+    const float squared = f.x * f.x + f.y * f.y + f.z * f.z;
+    const float length = std::sqrt(squared);
+    if (squared < 0.0001f || length < 0x1p-23f) {
+        out = {1.0f, 0.0f};
+        return;
+    }
+    out = {f.x / length, f.z / length};
+}
+
+// Every enemy whose body, scaled by 0.3, reaches within word 5 of the owner.
+void landingTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::TimelineContext* timeline = context.ability();
+    G::CActor* owner = timeline ? timeline->getOwnerActor() : nullptr;
+    if (!owner) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, owner);
+    query.setCircle(owner->getPosition(), word(kSmokeRecord, 5));
+    query.setUseBodyRadius(true, kSmokeBodyScale);
+}
+
+G::PfxParams smokeCloud()
+{
+    G::PfxParams cloud;
+    cloud.setAttachOrigin().setPath(kSmokeCloud).setFollow(false).setKillAtEnd(true).setParentToActor(false);
+    cloud.setColorFloat(1.0f, 1.0f, 1.0f).setRadius(3.0f).setSortValue(11);
+    return cloud;
+}
+
+void landingDamage(G::Timeline& list, uint32_t wordIndex)
+{
+    DealDamageParams damage;
+    damage.init();
+    damage.setAmount(G::makeFloatValue(word(kSmokeRecord, wordIndex))).setDamageFlags(kSmokeLandingFlags);
+    damage.mTargetChoice = 1; // every selected enemy
+    Steps::add(list, hashFnv1a("AB_DealDamage"), &damage);
+}
+
+void buildSmokeBomb(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockMovement(list, true);
+    Steps::lockAbilities(list, true);
+    G::FacingParams facing;
+    facing.mbOptionA = true;
+    Steps::add(list, hashFnv1a("AB_SetFacingDirection"), &facing);
+    Steps::playAnimation(list, kSmokeAnimation, 0x2);
+    Steps::sound3D(list, kSmokeVanish);
+    Tools::appendNotifyAbilityUsed(list);
+    Steps::wait(list, 0.1f);
+    Steps::ownerBuffEvent(list, hashFnv1a("Buff_Vonnel_DodgedDamage"));
+    Steps::applyBuff(list, "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance", word(kSmokeRecord, 12));
+    Steps::playPfx(list, smokeCloud());
+    // The seven protections, taken back when the timeline ends.
+    for (const char* shield : {"Buff_HideMesh", "Buff_HidePlaque", "Buff_Intangibility",
+                               "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableSpecial",
+                               "Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableTool"}) {
+        const uint32_t hash = hashFnv1a(shield);
+        const uint32_t key = hash == hashFnv1a("Buff_Intangibility") ? kSmokeIntangibilityKey : 0;
+        Steps::applyBuff(list, Steps::Apply{hash, -1.0f, true, key, 0});
+    }
+    G::DashParams dash;
+    dash.setDirectionCallback(&smokeDashDirection, word(kSmokeRecord, 4)).setDuration(kSmokeDashSeconds);
+    dash.setFollowNavMesh(false).setSkipWallCheck(false);
+    Steps::add(list, hashFnv1a("AB_Dash"), &dash);
+    Steps::wait(list, 0.3f);
+    Steps::sound3D(list, kSmokeAppear);
+    Steps::hideMesh(list, true, false);
+    Steps::playPfx(list, smokeCloud());
+    G::SelectActorsParams select;
+    select.setCircleFilter(&landingTargets, 0);
+    Steps::add(list, G::AB_SelectActorsFromFilter::kHash, &select);
+    {
+        G::Timeline three;
+        landingDamage(three, 11);
+        G::Timeline two;
+        landingDamage(two, 10);
+        G::Timeline one;
+        landingDamage(one, 9);
+        G::Timeline lower;
+        Steps::branch(lower, OwnerHasBuffCondition::create(kSmokeMarker, 2, 0), two, one);
+        Steps::branch(list, OwnerHasBuffCondition::create(kSmokeMarker, 3, 0), three, lower);
+    }
+    Steps::lockMovement(list, false);
+    Steps::lockAbilities(list, false);
+}
+
 template <ShurikenShotVariant Variant, bool Ability>
 void starOf(G::CShot* shot, void* presentation)
 {
@@ -826,6 +943,7 @@ G::ShotDefinitionRecord gShots[] = {
 };
 
 G::AbilityDefinitionRecord gAbilities[] = {
+    {"Ability_Ninja_001_SmokeBomb", &abilityThunk<&buildSmokeBomb>, nullptr},
     {"Ability_Ninja_002_ShurikenStorm", &abilityThunk<&buildShurikenStorm>, nullptr},
 };
 
@@ -857,6 +975,7 @@ constexpr const char* kRecordNames[] = {
     "*Buff_Astral_009_EternalLight*",
     "*Buff_Astral_021_EternalDarkness*",
     "*PermaUpgrade_Combat_015_StickySubstances*",
+    "*Ability_Ninja_001_SmokeBomb*",
     "*Ability_Ninja_002_ShurikenStorm*",
     "*Shot_Shuriken*",
     "*Ability_Zhelk_001_ElectricShurikens*",
