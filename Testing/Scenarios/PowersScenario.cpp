@@ -16,7 +16,9 @@
 // in; Light Dash's shell and Daydreamer's heals on light-coin gains; Dark
 // Dash's bolt riding a dash through a darkened and a plain enemy; Revival's
 // first pick; and all heroes down (the level logic's event, signalled by the
-// scene), where every power flies off and cancels itself. The
+// scene), where every power flies off and cancels itself. Its sounds play
+// on the sound layer over the packed data's master bank: the darkness
+// actor's and the dark bolt's hits are call lines and in the run's mix. The
 // replays feed those frames to the peer's client world and send nothing
 // back.
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
@@ -36,6 +38,9 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "KivSound/SoundLayer.h"
+#include "Testing/FixtureSoundBank.h"
+#include "Testing/ShippedData.h"
 
 #include <string>
 #include <vector>
@@ -151,12 +156,58 @@ void hit(ScenarioTrace& trace, CActor* attacker, CActor* victim, uint64_t flags,
                double(outcome.mRecord.amount()));
 }
 
+// The sound layer the world's start-up made, mixed with the world's frames
+// while this lives. The start-up ran before the stage mounted the packed
+// data, so the master bank the program loads with its application document
+// is loaded here from that data, as the start-up does when the data is
+// there. The calls of each frame are trace lines, but for the volume and
+// the place a playing event is held at each frame.
+struct StageSounds {
+    StageSounds()
+    {
+        if (Kiv::Sound::getSoundSystem() && mountShippedData())
+            mBank = Kiv::Sound::loadBank("build://Audio/Master.bank", Kiv::Sound::kBankLoadNormal);
+        Kiv::Sound::setCallRecording(true);
+        Kiv::Sound::clearCallRecord();
+        Kiv::Sound::setListener({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        spCurrent = this;
+    }
+    ~StageSounds()
+    {
+        spCurrent = nullptr;
+        Kiv::Sound::setCallRecording(false);
+        Kiv::Sound::clearCallRecord();
+        if (mBank != Kiv::Sound::kNoBank)
+            Kiv::Sound::unloadBank(mBank);
+        unmountShippedData();
+    }
+    StageSounds(const StageSounds&) = delete;
+    StageSounds& operator=(const StageSounds&) = delete;
+
+    static void update(ScenarioTrace& trace)
+    {
+        if (!spCurrent || !Kiv::Sound::getSoundSystem())
+            return;
+        Kiv::Sound::update(kDelta);
+        for (const std::string& call : Kiv::Sound::callRecord())
+            if (call.rfind("setEventVolume", 0) != 0 && call.rfind("setSoundVolume", 0) != 0 &&
+                call.rfind("setEvent3DAttributes", 0) != 0)
+                trace.line("  sound: %s", call.c_str());
+        Kiv::Sound::clearCallRecord();
+    }
+
+    LayerMixClock mClock;
+    uint16_t mBank = Kiv::Sound::kNoBank;
+    static inline StageSounds* spCurrent = nullptr;
+};
+
 // The frames, and after each the shots that appeared or ended.
 void run(Stage& stage, ScenarioWatch& watch, EnemyShotWatch& shots, ScenarioTrace& trace, uint32_t& frame,
          uint32_t frames, bool state)
 {
     for (uint32_t i = 0; i < frames; ++i) {
         watch.runFrame(stage.scene, ++frame, kDelta);
+        StageSounds::update(trace);
         shots.look(&trace, float(frame) * kDelta);
         if (state) {
             trace.line("at %.2f s", double(float(frame) * kDelta));
@@ -404,6 +455,7 @@ void replayPowersFlame(ScenarioTrace& trace, const std::string& frames)
 void runPowersAstral(ScenarioTrace& trace)
 {
     runOnHost(trace, astralOptions(), kAstralSeed, "powers-astral", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         EnemyShotWatch shots;
         CActor* dark = stage.hero(0);
