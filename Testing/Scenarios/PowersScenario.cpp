@@ -15,7 +15,9 @@
 // darkened enemy's death leaving the darkness actor that pulls the enemies
 // in; Light Dash's shell and Daydreamer's heals on light-coin gains; Dark
 // Dash's bolt riding a dash through a darkened and a plain enemy; Revival's
-// first pick; and all heroes down (the level logic's event, signalled by the
+// first pick; Core Collapse held without Call of the Void, whose darkness
+// actor stuns by its bestower's level and goes without a pull; and all
+// heroes down (the level logic's event, signalled by the
 // scene), where every power flies off and cancels itself. Its sounds play
 // on the sound layer over the packed data's master bank: the darkness
 // actor's and the dark bolt's hits are call lines and in the run's mix. The
@@ -120,7 +122,8 @@ StageOptions astralOptions()
                       "Buff_PlayerFacing_Darkness", "Buff_PlayerFacing_LightShell", "Buff_PowerCountTracker_Astral",
                       "Buff_PowerCountTracker_Dark", "Buff_PowerCountTracker_Light",
                       "Buff_Currency_Gained_LightCoins_FromRewards", "Buff_Vonnel_PowerUpGained_Effect",
-                      "Buff_HideHeroIndicator", "Buff_VonnelPortalOnRunEnd"};
+                      "Buff_HideHeroIndicator", "Buff_VonnelPortalOnRunEnd", "Buff_Astral_022_CoreCollapse",
+                      "Buff_Astral_022_CoreCollapse_Marker", "Buff_PlayerFacing_Stun"};
     options.mHeroes = 2;
     options.mbMovable = true;
     options.mbShippedProps = true;
@@ -539,6 +542,23 @@ void runPowersAstral(ScenarioTrace& trace)
         pick(trace, light, "Buff_Astral_010_Revival");
         run(stage, watch, shots, trace, frame, 2, true);
         trace.line("  Hero_1 maximum health %.2f", double(getAttributeVector(light, 1).x));
+
+        trace.line("Core Collapse without Call of the Void: enemy 3, darkened by hero 1, dies; the darkness actor "
+                   "stuns enemy 2 by hero 1's level, bursts and goes without pulling");
+        pick(trace, light, "Buff_Astral_022_CoreCollapse");
+        Stage::place(stage.enemy(kElite2), {-1.5f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        run(stage, watch, shots, trace, frame, 1, false);
+        give(light, stage.enemy(kElite2), "Buff_PlayerFacing_Darkness", 1, 4.0f);
+        setHealth(stage.enemy(kElite2), 1.0f);
+        hit(trace, light, stage.enemy(kElite2), 0x1, 50.0f);
+        tracePositions(trace, stage);
+        for (uint32_t i = 0; i < 6; ++i) {
+            run(stage, watch, shots, trace, frame, 1, false);
+            trace.line("at %.2f s", double(float(frame) * kDelta));
+            tracePositions(trace, stage);
+        }
+        traceTimed(trace, stage.enemy(kElite1), "Buff_PlayerFacing_Stun");
+        traceState(trace, stage);
 
         trace.line("all heroes down: every power flies off and cancels itself");
         for (CActor* hero : stage.heroes())
