@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
@@ -189,6 +190,7 @@ protected:
             {"*Buff_Astral_002_LightStrike*", "PowerStats",
              row({{13, 2.0f}, {14, 2.5f}, {15, 3.0f}, integer(21, 1), integer(22, 1), integer(23, 2)})},
             {"*Buff_Astral_008_LightEmbrace*", "PowerStats", row({{17, 0.03f}, {18, 0.04f}, {19, 0.05f}})},
+            {"*Buff_Astral_003_LightDash*", "PowerStats", row({{13, 2.0f}, {14, 2.5f}, {15, 3.0f}})},
         });
     }
 
@@ -441,6 +443,35 @@ TEST_F(AstralPowersTest, TheDarkShellFollowsEternalLightAndEclipse)
     apply(mpHero, "Buff_Astral_025_Eclipse", 1);
     EXPECT_FLOAT_EQ(AstralDark::shellDuration(context).asFloat(), 5.0f * 1.5f);
     EXPECT_EQ(AstralDark::shellStacks(context).asInt(), 3);
+}
+
+// A dash start under Light Dash puts the light shell on the hero for the
+// dash row's time, lengthened by Eternal Light's word of its own level.
+TEST_F(AstralPowersTest, LightDashsShellFollowsEternalLight)
+{
+    ASSERT_TRUE(loadRecords());
+    ASSERT_NE(apply(mpHero, "Buff_Astral_003_LightDash"), nullptr);
+    const struct {
+        const char* name;
+        int32_t eternalLight;
+        float shell;
+    } cases[] = {
+        {"without Eternal Light", 0, 2.0f},
+        {"Eternal Light at level 2: row 13 x (1 + word 18)", 2, 2.0f * 1.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.eternalLight) {
+            ASSERT_NE(apply(mpHero, "Buff_Astral_009_EternalLight", c.eternalLight), nullptr);
+        }
+        Kiv::Gameplay::ActionSignalBuffEvent(Kiv::Gameplay::ActorReference(mpHero), hashFnv1a("OnDashStart"), 0, 0,
+                                             0, 0)
+            .execute(false);
+        CBuff* shell = present(mpHero, "Buff_PlayerFacing_LightShell");
+        ASSERT_NE(shell, nullptr);
+        EXPECT_FLOAT_EQ(shell->getDuration(), c.shell);
+        shell->cancel();
+    }
 }
 
 TEST_F(AstralPowersTest, TheBoltsDamageFollowsItsOwnersLevelAndWithoutAnOwnerIsWordNine)

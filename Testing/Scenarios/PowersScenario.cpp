@@ -17,8 +17,12 @@
 // darkened enemy's death leaving the darkness actor that pulls the enemies
 // in; Light Dash's shell and Daydreamer's heals on light-coin gains; Dark
 // Dash's bolt riding a dash through a darkened and a plain enemy; Revival's
-// first pick; and all heroes down (the level logic's event, signalled by the
-// scene), where every power flies off and cancels itself. The
+// first pick; Core Collapse held without Call of the Void, whose darkness
+// actor stuns by its bestower's level and goes without a pull; and all
+// heroes down (the level logic's event, signalled by the
+// scene), where every power flies off and cancels itself. Its sounds play
+// on the sound layer over the packed data's master bank: the darkness
+// actor's and the dark bolt's hits are call lines and in the run's mix. The
 // replays feed those frames to the peer's client world and send nothing
 // back.
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
@@ -38,6 +42,9 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "KivSound/SoundLayer.h"
+#include "Testing/FixtureSoundBank.h"
+#include "Testing/ShippedData.h"
 
 #include <string>
 #include <vector>
@@ -132,7 +139,8 @@ StageOptions astralOptions()
                       "Buff_PlayerFacing_Darkness", "Buff_PlayerFacing_LightShell", "Buff_PowerCountTracker_Astral",
                       "Buff_PowerCountTracker_Dark", "Buff_PowerCountTracker_Light",
                       "Buff_Currency_Gained_LightCoins_FromRewards", "Buff_Vonnel_PowerUpGained_Effect",
-                      "Buff_HideHeroIndicator", "Buff_VonnelPortalOnRunEnd"};
+                      "Buff_HideHeroIndicator", "Buff_VonnelPortalOnRunEnd", "Buff_Astral_022_CoreCollapse",
+                      "Buff_Astral_022_CoreCollapse_Marker", "Buff_PlayerFacing_Stun"};
     options.mHeroes = 2;
     options.mbMovable = true;
     options.mbShippedProps = true;
@@ -168,12 +176,58 @@ void hit(ScenarioTrace& trace, CActor* attacker, CActor* victim, uint64_t flags,
                double(outcome.mRecord.amount()));
 }
 
+// The sound layer the world's start-up made, mixed with the world's frames
+// while this lives. The start-up ran before the stage mounted the packed
+// data, so the master bank the program loads with its application document
+// is loaded here from that data, as the start-up does when the data is
+// there. The calls of each frame are trace lines, but for the volume and
+// the place a playing event is held at each frame.
+struct StageSounds {
+    StageSounds()
+    {
+        if (Kiv::Sound::getSoundSystem() && mountShippedData())
+            mBank = Kiv::Sound::loadBank("build://Audio/Master.bank", Kiv::Sound::kBankLoadNormal);
+        Kiv::Sound::setCallRecording(true);
+        Kiv::Sound::clearCallRecord();
+        Kiv::Sound::setListener({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        spCurrent = this;
+    }
+    ~StageSounds()
+    {
+        spCurrent = nullptr;
+        Kiv::Sound::setCallRecording(false);
+        Kiv::Sound::clearCallRecord();
+        if (mBank != Kiv::Sound::kNoBank)
+            Kiv::Sound::unloadBank(mBank);
+        unmountShippedData();
+    }
+    StageSounds(const StageSounds&) = delete;
+    StageSounds& operator=(const StageSounds&) = delete;
+
+    static void update(ScenarioTrace& trace)
+    {
+        if (!spCurrent || !Kiv::Sound::getSoundSystem())
+            return;
+        Kiv::Sound::update(kDelta);
+        for (const std::string& call : Kiv::Sound::callRecord())
+            if (call.rfind("setEventVolume", 0) != 0 && call.rfind("setSoundVolume", 0) != 0 &&
+                call.rfind("setEvent3DAttributes", 0) != 0)
+                trace.line("  sound: %s", call.c_str());
+        Kiv::Sound::clearCallRecord();
+    }
+
+    LayerMixClock mClock;
+    uint16_t mBank = Kiv::Sound::kNoBank;
+    static inline StageSounds* spCurrent = nullptr;
+};
+
 // The frames, and after each the shots that appeared or ended.
 void run(Stage& stage, ScenarioWatch& watch, EnemyShotWatch& shots, ScenarioTrace& trace, uint32_t& frame,
          uint32_t frames, bool state)
 {
     for (uint32_t i = 0; i < frames; ++i) {
         watch.runFrame(stage.scene, ++frame, kDelta);
+        StageSounds::update(trace);
         shots.look(&trace, float(frame) * kDelta);
         if (state) {
             trace.line("at %.2f s", double(float(frame) * kDelta));
@@ -461,6 +515,7 @@ void replayPowersFlame(ScenarioTrace& trace, const std::string& frames)
 void runPowersAstral(ScenarioTrace& trace)
 {
     runOnHost(trace, astralOptions(), kAstralSeed, "powers-astral", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         EnemyShotWatch shots;
         CActor* dark = stage.hero(0);
@@ -544,6 +599,23 @@ void runPowersAstral(ScenarioTrace& trace)
         pick(trace, light, "Buff_Astral_010_Revival");
         run(stage, watch, shots, trace, frame, 2, true);
         trace.line("  Hero_1 maximum health %.2f", double(getAttributeVector(light, 1).x));
+
+        trace.line("Core Collapse without Call of the Void: enemy 3, darkened by hero 1, dies; the darkness actor "
+                   "stuns enemy 2 by hero 1's level, bursts and goes without pulling");
+        pick(trace, light, "Buff_Astral_022_CoreCollapse");
+        Stage::place(stage.enemy(kElite2), {-1.5f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        run(stage, watch, shots, trace, frame, 1, false);
+        give(light, stage.enemy(kElite2), "Buff_PlayerFacing_Darkness", 1, 4.0f);
+        setHealth(stage.enemy(kElite2), 1.0f);
+        hit(trace, light, stage.enemy(kElite2), 0x1, 50.0f);
+        tracePositions(trace, stage);
+        for (uint32_t i = 0; i < 6; ++i) {
+            run(stage, watch, shots, trace, frame, 1, false);
+            trace.line("at %.2f s", double(float(frame) * kDelta));
+            tracePositions(trace, stage);
+        }
+        traceTimed(trace, stage.enemy(kElite1), "Buff_PlayerFacing_Stun");
+        traceState(trace, stage);
 
         trace.line("all heroes down: every power flies off and cancels itself");
         for (CActor* hero : stage.heroes())

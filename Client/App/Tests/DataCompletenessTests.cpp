@@ -69,6 +69,7 @@
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/AttributeSetLayout.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "Testing/LogCapture.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Tools/kivdata/DefinitionSource.h"
 
@@ -802,5 +803,29 @@ TEST_F(DataCompleteness, AttributeSchema) { expectComplete(kSchema); }
 TEST_F(DataCompleteness, DesignLists) { expectComplete(kDesignList); }
 TEST_F(DataCompleteness, BotPersonalities) { expectComplete(kBotPersonality); }
 TEST_F(DataCompleteness, ModifierInfoRecords) { expectComplete(kModifierInfo); }
+
+// The power words the powers divide by (a lifetime from a range and a
+// speed, the fireball's flight time): each shipped one above 0 and finite,
+// so the guarded quotient never falls back to 0 on the shipped data.
+TEST_F(DataCompleteness, PowerDivisorWordsAreAboveZero)
+{
+    const struct {
+        const char* mpRecord;
+        uint32_t mWord;
+        const char* mpUse;
+    } divisors[] = {
+        {"*Shot_Shuriken*", 16, "the star's speed, its lifetime's divisor"},
+        {"*Ability_Flame_001_Fireball*", 16, "the fireball's speed, its flight time's divisor"},
+    };
+    for (const auto& d : divisors) {
+        SCOPED_TRACE(d.mpUse);
+        Kiv::Testing::LogCapture log;
+        const Kiv::Solvane::DesignRecord row =
+            Kiv::Solvane::DesignRows::powerStats(0, hashFnv1a(d.mpRecord));
+        const float value = Kiv::Solvane::DesignRows::entry(row, d.mWord);
+        EXPECT_EQ(log.count(), 0u) << d.mpRecord << " is missing";
+        EXPECT_TRUE(std::isfinite(value) && value > 0.0f) << d.mpRecord << " word " << d.mWord << " is " << value;
+    }
+}
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
@@ -689,6 +690,46 @@ TEST_F(BuffSceneTest, ExpandDurationNeedsAContextThatMayChangeTheWorld)
     context = contextOf(buff, nullptr);
     block->execute(context);
     EXPECT_EQ(buff->getDuration(), 8.0f);
+}
+
+// The hero is the client's local player and applied the buff itself, so the
+// client may send changes of it; a re-application (the server's apply of it
+// arriving, or the client's own) still lengthens it where it runs, but only
+// the server sends the new time: the client's copy would come back to the
+// server as an echo of what the server already sent every peer.
+TEST_F(BuffSceneTest, ExpandDurationOnAClientLengthensWithoutSending)
+{
+    struct Case {
+        const char* name;
+        bool server;
+        size_t sent;
+    };
+    const Case cases[] = {
+        {"host", true, 1},
+        {"only a client", false, 0},
+    };
+    BuildingBlock* block = build(&createExpandDurationBlock);
+    ASSERT_NE(block, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setServer(c.server);
+        setClient(true);
+        ActorHelpers::setLocalPlayerActor(mpHero, 0, 0);
+        BuffApplication application;
+        application.mDuration = 8.0f;
+        application.mSourceActorId = getWorldId(mpHero);
+        CBuff* buff = applyBuffByName(mpHero, "DefinitionTests_Burn", application);
+        ASSERT_NE(buff, nullptr);
+        mPackets.clear();
+        BuffReapplyRecord record{};
+        record.mNewDuration = 12.0f;
+        EvalContext context = contextOf(buff, &record);
+        ASSERT_TRUE(context.mayChangeWorld());
+        EXPECT_EQ(block->execute(context), 1);
+        EXPECT_EQ(buff->getRemaining(), 12.0f);
+        EXPECT_EQ(mPackets.count(), c.sent);
+        ActorHelpers::clearLocalPlayers();
+    }
 }
 
 TEST_F(BuffSceneTest, SaveReapplyVariablesCopiesTheSevenParameters)

@@ -11,6 +11,7 @@
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/BuildingBlock.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cstring>
 #include <new>
@@ -35,6 +36,10 @@ public:
 // may change the world. A new duration that is not negative must be longer
 // than the time the buff has left (not negative: an unlimited buff stays
 // unlimited); a negative one always passes.
+// A process that is only a client applies the new time and sends nothing:
+// the server re-applies the same buff (its own apply, or the one the client
+// sent) and sends the time it decides to every peer, so a client sending its
+// own copy would echo a stale time back over the server's.
 class ExpandDurationBlock : public BuildingBlock {
 public:
     int32_t execute(EvalContext& context) override
@@ -53,7 +58,7 @@ public:
         }
         ActionModifyBuffDuration action(buff->getBearer(), getWorldId(buff), duration);
         action.mSourceActorGuid = context.getAuthorityActorId();
-        action.execute(false);
+        action.execute(isClient() && !isServer());
         return 1;
     }
 };
