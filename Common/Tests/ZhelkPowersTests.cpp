@@ -621,7 +621,9 @@ StageOptions shockingStage()
     for (const char* name : {"Buff_Zhelk_006_Shocking", "Buff_Zhelk_005_QuickStudy", "Buff_Zhelk_013_Aftershock",
                              "Buff_Zhelk_013_Aftershock_Payload", "Buff_PlayerFacing_Stun", kCharges,
                              "Buff_Ability_Zhelk_002_LightningRod_Payload",
-                             "BuffMarker_Ability_Zhelk_002_LightningRod", "Buff_PlayingExclusiveAbility"})
+                             "BuffMarker_Ability_Zhelk_002_LightningRod", "Buff_PlayingExclusiveAbility",
+                             "Buff_Zhelk_012_ZhelkRelay", "Buff_Zhelk_012_ZhelkRelay_Payload",
+                             "Buff_Zhelk_002_LightningStrike_PayloadStrike"})
         options.mBuffs.push_back(name);
     options.mShippedDocuments.push_back("build://Definitions/Abilities/Tools.def");
     return options;
@@ -713,6 +715,25 @@ TEST_F(ZhelkShocking, ADischargeStunsAndHurtsDoNotTargetCarriersAround)
     special();
     EXPECT_EQ(stacksOn(marked, "Buff_PlayerFacing_Stun"), 1);
     EXPECT_NEAR(before - health(marked), word("*Buff_Zhelk_006_Shocking*", 9), 0.01f);
+}
+
+TEST_F(ZhelkShocking, TheRelaysBoltFallsOnlyWhereAnEnemyIsNear)
+{
+    ActionApplyBuff(ActorReference(mpHolder), ActorReference(mpHolder), hashFnv1a("Buff_Zhelk_012_ZhelkRelay"), 0, 0,
+                    0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+        .execute(false);
+    run(1);
+    const float bolt = word("*Buff_Zhelk_012_ZhelkRelay*", 9);
+    CActor* near = mpStage->hero(0);
+    const float far = health(near);
+    special();
+    EXPECT_NEAR(far - health(near), 0.0f, 0.01f) << "no enemy within reach: nothing";
+    runFor(1.0f); // the special's timeline and the payload are over
+    Stage::place(near, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+    run(2);
+    const float before = health(near);
+    special();
+    EXPECT_NEAR(before - health(near), bolt, 0.01f) << "one bolt of the relay's level";
 }
 
 } // namespace
