@@ -15,6 +15,8 @@ namespace Kiv::Solvane::ArenaManagerSupport {
 Kiv::Gameplay::CLevelLogic* createLevelLogic();
 // Creates one and starts it with the FNV-1a hash of the definition's name.
 void startLevelLogic(const char* definitionName);
+// Every hero's buffs hear "BuffEvent_OnRoomEnter" once.
+void raiseRoomEnterOnHeroes();
 // The text, or empty for null.
 inline std::string textOf(const char* text) { return text ? std::string(text) : std::string(); }
 

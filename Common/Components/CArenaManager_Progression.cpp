@@ -13,7 +13,12 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -39,6 +44,21 @@ void startLevelLogic(const char* definitionName)
 {
     if (Kiv::Gameplay::CLevelLogic* logic = createLevelLogic())
         logic->start(nullptr, Kiv::Base::hashFnv1a(definitionName));
+}
+
+// Entering a stage is entering a room to the heroes' buffs: every hero,
+// living or dead, hears "BuffEvent_OnRoomEnter" once, as the chapter rooms
+// raise it.
+void raiseRoomEnterOnHeroes()
+{
+    Kiv::Gameplay::EvalContext unused;
+    Kiv::Gameplay::ActorQuery query;
+    ActorQueryPresets::allHeroes(unused, query);
+    constexpr uint32_t kMostHeroes = 16;
+    Kiv::Gameplay::CActor* heroes[kMostHeroes];
+    const uint32_t count = Kiv::Gameplay::collectActorsMatching(query, heroes, kMostHeroes, nullptr);
+    for (uint32_t i = 0; i < count; ++i)
+        Kiv::Gameplay::ActionSignalBuffEvent(Kiv::Gameplay::ActorReference(heroes[i]), Kiv::Base::hashFnv1a("BuffEvent_OnRoomEnter"), 0, 0, 0, 0).post(false, true);
 }
 
 } // namespace ArenaManagerSupport
@@ -97,6 +117,7 @@ void CArenaManager::advanceStage()
     mPreviousStage = mStages[mCurrentStageIndex];
     mCurrentStageIndex = uint32_t(next);
     mCurrentStage = mStages[mCurrentStageIndex];
+    raiseRoomEnterOnHeroes();
 
     if (mCurrentStage.mType == ArenaStageType::Shop) {
         mEntryLocator = kShopEntryLocator;

@@ -366,6 +366,40 @@ TEST_F(ArenaFlowTest, TheClearedRoomsBuffEventIsHeardByItsTextInBothFlows)
     EXPECT_EQ(gRoomEndHeard, 1);
 }
 
+// -- entering a stage is entering a room to the heroes' buffs -------------------
+
+int gRoomEnterHeard = 0;
+void onRoomEnter(G::LocalEventHandler*, G::Component*, uint32_t*, void*) { ++gRoomEnterHeard; }
+void buildRoomEnterEar(G::CBuff* buff)
+{
+    buff->mEvents.subscribe(hashFnv1a("BuffEvent_OnRoomEnter"), G::LocalEventHandler::make(nullptr, 0, &onRoomEnter));
+}
+G::BuffDefinitionLink gRoomEnterEar("Test_ArenaRoomEnterEar", &buildRoomEnterEar);
+const G::BuffDescriptor kRoomEnterEar{"Test_ArenaRoomEnterEar", 0, 1, 0, 1, {}, 0};
+
+TEST_F(ArenaFlowTest, EachStageAdvanceRaisesTheRoomEnterOnceOnEachHerosBuffs)
+{
+    ASSERT_TRUE(mFlow.ready());
+    ASSERT_TRUE(startChallenge({1, 1, 1}));
+    mFlow.world().addBuff(mpHero, kRoomEnterEar, 1);
+    gRoomEnterHeard = 0;
+    struct Step {
+        const char* label;
+        int heard;
+    };
+    const Step steps[] = {{"the first advance", 1}, {"a second advance", 2}};
+    for (const Step& step : steps) {
+        mpArena->advanceStage();
+        mFlow.frame(0.05f);
+        EXPECT_EQ(gRoomEnterHeard, step.heard) << step.label;
+    }
+    // Past the last stage nothing is entered.
+    mpArena->advanceStage();
+    mpArena->advanceStage();
+    mFlow.frame(0.05f);
+    EXPECT_EQ(gRoomEnterHeard, 2);
+}
+
 // -- the regeneration tree -----------------------------------------------------
 
 TEST_F(ArenaFlowTest, TheSetUpRegeneratesTheRunByItsTree)

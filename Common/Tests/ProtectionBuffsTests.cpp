@@ -51,6 +51,7 @@
 #include "Common/Behaviors/Powers/Powers_Flame.h"
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
+#include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
 #include "Common/Tests/ContentWorld.h"
@@ -418,6 +419,14 @@ const UnitLinks kUnits[] = {
          addTable(lines, "buff", Kiv::Solvane::NinjaPowers::links().mBuffs);
          addTable(lines, "shot", Kiv::Solvane::NinjaPowers::links().mShots);
          addTable(lines, "ability", Kiv::Solvane::NinjaPowers::links().mAbilities);
+         return lines;
+     }},
+    {"Powers_Zhelk",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::ZhelkPowers::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::ZhelkPowers::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::ZhelkPowers::links().mAbilities);
          return lines;
      }},
 };

@@ -27,10 +27,6 @@ using namespace PowerStage;
 using Kiv::Base::hashFnv1a;
 using Kiv::Math::Vector3;
 
-// Powers of other families the stars read, carried here by name only.
-void carryOnly(CBuff*) {}
-BuffDefinitionLink gElectric("BuffMarker_Ability_Zhelk_001_ElectricShurikens", &carryOnly);
-
 constexpr const char* kStarRecord = "*Shot_Shuriken*";
 
 StageOptions starStage(bool wall)

@@ -24,9 +24,14 @@
 // on the sound layer over the packed data's master bank: the darkness
 // actor's and the dark bolt's hits are call lines and in the run's mix. The
 // replays feed those frames to the peer's client world and send nothing
-// back.
+// back. "powers-electric": the hit mark, chain lightning over three enemies
+// in a row and no chain from a link's damage, Lightning Strike's bolts, the
+// dash-end tethers, Electrifying's ticks, the storm toggled by the narrative
+// variable, Shocking's charge with attribute 3 lagging at the top, and an
+// enemy's lightning rod striking the hero 0.5 s apart.
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/Helpers/DamageHelpers.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -38,6 +43,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ActorQuerySorter.h"
 #include "Testing/Scenarios/EnemyShotWatch.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -63,6 +69,7 @@ constexpr uint32_t kOozeSeed = 0x0e22;
 constexpr uint32_t kNinjaSeed = 0x5a17;
 constexpr uint32_t kAstralSeed = 0xa57a;
 constexpr uint32_t kFlameSeed = 0xf1a3;
+constexpr uint32_t kElectricSeed = 0x2e1c;
 constexpr uint32_t kRunOnFrames = 20;
 
 StageOptions oozeOptions()
@@ -146,6 +153,41 @@ StageOptions astralOptions()
     options.mbShippedProps = true;
     options.mShippedDocuments = {"build://Definitions/Powers/PowerRewards.def",
                                  "build://Definitions/Powers/PowerValues.def"};
+    return options;
+}
+
+StageOptions electricOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Ability_Zhelk_002_LightningRod"};
+    options.mBuffs = {"Buff_Zhelk_OnHit_Effect_Payload",
+                      "Buff_Zhelk_OnHit_Effect_Control",
+                      "Buff_Zhelk_002_LightningStrike",
+                      "Buff_Zhelk_002_LightningStrike_Payload",
+                      "Buff_Zhelk_002_LightningStrike_PayloadStrike",
+                      "Buff_Zhelk_003_LightningDash",
+                      "Buff_Zhelk_003_LightningDash_Damage",
+                      "Buff_Zhelk_007_Electrifying",
+                      "Buff_Zhelk_007_Electrifying_DoT",
+                      "Buff_Zhelk_009_ChainLightning",
+                      "Buff_Zhelk_009_ChainLightning_Payload_A",
+                      "Buff_Zhelk_009_ChainLightning_Payload_B",
+                      "Buff_Zhelk_009_ChainLightning_Payload_C",
+                      "Buff_Zhelk_009_ChainLightning_Payload_Lockout",
+                      "Buff_Zhelk_010_StormyWeather",
+                      "Buff_Zhelk_010_StormyWeather_Payload",
+                      "Buff_Zhelk_006_Shocking",
+                      "BuffMarker_Ability_Zhelk_002_LightningRod",
+                      "Buff_Ability_Zhelk_002_LightningRod_SelfPayload",
+                      "Buff_Ability_Zhelk_002_LightningRod_Payload",
+                      "Buff_PowerCountTracker_Zhelk",
+                      "Buff_Effect_Strike",
+                      "Buff_Effect_Dash",
+                      "Buff_PlayingExclusiveAbility",
+                      "Buff_Marker_DoNotTarget"};
+    options.mbMovable = true;
+    options.mShippedDocuments = {"build://Definitions/Powers/Zhelk.def", "build://Definitions/Powers/Ninja.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -510,6 +552,119 @@ void runPowersFlame(ScenarioTrace& trace)
 void replayPowersFlame(ScenarioTrace& trace, const std::string& frames)
 {
     replayStageWatchingShots(trace, frames, flameOptions(), kFlameSeed, kDelta, kRunOnFrames);
+}
+
+void runPowersElectric(ScenarioTrace& trace)
+{
+    runOnHost(trace, electricOptions(), kElectricSeed, "powers-electric", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        EnemyShotWatch shots;
+        // The shots a hit fires between frames are seen where they leave.
+        auto look = [&] { shots.look(&trace, float(frame) * kDelta); };
+        // The random picks of the bolts and the rod follow the scenario's seed.
+        ShuffleSorter::seedThisThread(kElectricSeed);
+        CActor* hero = stage.hero();
+        setHealth(hero, 100000.0f);
+        for (CActor* enemy : stage.enemies())
+            setHealth(enemy, 1000.0f);
+        // Enemies 0 to 2 in a row ahead of the hero, 3.0 apart (the chain's
+        // reach is 5.0), enemy 3 the rod's holder behind the hero, far away.
+        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(stage.enemy(kPlain), {-3.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kNonElite), {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite1), {3.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite2), {0.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        Kiv::Solvane::LevelVariables::setInt(0x4f10c4ad, 0);
+        run(stage, watch, shots, trace, frame, 2, false);
+        traceState(trace, stage);
+
+        trace.line("the hit mark: an electric hit (0x2040000) on enemy 0 marks it, a rod strike's 0x8 does not");
+        give(hero, hero, "Buff_Zhelk_OnHit_Effect_Control", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kPlain), 0x2040000, 10.0f);
+        look();
+        hit(trace, hero, stage.enemy(kNonElite), 0x8, 10.0f);
+        look();
+        run(stage, watch, shots, trace, frame, 1, true);
+        run(stage, watch, shots, trace, frame, 8, false);
+
+        trace.line("chain lightning level 1: an electric hit on enemy 0 jumps to enemies 1 and 2, 15 each");
+        pick(trace, hero, "Buff_Zhelk_009_ChainLightning");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kPlain), 0x2040000, 10.0f);
+        look();
+        run(stage, watch, shots, trace, frame, 2, true);
+        trace.line("a chain link's own damage (0x12040000) starts no chain");
+        run(stage, watch, shots, trace, frame, 6, false);
+        hit(trace, hero, stage.enemy(kPlain), 0x12040000, 10.0f);
+        look();
+        run(stage, watch, shots, trace, frame, 2, true);
+
+        trace.line("lightning strike level 2: a strike (0x80) calls two bolts of 30 on random enemies near the hero");
+        pick(trace, hero, "Buff_Zhelk_002_LightningStrike");
+        pick(trace, hero, "Buff_Zhelk_002_LightningStrike");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kElite2), 0x80, 1.0f);
+        look();
+        run(stage, watch, shots, trace, frame, 2, true);
+
+        trace.line("lightning dash level 1: the dash's end sends two tethers of 15");
+        pick(trace, hero, "Buff_Zhelk_003_LightningDash");
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "OnDashEnd");
+        look();
+        run(stage, watch, shots, trace, frame, 2, true);
+
+        trace.line("electrifying level 1: an electric hit on enemy 2 starts 5 per tick per stack, every 0.5 s");
+        pick(trace, hero, "Buff_Zhelk_007_Electrifying");
+        run(stage, watch, shots, trace, frame, 6, false);
+        hit(trace, hero, stage.enemy(kElite1), 0x2040000, 10.0f);
+        look();
+        run(stage, watch, shots, trace, frame, 22, true);
+
+        trace.line("stormy weather level 1: nothing while the narrative variable is 0, a bolt of 25 every 2 s at 1");
+        pick(trace, hero, "Buff_Zhelk_010_StormyWeather");
+        run(stage, watch, shots, trace, frame, 50, false);
+        traceState(trace, stage);
+        Kiv::Solvane::LevelVariables::setInt(0x4f10c4ad, 1);
+        trace.line("  narrative variable 0x4f10c4ad set to 1");
+        run(stage, watch, shots, trace, frame, 42, false);
+        traceState(trace, stage);
+        Kiv::Solvane::LevelVariables::setInt(0x4f10c4ad, 0);
+        trace.line("  narrative variable 0x4f10c4ad set to 0");
+
+        trace.line("shocking: electric hits fill the charge by 0.25 (attribute 3 lags at the top)");
+        pick(trace, hero, "Buff_Zhelk_006_Shocking");
+        run(stage, watch, shots, trace, frame, 1, false);
+        for (int i = 0; i < 4; ++i) {
+            hit(trace, hero, stage.enemy(kElite2), 0x2000000, 1.0f);
+            look();
+            run(stage, watch, shots, trace, frame, 1, false);
+            trace.line("  attribute 3 %.2f, attribute 4 %.2f", double(getAttributeVector(hero, 3).x),
+                       double(getAttributeVector(hero, 4).x));
+        }
+
+        trace.line("the lightning rod at level 1: enemy 3 charges three strikes that fall on the hero 0.5 s apart");
+        give(stage.enemy(kElite2), stage.enemy(kElite2), "BuffMarker_Ability_Zhelk_002_LightningRod", 1, -1.0f);
+        Stage::place(stage.enemy(kElite2), {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
+        run(stage, watch, shots, trace, frame, 2, false);
+        Stage::play(stage.enemy(kElite2), "Ability_Zhelk_002_LightningRod", hero);
+        run(stage, watch, shots, trace, frame, 30, false);
+        traceState(trace, stage);
+        trace.line("the damage over time on enemy 3 runs out, and its marks with it");
+        run(stage, watch, shots, trace, frame, 20, false);
+        traceState(trace, stage);
+        run(stage, watch, shots, trace, frame, kRunOnFrames, false);
+        trace.line("host state");
+        traceState(trace, stage);
+        for (const std::string& line : shots.pathLines())
+            trace.line("%s", line.c_str());
+    });
+}
+
+void replayPowersElectric(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageWatchingShots(trace, frames, electricOptions(), kElectricSeed, kDelta, kRunOnFrames);
 }
 
 void runPowersAstral(ScenarioTrace& trace)

@@ -1044,6 +1044,12 @@ const std::vector<Scenario>& allScenarios()
          "its end and a fireball volley; every frame the peer receives in hex; its frames replay in a client "
          "world",
          &runPowersFlame, &replayPowersFlame},
+        {"powers-electric",
+         "the electric powers on a host with one remote peer on a flat floor, with the shipped rows: the hit "
+         "mark, a chain over three enemies, strike bolts, dash tethers, Electrifying's ticks, the storm by the "
+         "narrative variable, Shocking's charge and an enemy's lightning rod; every frame the peer receives in "
+         "hex; its frames replay in a client world",
+         &runPowersElectric, &replayPowersElectric},
         {"tw-buffs",
          "the two-boss fight's buffs on a host with one remote peer on a flat floor, applied by a stand-in for its "
          "level logic: two electric walls with their strips and ticks, hard mode and friend-dead in a boss's "

@@ -348,6 +348,8 @@ void replayPowersAstral(ScenarioTrace& trace, const std::string& frames);
 void runPowersNinja(ScenarioTrace& trace);
 void runPowersFlame(ScenarioTrace& trace);
 void replayPowersFlame(ScenarioTrace& trace, const std::string& frames);
+void runPowersElectric(ScenarioTrace& trace);
+void replayPowersElectric(ScenarioTrace& trace, const std::string& frames);
 void replayPowersNinja(ScenarioTrace& trace, const std::string& frames);
 void runTWBuffs(ScenarioTrace& trace);
 void replayTWBuffs(ScenarioTrace& trace, const std::string& frames);

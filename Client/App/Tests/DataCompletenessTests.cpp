@@ -41,6 +41,7 @@
 #include "Common/Behaviors/Powers/Powers_Flame.h"
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
+#include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Components/CCombatManager.h"
 #include "Common/DesignData/EngineRecordLayout.h"
 #include "Common/Behaviors/Tools/Tools.h"
@@ -612,6 +613,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"the ooze powers", OozePowers::recordNames()},
         {"the shuriken stars", NinjaPowers::recordNames()},
         {"the flame tools", FlamePowers::recordNames()},
+        {"the electric powers", ZhelkPowers::recordNames()},
     };
     for (const UnitNames& reader : readers)
         for (const char* record : reader.mNames)

@@ -5,6 +5,8 @@
 // near-strike buff. The storm's strength is fixed when it starts, from the
 // run's storm, pacing and projection portals. It ends when the room is
 // cleared, at a narrative pause, or when the debug override goes off.
+#include "Common/Behaviors/LevelLogic/PortalLogic.h"
+
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -17,7 +19,7 @@ struct AreaEffectSpec;
 
 namespace LightningStorm {
 
-constexpr uint32_t kNarrativePaused = 0x4f10c4ad;
+constexpr uint32_t kNarrativePaused = RoguePortals::kRogueVar_NarrativePaused;
 constexpr uint32_t kRoomCleared = 0x774a198c;
 constexpr const char* kTargets = "trackedPlayersSet";
 constexpr const char* kStrikeRecord = "*AOE_Lightning_Strike_Default*";

@@ -7,6 +7,7 @@
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/Powers/ChanceCondition.h"
 #include "Common/Behaviors/Powers/PowerShapes.h"
+#include "Common/Behaviors/Powers/PowerTools.h"
 #include "Common/Behaviors/Tools/Tools.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
@@ -92,8 +93,6 @@ constexpr uint32_t kGoo = hashFnv1a("Buff_Ooze_009_Goo");
 constexpr uint32_t kCatalytic = hashFnv1a("Buff_Ooze_011_CatalyticConsequence");
 constexpr const char* kTracker = "Buff_PowerCountTracker_Ooze";
 constexpr uint32_t kCanisterMarker = hashFnv1a("BuffMarker_Ability_Ooze_002_UnstableCanister");
-constexpr uint32_t kQuickHands = hashFnv1a("Buff_Ninja_009_QuickHands");
-constexpr uint32_t kExclusive = hashFnv1a("Buff_PlayingExclusiveAbility");
 constexpr uint32_t kDoNotTarget = hashFnv1a("Buff_Marker_DoNotTarget");
 constexpr uint32_t kShurikenThrowAnimation = 0x6ae3bae5;
 constexpr uint32_t kCanisterAnimation = 0xffce26ae;
@@ -108,7 +107,6 @@ constexpr const char* kEndEvent = "Ooze_LivingIngredients_EndTrigger";
 constexpr const char* kAcidDebuff = "build://Effects/Prototyping/FromEmberwake/Acid/Acid_Debuff/Acid_Debuff.pfx";
 constexpr const char* kAcidExplosion =
     "build://Effects/Prototyping/FromEmberwake/Acid/Acid_Explosion/Acid_Explosion.pfx";
-constexpr const char* kEnergyAttack = "build://Effects/Common/Energy/Energy_Attack/Energy_Attack.pfx";
 constexpr float kAcidR = 0.9f;
 constexpr float kAcidG = 0.2f;
 constexpr float kAcidB = 0.4f;
@@ -381,26 +379,7 @@ void buildPoison(G::CBuff* buff)
 
 void buildTether(G::CShot* shot, void* presentation)
 {
-    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
-        visuals->mpProjectileEffect = kEnergyAttack;
-        visuals->mTint = kTetherColour;
-        visuals->setFlagBytes(1, 0);
-    }
-    if (!shot)
-        return;
-    shot->setRadius(0.15f);
-    shot->setLifetime(0.3f);
-    if (auto* motion = G::createShotMotion<G::GuidedShotMotion>(shot))
-        motion->setFlightTime(shot, 0, 0.1f);
-    ShotDetonateParams detonate;
-    for (G::ShotTrigger* trigger :
-         {static_cast<G::ShotTrigger*>(addShotTrigger<G::ShotTrigger_ReachTarget>(shot)),
-          static_cast<G::ShotTrigger*>(addShotTrigger<G::ShotTrigger_MotionFinished>(shot)),
-          static_cast<G::ShotTrigger*>(addShotTrigger<G::ShotTrigger_MotionStopped>(shot)),
-          static_cast<G::ShotTrigger*>(addShotTrigger<G::ShotTrigger_Expire>(shot))})
-        if (trigger)
-            appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
-    shot->setMarked(1);
+    PowerTools::buildTetherShot(shot, presentation, kTetherColour);
 }
 
 // ---- the power buffs ------------------------------------------------------------
@@ -669,41 +648,9 @@ ValueWord canisterDamage(G::TimelineContext& context)
     return ValueWord::ofFloat(rowAt(kCanisterRecord, 9, canisterLevel(context)));
 }
 
-void exclusiveGate(G::Timeline& list, G::Timeline& free)
-{
-    G::Timeline exclusive;
-    Steps::branch(list, OwnerHasBuffCondition::create(kExclusive, 0, 0), exclusive, free);
-}
-
-void throwOne(G::Timeline& list, float angle, uint8_t aimMode)
-{
-    G::ShootProjectileParams shot(hashFnv1a("Shot_Shuriken_Ability"), hashFnv1a("Shot_Default"));
-    shot.setAngleOffsets(angle, 0.0f);
-    shot.mAimMode = aimMode;
-    Steps::add(list, G::AB_ShootProjectile::kHash, &shot);
-    Steps::wait(list, 0.1f);
-}
-
-void oozeFan(G::Timeline& list, float step, uint8_t aimMode)
-{
-    const std::array<float, 7> angles = oozeFanAngles(step);
-    for (size_t i = 0; i < 4; ++i)
-        throwOne(list, angles[i], aimMode);
-    // Each quick-hands level adds its own star (3, 2, 1): not a ladder.
-    for (size_t i = 4; i < angles.size(); ++i) {
-        G::Timeline then;
-        G::Timeline otherwise;
-        throwOne(then, angles[i], aimMode);
-        Steps::branch(list, OwnerHasBuffCondition::create(kQuickHands, int32_t(7 - i), 0), then, otherwise);
-    }
-}
-
 } // namespace
 
-std::array<float, 7> oozeFanAngles(float step)
-{
-    return {0.5f * step, -0.5f * step, step, -step, -2.5f * step, 1.5f * step, -1.5f * step};
-}
+std::array<float, 7> oozeFanAngles(float step) { return PowerTools::starFanAngles(step); }
 
 namespace {
 
@@ -719,7 +666,7 @@ void buildOozeShurikens(G::CAbility* ability)
         G::FacingParams facing;
         Steps::add(free, hashFnv1a("AB_SetFacingDirection"), &facing);
         Steps::playAnimation(free, kShurikenThrowAnimation, 0x2);
-        exclusiveGate(list, free);
+        PowerTools::unlessExclusive(list, free);
     }
     Steps::wait(list, 0.2f);
     G::SelectActorsParams select;
@@ -730,8 +677,8 @@ void buildOozeShurikens(G::CAbility* ability)
     const float step = word(kStarRecord, 17);
     G::Timeline aimed;
     G::Timeline ahead;
-    oozeFan(aimed, step, G::ShootProjectileParams::kAimAtSelectedActors);
-    oozeFan(ahead, step, G::ShootProjectileParams::kAimAlongFacing);
+    PowerTools::appendStarFan(aimed, step, G::ShootProjectileParams::kAimAtSelectedActors);
+    PowerTools::appendStarFan(ahead, step, G::ShootProjectileParams::kAimAlongFacing);
     Steps::branch(list, Steps::selectionCount(0, 0), aimed, ahead);
     Steps::wait(list, 0.1f);
     Steps::lockAbilities(list, false);
@@ -747,7 +694,7 @@ void buildUnstableCanister(G::CAbility* ability)
     {
         G::Timeline free;
         Steps::playAnimation(free, kCanisterAnimation, 0x2);
-        exclusiveGate(list, free);
+        PowerTools::unlessExclusive(list, free);
     }
     Steps::wait(list, 0.2f);
     G::PfxParams splash;

@@ -1,0 +1,35 @@
+#pragma once
+// The pieces several power families build alike: the fan of ability stars
+// their shuriken tools throw and the short harmless tether bolt their
+// powers fire to show a jump between two actors.
+#include "KivGameplay/Common/Abilities/Timeline.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class CShot;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::PowerTools {
+
+// The fan's angle offsets in throwing order for the angle step: the four of
+// every throw, then the extra stars of quick-hands levels 3, 2 and 1 (each
+// level adds its own).
+std::array<float, 7> starFanAngles(float step);
+
+// The fan of "Shot_Shuriken_Ability" stars, 0.1 s apart, with the aim mode:
+// the four, then one test per quick-hands level (3, 2, 1; not nested).
+void appendStarFan(Kiv::Gameplay::Timeline& list, float step, uint8_t aimMode);
+
+// The branch a tool timeline takes only while its owner plays no exclusive
+// ability ("Buff_PlayingExclusiveAbility"): its animation and aim.
+void unlessExclusive(Kiv::Gameplay::Timeline& list, Kiv::Gameplay::Timeline& free);
+
+// A tether bolt of the colour: radius 0.15, 0.3 s, steered to arrive in
+// 0.1 s; it ends on reaching its target, on either motion report or at
+// its lifetime's end, and hurts nobody.
+void buildTetherShot(Kiv::Gameplay::CShot* shot, void* presentation, Kiv::Gameplay::ShotColour colour);
+
+} // namespace Kiv::Solvane::PowerTools
