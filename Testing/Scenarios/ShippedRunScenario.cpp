@@ -410,8 +410,10 @@ void writeEnd(ScenarioTrace& trace)
         return;
     }
     const auto stat = [info](uint32_t attribute) { return double(info->mRunStats.getValue(attribute, 0)); };
+    // Boss kills are counted under each boss's definition, not under key 0.
     trace.line("statistics: coins %d, kills %.0f, deaths %.0f, boss kills %.0f", int(S::PlayerInfo::runCoins(*info)),
-               stat(S::StatAttribute::Kills), stat(S::StatAttribute::Deaths), stat(S::StatAttribute::BossKills));
+               stat(S::StatAttribute::Kills), stat(S::StatAttribute::Deaths),
+               double(info->mRunStats.sumContexts(S::StatAttribute::BossKills, 1)));
 }
 
 // The end state two worlds of one run must share, in lines that name no
