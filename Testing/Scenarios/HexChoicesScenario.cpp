@@ -10,7 +10,9 @@
 // lost to hits taken (never below 0), a larger bonus on hits taken, the
 // chain-end slow (the heroes get a speed of 6 so that the slow shows above
 // the attribute's floor), the halving masks with other bits present or not;
-// and the marker swap at apply and at each new room (the markers it
+// the rat hex (an enemy dying within 0.2 s of the hero's hit raises the rat
+// event, which a level logic here traces, at its place; not a rat of the
+// hex, nor a boss); and the marker swap at apply and at each new room (the markers it
 // cancels first are those of the cancelable list, which the shipped data
 // does not hold yet, so carried markers stay). Every packet the peer gets is traced in
 // hex; the replay feeds the frames into the peer's client, which ends with
@@ -25,6 +27,13 @@
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -71,6 +80,31 @@ constexpr const char* kMarkers[] = {
     "BuffMarker_Ability_Metal_001_AttackDrone",    "BuffMarker_Ability_Metal_002_ZhelkDrone",
 };
 
+ScenarioTrace* gpTrace = nullptr;
+
+// A level logic that traces the rat hex's spawn event with the place of the
+// actor it names (the arena logic answers it with the rat).
+uint32_t traceRatEvent(LevelLogicRunContext& context)
+{
+    const CActor* actor = componentAs<CActor>(context.mArgs.mActorA.resolve());
+    if (gpTrace)
+        gpTrace->line("  level event HexRatSpawnEvent (3b17c40e)%s", actor ? " with an actor" : " without an actor");
+    if (gpTrace && actor)
+        gpTrace->line("    at (%.2f, %.2f)", double(actor->getPosition().x), double(actor->getPosition().z));
+    return 1;
+}
+void buildRatListener(CLevelLogic* logic)
+{
+    ScratchArena scope;
+    ScratchArena::open(&scope, &logic->mArena);
+    auto* custom = createCallback<LevelLogicCallback_Custom>(logic, Kiv::Solvane::RunChoices::HexRatSpawnEvent);
+    CallbackParams params;
+    params.setCallback(&traceRatEvent);
+    custom->mBlocks.append(LevelLogicBlockRegistry::create(LB_Callback::kHash, "LB_Callback", &params));
+    ScratchArena::close(&scope);
+}
+const LevelLogicDefinitionLink gRatListener("Scenario_HexRatListener", &buildRatListener);
+
 std::string hexWord(uint32_t value)
 {
     char text[12];
@@ -88,6 +122,7 @@ std::vector<std::string> hexNames()
     names.push_back("Buff_PlayerFacing_DisableTool");
     names.push_back("Buff_PlayerFacing_Slow");
     names.push_back("Buff_Currency_Gained_FromMisc");
+    names.push_back("Buff_Boss");
     for (const char* marker : kMarkers)
         names.push_back(marker);
     return names;
@@ -104,8 +139,12 @@ struct HexRoom {
         const CastSpot layout[] = {
             {"Hero", "Praxton", {0, 0, 0}, 1},
             {"Hero", "Kettlejaw", {0, 0, 9}, 1},
+            {"Hero", "Grunt", {-8, 0, -8}, 2},
+            {"Hero", "Grunt2", {-7, 0, -9}, 2},
+            {"Hero", "Rat", {-9, 0, -8}, 2},
+            {"Hero", "Boss", {-10, 0, -8}, 2},
         };
-        const auto dress = [](CActor* actor, const CastSpot&) {
+        const auto dress = [](CActor* actor, const CastSpot& spot) {
             CAttributeSet* set = equipFighter(actor);
             if (set) {
                 set->setBase(1, 100.0f);
@@ -113,7 +152,8 @@ struct HexRoom {
             }
             createComponent(actor, CSolvaneTagManager::sTypeIndex);
             return set != nullptr &&
-                   componentAs<Kiv::Solvane::CPlayerInfo>(createComponent(actor, Kiv::Solvane::CPlayerInfo::sTypeIndex));
+                   (spot.team != 1 || componentAs<Kiv::Solvane::CPlayerInfo>(
+                                          createComponent(actor, Kiv::Solvane::CPlayerInfo::sTypeIndex)));
         };
         if (!spawnCast(world, cast, layout, dress))
             return;
@@ -260,6 +300,74 @@ void cancelOn(HexRoom& room, const char* hero, const char* buff)
     cancel.execute(false);
 }
 
+// A hit on the enemy and whether it then bears the rat payload.
+void enemyHit(ScenarioTrace& trace, HexRoom& room, const char* attacker, const char* enemy, float amount)
+{
+    hit(trace, room, attacker, enemy, 0, amount);
+    ActionQueue::flush();
+    CActor* actor = room.cast.find(enemy);
+    trace.line("  %s bears the rat payload: %s", enemy,
+               hasBuffStacks(actor, hashFnv1a("Buff_Hex_005_Payload"), 1) ? "yes" : "no");
+}
+
+// The enemies' health once the hits landed (0 for a dead one).
+void enemyHealth(ScenarioTrace& trace, HexRoom& room)
+{
+    std::string text;
+    for (const char* enemy : {"Grunt", "Grunt2", "Rat", "Boss"}) {
+        const auto* set = findChild<CAttributeSet>(room.cast.find(enemy));
+        char entry[48];
+        std::snprintf(entry, sizeof entry, " %s %.1f", enemy,
+                      double(set ? set->getValue(Kiv::Solvane::kAttributeHealth) : 0.0f));
+        text += entry;
+    }
+    trace.line("  enemies' health:%s", text.c_str());
+}
+
+void runRatHexSteps(ScenarioTrace& trace, HexRoom& room)
+{
+    trace.line("Buff_Hex_005: an enemy that dies within 0.2 s of the hero's hit raises the rat event at its place");
+    CLevel* levels[1] = {};
+    if (enumerateComponents(reinterpret_cast<Component**>(levels), 1, CLevel::sTypeIndex, false) == 0) {
+        trace.line("  no level");
+        return;
+    }
+    LevelLogicDefinitionRegistry::registerAll();
+    auto* logic = componentAs<CLevelLogic>(createComponent(levels[0], CLevelLogic::sTypeIndex));
+    if (logic)
+        logic->start(nullptr, hashFnv1a("Scenario_HexRatListener"));
+    gpTrace = &trace;
+    for (const char* enemy : {"Grunt", "Grunt2", "Rat", "Boss"})
+        Kiv::Solvane::Testing::ToolsStage::makeTargetable(room.cast.find(enemy), 10.0f);
+    applyFor(trace, room, "Rat", "Buff_Hex_005_Lockout", -1.0f);
+    applyFor(trace, room, "Boss", "Buff_Boss", -1.0f);
+    applyFor(trace, room, "Praxton", "Buff_Hex_005", -1.0f);
+    room.frames(trace, 1);
+    trace.line("  Praxton's hit, then 0.3 s later Kettlejaw's killing blow: no event");
+    enemyHit(trace, room, "Praxton", "Grunt", 2.0f);
+    room.frames(trace, 6);
+    enemyHit(trace, room, "Kettlejaw", "Grunt", 10.0f);
+    room.frames(trace, 2);
+    enemyHealth(trace, room);
+    trace.line("  Praxton's hit, then 0.1 s later Kettlejaw's killing blow: the event at the enemy's place");
+    enemyHit(trace, room, "Praxton", "Grunt2", 2.0f);
+    room.frames(trace, 2);
+    enemyHit(trace, room, "Kettlejaw", "Grunt2", 10.0f);
+    room.frames(trace, 2);
+    enemyHealth(trace, room);
+    trace.line("  a rat of the hex (its lockout) and a boss die the same way: no event");
+    enemyHit(trace, room, "Praxton", "Rat", 2.0f);
+    enemyHit(trace, room, "Praxton", "Boss", 2.0f);
+    room.frames(trace, 2);
+    enemyHit(trace, room, "Kettlejaw", "Rat", 10.0f);
+    enemyHit(trace, room, "Kettlejaw", "Boss", 10.0f);
+    room.frames(trace, 2);
+    enemyHealth(trace, room);
+    cancelOn(room, "Praxton", "Buff_Hex_005");
+    room.frames(trace, 1);
+    gpTrace = nullptr;
+}
+
 void runDamageHexSteps(ScenarioTrace& trace, HexRoom& room)
 {
     using namespace Kiv::Solvane::RunChoices;
@@ -393,6 +501,7 @@ void runHexSteps(ScenarioTrace& trace, HexRoom& room)
     room.actorsAround(trace);
     room.traceLog(trace);
     runDamageHexSteps(trace, room);
+    runRatHexSteps(trace, room);
     room.traceLog(trace);
     Kiv::Solvane::Testing::ToolsStage::clearStage();
 }
