@@ -8,7 +8,7 @@
 // session and level, and the heroes become spawned, targetable combatants)
 // and strikes once for 20 within 4.0 of it. Then the damage hexes: coins
 // lost to hits taken (never below 0), a larger bonus on hits taken, the
-// chain-end slow (the heroes get a speed of 6 so that the slow shows above
+// chain-end slow, the dash slow growing with its stacks (the heroes get a speed of 6 so that the slow shows above
 // the attribute's floor), the halving masks with other bits present or not;
 // the rat hex (an enemy dying within 0.2 s of the hero's hit raises the rat
 // event, which a level logic here traces, at its place; not a rat of the
@@ -34,6 +34,9 @@
 #include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/Buffs/BuffEvents.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -128,9 +131,19 @@ std::vector<std::string> hexNames()
     return names;
 }
 
+// The dash payload stacks to 5 as its shipped descriptor says.
+// The stage's actors: a dash in the dash slot (an ability the dash hex
+// hears when it activates).
+Kiv::Testing::TestActor heroActor()
+{
+    Kiv::Testing::TestActor actor = bodilessActor("Hero");
+    actor.abilities.push_back(Kiv::Testing::TestAbility("Ability_Common_000_Empty", "dash"));
+    return actor;
+}
+
 struct HexRoom {
     HexRoom(ScenarioTrace& trace, bool host)
-        : log(), world({bodilessActor("Hero")}, hexNames(), host),
+        : log(), world({heroActor()}, hexNames(), host, {{"Buff_Hex_008_Payload", 0, 5, true}}),
           cast(trace)
     {
         Kiv::Solvane::RunChoices::linkDefinitions();
@@ -411,6 +424,24 @@ void runDamageHexSteps(ScenarioTrace& trace, HexRoom& room)
     room.frames(trace, 40);
     heroState(trace, room, "Praxton");
     cancelOn(room, "Praxton", "Buff_Hex_007");
+    room.frames(trace, 1);
+
+    trace.line("Buff_Hex_008: every dash slows the bearer by 0.1 times the payload's stacks for 4.0 s");
+    applyFor(trace, room, "Praxton", "Buff_Hex_008", -1.0f);
+    room.frames(trace, 1);
+    CActor* praxton = room.cast.find("Praxton");
+    CAbilitySet* abilities = findChild<CAbilitySet>(praxton);
+    CAbility* dash = abilities ? abilities->findAbility(hashFnv1a("dash")) : nullptr;
+    for (int i = 0; i < 3 && dash; ++i) {
+        trace.line("  -- Praxton's dash activates");
+        if (auto* buffs = findChild<CBuffSet>(praxton))
+            buffs->raiseOnAll(BuffEvents::kOnAbilityActivate, reinterpret_cast<uintptr_t>(dash));
+        room.frames(trace, 1);
+        heroState(trace, room, "Praxton");
+    }
+    room.frames(trace, 80);
+    heroState(trace, room, "Praxton");
+    cancelOn(room, "Praxton", "Buff_Hex_008");
     room.frames(trace, 1);
 
     trace.line("Buff_Hex_021 to 026 halve the bearer's damage that carries any bit of their mask");
