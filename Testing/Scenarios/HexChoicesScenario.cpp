@@ -3,20 +3,20 @@
 // and the trace shows what each takes away: the power category hexes take up
 // to two counts of their tag (never below 0); the disabling hexes apply
 // their player-facing buffs; the attribute hexes hold their modifiers while
-// they last (the move speed's floor of 1.0 keeps the slow from showing); the
-// fire-strike payload spawns its locator in the level (the stage then gets a
-// session and level, and the heroes become spawned, targetable combatants)
-// and strikes once for 20 within 4.0 of it. Then the damage hexes: coins
-// lost to hits taken (never below 0), a larger bonus on hits taken, the
-// chain-end slow, the dash slow growing with its stacks (the heroes get a speed of 6 so that the slow shows above
-// the attribute's floor), the halving masks with other bits present or not;
-// the rat hex (an enemy dying within 0.2 s of the hero's hit raises the rat
-// event, which a level logic here traces, at its place; not a rat of the
-// hex, nor a boss); and the marker swap at apply and at each new room (the markers it
-// cancels first are those of the cancelable list, which the shipped data
-// does not hold yet, so carried markers stay). Every packet the peer gets is traced in
-// hex; the replay feeds the frames into the peer's client, which ends with
-// the host's state and sends nothing.
+// they last (the heroes get a speed of 6, so that the slows show above the
+// attribute's floor of 1.0); the fire-strike payload spawns its locator in
+// the level (the stage then gets a session and level, and the heroes become
+// spawned, targetable combatants) and strikes once for 20 within 4.0 of it.
+// Then the damage hexes: coins lost to hits taken (never below 0), a larger
+// bonus on hits taken, the chain-end slow, the dash slow growing with its
+// stacks, the halving masks with other bits present or not; the rat hex (an
+// enemy dying within 0.2 s of the hero's hit raises the rat event, which a
+// level logic here traces, at its place; not a rat of the hex, nor a boss);
+// and the marker swap at apply and at each new room (the markers it cancels
+// first are those of the cancelable list, which the shipped data does not
+// hold yet, so carried markers stay). Every packet the peer gets is traced
+// in hex; the replay feeds the frames into the peer's client, which ends
+// with the host's state and sends nothing.
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/Upgrades/RunChoiceCallbacks.h"
 #include "Common/Behaviors/Upgrades/RunChoices.h"
@@ -384,10 +384,6 @@ void runRatHexSteps(ScenarioTrace& trace, HexRoom& room)
 void runDamageHexSteps(ScenarioTrace& trace, HexRoom& room)
 {
     using namespace Kiv::Solvane::RunChoices;
-    // A hero's own speed, so that the slows show above the attribute's floor.
-    for (const char* hero : {"Praxton", "Kettlejaw"})
-        if (auto* set = findChild<CAttributeSet>(room.cast.find(hero)))
-            set->setBase(2, 6.0f);
 
     trace.line("Buff_Hex_001: 3 coins lost each time the bearer is about to take damage");
     if (auto* info = findChild<Kiv::Solvane::CPlayerInfo>(room.cast.find("Praxton")))
@@ -508,6 +504,10 @@ void runHexSteps(ScenarioTrace& trace, HexRoom& room)
     room.frames(trace, 1);
 
     trace.line("the attribute hexes hold their modifiers while they last");
+    // A hero's own speed, so that the slows show above the attribute's floor.
+    for (const char* hero : {"Praxton", "Kettlejaw"})
+        if (auto* set = findChild<CAttributeSet>(room.cast.find(hero)))
+            set->setBase(2, 6.0f);
     room.attributes(trace);
     applyFor(trace, room, "Praxton", "Buff_Hex_018", 0.5f);
     applyFor(trace, room, "Praxton", "Buff_Hex_019", 0.5f);
