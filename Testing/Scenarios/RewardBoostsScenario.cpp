@@ -6,11 +6,18 @@
 // boost holds, the heal boost's heal in a new room, and the boosts' cancel
 // at 0 rooms. A second pick adds a full
 // lifetime and stays one buff; the shelf-life and pizza-box events adjust
-// the rooms; the opponents' end counts nothing down. Every packet the peer
+// the rooms; the opponents' end counts nothing down; in rooms of types 1, 2
+// and 4 of a chapter plan the heal boost counts down in each, the others
+// only outside types 2 and 4. Every packet the peer
 // gets is traced in hex; the replay feeds the frames into the peer's client,
 // which ends with the host's buffs and sends nothing.
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/Upgrades/RewardBoosts.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
+#include "Testing/Scenarios/ToolsStage.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -226,6 +233,29 @@ void runBoostSteps(ScenarioTrace& trace, BoostRoom& room)
     trace.line("the encounters end until every boost has run out");
     for (int room_ = 0; room_ < 10; ++room_)
         encounterEnd(trace, room);
+
+    trace.line("rooms of types 1, 2 and 4: the heal boost counts down in each, the damage boost only in type 1");
+    if (!Kiv::Solvane::Testing::ToolsStage::prepareWorld())
+        trace.line("  no level");
+    Kiv::Solvane::ChapterPlan& plan = Kiv::Solvane::GameStatics::chapterPlan();
+    const std::vector<Kiv::Solvane::PlannedRoom> kept = plan.mRooms;
+    plan.mRooms.assign(3, Kiv::Solvane::PlannedRoom{});
+    plan.mRooms[0].mRoomType = 1;
+    plan.mRooms[1].mRoomType = 2;
+    plan.mRooms[2].mRoomType = 4;
+    give(trace, room, "Praxton", kHeal);
+    give(trace, room, "Praxton", kDamage);
+    room.frames(trace, 1);
+    room.boosts(trace);
+    for (int32_t index = 0; index < 3; ++index) {
+        if (CLevel* level = CLevel::findLive())
+            ScriptVariables::applyToTable(&level->mVariables, 1, Kiv::Solvane::kRogueVar_CurrentRoomSequenceIndex,
+                                          index);
+        trace.line("  -- a room of type %d", plan.mRooms[size_t(index)].mRoomType);
+        encounterEnd(trace, room);
+    }
+    plan.mRooms = kept;
+    Kiv::Solvane::Testing::ToolsStage::clearStage();
 }
 
 } // namespace
