@@ -8,11 +8,15 @@
 // lifetime and stays one buff; the shelf-life and pizza-box events adjust
 // the rooms; the opponents' end counts nothing down; in rooms of types 1, 2
 // and 4 of a chapter plan the heal boost counts down in each, the others
-// only outside types 2 and 4. Every packet the peer
+// only outside types 2 and 4; the damage boosts raise only the hits of their
+// masks (those that exclude the own-damage bit 0x800 not with it), the
+// barrier boost only against a barrier above 0. Every packet the peer
 // gets is traced in hex; the replay feeds the frames into the peer's client,
 // which ends with the host's buffs and sends nothing.
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/Upgrades/RewardBoosts.h"
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Helpers/DamageHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -20,6 +24,7 @@
 #include "Testing/Scenarios/ToolsStage.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -173,6 +178,67 @@ void give(ScenarioTrace& trace, BoostRoom& room, const char* hero, const char* b
     action.execute(false);
 }
 
+void hit(ScenarioTrace& trace, BoostRoom& room, uint64_t flags, float amount)
+{
+    Kiv::Solvane::DamageHit blow;
+    blow.mpAttacker = room.cast.find("Praxton");
+    blow.mpVictim = room.cast.find("Kettlejaw");
+    blow.mValue = amount;
+    blow.mFlags = flags;
+    blow.mbAllowBonuses = true;
+    const Kiv::Solvane::DamageOutcome outcome = Kiv::Solvane::dealDamage(blow);
+    trace.line("  Praxton hits Kettlejaw with flags %llx for %.1f: dealt %.2f", static_cast<unsigned long long>(flags),
+               double(amount), double(outcome.mRecord.amount()));
+}
+
+void cancel(BoostRoom& room, const char* hero, const char* buff)
+{
+    ActionCancelBuff(ActorReference{room.cast.find(hero)}, uint32_t(hashFnv1a(buff))).execute(false);
+}
+
+// Each damage boost alone on Praxton: a hit with its bits, one adding the
+// own-damage bit 0x800 and one without its bits; the barrier boost against
+// a target without and with a barrier.
+void runDamageBoostSteps(ScenarioTrace& trace, BoostRoom& room)
+{
+    trace.line("the damage boosts on their masks (slot 16 of each record on the hit)");
+    cancel(room, "Praxton", kHeal);
+    cancel(room, "Praxton", kDamage);
+    room.frames(trace, 1);
+    room.boosts(trace);
+    for (const char* hero : {"Praxton", "Kettlejaw"})
+        Kiv::Solvane::Testing::ToolsStage::makeTargetable(room.cast.find(hero), 1000.0f);
+    struct Row {
+        const char* mpBoost;
+        uint64_t mFlags;
+    };
+    const Row rows[] = {
+        {"Buff_Reward_Boost_002_BonusDamage", 0x0},         {"Buff_Reward_Boost_005_BonusElementalDamage", 0x40000},
+        {"Buff_Reward_Boost_008_BonusSpecialDamage", 0x4},  {"Buff_Reward_Boost_009_BonusToolDamage", 0x8},
+        {"Buff_Reward_Boost_010_BonusAttackDamage", 0x1},   {"Buff_Reward_Boost_011_BonusDashAttackDamage", 0x2},
+    };
+    hit(trace, room, 0x1, 10.0f);
+    for (const Row& row : rows) {
+        give(trace, room, "Praxton", row.mpBoost);
+        room.frames(trace, 1);
+        hit(trace, room, row.mFlags, 10.0f);
+        hit(trace, room, row.mFlags | 0x800, 10.0f);
+        hit(trace, room, row.mFlags == 0 ? 0x800 : 0x10, 10.0f);
+        cancel(room, "Praxton", row.mpBoost);
+        room.frames(trace, 1);
+    }
+    trace.line("the barrier boost: only against a barrier above 0");
+    give(trace, room, "Praxton", "Buff_Reward_Boost_007_BonusDamageToBarrier");
+    room.frames(trace, 1);
+    hit(trace, room, 0x1, 10.0f);
+    if (auto* set = findChild<CAttributeSet>(room.cast.find("Kettlejaw")))
+        set->setBase(Kiv::Solvane::kAttributeBarrier, 50.0f);
+    trace.line("  -- Kettlejaw's barrier is 50");
+    hit(trace, room, 0x1, 10.0f);
+    cancel(room, "Praxton", "Buff_Reward_Boost_007_BonusDamageToBarrier");
+    room.frames(trace, 1);
+}
+
 void encounterEnd(ScenarioTrace& trace, BoostRoom& room)
 {
     for (const char* hero : {"Praxton", "Kettlejaw"})
@@ -255,6 +321,7 @@ void runBoostSteps(ScenarioTrace& trace, BoostRoom& room)
         encounterEnd(trace, room);
     }
     plan.mRooms = kept;
+    runDamageBoostSteps(trace, room);
     Kiv::Solvane::Testing::ToolsStage::clearStage();
 }
 
