@@ -8,7 +8,8 @@
 // lifetime and stays one buff; the shelf-life and pizza-box events adjust
 // the rooms; the opponents' end counts nothing down; in rooms of types 1, 2
 // and 4 of a chapter plan the heal boost counts down in each, the others
-// only outside types 2 and 4; the damage boosts raise only the hits of their
+// only outside types 2 and 4; the heal boost's heal is halved while the
+// plundered pizza is active; the damage boosts raise only the hits of their
 // masks (those that exclude the own-damage bit 0x800 not with it), the
 // barrier boost only against a barrier above 0. Every packet the peer
 // gets is traced in hex; the replay feeds the frames into the peer's client,
@@ -321,6 +322,21 @@ void runBoostSteps(ScenarioTrace& trace, BoostRoom& room)
         encounterEnd(trace, room);
     }
     plan.mRooms = kept;
+
+    trace.line("the heal boost's heal at a new room, halved while the plundered pizza is active");
+    room.raiseNamed(trace, "Praxton", "HeroCustomEvent_NewRoomEntered");
+    room.frames(trace, 1);
+    room.boosts(trace);
+    if (CLevel* level = CLevel::findLive())
+        ScriptVariables::applyToTable(&level->mVariables, 1,
+                                      Kiv::Solvane::kRogueVar_HasActivated_Shimmering_PlunderedPizza, int32_t(1));
+    trace.line("  -- kRogueVar_HasActivated_Shimmering_PlunderedPizza is 1");
+    room.raiseNamed(trace, "Praxton", "HeroCustomEvent_NewRoomEntered");
+    room.frames(trace, 1);
+    room.boosts(trace);
+    if (CLevel* level = CLevel::findLive())
+        ScriptVariables::applyToTable(&level->mVariables, 1,
+                                      Kiv::Solvane::kRogueVar_HasActivated_Shimmering_PlunderedPizza, int32_t(0));
     runDamageBoostSteps(trace, room);
     Kiv::Solvane::Testing::ToolsStage::clearStage();
 }
