@@ -9,7 +9,9 @@
 // the rooms; the opponents' end counts nothing down; in rooms of types 1, 2
 // and 4 of a chapter plan the heal boost counts down in each, the others
 // only outside types 2 and 4; the heal boost's heal is halved while the
-// plundered pizza is active; the damage boosts raise only the hits of their
+// plundered pizza is active; a boost raises the voice event of its bearer's
+// hero (traced by a level logic here), none under the just-spawned marker;
+// the damage boosts raise only the hits of their
 // masks (those that exclude the own-damage bit 0x800 not with it), the
 // barrier boost only against a barrier above 0. Every packet the peer
 // gets is traced in hex; the replay feeds the frames into the peer's client,
@@ -20,7 +22,13 @@
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "Testing/Scenarios/ToolsStage.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -42,6 +50,7 @@
 #include "Testing/Scenarios/TrackedCast.h"
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -179,6 +188,65 @@ void give(ScenarioTrace& trace, BoostRoom& room, const char* hero, const char* b
     action.execute(false);
 }
 
+void cancel(BoostRoom& room, const char* hero, const char* buff)
+{
+    ActionCancelBuff(ActorReference{room.cast.find(hero)}, uint32_t(hashFnv1a(buff))).execute(false);
+}
+
+ScenarioTrace* gpTrace = nullptr;
+
+// A level logic that traces the six boost voice events (the chapter set-up
+// answers them with the hero's line) and the hero each names.
+uint32_t traceVoiceEvent(LevelLogicRunContext& context, int32_t index)
+{
+    const CActor* actor = componentAs<CActor>(context.mArgs.mActorA.resolve());
+    if (gpTrace)
+        gpTrace->line("  level event %08x (the voice line of hero %d of the table)%s",
+                      Boosts::kBoostVoiceEvents[index], int(index), actor ? " with an actor" : "");
+    return 1;
+}
+void buildVoiceListener(CLevelLogic* logic)
+{
+    ScratchArena scope;
+    ScratchArena::open(&scope, &logic->mArena);
+    for (int32_t i = 0; i < 6; ++i) {
+        auto* custom = createCallback<LevelLogicCallback_Custom>(logic, Boosts::kBoostVoiceEvents[i]);
+        CallbackParams params;
+        params.setCallback(&traceVoiceEvent, i);
+        custom->mBlocks.append(LevelLogicBlockRegistry::create(LB_Callback::kHash, "LB_Callback", &params));
+    }
+    ScratchArena::close(&scope);
+}
+const LevelLogicDefinitionLink gVoiceListener("Scenario_BoostVoiceListener", &buildVoiceListener);
+
+void runVoiceSteps(ScenarioTrace& trace, BoostRoom& room)
+{
+    trace.line("the voice event: one for the bearer's own hero, none under Buff_IJustSpawnedNoNarrative");
+    CLevel* level = CLevel::findLive();
+    if (!level) {
+        trace.line("  no level");
+        return;
+    }
+    LevelLogicDefinitionRegistry::registerAll();
+    if (auto* logic = componentAs<CLevelLogic>(createComponent(level, CLevelLogic::sTypeIndex)))
+        logic->start(nullptr, hashFnv1a("Scenario_BoostVoiceListener"));
+    gpTrace = &trace;
+    give(trace, room, "Praxton", "Buff_Reward_Boost_003_BonusCritChance");
+    room.frames(trace, 1);
+    give(trace, room, "Kettlejaw", "Buff_Reward_Boost_004_BonusCritDamage");
+    room.frames(trace, 1);
+    give(trace, room, "Kettlejaw", "Buff_IJustSpawnedNoNarrative");
+    give(trace, room, "Kettlejaw", "Buff_Reward_Boost_008_BonusSpecialDamage");
+    room.frames(trace, 1);
+    for (const auto& [hero, buff] : {std::pair{"Praxton", "Buff_Reward_Boost_003_BonusCritChance"},
+                                     std::pair{"Kettlejaw", "Buff_Reward_Boost_004_BonusCritDamage"},
+                                     std::pair{"Kettlejaw", "Buff_Reward_Boost_008_BonusSpecialDamage"},
+                                     std::pair{"Kettlejaw", "Buff_IJustSpawnedNoNarrative"}})
+        cancel(room, hero, buff);
+    room.frames(trace, 1);
+    gpTrace = nullptr;
+}
+
 void hit(ScenarioTrace& trace, BoostRoom& room, uint64_t flags, float amount)
 {
     Kiv::Solvane::DamageHit blow;
@@ -190,11 +258,6 @@ void hit(ScenarioTrace& trace, BoostRoom& room, uint64_t flags, float amount)
     const Kiv::Solvane::DamageOutcome outcome = Kiv::Solvane::dealDamage(blow);
     trace.line("  Praxton hits Kettlejaw with flags %llx for %.1f: dealt %.2f", static_cast<unsigned long long>(flags),
                double(amount), double(outcome.mRecord.amount()));
-}
-
-void cancel(BoostRoom& room, const char* hero, const char* buff)
-{
-    ActionCancelBuff(ActorReference{room.cast.find(hero)}, uint32_t(hashFnv1a(buff))).execute(false);
 }
 
 // Each damage boost alone on Praxton: a hit with its bits, one adding the
@@ -337,6 +400,7 @@ void runBoostSteps(ScenarioTrace& trace, BoostRoom& room)
     if (CLevel* level = CLevel::findLive())
         ScriptVariables::applyToTable(&level->mVariables, 1,
                                       Kiv::Solvane::kRogueVar_HasActivated_Shimmering_PlunderedPizza, int32_t(0));
+    runVoiceSteps(trace, room);
     runDamageBoostSteps(trace, room);
     Kiv::Solvane::Testing::ToolsStage::clearStage();
 }
