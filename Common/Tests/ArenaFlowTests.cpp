@@ -15,6 +15,8 @@
 #include <cstring>
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -614,6 +616,55 @@ TEST_F(ArenaFlowTest, TheArtSetUpWritesItsRecordBeforeInitChallengeAndTheSetUpRa
     mFlow.instantiate("Arena_Challenge_City_Setup");
     EXPECT_EQ(heard(ArenaFlow::InitRun), 1);
     EXPECT_EQ(heard(ArenaFlow::InitChallenge), 1);
+}
+
+// The strike payloads the arena feeds, with the hero they went to.
+class PayloadApplies : public G::ActionDispatchObserver {
+public:
+    PayloadApplies() { G::ActionQueue::setDispatchObserver(this); }
+    ~PayloadApplies() override { G::ActionQueue::setDispatchObserver(nullptr); }
+    PayloadApplies(const PayloadApplies&) = delete;
+    PayloadApplies& operator=(const PayloadApplies&) = delete;
+
+    void onApplied(const G::GameplayAction& action) override
+    {
+        const auto* apply = dynamic_cast<const G::ActionApplyBuff*>(&action);
+        if (!apply || apply->mBuffHash != hashFnv1a("Buff_Hex_002_Payload"))
+            return;
+        G::ActorReference target = apply->mTarget;
+        mTargets.push_back(target.resolve());
+        mDurations.push_back(apply->mDuration);
+    }
+
+    std::vector<G::CActor*> mTargets;
+    std::vector<float> mDurations;
+};
+
+TEST_F(ArenaFlowTest, AStageFeedsTheStrikePayloadToTheStrikeHexBearersEverySixSeconds)
+{
+    ASSERT_TRUE(mFlow.ready());
+    ASSERT_NE(mpHero, nullptr);
+    const G::BuffDescriptor hex{"Buff_Hex_002", 0, 1, 0, 1, {}, 0};
+    mFlow.world().addBuff(mpHero, hex, 1);
+    PayloadApplies payloads;
+    mFlow.instantiate("Arena_Sewers_Combat_002");
+    frames(5.9f);
+    EXPECT_TRUE(payloads.mTargets.empty());
+    frames(0.2f);
+    ASSERT_EQ(payloads.mTargets.size(), 1u);
+    EXPECT_EQ(payloads.mTargets[0], mpHero);
+    EXPECT_FLOAT_EQ(payloads.mDurations[0], 1.0f);
+    frames(6.0f);
+    EXPECT_EQ(payloads.mTargets.size(), 2u);
+}
+
+TEST_F(ArenaFlowTest, AHeroWithoutTheStrikeHexGetsNoStrikePayload)
+{
+    ASSERT_TRUE(mFlow.ready());
+    PayloadApplies payloads;
+    mFlow.instantiate("Arena_Sewers_Combat_002");
+    frames(12.1f);
+    EXPECT_TRUE(payloads.mTargets.empty());
 }
 
 } // namespace

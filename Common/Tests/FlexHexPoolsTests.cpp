@@ -3,10 +3,13 @@
 #include "Common/Tests/FlexHexWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ShippedData.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <string>
 
 using namespace Kiv::Solvane;
 using namespace Kiv::Solvane::Testing;
@@ -193,3 +196,28 @@ TEST(FlexHexPools, BadInputLogsAndChangesNothing)
 }
 
 } // namespace
+
+TEST(FlexHexPools, TheShippedPoolHoldsTheFlexesAndTheTwentySixHexes)
+{
+    FlexHexWorld world;
+    ASSERT_TRUE(world.ready());
+    ASSERT_NE(world.addHost(), nullptr);
+    ASSERT_TRUE(Kiv::Testing::loadShippedDocumentsIntoWorld({"build://Definitions/FlexesHexes.def"}));
+    LogCapture log(LogCapture::kAllLevels);
+    CFlexHexManager& manager = world.manager();
+    manager.resetForShopSession();
+    EXPECT_EQ(manager.mHexPool.count(), 26u);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogInfo, "CFlexHexManager: Initialized with " +
+                                                      std::to_string(manager.mFlexPool.count()) +
+                                                      " flex items and 26 hex items"),
+              1u);
+    std::set<uint32_t> hexes;
+    for (int i = 1; i <= 26; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Buff_Hex_%03d", i);
+        hexes.insert(hashFnv1a(name));
+    }
+    uint32_t f = 0, h = 0;
+    ASSERT_TRUE(manager.pickFlexAndHex(f, h));
+    EXPECT_EQ(hexes.count(h), 1u) << std::hex << h;
+}

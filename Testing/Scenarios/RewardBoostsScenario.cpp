@@ -6,13 +6,34 @@
 // boost holds, the heal boost's heal in a new room, and the boosts' cancel
 // at 0 rooms. A second pick adds a full
 // lifetime and stays one buff; the shelf-life and pizza-box events adjust
-// the rooms; the opponents' end counts nothing down. Every packet the peer
+// the rooms; the opponents' end counts nothing down; in rooms of types 1, 2
+// and 4 of a chapter plan the heal boost counts down in each, the others
+// only outside types 2 and 4; the heal boost's heal is halved while the
+// plundered pizza is active; a boost raises the voice event of its bearer's
+// hero (traced by a level logic here), none under the just-spawned marker;
+// the damage boosts raise only the hits of their
+// masks (those that exclude the own-damage bit 0x800 not with it), the
+// barrier boost only against a barrier above 0. Every packet the peer
 // gets is traced in hex; the replay feeds the frames into the peer's client,
 // which ends with the host's buffs and sends nothing.
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/Upgrades/RewardBoosts.h"
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Helpers/DamageHelpers.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
+#include "Testing/Scenarios/ToolsStage.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -29,6 +50,7 @@
 #include "Testing/Scenarios/TrackedCast.h"
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -166,6 +188,121 @@ void give(ScenarioTrace& trace, BoostRoom& room, const char* hero, const char* b
     action.execute(false);
 }
 
+void cancel(BoostRoom& room, const char* hero, const char* buff)
+{
+    ActionCancelBuff(ActorReference{room.cast.find(hero)}, uint32_t(hashFnv1a(buff))).execute(false);
+}
+
+ScenarioTrace* gpTrace = nullptr;
+
+// A level logic that traces the six boost voice events (the chapter set-up
+// answers them with the hero's line) and the hero each names.
+uint32_t traceVoiceEvent(LevelLogicRunContext& context, int32_t index)
+{
+    const CActor* actor = componentAs<CActor>(context.mArgs.mActorA.resolve());
+    if (gpTrace)
+        gpTrace->line("  level event %08x (the voice line of hero %d of the table)%s",
+                      Boosts::kBoostVoiceEvents[index], int(index), actor ? " with an actor" : "");
+    return 1;
+}
+void buildVoiceListener(CLevelLogic* logic)
+{
+    ScratchArena scope;
+    ScratchArena::open(&scope, &logic->mArena);
+    for (int32_t i = 0; i < 6; ++i) {
+        auto* custom = createCallback<LevelLogicCallback_Custom>(logic, Boosts::kBoostVoiceEvents[i]);
+        CallbackParams params;
+        params.setCallback(&traceVoiceEvent, i);
+        custom->mBlocks.append(LevelLogicBlockRegistry::create(LB_Callback::kHash, "LB_Callback", &params));
+    }
+    ScratchArena::close(&scope);
+}
+const LevelLogicDefinitionLink gVoiceListener("Scenario_BoostVoiceListener", &buildVoiceListener);
+
+void runVoiceSteps(ScenarioTrace& trace, BoostRoom& room)
+{
+    trace.line("the voice event: one for the bearer's own hero, none under Buff_IJustSpawnedNoNarrative");
+    CLevel* level = CLevel::findLive();
+    if (!level) {
+        trace.line("  no level");
+        return;
+    }
+    LevelLogicDefinitionRegistry::registerAll();
+    if (auto* logic = componentAs<CLevelLogic>(createComponent(level, CLevelLogic::sTypeIndex)))
+        logic->start(nullptr, hashFnv1a("Scenario_BoostVoiceListener"));
+    gpTrace = &trace;
+    give(trace, room, "Praxton", "Buff_Reward_Boost_003_BonusCritChance");
+    room.frames(trace, 1);
+    give(trace, room, "Kettlejaw", "Buff_Reward_Boost_004_BonusCritDamage");
+    room.frames(trace, 1);
+    give(trace, room, "Kettlejaw", "Buff_IJustSpawnedNoNarrative");
+    give(trace, room, "Kettlejaw", "Buff_Reward_Boost_008_BonusSpecialDamage");
+    room.frames(trace, 1);
+    for (const auto& [hero, buff] : {std::pair{"Praxton", "Buff_Reward_Boost_003_BonusCritChance"},
+                                     std::pair{"Kettlejaw", "Buff_Reward_Boost_004_BonusCritDamage"},
+                                     std::pair{"Kettlejaw", "Buff_Reward_Boost_008_BonusSpecialDamage"},
+                                     std::pair{"Kettlejaw", "Buff_IJustSpawnedNoNarrative"}})
+        cancel(room, hero, buff);
+    room.frames(trace, 1);
+    gpTrace = nullptr;
+}
+
+void hit(ScenarioTrace& trace, BoostRoom& room, uint64_t flags, float amount)
+{
+    Kiv::Solvane::DamageHit blow;
+    blow.mpAttacker = room.cast.find("Praxton");
+    blow.mpVictim = room.cast.find("Kettlejaw");
+    blow.mValue = amount;
+    blow.mFlags = flags;
+    blow.mbAllowBonuses = true;
+    const Kiv::Solvane::DamageOutcome outcome = Kiv::Solvane::dealDamage(blow);
+    trace.line("  Praxton hits Kettlejaw with flags %llx for %.1f: dealt %.2f", static_cast<unsigned long long>(flags),
+               double(amount), double(outcome.mRecord.amount()));
+}
+
+// Each damage boost alone on Praxton: a hit with its bits, one adding the
+// own-damage bit 0x800 and one without its bits; the barrier boost against
+// a target without and with a barrier.
+void runDamageBoostSteps(ScenarioTrace& trace, BoostRoom& room)
+{
+    trace.line("the damage boosts on their masks (slot 16 of each record on the hit)");
+    cancel(room, "Praxton", kHeal);
+    cancel(room, "Praxton", kDamage);
+    room.frames(trace, 1);
+    room.boosts(trace);
+    for (const char* hero : {"Praxton", "Kettlejaw"})
+        Kiv::Solvane::Testing::ToolsStage::makeTargetable(room.cast.find(hero), 1000.0f);
+    struct Row {
+        const char* mpBoost;
+        uint64_t mFlags;
+    };
+    const Row rows[] = {
+        {"Buff_Reward_Boost_002_BonusDamage", 0x0},         {"Buff_Reward_Boost_005_BonusElementalDamage", 0x40000},
+        {"Buff_Reward_Boost_008_BonusSpecialDamage", 0x4},  {"Buff_Reward_Boost_009_BonusToolDamage", 0x8},
+        {"Buff_Reward_Boost_010_BonusAttackDamage", 0x1},   {"Buff_Reward_Boost_011_BonusDashAttackDamage", 0x2},
+    };
+    hit(trace, room, 0x1, 10.0f);
+    for (const Row& row : rows) {
+        give(trace, room, "Praxton", row.mpBoost);
+        room.frames(trace, 1);
+        hit(trace, room, row.mFlags, 10.0f);
+        hit(trace, room, row.mFlags | 0x800, 10.0f);
+        hit(trace, room, row.mFlags == 0 ? 0x800 : 0x10, 10.0f);
+        cancel(room, "Praxton", row.mpBoost);
+        room.frames(trace, 1);
+    }
+    trace.line("the barrier boost: only against a barrier above 0");
+    give(trace, room, "Praxton", "Buff_Reward_Boost_007_BonusDamageToBarrier");
+    room.frames(trace, 1);
+    hit(trace, room, 0x1, 10.0f);
+    if (auto* set = findChild<CAttributeSet>(room.cast.find("Kettlejaw")))
+        set->setBase(Kiv::Solvane::kAttributeBarrier, 50.0f);
+    trace.line("  -- Kettlejaw's barrier is 50");
+    hit(trace, room, 0x1, 10.0f);
+    cancel(room, "Praxton", "Buff_Reward_Boost_007_BonusDamageToBarrier");
+    room.frames(trace, 1);
+}
+
 void encounterEnd(ScenarioTrace& trace, BoostRoom& room)
 {
     for (const char* hero : {"Praxton", "Kettlejaw"})
@@ -226,6 +363,46 @@ void runBoostSteps(ScenarioTrace& trace, BoostRoom& room)
     trace.line("the encounters end until every boost has run out");
     for (int room_ = 0; room_ < 10; ++room_)
         encounterEnd(trace, room);
+
+    trace.line("rooms of types 1, 2 and 4: the heal boost counts down in each, the damage boost only in type 1");
+    if (!Kiv::Solvane::Testing::ToolsStage::prepareWorld())
+        trace.line("  no level");
+    Kiv::Solvane::ChapterPlan& plan = Kiv::Solvane::GameStatics::chapterPlan();
+    const std::vector<Kiv::Solvane::PlannedRoom> kept = plan.mRooms;
+    plan.mRooms.assign(3, Kiv::Solvane::PlannedRoom{});
+    plan.mRooms[0].mRoomType = 1;
+    plan.mRooms[1].mRoomType = 2;
+    plan.mRooms[2].mRoomType = 4;
+    give(trace, room, "Praxton", kHeal);
+    give(trace, room, "Praxton", kDamage);
+    room.frames(trace, 1);
+    room.boosts(trace);
+    for (int32_t index = 0; index < 3; ++index) {
+        if (CLevel* level = CLevel::findLive())
+            ScriptVariables::applyToTable(&level->mVariables, 1, Kiv::Solvane::kRogueVar_CurrentRoomSequenceIndex,
+                                          index);
+        trace.line("  -- a room of type %d", plan.mRooms[size_t(index)].mRoomType);
+        encounterEnd(trace, room);
+    }
+    plan.mRooms = kept;
+
+    trace.line("the heal boost's heal at a new room, halved while the plundered pizza is active");
+    room.raiseNamed(trace, "Praxton", "HeroCustomEvent_NewRoomEntered");
+    room.frames(trace, 1);
+    room.boosts(trace);
+    if (CLevel* level = CLevel::findLive())
+        ScriptVariables::applyToTable(&level->mVariables, 1,
+                                      Kiv::Solvane::kRogueVar_HasActivated_Shimmering_PlunderedPizza, int32_t(1));
+    trace.line("  -- kRogueVar_HasActivated_Shimmering_PlunderedPizza is 1");
+    room.raiseNamed(trace, "Praxton", "HeroCustomEvent_NewRoomEntered");
+    room.frames(trace, 1);
+    room.boosts(trace);
+    if (CLevel* level = CLevel::findLive())
+        ScriptVariables::applyToTable(&level->mVariables, 1,
+                                      Kiv::Solvane::kRogueVar_HasActivated_Shimmering_PlunderedPizza, int32_t(0));
+    runVoiceSteps(trace, room);
+    runDamageBoostSteps(trace, room);
+    Kiv::Solvane::Testing::ToolsStage::clearStage();
 }
 
 } // namespace

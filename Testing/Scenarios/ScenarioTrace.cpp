@@ -1219,6 +1219,11 @@ const std::vector<Scenario>& allScenarios()
          "hex run choices on a hero of a host with one remote peer: the power category hexes' tags, the "
          "disabling and attribute hexes; every packet in hex; its frames replay in the peer's client",
          &runHexChoices, &replayHexChoices},
+        {"room-rewards",
+         "room rewards granted by the room reward manager to two heroes of a host with one remote peer: scrap, "
+         "half-coins, lucky dice, heals beside the bone artifacts, the revive token once, the bonus health and the "
+         "markers; every packet in hex; its frames replay in the peer's client",
+         &runRoomRewards, &replayRoomRewards},
         {"shimmering",
          "shimmering run modifiers on a host with one remote peer: Coffers' scrap cap, Dashes' charge limit, the "
          "total count, the run-end portals' sound and effect; every packet in hex; its frames replay in the peer's "

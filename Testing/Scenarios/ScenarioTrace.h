@@ -448,6 +448,8 @@ void runRewardBoosts(ScenarioTrace& trace);
 void replayRewardBoosts(ScenarioTrace& trace, const std::string& frames);
 void runHexChoices(ScenarioTrace& trace);
 void replayHexChoices(ScenarioTrace& trace, const std::string& frames);
+void runRoomRewards(ScenarioTrace& trace);
+void replayRoomRewards(ScenarioTrace& trace, const std::string& frames);
 void runShimmering(ScenarioTrace& trace);
 void replayShimmering(ScenarioTrace& trace, const std::string& frames);
 void runHeroTransitions(ScenarioTrace& trace);
