@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -324,6 +326,27 @@ TEST_F(EconomyDataTest, RoomAndShopOffersResolveDownToTheirRewards)
         EXPECT_TRUE(recordOf(amount, DesignTypes::gBonusReward).isValid()) << std::hex << amount;
     for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
         EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}
+
+// A random-power reward draws from the shipped list of power-ability markers:
+// every draw is one of the family tools, and each of them comes up.
+TEST_F(EconomyDataTest, ARandomPowerIsOneOfTheFamilyTools)
+{
+    ASSERT_TRUE(mWorld.ready());
+    std::set<std::string> drawn;
+    for (int i = 0; i < 400; ++i) {
+        const uint32_t picked = RewardHelpers::randomEligiblePower(nullptr);
+        const RewardDefinitionView reward = RewardDefinitionView::find(picked);
+        ASSERT_TRUE(reward.isValid()) << std::hex << picked;
+        ASSERT_NE(reward.name(), nullptr);
+        drawn.insert(reward.name());
+    }
+    const std::set<std::string> tools = {
+        "BuffMarker_Ability_Ooze_001_OozeShurikens",    "BuffMarker_Ability_Ooze_002_UnstableCanister",
+        "BuffMarker_Ability_Flame_001_Fireball",        "BuffMarker_Ability_Flame_002_MeteorStorm",
+        "BuffMarker_Ability_Ninja_001_SmokeBomb",       "BuffMarker_Ability_Ninja_002_ShurikenStorm",
+        "BuffMarker_Ability_Zhelk_001_ElectricShurikens", "BuffMarker_Ability_Zhelk_002_LightningRod"};
+    EXPECT_EQ(drawn, tools);
 }
 
 } // namespace Kiv::Solvane
