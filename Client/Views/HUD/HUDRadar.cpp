@@ -16,6 +16,7 @@
 #include "KivRasterizer/FrontEnd/TextureManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Kiv::Solvane {
@@ -60,6 +61,18 @@ const uint32_t kHeroGlows[] = {
     rgba(227, 0, 0, 255),    rgba(200, 200, 200, 255), rgba(200, 200, 200, 255),
 };
 
+// A frame's texture coordinates: u of its left and right edges, v of its
+// top and bottom ones.
+struct FrameCoordinates {
+    float mLeft, mRight, mTop, mBottom;
+};
+
+FrameCoordinates coordinatesOf(const C::AtlasEntry& frame, float textureWidth, float textureHeight)
+{
+    return {float(frame.x()) / textureWidth, float(frame.x() + frame.width()) / textureWidth,
+            1.0f - float(frame.y()) / textureHeight, 1.0f - float(frame.y() + frame.height()) / textureHeight};
+}
+
 void putVertex(C::CompositeVertex& vertex, float x, float y, uint32_t color, float u, float v)
 {
     vertex.mX = x;
@@ -73,7 +86,48 @@ void putVertex(C::CompositeVertex& vertex, float x, float y, uint32_t color, flo
     vertex.mV = v;
 }
 
+// One sprite's six vertices at (x, y), its extents from the anchor given,
+// turned by the angle of that cosine and sine; nothing with fewer than six
+// vertices free.
+inline void writeSprite(C::VertexWriter& batch, uint32_t color, const FrameCoordinates& uv, float x, float y,
+                        float left, float right, float top, float bottom, float c, float s)
+{
+    const int64_t room = int64_t(batch.mCapacity) - int64_t(batch.mWritten);
+    if (!batch.mpNext || room < int64_t(C::kQuadVertices))
+        return;
+    // The four corners: (-left, -top), (-left, bottom), (right, -top),
+    // (right, bottom).
+    const float topLeftX = x + -left * c - -top * s;
+    const float topLeftY = y + -left * s + -top * c;
+    const float bottomLeftX = x + -left * c - bottom * s;
+    const float bottomLeftY = y + -left * s + bottom * c;
+    const float topRightX = x + right * c - -top * s;
+    const float topRightY = y + right * s + -top * c;
+    const float bottomRightX = x + right * c - bottom * s;
+    const float bottomRightY = y + right * s + bottom * c;
+    C::CompositeVertex* out = batch.mpNext;
+    putVertex(out[0], topLeftX, topLeftY, color, uv.mLeft, uv.mTop);
+    putVertex(out[1], bottomLeftX, bottomLeftY, color, uv.mLeft, uv.mBottom);
+    putVertex(out[2], topRightX, topRightY, color, uv.mRight, uv.mTop);
+    putVertex(out[3], bottomLeftX, bottomLeftY, color, uv.mLeft, uv.mBottom);
+    putVertex(out[4], bottomRightX, bottomRightY, color, uv.mRight, uv.mBottom);
+    putVertex(out[5], topRightX, topRightY, color, uv.mRight, uv.mTop);
+    batch.mpNext += C::kQuadVertices;
+    batch.mWritten += C::kQuadVertices;
+}
+
 } // namespace
+
+struct HUDRadar::FrameState {
+    // Null: the frame is not in the atlas.
+    const C::AtlasEntry* mpFrames[kFrameCount];
+    FrameCoordinates mCoordinates[kFrameCount];
+    float mTextureWidth;
+    float mTextureHeight;
+    float mMargin;
+    Vector2 mShift;
+    float mGlowSide;
+};
 
 HUDRadar::HUDRadar() : HUDWidget(0x00000000u, 256, 256)
 {
@@ -92,36 +146,36 @@ HUDRadar::~HUDRadar()
     mAtlas.clear();
 }
 
+namespace {
+
+// The first rule that matches: a marker of bits 34 to 40 (in that order,
+// bit 40 being what is left), the gauntlet, the swap point, the first hero.
+inline HUDRadar::Icon iconOf(uint64_t flags)
+{
+    const uint32_t markers = uint32_t(flags >> 34) & 0x7Fu;
+    const uint32_t heroes = uint32_t(flags >> kFirstHeroBit) & 0x3Fu;
+    uint32_t frame = 0;
+    uint32_t glow = HUDRadar::kWhite;
+    if (markers)
+        frame = kFirstMarkerFrame + std::min(uint32_t(std::countr_zero(markers)), 6u);
+    else if (flags & bit(41))
+        frame = kGauntletFrame;
+    else if (flags & bit(42))
+        frame = kSwapFrame;
+    else if (heroes) {
+        const uint32_t hero = uint32_t(std::countr_zero(heroes));
+        frame = kFirstHeroFrame + hero;
+        glow = kHeroGlows[hero];
+    }
+    const float size = heroes ? 110.0f : (flags & bit(34)) ? 100.0f : 80.0f;
+    return {kFrameNames[frame], frame, size, heroes != 0, glow, (flags & bit(35)) == 0};
+}
+
+} // namespace
+
 HUDRadar::Icon HUDRadar::chooseIcon(uint64_t flags)
 {
-    uint32_t frame = 0;
-    uint32_t glow = kWhite;
-    if (flags & kMarkerBits) {
-        // Bits 34 to 39 in order; bit 40 is what is left.
-        uint32_t i = 0;
-        while (i < 6 && !(flags & bit(34 + i)))
-            ++i;
-        frame = kFirstMarkerFrame + i;
-    } else if (flags & bit(41)) {
-        frame = kGauntletFrame;
-    } else if (flags & bit(42)) {
-        frame = kSwapFrame;
-    } else {
-        for (uint32_t b = kFirstHeroBit; b <= kLastHeroBit; ++b)
-            if (flags & bit(b)) {
-                frame = kFirstHeroFrame + (b - kFirstHeroBit);
-                glow = kHeroGlows[b - kFirstHeroBit];
-                break;
-            }
-    }
-    Icon icon{kFrameNames[frame], frame, 80.0f, false, glow, (flags & bit(35)) == 0};
-    if (flags & bit(34))
-        icon.mSize = 100.0f;
-    if (flags & kHeroBits) {
-        icon.mSize = 110.0f;
-        icon.mbGlow = true;
-    }
-    return icon;
+    return iconOf(flags);
 }
 
 namespace {
@@ -140,30 +194,78 @@ inline float rectangleEdgeScaleOf(const Vector2& d, const Vector2& centre, const
     // edge, for every length of d.
     const float ax = std::fabs(d.x);
     const float ay = std::fabs(d.y);
-    const bool steep = ay < kEpsilon ? kSteepRatio >= w / h : ax * h >= ay * w;
+    // In 32-bit flags, not bools: a loop over many directions runs several
+    // at once.
+    const uint32_t flat = uint32_t(ay < kEpsilon);
+    const uint32_t steep = (flat & uint32_t(kSteepRatio >= w / h)) | (~flat & uint32_t(ax * h >= ay * w) & 1u);
     const float edgeX = d.x >= 0.0f ? w * (1.0f - inset / 2.0f) - centre.x : centre.x - w * inset / 2.0f;
     const float edgeY = d.y >= 0.0f ? h * (1.0f - inset / 2.0f) - centre.y : centre.y - h * inset / 2.0f;
     const float along = steep ? ax : ay;
     const float edge = std::max(steep ? edgeX : edgeY, 0.0f);
-    return along > 0.0f ? edge / along : 0.0f;
+    // Divided unconditionally (by 1 where the answer is 0), so that loops
+    // over many directions run several at once.
+    const float quotient = edge / (along > 0.0f ? along : 1.0f);
+    return along > 0.0f ? quotient : 0.0f;
 }
 
-// inverseR is 1 / |d|.
-inline float boundaryScaleOf(const Vector2& d, float inverseR, float width, float height, float shape, float inset)
+// The boundary curves the shape picks: one curve, or a blend of two.
+enum class Boundary { kCircle, kEllipse, kRectangle, kCircleToEllipse, kEllipseToRectangle };
+
+Boundary boundaryOf(float shape)
 {
-    const float toEllipseX = 2.0f / width;
-    const float toEllipseY = 2.0f / height;
-    const float ex = d.x * toEllipseX;
-    const float ey = d.y * toEllipseY;
-    const float ellipse = (1.0f - inset) / std::sqrt(ex * ex + ey * ey);
     if (shape == 0.0f)
-        return ellipse;
-    if (shape < 0.0f) {
-        const float circle = (0.5f - 0.5f * inset) * std::min(width, height) * inverseR;
-        return shape == -1.0f ? circle : circle + (1.0f + shape) * (ellipse - circle);
+        return Boundary::kEllipse;
+    if (shape < 0.0f)
+        return shape == -1.0f ? Boundary::kCircle : Boundary::kCircleToEllipse;
+    return shape == 1.0f ? Boundary::kRectangle : Boundary::kEllipseToRectangle;
+}
+
+// The boundary along d as a multiple of |d| for the curve K of the shape;
+// inverseR is 1 / |d|.
+template <Boundary K>
+inline float boundaryScaleAs(const Vector2& d, float inverseR, float width, float height, float shape, float inset)
+{
+    float ellipse = 0.0f;
+    if constexpr (K != Boundary::kCircle && K != Boundary::kRectangle) {
+        const float toEllipseX = 2.0f / width;
+        const float toEllipseY = 2.0f / height;
+        const float ex = d.x * toEllipseX;
+        const float ey = d.y * toEllipseY;
+        ellipse = (1.0f - inset) / std::sqrt(ex * ex + ey * ey);
     }
-    const float rectangle = rectangleEdgeScaleOf(d, {width / 2.0f, height / 2.0f}, {width, height}, inset);
-    return shape == 1.0f ? rectangle : ellipse + shape * (rectangle - ellipse);
+    if constexpr (K == Boundary::kEllipse)
+        return ellipse;
+    if constexpr (K == Boundary::kCircle || K == Boundary::kCircleToEllipse) {
+        const float circle = (0.5f - 0.5f * inset) * std::min(width, height) * inverseR;
+        if constexpr (K == Boundary::kCircle)
+            return circle;
+        else
+            return circle + (1.0f + shape) * (ellipse - circle);
+    }
+    if constexpr (K == Boundary::kRectangle || K == Boundary::kEllipseToRectangle) {
+        const float rectangle = rectangleEdgeScaleOf(d, {width / 2.0f, height / 2.0f}, {width, height}, inset);
+        if constexpr (K == Boundary::kRectangle)
+            return rectangle;
+        else
+            return ellipse + shape * (rectangle - ellipse);
+    }
+}
+
+float boundaryScaleOf(const Vector2& d, float inverseR, float width, float height, float shape, float inset)
+{
+    switch (boundaryOf(shape)) {
+    case Boundary::kCircle:
+        return boundaryScaleAs<Boundary::kCircle>(d, inverseR, width, height, shape, inset);
+    case Boundary::kEllipse:
+        return boundaryScaleAs<Boundary::kEllipse>(d, inverseR, width, height, shape, inset);
+    case Boundary::kRectangle:
+        return boundaryScaleAs<Boundary::kRectangle>(d, inverseR, width, height, shape, inset);
+    case Boundary::kCircleToEllipse:
+        return boundaryScaleAs<Boundary::kCircleToEllipse>(d, inverseR, width, height, shape, inset);
+    case Boundary::kEllipseToRectangle:
+        break;
+    }
+    return boundaryScaleAs<Boundary::kEllipseToRectangle>(d, inverseR, width, height, shape, inset);
 }
 
 } // namespace
@@ -199,28 +301,72 @@ namespace {
 struct Spot {
     float mX, mY;
     float mDx, mDy, mR, mInverseR;
-    bool mbPinned;
-    bool mbShown;
+    // 1 or 0, as 32-bit flags for the same reason.
+    uint32_t mPinned;
+    uint32_t mShown;
 };
 
-inline Spot spotOf(float px, float py, float w, float h, float shape, float inset, float band)
+// The spot of a projection against the boundary: its distance as a
+// multiple of r (beyond it when below 1) given.
+inline Spot spotFrom(float px, float py, float cx, float cy, float dx, float dy, float r, float inverseR, float k,
+                     float band)
+{
+    Spot spot;
+    spot.mDx = dx;
+    spot.mDy = dy;
+    spot.mR = r;
+    spot.mInverseR = inverseR;
+    spot.mPinned = uint32_t(k < 1.0f);
+    const uint32_t inPlace = uint32_t(k * (1.0f - band) < 1.0f);
+    spot.mX = spot.mPinned ? cx + dx * k : px;
+    spot.mY = spot.mPinned ? cy + dy * k : py;
+    // Bitwise, not short-circuit: no branch in a loop over many.
+    spot.mShown = uint32_t(r >= HUDRadar::kMinimumDistance) & (spot.mPinned | inPlace) &
+                  (uint32_t(spot.mX != cx) | uint32_t(spot.mY != cy));
+    return spot;
+}
+
+template <Boundary K>
+inline Spot spotAs(float px, float py, float w, float h, float shape, float inset, float band)
 {
     const float cx = w / 2.0f;
     const float cy = h / 2.0f;
-    Spot spot;
-    spot.mDx = px - cx;
-    spot.mDy = py - cy;
-    spot.mR = std::sqrt(spot.mDx * spot.mDx + spot.mDy * spot.mDy);
-    spot.mInverseR = 1.0f / spot.mR;
-    // The boundary as a multiple of r: beyond it when below 1.
-    const float k = boundaryScaleOf({spot.mDx, spot.mDy}, spot.mInverseR, w, h, shape, inset);
-    spot.mbPinned = k < 1.0f;
-    const bool inPlace = k * (1.0f - band) < 1.0f;
-    spot.mX = spot.mbPinned ? cx + spot.mDx * k : px;
-    spot.mY = spot.mbPinned ? cy + spot.mDy * k : py;
-    spot.mbShown = spot.mR >= HUDRadar::kMinimumDistance && (spot.mbPinned || inPlace) &&
-                   !(spot.mX == cx && spot.mY == cy);
-    return spot;
+    const float dx = px - cx;
+    const float dy = py - cy;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const float inverseR = 1.0f / r;
+    const float k = boundaryScaleAs<K>({dx, dy}, inverseR, w, h, shape, inset);
+    return spotFrom(px, py, cx, cy, dx, dy, r, inverseR, k, band);
+}
+
+Spot spotOf(float px, float py, float w, float h, float shape, float inset, float band)
+{
+    const float cx = w / 2.0f;
+    const float cy = h / 2.0f;
+    const float dx = px - cx;
+    const float dy = py - cy;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const float inverseR = 1.0f / r;
+    const float k = boundaryScaleOf({dx, dy}, inverseR, w, h, shape, inset);
+    return spotFrom(px, py, cx, cy, dx, dy, r, inverseR, k, band);
+}
+
+// The spots of a frame's projections for the curve K, with the unit
+// vectors toward them; shown is 1 where the actor gets an icon.
+// The lanes are distinct arrays (restrict): the loop runs several at once.
+template <Boundary K>
+void spotsAs(uint32_t count, const float* __restrict screenX, const float* __restrict screenY, float w, float h,
+             float shape, float inset, float band, float* __restrict spotX, float* __restrict spotY,
+             float* __restrict unitX, float* __restrict unitY, uint32_t* __restrict shown)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        const Spot spot = spotAs<K>(screenX[i], screenY[i], w, h, shape, inset, band);
+        spotX[i] = spot.mX;
+        spotY[i] = spot.mY;
+        unitX[i] = spot.mDx * spot.mInverseR;
+        unitY[i] = spot.mDy * spot.mInverseR;
+        shown[i] = spot.mShown;
+    }
 }
 
 } // namespace
@@ -234,8 +380,8 @@ bool HUDRadar::place(const Vector2& projected, float width, float height, Placem
     out.mAt = {spot.mX, spot.mY};
     out.mDirection = {spot.mDx, spot.mDy};
     out.mDistance = spot.mR;
-    out.mbPinned = spot.mbPinned;
-    return spot.mbShown;
+    out.mbPinned = spot.mPinned != 0;
+    return spot.mShown != 0;
 }
 
 bool HUDRadar::beginFrame(FrameState& state) const
@@ -243,10 +389,13 @@ bool HUDRadar::beginFrame(FrameState& state) const
     const Kiv::Rasterizer::Texture* texture = mAtlas.readyTexture();
     if (!texture || texture->mWidth == 0 || texture->mHeight == 0)
         return false;
-    for (uint32_t i = 0; i < kFrameCount; ++i)
-        state.mpFrames[i] = mAtlas.findEntryById(mFrameIds[i]);
     state.mTextureWidth = float(texture->mWidth);
     state.mTextureHeight = float(texture->mHeight);
+    for (uint32_t i = 0; i < kFrameCount; ++i) {
+        state.mpFrames[i] = mAtlas.findEntryById(mFrameIds[i]);
+        if (state.mpFrames[i])
+            state.mCoordinates[i] = coordinatesOf(*state.mpFrames[i], state.mTextureWidth, state.mTextureHeight);
+    }
     const C::ScreenInsets insets = C::getSafeAreaInsets();
     state.mMargin = std::max({float(insets.mLeft), float(insets.mRight), kMinimumMargin});
     const C::ViewOffset view = C::getViewOffset();
@@ -270,7 +419,7 @@ void HUDRadar::drawActor(C::VertexWriter& batch, uint64_t flags, const Vector2& 
 void HUDRadar::drawSprites(C::VertexWriter& batch, const FrameState& state, uint64_t flags, const Vector2& spot,
                            float unitX, float unitY, const Vector2& size, const Vector2& scale) const
 {
-    const Icon icon = chooseIcon(flags);
+    const Icon icon = iconOf(flags);
     // Turned by pi / 2 + atan2(d.y, d.x): the cosine is -d.y / r and the
     // sine d.x / r, no trigonometry needed.
     const float cosine = icon.mbRotates ? -unitY : 1.0f;
@@ -279,14 +428,19 @@ void HUDRadar::drawSprites(C::VertexWriter& batch, const FrameState& state, uint
     Vector2 at{std::clamp(spot.x, margin, std::max(margin, size.x - margin)),
                std::clamp(spot.y, margin, std::max(margin, size.y - margin))};
     at = {at.x * scale.x, at.y * scale.y};
-    if (icon.mbGlow && state.mpFrames[kGlowFrame])
-        emitTurnedSprite(batch, icon.mGlowColor, *state.mpFrames[kGlowFrame], state.mTextureWidth,
-                         state.mTextureHeight, false, false, at.x, at.y, state.mGlowSide, state.mGlowSide, scale.x,
-                         scale.y, 0.5f, 0.5f, cosine, sine);
-    if (const C::AtlasEntry* frame = state.mpFrames[icon.mFrameIndex])
-        emitTurnedSprite(batch, kWhite, *frame, state.mTextureWidth, state.mTextureHeight, false, false,
-                         at.x + state.mShift.x, at.y + state.mShift.y, icon.mSize, icon.mSize, scale.x, scale.y,
-                         0.5f, 0.5f, cosine, sine);
+    // Anchored at the centre: the extents on either side are equal.
+    if (icon.mbGlow && state.mpFrames[kGlowFrame]) {
+        const float halfX = scale.x * state.mGlowSide * 0.5f;
+        const float halfY = scale.y * state.mGlowSide * 0.5f;
+        writeSprite(batch, icon.mGlowColor, state.mCoordinates[kGlowFrame], at.x, at.y, halfX, halfX, halfY, halfY,
+                    cosine, sine);
+    }
+    if (state.mpFrames[icon.mFrameIndex]) {
+        const float halfX = scale.x * icon.mSize * 0.5f;
+        const float halfY = scale.y * icon.mSize * 0.5f;
+        writeSprite(batch, kWhite, state.mCoordinates[icon.mFrameIndex], at.x + state.mShift.x, at.y + state.mShift.y,
+                    halfX, halfX, halfY, halfY, cosine, sine);
+    }
 }
 
 void HUDRadar::growLanes(uint32_t room)
@@ -345,34 +499,51 @@ void HUDRadar::draw(C::VertexWriter& batch)
     const float screenWidth = float(width);
     const float screenHeight = float(height);
     const Vector2 scale = getWorldTransform().mScale;
-    Lanes& lanes = mLanes;
+    // The lanes through local pointers: no store of the passes can change
+    // where they point, so each pass runs several actors at once.
+    float* groundX = mLanes.mGroundX.data();
+    float* groundZ = mLanes.mGroundZ.data();
+    uint64_t* flags = mLanes.mFlags.data();
+    float* screenX = mLanes.mScreenX.data();
+    float* screenY = mLanes.mScreenY.data();
+    uint32_t* behind = mLanes.mBehind.data();
+    float* spotX = mLanes.mSpotX.data();
+    float* spotY = mLanes.mSpotY.data();
+    float* unitX = mLanes.mUnitX.data();
+    float* unitY = mLanes.mUnitY.data();
+    uint32_t* shown = mLanes.mShown.data();
+    const G::CActor* const* actors = mActors.data();
 
-    // The actors' ground points and flags, then their projections, several
-    // at once; a point behind the camera (clip w below 1) is projected
-    // again from 25 units toward it, one at a time.
+    // The actors' ground points and flags, then their projections; a point
+    // behind the camera (clip w below 1) is projected again from 25 units
+    // toward it, one at a time.
     for (uint32_t i = 0; i < count; ++i) {
-        const Vector3 ground = mActors[i]->getPosition();
-        lanes.mGroundX[i] = ground.x;
-        lanes.mGroundZ[i] = ground.z;
-        lanes.mFlags[i] = G::getWorldFlags(mActors[i]);
+        const Vector3 ground = actors[i]->getPosition();
+        groundX[i] = ground.x;
+        groundZ[i] = ground.z;
     }
+    G::getWorldFlags(reinterpret_cast<const G::Component* const*>(actors), count, flags);
     const float* m = toClip.m;
+    const float m0 = m[0], m1 = m[1], m3 = m[3], m8 = m[8], m9 = m[9], m11 = m[11], m12 = m[12], m13 = m[13],
+                m15 = m[15];
+    uint32_t anyBehind = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        const float x = lanes.mGroundX[i];
-        const float z = lanes.mGroundZ[i];
-        const float clipX = m[0] * x + m[8] * z + m[12];
-        const float clipY = m[1] * x + m[9] * z + m[13];
-        const float clipW = m[3] * x + m[11] * z + m[15];
-        const bool behind = !(clipW >= 1.0f);
-        const float inverseW = 1.0f / (behind ? 1.0f : clipW);
-        lanes.mScreenX[i] = (clipX * inverseW * 0.5f + 0.5f) * screenWidth;
-        lanes.mScreenY[i] = (-clipY * inverseW * 0.5f + 0.5f) * screenHeight;
-        lanes.mBehind[i] = behind ? 1 : 0;
+        const float x = groundX[i];
+        const float z = groundZ[i];
+        const float clipX = m0 * x + m8 * z + m12;
+        const float clipY = m1 * x + m9 * z + m13;
+        const float clipW = m3 * x + m11 * z + m15;
+        const bool isBehind = !(clipW >= 1.0f);
+        const float inverseW = 1.0f / (isBehind ? 1.0f : clipW);
+        screenX[i] = (clipX * inverseW * 0.5f + 0.5f) * screenWidth;
+        screenY[i] = (-clipY * inverseW * 0.5f + 0.5f) * screenHeight;
+        behind[i] = isBehind ? 1u : 0u;
+        anyBehind |= behind[i];
     }
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!lanes.mBehind[i])
+    for (uint32_t i = 0; anyBehind && i < count; ++i) {
+        if (!behind[i])
             continue;
-        const Vector3 p{lanes.mGroundX[i], 0.0f, lanes.mGroundZ[i]};
+        const Vector3 p{groundX[i], 0.0f, groundZ[i]};
         Vector3 screen{0.0f, 0.0f, 0.0f};
         if (!Kiv::Math::worldToScreen(screen, p, view, projection, width, height)) {
             const Vector3 d{p.x - eye.x, p.y - eye.y, p.z - eye.z};
@@ -384,25 +555,40 @@ void HUDRadar::draw(C::VertexWriter& batch)
                     screen = {std::nanf(""), std::nanf(""), 0.0f}; // no icon
             }
         }
-        lanes.mScreenX[i] = screen.x;
-        lanes.mScreenY[i] = screen.y;
+        screenX[i] = screen.x;
+        screenY[i] = screen.y;
     }
-    // Where each icon goes, several at once.
+    // Where each icon goes, for the boundary curve of the shape.
     const float shape = mShape;
     const float inset = mInset;
     const float band = mBand;
-    for (uint32_t i = 0; i < count; ++i) {
-        const Spot spot = spotOf(lanes.mScreenX[i], lanes.mScreenY[i], size.x, size.y, shape, inset, band);
-        lanes.mSpotX[i] = spot.mX;
-        lanes.mSpotY[i] = spot.mY;
-        lanes.mUnitX[i] = spot.mDx * spot.mInverseR;
-        lanes.mUnitY[i] = spot.mDy * spot.mInverseR;
-        lanes.mShown[i] = spot.mbShown ? 1 : 0;
+    const float w = size.x;
+    const float h = size.y;
+    switch (boundaryOf(shape)) {
+    case Boundary::kCircle:
+        spotsAs<Boundary::kCircle>(count, screenX, screenY, w, h, shape, inset, band, spotX, spotY, unitX, unitY,
+                                   shown);
+        break;
+    case Boundary::kEllipse:
+        spotsAs<Boundary::kEllipse>(count, screenX, screenY, w, h, shape, inset, band, spotX, spotY, unitX, unitY,
+                                    shown);
+        break;
+    case Boundary::kRectangle:
+        spotsAs<Boundary::kRectangle>(count, screenX, screenY, w, h, shape, inset, band, spotX, spotY, unitX, unitY,
+                                      shown);
+        break;
+    case Boundary::kCircleToEllipse:
+        spotsAs<Boundary::kCircleToEllipse>(count, screenX, screenY, w, h, shape, inset, band, spotX, spotY, unitX,
+                                            unitY, shown);
+        break;
+    case Boundary::kEllipseToRectangle:
+        spotsAs<Boundary::kEllipseToRectangle>(count, screenX, screenY, w, h, shape, inset, band, spotX, spotY,
+                                               unitX, unitY, shown);
+        break;
     }
     for (uint32_t i = 0; i < count; ++i)
-        if (lanes.mShown[i])
-            drawSprites(batch, state, lanes.mFlags[i], {lanes.mSpotX[i], lanes.mSpotY[i]}, lanes.mUnitX[i],
-                        lanes.mUnitY[i], size, scale);
+        if (shown[i])
+            drawSprites(batch, state, flags[i], {spotX[i], spotY[i]}, unitX[i], unitY[i], size, scale);
     if (getHostHooks().mpTrace)
         traceSprites(first, batch.mpNext, state);
 }
@@ -471,33 +657,13 @@ void HUDRadar::emitTurnedSprite(C::VertexWriter& batch, uint32_t color, const C:
                                 float width, float height, float scaleX, float scaleY, float anchorX, float anchorY,
                                 float c, float s)
 {
-    const int64_t room = int64_t(batch.mCapacity) - int64_t(batch.mWritten);
-    if (!batch.mpNext || room < int64_t(C::kQuadVertices))
-        return;
-    const float left = scaleX * width * anchorX;
-    const float right = scaleX * width * (1.0f - anchorX);
-    const float top = scaleY * height * anchorY;
-    const float bottom = scaleY * height * (1.0f - anchorY);
-    float uL = float(frame.x()) / textureWidth;
-    float uR = float(frame.x() + frame.width()) / textureWidth;
-    float vT = 1.0f - float(frame.y()) / textureHeight;
-    float vB = 1.0f - float(frame.y() + frame.height()) / textureHeight;
+    FrameCoordinates uv = coordinatesOf(frame, textureWidth, textureHeight);
     if (flipX)
-        std::swap(uL, uR);
+        std::swap(uv.mLeft, uv.mRight);
     if (flipY)
-        std::swap(vT, vB);
-    C::CompositeVertex* out = batch.mpNext;
-    auto corner = [&](C::CompositeVertex& vertex, float lx, float ly, float u, float v) {
-        putVertex(vertex, x + lx * c - ly * s, y + lx * s + ly * c, color, u, v);
-    };
-    corner(out[0], -left, -top, uL, vT);
-    corner(out[1], -left, bottom, uL, vB);
-    corner(out[2], right, -top, uR, vT);
-    corner(out[3], -left, bottom, uL, vB);
-    corner(out[4], right, bottom, uR, vB);
-    corner(out[5], right, -top, uR, vT);
-    batch.mpNext += C::kQuadVertices;
-    batch.mWritten += C::kQuadVertices;
+        std::swap(uv.mTop, uv.mBottom);
+    writeSprite(batch, color, uv, x, y, scaleX * width * anchorX, scaleX * width * (1.0f - anchorX),
+                scaleY * height * anchorY, scaleY * height * (1.0f - anchorY), c, s);
 }
 
 uint32_t HUDRadar::getTextures(Kiv::Rasterizer::Texture** out)

@@ -143,16 +143,9 @@ public:
 
 private:
     // What every sprite of a frame shares, read once per frame: the
-    // atlas's size and frames (null: not in the atlas), the margin, the
-    // view's shift of the icons and the glow's side.
-    struct FrameState {
-        const Kiv::Composite::AtlasEntry* mpFrames[kFrameCount];
-        float mTextureWidth;
-        float mTextureHeight;
-        float mMargin;
-        Kiv::Math::Vector2 mShift;
-        float mGlowSide;
-    };
+    // atlas's frames and their texture coordinates, the margin, the view's
+    // shift of the icons and the glow's side.
+    struct FrameState;
     // False while the atlas is not ready.
     bool beginFrame(FrameState& state) const;
     // The sprites of an actor of those flags whose icon goes to the spot,
@@ -166,9 +159,9 @@ private:
         std::vector<float> mGroundX, mGroundZ;
         std::vector<uint64_t> mFlags;
         std::vector<float> mScreenX, mScreenY;
-        std::vector<uint8_t> mBehind;
+        std::vector<uint32_t> mBehind;
         std::vector<float> mSpotX, mSpotY, mUnitX, mUnitY;
-        std::vector<uint8_t> mShown;
+        std::vector<uint32_t> mShown;
     };
     void growLanes(uint32_t room);
 

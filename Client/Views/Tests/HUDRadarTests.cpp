@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <memory>
 #include <optional>
 #include <string>
@@ -526,6 +528,71 @@ TEST_F(RadarWorldTest, AnActorBehindTheCameraIsProjectedFromInFront)
     EXPECT_EQ(frameSprites(), 0u);
     tagged(kTagged, {-300.0f, 0.0f, -500.0f});
     EXPECT_EQ(frameSprites(), 1u);
+}
+
+// The frame's passes, made for each boundary curve of the shape, place
+// every actor where the one-actor path places its projection.
+TEST_F(RadarWorldTest, EveryShapeDrawsTheFrameWhereEachActorIsPlaced)
+{
+    std::vector<std::pair<uint64_t, Kiv::Math::Vector3>> crowd;
+    const uint64_t kinds[] = {0, bit(34), bit(35), bit(36) | bit(41), bit(42), bit(44)};
+    for (uint32_t ring = 0; ring < 6; ++ring)
+        for (uint32_t step = 0; step < 12; ++step) {
+            const float angle = 2.0f * kPi * (float(step) + 0.3f * float(ring)) / 12.0f;
+            // The first ring under the camera: too close for icons.
+            const float radius = ring == 0 ? 1.5f : 8.0f * float(ring);
+            crowd.push_back({kTagged | kinds[(ring + step) % std::size(kinds)],
+                             {radius * std::cos(angle), 0.0f, radius * std::sin(angle)}});
+        }
+    for (const auto& [tags, at] : crowd)
+        ASSERT_NE(tagged(tags, at), nullptr);
+    for (const float shape : {-1.0f, -0.6f, 0.0f, 0.25f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(shape);
+        mpRadar->mShape = shape;
+        std::vector<C::CompositeVertex> frame(6 * 400);
+        C::VertexWriter batch{frame.data(), 0, uint32_t(frame.size())};
+        mpRadar->draw(batch);
+        // The same actors one at a time; the frame's order is the query's,
+        // so the sprites are compared as sets.
+        std::vector<C::CompositeVertex> single(frame.size());
+        C::VertexWriter one{single.data(), 0, uint32_t(single.size())};
+        for (const auto& [tags, at] : crowd) {
+            Kiv::Math::Vector3 screen;
+            ASSERT_TRUE(mpCamera->worldToScreen(screen, at, uint32_t(kNode.x), uint32_t(kNode.y)));
+            mpRadar->drawActor(one, tags, {screen.x, screen.y}, kNode, {1.0f, 1.0f});
+        }
+        ASSERT_EQ(batch.mWritten, one.mWritten);
+        EXPECT_GT(batch.mWritten, 0u);
+        auto sorted = [](std::vector<Sprite> sprites) {
+            std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) {
+                // A hero's glow and icon share a centre: to a tenth of a
+                // unit, then by frame.
+                const auto key = [](const Sprite& s) {
+                    return std::make_tuple(std::lround(s.mCentre.x * 10.0f), std::lround(s.mCentre.y * 10.0f), s.mU);
+                };
+                return key(a) < key(b);
+            });
+            return sprites;
+        };
+        const std::vector<Sprite> drawn = sorted(read(frame, batch.mWritten));
+        const std::vector<Sprite> placed = sorted(read(single, one.mWritten));
+        uint32_t skipped = 0;
+        for (const auto& [tags, at] : crowd) {
+            Kiv::Math::Vector3 screen;
+            HUDRadar::Placement placement;
+            mpCamera->worldToScreen(screen, at, uint32_t(kNode.x), uint32_t(kNode.y));
+            skipped += mpRadar->place({screen.x, screen.y}, kNode.x, kNode.y, placement) ? 0 : 1;
+        }
+        EXPECT_GT(skipped, 0u) << "some actors get no icon";
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_NEAR(drawn[i].mCentre.x, placed[i].mCentre.x, 1e-2f) << "sprite " << i;
+            EXPECT_NEAR(drawn[i].mCentre.y, placed[i].mCentre.y, 1e-2f) << "sprite " << i;
+            EXPECT_NEAR(drawn[i].mWidth, placed[i].mWidth, 1e-3f) << "sprite " << i;
+            EXPECT_NEAR(drawn[i].mRotation, placed[i].mRotation, 1e-4f) << "sprite " << i;
+            EXPECT_EQ(drawn[i].mColor, placed[i].mColor) << "sprite " << i;
+            EXPECT_EQ(drawn[i].mU, placed[i].mU) << "sprite " << i;
+        }
+    }
 }
 
 std::vector<std::string> gTraced;

@@ -150,6 +150,52 @@ uint64_t getWorldFlags(const Component* component)
     return row >= 0 ? world->mpFlagMasks[row] : 0;
 }
 
+void getWorldFlags(const Component* const* components, uint32_t count, uint64_t* out)
+{
+    const GameplayWorld* world = getGameplayWorld();
+    if (!world || !world->hasTables()) {
+        std::fill(out, out + count, uint64_t(0));
+        return;
+    }
+    // What the rows of one type share, worked out again only when the type
+    // changes along the list.
+    const ComponentType* known = nullptr;
+    bool hasRows = false;
+    uint32_t base = 0;
+    uint32_t rows = 0;
+    double inverseSize = 0.0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const Component* component = components[i];
+        const ComponentType* type = component ? component->type() : nullptr;
+        if (type != known) {
+            known = type;
+            hasRows = type && type->hasWorldTables() && type->mTypeIndex < world->mBaseSlotCount &&
+                      world->mpBaseSlots[type->mTypeIndex] >= 0;
+            if (hasRows) {
+                base = uint32_t(world->mpBaseSlots[type->mTypeIndex]);
+                rows = base < world->mSlotCount ? std::min(type->capacity(), world->mSlotCount - base) : 0;
+                inverseSize = 1.0 / double(type->mElementSize);
+            }
+        }
+        if (!hasRows) {
+            out[i] = 0;
+            continue;
+        }
+        // The pool slot by a multiplication, checked, instead of a
+        // division per component; the division only for what does not sit
+        // exactly on a slot.
+        const int64_t offset = reinterpret_cast<const uint8_t*>(component) - type->mpPool;
+        if (offset >= int64_t(rows) * type->mElementSize) {
+            out[i] = 0;
+            continue;
+        }
+        uint32_t slot = offset >= 0 ? uint32_t(double(offset) * inverseSize + 0.5) : 0;
+        if (offset < 0 || int64_t(slot) * type->mElementSize != offset)
+            slot = type->slotOf(component);
+        out[i] = slot < rows ? world->mpFlagMasks[base + slot] : 0;
+    }
+}
+
 void changeWorldFlags(const Component* component, uint64_t mask, bool on)
 {
     GameplayWorld* world;

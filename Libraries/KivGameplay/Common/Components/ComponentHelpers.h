@@ -58,6 +58,9 @@ T* findByWorldId(uint64_t id)
 uint32_t getSlotTag(const Component* component);
 void setSlotTag(const Component* component, uint32_t tag);
 uint64_t getWorldFlags(const Component* component);
+// The world flags of each of count components into out, as getWorldFlags
+// reads them one at a time (for a frame's long lists of one type).
+void getWorldFlags(const Component* const* components, uint32_t count, uint64_t* out);
 // Sets (on) or clears the bits of the mask.
 void changeWorldFlags(const Component* component, uint64_t mask, bool on);
 uint8_t getStateByte(const Component* component);

@@ -328,6 +328,34 @@ TEST_F(ComponentScene, FindByWorldIdFollowsFreesAndRewrittenIds)
     EXPECT_EQ(findByWorldId<CActor>(higherId), lower);
 }
 
+// The list reader answers what the one-at-a-time reader answers for every
+// kind of entry: actors in and out of slot order, components of other
+// types (with tables and without), none.
+TEST_F(ComponentScene, WorldFlagsOfAListReadAsOneAtATime)
+{
+    std::vector<CActor*> actors;
+    for (uint64_t i = 0; i < 5; ++i) {
+        actors.push_back(spawn());
+        ASSERT_NE(actors.back(), nullptr);
+        changeWorldFlags(actors.back(), (uint64_t(1) << (33 + i)) | (i << 2), true);
+    }
+    Component* level = spawnComponent(CLevel::sTypeIndex, nullptr);
+    auto* timer = add<CTimer>(actors[0]);
+    const std::vector<const Component*> list = {actors[3], actors[0], nullptr,   level,
+                                                timer,     actors[4], actors[1], actors[2]};
+    std::vector<uint64_t> flags(list.size(), ~uint64_t(0));
+    // A type change along the list and back, and a list of one.
+    getWorldFlags(list.data(), uint32_t(list.size()), flags.data());
+    for (size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(flags[i], getWorldFlags(list[i])) << "entry " << i;
+    EXPECT_NE(flags[0] & (uint64_t(1) << 36), 0u);
+    EXPECT_EQ(flags[2], 0u);
+    uint64_t one = ~uint64_t(0);
+    getWorldFlags(list.data() + 5, 1, &one);
+    EXPECT_EQ(one, getWorldFlags(actors[4]));
+    getWorldFlags(list.data(), 0, nullptr);
+}
+
 TEST_F(ComponentScene, ActorSetChainsEightPerSetAndReadsGoneActorsAsNull)
 {
     CActor* holder = spawn();
