@@ -111,7 +111,13 @@ public:
     // The action element: its own, else the one its markup value resolves
     // to in the context, kept as its own from then on; null when there is
     // none (no text, or one that makes no action element).
-    ActionElement* resolveElement(const EvaluationContext* context);
+    ActionElement* resolveElement(const EvaluationContext* context)
+    {
+        // Most event members of a page are never given: answered here.
+        if (!mpAction && mProperty.isEmpty())
+            return nullptr;
+        return resolveGivenElement(context);
+    }
     // Binds the action to an event of a node: the action element is
     // resolved through the view when there is none yet (nothing happens
     // when it cannot be), its owner becomes the owner element, and the
@@ -122,6 +128,10 @@ public:
 
     Kiv::RTTI::RTTIObject* mpAction = nullptr;
     BaseProperty mProperty;
+
+private:
+    // resolveElement once there is an element or a markup value.
+    ActionElement* resolveGivenElement(const EvaluationContext* context);
 };
 
 } // namespace Kiv::UI
