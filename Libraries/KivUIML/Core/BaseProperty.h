@@ -124,14 +124,21 @@ public:
     // node's listener of the event id then runs it through the view on the
     // event's target node. Defined with the view controller.
     static void bind(BaseElement* owner, Kiv::Composite::Node* eventNode, ViewController* view, uint32_t eventId,
-                     EventAction* action);
+                     EventAction* action)
+    {
+        // Most event members of a page are never given: nothing to bind.
+        if (action && (action->mpAction || !action->mProperty.isEmpty()))
+            bindGiven(owner, eventNode, view, eventId, action);
+    }
 
     Kiv::RTTI::RTTIObject* mpAction = nullptr;
     BaseProperty mProperty;
 
 private:
-    // resolveElement once there is an element or a markup value.
+    // resolveElement and bind once there is an element or a markup value.
     ActionElement* resolveGivenElement(const EvaluationContext* context);
+    static void bindGiven(BaseElement* owner, Kiv::Composite::Node* eventNode, ViewController* view,
+                          uint32_t eventId, EventAction* action);
 };
 
 } // namespace Kiv::UI
