@@ -32,6 +32,7 @@ class Tintable;
 
 namespace Kiv::UI {
 
+class LayoutItemElement;
 class ViewController;
 
 // What a binding registers with its owner: FNV-1a of the member's name, of
@@ -69,6 +70,15 @@ public:
     // The view controller this element's item embeds (another document
     // shown inside this one); null for most kinds.
     virtual ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* /*item*/) const { return nullptr; }
+
+    // This element as a layout item element (the base of every placed
+    // element kind), or null: what layout parents ask of each child they
+    // place, answered without a cast through the class hierarchy.
+    virtual LayoutItemElement* asLayoutItemElement() { return nullptr; }
+    const LayoutItemElement* asLayoutItemElement() const
+    {
+        return const_cast<BaseElement*>(this)->asLayoutItemElement();
+    }
 
     // Layout items. createLayoutItem makes the element's scene object (a
     // node or a layout) inside the parent element's item and answers the

@@ -139,7 +139,7 @@ EventAction::~EventAction()
     mpAction = nullptr;
 }
 
-ActionElement* EventAction::resolveElement(const EvaluationContext* context)
+ActionElement* EventAction::resolveGivenElement(const EvaluationContext* context)
 {
     if (!mpAction) {
         if (mProperty.isEmpty())

@@ -111,17 +111,34 @@ public:
     // The action element: its own, else the one its markup value resolves
     // to in the context, kept as its own from then on; null when there is
     // none (no text, or one that makes no action element).
-    ActionElement* resolveElement(const EvaluationContext* context);
+    ActionElement* resolveElement(const EvaluationContext* context)
+    {
+        // Most event members of a page are never given: answered here.
+        if (!mpAction && mProperty.isEmpty())
+            return nullptr;
+        return resolveGivenElement(context);
+    }
     // Binds the action to an event of a node: the action element is
     // resolved through the view when there is none yet (nothing happens
     // when it cannot be), its owner becomes the owner element, and the
     // node's listener of the event id then runs it through the view on the
     // event's target node. Defined with the view controller.
     static void bind(BaseElement* owner, Kiv::Composite::Node* eventNode, ViewController* view, uint32_t eventId,
-                     EventAction* action);
+                     EventAction* action)
+    {
+        // Most event members of a page are never given: nothing to bind.
+        if (action && (action->mpAction || !action->mProperty.isEmpty()))
+            bindGiven(owner, eventNode, view, eventId, action);
+    }
 
     Kiv::RTTI::RTTIObject* mpAction = nullptr;
     BaseProperty mProperty;
+
+private:
+    // resolveElement and bind once there is an element or a markup value.
+    ActionElement* resolveGivenElement(const EvaluationContext* context);
+    static void bindGiven(BaseElement* owner, Kiv::Composite::Node* eventNode, ViewController* view,
+                          uint32_t eventId, EventAction* action);
 };
 
 } // namespace Kiv::UI

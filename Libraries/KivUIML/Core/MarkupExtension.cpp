@@ -8,6 +8,7 @@
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/AttributeAssignment.h"
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/ParseArguments.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLLog.h"
@@ -86,14 +87,18 @@ namespace {
 // The types whose conversion from a text depends on nothing but the text
 // and the converter table, kept as their bytes. An enumeration reads its
 // names, which only grow with the first match winning, so a kept value
-// stays what a new reading would give.
+// stays what a new reading would give. The colour, hashed name and vector
+// conversions write the whole value when they succeed.
 bool keptAsBytes(const R::ITypeInfo* type)
 {
     if (type->isEnum())
         return true;
     return type == R::typeOf<bool>() || type == R::typeOf<char>() || type == R::typeOf<unsigned char>() ||
            type == R::typeOf<short>() || type == R::typeOf<unsigned short>() || type == R::typeOf<int>() ||
-           type == R::typeOf<unsigned int>() || type == R::typeOf<float>() || type == R::typeOf<double>();
+           type == R::typeOf<unsigned int>() || type == R::typeOf<float>() || type == R::typeOf<double>() ||
+           type == R::typeOf<Kiv::Base::Color>() || type == R::typeOf<Kiv::Base::HashedString>() ||
+           type == R::typeOf<Kiv::Math::Vector2>() || type == R::typeOf<Kiv::Math::Vector3>() ||
+           type == R::typeOf<Kiv::Math::Vector4>();
 }
 
 // Enumerations are written as 32-bit values.

@@ -19,6 +19,7 @@ class PropertyAccessor;
 namespace Kiv::UI {
 
 class BaseElement;
+class LiteralExtension;
 
 // What a view offers its properties while they evaluate: its resources by
 // the FNV-1a of their names (null when none).
@@ -36,6 +37,9 @@ public:
     virtual bool apply(const EvaluationContext* context, BaseElement* element,
                        const Kiv::RTTI::PropertyAccessor* member) const = 0;
     virtual bool isEmpty() const = 0;
+    // The expression as plain text, or null: what readers of a member ask
+    // first, answered without a cast through the class hierarchy.
+    virtual const LiteralExtension* asLiteral() const { return nullptr; }
 };
 
 // Plain text. The text never changes, so a literal keeps what it last
@@ -55,6 +59,7 @@ public:
     bool apply(const EvaluationContext* context, BaseElement* element,
                const Kiv::RTTI::PropertyAccessor* member) const override;
     bool isEmpty() const override { return mText.empty(); }
+    const LiteralExtension* asLiteral() const override { return this; }
     const Kiv::Base::String& text() const { return mText; }
 
 private:
@@ -73,7 +78,7 @@ private:
     mutable const Kiv::RTTI::ITypeInfo* mpConvertedType = nullptr;
     mutable uint32_t mConvertedRevision = 0;
     mutable bool mbConvertedWhole = false;
-    alignas(8) mutable unsigned char mConvertedBytes[8] = {};
+    alignas(8) mutable unsigned char mConvertedBytes[16] = {};
     mutable Kiv::Base::WString mConvertedWide;
 };
 

@@ -274,7 +274,7 @@ struct ChildPlacement {
 ChildPlacement placementOf(BaseElement* childElement, ViewController* view)
 {
     ChildPlacement placement{0, C::ALIGN_NONE, true};
-    if (auto* child = dynamic_cast<LayoutItemElement*>(childElement)) {
+    if (auto* child = (childElement ? childElement->asLayoutItemElement() : nullptr)) {
         placement.mStretch = uint32_t(effectiveInt(child->mStretch, view));
         placement.mAlignment = C::Alignment(uint32_t(effectiveAlignment(child->mAlignment, view)) & C::kItemAlignmentMask);
         placement.mAffectsParentSize = effectiveBool(child->mAffectsParentSize, view);

@@ -55,7 +55,7 @@ bool ContentPageElement::attachLayout(ViewController* view, C::LayoutItem* item,
     auto* holder = new C::LayoutNode();
     holder->setFlag(C::kNodeOwnedByParent, true);
     holder->setLayout(layout);
-    auto* element = dynamic_cast<LayoutItemElement*>(layoutElement);
+    auto* element = layoutElement ? layoutElement->asLayoutItemElement() : nullptr;
     const uint32_t alignment = element ? uint32_t(effectiveAlignment(element->mAlignment, view)) : 0u;
     C::LayoutNodeItem* holderItem = C::LayoutNodeItem::create(holder, 0, alignment);
     if (!holderItem) {

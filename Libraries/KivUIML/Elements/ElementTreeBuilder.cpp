@@ -3,6 +3,7 @@
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Elements/ViewController.h"
 
+#include <memory>
 #include <vector>
 
 namespace Kiv::UI {
@@ -25,13 +26,41 @@ void pushChildren(std::vector<Entry>& pending, const std::vector<BaseElement*>& 
         pending.push_back({parent, parentItem, *child, nullptr});
 }
 
+struct Scratch {
+    std::vector<Entry> mPending;
+    std::vector<Entry> mCreated;
+};
+
+// Counts one nesting level for the walk's lifetime.
+class DepthGuard {
+public:
+    explicit DepthGuard(size_t& depth) : mDepth(depth) { ++mDepth; }
+    ~DepthGuard() { --mDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    size_t& mDepth;
+};
+
 } // namespace
 
 void instantiateElementTree(ViewController* view, Kiv::Composite::LayoutItem* rootItem, BaseElement* root,
                             const std::vector<BaseElement*>& rootChildren)
 {
-    std::vector<Entry> pending;
-    std::vector<Entry> created;
+    // The two stacks keep their storage between walks, one pair per nesting
+    // level (creating an item may instantiate another document), so a page
+    // instantiated again allocates none. Markup runs on the frame thread.
+    thread_local std::vector<std::unique_ptr<Scratch>> tScratch;
+    thread_local size_t tDepth = 0;
+    if (tScratch.size() <= tDepth)
+        tScratch.push_back(std::make_unique<Scratch>());
+    Scratch& scratch = *tScratch[tDepth];
+    const DepthGuard guard(tDepth);
+    std::vector<Entry>& pending = scratch.mPending;
+    std::vector<Entry>& created = scratch.mCreated;
+    pending.clear();
+    created.clear();
     pushChildren(pending, rootChildren, root, rootItem);
     while (!pending.empty()) {
         Entry entry = pending.back();

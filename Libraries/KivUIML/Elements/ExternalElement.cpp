@@ -120,7 +120,7 @@ C::LayoutItem* ExternalElement::addChildItem(ViewController* view, C::LayoutItem
     auto* stack = dynamic_cast<C::LayoutStacked*>(host->mpLayout);
     if (!stack)
         return nullptr;
-    auto* placed = dynamic_cast<LayoutItemElement*>(childElement);
+    auto* placed = childElement ? childElement->asLayoutItemElement() : nullptr;
     uint32_t alignment = C::ALIGN_CENTER;
     SideValues margins{0, 0, 0, 0};
     bool affectsParentSize = true;
@@ -148,7 +148,7 @@ bool ExternalElement::attachLayout(ViewController* view, C::LayoutItem* item, C:
     auto* holder = new C::LayoutNode();
     holder->setFlag(C::kNodeOwnedByParent, true);
     holder->setLayout(layout);
-    auto* placed = dynamic_cast<LayoutItemElement*>(layoutElement);
+    auto* placed = layoutElement ? layoutElement->asLayoutItemElement() : nullptr;
     layout->setItemFlag(C::kItemAffectsParentSize, placed ? effectiveBool(placed->mAffectsParentSize, view) : true);
     if (addChildItem(view, item, holder, layoutElement))
         return true;

@@ -26,7 +26,7 @@ struct GridCellPlace {
 GridCellPlace cellOf(BaseElement* childElement, ViewController* view)
 {
     GridCellPlace cell{0, 1, 0, 1, C::ALIGN_NONE, true};
-    auto* child = dynamic_cast<LayoutItemElement*>(childElement);
+    auto* child = childElement ? childElement->asLayoutItemElement() : nullptr;
     if (!child)
         return cell;
     cell.mRow = effectiveInt(child->mRow, view);

@@ -21,50 +21,32 @@ const Kiv::RTTI::ITypeInfo* LayoutNodeElement::getTypeInfo() const { return Kiv:
 
 namespace {
 
-const Kiv::RTTI::ITypeInfo* vector4HolderType(uint64_t)
-{
-    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Math::Vector4>");
-}
+constexpr char kVector4HolderTypeName[] = "Kiv::UI::UIMLProperty<Kiv::Math::Vector4>";
+const Kiv::RTTI::ITypeInfo* vector4HolderType(uint64_t) { return markupTypeCalled<kVector4HolderTypeName>(); }
 
-const Kiv::RTTI::ITypeInfo* boolHolderType(uint64_t)
-{
-    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<bool>");
-}
+constexpr char kBoolHolderTypeName[] = "Kiv::UI::UIMLProperty<bool>";
+const Kiv::RTTI::ITypeInfo* boolHolderType(uint64_t) { return markupTypeCalled<kBoolHolderTypeName>(); }
 
-const Kiv::RTTI::ITypeInfo* intHolderType(uint64_t)
-{
-    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<int>");
-}
+constexpr char kIntHolderTypeName[] = "Kiv::UI::UIMLProperty<int>";
+const Kiv::RTTI::ITypeInfo* intHolderType(uint64_t) { return markupTypeCalled<kIntHolderTypeName>(); }
 
-const Kiv::RTTI::ITypeInfo* floatHolderType(uint64_t)
-{
-    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<float>");
-}
+constexpr char kFloatHolderTypeName[] = "Kiv::UI::UIMLProperty<float>";
+const Kiv::RTTI::ITypeInfo* floatHolderType(uint64_t) { return markupTypeCalled<kFloatHolderTypeName>(); }
 
-const Kiv::RTTI::ITypeInfo* stringHolderType(uint64_t)
-{
-    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Base::String>");
-}
+constexpr char kStringHolderTypeName[] = "Kiv::UI::UIMLProperty<Kiv::Base::String>";
+const Kiv::RTTI::ITypeInfo* stringHolderType(uint64_t) { return markupTypeCalled<kStringHolderTypeName>(); }
 
-const Kiv::RTTI::ITypeInfo* vector2HolderType(uint64_t)
-{
-    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Math::Vector2>");
-}
+constexpr char kVector2HolderTypeName[] = "Kiv::UI::UIMLProperty<Kiv::Math::Vector2>";
+const Kiv::RTTI::ITypeInfo* vector2HolderType(uint64_t) { return markupTypeCalled<kVector2HolderTypeName>(); }
 
-const Kiv::RTTI::ITypeInfo* alignmentHolderType(uint64_t)
-{
-    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Composite::Alignment>");
-}
+constexpr char kAlignmentHolderTypeName[] = "Kiv::UI::UIMLProperty<Kiv::Composite::Alignment>";
+const Kiv::RTTI::ITypeInfo* alignmentHolderType(uint64_t) { return markupTypeCalled<kAlignmentHolderTypeName>(); }
 
-const Kiv::RTTI::ITypeInfo* sizePolicyHolderType(uint64_t)
-{
-    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Composite::SizePolicy::Policy>");
-}
+constexpr char kSizePolicyHolderTypeName[] = "Kiv::UI::UIMLProperty<Kiv::Composite::SizePolicy::Policy>";
+const Kiv::RTTI::ITypeInfo* sizePolicyHolderType(uint64_t) { return markupTypeCalled<kSizePolicyHolderTypeName>(); }
 
-const Kiv::RTTI::ITypeInfo* hashedNameType(uint64_t)
-{
-    return Kiv::RTTI::findDescriptorByName("Kiv::Base::HashedString");
-}
+constexpr char kHashedNameTypeName[] = "Kiv::Base::HashedString";
+const Kiv::RTTI::ITypeInfo* hashedNameType(uint64_t) { return markupTypeCalled<kHashedNameTypeName>(); }
 
 namespace C = Kiv::Composite;
 

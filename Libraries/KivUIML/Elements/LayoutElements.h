@@ -47,6 +47,8 @@ public:
     // given under a key already held replaces (and destroys) the earlier one.
     // Null is refused.
     bool addAttribute(uint32_t key, BaseElement* reference) override;
+    LayoutItemElement* asLayoutItemElement() override { return this; }
+    using BaseElement::asLayoutItemElement;
     // The reference under the key, or null.
     BaseElement* findAttribute(uint32_t key) const;
     const std::vector<uint32_t>& attributeKeys() const { return mAttributeKeys; }

@@ -218,7 +218,7 @@ ChildItemPlacement childItemPlacement(const BaseElement* child, const ViewContro
     uint32_t alignment = C::ALIGN_CENTER;
     SideValues margins{0, 0, 0, 0};
     bool affectsParentSize = true;
-    if (const auto* item = dynamic_cast<const LayoutItemElement*>(child)) {
+    if (const auto* item = (child ? child->asLayoutItemElement() : nullptr)) {
         alignment = uint32_t(effectiveAlignment(item->mAlignment, view));
         margins = effectiveSides(item->mMargins, item->mMarginLeft, item->mMarginTop, item->mMarginRight,
                                  item->mMarginBottom, view, floatValueType());
@@ -240,7 +240,7 @@ bool attachChildLayout(BaseElement& parent, ViewController* view, C::LayoutItem*
     C::LayoutNode* owner = item ? item->getNode() : nullptr;
     if (!owner || !layout)
         return false;
-    const auto* placed = dynamic_cast<const LayoutItemElement*>(layoutElement);
+    const auto* placed = layoutElement ? layoutElement->asLayoutItemElement() : nullptr;
     layout->setItemFlag(C::kItemAffectsParentSize, placed ? effectiveBool(placed->mAffectsParentSize, view) : true);
     const std::vector<BaseElement*>& children = parent.children();
     const size_t others = size_t(std::count_if(children.begin(), children.end(), [](const BaseElement* child) {

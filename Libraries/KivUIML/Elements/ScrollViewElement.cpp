@@ -93,7 +93,7 @@ bool ScrollViewElement::attachLayout(ViewController* view, C::LayoutItem* item, 
     ScrollView* scroll = scrollViewOf(item);
     if (!scroll || !layout || scroll->hasContentLayout())
         return false;
-    const auto* placed = dynamic_cast<const LayoutItemElement*>(layoutElement);
+    const auto* placed = layoutElement ? layoutElement->asLayoutItemElement() : nullptr;
     layout->setItemFlag(C::kItemAffectsParentSize, placed ? effectiveBool(placed->mAffectsParentSize, view) : true);
     scroll->setContentLayout(layout);
     return true;

@@ -95,7 +95,7 @@ struct ChildPlacement {
 ChildPlacement placementOf(BaseElement* childElement, ViewController* view)
 {
     ChildPlacement placement;
-    if (auto* child = dynamic_cast<LayoutItemElement*>(childElement)) {
+    if (auto* child = (childElement ? childElement->asLayoutItemElement() : nullptr)) {
         placement.mAlignment = C::Alignment(uint32_t(effectiveAlignment(child->mAlignment, view)) & C::kItemAlignmentMask);
         placement.mMargins = effectiveSides(child->mMargins, child->mMarginLeft, child->mMarginTop,
                                             child->mMarginRight, child->mMarginBottom, view, floatValueType());

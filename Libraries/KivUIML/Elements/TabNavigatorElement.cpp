@@ -79,7 +79,7 @@ bool readChildMember(const BaseElement& child, const char* name, ViewController*
 // source; empty when the child has none.
 Kiv::Base::String childAttribute(const BaseElement& child, const char* name, ViewController* view)
 {
-    const auto* item = dynamic_cast<const LayoutItemElement*>(&child);
+    const auto* item = child.asLayoutItemElement();
     const auto* reference =
         item ? dynamic_cast<const AttributeReference*>(item->findAttribute(Kiv::Base::hashFnv1a(name))) : nullptr;
     return reference ? effectiveValue(reference->mValue, view, R::typeOf<Kiv::Base::String>()) : Kiv::Base::String();
@@ -152,7 +152,7 @@ C::LayoutItem* TabNavigatorElement::addChildItem(ViewController* view, C::Layout
         screen.mIconRegion = image;
     }
     screen.mpNode = node;
-    const auto* named = dynamic_cast<const LayoutItemElement*>(child);
+    const auto* named = child ? child->asLayoutItemElement() : nullptr;
     const uint32_t id = named ? named->mName.mHash : 0;
     const uint32_t before = navigator->screenCount();
     navigator->addScreen(&id, screen, true);

@@ -613,8 +613,8 @@ C::Action* ViewController::playActionOnNamed(const uint32_t* itemHash, const uin
     return node ? playActionOnNode(node, actionHash) : nullptr;
 }
 
-void EventAction::bind(BaseElement* owner, C::Node* eventNode, ViewController* view, uint32_t eventId,
-                       EventAction* action)
+void EventAction::bindGiven(BaseElement* owner, C::Node* eventNode, ViewController* view, uint32_t eventId,
+                            EventAction* action)
 {
     ActionElement* element = action ? action->resolveElement(view) : nullptr;
     if (!element || !eventNode)

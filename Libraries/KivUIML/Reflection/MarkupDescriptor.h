@@ -22,6 +22,7 @@
 #include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -113,9 +114,17 @@ namespace Kiv::UI {
 
 // The hashed-name type for members declared here: its descriptor is built
 // with the markup's type registration, which element files cannot see.
+// Looked up until found, then kept (a registered name keeps its descriptor
+// for the whole process).
 inline const Kiv::RTTI::ITypeInfo* hashedStringType(uint64_t)
 {
-    return Kiv::RTTI::findDescriptorByName("Kiv::Base::HashedString");
+    static std::atomic<const Kiv::RTTI::ITypeInfo*> sType{nullptr};
+    const Kiv::RTTI::ITypeInfo* type = sType.load(std::memory_order_acquire);
+    if (!type) {
+        type = Kiv::RTTI::findDescriptorByName("Kiv::Base::HashedString");
+        sType.store(type, std::memory_order_release);
+    }
+    return type;
 }
 
 } // namespace Kiv::UI

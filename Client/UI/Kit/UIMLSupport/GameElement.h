@@ -142,7 +142,8 @@ void registerGameMember(Kiv::RTTI::TypeDescriptor* descriptor, M X::*member, con
 template <class T>
 T readMember(const Kiv::UI::UIMLProperty<T>& member, const Kiv::UI::EvaluationContext* view)
 {
-    const auto* literal = dynamic_cast<const Kiv::UI::LiteralExtension*>(member.expression());
+    const Kiv::UI::MarkupExtension* expression = member.expression();
+    const Kiv::UI::LiteralExtension* literal = expression ? expression->asLiteral() : nullptr;
     if (!literal)
         return Kiv::UI::effectiveValue(member, view, Kiv::RTTI::typeOf<T>());
     if (literal->isEmpty())

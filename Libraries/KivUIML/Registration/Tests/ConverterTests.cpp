@@ -9,6 +9,7 @@
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/MarkupExtension.h"
 #include "KivUIML/Core/UIMLBinaryDataLoader.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
@@ -462,6 +463,58 @@ TEST_F(BuiltInConverters, APairRegisteredAgainUsesTheNewerConverter)
     EXPECT_TRUE(convert(R::typeOf<String>(), &text, R::typeOf<int>(), out));
     EXPECT_EQ(out.mInt, 1);
     EXPECT_EQ(mRegistry.findConverter(R::typeOf<String>(), R::typeOf<int>())->mpSetFromText, nullptr);
+}
+
+// A literal keeps its colour, hashed name and vector conversions whole: a
+// second reading into a destination holding something else gives the same
+// value, a short vector text fills the missing components with 0 each time,
+// and a converter entered later is asked again.
+bool writeUnitX(const R::ITypeInfo*, const void*, const R::ITypeInfo*, void* target)
+{
+    *static_cast<Vector3*>(target) = Vector3{1.0f, 0.0f, 0.0f};
+    return true;
+}
+
+TEST(KeptLiterals, LiteralsKeepWholeColoursNamesAndVectors)
+{
+    registerUIMLCoreTypes();
+    struct Restore {
+        ~Restore()
+        {
+            UIMLTypeRegistry::get().clear();
+            registerUIMLCoreTypes();
+        }
+    } restore;
+    const LiteralExtension colour("255, 128, 0, 255");
+    const LiteralExtension name("Model");
+    const LiteralExtension pair("1, 2");
+    const LiteralExtension four("1, 2, 3, 4");
+    for (int reading = 0; reading < 2; ++reading) {
+        SCOPED_TRACE(reading);
+        Color tint{uint32_t(reading)};
+        ASSERT_TRUE(colour.evaluate(nullptr, &tint, R::typeOf<Color>()));
+        EXPECT_EQ(tint.mValue, 0xff0080ffu);
+        HashedString hashed{uint32_t(reading)};
+        ASSERT_TRUE(name.evaluate(nullptr, &hashed, R::typeOf<HashedString>()));
+        EXPECT_EQ(hashed.mHash, referenceFnv1a("Model"));
+        Vector3 point{9.0f + float(reading), 9.0f, 9.0f};
+        ASSERT_TRUE(pair.evaluate(nullptr, &point, R::typeOf<Vector3>()));
+        EXPECT_EQ(point.x, 1.0f);
+        EXPECT_EQ(point.y, 2.0f);
+        EXPECT_EQ(point.z, 0.0f);
+        Vector2 flat{9.0f, 9.0f + float(reading)};
+        ASSERT_TRUE(pair.evaluate(nullptr, &flat, R::typeOf<Vector2>()));
+        EXPECT_EQ(flat.x, 1.0f);
+        EXPECT_EQ(flat.y, 2.0f);
+        Vector4 wide{};
+        ASSERT_TRUE(four.evaluate(nullptr, &wide, R::typeOf<Vector4>()));
+        EXPECT_EQ(wide.w, 4.0f);
+    }
+    UIMLTypeRegistry::get().registerConverter(R::typeOf<String>(), R::typeOf<Vector3>(), &writeUnitX);
+    Vector3 point{};
+    ASSERT_TRUE(pair.evaluate(nullptr, &point, R::typeOf<Vector3>()));
+    EXPECT_EQ(point.x, 1.0f);
+    EXPECT_EQ(point.y, 0.0f);
 }
 
 // A page element with plain members of the three kinds whose readers may
