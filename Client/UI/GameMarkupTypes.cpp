@@ -8,6 +8,7 @@
 #include "Client/UI/Kit/PlaqueBarMarkup.h"
 #include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
 #include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
+#include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"
 #include "Client/Views/KeyMap/KeyMapElement.h"

@@ -1,5 +1,6 @@
 #include "Client/UI/HudWidgetMarkup.h"
 
+#include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/HUD/CurrentPlayerWidget.h"
 #include "Client/Views/HUD/HUDCoins.h"
@@ -11,19 +12,21 @@ namespace Kiv::Solvane {
 
 namespace {
 
-Kiv::Composite::LayoutNode* createBadge(uint32_t own, uint32_t reference, float offsetX, float offsetY)
+Kiv::Composite::LayoutNode* createBadge() { return new NoticeBadge(); }
+
+void setBadgeAnchoring(Kiv::Composite::Node* node, int32_t alignment, int32_t reference, float offsetX, float offsetY)
 {
-    auto* badge = new NoticeBadge();
-    badge->setAlignment(own, reference, offsetX, offsetY);
-    return badge;
+    if (auto* badge = dynamic_cast<NoticeBadge*>(node))
+        badge->setAlignment(uint32_t(alignment), uint32_t(reference), offsetX, offsetY);
 }
 
-bool addBadgeTopic(Kiv::Composite::Node* node, const Kiv::Base::String& topic)
+// The image id is the priority the badge holds the topic under.
+bool addBadgeTopic(Kiv::Composite::Node* node, int32_t image, const Kiv::Base::String& topic)
 {
     auto* badge = dynamic_cast<NoticeBadge*>(node);
     if (!badge)
         return false;
-    badge->addTopic(int32_t(badge->topicCount()), std::string(topic.c_str()));
+    badge->addTopic(image, std::string(topic.c_str()));
     return true;
 }
 Kiv::UI::ViewController* makeCurrentPlayerWidget() { return new CurrentPlayerWidget(); }
@@ -32,7 +35,7 @@ Kiv::UI::ViewController* makeCurrentPlayerWidget() { return new CurrentPlayerWid
 
 bool registerHudWidgetMarkup()
 {
-    BadgeElement::setNodeHooks({&createBadge, &addBadgeTopic});
+    BadgeElement::setNodeHooks({&createBadge, &setBadgeAnchoring, &addBadgeTopic});
     CurrentPlayerWidgetElement::setWidgetMaker(&makeCurrentPlayerWidget);
     const Kiv::RTTI::ITypeInfo* coins = Kiv::RTTI::typeOf<PortraitCoinsElement>();
     const Kiv::RTTI::ITypeInfo* portrait = Kiv::RTTI::typeOf<HUDPortraitMarkupElement>();

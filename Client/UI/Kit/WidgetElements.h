@@ -1,10 +1,9 @@
 #pragma once
 // The markup elements of the game's widgets: portrait coins, artifact and
-// store tiles, pages, badges, run summaries, upgrade stations, tooltips, the
+// store tiles, pages, run summaries, upgrade stations, tooltips, the
 // access point widget, statistics lines and the console bar. These hold the layout's values with the defaults below; the widgets
 // built from them live in the UI kit. Colours are packed with red in the low
 // byte and alpha in the high byte.
-#include "Client/UI/Kit/BadgeWidget.h"
 #include "Client/UI/Kit/MarkupProperty.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
@@ -82,57 +81,6 @@ public:
     bool mConsoleBarVisible = false;
     Kiv::Base::String mBackgroundSource;
     Kiv::Base::String mBackgroundLayout;
-};
-
-// A badge on another element: a notice badge placed with its own point
-// "mAlignment" (the centre unless given) on its parent's point
-// "mRefAlignment" (top right unless given), moved by "mOffset", following
-// the topic "mTopic" when one is given. Each BadgeTopic child adds a
-// topic. The values are read once, when the badge is made. The kit does not
-// link the HUD's views, so the game registers the badge's node hooks with
-// its markup types; without them a badge is refused with a log line.
-class BadgeElement : public Kiv::UI::LayoutItemElement {
-public:
-    struct NodeHooks {
-        // A new hidden badge placed with its own point on its parent's
-        // point, moved by the offset.
-        Kiv::Composite::LayoutNode* (*mpCreate)(uint32_t own, uint32_t reference, float offsetX, float offsetY);
-        // Adds a further topic to a badge mpCreate made; false for another
-        // node.
-        bool (*mpAddTopic)(Kiv::Composite::Node* badge, const Kiv::Base::String& topic);
-    };
-    static void setNodeHooks(const NodeHooks& hooks);
-
-    BadgeElement();
-
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    // The item members, then the badge's own in registration order.
-    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
-    // Makes the badge and has the parent place it; a parent that refuses it
-    // is logged and the badge deleted.
-    Kiv::Composite::LayoutItem* createLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
-                                                 Kiv::Composite::LayoutItem* parentItem) override;
-
-    MarkupProperty<Kiv::Base::String> mTopic;
-    MarkupProperty<Kiv::Math::Vector2> mOffset{Kiv::Math::Vector2{0.0f, 0.0f}};
-    MarkupProperty<Kiv::Composite::Alignment> mRefAlignment{Kiv::Composite::Alignment(10)};
-};
-
-// A further topic of the badge it is written in; it makes no node of its
-// own. A parent other than a badge, or a topic without a name, is logged
-// and adds nothing.
-class BadgeTopicElement : public Kiv::UI::BaseElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
-    // Adds the topic to the parent badge; always null.
-    Kiv::Composite::LayoutItem* createLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
-                                                 Kiv::Composite::LayoutItem* parentItem) override;
-
-    MarkupProperty<BadgeWidget::BadgeImage> mImage{BadgeWidget::RED_DIAMOND};
-    MarkupProperty<Kiv::Base::String> mName;
 };
 
 // An item shown at the end of a won run.
@@ -376,8 +324,6 @@ namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ArtifactsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeTopicElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>();

@@ -6,6 +6,7 @@
 // subscriber behind.
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/BadgeTopicRegistry.h"
+#include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/HUD/NoticeBadge.h"
 #include "KivComposite/Layout/LayoutNode.h"
@@ -65,7 +66,7 @@ protected:
 
 TEST_F(BadgeMarkupTest, ABadgeCountsItsOwnTopicAndEveryTopicChild)
 {
-    S::BadgeTopicRegistry::set("store/new", 2);
+    S::BadgeTopicRegistry::setCount("store/new", 2);
     open("<Badge Name=\"Badge\" Topic=\"store/new\">"
          "<BadgeTopic Name=\"artifacts/new\"/><BadgeTopic Name=\"news/unread\"/></Badge>");
     S::NoticeBadge* b = badge();
@@ -74,12 +75,12 @@ TEST_F(BadgeMarkupTest, ABadgeCountsItsOwnTopicAndEveryTopicChild)
     EXPECT_EQ(b->topicCount(), 3u) << "each topic under a priority of its own";
     EXPECT_TRUE(b->isVisible()) << "its own topic already counts";
     EXPECT_EQ(text(*b), "2");
-    S::BadgeTopicRegistry::set("artifacts/new", 3);
+    S::BadgeTopicRegistry::setCount("artifacts/new", 3);
     EXPECT_EQ(text(*b), "5");
-    S::BadgeTopicRegistry::set("news/unread", 7);
+    S::BadgeTopicRegistry::setCount("news/unread", 7);
     EXPECT_EQ(text(*b), "12");
     for (const char* topic : {"store/new", "artifacts/new", "news/unread"})
-        S::BadgeTopicRegistry::set(topic, 0);
+        S::BadgeTopicRegistry::setCount(topic, 0);
     EXPECT_FALSE(b->isVisible());
 }
 
@@ -99,7 +100,7 @@ TEST_F(BadgeMarkupTest, ItsAlignmentMembersPlaceItOnItsParent)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpAttributes);
-        S::BadgeTopicRegistry::set("t", 1);
+        S::BadgeTopicRegistry::setCount("t", 1);
         open(std::string("<Badge Name=\"Badge\" Topic=\"t\" ") + c.mpAttributes + "/>");
         S::NoticeBadge* b = badge();
         auto* button = dynamic_cast<C::LayoutNode*>(mView.findInstanceNode("Button"));
@@ -151,7 +152,7 @@ TEST_F(BadgeMarkupTest, ABadgeItsParentRefusesIsLoggedAndDeleted)
     EXPECT_EQ(badge("Inner"), nullptr);
     EXPECT_TRUE(S::BadgeTopicRegistry::subscribersOf("inner").empty());
     EXPECT_EQ(S::BadgeTopicRegistry::subscribersOf("outer").size(), 1u);
-    S::BadgeTopicRegistry::set("inner", 2);
+    S::BadgeTopicRegistry::setCount("inner", 2);
 }
 
 TEST_F(BadgeMarkupTest, AReleasedDocumentLeavesNoSubscriber)
@@ -163,7 +164,7 @@ TEST_F(BadgeMarkupTest, AReleasedDocumentLeavesNoSubscriber)
     mView.instantiate(nullptr);
     EXPECT_TRUE(S::BadgeTopicRegistry::subscribersOf("a").empty());
     EXPECT_TRUE(S::BadgeTopicRegistry::subscribersOf("b").empty());
-    S::BadgeTopicRegistry::set("b", 4); // ASan: no one gone is told
+    S::BadgeTopicRegistry::setCount("b", 4); // ASan: no one gone is told
 }
 
 } // namespace
