@@ -155,7 +155,7 @@ void give(ScenarioTrace& trace, CActor* hero, uint32_t stat, float amount, const
 void topic(ScenarioTrace& trace, const char* path, int32_t count)
 {
     trace.line("-- topic %s counts %d", path, int(count));
-    Topics::set(path, count);
+    Topics::setCount(path, count);
 }
 
 void runSteps(ScenarioTrace& trace, HudStatusRoom& room, CurrencyScreen& screen)

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,11 +69,12 @@ TEST_F(BadgeMarkupTest, ABadgeCountsItsOwnTopicAndEveryTopicChild)
 {
     S::BadgeTopicRegistry::setCount("store/new", 2);
     open("<Badge Name=\"Badge\" Topic=\"store/new\">"
-         "<BadgeTopic Name=\"artifacts/new\"/><BadgeTopic Name=\"news/unread\"/></Badge>");
+         "<BadgeTopic Name=\"artifacts/new\" Image=\"WHITE_DIAMOND\"/>"
+         "<BadgeTopic Name=\"news/unread\" Image=\"BLUE_CIRCLE\"/></Badge>");
     S::NoticeBadge* b = badge();
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->hasFlag(C::kNodeOwnedByParent));
-    EXPECT_EQ(b->topicCount(), 3u) << "each topic under a priority of its own";
+    EXPECT_EQ(b->topicCount(), 3u) << "each topic under an image id of its own";
     EXPECT_TRUE(b->isVisible()) << "its own topic already counts";
     EXPECT_EQ(text(*b), "2");
     S::BadgeTopicRegistry::setCount("artifacts/new", 3);
@@ -123,17 +125,31 @@ TEST_F(BadgeMarkupTest, ATopicOutsideABadgeOrWithoutANameIsLoggedAndAddsNothing)
 {
     const struct {
         const char* mpMarkup;
+        const char* mpParent;
         const char* mpReason;
+        int mFirstLine;
     } cases[] = {
-        {"<BadgeTopic Name=\"stray\"/>", "Invalid parent."},
-        {"<Badge Name=\"Badge\" Topic=\"t\"><BadgeTopic/></Badge>", "Invalid topic name."},
+        {"<BadgeTopic Name=\"stray\"/>", "Kiv::UI::LayoutNodeElement", "Invalid parent.", 114},
+        {"<Badge Name=\"Badge\" Topic=\"t\"><BadgeTopic/></Badge>", "Kiv::Solvane::BadgeElement",
+         "Invalid topic name.", 121},
+        {"<Badge Name=\"Badge\" Topic=\"t\"><BadgeTopic Image=\"GREEN_CIRCLE\"/></Badge>",
+         "Kiv::Solvane::BadgeElement", "Invalid topic name.", 121},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpMarkup);
         Kiv::Testing::LogCapture log;
         open(c.mpMarkup);
-        EXPECT_TRUE(log.contains("Failed to add BadgeTopicElement to parent "));
-        EXPECT_TRUE(log.contains(c.mpReason));
+        // The markup lines only (a drawing may log of its own).
+        std::vector<Kiv::Testing::LoggedMessage> lines;
+        for (const auto& line : log.messages())
+            if (line.text.rfind("[UIML]", 0) == 0)
+                lines.push_back(line);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].text, std::string("[UIML] ERROR Failed to add BadgeTopicElement to parent ") + c.mpParent);
+        EXPECT_EQ(lines[1].text, std::string("[UIML] ERROR ") + c.mpReason);
+        EXPECT_EQ(lines[0].file, "Games/Solvane/Client/UI/UIMLSupport/BadgeElement");
+        EXPECT_EQ(lines[0].line, c.mFirstLine);
+        EXPECT_EQ(lines[1].line, c.mFirstLine + 1);
         EXPECT_TRUE(S::BadgeTopicRegistry::subscribersOf("stray").empty());
         if (S::NoticeBadge* b = badge()) {
             EXPECT_EQ(b->topicCount(), 1u);
@@ -148,7 +164,9 @@ TEST_F(BadgeMarkupTest, ABadgeItsParentRefusesIsLoggedAndDeleted)
     // topic it had followed keeps no subscriber (ASan: nothing leaks).
     Kiv::Testing::LogCapture log;
     open("<Badge Name=\"Badge\" Topic=\"outer\"><Badge Name=\"Inner\" Topic=\"inner\"/></Badge>");
-    EXPECT_TRUE(log.contains("Failed to add Kiv::Solvane::BadgeElement to parent Kiv::Solvane::BadgeElement"));
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogError,
+                             "[UIML] ERROR Failed to add Badge to parent Kiv::Solvane::BadgeElement"),
+              1u);
     EXPECT_EQ(badge("Inner"), nullptr);
     EXPECT_TRUE(S::BadgeTopicRegistry::subscribersOf("inner").empty());
     EXPECT_EQ(S::BadgeTopicRegistry::subscribersOf("outer").size(), 1u);
@@ -157,7 +175,7 @@ TEST_F(BadgeMarkupTest, ABadgeItsParentRefusesIsLoggedAndDeleted)
 
 TEST_F(BadgeMarkupTest, AReleasedDocumentLeavesNoSubscriber)
 {
-    open("<Badge Name=\"Badge\" Topic=\"a\"><BadgeTopic Name=\"b\"/></Badge>");
+    open("<Badge Name=\"Badge\" Topic=\"a\"><BadgeTopic Name=\"b\" Image=\"WHITE_DIAMOND\"/></Badge>");
     ASSERT_NE(badge(), nullptr);
     EXPECT_EQ(S::BadgeTopicRegistry::subscribersOf("a").size(), 1u);
     EXPECT_EQ(S::BadgeTopicRegistry::subscribersOf("b").size(), 1u);
@@ -165,6 +183,54 @@ TEST_F(BadgeMarkupTest, AReleasedDocumentLeavesNoSubscriber)
     EXPECT_TRUE(S::BadgeTopicRegistry::subscribersOf("a").empty());
     EXPECT_TRUE(S::BadgeTopicRegistry::subscribersOf("b").empty());
     S::BadgeTopicRegistry::setCount("b", 4); // ASan: no one gone is told
+}
+
+TEST_F(BadgeMarkupTest, ABareBadgeSitsCentredOnTheTopRightAtScaleOneWithNoTopic)
+{
+    open("<Badge Name=\"Badge\"/>");
+    S::NoticeBadge* b = badge();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->topicCount(), 0u);
+    EXPECT_FLOAT_EQ(b->mScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(b->mScale.y, 1.0f);
+    auto* button = dynamic_cast<C::LayoutNode*>(mView.findInstanceNode("Button"));
+    ASSERT_NE(button, nullptr);
+    button->setAnchor({0.0f, 0.0f});
+    button->setPosition({0.0f, 0.0f});
+    button->setSize(200.0f, 100.0f);
+    b->onLayout();
+    EXPECT_FLOAT_EQ(b->mPosition.x, 200.0f);
+    EXPECT_FLOAT_EQ(b->mPosition.y, 0.0f);
+}
+
+TEST_F(BadgeMarkupTest, ItsScaleSetsBothAxes)
+{
+    open("<Badge Name=\"Badge\" Scale=\"0.5\"/>");
+    S::NoticeBadge* b = badge();
+    ASSERT_NE(b, nullptr);
+    EXPECT_FLOAT_EQ(b->mScale.x, 0.5f);
+    EXPECT_FLOAT_EQ(b->mScale.y, 0.5f);
+}
+
+TEST_F(BadgeMarkupTest, TopicsOfOneImageIdKeepOnlyTheLater)
+{
+    S::BadgeTopicRegistry::setCount("first", 2);
+    S::BadgeTopicRegistry::setCount("second", 3);
+    open("<Badge Name=\"Badge\"><BadgeTopic Name=\"first\" Image=\"WHITE_CIRCLE\"/>"
+         "<BadgeTopic Name=\"second\" Image=\"WHITE_CIRCLE\"/></Badge>");
+    S::NoticeBadge* b = badge();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->topicCount(), 1u);
+    EXPECT_EQ(text(*b), "3");
+    EXPECT_TRUE(S::BadgeTopicRegistry::subscribersOf("first").empty());
+    S::BadgeTopicRegistry::setCount("first", 10);
+    EXPECT_EQ(text(*b), "3") << "the replaced topic no longer counts";
+    // The badge's own topic is image id 0 unless given: a topic child of
+    // the same id replaces it too.
+    mView.instantiate(nullptr);
+    open("<Badge Name=\"Badge\" Topic=\"first\"><BadgeTopic Name=\"second\"/></Badge>");
+    ASSERT_NE(badge(), nullptr);
+    EXPECT_EQ(text(*badge()), "3");
 }
 
 } // namespace
