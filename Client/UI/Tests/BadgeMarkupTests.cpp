@@ -4,6 +4,7 @@
 // elements outside a badge or without a name are logged and add nothing; a
 // refused badge is logged and deleted; a released document leaves no
 // subscriber behind.
+#include "Client/Models/NewsModel.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/BadgeTopicRegistry.h"
 #include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
@@ -16,6 +17,7 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/LogCapture.h"
 #include "Testing/UiHarness.h"
+#include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,26 @@ TEST_F(BadgeMarkupTest, TopicsOfOneImageIdKeepOnlyTheLater)
     open("<Badge Name=\"Badge\" Topic=\"first\"><BadgeTopic Name=\"second\"/></Badge>");
     ASSERT_NE(badge(), nullptr);
     EXPECT_EQ(text(*badge()), "3");
+}
+
+TEST_F(BadgeMarkupTest, MarkingANewsItemReadLowersTheUnreadBadge)
+{
+    // The built-in catalogue's entries for this platform, all unread on a
+    // first run, counted under the news model's topic.
+    Kiv::Testing::UserSettingsFile user;
+    S::NewsModel::create();
+    const int32_t unread = S::NewsModel::unreadCount();
+    ASSERT_GT(unread, 1);
+    open(std::string("<Badge Name=\"Badge\" Topic=\"") + S::NewsModel::kBadgePath + "\"/>");
+    S::NoticeBadge* b = badge();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(text(*b), std::to_string(unread));
+    S::NewsModel::markRead(S::NewsModel::getEntryArray()->front().mId);
+    mHarness.step();
+    EXPECT_EQ(text(*b), std::to_string(unread - 1));
+    EXPECT_TRUE(b->isVisible());
+    mView.instantiate(nullptr);
+    S::NewsModel::destroy();
 }
 
 } // namespace
