@@ -1,6 +1,8 @@
 #include "Client/UI/GameMarkupTypes.h"
 
 #include "Client/UI/HudWidgetMarkup.h"
+#include "Client/Views/Artifacts/ArtifactsWidget.h"
+#include "Client/Views/UpgradeStation/UpgradeStationWidget.h"
 #include "Client/Views/HUD/MeshViewMarkup.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "Client/UI/Kit/GamertagElement.h"
@@ -8,7 +10,9 @@
 #include "Client/UI/Kit/PlaqueBarMarkup.h"
 #include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
 #include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
+#include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
+#include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"
 #include "Client/Views/KeyMap/KeyMapElement.h"
@@ -100,6 +104,8 @@ void registerGameMarkupTypes()
     registerHudWidgetMarkup();
     registerMeshViewMarkup();
     registerStoreItemWidgetMarkup();
+    ArtifactsWidget::registerMarkup();
+    UpgradeStationWidget::registerMarkup();
 }
 
 } // namespace Kiv::Solvane

@@ -51,26 +51,6 @@ GameEnumHolderType<UpgradeStationWidgetCurrencyState> sUpgradeStationCurrencyHol
 // The members each element class registers, in registration order. Those
 // whose types have no descriptor yet (the platform family, the access
 // point's corner) are left to their elements.
-void declareArtifactsMembers(R::TypeDescriptor* d)
-{
-    using E = ArtifactsElement;
-    registerGameMember(d, &E::mLevel, "mLevel");
-    registerGameMember(d, &E::mPrice, "mPrice");
-    registerGameMember(d, &E::mLocked, "mLocked");
-    registerGameMember(d, &E::mEquipButton, "mEquipButton");
-    registerGameMember(d, &E::mArtifactSelected, "mArtifactSelected");
-    registerGameMember(d, &E::mShowBadge, "mShowBadge");
-    registerGameMember(d, &E::mEnabled, "mEnabled");
-    registerGameMember(d, &E::mNewArtifact, "mNewArtifact");
-    registerGameMember(d, &E::mPreviouslyEquipped, "mPreviouslyEquipped");
-    registerGameMember(d, &E::mUpgradeName, "mUpgradeName");
-    registerGameMember(d, &E::mEquipText, "mEquipText");
-    registerGameMember(d, &E::mUpgradeIcon, "mUpgradeIcon");
-    registerGameMember(d, &E::mBadge, "mBadge");
-    registerGameMember(d, &E::mPriceState, "mPriceState");
-    registerGameMember(d, &E::mTag, "mTag");
-}
-
 void declareBasicPageMembers(R::TypeDescriptor* d)
 {
     using E = BasicPageElement;
@@ -92,20 +72,6 @@ void declareItemIconMembers(R::TypeDescriptor* d)
     registerGameMember(d, &E::mItemName, "mItemName");
     registerGameMember(d, &E::mIconHeight, "mIconHeight");
     registerGameMember(d, &E::mIconWidth, "mIconWidth");
-}
-
-void declareUpgradeStationMembers(R::TypeDescriptor* d)
-{
-    using E = UpgradeStationElement;
-    registerGameMember(d, &E::mState, "mState");
-    registerGameMember(d, &E::mCurrencyState, "mCurrencyState");
-    registerGameMember(d, &E::mLevel, "mLevel");
-    registerGameMember(d, &E::mPrice, "mPrice");
-    registerGameMember(d, &E::mShowBadge, "mShowBadge");
-    registerGameMember(d, &E::mUpgradeIcon, "mUpgradeIcon");
-    registerGameMember(d, &E::mBadge, "mBadge");
-    registerGameMember(d, &E::mPriceState, "mPriceState");
-    registerGameMember(d, &E::mTag, "mTag");
 }
 
 void declareGameCenterMembers(R::TypeDescriptor* d)
@@ -132,9 +98,6 @@ using Kiv::UI::LayoutNodeElement;
 GameElementPointerType<PortraitCoinsElement> sPortraitCoinsElementPointerType("Kiv::Solvane::PortraitCoinsElement*");
 GameElementType<PortraitCoinsElement, LayoutNodeElement> sPortraitCoinsElementType(
     "Kiv::Solvane::PortraitCoinsElement");
-GameElementPointerType<ArtifactsElement> sArtifactsElementPointerType("Kiv::Solvane::ArtifactsElement*");
-GameElementType<ArtifactsElement, LayoutNodeElement, &declareArtifactsMembers> sArtifactsElementType(
-    "Kiv::Solvane::ArtifactsElement");
 GameElementPointerType<BasicPageElement> sBasicPageElementPointerType("Kiv::Solvane::BasicPageElement*");
 GameElementType<BasicPageElement, ContentPageElement, &declareBasicPageMembers> sBasicPageElementType(
     "Kiv::Solvane::BasicPageElement");
@@ -155,10 +118,6 @@ GameElementPointerType<MultiplayerMatchElement> sMultiplayerMatchElementPointerT
     "Kiv::Solvane::MultiplayerMatchElement*");
 GameElementType<MultiplayerMatchElement, LayoutNodeElement> sMultiplayerMatchElementType(
     "Kiv::Solvane::MultiplayerMatchElement");
-GameElementPointerType<UpgradeStationElement> sUpgradeStationElementPointerType(
-    "Kiv::Solvane::UpgradeStationElement*");
-GameElementType<UpgradeStationElement, LayoutNodeElement, &declareUpgradeStationMembers> sUpgradeStationElementType(
-    "Kiv::Solvane::UpgradeStationElement");
 GameElementPointerType<RewardsDetailWidgetElement> sRewardsDetailWidgetElementPointerType(
     "Kiv::Solvane::RewardsDetailWidgetElement*");
 GameElementType<RewardsDetailWidgetElement, LayoutNodeElement> sRewardsDetailWidgetElementType(
@@ -196,14 +155,12 @@ GameElementType<CurrentPlayerWidgetElement, LayoutNodeElement> sCurrentPlayerWid
 } // namespace
 
 const Kiv::RTTI::ITypeInfo* PortraitCoinsElement::getTypeInfo() const { return &sPortraitCoinsElementType; }
-const Kiv::RTTI::ITypeInfo* ArtifactsElement::getTypeInfo() const { return &sArtifactsElementType; }
 const Kiv::RTTI::ITypeInfo* BasicPageElement::getTypeInfo() const { return &sBasicPageElementType; }
 const Kiv::RTTI::ITypeInfo* EndRunVictoryElement::getTypeInfo() const { return &sEndRunVictoryElementType; }
 const Kiv::RTTI::ITypeInfo* PlatformFamilyIconElement::getTypeInfo() const { return &sPlatformFamilyIconElementType; }
 const Kiv::RTTI::ITypeInfo* RunDetailsElement::getTypeInfo() const { return &sRunDetailsElementType; }
 const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { return &sHUDPortraitElementType; }
 const Kiv::RTTI::ITypeInfo* MultiplayerMatchElement::getTypeInfo() const { return &sMultiplayerMatchElementType; }
-const Kiv::RTTI::ITypeInfo* UpgradeStationElement::getTypeInfo() const { return &sUpgradeStationElementType; }
 const Kiv::RTTI::ITypeInfo* RewardsDetailWidgetElement::getTypeInfo() const { return &sRewardsDetailWidgetElementType; }
 const Kiv::RTTI::ITypeInfo* TooltipWidgetElement::getTypeInfo() const { return &sTooltipWidgetElementType; }
 const Kiv::RTTI::ITypeInfo* GameCenterWidgetElement::getTypeInfo() const { return &sGameCenterWidgetElementType; }
@@ -490,14 +447,12 @@ C::LayoutItem* CurrentPlayerWidgetElement::createOwnLayoutItem(UI::ViewControlle
 
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>() { return &Kiv::Solvane::sPortraitCoinsElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::ArtifactsElement>() { return &Kiv::Solvane::sArtifactsElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>() { return &Kiv::Solvane::sBasicPageElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>() { return &Kiv::Solvane::sEndRunVictoryElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>() { return &Kiv::Solvane::sPlatformFamilyIconElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>() { return &Kiv::Solvane::sRunDetailsElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>() { return &Kiv::Solvane::sHUDPortraitElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>() { return &Kiv::Solvane::sMultiplayerMatchElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationElement>() { return &Kiv::Solvane::sUpgradeStationElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>() { return &Kiv::Solvane::sRewardsDetailWidgetElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::TooltipWidgetElement>() { return &Kiv::Solvane::sTooltipWidgetElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::GameCenterWidgetElement>() { return &Kiv::Solvane::sGameCenterWidgetElementType; }

@@ -45,29 +45,6 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 };
 
-// An artifact's tile: its upgrade, price, badge and equip state.
-class ArtifactsElement : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<ArtifactWidgetPriceState> mPriceState{ArtifactWidgetPriceState(1)};
-    MarkupProperty<bool> mLocked{true};
-    MarkupProperty<Kiv::Base::WString> mUpgradeName;
-    MarkupProperty<Kiv::Base::WString> mEquipText;
-    MarkupProperty<Kiv::Base::String> mUpgradeIcon;
-    MarkupProperty<Kiv::Base::String> mTag;
-    MarkupProperty<Kiv::Base::String> mBadge;
-    MarkupProperty<int32_t> mLevel{0};
-    MarkupProperty<int32_t> mPrice{0};
-    MarkupProperty<bool> mEquipButton{false};
-    MarkupProperty<bool> mArtifactSelected{false};
-    MarkupProperty<bool> mShowBadge{false};
-    MarkupProperty<bool> mEnabled{false};
-    MarkupProperty<bool> mNewArtifact{false};
-    MarkupProperty<bool> mPreviouslyEquipped{false};
-};
-
 // A plain page of the menus and the bars it shows. Its members are plain fields the page reads, not properties.
 class BasicPageElement : public Kiv::UI::ContentPageElement {
 public:
@@ -132,23 +109,6 @@ class MultiplayerMatchElement : public Kiv::UI::LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-};
-
-// An upgrade station's tile: its state, currency, price and badge.
-class UpgradeStationElement : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<UpgradeStationWidgetState> mState{UpgradeStationWidgetState::LOCKED};
-    MarkupProperty<UpgradeStationWidgetCurrencyState> mCurrencyState{UpgradeStationWidgetCurrencyState::DRAGON_COIN};
-    MarkupProperty<Kiv::Base::String> mUpgradeIcon;
-    MarkupProperty<Kiv::Base::String> mTag;
-    MarkupProperty<Kiv::Base::String> mBadge;
-    MarkupProperty<int32_t> mLevel{0};
-    MarkupProperty<int32_t> mPrice{0};
-    MarkupProperty<bool> mPriceState{false};
-    MarkupProperty<bool> mShowBadge{false};
 };
 
 // The details of a reward.
@@ -322,14 +282,12 @@ public:
 
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::ArtifactsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::TooltipWidgetElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::GameCenterWidgetElement>();
