@@ -2,6 +2,7 @@
 
 #include "Client/UI/HudWidgetMarkup.h"
 #include "Client/Views/Artifacts/ArtifactsWidget.h"
+#include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
 #include "Client/Views/UpgradeStation/UpgradeStationWidget.h"
 #include "Client/Views/HUD/MeshViewMarkup.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
@@ -12,6 +13,7 @@
 #include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
+#include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
 #include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"
@@ -106,6 +108,7 @@ void registerGameMarkupTypes()
     registerStoreItemWidgetMarkup();
     ArtifactsWidget::registerMarkup();
     UpgradeStationWidget::registerMarkup();
+    EndRunVictoryWidget::registerMarkup();
 }
 
 } // namespace Kiv::Solvane

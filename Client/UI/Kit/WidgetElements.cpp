@@ -63,7 +63,7 @@ void declareBasicPageMembers(R::TypeDescriptor* d)
     registerGameMember(d, &E::mConsoleBarVisible, "mConsoleBarVisible");
 }
 
-// The end-of-run item and the run details' item have the same members.
+// The run details' item.
 template <class E>
 void declareItemIconMembers(R::TypeDescriptor* d)
 {
@@ -101,9 +101,6 @@ GameElementType<PortraitCoinsElement, LayoutNodeElement> sPortraitCoinsElementTy
 GameElementPointerType<BasicPageElement> sBasicPageElementPointerType("Kiv::Solvane::BasicPageElement*");
 GameElementType<BasicPageElement, ContentPageElement, &declareBasicPageMembers> sBasicPageElementType(
     "Kiv::Solvane::BasicPageElement");
-GameElementPointerType<EndRunVictoryElement> sEndRunVictoryElementPointerType("Kiv::Solvane::EndRunVictoryElement*");
-GameElementType<EndRunVictoryElement, LayoutNodeElement, &declareItemIconMembers<EndRunVictoryElement>>
-    sEndRunVictoryElementType("Kiv::Solvane::EndRunVictoryElement");
 GameElementPointerType<PlatformFamilyIconElement> sPlatformFamilyIconElementPointerType(
     "Kiv::Solvane::PlatformFamilyIconElement*");
 GameElementType<PlatformFamilyIconElement, ImageElement> sPlatformFamilyIconElementType(
@@ -156,7 +153,6 @@ GameElementType<CurrentPlayerWidgetElement, LayoutNodeElement> sCurrentPlayerWid
 
 const Kiv::RTTI::ITypeInfo* PortraitCoinsElement::getTypeInfo() const { return &sPortraitCoinsElementType; }
 const Kiv::RTTI::ITypeInfo* BasicPageElement::getTypeInfo() const { return &sBasicPageElementType; }
-const Kiv::RTTI::ITypeInfo* EndRunVictoryElement::getTypeInfo() const { return &sEndRunVictoryElementType; }
 const Kiv::RTTI::ITypeInfo* PlatformFamilyIconElement::getTypeInfo() const { return &sPlatformFamilyIconElementType; }
 const Kiv::RTTI::ITypeInfo* RunDetailsElement::getTypeInfo() const { return &sRunDetailsElementType; }
 const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { return &sHUDPortraitElementType; }
@@ -448,7 +444,6 @@ C::LayoutItem* CurrentPlayerWidgetElement::createOwnLayoutItem(UI::ViewControlle
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>() { return &Kiv::Solvane::sPortraitCoinsElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>() { return &Kiv::Solvane::sBasicPageElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>() { return &Kiv::Solvane::sEndRunVictoryElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>() { return &Kiv::Solvane::sPlatformFamilyIconElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>() { return &Kiv::Solvane::sRunDetailsElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>() { return &Kiv::Solvane::sHUDPortraitElementType; }

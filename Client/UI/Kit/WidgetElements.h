@@ -60,19 +60,6 @@ public:
     Kiv::Base::String mBackgroundLayout;
 };
 
-// An item shown at the end of a won run.
-class EndRunVictoryElement : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Base::String> mIconKey;
-    MarkupProperty<Kiv::Base::String> mAtlasKey;
-    MarkupProperty<Kiv::Base::WString> mItemName;
-    MarkupProperty<float> mIconHeight{0.0f};
-    MarkupProperty<float> mIconWidth{0.0f};
-};
-
 // The icon of a player's platform family; 3, none of the named families, until set.
 class PlatformFamilyIconElement : public Kiv::UI::ImageElement {
 public:
@@ -283,7 +270,6 @@ public:
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>();

@@ -2,6 +2,7 @@
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/GamertagElement.h"
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
+#include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
 #include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
 #include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"

@@ -1,5 +1,6 @@
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
 
+#include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivUIML/Core/CoreTypes.h"
@@ -53,6 +54,14 @@ void EndRunVictoryWidget::refresh()
     std::snprintf(duration, sizeof duration, "%.0fs", double(mDuration));
     publish(*this, "WidgetDuration", Kiv::Base::String(duration));
     publish(*this, "DurationVisible", mDuration > 0.0f);
+}
+
+bool EndRunVictoryWidget::registerMarkup()
+{
+    const Kiv::RTTI::ITypeInfo* type = Kiv::RTTI::typeOf<EndRunVictoryElement>();
+    if (!Kiv::UI::findLayoutItemCreator(type))
+        Kiv::UI::registerLayoutItemCreator(type, &addChildCard<EndRunVictoryWidget>);
+    return Kiv::UI::findLayoutItemCreator(type) != nullptr;
 }
 
 } // namespace Kiv::Solvane

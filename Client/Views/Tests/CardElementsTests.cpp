@@ -5,9 +5,11 @@
 // never again by a refresh, the layout-while-hidden option whatever the
 // layout says, the upgrade station's price states, and a refused card.
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
+#include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
 #include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
 #include "Client/Views/Artifacts/ArtifactsWidget.h"
+#include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
 #include "Client/Views/UpgradeStation/UpgradeStationWidget.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Layout/LayoutPool.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,8 @@ protected:
         UI::registerUIMLCoreTypes();
         UI::registerElementType<ArtifactsElement>(hashFnv1a("ArtifactsWidget"));
         UI::registerElementType<UpgradeStationElement>(hashFnv1a("UpgradeStationWidget"));
+        UI::registerElementType<EndRunVictoryElement>(hashFnv1a("EndRunVictoryWidget"));
+        ASSERT_TRUE(EndRunVictoryWidget::registerMarkup());
         ASSERT_TRUE(ArtifactsWidget::registerMarkup());
         ASSERT_TRUE(UpgradeStationWidget::registerMarkup());
         Kiv::VFS::createFileSystem(false);
@@ -114,6 +119,7 @@ protected:
               cardLayout({"IconSource", "Level", "Price", "ButtonState", "PriceState", "CurrencyState", "Badge",
                           "ButtonTag"},
                          "<LayoutNode Name=\"ShowBadge\" Visible=\"{Binding Path=ShowBadge}\"/>"));
+        serve(EndRunVictoryWidget::kLayoutPath, cardLayout({"WidgetIcon", "WidgetText", "IconWidth", "IconHeight"}));
         C::createPostedTaskList();
         UI::UIMLDocumentManager::create();
         gCalls.clear();
@@ -324,6 +330,50 @@ TEST_F(CardElementsTest, ARefusedCardIsLoggedAndDeleted)
         EXPECT_EQ(refusals, 1u);
         mScreen.setLayout(nullptr);
     }
+}
+
+TEST_F(CardElementsTest, AnEndOfRunItemTakesItsIconSizeAtlasAndName)
+{
+    const struct {
+        const char* mpAttributes;
+        const char* mpIcon;
+        const char* mpText;
+        uint32_t mWidth;
+        uint32_t mHeight;
+    } rows[] = {
+        {"", "build://MenuImages.atlas:Item_PowerSlot", "", 0, 0},
+        // The height is handed first: the view takes it as its width.
+        {"IconHeight=\"120.9\" IconWidth=\"80\"", "build://MenuImages.atlas:Item_PowerSlot", "", 120, 80},
+        {"IconHeight=\"63.9\" IconWidth=\"-5\"", "build://MenuImages.atlas:Item_PowerSlot", "", 63, 0},
+        {"IconHeight=\"nan\" IconWidth=\"1e12\"", "build://MenuImages.atlas:Item_PowerSlot", "", 0, 4294967295u},
+        {"AtlasKey=\"build://Icons.atlas\"", "build://Icons.atlas:Item_PowerSlot", "", 0, 0},
+        {"AtlasKey=\"build://Icons.atlas\" IconKey=\"Sword\" ItemName=\"Blade\"", "build://Icons.atlas:Sword", "Blade",
+         0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mpAttributes);
+        open(std::string("<EndRunVictoryWidget Name=\"Item\" ") + r.mpAttributes + "/>");
+        auto* item = card<EndRunVictoryWidget>("Item");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(shown(*item, "WidgetIcon"), r.mpIcon);
+        EXPECT_EQ(shown(*item, "WidgetText"), r.mpText);
+        EXPECT_EQ(item->mIconSize.first, r.mWidth);
+        EXPECT_EQ(item->mIconSize.second, r.mHeight);
+        EXPECT_EQ(shown(*item, "IconWidth"), std::to_string(r.mWidth));
+        mScreen.setLayout(nullptr);
+    }
+}
+
+TEST(IconSizeFromMarkup, TruncatesAndClampsEveryFloat)
+{
+    const struct {
+        float mValue;
+        uint32_t mSize;
+    } rows[] = {{0.0f, 0},          {120.9f, 120},         {63.9f, 63},
+                {-1.0f, 0},         {std::nanf(""), 0},    {1e12f, 4294967295u},
+                {4294967296.0f, 4294967295u}, {-INFINITY, 0}, {INFINITY, 4294967295u}};
+    for (const auto& r : rows)
+        EXPECT_EQ(iconSizeFromMarkup(r.mValue), r.mSize) << r.mValue;
 }
 
 } // namespace
