@@ -6,6 +6,7 @@
 #include "Client/Views/HUD/HUDCoins.h"
 #include "Client/Views/HUD/HUDPortraitElement.h"
 #include "Client/Views/HUD/NoticeBadge.h"
+#include "Client/Views/Store/RewardsDetailWidget.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 
 namespace Kiv::Solvane {
@@ -43,7 +44,16 @@ bool registerHudWidgetMarkup()
         Kiv::UI::registerLayoutItemCreator(coins, &Kiv::UI::addChildLayoutItem<PortraitCoins>);
     if (!Kiv::UI::findLayoutItemCreator(portrait))
         Kiv::UI::registerLayoutItemCreator(portrait, &Kiv::UI::addChildLayoutItem<HUDPortraitElement>);
-    return Kiv::UI::findLayoutItemCreator(coins) && Kiv::UI::findLayoutItemCreator(portrait);
+    // The rewards detail and the tooltip share one step: the same panel.
+    const Kiv::UI::LayoutItemCreator panel = &Kiv::UI::addChildLayoutItem<RewardsDetailWidget>;
+    const Kiv::RTTI::ITypeInfo* details = Kiv::RTTI::typeOf<RewardsDetailWidgetElement>();
+    const Kiv::RTTI::ITypeInfo* tooltip = Kiv::RTTI::typeOf<TooltipWidgetElement>();
+    if (!Kiv::UI::findLayoutItemCreator(details))
+        Kiv::UI::registerLayoutItemCreator(details, panel);
+    if (!Kiv::UI::findLayoutItemCreator(tooltip))
+        Kiv::UI::registerLayoutItemCreator(tooltip, panel);
+    return Kiv::UI::findLayoutItemCreator(coins) && Kiv::UI::findLayoutItemCreator(portrait) &&
+           Kiv::UI::findLayoutItemCreator(details) && Kiv::UI::findLayoutItemCreator(tooltip);
 }
 
 } // namespace Kiv::Solvane
