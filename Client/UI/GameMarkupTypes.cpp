@@ -3,6 +3,7 @@
 #include "Client/UI/HudWidgetMarkup.h"
 #include "Client/Views/Artifacts/ArtifactsWidget.h"
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
+#include "Client/Views/RunDetails/RunDetailsWidget.h"
 #include "Client/Views/UpgradeStation/UpgradeStationWidget.h"
 #include "Client/Views/HUD/MeshViewMarkup.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
@@ -14,6 +15,7 @@
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
 #include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
+#include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
 #include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"
@@ -109,6 +111,7 @@ void registerGameMarkupTypes()
     ArtifactsWidget::registerMarkup();
     UpgradeStationWidget::registerMarkup();
     EndRunVictoryWidget::registerMarkup();
+    RunDetailsWidget::registerMarkup();
 }
 
 } // namespace Kiv::Solvane

@@ -63,17 +63,6 @@ void declareBasicPageMembers(R::TypeDescriptor* d)
     registerGameMember(d, &E::mConsoleBarVisible, "mConsoleBarVisible");
 }
 
-// The run details' item.
-template <class E>
-void declareItemIconMembers(R::TypeDescriptor* d)
-{
-    registerGameMember(d, &E::mIconKey, "mIconKey");
-    registerGameMember(d, &E::mAtlasKey, "mAtlasKey");
-    registerGameMember(d, &E::mItemName, "mItemName");
-    registerGameMember(d, &E::mIconHeight, "mIconHeight");
-    registerGameMember(d, &E::mIconWidth, "mIconWidth");
-}
-
 void declareGameCenterMembers(R::TypeDescriptor* d)
 {
     using E = GameCenterWidgetElement;
@@ -91,7 +80,6 @@ void declareStatsMembers(R::TypeDescriptor* d)
 }
 
 using Kiv::UI::ContentPageElement;
-using Kiv::UI::ExternalElement;
 using Kiv::UI::ImageElement;
 using Kiv::UI::LayoutNodeElement;
 
@@ -105,9 +93,6 @@ GameElementPointerType<PlatformFamilyIconElement> sPlatformFamilyIconElementPoin
     "Kiv::Solvane::PlatformFamilyIconElement*");
 GameElementType<PlatformFamilyIconElement, ImageElement> sPlatformFamilyIconElementType(
     "Kiv::Solvane::PlatformFamilyIconElement");
-GameElementPointerType<RunDetailsElement> sRunDetailsElementPointerType("Kiv::Solvane::RunDetailsElement*");
-GameElementType<RunDetailsElement, ExternalElement, &declareItemIconMembers<RunDetailsElement>>
-    sRunDetailsElementType("Kiv::Solvane::RunDetailsElement");
 GameElementPointerType<HUDPortraitMarkupElement> sHUDPortraitElementPointerType("Kiv::Solvane::HUDPortraitElement*");
 GameElementType<HUDPortraitMarkupElement, LayoutNodeElement> sHUDPortraitElementType(
     "Kiv::Solvane::HUDPortraitElement");
@@ -154,7 +139,6 @@ GameElementType<CurrentPlayerWidgetElement, LayoutNodeElement> sCurrentPlayerWid
 const Kiv::RTTI::ITypeInfo* PortraitCoinsElement::getTypeInfo() const { return &sPortraitCoinsElementType; }
 const Kiv::RTTI::ITypeInfo* BasicPageElement::getTypeInfo() const { return &sBasicPageElementType; }
 const Kiv::RTTI::ITypeInfo* PlatformFamilyIconElement::getTypeInfo() const { return &sPlatformFamilyIconElementType; }
-const Kiv::RTTI::ITypeInfo* RunDetailsElement::getTypeInfo() const { return &sRunDetailsElementType; }
 const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { return &sHUDPortraitElementType; }
 const Kiv::RTTI::ITypeInfo* MultiplayerMatchElement::getTypeInfo() const { return &sMultiplayerMatchElementType; }
 const Kiv::RTTI::ITypeInfo* RewardsDetailWidgetElement::getTypeInfo() const { return &sRewardsDetailWidgetElementType; }
@@ -445,7 +429,6 @@ namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>() { return &Kiv::Solvane::sPortraitCoinsElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>() { return &Kiv::Solvane::sBasicPageElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>() { return &Kiv::Solvane::sPlatformFamilyIconElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>() { return &Kiv::Solvane::sRunDetailsElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>() { return &Kiv::Solvane::sHUDPortraitElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>() { return &Kiv::Solvane::sMultiplayerMatchElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>() { return &Kiv::Solvane::sRewardsDetailWidgetElementType; }

@@ -69,19 +69,6 @@ public:
     MarkupProperty<Kiv::Gameplay::ClientPlatformFamily> mPlatformFamily{Kiv::Gameplay::ClientPlatformFamily(3)};
 };
 
-// An item of a run's details.
-class RunDetailsElement : public Kiv::UI::ExternalElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Base::String> mIconKey;
-    MarkupProperty<Kiv::Base::String> mAtlasKey;
-    MarkupProperty<Kiv::Base::WString> mItemName;
-    MarkupProperty<float> mIconHeight{0.0f};
-    MarkupProperty<float> mIconWidth{0.0f};
-};
-
 // A player's portrait on the HUD, as markup (registered under the type name
 // "Kiv::Solvane::HUDPortraitElement", tag "HUDPortrait"); the widget itself is
 // the HUD's own HUDPortraitElement.
@@ -271,7 +258,6 @@ namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>();

@@ -21,8 +21,8 @@ namespace Kiv::Solvane {
 class EndRunVictoryWidget : public Kiv::UI::ViewController, public ItemIconCard {
 public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/EndRunVictory/EndRunVictoryWidget.xaml";
-    static constexpr const char* kDefaultIcon = "Item_PowerSlot";
-    static constexpr const char* kDefaultAtlas = "build://MenuImages.atlas";
+    static constexpr const char* kDefaultIcon = ItemContent::kDefaultIcon;
+    static constexpr const char* kDefaultAtlas = ItemContent::kDefaultAtlas;
 
     EndRunVictoryWidget();
 

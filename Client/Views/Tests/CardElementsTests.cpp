@@ -6,10 +6,12 @@
 // layout says, the upgrade station's price states, and a refused card.
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
+#include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
 #include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
 #include "Client/Views/Artifacts/ArtifactsWidget.h"
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
+#include "Client/Views/RunDetails/RunDetailsWidget.h"
 #include "Client/Views/UpgradeStation/UpgradeStationWidget.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Layout/LayoutPool.h"
@@ -99,6 +101,15 @@ private:
     static void note(const char* call) { gCalls.push_back(call); }
 };
 
+class RecordingRunDetails : public RunDetailsWidget {
+public:
+    void setAcceptsFocus(bool on) override
+    {
+        gCalls.push_back(on ? "focus true" : "focus false");
+        RunDetailsWidget::setAcceptsFocus(on);
+    }
+};
+
 class CardElementsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,6 +120,8 @@ protected:
         UI::registerElementType<UpgradeStationElement>(hashFnv1a("UpgradeStationWidget"));
         UI::registerElementType<EndRunVictoryElement>(hashFnv1a("EndRunVictoryWidget"));
         ASSERT_TRUE(EndRunVictoryWidget::registerMarkup());
+        UI::registerElementType<RunDetailsElement>(hashFnv1a("RunDetailsWidget"));
+        UI::registerLayoutItemCreator(R::typeOf<RunDetailsElement>(), &addChildCard<RecordingRunDetails>);
         ASSERT_TRUE(ArtifactsWidget::registerMarkup());
         ASSERT_TRUE(UpgradeStationWidget::registerMarkup());
         Kiv::VFS::createFileSystem(false);
@@ -120,6 +133,13 @@ protected:
                           "ButtonTag"},
                          "<LayoutNode Name=\"ShowBadge\" Visible=\"{Binding Path=ShowBadge}\"/>"));
         serve(EndRunVictoryWidget::kLayoutPath, cardLayout({"WidgetIcon", "WidgetText", "IconWidth", "IconHeight"}));
+        // The run details item also takes a "Caption" attribute into its
+        // text label.
+        serve(RunDetailsWidget::kLayoutPath,
+              "<ContentPage><Attribute Name=\"Caption\" Item=\"Caption\" Method=\"SetText\"/>" +
+                  cardLayout({"WidgetIcon", "WidgetText", "IconWidth", "IconHeight", "WidgetLevel"},
+                             "<Label Name=\"Caption\"/>")
+                      .substr(std::string("<ContentPage>").size()));
         C::createPostedTaskList();
         UI::UIMLDocumentManager::create();
         gCalls.clear();
@@ -134,6 +154,7 @@ protected:
         // The screens' own creators again.
         UI::registerLayoutItemCreator(R::typeOf<ArtifactsElement>(), &addChildCard<ArtifactsWidget>);
         UI::registerLayoutItemCreator(R::typeOf<UpgradeStationElement>(), &addChildCard<UpgradeStationWidget>);
+        UI::registerLayoutItemCreator(R::typeOf<RunDetailsElement>(), &addChildCard<RunDetailsWidget>);
     }
     void serve(const char* url, const std::string& xml)
     {
@@ -374,6 +395,50 @@ TEST(IconSizeFromMarkup, TruncatesAndClampsEveryFloat)
                 {4294967296.0f, 4294967295u}, {-INFINITY, 0}, {INFINITY, 4294967295u}};
     for (const auto& r : rows)
         EXPECT_EQ(iconSizeFromMarkup(r.mValue), r.mSize) << r.mValue;
+}
+
+TEST_F(CardElementsTest, ARunDetailsItemTakesItsSizeContentExtraAttributesAndFocusOnce)
+{
+    const struct {
+        const char* mpAttributes;
+        const char* mpIcon;
+        const char* mpText;
+        uint32_t mWidth;
+        uint32_t mHeight;
+        std::vector<std::string> mFocus;
+        const char* mpCaption;
+    } rows[] = {
+        {"", "build://MenuImages.atlas:Item_PowerSlot", "", 0, 0, {}, ""},
+        {"IconHeight=\"63.9\" IconWidth=\"-2\"", "build://MenuImages.atlas:Item_PowerSlot", "", 63, 0, {}, ""},
+        {"AtlasKey=\"build://Icons.atlas\" ItemName=\"Frost\"", "build://Icons.atlas:Item_PowerSlot", "Frost", 0, 0,
+         {}, ""},
+        // A plain focus value publishes nothing, nor a binding with nothing
+        // to yield yet; a binding with a value the node's state, once.
+        {"AcceptsFocus=\"true\"", "build://MenuImages.atlas:Item_PowerSlot", "", 0, 0, {}, ""},
+        {"AcceptsFocus=\"{Binding Path=Focusable}\"", "build://MenuImages.atlas:Item_PowerSlot", "", 0, 0, {}, ""},
+        {"AcceptsFocus=\"{Binding Path=Focusable, Default=true}\"", "build://MenuImages.atlas:Item_PowerSlot", "", 0,
+         0, {"focus true"}, ""},
+        // Beyond the members: the layout's attribute; the source changes
+        // nothing.
+        {"Caption=\"Extra\" Source=\"build://Elsewhere.xaml\"", "build://MenuImages.atlas:Item_PowerSlot", "", 0, 0, {},
+         "Extra"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mpAttributes);
+        gCalls.clear();
+        open(std::string("<RunDetailsWidget Name=\"Item\" ") + r.mpAttributes + "/>");
+        auto* item = card<RunDetailsWidget>("Item");
+        ASSERT_NE(item, nullptr);
+        EXPECT_NE(item->document(), nullptr) << "its own layout";
+        EXPECT_EQ(shown(*item, "WidgetIcon"), r.mpIcon);
+        EXPECT_EQ(shown(*item, "WidgetText"), r.mpText);
+        EXPECT_EQ(item->mIconSize.first, r.mWidth);
+        EXPECT_EQ(item->mIconSize.second, r.mHeight);
+        EXPECT_EQ(item->mContent.mLevel, 0u);
+        EXPECT_EQ(gCalls, r.mFocus);
+        EXPECT_EQ(shown(*item, "Caption"), r.mpCaption);
+        mScreen.setLayout(nullptr);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
+#include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
 #include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
 #include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
