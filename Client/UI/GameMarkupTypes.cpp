@@ -7,7 +7,7 @@
 #include "Client/Views/UpgradeStation/UpgradeStationWidget.h"
 #include "Client/Views/HUD/MeshViewMarkup.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
-#include "Client/UI/Kit/GamertagElement.h"
+#include "Client/UI/Kit/UIMLSupport/GamertagElement.h"
 #include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/UI/Kit/PlaqueBarMarkup.h"
 #include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"

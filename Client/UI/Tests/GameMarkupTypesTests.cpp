@@ -1,6 +1,6 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "Client/UI/GameMarkupTypes.h"
-#include "Client/UI/Kit/GamertagElement.h"
+#include "Client/UI/Kit/UIMLSupport/GamertagElement.h"
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
 #include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"

@@ -3,7 +3,7 @@
 // is 2), the one base at offset 0, the kind and size, the registered
 // factory, and the own members registered by name; then the game
 // enumerations with their holders.
-#include "Client/UI/Kit/GamertagElement.h"
+#include "Client/UI/Kit/UIMLSupport/GamertagElement.h"
 #include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
 #include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
