@@ -15,6 +15,7 @@
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
 #include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
+#include "Client/UI/Kit/UIMLSupport/PlatformFamilyIconElement.h"
 #include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
 #include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
 #include "Client/UI/Kit/WidgetElements.h"

@@ -49,8 +49,8 @@ GameEnumHolderType<UpgradeStationWidgetCurrencyState> sUpgradeStationCurrencyHol
     "Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetCurrencyState>");
 
 // The members each element class registers, in registration order. Those
-// whose types have no descriptor yet (the platform family, the access
-// point's corner) are left to their elements.
+// whose types have no descriptor yet (the access point's corner) are left
+// to their elements.
 void declareBasicPageMembers(R::TypeDescriptor* d)
 {
     using E = BasicPageElement;
@@ -80,7 +80,6 @@ void declareStatsMembers(R::TypeDescriptor* d)
 }
 
 using Kiv::UI::ContentPageElement;
-using Kiv::UI::ImageElement;
 using Kiv::UI::LayoutNodeElement;
 
 GameElementPointerType<PortraitCoinsElement> sPortraitCoinsElementPointerType("Kiv::Solvane::PortraitCoinsElement*");
@@ -89,10 +88,6 @@ GameElementType<PortraitCoinsElement, LayoutNodeElement> sPortraitCoinsElementTy
 GameElementPointerType<BasicPageElement> sBasicPageElementPointerType("Kiv::Solvane::BasicPageElement*");
 GameElementType<BasicPageElement, ContentPageElement, &declareBasicPageMembers> sBasicPageElementType(
     "Kiv::Solvane::BasicPageElement");
-GameElementPointerType<PlatformFamilyIconElement> sPlatformFamilyIconElementPointerType(
-    "Kiv::Solvane::PlatformFamilyIconElement*");
-GameElementType<PlatformFamilyIconElement, ImageElement> sPlatformFamilyIconElementType(
-    "Kiv::Solvane::PlatformFamilyIconElement");
 GameElementPointerType<HUDPortraitMarkupElement> sHUDPortraitElementPointerType("Kiv::Solvane::HUDPortraitElement*");
 GameElementType<HUDPortraitMarkupElement, LayoutNodeElement> sHUDPortraitElementType(
     "Kiv::Solvane::HUDPortraitElement");
@@ -138,7 +133,6 @@ GameElementType<CurrentPlayerWidgetElement, LayoutNodeElement> sCurrentPlayerWid
 
 const Kiv::RTTI::ITypeInfo* PortraitCoinsElement::getTypeInfo() const { return &sPortraitCoinsElementType; }
 const Kiv::RTTI::ITypeInfo* BasicPageElement::getTypeInfo() const { return &sBasicPageElementType; }
-const Kiv::RTTI::ITypeInfo* PlatformFamilyIconElement::getTypeInfo() const { return &sPlatformFamilyIconElementType; }
 const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { return &sHUDPortraitElementType; }
 const Kiv::RTTI::ITypeInfo* MultiplayerMatchElement::getTypeInfo() const { return &sMultiplayerMatchElementType; }
 const Kiv::RTTI::ITypeInfo* RewardsDetailWidgetElement::getTypeInfo() const { return &sRewardsDetailWidgetElementType; }
@@ -428,7 +422,6 @@ C::LayoutItem* CurrentPlayerWidgetElement::createOwnLayoutItem(UI::ViewControlle
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>() { return &Kiv::Solvane::sPortraitCoinsElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>() { return &Kiv::Solvane::sBasicPageElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>() { return &Kiv::Solvane::sPlatformFamilyIconElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>() { return &Kiv::Solvane::sHUDPortraitElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>() { return &Kiv::Solvane::sMultiplayerMatchElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>() { return &Kiv::Solvane::sRewardsDetailWidgetElementType; }

@@ -8,7 +8,6 @@
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Layout/LayoutItem.h"
-#include "KivGameplay/Client/ClientPlatformFamily.h"
 #include "KivServices/AccessPointPosition.h"
 #include "KivUIML/Elements/LayoutElements.h"
 
@@ -58,15 +57,6 @@ public:
     bool mConsoleBarVisible = false;
     Kiv::Base::String mBackgroundSource;
     Kiv::Base::String mBackgroundLayout;
-};
-
-// The icon of a player's platform family; 3, none of the named families, until set.
-class PlatformFamilyIconElement : public Kiv::UI::ImageElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Gameplay::ClientPlatformFamily> mPlatformFamily{Kiv::Gameplay::ClientPlatformFamily(3)};
 };
 
 // A player's portrait on the HUD, as markup (registered under the type name
@@ -257,7 +247,6 @@ public:
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>();

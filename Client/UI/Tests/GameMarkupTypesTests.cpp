@@ -3,6 +3,7 @@
 #include "Client/UI/Kit/UIMLSupport/GamertagElement.h"
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
+#include "Client/UI/Kit/UIMLSupport/PlatformFamilyIconElement.h"
 #include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
 #include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"

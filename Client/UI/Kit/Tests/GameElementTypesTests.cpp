@@ -9,6 +9,7 @@
 #include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
+#include "Client/UI/Kit/UIMLSupport/PlatformFamilyIconElement.h"
 #include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
 #include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
 #include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
@@ -83,7 +84,8 @@ TEST(GameElementTypes, EveryElementClassHasItsDescriptorsTagBaseAndMembers)
         row<EndRunVictoryElement>("Kiv::Solvane::EndRunVictoryElement", "Kiv::UI::LayoutNodeElement",
                                   {"mIconKey", "mAtlasKey", "mItemName", "mIconHeight", "mIconWidth"}),
         row<GamertagElement>("Kiv::Solvane::GamertagElement", "Kiv::UI::LabelElement", {"mPlayerHandle"}),
-        row<PlatformFamilyIconElement>("Kiv::Solvane::PlatformFamilyIconElement", "Kiv::UI::ImageElement", {}),
+        row<PlatformFamilyIconElement>("Kiv::Solvane::PlatformFamilyIconElement", "Kiv::UI::ImageElement",
+                                       {"mPlatformFamily"}),
         row<RunDetailsElement>("Kiv::Solvane::RunDetailsElement", "Kiv::UI::ExternalElement",
                                {"mIconKey", "mAtlasKey", "mItemName", "mIconHeight", "mIconWidth"}),
         row<StoreItemV2Element>("Kiv::Solvane::StoreItemV2Element", "Kiv::UI::LayoutNodeElement",
@@ -179,6 +181,7 @@ TEST(GameElementTypes, TheGameEnumerationsListTheirNamesAndHaveHolders)
         {"Kiv::Solvane::UpgradeStationWidgetCurrencyState", {{"DRAGON_COIN", 0}, {"DREAMER_COIN", 1}}},
         {"Kiv::Solvane::ParticleEffectElement::TimerMode", {{"TIMER_GAME_TIME", 0}, {"TIMER_GLOBAL_TIME", 1}}},
         {"Kiv::Solvane::AxisRotationElement::RotationAxis", {{"X", 0}, {"Y", 1}, {"Z", 2}}},
+        {"Kiv::Gameplay::ClientPlatformFamily", {{"XBOX", 0}, {"PLAYSTATION", 1}, {"OTHER", 2}}},
         {"Kiv::Solvane::BadgeWidget::BadgeImage",
          {{"RED_DIAMOND", 0}, {"WHITE_DIAMOND", 1}, {"GREEN_CIRCLE", 2}, {"WHITE_CIRCLE", 3}, {"BLUE_CIRCLE", 4}}},
     };
