@@ -679,6 +679,11 @@ const std::vector<Scenario>& allScenarios()
          "screen's value), read when made, after a refresh, after a new text and a new bound value, and after "
          "a second refresh: per card its stored name and each value it shows",
          &runKitStoreItems, nullptr},
+        {"kit-badges",
+         "two badged buttons from markup (\"news/unread\", and \"store/new\" with a topic child \"store/sale\" "
+         "under another image id) while counts are published over 20 frames: per change each badge's "
+         "visibility, text and centre",
+         &runKitBadges, nullptr},
         {"kit-plaque-bars",
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",

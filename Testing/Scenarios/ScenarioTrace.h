@@ -198,6 +198,7 @@ void runKitButtonSound(ScenarioTrace& trace);
 void runKitMeshView(ScenarioTrace& trace);
 void runKitMeshScene(ScenarioTrace& trace);
 void runKitStoreItems(ScenarioTrace& trace);
+void runKitBadges(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
 void runKitHudStyles(ScenarioTrace& trace);
 void runKitPlaques(ScenarioTrace& trace);

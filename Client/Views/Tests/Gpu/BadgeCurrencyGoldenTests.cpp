@@ -55,7 +55,7 @@ constexpr float kScale = 0.5f;
 constexpr const char* kPage =
     "<LayoutNode><BoxLayout Direction=\"LEFT_TO_RIGHT\" Padding=\"120,80,0,0\" Spacing=\"160\">"
     "<Image Name=\"Store\" Source=\"build://MenuImages.atlas:PriceBanner\" Width=\"260\" Height=\"110\">"
-    "<Badge Name=\"StoreBadge\" Topic=\"store/new\"><BadgeTopic Name=\"artifacts/new\"/></Badge></Image>"
+    "<Badge Name=\"StoreBadge\" Topic=\"store/new\"><BadgeTopic Name=\"artifacts/new\" Image=\"WHITE_DIAMOND\"/></Badge></Image>"
     "<Image Name=\"News\" Source=\"build://MenuImages.atlas:PriceBanner\" Width=\"260\" Height=\"110\">"
     "<Badge Name=\"NewsBadge\" Topic=\"news\"/></Image>"
     "<Stretch/></BoxLayout></LayoutNode>";
