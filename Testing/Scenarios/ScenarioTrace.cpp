@@ -684,6 +684,11 @@ const std::vector<Scenario>& allScenarios()
          "under another image id) while counts are published over 20 frames: per change each badge's "
          "visibility, text and centre",
          &runKitBadges, nullptr},
+        {"kit-artifacts-upgrades",
+         "three artifact cards and three upgrade station buttons from markup, their members bound to the screen's "
+         "\"Level%d\", \"Price%d\", \"State%d\" and the others; a first set of values, then new values for two "
+         "indices: per widget setter call and published name, and what each card's layout shows",
+         &runKitArtifactsUpgrades, nullptr},
         {"kit-plaque-bars",
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",

@@ -199,6 +199,7 @@ void runKitMeshView(ScenarioTrace& trace);
 void runKitMeshScene(ScenarioTrace& trace);
 void runKitStoreItems(ScenarioTrace& trace);
 void runKitBadges(ScenarioTrace& trace);
+void runKitArtifactsUpgrades(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
 void runKitHudStyles(ScenarioTrace& trace);
 void runKitPlaques(ScenarioTrace& trace);
