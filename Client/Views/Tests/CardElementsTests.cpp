@@ -3,7 +3,10 @@
 // bound values through the live setters (converted, or refused), the tag
 // published as "ButtonTag" only while the card's document is loaded and
 // never again by a refresh, the layout-while-hidden option whatever the
-// layout says, the upgrade station's price states, and a refused card.
+// layout says, the upgrade station's price states, and a refused card;
+// then the item elements: the end-of-run and run details items' icon size
+// (truncated and clamped), atlas fall-backs, name, extra attributes and
+// focus.
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
 #include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
@@ -291,17 +294,16 @@ TEST_F(CardElementsTest, AnUpgradeStationButtonPublishesItsStatesAndTheTagOnce)
     const struct {
         UpgradeStationWidget* mpCard;
         const char* mpButtonState;
-        const char* mpLevel;
         const char* mpPrice;
         const char* mpPriceState;
         const char* mpCurrency;
         bool mbShowBadge;
         const char* mpTag;
     } rows[] = {
-        {bare, "2", "", "0", "1", "0", false, ""},
-        {free, "2", "", "-1", "2", "2", false, ""},
-        {max, "0", "", "0", "1", "0", true, ""},
-        {rich, "2", "", "40", "0", "1", false, "buy_3"},
+        {bare, "2", "0", "1", "0", false, ""},
+        {free, "2", "-1", "2", "2", false, ""},
+        {max, "0", "0", "1", "0", true, ""},
+        {rich, "2", "40", "0", "1", false, "buy_3"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.mpTag);
