@@ -200,6 +200,7 @@ void runKitMeshScene(ScenarioTrace& trace);
 void runKitStoreItems(ScenarioTrace& trace);
 void runKitBadges(ScenarioTrace& trace);
 void runKitArtifactsUpgrades(ScenarioTrace& trace);
+void runKitRunDetails(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
 void runKitHudStyles(ScenarioTrace& trace);
 void runKitPlaques(ScenarioTrace& trace);
