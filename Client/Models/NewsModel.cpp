@@ -54,7 +54,7 @@ void onLanguageEvent(void*) { onLanguageChanged(); }
 
 void setBadge()
 {
-    BadgeTopicRegistry::set(kBadgePath, unreadCount());
+    BadgeTopicRegistry::setCount(kBadgePath, unreadCount());
 }
 
 } // namespace

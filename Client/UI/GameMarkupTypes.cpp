@@ -1,13 +1,23 @@
 #include "Client/UI/GameMarkupTypes.h"
 
 #include "Client/UI/HudWidgetMarkup.h"
+#include "Client/Views/Artifacts/ArtifactsWidget.h"
+#include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
+#include "Client/Views/RunDetails/RunDetailsWidget.h"
+#include "Client/Views/UpgradeStation/UpgradeStationWidget.h"
 #include "Client/Views/HUD/MeshViewMarkup.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
-#include "Client/UI/Kit/GamertagElement.h"
+#include "Client/UI/Kit/UIMLSupport/GamertagElement.h"
 #include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/UI/Kit/PlaqueBarMarkup.h"
 #include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
 #include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
+#include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
+#include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
+#include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
+#include "Client/UI/Kit/UIMLSupport/PlatformFamilyIconElement.h"
+#include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
+#include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"
 #include "Client/Views/KeyMap/KeyMapElement.h"
@@ -99,6 +109,10 @@ void registerGameMarkupTypes()
     registerHudWidgetMarkup();
     registerMeshViewMarkup();
     registerStoreItemWidgetMarkup();
+    ArtifactsWidget::registerMarkup();
+    UpgradeStationWidget::registerMarkup();
+    EndRunVictoryWidget::registerMarkup();
+    RunDetailsWidget::registerMarkup();
 }
 
 } // namespace Kiv::Solvane

@@ -1988,7 +1988,20 @@ int main(int argc, char** argv)
         {"uimldocument", uimlDocumentSeeds()},
         {"uimltext", uimlTexts},
         {"gamemarkup",
-         {{"tiles.xml", "<ContentPage><StackLayout><ArtifactsWidget Name=\"A\" Level=\"3\" Price=\"-1\" "
+         {{"items.xml", "<ContentPage><StackLayout><LayoutNode><Badge Topic=\"a//b\" Scale=\"nan\" Image=\"PURPLE\""
+                       " Alignment=\"9\" AlwaysVisible=\"yes\"><BadgeTopic Name=\"///\" Image=\"BLUE_CIRCLE\"/><Ba"
+                       "dgeTopic/></Badge></LayoutNode><ArtifactsWidget Level=\"x\" PriceState=\"7\" Tag=\"{Bindin"
+                       "g Path=T}\"/><UpgradeStationWidget Price=\"-1\" PriceState=\"maybe\" LayoutWhenHidden=\"fa"
+                       "lse\"/><EndRunVictoryWidget IconHeight=\"nan\" IconWidth=\"1e39\" AtlasKey=\"\" IconKey=\""
+                       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"/><RunDetailsWidge"
+                       "t IconHeight=\"-1e12\" AcceptsFocus=\"{Binding Path=F}\" Source=\"build://Nowhere.xaml\" E"
+                       "xtra=\"1\"/><PlatformFamilyIcon PlatformFamily=\"AMIGA\" Source=\":\"/><PlatformFamilyIcon"
+                       " PlatformFamily=\"-4\"/><Gamertag PlayerHandle=\"{Binding Path=H}\"/><RewardsDetailWidget/"
+                       "><TooltipWidget/><MultiplayerMatchWidget/><HUDPortrait/><PortraitCoins/><BasicPage Backgro"
+                       "undSource=\"ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff\"/><Gam"
+                       "eCenterWidget Location=\"9\" UseCorner=\"true\" Padding=\"-8\"/></StackLayout></ContentPag"
+                       "e>"},
+          {"tiles.xml", "<ContentPage><StackLayout><ArtifactsWidget Name=\"A\" Level=\"3\" Price=\"-1\" "
                         "PriceState=\"MAX\" Locked=\"false\" UpgradeName=\"Up\"/>"
                         "<UpgradeStationWidget State=\"LIT_UP\" CurrencyState=\"DREAMER_COIN\" Level=\"x\"/>"
                         "<StoreItemWidgetV2 ItemName=\"{Binding Path=Name}\" Locked=\"1\"/>"

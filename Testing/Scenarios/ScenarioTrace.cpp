@@ -679,6 +679,21 @@ const std::vector<Scenario>& allScenarios()
          "screen's value), read when made, after a refresh, after a new text and a new bound value, and after "
          "a second refresh: per card its stored name and each value it shows",
          &runKitStoreItems, nullptr},
+        {"kit-badges",
+         "two badged buttons from markup (\"news/unread\", and \"store/new\" with a topic child \"store/sale\" "
+         "under another image id) while counts are published over 20 frames: per change each badge's "
+         "visibility, text and centre",
+         &runKitBadges, nullptr},
+        {"kit-artifacts-upgrades",
+         "three artifact cards and three upgrade station buttons from markup, their members bound to the screen's "
+         "\"Level%d\", \"Price%d\", \"State%d\" and the others; a first set of values, then new values for two "
+         "indices: per widget setter call and published name, and what each card's layout shows",
+         &runKitArtifactsUpgrades, nullptr},
+        {"kit-run-details",
+         "a run details page from markup: six modifier, twelve power and four power-slot items and two end-of-run "
+         "items, read when made and after the page fills the run details items by name: per item each value "
+         "its layout shows",
+         &runKitRunDetails, nullptr},
         {"kit-plaque-bars",
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",

@@ -44,7 +44,7 @@ constexpr uint32_t kKinds[] = {15, 0, 1, 17};
 constexpr const char* kScreen =
     "<LayoutNode><BoxLayout Direction=\"LEFT_TO_RIGHT\" Padding=\"40,40,0,0\">"
     "<Image Name=\"Store\" Source=\"build://MenuImages.atlas:PriceBanner\" Width=\"260\" Height=\"110\">"
-    "<Badge Name=\"StoreBadge\" Topic=\"store/new\"><BadgeTopic Name=\"artifacts/new\"/></Badge></Image>"
+    "<Badge Name=\"StoreBadge\" Topic=\"store/new\"><BadgeTopic Name=\"artifacts/new\" Image=\"WHITE_DIAMOND\"/></Badge></Image>"
     "<Stretch/></BoxLayout></LayoutNode>";
 
 // The fixture screen: its page with the badge, the currency row, and the
@@ -155,7 +155,7 @@ void give(ScenarioTrace& trace, CActor* hero, uint32_t stat, float amount, const
 void topic(ScenarioTrace& trace, const char* path, int32_t count)
 {
     trace.line("-- topic %s counts %d", path, int(count));
-    Topics::set(path, count);
+    Topics::setCount(path, count);
 }
 
 void runSteps(ScenarioTrace& trace, HudStatusRoom& room, CurrencyScreen& screen)

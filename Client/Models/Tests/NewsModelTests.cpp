@@ -23,7 +23,7 @@ namespace {
 // Every count the news badge is told.
 class RecordingObserver : public NoticeTopicSubscriber {
 public:
-    void onCountChanged() override { mHeard.push_back(getCount()); }
+    void onCountChanged() override { mHeard.push_back(count()); }
     std::vector<int32_t> mHeard;
 };
 

@@ -49,28 +49,8 @@ GameEnumHolderType<UpgradeStationWidgetCurrencyState> sUpgradeStationCurrencyHol
     "Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetCurrencyState>");
 
 // The members each element class registers, in registration order. Those
-// whose types have no descriptor yet (the platform family, the access
-// point's corner) are left to their elements.
-void declareArtifactsMembers(R::TypeDescriptor* d)
-{
-    using E = ArtifactsElement;
-    registerGameMember(d, &E::mLevel, "mLevel");
-    registerGameMember(d, &E::mPrice, "mPrice");
-    registerGameMember(d, &E::mLocked, "mLocked");
-    registerGameMember(d, &E::mEquipButton, "mEquipButton");
-    registerGameMember(d, &E::mArtifactSelected, "mArtifactSelected");
-    registerGameMember(d, &E::mShowBadge, "mShowBadge");
-    registerGameMember(d, &E::mEnabled, "mEnabled");
-    registerGameMember(d, &E::mNewArtifact, "mNewArtifact");
-    registerGameMember(d, &E::mPreviouslyEquipped, "mPreviouslyEquipped");
-    registerGameMember(d, &E::mUpgradeName, "mUpgradeName");
-    registerGameMember(d, &E::mEquipText, "mEquipText");
-    registerGameMember(d, &E::mUpgradeIcon, "mUpgradeIcon");
-    registerGameMember(d, &E::mBadge, "mBadge");
-    registerGameMember(d, &E::mPriceState, "mPriceState");
-    registerGameMember(d, &E::mTag, "mTag");
-}
-
+// whose types have no descriptor yet (the access point's corner) are left
+// to their elements.
 void declareBasicPageMembers(R::TypeDescriptor* d)
 {
     using E = BasicPageElement;
@@ -81,31 +61,6 @@ void declareBasicPageMembers(R::TypeDescriptor* d)
     registerGameMember(d, &E::mBackButtonVisible, "mBackButtonVisible");
     registerGameMember(d, &E::mHealthBarVisible, "mHealthBarVisible");
     registerGameMember(d, &E::mConsoleBarVisible, "mConsoleBarVisible");
-}
-
-// The end-of-run item and the run details' item have the same members.
-template <class E>
-void declareItemIconMembers(R::TypeDescriptor* d)
-{
-    registerGameMember(d, &E::mIconKey, "mIconKey");
-    registerGameMember(d, &E::mAtlasKey, "mAtlasKey");
-    registerGameMember(d, &E::mItemName, "mItemName");
-    registerGameMember(d, &E::mIconHeight, "mIconHeight");
-    registerGameMember(d, &E::mIconWidth, "mIconWidth");
-}
-
-void declareUpgradeStationMembers(R::TypeDescriptor* d)
-{
-    using E = UpgradeStationElement;
-    registerGameMember(d, &E::mState, "mState");
-    registerGameMember(d, &E::mCurrencyState, "mCurrencyState");
-    registerGameMember(d, &E::mLevel, "mLevel");
-    registerGameMember(d, &E::mPrice, "mPrice");
-    registerGameMember(d, &E::mShowBadge, "mShowBadge");
-    registerGameMember(d, &E::mUpgradeIcon, "mUpgradeIcon");
-    registerGameMember(d, &E::mBadge, "mBadge");
-    registerGameMember(d, &E::mPriceState, "mPriceState");
-    registerGameMember(d, &E::mTag, "mTag");
 }
 
 void declareGameCenterMembers(R::TypeDescriptor* d)
@@ -125,36 +80,14 @@ void declareStatsMembers(R::TypeDescriptor* d)
 }
 
 using Kiv::UI::ContentPageElement;
-using Kiv::UI::ExternalElement;
-using Kiv::UI::ImageElement;
-using Kiv::UI::LayoutItemElement;
 using Kiv::UI::LayoutNodeElement;
 
 GameElementPointerType<PortraitCoinsElement> sPortraitCoinsElementPointerType("Kiv::Solvane::PortraitCoinsElement*");
 GameElementType<PortraitCoinsElement, LayoutNodeElement> sPortraitCoinsElementType(
     "Kiv::Solvane::PortraitCoinsElement");
-GameElementPointerType<ArtifactsElement> sArtifactsElementPointerType("Kiv::Solvane::ArtifactsElement*");
-GameElementType<ArtifactsElement, LayoutNodeElement, &declareArtifactsMembers> sArtifactsElementType(
-    "Kiv::Solvane::ArtifactsElement");
 GameElementPointerType<BasicPageElement> sBasicPageElementPointerType("Kiv::Solvane::BasicPageElement*");
 GameElementType<BasicPageElement, ContentPageElement, &declareBasicPageMembers> sBasicPageElementType(
     "Kiv::Solvane::BasicPageElement");
-GameElementPointerType<BadgeElement> sBadgeElementPointerType("Kiv::Solvane::BadgeElement*");
-GameElementType<BadgeElement, LayoutItemElement, &BadgeElement::declareMembers, kBadgeElementTag> sBadgeElementType(
-    "Kiv::Solvane::BadgeElement");
-GameElementPointerType<BadgeTopicElement> sBadgeTopicElementPointerType("Kiv::Solvane::BadgeTopicElement*");
-GameElementType<BadgeTopicElement, Kiv::UI::BaseElement, &BadgeTopicElement::declareMembers> sBadgeTopicElementType(
-    "Kiv::Solvane::BadgeTopicElement");
-GameElementPointerType<EndRunVictoryElement> sEndRunVictoryElementPointerType("Kiv::Solvane::EndRunVictoryElement*");
-GameElementType<EndRunVictoryElement, LayoutNodeElement, &declareItemIconMembers<EndRunVictoryElement>>
-    sEndRunVictoryElementType("Kiv::Solvane::EndRunVictoryElement");
-GameElementPointerType<PlatformFamilyIconElement> sPlatformFamilyIconElementPointerType(
-    "Kiv::Solvane::PlatformFamilyIconElement*");
-GameElementType<PlatformFamilyIconElement, ImageElement> sPlatformFamilyIconElementType(
-    "Kiv::Solvane::PlatformFamilyIconElement");
-GameElementPointerType<RunDetailsElement> sRunDetailsElementPointerType("Kiv::Solvane::RunDetailsElement*");
-GameElementType<RunDetailsElement, ExternalElement, &declareItemIconMembers<RunDetailsElement>>
-    sRunDetailsElementType("Kiv::Solvane::RunDetailsElement");
 GameElementPointerType<HUDPortraitMarkupElement> sHUDPortraitElementPointerType("Kiv::Solvane::HUDPortraitElement*");
 GameElementType<HUDPortraitMarkupElement, LayoutNodeElement> sHUDPortraitElementType(
     "Kiv::Solvane::HUDPortraitElement");
@@ -162,10 +95,6 @@ GameElementPointerType<MultiplayerMatchElement> sMultiplayerMatchElementPointerT
     "Kiv::Solvane::MultiplayerMatchElement*");
 GameElementType<MultiplayerMatchElement, LayoutNodeElement> sMultiplayerMatchElementType(
     "Kiv::Solvane::MultiplayerMatchElement");
-GameElementPointerType<UpgradeStationElement> sUpgradeStationElementPointerType(
-    "Kiv::Solvane::UpgradeStationElement*");
-GameElementType<UpgradeStationElement, LayoutNodeElement, &declareUpgradeStationMembers> sUpgradeStationElementType(
-    "Kiv::Solvane::UpgradeStationElement");
 GameElementPointerType<RewardsDetailWidgetElement> sRewardsDetailWidgetElementPointerType(
     "Kiv::Solvane::RewardsDetailWidgetElement*");
 GameElementType<RewardsDetailWidgetElement, LayoutNodeElement> sRewardsDetailWidgetElementType(
@@ -202,20 +131,10 @@ GameElementType<CurrentPlayerWidgetElement, LayoutNodeElement> sCurrentPlayerWid
 
 } // namespace
 
-// The badge puts its centre on its parent's point.
-BadgeElement::BadgeElement() { mAlignment.mValue = int32_t(Kiv::Composite::ALIGN_CENTER); }
-
 const Kiv::RTTI::ITypeInfo* PortraitCoinsElement::getTypeInfo() const { return &sPortraitCoinsElementType; }
-const Kiv::RTTI::ITypeInfo* ArtifactsElement::getTypeInfo() const { return &sArtifactsElementType; }
 const Kiv::RTTI::ITypeInfo* BasicPageElement::getTypeInfo() const { return &sBasicPageElementType; }
-const Kiv::RTTI::ITypeInfo* BadgeElement::getTypeInfo() const { return &sBadgeElementType; }
-const Kiv::RTTI::ITypeInfo* BadgeTopicElement::getTypeInfo() const { return &sBadgeTopicElementType; }
-const Kiv::RTTI::ITypeInfo* EndRunVictoryElement::getTypeInfo() const { return &sEndRunVictoryElementType; }
-const Kiv::RTTI::ITypeInfo* PlatformFamilyIconElement::getTypeInfo() const { return &sPlatformFamilyIconElementType; }
-const Kiv::RTTI::ITypeInfo* RunDetailsElement::getTypeInfo() const { return &sRunDetailsElementType; }
 const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { return &sHUDPortraitElementType; }
 const Kiv::RTTI::ITypeInfo* MultiplayerMatchElement::getTypeInfo() const { return &sMultiplayerMatchElementType; }
-const Kiv::RTTI::ITypeInfo* UpgradeStationElement::getTypeInfo() const { return &sUpgradeStationElementType; }
 const Kiv::RTTI::ITypeInfo* RewardsDetailWidgetElement::getTypeInfo() const { return &sRewardsDetailWidgetElementType; }
 const Kiv::RTTI::ITypeInfo* TooltipWidgetElement::getTypeInfo() const { return &sTooltipWidgetElementType; }
 const Kiv::RTTI::ITypeInfo* GameCenterWidgetElement::getTypeInfo() const { return &sGameCenterWidgetElementType; }
@@ -225,90 +144,6 @@ const Kiv::RTTI::ITypeInfo* StatsItemSubElement::getTypeInfo() const { return &s
 const Kiv::RTTI::ITypeInfo* StatsItemSubUndiscoveredElement::getTypeInfo() const { return &sStatsItemSubUndiscoveredElementType; }
 const Kiv::RTTI::ITypeInfo* ConsoleBarElement::getTypeInfo() const { return &sConsoleBarElementType; }
 const Kiv::RTTI::ITypeInfo* CurrentPlayerWidgetElement::getTypeInfo() const { return &sCurrentPlayerWidgetElementType; }
-
-// --- badge ------------------------------------------------------------------
-
-namespace {
-
-constexpr const char* kBadgeSource = "Client/UI/Kit/WidgetElements";
-
-BadgeElement::NodeHooks gBadgeHooks{nullptr, nullptr};
-
-const char* elementTypeName(const Kiv::UI::BaseElement* element)
-{
-    const Kiv::RTTI::ITypeInfo* type = element ? element->getTypeInfo() : nullptr;
-    return type ? type->getName() : "(none)";
-}
-
-} // namespace
-
-void BadgeElement::setNodeHooks(const NodeHooks& hooks) { gBadgeHooks = hooks; }
-
-void BadgeElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
-{
-    using E = BadgeElement;
-    namespace UI = Kiv::UI;
-    UI::addMember<UI::UIMLProperty<Kiv::Base::String>>(descriptor, UI::elementMemberOffset(&E::mTopic), "mTopic");
-    UI::addMember<UI::UIMLProperty<Kiv::Math::Vector2>>(descriptor, UI::elementMemberOffset(&E::mOffset), "mOffset");
-    UI::addMember<UI::UIMLProperty<Kiv::Composite::Alignment>>(descriptor, UI::elementMemberOffset(&E::mRefAlignment),
-                                                               "mRefAlignment");
-}
-
-Kiv::Composite::LayoutItem* BadgeElement::createLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
-                                                           Kiv::Composite::LayoutItem* parentItem)
-{
-    namespace UI = Kiv::UI;
-    if (!gBadgeHooks.mpCreate || !gBadgeHooks.mpAddTopic) {
-        UI::logChildNotAdded(this, parent);
-        return nullptr;
-    }
-    const Kiv::Math::Vector2 offset = UI::effectiveValue(mOffset, view, Kiv::RTTI::typeOf<Kiv::Math::Vector2>());
-    const uint32_t own = uint32_t(UI::effectiveAlignment(mAlignment, view));
-    const uint32_t reference =
-        uint32_t(UI::effectiveValue(mRefAlignment, view, Kiv::RTTI::typeOf<Kiv::Composite::Alignment>()));
-    Kiv::Composite::LayoutNode* badge = gBadgeHooks.mpCreate(own, reference, offset.x, offset.y);
-    if (!badge) {
-        UI::logChildNotAdded(this, parent);
-        return nullptr;
-    }
-    badge->setFlag(Kiv::Composite::kNodeOwnedByParent, true);
-    Kiv::Base::String topic;
-    if (UI::givenValue(mTopic, view, Kiv::RTTI::typeOf<Kiv::Base::String>(), topic))
-        gBadgeHooks.mpAddTopic(badge, topic);
-    Kiv::Composite::LayoutItem* item = parent ? parent->addChildItem(view, parentItem, badge, this) : nullptr;
-    if (!item) {
-        UI::logChildNotAdded(this, parent);
-        Kiv::Composite::deleteNode(badge);
-        return nullptr;
-    }
-    setupLayoutItem(view, badge);
-    return item;
-}
-
-void BadgeTopicElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
-{
-    using E = BadgeTopicElement;
-    namespace UI = Kiv::UI;
-    UI::addMember<UI::UIMLProperty<Kiv::Base::String>>(descriptor, UI::elementMemberOffset(&E::mName), "mName");
-}
-
-Kiv::Composite::LayoutItem* BadgeTopicElement::createLayoutItem(Kiv::UI::ViewController* view,
-                                                                Kiv::UI::BaseElement* parent,
-                                                                Kiv::Composite::LayoutItem* parentItem)
-{
-    namespace UI = Kiv::UI;
-    const bool badgeParent = dynamic_cast<BadgeElement*>(parent) != nullptr;
-    Kiv::Base::String topic;
-    if (!badgeParent || !UI::givenValue(mName, view, Kiv::RTTI::typeOf<Kiv::Base::String>(), topic)) {
-        UI::uimlLog(Kiv::Base::kLogError, kBadgeSource, 0, "Failed to add BadgeTopicElement to parent %s",
-                    elementTypeName(parent));
-        UI::uimlLog(Kiv::Base::kLogError, kBadgeSource, 0, badgeParent ? "Invalid topic name." : "Invalid parent.");
-        return nullptr;
-    }
-    if (gBadgeHooks.mpAddTopic && parentItem && parentItem->getNode())
-        gBadgeHooks.mpAddTopic(parentItem->getNode(), topic);
-    return nullptr;
-}
 
 // --- console bar ------------------------------------------------------------
 
@@ -586,16 +421,9 @@ C::LayoutItem* CurrentPlayerWidgetElement::createOwnLayoutItem(UI::ViewControlle
 
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>() { return &Kiv::Solvane::sPortraitCoinsElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::ArtifactsElement>() { return &Kiv::Solvane::sArtifactsElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>() { return &Kiv::Solvane::sBasicPageElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeElement>() { return &Kiv::Solvane::sBadgeElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeTopicElement>() { return &Kiv::Solvane::sBadgeTopicElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>() { return &Kiv::Solvane::sEndRunVictoryElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>() { return &Kiv::Solvane::sPlatformFamilyIconElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>() { return &Kiv::Solvane::sRunDetailsElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>() { return &Kiv::Solvane::sHUDPortraitElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>() { return &Kiv::Solvane::sMultiplayerMatchElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationElement>() { return &Kiv::Solvane::sUpgradeStationElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>() { return &Kiv::Solvane::sRewardsDetailWidgetElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::TooltipWidgetElement>() { return &Kiv::Solvane::sTooltipWidgetElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::GameCenterWidgetElement>() { return &Kiv::Solvane::sGameCenterWidgetElementType; }

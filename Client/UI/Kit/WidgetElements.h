@@ -1,15 +1,13 @@
 #pragma once
 // The markup elements of the game's widgets: portrait coins, artifact and
-// store tiles, pages, badges, run summaries, upgrade stations, tooltips, the
+// store tiles, pages, run summaries, upgrade stations, tooltips, the
 // access point widget, statistics lines and the console bar. These hold the layout's values with the defaults below; the widgets
 // built from them live in the UI kit. Colours are packed with red in the low
 // byte and alpha in the high byte.
-#include "Client/UI/Kit/BadgeWidget.h"
 #include "Client/UI/Kit/MarkupProperty.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Layout/LayoutItem.h"
-#include "KivGameplay/Client/ClientPlatformFamily.h"
 #include "KivServices/AccessPointPosition.h"
 #include "KivUIML/Elements/LayoutElements.h"
 
@@ -46,29 +44,6 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 };
 
-// An artifact's tile: its upgrade, price, badge and equip state.
-class ArtifactsElement : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<ArtifactWidgetPriceState> mPriceState{ArtifactWidgetPriceState(1)};
-    MarkupProperty<bool> mLocked{true};
-    MarkupProperty<Kiv::Base::WString> mUpgradeName;
-    MarkupProperty<Kiv::Base::WString> mEquipText;
-    MarkupProperty<Kiv::Base::String> mUpgradeIcon;
-    MarkupProperty<Kiv::Base::String> mTag;
-    MarkupProperty<Kiv::Base::String> mBadge;
-    MarkupProperty<int32_t> mLevel{0};
-    MarkupProperty<int32_t> mPrice{0};
-    MarkupProperty<bool> mEquipButton{false};
-    MarkupProperty<bool> mArtifactSelected{false};
-    MarkupProperty<bool> mShowBadge{false};
-    MarkupProperty<bool> mEnabled{false};
-    MarkupProperty<bool> mNewArtifact{false};
-    MarkupProperty<bool> mPreviouslyEquipped{false};
-};
-
 // A plain page of the menus and the bars it shows. Its members are plain fields the page reads, not properties.
 class BasicPageElement : public Kiv::UI::ContentPageElement {
 public:
@@ -82,92 +57,6 @@ public:
     bool mConsoleBarVisible = false;
     Kiv::Base::String mBackgroundSource;
     Kiv::Base::String mBackgroundLayout;
-};
-
-// A badge on another element: a notice badge placed with its own point
-// "mAlignment" (the centre unless given) on its parent's point
-// "mRefAlignment" (top right unless given), moved by "mOffset", following
-// the topic "mTopic" when one is given. Each BadgeTopic child adds a
-// topic. The values are read once, when the badge is made. The kit does not
-// link the HUD's views, so the game registers the badge's node hooks with
-// its markup types; without them a badge is refused with a log line.
-class BadgeElement : public Kiv::UI::LayoutItemElement {
-public:
-    struct NodeHooks {
-        // A new hidden badge placed with its own point on its parent's
-        // point, moved by the offset.
-        Kiv::Composite::LayoutNode* (*mpCreate)(uint32_t own, uint32_t reference, float offsetX, float offsetY);
-        // Adds a further topic to a badge mpCreate made; false for another
-        // node.
-        bool (*mpAddTopic)(Kiv::Composite::Node* badge, const Kiv::Base::String& topic);
-    };
-    static void setNodeHooks(const NodeHooks& hooks);
-
-    BadgeElement();
-
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    // The item members, then the badge's own in registration order.
-    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
-    // Makes the badge and has the parent place it; a parent that refuses it
-    // is logged and the badge deleted.
-    Kiv::Composite::LayoutItem* createLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
-                                                 Kiv::Composite::LayoutItem* parentItem) override;
-
-    MarkupProperty<Kiv::Base::String> mTopic;
-    MarkupProperty<Kiv::Math::Vector2> mOffset{Kiv::Math::Vector2{0.0f, 0.0f}};
-    MarkupProperty<Kiv::Composite::Alignment> mRefAlignment{Kiv::Composite::Alignment(10)};
-};
-
-// A further topic of the badge it is written in; it makes no node of its
-// own. A parent other than a badge, or a topic without a name, is logged
-// and adds nothing.
-class BadgeTopicElement : public Kiv::UI::BaseElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
-    // Adds the topic to the parent badge; always null.
-    Kiv::Composite::LayoutItem* createLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
-                                                 Kiv::Composite::LayoutItem* parentItem) override;
-
-    MarkupProperty<BadgeWidget::BadgeImage> mImage{BadgeWidget::RED_DIAMOND};
-    MarkupProperty<Kiv::Base::String> mName;
-};
-
-// An item shown at the end of a won run.
-class EndRunVictoryElement : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Base::String> mIconKey;
-    MarkupProperty<Kiv::Base::String> mAtlasKey;
-    MarkupProperty<Kiv::Base::WString> mItemName;
-    MarkupProperty<float> mIconHeight{0.0f};
-    MarkupProperty<float> mIconWidth{0.0f};
-};
-
-// The icon of a player's platform family; 3, none of the named families, until set.
-class PlatformFamilyIconElement : public Kiv::UI::ImageElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Gameplay::ClientPlatformFamily> mPlatformFamily{Kiv::Gameplay::ClientPlatformFamily(3)};
-};
-
-// An item of a run's details.
-class RunDetailsElement : public Kiv::UI::ExternalElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Base::String> mIconKey;
-    MarkupProperty<Kiv::Base::String> mAtlasKey;
-    MarkupProperty<Kiv::Base::WString> mItemName;
-    MarkupProperty<float> mIconHeight{0.0f};
-    MarkupProperty<float> mIconWidth{0.0f};
 };
 
 // A player's portrait on the HUD, as markup (registered under the type name
@@ -184,23 +73,6 @@ class MultiplayerMatchElement : public Kiv::UI::LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-};
-
-// An upgrade station's tile: its state, currency, price and badge.
-class UpgradeStationElement : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<UpgradeStationWidgetState> mState{UpgradeStationWidgetState::LOCKED};
-    MarkupProperty<UpgradeStationWidgetCurrencyState> mCurrencyState{UpgradeStationWidgetCurrencyState::DRAGON_COIN};
-    MarkupProperty<Kiv::Base::String> mUpgradeIcon;
-    MarkupProperty<Kiv::Base::String> mTag;
-    MarkupProperty<Kiv::Base::String> mBadge;
-    MarkupProperty<int32_t> mLevel{0};
-    MarkupProperty<int32_t> mPrice{0};
-    MarkupProperty<bool> mPriceState{false};
-    MarkupProperty<bool> mShowBadge{false};
 };
 
 // The details of a reward.
@@ -374,16 +246,9 @@ public:
 
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::ArtifactsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeTopicElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::TooltipWidgetElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::GameCenterWidgetElement>();

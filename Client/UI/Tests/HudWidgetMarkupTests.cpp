@@ -6,6 +6,8 @@
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/HUD/HUDCoins.h"
 #include "Client/Views/HUD/HUDPortraitElement.h"
+#include "Client/Views/Store/RewardsDetailWidget.h"
+#include "Testing/LogCapture.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
@@ -49,6 +51,68 @@ TEST(HudWidgetMarkup, TheTagsMakeTheCounterAndThePortrait)
     EXPECT_TRUE(coins->hasFlag(C::kNodeOwnedByParent));
     EXPECT_TRUE(face->hasFlag(C::kNodeOwnedByParent));
     view.instantiate(nullptr);
+}
+
+TEST(HudWidgetMarkup, TheRewardsDetailAndTooltipTagsMakeTheSameHiddenEmptyPanel)
+{
+    Kiv::Testing::UiHarness harness(256, 128);
+    registerUIMLCoreTypes();
+    Kiv::Solvane::registerGameMarkupTypes();
+    const LayoutItemCreator details =
+        findLayoutItemCreator(Kiv::RTTI::typeOf<Kiv::Solvane::RewardsDetailWidgetElement>());
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(findLayoutItemCreator(Kiv::RTTI::typeOf<Kiv::Solvane::TooltipWidgetElement>()), details)
+        << "one shared step";
+
+    const std::string xml =
+        "<LayoutNode><RewardsDetailWidget Name=\"Details\"/><TooltipWidget Name=\"Tip\"/></LayoutNode>";
+    auto document = std::make_unique<UIMLDocument>();
+    UIMLTextDataLoader reader;
+    document->mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    ASSERT_NE(document->mpRoot, nullptr);
+    ViewController view;
+    view.instantiate(document.get());
+    for (const char* name : {"Details", "Tip"}) {
+        SCOPED_TRACE(name);
+        auto* panel = dynamic_cast<Kiv::Solvane::RewardsDetailWidget*>(view.findInstanceNode(name));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->hasFlag(C::kNodeOwnedByParent));
+        EXPECT_TRUE(panel->item().tips().empty());
+        EXPECT_FALSE(panel->item().getView()->isVisible()) << "hidden until its screen shows it";
+    }
+    view.instantiate(nullptr);
+}
+
+TEST(HudWidgetMarkup, EveryHostTagARefusingParentDropsIsLoggedAndLeavesNoWidget)
+{
+    Kiv::Testing::UiHarness harness(256, 128);
+    registerUIMLCoreTypes();
+    Kiv::Solvane::registerGameMarkupTypes();
+    const struct {
+        const char* mpTag;
+        const char* mpElement;
+    } rows[] = {
+        {"PortraitCoins", "Kiv::Solvane::PortraitCoinsElement"},
+        {"HUDPortrait", "Kiv::Solvane::HUDPortraitElement"},
+        {"RewardsDetailWidget", "Kiv::Solvane::RewardsDetailWidgetElement"},
+        {"TooltipWidget", "Kiv::Solvane::TooltipWidgetElement"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mpTag);
+        Kiv::Testing::LogCapture log;
+        // A badge takes no child node.
+        const std::string xml = std::string("<LayoutNode><Badge><") + r.mpTag + " Name=\"Lost\"/></Badge></LayoutNode>";
+        auto document = std::make_unique<UIMLDocument>();
+        UIMLTextDataLoader reader;
+        document->mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+        ASSERT_NE(document->mpRoot, nullptr);
+        ViewController view;
+        view.instantiate(document.get());
+        EXPECT_EQ(view.findInstanceNode("Lost"), nullptr);
+        EXPECT_TRUE(log.contains(std::string("Failed to add ") + r.mpElement +
+                                 " to parent Kiv::Solvane::BadgeElement"));
+        view.instantiate(nullptr); // ASan: nothing left behind
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Client/Views/Artifacts/ArtifactsWidget.h"
 
+#include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
@@ -77,6 +78,14 @@ void ArtifactsWidget::refresh()
     publish(*this, "PriceState", int32_t(mPriceState));
     publish(*this, "NewArtifact", mbNewArtifact);
     publish(*this, "PreviouslyEquipped", mbPreviouslyEquipped);
+}
+
+bool ArtifactsWidget::registerMarkup()
+{
+    const Kiv::RTTI::ITypeInfo* type = Kiv::RTTI::typeOf<ArtifactsElement>();
+    if (!Kiv::UI::findLayoutItemCreator(type))
+        Kiv::UI::registerLayoutItemCreator(type, &addChildCard<ArtifactsWidget>);
+    return Kiv::UI::findLayoutItemCreator(type) != nullptr;
 }
 
 } // namespace Kiv::Solvane

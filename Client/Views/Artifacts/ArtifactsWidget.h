@@ -10,7 +10,7 @@
 // or less), "UpgradeName", "Price", "PriceVisible" (level above 0 and a price
 // of 0 or more), "Badge", "ShowBadge", "PriceState", "NewArtifact" and
 // "PreviouslyEquipped". Frame thread only.
-#include "Client/UI/Kit/WidgetElements.h"
+#include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -19,7 +19,7 @@
 
 namespace Kiv::Solvane {
 
-class ArtifactsWidget : public Kiv::UI::ViewController {
+class ArtifactsWidget : public Kiv::UI::ViewController, public ArtifactCard {
 public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/Artifacts/ArtifactsWidget.xaml";
     static constexpr uint32_t kLevelTextId = 0x56C0B3F2u;
@@ -28,21 +28,24 @@ public:
 
     ArtifactsWidget();
 
-    void setLevel(int32_t level);
-    void setPrice(int32_t price);
-    void setPriceState(ArtifactWidgetPriceState state);
-    void setLocked(bool on);
-    void setEquipButton(bool on);
-    void setArtifactSelected(bool on);
-    void setShowBadge(bool on);
-    void setEnabled(bool on);
-    void setNewArtifact(bool on);
-    void setPreviouslyEquipped(bool on);
-    void setUpgradeName(const Kiv::Base::WString& name);
-    void setEquipText(const Kiv::Base::WString& text);
-    void setUpgradeIcon(const Kiv::Base::String& icon);
-    void setBadge(const Kiv::Base::String& badge);
+    void setLevel(int32_t level) override;
+    void setPrice(int32_t price) override;
+    void setPriceState(ArtifactWidgetPriceState state) override;
+    void setLocked(bool on) override;
+    void setEquipButton(bool on) override;
+    void setArtifactSelected(bool on) override;
+    void setShowBadge(bool on) override;
+    void setEnabled(bool on) override;
+    void setNewArtifact(bool on) override;
+    void setPreviouslyEquipped(bool on) override;
+    void setUpgradeName(const Kiv::Base::WString& name) override;
+    void setEquipText(const Kiv::Base::WString& text) override;
+    void setUpgradeIcon(const Kiv::Base::String& icon) override;
+    void setBadge(const Kiv::Base::String& badge) override;
     void refresh();
+    // The markup element's creator over this card; a second call changes
+    // nothing. True when it is in place.
+    static bool registerMarkup();
 
     ArtifactWidgetPriceState mPriceState = ArtifactWidgetPriceState(0);
     Kiv::Base::WString mUpgradeName;

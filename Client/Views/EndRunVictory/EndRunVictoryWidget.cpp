@@ -1,22 +1,11 @@
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
 
+#include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivUIML/Core/CoreTypes.h"
 
-#include <cstdio>
-
 namespace Kiv::Solvane {
-
-namespace {
-
-template <class T>
-void publish(Kiv::UI::ViewController& view, const char* name, const T& value)
-{
-    view.setValue(name, &value, Kiv::RTTI::typeOf<T>());
-}
-
-} // namespace
 
 EndRunVictoryWidget::EndRunVictoryWidget()
 {
@@ -36,23 +25,14 @@ void EndRunVictoryWidget::setItem(const Kiv::Base::String& atlas, const Kiv::Bas
     refresh();
 }
 
-void EndRunVictoryWidget::refresh()
+void EndRunVictoryWidget::refresh() { publishItemContent(*this, {mAtlas, mIcon, mName, mLevel, mDuration}); }
+
+bool EndRunVictoryWidget::registerMarkup()
 {
-    if (!document())
-        return;
-    const Kiv::Base::String atlas = mAtlas.empty() ? Kiv::Base::String(kDefaultAtlas) : mAtlas;
-    const Kiv::Base::String icon = mIcon.empty() ? Kiv::Base::String(kDefaultIcon) : mIcon;
-    const Kiv::Base::String source = atlas + ":" + icon;
-    publish(*this, "WidgetIcon", source);
-    publish(*this, "WidgetText", mName);
-    char level[24];
-    std::snprintf(level, sizeof level, "Lv %u", unsigned(mLevel));
-    publish(*this, "WidgetLevel", Kiv::Base::String(level));
-    publish(*this, "LevelVisible", mLevel != 0);
-    char duration[24];
-    std::snprintf(duration, sizeof duration, "%.0fs", double(mDuration));
-    publish(*this, "WidgetDuration", Kiv::Base::String(duration));
-    publish(*this, "DurationVisible", mDuration > 0.0f);
+    const Kiv::RTTI::ITypeInfo* type = Kiv::RTTI::typeOf<EndRunVictoryElement>();
+    if (!Kiv::UI::findLayoutItemCreator(type))
+        Kiv::UI::registerLayoutItemCreator(type, &addChildCard<EndRunVictoryWidget>);
+    return Kiv::UI::findLayoutItemCreator(type) != nullptr;
 }
 
 } // namespace Kiv::Solvane

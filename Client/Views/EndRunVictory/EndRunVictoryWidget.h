@@ -7,6 +7,7 @@
 // duration ("WidgetDuration", "DurationVisible"). Values reach the layout
 // only while it is shown. The layout's "OnWidgetButtonClicked" event is
 // the item's button, counted here. Frame thread only.
+#include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
 #include "Client/Views/EndRunVictory/ItemIconSize.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
@@ -17,18 +18,23 @@
 
 namespace Kiv::Solvane {
 
-class EndRunVictoryWidget : public Kiv::UI::ViewController {
+class EndRunVictoryWidget : public Kiv::UI::ViewController, public ItemIconCard {
 public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/EndRunVictory/EndRunVictoryWidget.xaml";
-    static constexpr const char* kDefaultIcon = "Item_PowerSlot";
-    static constexpr const char* kDefaultAtlas = "build://MenuImages.atlas";
+    static constexpr const char* kDefaultIcon = ItemContent::kDefaultIcon;
+    static constexpr const char* kDefaultAtlas = ItemContent::kDefaultAtlas;
 
     EndRunVictoryWidget();
 
     void setIconSize(IconSize size) { Kiv::Solvane::setIconSize(*this, mIconSize, size); }
+    void setItemIconSize(uint32_t width, uint32_t height) override { setIconSize({width, height}); }
     // Stores the three values and refreshes.
-    void setItem(const Kiv::Base::String& atlas, const Kiv::Base::String& icon, const Kiv::Base::WString& name);
+    void setItem(const Kiv::Base::String& atlas, const Kiv::Base::String& icon,
+                 const Kiv::Base::WString& name) override;
     void refresh();
+    // The markup element's creator over this view; a second call changes
+    // nothing. True when it is in place.
+    static bool registerMarkup();
     uint32_t buttonClicks() const { return mButtonClicks; }
 
     IconSize mIconSize{0, 0};

@@ -8,7 +8,6 @@ namespace Kiv::Solvane {
 
 namespace C = Kiv::Composite;
 
-NoticeBadge::TopicSubscription::~TopicSubscription() { BadgeTopicRegistry::unsubscribe(this); }
 
 void NoticeBadge::TopicSubscription::onCountChanged()
 {
@@ -62,7 +61,7 @@ int32_t NoticeBadge::sum() const
     for (uint32_t i = mPriorities.count(); i-- > 0;) {
         const auto found = mTopics.find(mPriorities[i]);
         if (found != mTopics.end())
-            total += found->second->getCount();
+            total += found->second->count();
     }
     return total;
 }

@@ -43,7 +43,6 @@ public:
     class TopicSubscription : public NoticeTopicSubscriber {
     public:
         explicit TopicSubscription(TopicListener* listener) : mpListener(listener) {}
-        ~TopicSubscription() override;
         void onCountChanged() override;
 
     private:

@@ -91,7 +91,9 @@ RewardsDetailWidget::RewardsDetailWidget()
     }
     if (view->mpParent != this)
         addChild(view, true);
-    setFlag(C::kNodeVisible, false);
+    // The detail view stays hidden too: a layout that places the panel
+    // shows its node, and the panel must still show nothing until shown.
+    hide();
 }
 
 RewardsDetailWidget::~RewardsDetailWidget() = default;
@@ -101,6 +103,7 @@ void RewardsDetailWidget::show(const RewardDefinitionView& reward) { showTips(re
 void RewardsDetailWidget::showTips(const std::vector<RewardTip>& tips)
 {
     setFlag(C::kNodeVisible, true);
+    mpItem->getView()->setFlag(C::kNodeVisible, true);
     mpItem->clear();
     for (const RewardTip& tip : tips)
         mpItem->add(tip);
@@ -108,6 +111,10 @@ void RewardsDetailWidget::showTips(const std::vector<RewardTip>& tips)
         hide();
 }
 
-void RewardsDetailWidget::hide() { setFlag(C::kNodeVisible, false); }
+void RewardsDetailWidget::hide()
+{
+    setFlag(C::kNodeVisible, false);
+    mpItem->getView()->setFlag(C::kNodeVisible, false);
+}
 
 } // namespace Kiv::Solvane

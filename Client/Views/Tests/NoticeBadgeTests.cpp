@@ -50,8 +50,8 @@ TEST_F(NoticeBadgeTest, TheSumOfItsTopicsShowsAndZeroHides)
     } steps[] = {{2, 3, "5"}, {0, 3, "3"}, {0, 0, ""}, {0, 1, "1"}, {0, 0, ""}, {4, 0, "4"}, {-4, 3, "-1"}};
     for (const auto& s : steps) {
         SCOPED_TRACE(std::to_string(s.mStore) + " + " + std::to_string(s.mArtifacts));
-        BadgeTopicRegistry::set("store/new", s.mStore);
-        BadgeTopicRegistry::set("artifacts/new", s.mArtifacts);
+        BadgeTopicRegistry::setCount("store/new", s.mStore);
+        BadgeTopicRegistry::setCount("artifacts/new", s.mArtifacts);
         const bool shown = s.mpShown[0] != '\0';
         EXPECT_EQ(b.isVisible(), shown);
         EXPECT_EQ(b.icon().isVisible(), shown);
@@ -67,22 +67,22 @@ TEST_F(NoticeBadgeTest, ATopicAlreadyCountingShowsAtOnceAndNoTopicStaysHidden)
     empty.refresh();
     EXPECT_FALSE(empty.isVisible());
 
-    BadgeTopicRegistry::set("news/unread", 7);
+    BadgeTopicRegistry::setCount("news/unread", 7);
     NoticeBadge& b = badge();
     b.addTopic(3, "news/unread");
     EXPECT_TRUE(b.isVisible());
     EXPECT_EQ(text(b), "7");
     // A parent topic counts its children.
     NoticeBadge& parent = badge();
-    BadgeTopicRegistry::set("news/promos", 5);
+    BadgeTopicRegistry::setCount("news/promos", 5);
     parent.addTopic(0, "news");
     EXPECT_EQ(text(parent), "12");
 }
 
 TEST_F(NoticeBadgeTest, ASecondTopicOnAPriorityReplacesTheFirstAndCountsOnce)
 {
-    BadgeTopicRegistry::set("first", 2);
-    BadgeTopicRegistry::set("second", 3);
+    BadgeTopicRegistry::setCount("first", 2);
+    BadgeTopicRegistry::setCount("second", 3);
     NoticeBadge& b = badge();
     b.addTopic(1, "first");
     b.addTopic(1, "second");
@@ -90,7 +90,7 @@ TEST_F(NoticeBadgeTest, ASecondTopicOnAPriorityReplacesTheFirstAndCountsOnce)
     EXPECT_EQ(b.sum(), 3);
     EXPECT_EQ(text(b), "3");
     EXPECT_TRUE(BadgeTopicRegistry::subscribersOf("first").empty()) << "the replaced one left its topic";
-    BadgeTopicRegistry::set("first", 9);
+    BadgeTopicRegistry::setCount("first", 9);
     EXPECT_EQ(text(b), "3");
 }
 
@@ -100,7 +100,7 @@ TEST_F(NoticeBadgeTest, ItSitsOnItsParentsCornerByItsAlignment)
     parent.setSize(200.0f, 100.0f);
     NoticeBadge& b = badge();
     parent.addChild(&b, true);
-    BadgeTopicRegistry::set("t", 1);
+    BadgeTopicRegistry::setCount("t", 1);
     b.addTopic(0, "t");
     // Default: the badge's centre on the parent's top-right corner.
     EXPECT_FLOAT_EQ(b.mPosition.x + NoticeBadge::kIconSize * 0.5f, 200.0f);
@@ -135,7 +135,7 @@ TEST_F(NoticeBadgeTest, AGoneBadgeLeavesNoSubscriber)
     mpBadge.reset();
     EXPECT_TRUE(BadgeTopicRegistry::subscribersOf("a").empty());
     EXPECT_TRUE(BadgeTopicRegistry::subscribersOf("b").empty());
-    BadgeTopicRegistry::set("a", 3); // ASan: nobody dangling is told
+    BadgeTopicRegistry::setCount("a", 3); // ASan: nobody dangling is told
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Client/Views/UpgradeStation/UpgradeStationWidget.h"
 
+#include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Text/WString.h"
 #include "KivUIML/Core/CoreTypes.h"
@@ -89,6 +90,14 @@ void UpgradeStationWidget::refresh()
     const bool priced = mPrice >= 0 && mState != 3;
     publish(*this, "PriceState", priced ? (mbPriceState ? int32_t(0) : int32_t(1)) : int32_t(2));
     publish(*this, "CurrencyState", priced ? mCurrencyState : int32_t(2));
+}
+
+bool UpgradeStationWidget::registerMarkup()
+{
+    const Kiv::RTTI::ITypeInfo* type = Kiv::RTTI::typeOf<UpgradeStationElement>();
+    if (!Kiv::UI::findLayoutItemCreator(type))
+        Kiv::UI::registerLayoutItemCreator(type, &addChildCard<UpgradeStationWidget>);
+    return Kiv::UI::findLayoutItemCreator(type) != nullptr;
 }
 
 } // namespace Kiv::Solvane

@@ -8,6 +8,7 @@
 // "Badge"; "ShowBadge" (the flag, never in state 3); then, with a price of
 // 0 or more outside state 3, "PriceState" 0 when affordable, 1 when not,
 // and "CurrencyState", else both 2. Frame thread only.
+#include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
 #include "KivBase/Strings/String.h"
 #include "KivUIML/Elements/ViewController.h"
 
@@ -15,7 +16,7 @@
 
 namespace Kiv::Solvane {
 
-class UpgradeStationWidget : public Kiv::UI::ViewController {
+class UpgradeStationWidget : public Kiv::UI::ViewController, public UpgradeStationCard {
 public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/UpgradeStation/UpgradeStationWidget.xaml";
     // The localised "Level [VAR0]".
@@ -23,15 +24,21 @@ public:
 
     UpgradeStationWidget();
 
-    void setIcon(const Kiv::Base::String& icon);
-    void setBadge(const Kiv::Base::String& badge);
-    void setLevel(int32_t level);
-    void setPrice(int32_t price);
-    void setShowBadge(bool on);
+    void setIcon(const Kiv::Base::String& icon) override;
+    void setBadge(const Kiv::Base::String& badge) override;
+    void setLevel(int32_t level) override;
+    void setPrice(int32_t price) override;
+    void setShowBadge(bool on) override;
     void setState(int32_t state);
-    void setPriceState(bool affordable);
+    void setPriceState(bool affordable) override;
     void setCurrencyState(int32_t state);
+    // The named states, as the markup element hands them.
+    void setState(UpgradeStationWidgetState state) override { setState(int32_t(state)); }
+    void setCurrencyState(UpgradeStationWidgetCurrencyState state) override { setCurrencyState(int32_t(state)); }
     void refresh();
+    // The markup element's creator over this button; a second call changes
+    // nothing. True when it is in place.
+    static bool registerMarkup();
 
     Kiv::Base::String mIcon;
     Kiv::Base::String mBadge;

@@ -3,10 +3,16 @@
 // is 2), the one base at offset 0, the kind and size, the registered
 // factory, and the own members registered by name; then the game
 // enumerations with their holders.
-#include "Client/UI/Kit/GamertagElement.h"
+#include "Client/UI/Kit/UIMLSupport/GamertagElement.h"
 #include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
 #include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
+#include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
+#include "Client/UI/Kit/UIMLSupport/EndRunVictoryElement.h"
+#include "Client/UI/Kit/UIMLSupport/PlatformFamilyIconElement.h"
+#include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
+#include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
+#include "Client/UI/Kit/UIMLSupport/UpgradeStationElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/Registry.h"
@@ -73,12 +79,13 @@ TEST(GameElementTypes, EveryElementClassHasItsDescriptorsTagBaseAndMembers)
                               {"mBackgroundSource", "mBackgroundLayout", "mCurrencyVisible", "mRerollVisible",
                                "mBackButtonVisible", "mHealthBarVisible", "mConsoleBarVisible"}),
         row<BadgeElement>("Kiv::Solvane::BadgeElement", "Kiv::UI::LayoutItemElement",
-                          {"mTopic", "mOffset", "mRefAlignment"}, 2),
-        row<BadgeTopicElement>("Kiv::Solvane::BadgeTopicElement", "Kiv::UI::BaseElement", {"mName"}),
+                          {"mTopic", "mOffset", "mScale", "mAlignment", "mRefAlignment", "mImage", "mAlwaysVisible"}, 2),
+        row<BadgeTopicElement>("Kiv::Solvane::BadgeTopicElement", "Kiv::UI::BaseElement", {"mName", "mImage"}),
         row<EndRunVictoryElement>("Kiv::Solvane::EndRunVictoryElement", "Kiv::UI::LayoutNodeElement",
                                   {"mIconKey", "mAtlasKey", "mItemName", "mIconHeight", "mIconWidth"}),
         row<GamertagElement>("Kiv::Solvane::GamertagElement", "Kiv::UI::LabelElement", {"mPlayerHandle"}),
-        row<PlatformFamilyIconElement>("Kiv::Solvane::PlatformFamilyIconElement", "Kiv::UI::ImageElement", {}),
+        row<PlatformFamilyIconElement>("Kiv::Solvane::PlatformFamilyIconElement", "Kiv::UI::ImageElement",
+                                       {"mPlatformFamily"}),
         row<RunDetailsElement>("Kiv::Solvane::RunDetailsElement", "Kiv::UI::ExternalElement",
                                {"mIconKey", "mAtlasKey", "mItemName", "mIconHeight", "mIconWidth"}),
         row<StoreItemV2Element>("Kiv::Solvane::StoreItemV2Element", "Kiv::UI::LayoutNodeElement",
@@ -174,6 +181,9 @@ TEST(GameElementTypes, TheGameEnumerationsListTheirNamesAndHaveHolders)
         {"Kiv::Solvane::UpgradeStationWidgetCurrencyState", {{"DRAGON_COIN", 0}, {"DREAMER_COIN", 1}}},
         {"Kiv::Solvane::ParticleEffectElement::TimerMode", {{"TIMER_GAME_TIME", 0}, {"TIMER_GLOBAL_TIME", 1}}},
         {"Kiv::Solvane::AxisRotationElement::RotationAxis", {{"X", 0}, {"Y", 1}, {"Z", 2}}},
+        {"Kiv::Gameplay::ClientPlatformFamily", {{"XBOX", 0}, {"PLAYSTATION", 1}, {"OTHER", 2}}},
+        {"Kiv::Solvane::BadgeWidget::BadgeImage",
+         {{"RED_DIAMOND", 0}, {"WHITE_DIAMOND", 1}, {"GREEN_CIRCLE", 2}, {"WHITE_CIRCLE", 3}, {"BLUE_CIRCLE", 4}}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.mpName);
@@ -199,6 +209,13 @@ TEST(GameElementTypes, TheGameEnumerationsListTheirNamesAndHaveHolders)
               R::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Solvane::ParticleEffectElement::TimerMode>"));
     EXPECT_EQ(R::typeOf<AxisRotationElement>()->findProperty("mAxis")->getType(),
               R::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Solvane::AxisRotationElement::RotationAxis>"));
+    EXPECT_EQ(R::typeOf<BadgeElement>()->findProperty("mImage")->getType(),
+              R::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Solvane::BadgeWidget::BadgeImage>"));
+    EXPECT_EQ(R::typeOf<BadgeTopicElement>()->findProperty("mImage")->getType(),
+              R::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Solvane::BadgeWidget::BadgeImage>"));
+    // The badge reads its own point as an alignment name.
+    EXPECT_EQ(R::typeOf<BadgeElement>()->findProperty("mAlignment")->getType(),
+              R::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Composite::Alignment>"));
     // The element-valued members take a transform.
     EXPECT_EQ(R::typeOf<MeshElement>()->findProperty("mTransform")->getType(),
               R::findDescriptorByName("Kiv::Solvane::TransformElement*"));

@@ -1,14 +1,22 @@
 // The UI kit's labels: the platform icon's integer property picks the
 // style's font, and a gamertag element's label stays hidden and empty
 // whatever handle it is given.
-#include "Client/UI/Kit/GamertagElement.h"
+#include "Client/UI/Kit/UIMLSupport/GamertagElement.h"
 #include "Client/UI/Kit/PlatformIconLabel.h"
 
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Tasks/TaskSystem.h"
+#include "KivComposite/Layout/LayoutItem.h"
 #include "KivComposite/Node/Node.h"
 #include "KivGameplay/Client/UI/GamertagLabel.h"
 #include "KivUI/Theme.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/RecordingBackend.h"
+#include "Testing/UiHarness.h"
 #include "Testing/UiStyleFixtures.h"
 
 #include "KivServices/ServiceListeners.h"
@@ -16,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -61,40 +70,62 @@ TEST_F(UIKitTest, TheIconFamilySelectsTheStyleFont)
     }
 }
 
+// A layout's gamertags: the label made in its parent, styled, then always
+// handed the handle (empty unless given, a binding resolved at apply), so a
+// layout that shows the label does not override it; on this platform
+// family the label stays hidden and empty for every handle. The live
+// setter passes a new handle on, or refuses a value that does not convert.
 TEST_F(UIKitTest, AGamertagElementsLabelStaysHiddenAndEmpty)
 {
-    Kiv::Composite::Node parent;
-    for (const char* handle : {"", "player-7781"}) {
-        Kiv::Solvane::GamertagElement element;
-        element.mPlayerHandle.mValue = Kiv::Base::WString(handle);
-        Kiv::Gameplay::GamertagLabel* label = element.create(&parent);
+    Kiv::Testing::UiHarness harness(256, 128);
+    Kiv::UI::registerUIMLCoreTypes();
+    Kiv::UI::registerElementType<Kiv::Solvane::GamertagElement>(Kiv::Base::hashFnv1a("Gamertag"));
+    const std::string xml = "<LayoutNode>"
+                            "<Gamertag Name=\"Bare\"/>"
+                            "<Gamertag Name=\"Shown\" Visible=\"true\" PlayerHandle=\"player-7781\"/>"
+                            "<Gamertag Name=\"Bound\" PlayerHandle=\"{Binding Path=Handle, Default=player-2}\"/>"
+                            "</LayoutNode>";
+    auto document = std::make_unique<Kiv::UI::UIMLDocument>();
+    Kiv::UI::UIMLTextDataLoader reader;
+    document->mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    ASSERT_NE(document->mpRoot, nullptr);
+    Kiv::UI::ViewController view;
+    view.instantiate(document.get());
+    for (const char* name : {"Bare", "Shown", "Bound"}) {
+        SCOPED_TRACE(name);
+        auto* label = dynamic_cast<Kiv::Gameplay::GamertagLabel*>(view.findInstanceNode(name));
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->mpParent, &parent);
-        EXPECT_FALSE(label->isVisible()) << handle;
-        EXPECT_TRUE(label->getText().isEmpty()) << handle;
-        label->setFlag(Kiv::Composite::kNodeVisible, true);
-        label->setPlayerHandle(Kiv::Base::WString("again"));
-        EXPECT_FALSE(label->isVisible());
+        EXPECT_TRUE(label->hasFlag(Kiv::Composite::kNodeOwnedByParent));
+        EXPECT_FALSE(label->isVisible()) << "the handle step runs last";
+        EXPECT_TRUE(label->getText().isEmpty());
         EXPECT_EQ(label->defaultStyleId(), 0xe8b10253u);
     }
-    EXPECT_EQ(Kiv::Solvane::GamertagElement().create(nullptr), nullptr);
-    parent.detachChildren(false, false);
+    auto* bound = dynamic_cast<Kiv::Gameplay::GamertagLabel*>(view.findInstanceNode("Bound"));
+    const Kiv::UI::MemberSetter setter = Kiv::UI::findMemberSetter(
+        Kiv::RTTI::typeOf<Kiv::Solvane::GamertagElement>(), Kiv::Base::hashFnv1a("mPlayerHandle"));
+    ASSERT_NE(setter, nullptr);
+    Kiv::Composite::LayoutItem* item = bound->mOwnerItem.mpItem;
+    ASSERT_NE(item, nullptr);
+    const Kiv::Base::String later = "player-9";
+    EXPECT_TRUE(setter(nullptr, item, Kiv::RTTI::typeOf<Kiv::Base::String>(), &later, 0));
+    EXPECT_FALSE(bound->isVisible());
+    const Kiv::Math::Vector4 notText{1.0f, 2.0f, 3.0f, 4.0f};
+    EXPECT_FALSE(setter(nullptr, item, Kiv::RTTI::typeOf<Kiv::Math::Vector4>(), &notText, 0));
+    view.instantiate(nullptr);
 
     // A label waiting for a name leaves the services' listeners when it
     // goes; the others keep their places.
     Kiv::Gameplay::GamertagLabel staying;
     const Kiv::Services::PlayerNameListener* gone = nullptr;
     {
-        Kiv::Composite::Node owner;
-        Kiv::Solvane::GamertagElement element;
-        element.mPlayerHandle.mValue = Kiv::Base::WString("player-1");
-        Kiv::Gameplay::GamertagLabel* label = element.create(&owner);
-        ASSERT_NE(label, nullptr);
+        auto* label = new Kiv::Gameplay::GamertagLabel;
+        label->setPlayerHandle(Kiv::Base::WString("player-1"));
         gone = label;
         Kiv::Services::addObject(label);
         Kiv::Services::addObject(&staying);
         EXPECT_TRUE(Kiv::Services::isRegistered(gone));
-    } // the owner releases the label
+        delete label;
+    }
     EXPECT_FALSE(Kiv::Services::isRegistered(gone));
     EXPECT_TRUE(Kiv::Services::isRegistered(&staying));
     Kiv::Services::releaseObject(&staying);

@@ -29,12 +29,14 @@
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/MarkupExtension.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 #include <cstdint>
@@ -181,5 +183,66 @@ bool setGameMember(Kiv::UI::BaseElement* element, Kiv::Composite::LayoutItem* it
         return false;
     return Kiv::UI::setMember<Target, Value, Apply>(element, item, valueType, value, converterKey);
 }
+
+// Places a card (a view controller with its own layout) as the element's
+// child: its view flagged owned-by-parent and given the card, then offered
+// to the parent. Placed, the element sets the view up and the item is
+// answered; refused, the add-child error is logged and the view (with the
+// card) deleted. A null card gives null.
+Kiv::Composite::LayoutItem* placeCard(Kiv::UI::ViewController* card, Kiv::UI::ViewController* view,
+                                      Kiv::UI::LayoutNodeElement* element, Kiv::UI::BaseElement* parent,
+                                      Kiv::Composite::LayoutItem* parentItem);
+
+// The node creator of an element whose card W the frame makes.
+template <class W>
+Kiv::Composite::LayoutItem* addChildCard(Kiv::UI::ViewController* view, Kiv::UI::LayoutNodeElement* element,
+                                         Kiv::UI::BaseElement* parent, Kiv::Composite::LayoutItem* parentItem)
+{
+    return placeCard(new W(), view, element, parent, parentItem);
+}
+
+// The card a node shows (the controller of its view), as C; null for
+// another node.
+template <class C>
+C* cardOf(Kiv::Composite::Node* node)
+{
+    auto* view = dynamic_cast<Kiv::UI::ControllerView*>(node);
+    return view ? dynamic_cast<C*>(view->controller()) : nullptr;
+}
+
+// The member setter of a card field: the card of the item, then a value of
+// the field's type as it is, another converted (one that does not read
+// whole into a number or flag is refused); false without a card or when the
+// value does not convert, and the card keeps its value.
+template <class Card, class V, auto Set>
+bool setCardField(Kiv::UI::BaseElement*, Kiv::Composite::LayoutItem* item, const Kiv::RTTI::ITypeInfo* valueType,
+                  const void* value, uint32_t converterKey)
+{
+    Card* card = item ? cardOf<Card>(item->getNode()) : nullptr;
+    if (!card || !valueType || !value)
+        return false;
+    const Kiv::RTTI::ITypeInfo* memberType = Kiv::RTTI::typeOf<V>();
+    if (memberType->isKindOf(valueType)) {
+        (card->*Set)(*static_cast<const V*>(value));
+        return true;
+    }
+    if (!mayConvertIntoMember(valueType, value, memberType, converterKey))
+        return false;
+    V local = Kiv::UI::memberStartValue<V>();
+    if (!Kiv::UI::assignPropertyValue(valueType, value, memberType, &local, converterKey))
+        return false;
+    (card->*Set)(local);
+    return true;
+}
+
+// Publishes a card's button tag as its layout's "ButtonTag", only while its
+// document is loaded; false when it is not.
+bool publishButtonTag(Kiv::UI::ViewController& card, const Kiv::Base::String& tag);
+// The member setter of a card's tag: the value (converted to a text) is
+// published as above and stored nowhere; true even before the document is
+// loaded (the tag is then dropped), false without a card or when the value
+// does not convert.
+bool setCardButtonTag(Kiv::UI::BaseElement* element, Kiv::Composite::LayoutItem* item,
+                      const Kiv::RTTI::ITypeInfo* valueType, const void* value, uint32_t converterKey);
 
 } // namespace Kiv::Solvane

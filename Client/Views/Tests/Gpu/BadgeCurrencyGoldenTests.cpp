@@ -55,7 +55,7 @@ constexpr float kScale = 0.5f;
 constexpr const char* kPage =
     "<LayoutNode><BoxLayout Direction=\"LEFT_TO_RIGHT\" Padding=\"120,80,0,0\" Spacing=\"160\">"
     "<Image Name=\"Store\" Source=\"build://MenuImages.atlas:PriceBanner\" Width=\"260\" Height=\"110\">"
-    "<Badge Name=\"StoreBadge\" Topic=\"store/new\"><BadgeTopic Name=\"artifacts/new\"/></Badge></Image>"
+    "<Badge Name=\"StoreBadge\" Topic=\"store/new\"><BadgeTopic Name=\"artifacts/new\" Image=\"WHITE_DIAMOND\"/></Badge></Image>"
     "<Image Name=\"News\" Source=\"build://MenuImages.atlas:PriceBanner\" Width=\"260\" Height=\"110\">"
     "<Badge Name=\"NewsBadge\" Topic=\"news\"/></Image>"
     "<Stretch/></BoxLayout></LayoutNode>";
@@ -199,9 +199,9 @@ protected:
 TEST_F(BadgeCurrencyGoldenTest, TwoBadgedButtonsOverACurrencyRowOfFourKinds)
 {
     namespace Attr = S::StatAttribute;
-    S::BadgeTopicRegistry::set("store/new", 2);
-    S::BadgeTopicRegistry::set("news/unread", 7);
-    S::BadgeTopicRegistry::set("news/promos", 5);
+    S::BadgeTopicRegistry::setCount("store/new", 2);
+    S::BadgeTopicRegistry::setCount("news/unread", 7);
+    S::BadgeTopicRegistry::setCount("news/promos", 5);
 
     Kiv::UI::UIMLTextDataLoader reader;
     const std::string page = kPage;
@@ -217,7 +217,7 @@ TEST_F(BadgeCurrencyGoldenTest, TwoBadgedButtonsOverACurrencyRowOfFourKinds)
     mpPage->instantiate(&mPageDocument);
     ASSERT_NE(badge("StoreBadge"), nullptr);
     ASSERT_NE(badge("NewsBadge"), nullptr);
-    S::BadgeTopicRegistry::set("artifacts/new", 3);
+    S::BadgeTopicRegistry::setCount("artifacts/new", 3);
 
     mpInfo->mLifetimeStats.setValue(Attr::DarkCoins, 0, 120.0f);
     mpInfo->mLifetimeStats.setValue(Attr::LightCoins, 0, 45.0f);
