@@ -365,6 +365,8 @@ UnitLinker gLinker;
 
 } // namespace
 
+std::span<const G::DefinitionListNode> links() { return gLinks; }
+
 void build(G::CLevelLogic* logic)
 {
     if (!logic)

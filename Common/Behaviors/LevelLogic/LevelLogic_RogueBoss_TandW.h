@@ -12,10 +12,12 @@
 #include "KivBase/Hash/Fnv1a.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Kiv::Gameplay {
 class CLevelLogic;
-}
+struct DefinitionListNode;
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::TandWEncounter {
 
@@ -125,5 +127,7 @@ constexpr uint32_t kStatDefeatBossAny = 216;
 constexpr float kShieldShotPoint[3] = {-340.9f, 0.0f, -208.0f};
 
 void build(Kiv::Gameplay::CLevelLogic* logic);
+// The unit's level logics, in link order.
+std::span<const Kiv::Gameplay::DefinitionListNode> links();
 
 } // namespace Kiv::Solvane::TandWEncounter

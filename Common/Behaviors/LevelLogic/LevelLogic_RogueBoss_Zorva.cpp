@@ -381,6 +381,8 @@ UnitLinker gLinker;
 
 } // namespace
 
+std::span<const G::DefinitionListNode> links() { return gLinks; }
+
 bool isFirstVictory()
 {
     return std::lround(PlayerProgression::attributeForKey(kStatBossKills, hashFnv1a(kBossActor))) == 1;

@@ -12,10 +12,12 @@
 #include "KivBase/Hash/Fnv1a.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Kiv::Gameplay {
 class CLevelLogic;
-}
+struct DefinitionListNode;
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::ZorvaEncounter {
 
@@ -112,5 +114,7 @@ constexpr int32_t kHudElements[] = {4, 2, 3, 5, 1, 19, 18};
 bool isFirstVictory();
 
 void build(Kiv::Gameplay::CLevelLogic* logic);
+// The unit's level logics, in link order.
+std::span<const Kiv::Gameplay::DefinitionListNode> links();
 
 } // namespace Kiv::Solvane::ZorvaEncounter
