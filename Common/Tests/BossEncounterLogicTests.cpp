@@ -7,6 +7,9 @@
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
@@ -363,6 +366,408 @@ TEST_F(BossEncounterTest, ASewersRoomWithoutTheBossLocatorSpawnsNothingAndWaits)
     EXPECT_EQ(MirefangEncounter::kBossSpawnLocator, hashFnv1a("MirefangBossSpawnLocator_TTZi22"));
     if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
         running->destroy(0);
+}
+
+
+// ---- the two-boss and Zorva room flows ----------------------------------
+
+namespace RoomFlows {
+
+constexpr uint32_t kEnemiesDefeated = 0x5e3a0011;
+constexpr uint32_t kPostFights = 0x5e3a0012;
+
+// Counts what the flows raise for the chapter flow.
+void buildCounter(G::CLevelLogic* logic)
+{
+    G::ScratchArena scope;
+    G::ScratchArena::open(&scope, &logic->mArena);
+    RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kAllEnemiesDefeated),
+                       RogueSteps::addLevelInt(kEnemiesDefeated, 1));
+    RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kBossPostFight),
+                       RogueSteps::addLevelInt(kPostFights, 1));
+    G::ScratchArena::close(&scope);
+}
+
+int32_t ownInt(G::WeakHandle handle, uint32_t key)
+{
+    auto* logic = G::componentAs<G::CLevelLogic>(handle.resolve());
+    const void* stored = logic ? logic->mVariables.find(key, false) : nullptr;
+    int32_t value = -1;
+    if (stored)
+        std::memcpy(&value, stored, sizeof value);
+    return value;
+}
+
+CActor* spawnedOf(const char* actor, size_t nth = 0)
+{
+    for (const Spawned& entry : spawned())
+        if (entry.mDefinition == hashFnv1a(actor) && nth-- == 0)
+            return entry.mpActor;
+    return nullptr;
+}
+
+size_t countOf(const char* actor)
+{
+    size_t count = 0;
+    for (const Spawned& entry : spawned())
+        count += entry.mDefinition == hashFnv1a(actor) ? 1 : 0;
+    return count;
+}
+
+const std::vector<Kiv::Testing::TestBuff> kFlowBuffs = {
+    {"Buff_Boss", 0, 1, false, true},
+    {"Buff_Undying", 0, 1, false, true},
+    {"Buff_LockMovement", 0, 1, false, true},
+    {"Buff_Boss_TW_HardMode", 0, 1, false, true},
+    {"Buff_Phase2_TWFight", 0, 1, false, true},
+    {"Buff_Invulnerability", 0, 1, false, true},
+    {"Buff_Boss_Wendolvast_FriendDead", 0, 1, false, true},
+    {"Buff_Boss_Tazlo_FriendDead", 0, 1, false, true},
+    {"Buff_Boss_Narrative_TeleportOut", 0, 1, false, true},
+    {"Buff_EveryoneLookAtMe", 0, 1, false, true},
+    {"Buff_Zorva_Variant_Kunai", 0, 1, false, true},
+    {"Buff_Zorva_Variant_Flame", 0, 1, false, true},
+    {"Buff_Zorva_ShowResource", 0, 1, false, true},
+    {"Buff_Zorva_HardMode_Gauntlet", 0, 1, false, true},
+};
+
+// Zorva's variant and gauntlet buffs are the boss kit's; until it links
+// them the test links markers of their names (once, where none is linked).
+void linkZorvaBuffsWhereMissing()
+{
+    static G::BuffDefinitionRecord records[] = {{"Buff_Zorva_Variant_Kunai", &markerBuffThunk, nullptr},
+                                                {"Buff_Zorva_Variant_Flame", &markerBuffThunk, nullptr},
+                                                {"Buff_Zorva_ShowResource", &markerBuffThunk, nullptr},
+                                                {"Buff_Zorva_HardMode_Gauntlet", &markerBuffThunk, nullptr}};
+    for (G::BuffDefinitionRecord& record : records) {
+        bool linked = false;
+        for (const G::BuffDefinitionRecord* r = G::getBuffDefinitionList(); r; r = r->mpNext)
+            linked = linked || r == &record || std::strcmp(r->mpName, record.mpName) == 0;
+        if (!linked)
+            G::linkBuffDefinition(&record);
+    }
+}
+
+} // namespace RoomFlows
+
+class BossRoomFlowTest : public BossEncounterTest {
+protected:
+    void SetUp() override
+    {
+        BossEncounterTest::SetUp();
+        ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(RoomFlows::kFlowBuffs));
+        RoomFlows::linkZorvaBuffsWhereMissing();
+        G::foldBuffDefinitions();
+        G::getArchetypeRegistry()->registerFactory(Archetype::kTriggerActor, &spawnPlain);
+        G::LevelLogicDefinitionRegistry::registerDefinition(0x5e3a0010, &RoomFlows::buildCounter);
+        mpCounter = G::componentAs<G::CLevelLogic>(G::createComponent(mFlow.world().mpLevel, G::CLevelLogic::sTypeIndex));
+        ASSERT_NE(mpCounter, nullptr);
+        mpCounter->start(nullptr, 0x5e3a0010);
+        mFlow.world().setLevelInt(RoomFlows::kEnemiesDefeated, 0);
+        mFlow.world().setLevelInt(RoomFlows::kPostFights, 0);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, 0);
+        mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, true);
+    }
+    void TearDown() override
+    {
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        if (mpCounter)
+            mpCounter->destroy(0);
+        mFlow.frame(0.05f);
+        BossEncounterTest::TearDown();
+    }
+    void run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 0.05f)
+            mFlow.frame(0.05f);
+    }
+    static void placeGroupMember(const char* name, uint32_t group, float x, float z)
+    {
+        placeLocator(name, x, z);
+        G::CLevel* level = G::CLevel::findLive();
+        if (G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr)
+            locators->addAlias(hashFnv1a(name), group);
+    }
+    void placeTandWRoom()
+    {
+        using namespace TandWEncounter;
+        placeLocator(kTazloSpawn, -2.0f, 10.0f);
+        placeLocator(kWendolvastSpawn, 2.0f, 10.0f);
+        placeLocator(kShieldSpotFirst, -6.0f, 16.0f);
+        placeLocator(kShieldSpotSecond, 6.0f, 16.0f);
+        placeGroupMember("Test_FixedShieldA", kFixedShieldGroup, -14.0f, 16.0f);
+        placeGroupMember("Test_FixedShieldB", kFixedShieldGroup, 14.0f, 16.0f);
+        placeGroupMember("Test_Phase1ShieldA", kSetShieldPhase1, -9.0f, 8.0f);
+        placeGroupMember("Test_Phase1ShieldB", kSetShieldPhase1, 9.0f, 8.0f);
+    }
+    // Frames until the flow raises the enemies' defeat (6 s at most): the
+    // seconds it took.
+    float runUntilEnemiesDefeated()
+    {
+        float t = 0.0f;
+        for (; t < 6.0f && mFlow.levelInt(RoomFlows::kEnemiesDefeated, -1) == 0; t += 0.05f)
+            mFlow.frame(0.05f);
+        return t;
+    }
+    void raiseWithActor(uint32_t event, CActor* actor)
+    {
+        G::LevelEventArgs arguments;
+        arguments.mActorA.set(actor);
+        G::CLevelLogic::fireOnAll(event, &arguments);
+    }
+
+    G::CLevelLogic* mpCounter = nullptr;
+};
+
+// The two-boss flow from the intro through the phase-1 end: spawns, locks,
+// the layout after the intro line, the fight start once, and a transition
+// that runs only once although both bosses are injured.
+TEST_F(BossRoomFlowTest, TheTwoBossIntroLayoutFightStartAndASinglePhaseOneEnd)
+{
+    using namespace TandWEncounter;
+    placeTandWRoom();
+    G::WeakHandle logic = mFlow.instantiate(kName);
+    ASSERT_TRUE(logic.resolve());
+    mFlow.frame(0.05f);
+    CActor* tazlo = RoomFlows::spawnedOf(kTazloActor);
+    CActor* wendolvast = RoomFlows::spawnedOf(kWendolvastActor);
+    ASSERT_NE(tazlo, nullptr);
+    ASSERT_NE(wendolvast, nullptr);
+    EXPECT_NEAR(tazlo->getPosition().x, -2.0f, 1e-4f);
+    EXPECT_NEAR(wendolvast->getPosition().x, 2.0f, 1e-4f);
+    EXPECT_EQ(RoomFlows::countOf(kShieldIndestructible), 2u) << "the fixed shields";
+    for (CActor* boss : {tazlo, wendolvast}) {
+        EXPECT_TRUE(holds(boss, "Buff_Undying"));
+        EXPECT_TRUE(holds(boss, "Buff_LockMovement"));
+        EXPECT_FALSE(holds(boss, "Buff_Boss_TW_HardMode"));
+    }
+    EXPECT_TRUE(holds(tazlo, "Buff_Boss"));
+    EXPECT_FALSE(holds(wendolvast, "Buff_Boss")) << "Wendolvast gets no boss marker";
+    EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 1);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_BossRoom_CanOpenExitPortal, -1), 0);
+
+    // No dialogue answers here: each line's end follows at once. The layout
+    // 1.5 s in, the fight start 1 s later.
+    run(1.6f);
+    EXPECT_EQ(RoomFlows::countOf(kShieldIndestructible), 4u) << "plus the first phase's";
+    EXPECT_EQ(RoomFlows::countOf(kShield), 2u);
+    EXPECT_EQ(RoomFlows::countOf(kSecondTriggerActor), 1u);
+    EXPECT_EQ(RoomFlows::countOf(kThirdTriggerActor), 1u);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 1);
+    run(1.1f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 0) << "the fight started";
+    EXPECT_TRUE(holds(tazlo, "Buff_LockMovement")) << "the bosses wait 4 s";
+    run(4.1f);
+    EXPECT_FALSE(holds(tazlo, "Buff_LockMovement"));
+    EXPECT_FALSE(holds(wendolvast, "Buff_LockMovement"));
+
+    // Injured: the phase-1 end once.
+    EXPECT_EQ(RoomFlows::ownInt(logic, kPhaseTwoStarted), 0);
+    mFlow.raiseOnAll(kTazloInjured);
+    run(0.1f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kPhaseTwoStarted), 1);
+    for (CActor* boss : {tazlo, wendolvast}) {
+        EXPECT_TRUE(holds(boss, "Buff_Phase2_TWFight"));
+        EXPECT_TRUE(holds(boss, "Buff_Invulnerability"));
+    }
+    EXPECT_TRUE(holds(tazlo, "Buff_EveryoneLookAtMe"));
+    mFlow.raiseOnAll(kTazloAtBarricade);
+    run(0.1f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kTazloAtBarricade), 1);
+    mFlow.raiseOnAll(kWendolvastInjured);
+    run(0.1f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kTazloAtBarricade), 1) << "a second transition would have reset it";
+    // Both sides done: the joint steps, each once both are.
+    mFlow.raiseOnAll(kTazloStunDone);
+    run(0.1f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kTazloReadyToDepart), 1);
+    EXPECT_NE(RoomFlows::ownInt(logic, kWendolvastReadyToDepart), 1);
+    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+        running->destroy(0);
+}
+
+// A boss gone when phase 1 ends counts as done: his three flags at once.
+TEST_F(BossRoomFlowTest, AMissingBossIsDoneWithThePhaseOneEndAtOnce)
+{
+    using namespace TandWEncounter;
+    G::WeakHandle logic = mFlow.instantiate(kName);
+    ASSERT_TRUE(logic.resolve());
+    mFlow.frame(0.05f);
+    EXPECT_TRUE(spawned().empty()) << "a room without the spots spawns nothing";
+    mFlow.raiseOnAll(kStartPhaseTwo);
+    run(0.1f);
+    for (uint32_t flag : {kTazloAtBarricade, kTazloReadyToDepart, kTazloInFinalRoom, kWendolvastAtBarricade,
+                          kWendolvastReadyToDepart, kWendolvastInFinalRoom})
+        EXPECT_EQ(RoomFlows::ownInt(logic, flag), 1) << std::hex << flag;
+    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+        running->destroy(0);
+}
+
+// Deaths in both orders: the first leaves his friend the friend-dead buff,
+// the second raises the victory: the enemies defeated after 2 s, both
+// bosses marked for teleport-out, and the exit portal only with the mode's
+// post-fight flag.
+TEST_F(BossRoomFlowTest, TwoBossDeathsInEitherOrderGiveTheFriendBuffAndTheVictory)
+{
+    using namespace TandWEncounter;
+    const struct {
+        const char* mpName;
+        uint32_t mFirst;
+        uint32_t mSecond;
+        const char* mpSurvivor;
+        const char* mpFriendBuff;
+        bool mbPostFight;
+    } cases[] = {
+        {"Tazlo first", kTazloDied, kWendolvastDied, kWendolvastActor, "Buff_Boss_Wendolvast_FriendDead", true},
+        {"Wendolvast first", kWendolvastDied, kTazloDied, kTazloActor, "Buff_Boss_Tazlo_FriendDead", true},
+        {"no post-fight flag", kTazloDied, kWendolvastDied, kWendolvastActor, "Buff_Boss_Wendolvast_FriendDead",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        spawned().clear();
+        mFlow.frame(0.05f);
+        mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, c.mbPostFight);
+        mFlow.world().setLevelInt(RoomFlows::kEnemiesDefeated, 0);
+        mFlow.world().setLevelInt(RoomFlows::kPostFights, 0);
+        placeTandWRoom();
+        G::WeakHandle logic = mFlow.instantiate(kName);
+        ASSERT_TRUE(logic.resolve());
+        mFlow.frame(0.05f);
+        CActor* tazlo = RoomFlows::spawnedOf(kTazloActor);
+        CActor* wendolvast = RoomFlows::spawnedOf(kWendolvastActor);
+        ASSERT_TRUE(tazlo && wendolvast);
+        CActor* survivor = RoomFlows::spawnedOf(c.mpSurvivor);
+        run(7.0f); // the intro, the layout and the fight start are over
+        mFlow.raiseOnAll(c.mFirst);
+        run(0.1f);
+        EXPECT_TRUE(holds(survivor, c.mpFriendBuff));
+        EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 0);
+        mFlow.raiseOnAll(c.mSecond);
+        const float elapsed = runUntilEnemiesDefeated();
+        // The slow motion (0.003 s at 0.01, 0.1875 s at 0.125, back to 1
+        // over 3 s: about 3.3 s of frames), then 2 s.
+        EXPECT_GE(elapsed, 5.0f);
+        EXPECT_LE(elapsed, 5.6f);
+        EXPECT_EQ(mFlow.levelInt(RoomFlows::kEnemiesDefeated, -1), 1);
+        EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 1);
+        EXPECT_TRUE(holds(tazlo, "Buff_Boss_Narrative_TeleportOut"));
+        EXPECT_TRUE(holds(wendolvast, "Buff_Boss_Narrative_TeleportOut"));
+        run(2.2f);
+        EXPECT_EQ(mFlow.levelInt(RoomFlows::kPostFights, -1), c.mbPostFight ? 1 : 0);
+        EXPECT_EQ(mFlow.levelInt(kRogueVar_BossRoom_CanOpenExitPortal, -1), c.mbPostFight ? 1 : 0);
+        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+            running->destroy(0);
+        mFlow.frame(0.05f);
+    }
+}
+
+// In hard mode both bosses carry the hard-mode buff.
+TEST_F(BossRoomFlowTest, HardModeMarksBothBosses)
+{
+    using namespace TandWEncounter;
+    mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, 1);
+    placeTandWRoom();
+    G::WeakHandle logic = mFlow.instantiate(kName);
+    mFlow.frame(0.05f);
+    EXPECT_TRUE(holds(RoomFlows::spawnedOf(kTazloActor), "Buff_Boss_TW_HardMode"));
+    EXPECT_TRUE(holds(RoomFlows::spawnedOf(kWendolvastActor), "Buff_Boss_TW_HardMode"));
+    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+        running->destroy(0);
+}
+
+// The Zorva flow from the arrival to the exit portal: the guide after 4 s,
+// the boss after the crossing in the Kunai variant (no progress), the fight,
+// the victory and, with the post-fight flag, the teleport-out and the portal
+// (no Orrisk: this player's kills are not one).
+TEST_F(BossRoomFlowTest, ZorvaFromTheArrivalToTheExitPortal)
+{
+    using namespace ZorvaEncounter;
+    placeLocator(kGuideTarget, 0.0f, 14.0f);
+    placeLocator(kBossSpawn, 0.0f, 10.0f);
+    G::WeakHandle logic = mFlow.instantiate(kName);
+    ASSERT_TRUE(logic.resolve());
+    run(3.9f);
+    EXPECT_TRUE(spawned().empty());
+    run(0.4f);
+    CActor* guide = RoomFlows::spawnedOf(kGuideActor);
+    ASSERT_NE(guide, nullptr) << "the guide target 0.2 s after the guide start";
+    EXPECT_EQ(mFlow.levelInt(kGuideActive, -1), 1);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_BossRoom_CanOpenExitPortal, -1), 0);
+    G::WeakHandle guideHandle(guide);
+
+    mFlow.raiseOnAll(kIslandCrossed);
+    run(0.1f);
+    EXPECT_FALSE(guideHandle.resolve()) << "the guide target goes";
+    EXPECT_EQ(RoomFlows::countOf(kBossActor), 0u);
+    run(1.0f);
+    CActor* boss = RoomFlows::spawnedOf(kBossActor);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NEAR(boss->getPosition().z, 10.0f, 1e-4f);
+    EXPECT_TRUE(holds(boss, "Buff_Boss"));
+    EXPECT_TRUE(holds(boss, "Buff_Zorva_ShowResource"));
+    EXPECT_TRUE(holds(boss, "Buff_Zorva_Variant_Kunai"));
+    EXPECT_FALSE(holds(boss, "Buff_Zorva_Variant_Flame"));
+    EXPECT_EQ(mFlow.levelInt(kFlameVariant, -1), 0);
+    run(1.1f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 2) << "the fight started";
+    EXPECT_FALSE(holds(boss, "Buff_LockMovement"));
+
+    raiseWithActor(kDied, boss);
+    const float elapsed = runUntilEnemiesDefeated();
+    EXPECT_GE(elapsed, 3.0f) << "right after the slow motion";
+    EXPECT_LE(elapsed, 3.6f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 0);
+    run(2.1f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 1);
+    EXPECT_TRUE(holds(boss, "Buff_Boss_Narrative_TeleportOut"));
+    EXPECT_FALSE(isFirstVictory());
+    run(2.2f);
+    EXPECT_EQ(mFlow.levelInt(RoomFlows::kPostFights, -1), 1);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_BossRoom_CanOpenExitPortal, -1), 1);
+    EXPECT_EQ(RoomFlows::countOf(kOrriskActor), 0u) << "Orrisk only at the first victory";
+    EXPECT_TRUE(logic.resolve()) << "the instance stays";
+    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+        running->destroy(0);
+}
+
+// Hard mode: the gauntlet buff and no variant buff; a room without the
+// boss locator spawns nothing and the flow goes on.
+TEST_F(BossRoomFlowTest, ZorvaHardModeAndAMissingBossLocator)
+{
+    using namespace ZorvaEncounter;
+    for (bool locator : {false, true}) {
+        SCOPED_TRACE(locator ? "hard mode" : "no boss locator");
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        spawned().clear();
+        mFlow.frame(0.05f);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, locator ? 1 : 0);
+        if (locator)
+            placeLocator(kBossSpawn, 0.0f, 10.0f);
+        G::WeakHandle logic = mFlow.instantiate(kName);
+        run(4.3f);
+        mFlow.raiseOnAll(kIslandCrossed);
+        run(1.2f);
+        CActor* boss = RoomFlows::spawnedOf(kBossActor);
+        if (locator) {
+            ASSERT_NE(boss, nullptr);
+            EXPECT_TRUE(holds(boss, "Buff_Zorva_HardMode_Gauntlet"));
+            EXPECT_FALSE(holds(boss, "Buff_Zorva_Variant_Kunai"));
+            EXPECT_FALSE(holds(boss, "Buff_Zorva_Variant_Flame"));
+            EXPECT_FALSE(holds(boss, "Buff_Zorva_ShowResource"));
+        } else {
+            EXPECT_EQ(boss, nullptr);
+        }
+        run(1.1f);
+        EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 2) << "the flow goes on";
+        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+            running->destroy(0);
+        mFlow.frame(0.05f);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The shared-buff unit's start-up links and the protection buffs' builders
 // and callbacks, including their bad inputs.
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
@@ -365,6 +367,18 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::AstralLight::links().mBuffs);
+         return lines;
+     }},
+    {"RogueBoss_TandW",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::TandWEncounter::links());
+         return lines;
+     }},
+    {"RogueBoss_Zorva",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::ZorvaEncounter::links());
          return lines;
      }},
     {"ArenaFlow",

@@ -8,6 +8,8 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
 #include "Common/Behaviors/LevelLogic/MinibossSets.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
@@ -467,6 +469,75 @@ TEST_F(ShippedChapters, TheRooftopsBossRoomIsMorthanesArena)
             ++locators[Kiv::Base::hashFnv1a(name)];
     EXPECT_EQ(locators[MorthaneEncounter::kStartLocator], 1);
     EXPECT_EQ(locators[MorthaneFight::kMeditationLocator], 1);
+}
+
+// The Docks' and the Streets' boss rooms name the encounters the game
+// links, and their levels hold the spots and groups those encounters spawn
+// at, each once (a group at least once).
+TEST_F(ShippedChapters, TheDocksAndStreetsBossRoomsRunTheirEncountersOnTheirSpots)
+{
+    struct Spot {
+        uint32_t mHash;
+        bool mbGroup;
+    };
+    const struct {
+        const char* mpMode;
+        const char* mpLevel;
+        const char* mpLogic;
+        std::vector<Spot> mSpots;
+    } cases[] = {
+        {"*GameMode_Rogue_Docks*",
+         "Docks",
+         ZorvaEncounter::kName,
+         {{ZorvaEncounter::kGuideTarget, false}, {ZorvaEncounter::kBossSpawn, false},
+          {ZorvaEncounter::kOrriskSpawnGroup, true}}},
+        {"*GameMode_Rogue_Streets*",
+         "Streets",
+         TandWEncounter::kName,
+         {{TandWEncounter::kTazloSpawn, false},
+          {TandWEncounter::kWendolvastSpawn, false},
+          {TandWEncounter::kShieldSpotFirst, false},
+          {TandWEncounter::kShieldSpotSecond, false},
+          {TandWEncounter::kFixedShieldGroup, true},
+          {TandWEncounter::kSetShieldPhase1, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpLevel);
+        const GameModeDefinition* mode = useMode(c.mpMode);
+        ASSERT_NE(mode, nullptr);
+        const DesignRecord map = chapterMap(*mode);
+        ASSERT_TRUE(map.isValid());
+        const std::vector<DesignRecord> bosses =
+            listOf(map, EncounterChapterMapLayout::kBossRoomEncounters, BossEncounterLayout::kSize);
+        ASSERT_EQ(bosses.size(), 1u);
+        const char* logic = bosses[0].readText(BossEncounterLayout::kLogicName);
+        ASSERT_NE(logic, nullptr);
+        EXPECT_STREQ(logic, c.mpLogic);
+        EXPECT_NE(levelLogicDefinitionName(Kiv::Base::hashFnv1a(logic)), nullptr);
+
+        const char* levelName = mode->record().readText(GameModeLayout::kLevelName);
+        ASSERT_TRUE(levelName && *levelName);
+        Kiv::Testing::PrivateDefinitionPool held(1024 * 1024);
+        const std::string url = std::string("build://Levels/") + c.mpLevel + ".level";
+        ASSERT_TRUE(Kiv::Testing::loadShippedDocument(url.c_str(), held.pool));
+        const DesignRecord level(held.pool.findByName(levelName, nullptr), LevelLayout::kSize);
+        ASSERT_TRUE(level.isValid());
+        std::map<uint32_t, int> names;
+        std::map<uint32_t, int> groups;
+        for (const DesignRecord& locator : listOf(level, LevelLayout::kLocators, LocatorLayout::kSize)) {
+            if (const char* name = locator.readText(LocatorLayout::kName))
+                ++names[Kiv::Base::hashFnv1a(name)];
+            for (uint32_t a = 0; a < LocatorLayout::kAliasCount; ++a)
+                if (const char* alias = locator.readText(LocatorLayout::kAliases + a * sizeof(const char*)))
+                    ++groups[Kiv::Base::hashFnv1a(alias)];
+        }
+        for (const Spot& spot : c.mSpots) {
+            if (spot.mbGroup)
+                EXPECT_GE(groups[spot.mHash], 1) << std::hex << spot.mHash;
+            else
+                EXPECT_EQ(names[spot.mHash], 1) << std::hex << spot.mHash;
+        }
+    }
 }
 
 // Every locator name the levels carry for an id the code knows alone

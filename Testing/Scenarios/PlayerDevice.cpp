@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
@@ -43,11 +44,20 @@ constexpr int32_t kExitsEnabled = 3;
 
 bool isPortal(G::CActor* actor) { return S::ActorPredicates::hasBuff(actor, S::RoguePortals::kBuffPortalExit); }
 bool isRewardPickup(G::CActor* actor) { return actor->mDefinitionId == kRewardPickup; }
+// What a player sees and can hit: an actor hidden and intangible at once
+// (the Docks boss room's guide target) is no enemy to walk to.
+bool hiddenMarker(G::CActor* actor)
+{
+    return G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_HideMesh")) > 0 &&
+           G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_Intangibility")) > 0;
+}
+
 bool isEnemyOf(G::CActor* hero, G::CActor* actor)
 {
     const uint64_t flags = G::getWorldFlags(actor);
     return actor->getTeam() != hero->getTeam() && !(flags & G::kActorFlagDead) &&
-           !(flags & (PlayerDevice::kHumanFlag | PlayerDevice::kBotFlag)) && G::findChild<G::CAttributeSet>(actor);
+           !(flags & (PlayerDevice::kHumanFlag | PlayerDevice::kBotFlag)) && G::findChild<G::CAttributeSet>(actor) &&
+           !hiddenMarker(actor);
 }
 
 template <class Wanted>

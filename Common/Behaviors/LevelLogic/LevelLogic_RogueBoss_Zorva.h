@@ -1,0 +1,120 @@
+#pragma once
+// The Docks boss room, "Rogue_Zorva": the heroes arrive, a hidden guide
+// target leads them across the islands, and once they cross to the boss
+// island Zorva is summoned in the variant the player's progress chooses
+// (Kunai, Flame, or in hard mode the gauntlet with its adds). The flow
+// plays the fight's lines, starts the fight and the boss bar, answers the
+// boss's barks, enrages and requests, and at the victory counts the
+// statistics by variant, slows time, lets the boss teleport out, brings in
+// Orrisk after the first victory and, with the mode's post-fight flag,
+// opens the exit portal. The island exits and the adds are level logics
+// of their own, linked here and built later.
+#include "KivBase/Hash/Fnv1a.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Kiv::Gameplay {
+class CLevelLogic;
+struct DefinitionListNode;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::ZorvaEncounter {
+
+constexpr const char* kName = "Rogue_Zorva";
+
+constexpr const char* kBossActor = "*Boss_Zorva*";
+constexpr const char* kGuideActor = "*TutorialDummy*";
+constexpr const char* kOrriskActor = "*Orrisk*";
+constexpr const char* kSoldierActor = "*ThornSoldier_Sword*";
+constexpr const char* kNibbotActor = "*Nibbots*";
+
+// Locators, groups and tracked sets.
+constexpr uint32_t kGuideTarget = 0xa752c049;
+constexpr uint32_t kBossSpawn = 0xb9662bcc;
+constexpr uint32_t kOrriskSpawnGroup = 0x5ffdadb3;
+constexpr uint32_t kRoomNpcSet = 0x303f7eb2;
+constexpr uint32_t kSetZorva = Kiv::Base::hashFnv1a("zorva");
+constexpr uint32_t kSetZorvaBoss = Kiv::Base::hashFnv1a("zorva_boss");
+constexpr uint32_t kSetPointer = Kiv::Base::hashFnv1a("Zorva_PointerThing");
+constexpr uint32_t kSetOrrisk = Kiv::Base::hashFnv1a("orrisk");
+
+// The instance's variables: 0 before the summons, 1 during the intro, 2
+// from the fight start; 1 after the victory.
+constexpr uint32_t kIntroPending = 0x2314ba27;
+constexpr uint32_t kDefeated = 0xc79cea26;
+// Level variables.
+constexpr uint32_t kGuideActive = 0x05d15f99;
+constexpr uint32_t kFlameVariant = 0xe2cc9377;
+
+// Events.
+constexpr uint32_t kGuideStart = 0x3e87dddc;
+constexpr uint32_t kIslandCrossed = 0x7f39d712;
+constexpr uint32_t kBossArrives = 0x6f4af82f;
+constexpr uint32_t kDialogueDone = 0x736623f2;
+constexpr uint32_t kDied = 0x1afe2dce;
+constexpr uint32_t kTeleportedOut = 0x04ecd735;
+constexpr uint32_t kShadowPhase = 0x00d9d63b;
+constexpr uint32_t kEnrageSlowMotion = 0xb33c81eb;
+constexpr uint32_t kHardEnrageSlowMotion = 0xf008e42e;
+constexpr uint32_t kSpawnThornSoldiers = 0x5c52dc07;
+constexpr uint32_t kSpawnNibbots = 0x5d52dd9a;
+constexpr uint32_t kEnrageCinematicDone = 0x2fb09909;
+constexpr uint32_t kFightStart = 0x43e3464b; // the buff event on the boss
+
+// Events raised for the room's other logics.
+constexpr uint32_t kBossCinematicStart = 0x5298aa8f;
+constexpr uint32_t kNarrativePauseOff = 0x9a3482ec;
+constexpr uint32_t kBossEncounterStart = 0x8593076d;
+constexpr uint32_t kBossFightBegins = 0xf41bb8f5;
+constexpr uint32_t kAllEnemiesDefeated = 0x21bbedbc;
+constexpr uint32_t kBossPostFight = 0x747d18ad;
+
+// The dialogue lines.
+constexpr uint32_t kLineArrival = 0x1bca15e7;
+constexpr uint32_t kLineSummon = 0xb9662bcc;
+constexpr uint32_t kLineIntro = 0x3e7bb71f;
+constexpr uint32_t kLineDeath = Kiv::Base::hashFnv1a("Boss_Zorva_Death");
+constexpr uint32_t kLineTeleportOut = 0x5ce03a1e;
+constexpr uint32_t kLineOrriskArrival = 0xa59b0c27;
+constexpr uint32_t kLineEnrage = 0x29996284;
+
+// The barks and the lines they play, in the order of their callbacks.
+struct Bark {
+    uint32_t mEvent;
+    uint32_t mLine;
+};
+constexpr Bark kBarks[] = {
+    {0xc2e5c0de, 0x26af0f52}, {0xa8adf2de, kLineEnrage}, {0xef9d2b1d, 0xb09e5799},
+    {0x1c8a1b27, 0x0a67fd35}, {0x8bbae2e2, 0x3de2fe7e},
+};
+
+// Narrative flags: hard mode, the fight start, the victory.
+constexpr int32_t kFlagHardMode = 29;
+constexpr int32_t kFlagFightStart = 2;
+constexpr int32_t kFlagVictory = 3;
+
+// Player statistics.
+constexpr uint32_t kStatBossKills = 8;
+constexpr uint32_t kStatHasSeenEnrage = 17;
+constexpr uint32_t kStatReached = 62;
+constexpr uint32_t kStatVictoryKunai = 63;
+constexpr uint32_t kStatVictoryFlame = 64;
+constexpr uint32_t kStatVictoryShadowHard = 65;
+constexpr uint32_t kStatVictoryAny = 189;
+constexpr uint32_t kStatDefeatBossAny = 216;
+constexpr uint32_t kStatReachedFlame = 228;
+constexpr uint32_t kStatVictoryGauntletHard = 237;
+
+// The HUD elements shown once the heroes may move, in order.
+constexpr int32_t kHudElements[] = {4, 2, 3, 5, 1, 19, 18};
+
+// The player's lifetime boss kills of Zorva round to 1: this room's
+// victory was the first.
+bool isFirstVictory();
+
+void build(Kiv::Gameplay::CLevelLogic* logic);
+// The unit's level logics, in link order.
+std::span<const Kiv::Gameplay::DefinitionListNode> links();
+
+} // namespace Kiv::Solvane::ZorvaEncounter
