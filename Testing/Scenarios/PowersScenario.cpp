@@ -9,7 +9,8 @@
 // meteor pulses over two enemies. "powers-ninja": a plain star
 // pierces two enemies in a row, the ricochet bounces twice, adrenaline
 // stacks a kill each and an unguarded hit ends it, a smoke bomb dashes and
-// lands on the hero, and a storm volley throws its stars 0.2 s apart.
+// lands on the hero, a storm volley throws its stars 0.2 s apart, and a
+// chakram turns at once on a wall and hits again on its way back.
 // Health, buffs with stacks, the shots with their paths and every frame the peer receives (in
 // hex) are printed. "powers-astral": the astral powers reach the heroes
 // through the reward grant as a player's pick does (a first pick that is
@@ -35,6 +36,7 @@
 #include "Common/Helpers/RewardHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
@@ -94,7 +96,10 @@ StageOptions ninjaOptions()
                       "Buff_Intangibility", "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableSpecial",
                       "Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableTool",
                       "BuffMarker_Ability_Ninja_002_ShurikenStorm", "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload",
-                      "Buff_Ninja_009_QuickHands", "Buff_PlayingExclusiveAbility"};
+                      "Buff_Ninja_009_QuickHands", "Buff_PlayingExclusiveAbility",
+                      "Buff_Ninja_010_ThrowingArtsChakram"};
+    // A wall off to the side, for the chakram's turn.
+    options.mWalls = {{-20.0f, -8.0f, -10.0f, -8.0f}};
     // The far enemy throws the smoke bomb and the storm at the hero.
     options.mAbilities = {"Ability_Ninja_001_SmokeBomb", "Ability_Ninja_002_ShurikenStorm"};
     options.mbMovable = true;
@@ -454,6 +459,26 @@ void runPowersNinja(ScenarioTrace& trace)
             shots.look(&trace, float(frame) * kDelta);
         }
         run(stage, watch, shots, trace, frame, 10, false);
+        traceState(trace, stage);
+
+        trace.line("a chakram towards the wall 6 ahead, through enemy 3 at 3: it turns at the wall at once and hits "
+                   "enemy 3 again on its way back to the hero (the ricochet taken off first, so it pierces)");
+        ActionCancelBuff(ActorReference(hero), hashFnv1a("Buff_Ninja_014_ThrowingArtsRicochet")).execute(false);
+        pick(trace, hero, "Buff_Ninja_010_ThrowingArtsChakram");
+        Stage::place(hero, {-15.0f, 0.0f, -2.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(bomber, {-15.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+        run(stage, watch, shots, trace, frame, 2, false);
+        traceState(trace, stage);
+        ActionFireProjectile chakram(getWorldId(hero), getWorldId(hero), hashFnv1a("Shot_Shuriken"), 0, 0, 0, nullptr,
+                                     0, 0.0f, 0.0f);
+        chakram.setTargetLocation({-15.0f, 0.0f, -12.0f});
+        chakram.execute(false);
+        shots.look(&trace, float(frame) * kDelta);
+        for (int i = 0; i < 8; ++i) {
+            run(stage, watch, shots, trace, frame, 4, false);
+            shots.tracePositions(trace);
+        }
+        run(stage, watch, shots, trace, frame, 20, false);
         traceState(trace, stage);
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
