@@ -5,7 +5,8 @@
 // capped to Chunky Mixture's level-0 cap at its first tick, ticks five times
 // a second, and at its end passes to the nearest enemy (Living Ingredients)
 // with a tether; a poisoned enemy's death bursts on its allies (Goodbye);
-// Catalytic Consequence consumes a poison. "powers-flame" adds three
+// Catalytic Consequence consumes a poison; an enemy's canister poisons the
+// hero before its burst. "powers-flame" adds three
 // meteor pulses over two enemies. "powers-ninja": a plain star
 // pierces two enemies in a row, the ricochet bounces twice, adrenaline
 // stacks a kill each and an unguarded hit ends it, a smoke bomb dashes and
@@ -79,9 +80,13 @@ StageOptions oozeOptions()
     StageOptions options;
     options.mBuffs = {"Buff_Ooze_DoT", "Buff_Ooze_OnHit_Effect_Payload", "Buff_Ooze_OnHit_Effect_Control",
                       "Buff_Ooze_005_ChunkyMixture", "Buff_Ooze_006_LivingIngredients", "Buff_Ooze_010_Goodbye",
-                      "Buff_Ooze_011_CatalyticConsequence", "Buff_PowerCountTracker_Ooze", "Buff_PlayerFacing_Stun"};
+                      "Buff_Ooze_011_CatalyticConsequence", "Buff_PowerCountTracker_Ooze", "Buff_PlayerFacing_Stun",
+                      "BuffMarker_Ability_Ooze_002_UnstableCanister", "Buff_PlayingExclusiveAbility"};
+    // The far enemy throws the canister at the hero.
+    options.mAbilities = {"Ability_Ooze_002_UnstableCanister"};
     options.mbMovable = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Ooze.def", "build://Definitions/Powers/PowerValues.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -377,6 +382,17 @@ void runPowersOoze(ScenarioTrace& trace)
         traceState(trace, stage);
         hit(trace, hero, stage.enemy(kNonElite), 0x2, 1.0f);
         run(stage, watch, shots, trace, frame, 2, true);
+
+        trace.line("a canister of enemy 3 at level 2 beside the hero: int word 22 poison stacks on the hero, then "
+                   "the burst's word 10, and the poison's first tick at once");
+        CActor* thrower = stage.enemy(kElite2);
+        Stage::place(thrower, {0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 1.0f});
+        give(thrower, thrower, "BuffMarker_Ability_Ooze_002_UnstableCanister", 2, -1.0f);
+        run(stage, watch, shots, trace, frame, 2, false);
+        Stage::rebuild(thrower, "Ability_Ooze_002_UnstableCanister");
+        traceState(trace, stage);
+        Stage::play(thrower, "Ability_Ooze_002_UnstableCanister", nullptr);
+        run(stage, watch, shots, trace, frame, 6, true);
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
         traceState(trace, stage);
