@@ -10,8 +10,9 @@
 // meteor pulses over two enemies. "powers-ninja": a plain star
 // pierces two enemies in a row, the ricochet bounces twice, adrenaline
 // stacks a kill each and an unguarded hit ends it, a smoke bomb dashes and
-// lands on the hero, a storm volley throws its stars 0.2 s apart, and a
-// chakram turns at once on a wall and hits again on its way back.
+// lands on the hero, a storm volley throws its stars 0.2 s apart, a
+// Shuriken Dash fan (level 2, quick hands 3) leaves at its five angles, and
+// a chakram turns at once on a wall and hits again on its way back.
 // Health, buffs with stacks, the shots with their paths and every frame the peer receives (in
 // hex) are printed. "powers-astral": the astral powers reach the heroes
 // through the reward grant as a player's pick does (a first pick that is
@@ -101,7 +102,7 @@ StageOptions ninjaOptions()
                       "Buff_Intangibility", "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableSpecial",
                       "Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableTool",
                       "BuffMarker_Ability_Ninja_002_ShurikenStorm", "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload",
-                      "Buff_Ninja_009_QuickHands", "Buff_PlayingExclusiveAbility",
+                      "Buff_Ninja_009_QuickHands", "Buff_PlayingExclusiveAbility", "Buff_Ninja_003_ShurikenDash",
                       "Buff_Ninja_010_ThrowingArtsChakram"};
     // A wall off to the side, for the chakram's turn.
     options.mWalls = {{-20.0f, -8.0f, -10.0f, -8.0f}};
@@ -473,6 +474,25 @@ void runPowersNinja(ScenarioTrace& trace)
         for (int i = 0; i < 6; ++i) {
             run(stage, watch, shots, trace, frame, 4, false);
             shots.look(&trace, float(frame) * kDelta);
+        }
+        run(stage, watch, shots, trace, frame, 10, false);
+        traceState(trace, stage);
+
+        trace.line("Shuriken Dash at level 2 with quick hands 3, no enemy in reach: at a dash start, stars along "
+                   "the facing at -0.5w and +0.5w, then the extras at -2.5w, +1.5w and -1.5w (w = word 17, 12 "
+                   "degrees; a negative offset turns towards +x)");
+        Stage::place(hero, {-15.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(bomber, {30.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        pick(trace, hero, "Buff_Ninja_003_ShurikenDash");
+        pick(trace, hero, "Buff_Ninja_003_ShurikenDash");
+        for (int i = 0; i < 3; ++i)
+            pick(trace, hero, "Buff_Ninja_009_QuickHands");
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "OnDashStart");
+        shots.look(&trace, float(frame) * kDelta);
+        for (int i = 0; i < 3; ++i) {
+            run(stage, watch, shots, trace, frame, 3, false);
+            shots.tracePositions(trace);
         }
         run(stage, watch, shots, trace, frame, 10, false);
         traceState(trace, stage);
