@@ -12,11 +12,13 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "Testing/DesignImage.h"
+#include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace Kiv::Solvane {
 namespace {
@@ -299,6 +301,59 @@ TEST_F(MeteorStorm, AnUnmarkedDoNotTargetCarrierIsNeverPickedButStillHurtAndAGon
     EXPECT_EQ(fired.mShots.size(), 2u);
     EXPECT_NEAR(before[0] - health(shielded), word(kStormRecord, 9), 0.05f);
     EXPECT_NEAR(before[1] - health(other), word(kStormRecord, 9), 0.05f);
+}
+
+TEST_F(MeteorStorm, AMeteorWithoutAnOwnerFallsOnNoOneAndHurtsNoOne)
+{
+    level(3);
+    CActor* hero = mpStage->hero(0);
+    const float before[2] = {health(mpStage->hero(0)), health(mpStage->hero(1))};
+    FireWatch fired;
+    ActionFireProjectile(0, getWorldId(mpThrower), getWorldId(hero), hashFnv1a("Buff_Flame_002_FlameStrike_Shot"), 0,
+                         0, 0, nullptr, 0, 0.0f, 0.0f, 0.0f)
+        .execute(false);
+    runFor(2.0f);
+    ASSERT_EQ(fired.mShots.size(), 1u);
+    EXPECT_EQ(fired.mShots[0].mOwner, 0u);
+    EXPECT_FLOAT_EQ(health(mpStage->hero(0)), before[0]);
+    EXPECT_FLOAT_EQ(health(mpStage->hero(1)), before[1]);
+}
+
+// The storm on a stage whose data lacks the storm's row.
+StageOptions stormWithoutRecordStage()
+{
+    StageOptions options = stormStage();
+    options.mShippedDocuments.clear();
+    return options;
+}
+
+class MeteorStormWithoutItsRecord : public StageTest {
+protected:
+    MeteorStormWithoutItsRecord() : StageTest(stormWithoutRecordStage()) {}
+};
+
+TEST_F(MeteorStormWithoutItsRecord, TheStormLastsNoTimeDropsNothingAndNamesTheMissingRow)
+{
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    CActor* thrower = mEnemies[0];
+    ASSERT_NE(Stage::rebuild(thrower, "Ability_Flame_002_MeteorStorm"), nullptr);
+    ActionApplyBuff(ActorReference(thrower), ActorReference(thrower),
+                    hashFnv1a("BuffMarker_Ability_Flame_002_MeteorStorm"), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0,
+                    0)
+        .execute(false);
+    run(1);
+    EXPECT_FLOAT_EQ(FlamePowers::meteorStormDuration(thrower), 0.0f);
+    const float before[2] = {health(mpStage->hero(0)), health(mpStage->hero(1))};
+    FireWatch fired;
+    Stage::play(thrower, "Ability_Flame_002_MeteorStorm", nullptr);
+    runFor(3.0f);
+    EXPECT_EQ(stacksOn(thrower, "Buff_Ability_Flame_002_MeteorStorm_Control"), 0);
+    EXPECT_TRUE(fired.mShots.empty());
+    EXPECT_FLOAT_EQ(health(mpStage->hero(0)), before[0]);
+    EXPECT_FLOAT_EQ(health(mpStage->hero(1)), before[1]);
+    char key[16];
+    std::snprintf(key, sizeof key, "%08x", hashFnv1a(kStormRecord));
+    EXPECT_TRUE(log.contains(key)) << "the Error line names the missing row";
 }
 
 

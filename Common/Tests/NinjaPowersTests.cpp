@@ -3,12 +3,16 @@
 // guard-break mark from every attacker but not for 0x800 damage, First
 // Strike's dash payload, adrenaline's kill stacks and their end at an
 // unguarded hit, the storm's volleys and the smoke bomb's dodge, dash,
-// protections and landing.
+// protections and landing, Quick Feet's dash charges by level and
+// Shuriken Engineer's ability mark on stars.
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Tests/PowerStage.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 
@@ -140,6 +144,101 @@ TEST_F(NinjaStage, AdrenalineStacksAKillEachAndAnUnguardedHitEndsItAll)
     EXPECT_EQ(stacksOn(mpHero, "Buff_Ninja_011_Adrenaline_Payload"), 0);
 }
 
+// A float word of a shipped row set for one test, in the loaded image the
+// powers read; the old value comes back at the end.
+class ScopedWord {
+public:
+    ScopedWord(const char* record, uint32_t index, float value)
+    {
+        const DesignRecord row = DesignRows::powerStats(0, hashFnv1a(record));
+        if (!row.isValid() || index >= PowerStatsLayout::kFirstIntEntry)
+            return;
+        mpSlot = reinterpret_cast<float*>(const_cast<uint8_t*>(row.data()) + PowerStatsLayout::entryOffset(index));
+        mOld = *mpSlot;
+        *mpSlot = value;
+    }
+    ~ScopedWord()
+    {
+        if (mpSlot)
+            *mpSlot = mOld;
+    }
+    bool isSet() const { return mpSlot != nullptr; }
+
+private:
+    float* mpSlot = nullptr;
+    float mOld = 0.0f;
+};
+
+TEST_F(NinjaStage, ShurikenEngineerAtChanceOneMarksEveryStarAsAnAbility)
+{
+    struct Case {
+        float chance;
+        uint64_t hitFlags;
+        bool marked;
+    };
+    const Case cases[] = {{1.0f, kStar, true}, {1.0f, 0x1, false}, {0.0f, kStar, false}};
+    givePower("Buff_Ninja_015_ShurikenEngineer", 1);
+    for (const Case& c : cases) {
+        const ScopedWord chance("*Buff_Ninja_015_ShurikenEngineer*", 17, c.chance);
+        ASSERT_TRUE(chance.isSet());
+        for (int i = 0; i < 20; ++i) {
+            DamageRecord record;
+            record.mSource.set(mpHero);
+            record.mTarget.set(mEnemies[0]);
+            record.mFlags = c.hitFlags;
+            record.mBaseAmount[0] = record.mBaseAmount[1] = 1.0f;
+            ASSERT_NE(dispatchDamage(record), nullptr);
+            EXPECT_EQ((record.mFlags & 0x8) != 0, c.marked) << c.chance << " " << c.hitFlags << " " << i;
+            run(1);
+        }
+    }
+}
+
+// Quick Feet on a fighter holding a dash ability (many charges).
+StageOptions quickFeetStage()
+{
+    StageOptions options = ninjaStage();
+    options.mBuffs.push_back("Buff_Ninja_005_QuickFeet");
+    options.mKeyedAbilities = {{"Ability_Ninja_001_SmokeBomb", "dash"}};
+    options.mShippedDocuments.push_back("build://Definitions/Powers/PowerValues.def");
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+class QuickFeet : public StageTest {
+protected:
+    QuickFeet() : StageTest(quickFeetStage()) {}
+    float dashCharges(CActor* actor)
+    {
+        CAbilitySet* set = findChild<CAbilitySet>(actor);
+        CAbility* dash = set ? set->findAbility(hashFnv1a("dash")) : nullptr;
+        return dash ? dash->getMaxCharges() : -1.0f;
+    }
+    void give(CActor* actor, int32_t stacks)
+    {
+        ActionApplyBuff(ActorReference(actor), ActorReference(actor), hashFnv1a("Buff_Ninja_005_QuickFeet"), 0, 0, 0,
+                        0, -1.0f, stacks, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+        run(1);
+    }
+};
+
+TEST_F(QuickFeet, EachLevelReplacesTheChargesOfTheLevelBelow)
+{
+    CActor* dasher = mEnemies[0];
+    const float base = dashCharges(dasher);
+    ASSERT_GT(base, 0.0f);
+    const char* record = "*Buff_Ninja_005_QuickFeet*";
+    // Level 2 alone: the level-2 charges, never the level-1 ones on top.
+    CActor* straight = mEnemies[1];
+    give(straight, 2);
+    EXPECT_FLOAT_EQ(dashCharges(straight), dashCharges(mEnemies[2]) + float(intWord(record, 22)));
+    for (int32_t level = 1; level <= 3; ++level) {
+        give(dasher, 1);
+        ASSERT_EQ(stacksOn(dasher, "Buff_Ninja_005_QuickFeet"), level);
+        EXPECT_FLOAT_EQ(dashCharges(dasher), base + float(intWord(record, 20 + level))) << level;
+    }
+}
 
 // The storm, held by an enemy against the two heroes.
 StageOptions stormStage()

@@ -5,11 +5,14 @@
 // capped to Chunky Mixture's level-0 cap at its first tick, ticks five times
 // a second, and at its end passes to the nearest enemy (Living Ingredients)
 // with a tether; a poisoned enemy's death bursts on its allies (Goodbye);
-// Catalytic Consequence consumes a poison. "powers-flame" adds three
+// Catalytic Consequence consumes a poison; an enemy's canister poisons the
+// hero before its burst. "powers-flame" adds three
 // meteor pulses over two enemies. "powers-ninja": a plain star
 // pierces two enemies in a row, the ricochet bounces twice, adrenaline
 // stacks a kill each and an unguarded hit ends it, a smoke bomb dashes and
-// lands on the hero, and a storm volley throws its stars 0.2 s apart.
+// lands on the hero, a storm volley throws its stars 0.2 s apart, a
+// Shuriken Dash fan (level 2, quick hands 3) leaves at its five angles, and
+// a chakram turns at once on a wall and hits again on its way back.
 // Health, buffs with stacks, the shots with their paths and every frame the peer receives (in
 // hex) are printed. "powers-astral": the astral powers reach the heroes
 // through the reward grant as a player's pick does (a first pick that is
@@ -35,6 +38,7 @@
 #include "Common/Helpers/RewardHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
@@ -77,9 +81,13 @@ StageOptions oozeOptions()
     StageOptions options;
     options.mBuffs = {"Buff_Ooze_DoT", "Buff_Ooze_OnHit_Effect_Payload", "Buff_Ooze_OnHit_Effect_Control",
                       "Buff_Ooze_005_ChunkyMixture", "Buff_Ooze_006_LivingIngredients", "Buff_Ooze_010_Goodbye",
-                      "Buff_Ooze_011_CatalyticConsequence", "Buff_PowerCountTracker_Ooze", "Buff_PlayerFacing_Stun"};
+                      "Buff_Ooze_011_CatalyticConsequence", "Buff_PowerCountTracker_Ooze", "Buff_PlayerFacing_Stun",
+                      "BuffMarker_Ability_Ooze_002_UnstableCanister", "Buff_PlayingExclusiveAbility"};
+    // The far enemy throws the canister at the hero.
+    options.mAbilities = {"Ability_Ooze_002_UnstableCanister"};
     options.mbMovable = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Ooze.def", "build://Definitions/Powers/PowerValues.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -94,7 +102,10 @@ StageOptions ninjaOptions()
                       "Buff_Intangibility", "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableSpecial",
                       "Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableTool",
                       "BuffMarker_Ability_Ninja_002_ShurikenStorm", "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload",
-                      "Buff_Ninja_009_QuickHands", "Buff_PlayingExclusiveAbility"};
+                      "Buff_Ninja_009_QuickHands", "Buff_PlayingExclusiveAbility", "Buff_Ninja_003_ShurikenDash",
+                      "Buff_Ninja_010_ThrowingArtsChakram"};
+    // A wall off to the side, for the chakram's turn.
+    options.mWalls = {{-20.0f, -8.0f, -10.0f, -8.0f}};
     // The far enemy throws the smoke bomb and the storm at the hero.
     options.mAbilities = {"Ability_Ninja_001_SmokeBomb", "Ability_Ninja_002_ShurikenStorm"};
     options.mbMovable = true;
@@ -372,6 +383,17 @@ void runPowersOoze(ScenarioTrace& trace)
         traceState(trace, stage);
         hit(trace, hero, stage.enemy(kNonElite), 0x2, 1.0f);
         run(stage, watch, shots, trace, frame, 2, true);
+
+        trace.line("a canister of enemy 3 at level 2 beside the hero: int word 22 poison stacks on the hero, then "
+                   "the burst's word 10, and the poison's first tick at once");
+        CActor* thrower = stage.enemy(kElite2);
+        Stage::place(thrower, {0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 1.0f});
+        give(thrower, thrower, "BuffMarker_Ability_Ooze_002_UnstableCanister", 2, -1.0f);
+        run(stage, watch, shots, trace, frame, 2, false);
+        Stage::rebuild(thrower, "Ability_Ooze_002_UnstableCanister");
+        traceState(trace, stage);
+        Stage::play(thrower, "Ability_Ooze_002_UnstableCanister", nullptr);
+        run(stage, watch, shots, trace, frame, 6, true);
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
         traceState(trace, stage);
@@ -454,6 +476,45 @@ void runPowersNinja(ScenarioTrace& trace)
             shots.look(&trace, float(frame) * kDelta);
         }
         run(stage, watch, shots, trace, frame, 10, false);
+        traceState(trace, stage);
+
+        trace.line("Shuriken Dash at level 2 with quick hands 3, no enemy in reach: at a dash start, stars along "
+                   "the facing at -0.5w and +0.5w, then the extras at -2.5w, +1.5w and -1.5w (w = word 17, 12 "
+                   "degrees; a negative offset turns towards +x)");
+        Stage::place(hero, {-15.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(bomber, {30.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        pick(trace, hero, "Buff_Ninja_003_ShurikenDash");
+        pick(trace, hero, "Buff_Ninja_003_ShurikenDash");
+        for (int i = 0; i < 3; ++i)
+            pick(trace, hero, "Buff_Ninja_009_QuickHands");
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "OnDashStart");
+        shots.look(&trace, float(frame) * kDelta);
+        for (int i = 0; i < 3; ++i) {
+            run(stage, watch, shots, trace, frame, 3, false);
+            shots.tracePositions(trace);
+        }
+        run(stage, watch, shots, trace, frame, 10, false);
+        traceState(trace, stage);
+
+        trace.line("a chakram towards the wall 6 ahead, through enemy 3 at 3: it turns at the wall at once and hits "
+                   "enemy 3 again on its way back to the hero (the ricochet taken off first, so it pierces)");
+        ActionCancelBuff(ActorReference(hero), hashFnv1a("Buff_Ninja_014_ThrowingArtsRicochet")).execute(false);
+        pick(trace, hero, "Buff_Ninja_010_ThrowingArtsChakram");
+        Stage::place(hero, {-15.0f, 0.0f, -2.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(bomber, {-15.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+        run(stage, watch, shots, trace, frame, 2, false);
+        traceState(trace, stage);
+        ActionFireProjectile chakram(getWorldId(hero), getWorldId(hero), hashFnv1a("Shot_Shuriken"), 0, 0, 0, nullptr,
+                                     0, 0.0f, 0.0f);
+        chakram.setTargetLocation({-15.0f, 0.0f, -12.0f});
+        chakram.execute(false);
+        shots.look(&trace, float(frame) * kDelta);
+        for (int i = 0; i < 8; ++i) {
+            run(stage, watch, shots, trace, frame, 4, false);
+            shots.tracePositions(trace);
+        }
+        run(stage, watch, shots, trace, frame, 20, false);
         traceState(trace, stage);
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
