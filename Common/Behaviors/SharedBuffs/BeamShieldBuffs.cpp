@@ -94,22 +94,83 @@ float wallDistance(const Vector3& start, const Vector3& direction, float range)
     return distance;
 }
 
-Beam beamOf(G::EvalContext& context)
+// Everything a beam's shape is computed from: the buff, its bearer's place
+// and facing, the walls (a collision world at one revision) and the time.
+struct BeamInputs {
+    const G::CBuff* mpBuff = nullptr;
+    const G::CollisionWorld2D* mpWorld = nullptr;
+    uint32_t mRevision = 0;
+    float mWorldTime = 0.0f;
+    Vector3 mStart{};
+    Vector3 mFacing{};
+    float mElapsed = 0.0f;
+    float mDuration = 0.0f;
+    float mRange = 0.0f;
+    float mEndOrRate = 0.0f;
+    int32_t mStyle = 0;
+    int32_t mStartAngle = 0;
+};
+
+bool same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool same(const BeamInputs& a, const BeamInputs& b)
 {
-    Beam beam;
+    return a.mpBuff == b.mpBuff && a.mpWorld == b.mpWorld && a.mRevision == b.mRevision &&
+           a.mWorldTime == b.mWorldTime && same(a.mStart, b.mStart) && same(a.mFacing, b.mFacing) &&
+           a.mElapsed == b.mElapsed && a.mDuration == b.mDuration && a.mRange == b.mRange &&
+           a.mEndOrRate == b.mEndOrRate && a.mStyle == b.mStyle && a.mStartAngle == b.mStartAngle;
+}
+
+bool inputsOf(G::EvalContext& context, BeamInputs& in)
+{
     const G::CBuff* buff = buffOf(context);
     G::CActor* bearer = context.getBearer();
     if (!buff || !bearer)
-        return beam;
-    beam.mStyle = buff->getIntParam1();
-    beam.mStart = bearer->getPosition();
-    const float angle = sweepAngle(beam.mStyle, static_cast<float>(buff->getIntParam2()), buff->getFloatParam3(),
-                                   buff->getElapsed(), buff->getDuration());
-    beam.mDirection = beamDirection(G::ownerFacing(context), angle);
-    const float range = buff->getFloatParam2();
-    beam.mLength = range >= kSmallest ? beamLength(range, wallDistance(beam.mStart, beam.mDirection, range))
-                                      : beamLength(range, -1.0f);
+        return false;
+    in.mpBuff = buff;
+    in.mpWorld = G::currentCollisionWorld();
+    in.mRevision = in.mpWorld ? in.mpWorld->revision() : 0;
+    in.mWorldTime = G::getWorldTime();
+    in.mStart = bearer->getPosition();
+    in.mFacing = G::ownerFacing(context);
+    in.mElapsed = buff->getElapsed();
+    in.mDuration = buff->getDuration();
+    in.mRange = buff->getFloatParam2();
+    in.mEndOrRate = buff->getFloatParam3();
+    in.mStyle = buff->getIntParam1();
+    in.mStartAngle = buff->getIntParam2();
+    return true;
+}
+
+Beam beamFrom(const BeamInputs& in)
+{
+    Beam beam;
+    beam.mStyle = in.mStyle;
+    beam.mStart = in.mStart;
+    const float angle =
+        sweepAngle(in.mStyle, static_cast<float>(in.mStartAngle), in.mEndOrRate, in.mElapsed, in.mDuration);
+    beam.mDirection = beamDirection(in.mFacing, angle);
+    beam.mLength = in.mRange >= kSmallest
+                       ? beamLength(in.mRange, wallDistance(beam.mStart, beam.mDirection, in.mRange))
+                       : beamLength(in.mRange, -1.0f);
     return beam;
+}
+
+// A beam is asked for its shape several times a frame (its length and
+// destination effects, then its damage tick's length and filter): a repeat
+// with the same inputs is answered from the last computation.
+Beam beamOf(G::EvalContext& context)
+{
+    thread_local BeamInputs tLastInputs;
+    thread_local Beam tLastBeam;
+    BeamInputs in;
+    if (!inputsOf(context, in))
+        return Beam{};
+    if (!same(in, tLastInputs)) {
+        tLastBeam = beamFrom(in);
+        tLastInputs = in;
+    }
+    return tLastBeam;
 }
 
 void endPoint(void* context, Vector3* point)

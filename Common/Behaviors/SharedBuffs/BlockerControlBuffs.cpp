@@ -257,7 +257,9 @@ void hitAndShow(G::CBuff* buff, const char* effect, float size, bool killAtEnd)
     G::BuffScript* frame =
         BehaviorList::appendTrigger(buff->appendOperation(), G::WhileActiveTrigger(), G::EveryFrameTrigger());
     G::PfxParams pfx;
-    pfx.setPath(effect).setAttachOrigin().setFollow(true).setKillAtEnd(killAtEnd).setRadius(size);
+    // Made once and refreshed every frame: restarting it each frame would
+    // leave a stopped effect behind per frame while its particles play out.
+    pfx.setPath(effect).setAttachOrigin().setFollow(true).setKillAtEnd(killAtEnd).setRadius(size).setExtraFlag(true);
     pfx.mpColorCallback = &wallColourCallback;
     Steps::block(frame, PresentationKind::kBuffPlayPfx, &pfx);
 }

@@ -76,26 +76,31 @@ template <class Context>
 bool buildInputs(SpawnInputs& in, CActor* spawnAt, CActor* evaluator, Context& context, const PfxParams& params,
                  KeptPathHash* kept = nullptr)
 {
-    if (params.mpPathCallback)
-        params.mpPathCallback(&context, in.mPath, PfxParams::kPathCapacity);
-    else if (params.mpPath)
-        Kiv::Base::strCopy(in.mPath, PfxParams::kPathCapacity, params.mpPath);
-    in.mPath[PfxParams::kPathCapacity - 1] = 0;
     // A fixed path is the definition's text, which does not change: an
-    // effect refreshed every frame hashes it once.
+    // effect refreshed every frame copies and hashes it once (a refresh
+    // reads neither the copy nor the name).
     const bool fixed = kept && !params.mpPathCallback && params.mpPath;
     uint32_t hash = 0;
+    const char* name = in.mPath;
     if (fixed && kept->mpPath == params.mpPath) {
         hash = kept->mHash;
+        name = params.mpPath;
     } else {
+        if (params.mpPathCallback)
+            params.mpPathCallback(&context, in.mPath, PfxParams::kPathCapacity);
+        else if (params.mpPath)
+            Kiv::Base::strCopy(in.mPath, PfxParams::kPathCapacity, params.mpPath);
+        in.mPath[PfxParams::kPathCapacity - 1] = 0;
+        if (in.mPath[0] == 0)
+            return false;
         hash = Kiv::Base::hashFnv1a(in.mPath);
-        if (fixed)
+        if (fixed && hash != 0)
             *kept = {params.mpPath, hash};
     }
-    if (in.mPath[0] == 0 || hash == 0)
+    if (hash == 0)
         return false;
     PfxSpawnDesc& d = in.mDesc;
-    d.mpEffectName = in.mPath;
+    d.mpEffectName = name;
     d.mEffectNameHash = hash;
     d.mDuration = floatOf(params.mDuration, context, evaluator);
     d.mbFollow = (params.mFlags & kPfxFollow) != 0;

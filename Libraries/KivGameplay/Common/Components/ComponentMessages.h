@@ -32,6 +32,46 @@ void sendToChildren(Component* parent, uint32_t hash, Args... args)
     }
 }
 
+namespace MessageDetail {
+
+// The handlers a broadcast found for the last few component types it met:
+// a subtree holds long runs of a few types, and each lookup scans the
+// type's table. The tables do not change while a message is delivered.
+struct HandlerMemo {
+    static constexpr uint32_t kSlots = 4;
+    const ComponentType* mTypes[kSlots] = {};
+    MessageHandler mHandlers[kSlots] = {};
+    uint32_t mNext = 0;
+
+    MessageHandler find(const ComponentType* type, uint32_t hash)
+    {
+        for (uint32_t i = 0; i < kSlots; ++i)
+            if (mTypes[i] == type)
+                return mHandlers[i];
+        const MessageHandlerEntry* entry = type->findMessageHandler(hash);
+        mTypes[mNext] = type;
+        mHandlers[mNext] = entry ? entry->mpHandler : nullptr;
+        mNext = (mNext + 1) % kSlots;
+        return entry ? entry->mpHandler : nullptr;
+    }
+};
+
+template <class... Args>
+void sendToSubtreeWith(HandlerMemo& memo, Component* root, bool includeRoot, uint32_t hash, Args... args)
+{
+    if (includeRoot)
+        if (const ComponentType* type = Component::typeOf(root))
+            if (MessageHandler handler = memo.find(type, hash))
+                handler(root, hash, args...);
+    for (Component* child = root->firstChild(); child;) {
+        Component* next = child->nextSibling();
+        sendToSubtreeWith(memo, child, true, hash, args...);
+        child = next;
+    }
+}
+
+} // namespace MessageDetail
+
 // Every component below the root, depth first in pre-order (a component,
 // then its children, then its next sibling); the root itself first when
 // includeRoot is set.
@@ -40,13 +80,8 @@ void sendToSubtree(Component* root, bool includeRoot, uint32_t hash, Args... arg
 {
     if (!root)
         return;
-    if (includeRoot)
-        sendMessage(root, hash, args...);
-    for (Component* child = root->firstChild(); child;) {
-        Component* next = child->nextSibling();
-        sendToSubtree(child, true, hash, args...);
-        child = next;
-    }
+    MessageDetail::HandlerMemo memo;
+    MessageDetail::sendToSubtreeWith(memo, root, includeRoot, hash, args...);
 }
 
 // The depth limit of a subtree broadcast: 1 reaches the root's direct

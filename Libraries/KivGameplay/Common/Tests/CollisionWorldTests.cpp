@@ -652,3 +652,29 @@ TEST(CollisionWorldLifetime, OneCurrentWorldBetweenStartAndStop)
     destroyCollisionWorld();
     EXPECT_EQ(currentCollisionWorld(), nullptr);
 }
+
+// Queries cached against the revision stay right: every change of the
+// bodies moves it on, a query does not.
+TEST_F(CollisionWorldTest, TheRevisionMovesWithEveryChangeOfTheBodies)
+{
+    uint32_t seen = mpWorld->revision();
+    const auto moved = [&] {
+        const bool changed = mpWorld->revision() != seen;
+        seen = mpWorld->revision();
+        return changed;
+    };
+    uint32_t circle = mpWorld->addCircle(1, 0, {0, 0}, 1, 1);
+    EXPECT_TRUE(moved()) << "add";
+    uint32_t wall = mpWorld->addPolygon(2, 0, kTriangle, 3, 1);
+    EXPECT_TRUE(moved()) << "add a polygon";
+    float distance = 0.0f;
+    uint32_t hit = kNone;
+    mpWorld->raycastClosest(0, {-5, 0}, {1, 0}, &distance, &hit, 1, nullptr, nullptr, 20.0f);
+    EXPECT_FALSE(moved()) << "a cast changes nothing";
+    mpWorld->setPosition(&circle, {2, 0}, false, 1);
+    EXPECT_TRUE(moved()) << "move";
+    mpWorld->step();
+    EXPECT_TRUE(moved()) << "step";
+    mpWorld->remove(&wall);
+    EXPECT_TRUE(moved()) << "remove";
+}

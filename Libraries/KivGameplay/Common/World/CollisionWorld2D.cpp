@@ -89,6 +89,7 @@ bool CollisionWorld2D::locate(uint32_t handle, uint32_t& type, uint32_t& slot) c
 uint32_t CollisionWorld2D::addBody(uint64_t userValue, uint32_t type, uint32_t mask, uint8_t kind, const Shape& shape,
                                    const Bounds& bounds)
 {
+    ++mRevision;
     const uint32_t index = mFreeIndices[type][mFreeCursor[type]++];
     const uint32_t slot = mBodyCount[type]++;
     const uint32_t handle = type << kTypeShift | index;
@@ -183,6 +184,7 @@ uint32_t CollisionWorld2D::addPolygon(uint64_t userValue, uint32_t type, const V
 
 void CollisionWorld2D::remove(uint32_t* handle)
 {
+    ++mRevision;
     if (handle == nullptr || *handle == kNoBody)
         return;
     uint32_t type = 0;
@@ -227,6 +229,7 @@ CollisionListener* CollisionWorld2D::getListener(uint32_t handle) const
 
 void CollisionWorld2D::setPosition(const uint32_t* handle, const Vector2& position, bool teleport, float radius)
 {
+    ++mRevision;
     uint32_t type = 0;
     uint32_t slot = 0;
     if (handle == nullptr || !locate(*handle, type, slot) || mKinds[type][slot] == kPolygon)
@@ -309,6 +312,7 @@ void CollisionWorld2D::narrowPhase(const Candidate* candidates, uint32_t candida
 
 void CollisionWorld2D::step()
 {
+    ++mRevision;
     Candidate candidates[kMaxCandidates];
     Contact contacts[kMaxContacts];
     uint32_t candidateCount = 0;

@@ -101,6 +101,9 @@ public:
     // False for a handle of no live body.
     bool getBounds(uint32_t handle, Bounds& out) const;
     uint32_t getVertexCount() const { return mVertexCount; }
+    // Changes with every add, remove, move and step: two queries made at the
+    // same revision see the same bodies in the same places.
+    uint32_t revision() const { return mRevision; }
 
 private:
     struct Shape {
@@ -121,6 +124,7 @@ private:
     bool testPair(const Candidate& pair, Kiv::Math::Vector2& point, float& time) const;
 
     uint32_t mParity = 0;
+    uint32_t mRevision = 0;
     // Per type, the bounding circles the earlier types are tested against
     // in a step; null when they could not be allocated (each pair is then
     // tested in place).
