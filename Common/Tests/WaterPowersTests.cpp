@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kiv::Solvane {
 namespace {
@@ -259,6 +260,58 @@ TEST_F(WaterPowersTest, DilutionWidensBothAreasByItsLevelWord)
     const float two = getAttributeVector(mpHero, 28).x - primary;
     EXPECT_NEAR(two / one, word("*Buff_Water_006_Dilution*", 18) / word("*Buff_Water_006_Dilution*", 17), 1e-4f)
         << "the restart follows the new level";
+}
+
+TEST_F(WaterPowersTest, ADashEndBurstsOnAtMostWordTwentyFourEnemiesWithinItsRadius)
+{
+    givePower("Buff_Water_003_WaterDash", 1);
+    const float radius = word("*Buff_Water_003_WaterDash*", 5);
+    const float damage = word("*Buff_Water_003_WaterDash*", 9);
+    const int32_t most = intWord("*Buff_Water_003_WaterDash*", 24);
+    ASSERT_LT(most, int32_t(mEnemies.size())) << "the stage holds more enemies than one burst strikes";
+    for (size_t i = 0; i < mEnemies.size(); ++i)
+        Stage::place(mEnemies[i], {0.5f * radius * (float(i) - 1.5f), 0.0f, 0.5f * radius}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    float before[kTierCount];
+    for (size_t i = 0; i < mEnemies.size(); ++i)
+        before[i] = health(mEnemies[i]);
+    signal("OnDashEnd");
+    int32_t struck = 0;
+    for (size_t i = 0; i < mEnemies.size(); ++i) {
+        const float d = lost(mEnemies[i], before[i]);
+        if (d > kDelta) {
+            EXPECT_NEAR(d, damage, kDelta);
+            ++struck;
+        }
+    }
+    EXPECT_EQ(struck, most);
+    // Nobody in reach: nothing is hurt.
+    park();
+    for (size_t i = 0; i < mEnemies.size(); ++i)
+        before[i] = health(mEnemies[i]);
+    signal("OnDashEnd");
+    for (size_t i = 0; i < mEnemies.size(); ++i)
+        EXPECT_NEAR(lost(mEnemies[i], before[i]), 0.0f, kDelta);
+}
+
+TEST_F(WaterPowersTest, WaterAbilitiesRollsOncePerSpecialOrToolHit)
+{
+    givePower("Buff_Water_004_WaterAbilities", 1);
+    const float chance = word("*Buff_Water_004_WaterAbilities*", 1);
+    const float extra = word("*Buff_Water_004_WaterAbilities*", 9);
+    ASSERT_GT(chance, 0.0f);
+    int extras = 0;
+    constexpr int kHits = 400;
+    for (int i = 0; i < kHits; ++i) {
+        const float d = dealt(mEnemies[0], 0x8, 10.0f);
+        if (std::fabs(d - 10.0f) < kDelta)
+            continue;
+        EXPECT_NEAR(d, 10.0f + extra, kDelta) << "one roll, one extra at most";
+        ++extras;
+    }
+    EXPECT_NEAR(float(extras) / float(kHits), chance, 0.08f);
+    EXPECT_NEAR(dealt(mEnemies[1], 0x1, 10.0f), 10.0f, kDelta) << "a primary hit rolls nothing";
+    EXPECT_NEAR(dealt(mEnemies[1], 0x8 | 0x40000000, 10.0f), 10.0f, kDelta) << "the power bit is excluded";
 }
 
 TEST_F(WaterPowersTest, FrostDurationAndSplashShareByLevel)
