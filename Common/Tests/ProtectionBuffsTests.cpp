@@ -53,6 +53,7 @@
 #include "Common/Behaviors/Powers/Powers_Flame.h"
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
+#include "Common/Behaviors/Powers/Powers_Water.h"
 #include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
@@ -441,6 +442,12 @@ const UnitLinks kUnits[] = {
          addTable(lines, "buff", Kiv::Solvane::ZhelkPowers::links().mBuffs);
          addTable(lines, "shot", Kiv::Solvane::ZhelkPowers::links().mShots);
          addTable(lines, "ability", Kiv::Solvane::ZhelkPowers::links().mAbilities);
+         return lines;
+     }},
+    {"Powers_Water",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::WaterPowers::links().mBuffs);
          return lines;
      }},
 };

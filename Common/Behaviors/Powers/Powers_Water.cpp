@@ -1,0 +1,540 @@
+#include "Common/Behaviors/Powers/Powers_Water.h"
+
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/GameBlockParams.h"
+#include "Common/Behaviors/HeroBlockLists.h"
+#include "Common/Behaviors/HeroCore/HeroBuild.h"
+#include "Common/Behaviors/Powers/PowerShapes.h"
+#include "Common/Blocks/BlockParams.h"
+#include "Common/Helpers/BuffDefinition.h"
+#include "Common/Helpers/PowerValues.h"
+#include "Common/Helpers/RogueHelpers.h"
+#include "Common/Helpers/UpgradeValues.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Buffs/DamageTriggers.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
+#include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Kiv::Solvane::WaterPowers {
+
+namespace G = Kiv::Gameplay;
+using namespace HeroCore::Build;
+using G::BuildingBlockList;
+using G::EvalContext;
+using G::ValueWord;
+using Kiv::Base::hashFnv1a;
+
+namespace {
+
+// The design records.
+constexpr uint32_t kAttacksRecord = hashFnv1a("*Buff_Water_001_WaterAttacks*");
+constexpr uint32_t kTorrentRecord = hashFnv1a("*Buff_Water_002_TorrentialStrike*");
+constexpr uint32_t kDashRecord = hashFnv1a("*Buff_Water_003_WaterDash*");
+constexpr uint32_t kAbilitiesRecord = hashFnv1a("*Buff_Water_004_WaterAbilities*");
+constexpr uint32_t kSplashRecord = hashFnv1a("*Buff_Water_005_SplashDamage*");
+constexpr uint32_t kDilutionRecord = hashFnv1a("*Buff_Water_006_Dilution*");
+// The record's key spells "It" where the buff spells "it".
+constexpr uint32_t kRainsRecord = hashFnv1a("*Buff_Water_007_WhenItRains*");
+constexpr uint32_t kNozzleRecord = hashFnv1a("*Buff_Water_008_PressureNozzle*");
+constexpr uint32_t kFrostRecord = hashFnv1a("*Buff_Water_009_Frost*");
+constexpr uint32_t kFreezeRecord = hashFnv1a("*Buff_Water_010_Freeze*");
+constexpr uint32_t kStickyRecord = hashFnv1a("*PermaUpgrade_Combat_015_StickySubstances*");
+constexpr uint32_t kDarknessRecord = hashFnv1a("*Buff_Astral_021_EternalDarkness*");
+
+constexpr uint32_t kTorrent = hashFnv1a("Buff_Water_002_TorrentialStrike");
+constexpr uint32_t kTorrentBoost = hashFnv1a("Buff_Water_002_TorrentialStrike_Payload");
+constexpr uint32_t kSplash = hashFnv1a("Buff_Water_005_SplashDamage");
+constexpr uint32_t kFrost = hashFnv1a("Buff_Water_009_Frost");
+constexpr uint32_t kFlashFreeze = hashFnv1a("Buff_Water_011_FlashFreeze");
+constexpr uint32_t kFreezeAura = hashFnv1a("Buff_Water_010_Freeze_Aura");
+constexpr uint32_t kSticky = hashFnv1a("Buff_PermaUpgrade_Combat_015_StickySubstances");
+constexpr uint32_t kDarkness = hashFnv1a("Buff_Astral_021_EternalDarkness");
+constexpr uint32_t kMiniboss = hashFnv1a("Buff_Miniboss");
+constexpr uint32_t kDoNotTarget = hashFnv1a("Buff_Marker_DoNotTarget");
+constexpr const char* kTracker = "Buff_PowerCountTracker_Water";
+constexpr const char* kHitEffect = "Buff_Water_DamageFX";
+
+constexpr const char* kImpact = "build://Effects/Common/Water/Water_Impact/Water_Impact.pfx";
+constexpr const char* kExplosion = "build://Effects/Common/Water/Water_Explosion/Water_Explosion.pfx";
+constexpr const char* kBoostEffect =
+    "build://Effects/Common/Water/Water_Status_TorrentialStrike/Water_Status_TorrentialStrike.pfx";
+
+// Water blue (R 12, G 153, B 255) and wave teal (R 51, G 127, B 153), red
+// in the low byte.
+constexpr uint32_t kWaterBlueRgb = 0xff990c;
+constexpr uint32_t kWaveTealRgb = 0x997f33;
+
+constexpr uint8_t kAttributeMultiHit = 38;
+constexpr uint8_t kAttributeAreaPrimary = 28;
+constexpr uint8_t kAttributeAreaSpecial = 29;
+
+float word(uint32_t record, uint32_t index) { return DesignRows::entry(DesignRows::powerStats(0, record), index); }
+int32_t intWord(uint32_t record, uint32_t index)
+{
+    return DesignRows::intEntry(DesignRows::powerStats(0, record), index);
+}
+
+int32_t levelOn(G::CActor* actor, uint32_t buff) { return actor ? UpgradeValues::stacksOf(actor, buff) : 0; }
+
+// Word (first + level - 1) of the record for levels 1 to 3; 0 otherwise.
+float rowAt(uint32_t record, uint32_t first, int32_t level)
+{
+    return level >= 1 && level <= 3 ? word(record, first + uint32_t(level - 1)) : 0.0f;
+}
+
+int32_t ownLevel(EvalContext& context)
+{
+    G::CBuff* buff = context.getOwnerBuff();
+    return buff ? int32_t(buff->getStackCount()) : 0;
+}
+
+void prologue(G::CBuff* buff)
+{
+    BuffDefinition::markPowerBuff(buff);
+    BuffDefinition::addStandardBehaviors(buff, PowerShapes::FamilyCategory::kWater);
+}
+
+namespace Held_ = PowerShapes::HeldBuffs;
+
+void trackerOnly(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, 0, {{kTracker}});
+}
+
+DealDamageParams damageBy(ValueWord (*amount)(EvalContext&), uint64_t flags)
+{
+    DealDamageParams damage;
+    damage.initClearingBothChoices();
+    G::TypedValue32 value;
+    value.setCallback(amount);
+    damage.setAmount(value).setDamageFlags(flags);
+    damage.mPerSelection = 1;
+    return damage;
+}
+
+// The damage chain: the damaged actor takes the amount as water damage and
+// shows the water hit effect.
+void appendDamageChain(BuildingBlockList& list, ValueWord (*amount)(EvalContext&))
+{
+    G::ActorOfInterestParams interest{0};
+    const DealDamageParams damage = damageBy(amount, kPowerFlags);
+    const G::ApplyBuffParams effect = applyRecord(kHitEffect, -1.0f, kTargetSelection);
+    HeroBlockLists::appendNamedBlocks(list, {{"BB_SelectActorOfInterest", &interest},
+                                             {"BB_DealDamage", &damage},
+                                             {"BB_ApplyBuff", &effect},
+                                             {"BB_ClearSelection", nullptr}});
+}
+
+BuildingBlockList multiplyDamage(ValueWord (*amount)(EvalContext&))
+{
+    ModifyValueParams params;
+    params.mOperation = 2;
+    params.mValue.setCallback(amount);
+    return blocks("BB_ModifyDamageInstance", &params);
+}
+
+G::BlockCondition* bearerHas(uint32_t buff, int32_t minimum)
+{
+    return make<BearerHasBuffCondition>(buff, minimum, uint8_t(0));
+}
+
+// The bearer's enemies (never itself) in the circle around it.
+void enemiesAround(G::BlockContextRef context, G::ActorQuery& query, float radius, bool skipMarked)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    if (!bearer) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    query.setCircle(bearer->getPosition(), radius);
+    if (skipMarked)
+        query.addExcludedBuff(kDoNotTarget, true);
+}
+
+// ---- the hit effect -------------------------------------------------------------
+
+void buildHitEffect(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    G::PfxParams impact;
+    impact.setPath(kImpact).setColor(kWaterBlueRgb).setScale(1.0f).setRadius(1.0f);
+    add(script, "BB_PlayPfx", &impact);
+    add(script, "BB_CancelThisBuff", nullptr);
+}
+
+// ---- the powers -----------------------------------------------------------------
+
+ValueWord attacksDamage(EvalContext& context) { return ValueWord::ofFloat(rowAt(kAttacksRecord, 9, ownLevel(context))); }
+ValueWord dashDamage(EvalContext& context) { return ValueWord::ofFloat(rowAt(kDashRecord, 9, ownLevel(context))); }
+ValueWord abilitiesDamage(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kAbilitiesRecord, 9, ownLevel(context)));
+}
+bool abilitiesRoll(EvalContext& context) { return PowerValues::chanceSucceeds(context, kAbilitiesRecord, 0); }
+ValueWord dilutionArea(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kDilutionRecord, 17, ownLevel(context)));
+}
+ValueWord rainsDamage(EvalContext& context) { return ValueWord::ofFloat(rowAt(kRainsRecord, 9, ownLevel(context))); }
+ValueWord nozzleBonus(EvalContext& context) { return ValueWord::ofFloat(rowAt(kNozzleRecord, 9, ownLevel(context))); }
+ValueWord frostSeconds(EvalContext& context) { return ValueWord::ofFloat(frostDuration(context.getBearer())); }
+ValueWord freezePeriod(EvalContext& context) { return ValueWord::ofFloat(rowAt(kFreezeRecord, 13, ownLevel(context))); }
+
+ValueWord splashAmount(EvalContext& context)
+{
+    const auto* damage = static_cast<const G::DamageRecord*>(context.mpDamageRecord);
+    const float amount = damage ? damage->amount() : 0.0f;
+    return ValueWord::ofFloat(amount * splashShare(levelOn(context.getBearer(), kSplash)));
+}
+
+bool nozzleTest(EvalContext& context)
+{
+    const auto* damage = static_cast<const G::DamageRecord*>(context.mpDamageRecord);
+    G::CActor* target = damage ? G::componentAs<G::CActor>(const_cast<G::WeakHandle&>(damage->mTarget).resolve())
+                               : nullptr;
+    return isElite(target);
+}
+
+void buildWaterAttacks(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kWater, {{Held_::kEffectPrimary, true}, {kTracker}});
+    if (G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0x1, 0, 0x4000080c)))
+        appendDamageChain(script->mBlocks, &attacksDamage);
+}
+
+void buildTorrentialStrike(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kWater, {{Held_::kEffectStrike, true}, {kTracker}});
+    if (G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0x81, 0, 0x40000800))) {
+        const G::ApplyBuffParams gate =
+            applyRecord("Buff_Water_002_TorrentialStrike_PayloadTrigger", 0.1f, kTargetBearer);
+        add(script, "BB_ApplyBuff", &gate);
+    }
+    if (G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0x1, 0, 0x40000880))) {
+        G::ModifyBuffDurationParams renew;
+        renew.mBuff = kTorrentBoost;
+        renew.mbAbsolute = 1;
+        renew.mTime = G::makeFloatValue(word(kTorrentRecord, 12));
+        renew.mTarget = kTargetBearer;
+        add(script, "BB_ModifyBuffDuration", &renew);
+    }
+}
+
+void buildStrikeGate(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::OnApplyTrigger())) {
+        const G::ApplyBuffParams boost =
+            applyRecord("Buff_Water_002_TorrentialStrike_Payload", word(kTorrentRecord, 12), kTargetBearer);
+        add(script, "BB_ApplyBuff", &boost);
+    }
+}
+
+BuildingBlockList multiHitBy(uint32_t entry)
+{
+    G::ModifyAttributeParams params;
+    params.mTargets = kTargetBearer;
+    params.mMode = G::ModifyAttributeParams::kModeSlot;
+    params.mAttributeIndex = kAttributeMultiHit;
+    params.mSlot = 0;
+    params.mbMultiplyByStacks = 1;
+    params.mValue = G::makeFloatValue(word(kTorrentRecord, entry));
+    return blocks("BB_ModifyAttribute", &params);
+}
+
+void buildTorrentBoost(G::CBuff* buff)
+{
+    if (G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {}, true)) {
+        G::PfxParams glow;
+        glow.setPath(kBoostEffect).setJoint("Chest").setColor(kWaveTealRgb).setRadius(1.0f);
+        add(script, "BB_PlayPfx", &glow);
+        // Below level 2 (level 0 included) the boost takes word 1.
+        BuildingBlockList lower = ifBlock(bearerHas(kTorrent, 2), multiHitBy(2), multiHitBy(1));
+        script->addBlocks(ifBlock(bearerHas(kTorrent, 3), multiHitBy(3), std::move(lower)));
+    }
+    add(handler(buff, G::OnReapplyTrigger()), "BB_ExpandDuration", nullptr);
+}
+
+template <uint32_t Radius, uint32_t Record>
+void burstTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    const float radius = running ? rowAt(Record, Radius, ownLevel(*running)) : 0.0f;
+    enemiesAround(context, query, radius, false);
+}
+
+ValueWord dashRadius(EvalContext& context) { return ValueWord::ofFloat(rowAt(kDashRecord, 5, ownLevel(context))); }
+
+// One water explosion on the bearer, its "Freeze" look by the powers the
+// bearer holds: Flash freeze 1.0, else Frost 0.5, else 0.0.
+BuildingBlockList explosionChoice(ValueWord (*size)(EvalContext&))
+{
+    auto explosion = [size](float freeze) {
+        G::PfxParams pfx;
+        G::TypedValue32 radius;
+        radius.setCallback(size);
+        pfx.setPath(kExplosion).setColor(kWaterBlueRgb).setFloatParameter("Freeze", freeze).setScale(1.0f).setRadius(
+            radius);
+        return blocks("BB_PlayPfx", &pfx);
+    };
+    BuildingBlockList lower = ifBlock(bearerHas(kFrost, 0), explosion(0.5f), explosion(0.0f));
+    return ifBlock(bearerHas(kFlashFreeze, 0), explosion(1.0f), std::move(lower));
+}
+
+void buildWaterDash(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kWater, {{Held_::kEffectDash, true}, {kTracker}});
+    G::BuffScript* script = handler(buff, G::CustomEventTrigger("OnDashEnd"));
+    if (!script)
+        return;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&burstTargets<5, kDashRecord>, 0);
+    select.setMaxCount(intWord(kDashRecord, 24));
+    const DealDamageParams damage = damageBy(&dashDamage, 0x1040000);
+    HeroBlockLists::appendNamedBlocks(script->mBlocks,
+                                      {{"BB_SelectActorsFromFilter", &select}, {"BB_DealDamage", &damage}});
+    script->addBlocks(explosionChoice(&dashRadius));
+    add(script, "BB_ClearSelection", nullptr);
+}
+
+void buildWaterAbilities(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kWater,
+                                 {{Held_::kEffectTool, true}, {Held_::kEffectSpecial, true}, {kTracker}});
+    G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0, 0x2c, 0x40000000));
+    if (!script)
+        return;
+    BuildingBlockList then;
+    appendDamageChain(then, &abilitiesDamage);
+    script->addBlocks(ifBlock(FunctionCondition::create(&abilitiesRoll), std::move(then), {}));
+}
+
+void buildSplashDamage(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(kWaterBit, 0, 0x50000000));
+    if (!script)
+        return;
+    G::ActorOfInterestParams interest{0};
+    G::ApplyBuffParams splash = applyRecord("Buff_Water_SplashDamage_Payload", 0.1f, kTargetSelection);
+    splash.mFloatParam1.setCallback(&splashAmount);
+    HeroBlockLists::appendInterestApplyClear(script->mBlocks, &interest, &splash, nullptr);
+}
+
+// The enemy hit's own side around it, never the enemy hit itself.
+void splashVictims(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    if (!bearer) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(true, false, false, bearer);
+    query.setCircle(bearer->getPosition(), word(kSplashRecord, 4));
+}
+
+void buildSplashPayload(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyOrReapplyTrigger());
+    if (!script)
+        return;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&splashVictims, 0);
+    // The amount of its own hit, fixed when this instance is built.
+    DealDamageParams damage;
+    damage.initClearingBothChoices();
+    damage.setAmount(G::makeFloatValue(Steps::firstFloatOverride(buff))).setDamageFlags(kSplashFlags);
+    damage.mPerSelection = 1;
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_SelectActorsFromFilter", &select},
+                                                        {"BB_DealDamage", &damage},
+                                                        {"BB_ClearSelection", nullptr},
+                                                        {"BB_CancelThisBuff", nullptr}});
+}
+
+void buildDilution(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {}, true);
+    if (!script)
+        return;
+    for (const uint8_t attribute : {kAttributeAreaSpecial, kAttributeAreaPrimary}) {
+        G::ModifyAttributeParams params;
+        params.mTargets = kTargetBearer;
+        params.mMode = G::ModifyAttributeParams::kModeSlot;
+        params.mAttributeIndex = attribute;
+        params.mSlot = 1;
+        params.mValue.setCallback(&dilutionArea);
+        add(script, "BB_ModifyAttribute", &params);
+    }
+}
+
+void buildWhenItRains(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    if (G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0, 0x800, 0x10000000)))
+        appendDamageChain(script->mBlocks, &rainsDamage);
+}
+
+void buildPressureNozzle(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    if (G::BuffScript* script = handler(buff, PowerShapes::preDamage(0, 0, 0x40000000, true, false)))
+        script->addBlocks(ifBlock(FunctionCondition::create(&nozzleTest), multiplyDamage(&nozzleBonus), {}));
+}
+
+G::ApplyBuffParams frostOnSelection()
+{
+    G::ApplyBuffParams frost = applyRecord("Buff_PlayerFacing_Frost", 0.0f, kTargetSelection);
+    frost.mDuration.setCallback(&frostSeconds);
+    return frost;
+}
+
+void buildFrost(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(kWaterBit, 0, 0x40000000));
+    if (!script)
+        return;
+    G::ActorOfInterestParams interest{0};
+    const G::ApplyBuffParams frost = frostOnSelection();
+    HeroBlockLists::appendInterestApplyClear(script->mBlocks, &interest, &frost, nullptr);
+}
+
+void buildFreeze(G::CBuff* buff)
+{
+    prologue(buff);
+    G::ApplyBuffParams aura = applyRecord("Buff_Water_010_Freeze_Aura", -1.0f, kTargetBearer);
+    aura.mFloatParam1.setCallback(&freezePeriod);
+    add(handler(buff, G::CustomEventTrigger("LevelLogic_RoomEncounter_Start")), "BB_ApplyBuff", &aura);
+    // The first application: the while-held begin, which a new pick does not
+    // restart. A first pick is level 1 (its stacks are not counted yet when
+    // it begins), so its period is level 1's.
+    G::ApplyBuffParams first = applyRecord("Buff_Water_010_Freeze_Aura", -1.0f, kTargetBearer);
+    first.mFloatParam1 = G::makeFloatValue(rowAt(kFreezeRecord, 13, std::max(int32_t(buff->getStackCount()), 1)));
+    add(handler(buff, G::WhileActiveTrigger()), "BB_ApplyBuff", &first);
+    // Its period is fixed in the aura: a new pick ends it until the next
+    // encounter starts one at the new level.
+    G::CancelBuffParams cancel;
+    cancel.mBuff = kFreezeAura;
+    cancel.mMode = 1;
+    cancel.mTarget = kTargetBearer;
+    add(handler(buff, G::OnReapplyTrigger()), "BB_CancelBuff", &cancel);
+}
+
+void auraTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    enemiesAround(context, query, word(kFreezeRecord, 4), true);
+}
+
+void buildFreezeAura(G::CBuff* buff)
+{
+    const float period = Steps::firstFloatOverride(buff);
+    G::BuffScript* script = handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(period), 0));
+    if (!script)
+        return;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&auraTargets, 0);
+    const G::ApplyBuffParams frost = frostOnSelection();
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_SelectActorsFromFilter", &select},
+                                                        {"BB_ApplyBuff", &frost},
+                                                        {"BB_ClearSelection", nullptr}});
+}
+
+G::BuffDefinitionRecord gBuffs[] = {
+    {"Buff_Water_DamageFX", &buffThunk<&buildHitEffect>, nullptr},
+    {"Buff_Water_001_WaterAttacks", &buffThunk<&buildWaterAttacks>, nullptr},
+    {"Buff_Water_002_TorrentialStrike", &buffThunk<&buildTorrentialStrike>, nullptr},
+    {"Buff_Water_002_TorrentialStrike_PayloadTrigger", &buffThunk<&buildStrikeGate>, nullptr},
+    {"Buff_Water_002_TorrentialStrike_Payload", &buffThunk<&buildTorrentBoost>, nullptr},
+    {"Buff_Water_003_WaterDash", &buffThunk<&buildWaterDash>, nullptr},
+    {"Buff_Water_004_WaterAbilities", &buffThunk<&buildWaterAbilities>, nullptr},
+    {"Buff_Water_005_SplashDamage", &buffThunk<&buildSplashDamage>, nullptr},
+    {"Buff_Water_SplashDamage_Payload", &buffThunk<&buildSplashPayload>, nullptr},
+    {"Buff_Water_006_Dilution", &buffThunk<&buildDilution>, nullptr},
+    {"Buff_Water_007_WhenitRains", &buffThunk<&buildWhenItRains>, nullptr},
+    {"Buff_Water_008_PressureNozzle", &buffThunk<&buildPressureNozzle>, nullptr},
+    {"Buff_Water_009_Frost", &buffThunk<&buildFrost>, nullptr},
+    {"Buff_Water_010_Freeze", &buffThunk<&buildFreeze>, nullptr},
+    {"Buff_Water_010_Freeze_Aura", &buffThunk<&buildFreezeAura>, nullptr},
+    {"Buff_Water_011_FlashFreeze", &buffThunk<&trackerOnly>, nullptr},
+};
+
+struct Linker {
+    Linker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
+    }
+};
+const Linker gLinker;
+
+constexpr const char* kRecordNames[] = {
+    "*Buff_Water_001_WaterAttacks*",
+    "*Buff_Water_002_TorrentialStrike*",
+    "*Buff_Water_003_WaterDash*",
+    "*Buff_Water_004_WaterAbilities*",
+    "*Buff_Water_005_SplashDamage*",
+    "*Buff_Water_006_Dilution*",
+    "*Buff_Water_007_WhenItRains*",
+    "*Buff_Water_008_PressureNozzle*",
+    "*Buff_Water_009_Frost*",
+    "*Buff_Water_010_Freeze*",
+    "*Buff_Water_011_FlashFreeze*",
+    "*PermaUpgrade_Combat_015_StickySubstances*",
+    "*Buff_Astral_021_EternalDarkness*",
+};
+
+} // namespace
+
+float frostDuration(G::CActor* hero)
+{
+    // Read only for a holder: the upgrade's key also names its price record.
+    const int32_t stacks = levelOn(hero, kSticky);
+    const float sticky = stacks > 0 ? word(kStickyRecord, 18) * float(stacks) : 0.0f;
+    const float darkness = rowAt(kDarknessRecord, 17, levelOn(hero, kDarkness));
+    return word(kFrostRecord, 12) * (1.0f + sticky + darkness);
+}
+
+float splashShare(int32_t level) { return level >= 1 && level <= 3 ? word(kSplashRecord, 17 + uint32_t(level - 1)) : 1.0f; }
+
+bool isElite(G::CActor* actor)
+{
+    if (!actor)
+        return false;
+    if (ActorHelpers::definitionHasTag(actor, 2))
+        return true;
+    return ActorHelpers::definitionTagCount(actor) > 0 && levelOn(actor, kMiniboss) > 0;
+}
+
+std::span<const char* const> recordNames() { return kRecordNames; }
+
+UnitLinks links() { return {gBuffs}; }
+
+} // namespace Kiv::Solvane::WaterPowers

@@ -1,0 +1,354 @@
+// The water family on the enemy stage, with the shipped tuning rows and
+// descriptors: the damage chain and what it sets off, the torrential boost
+// and its gate, the splash, Pressure nozzle's elite test, frost and the
+// freeze that comes only with a fresh frost status, the freeze aura, and the
+// frost duration and splash share at the levels outside 1 to 3.
+#include "Common/Behaviors/Powers/Powers_Water.h"
+#include "Common/Tests/PowerStage.h"
+// After the stage: its helpers name the engine's actor helpers unqualified.
+#include "Common/Helpers/RogueHelpers.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kiv::Solvane {
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Testing::EnemyStage;
+using namespace PowerStage;
+using Kiv::Base::hashFnv1a;
+
+constexpr const char* kFrostStatus = "Buff_PlayerFacing_Frost";
+constexpr const char* kStun = "Buff_PlayerFacing_Stun";
+constexpr const char* kBoost = "Buff_Water_002_TorrentialStrike_Payload";
+
+const char* const kWaterBuffs[] = {
+    "Buff_Water_DamageFX", "Buff_Water_001_WaterAttacks", "Buff_Water_002_TorrentialStrike",
+    "Buff_Water_002_TorrentialStrike_PayloadTrigger", "Buff_Water_002_TorrentialStrike_Payload",
+    "Buff_Water_003_WaterDash", "Buff_Water_004_WaterAbilities", "Buff_Water_005_SplashDamage",
+    "Buff_Water_SplashDamage_Payload", "Buff_Water_006_Dilution", "Buff_Water_007_WhenitRains",
+    "Buff_Water_008_PressureNozzle", "Buff_Water_009_Frost", "Buff_Water_010_Freeze", "Buff_Water_010_Freeze_Aura",
+    "Buff_Water_011_FlashFreeze", "Buff_PowerCountTracker_Water", "Buff_Effect_Primary", "Buff_Effect_Strike",
+    "Buff_Effect_Dash", "Buff_Effect_Special", "Buff_Effect_Tool", "Buff_PlayerFacing_Frost",
+    "Buff_PlayerFacing_Stun", "Buff_Miniboss", "Buff_Marker_DoNotTarget",
+    "Buff_PermaUpgrade_Combat_015_StickySubstances", "Buff_Astral_021_EternalDarkness",
+};
+
+StageOptions waterStage()
+{
+    StageOptions options;
+    for (const char* name : kWaterBuffs)
+        options.mBuffs.push_back(name);
+    options.mShippedDocuments = {"build://Definitions/Powers/Water.def", "build://Definitions/Powers/PowerValues.def",
+                                 "build://Definitions/Economy/PermaUpgrades.def"};
+    return options;
+}
+
+class WaterPowersTest : public StageTest {
+protected:
+    WaterPowersTest() : StageTest(waterStage()) {}
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(word("*Buff_Water_001_WaterAttacks*", 9), 0.0f) << "the shipped water rows";
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        park();
+    }
+    // Every enemy far from the hero and from each other.
+    void park()
+    {
+        for (size_t i = 0; i < mEnemies.size(); ++i)
+            Stage::place(mEnemies[i], {60.0f + 20.0f * float(i), 0.0f, 60.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+    }
+    float dealt(CActor* enemy, uint64_t flags, float amount)
+    {
+        const float before = health(enemy);
+        hit(enemy, flags, amount);
+        return before - health(enemy);
+    }
+    float lost(CActor* enemy, float before) const { return before - health(enemy); }
+    void signal(const char* event)
+    {
+        ActionSignalBuffEvent(ActorReference(mpHero), hashFnv1a(event), 0, 0, 0, 0).execute(false);
+        run(1);
+    }
+};
+
+TEST_F(WaterPowersTest, WaterAttacksAddsItsWordToPrimaryHitsOnlyAndItsOwnDamageFreezesButNeverRepeats)
+{
+    givePower("Buff_Water_001_WaterAttacks", 2);
+    const float extra = word("*Buff_Water_001_WaterAttacks*", 10);
+    struct Case {
+        uint64_t flags;
+        float expected;
+    };
+    const Case cases[] = {
+        {0x1, 10.0f + extra},                     // a primary hit
+        {0x81, 10.0f + extra},                    // a primary strike is a primary hit too
+        {WaterPowers::kPowerFlags, 10.0f},        // the power's own damage: no bit 0
+        {0x1 | 0x40000000, 10.0f},                // excluded power bit
+        {0x1 | 0x800, 10.0f},                     // excluded rain bit
+        {0x8, 10.0f},                             // ability damage
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(dealt(mEnemies[0], c.flags, 10.0f), c.expected, kDelta) << std::hex << c.flags;
+    // Its extra damage carries the water bit: Frost answers it.
+    givePower("Buff_Water_009_Frost", 1);
+    EXPECT_EQ(stacksOn(mEnemies[1], kFrostStatus), 0);
+    hit(mEnemies[1], 0x1, 10.0f);
+    EXPECT_EQ(stacksOn(mEnemies[1], kFrostStatus), 1) << "the chain's water damage set Frost off";
+    EXPECT_EQ(stacksOn(mEnemies[1], "Buff_Water_DamageFX"), 0) << "the hit effect leaves nothing behind";
+}
+
+TEST_F(WaterPowersTest, OneStrikeOnThreeEnemiesAddsOneBoostStackAndTheBoostScalesByLevelWord)
+{
+    givePower("Buff_Water_002_TorrentialStrike", 2);
+    const float perStack = word("*Buff_Water_002_TorrentialStrike*", 2);
+    const float seconds = word("*Buff_Water_002_TorrentialStrike*", 12);
+    ASSERT_GT(perStack, 0.0f);
+    const float base = getAttributeVector(mpHero, 38).x;
+    // One strike that lands on three enemies within the same frame.
+    for (size_t i = 0; i < 3; ++i) {
+        DamageRecord record;
+        record.mSource.set(mpHero);
+        record.mTarget.set(mEnemies[i]);
+        record.mFlags = 0x81;
+        record.mBaseAmount[0] = record.mBaseAmount[1] = 5.0f;
+        dispatchDamage(record);
+    }
+    run(1);
+    EXPECT_EQ(stacksOn(mpHero, kBoost), 1) << "the gate lets one stack through per strike";
+    // Two more strikes, each after the gate's 0.1 s.
+    for (int i = 0; i < 2; ++i) {
+        runFor(0.15f);
+        hit(mEnemies[0], 0x81, 5.0f);
+    }
+    EXPECT_EQ(stacksOn(mpHero, kBoost), 3);
+    EXPECT_NEAR(getAttributeVector(mpHero, 38).x - base, 3.0f * perStack, 1e-4f) << "3 x word 2 at level 2";
+    // Ordinary primary hits keep it alive past its duration; without them
+    // it runs out.
+    for (int i = 0; i < 3; ++i) {
+        runFor(0.6f * seconds);
+        hit(mEnemies[0], 0x1, 5.0f);
+    }
+    EXPECT_EQ(stacksOn(mpHero, kBoost), 3);
+    runFor(seconds + 0.1f);
+    EXPECT_EQ(stacksOn(mpHero, kBoost), 0);
+    EXPECT_NEAR(getAttributeVector(mpHero, 38).x, base, 1e-4f);
+}
+
+TEST_F(WaterPowersTest, AHitOfAHundredSplashesItsShareOnTheEnemysNeighboursAndASplashNeverSplashes)
+{
+    givePower("Buff_Water_005_SplashDamage", 1);
+    const float radius = word("*Buff_Water_005_SplashDamage*", 4);
+    const float share = word("*Buff_Water_005_SplashDamage*", 17);
+    ASSERT_GT(radius, 1.0f);
+    // Three enemies close together, the fourth outside the splash.
+    Stage::place(mEnemies[0], {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mEnemies[1], {0.5f * radius, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mEnemies[2], {-0.5f * radius, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mEnemies[3], {2.0f * radius, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    float before[4];
+    for (size_t i = 0; i < 4; ++i)
+        before[i] = health(mEnemies[i]);
+    hit(mEnemies[0], WaterPowers::kWaterBit, 100.0f);
+    run(2);
+    EXPECT_NEAR(lost(mEnemies[0], before[0]), 100.0f, kDelta) << "the enemy hit is not splashed";
+    EXPECT_NEAR(lost(mEnemies[1], before[1]), 100.0f * share, kDelta) << "one splash, never a second";
+    EXPECT_NEAR(lost(mEnemies[2], before[2]), 100.0f * share, kDelta);
+    EXPECT_NEAR(lost(mEnemies[3], before[3]), 0.0f, kDelta) << "outside word 4";
+    // Damage without the water bit splashes nothing.
+    hit(mEnemies[0], 0x1, 100.0f);
+    run(2);
+    EXPECT_NEAR(lost(mEnemies[1], before[1]), 100.0f * share, kDelta);
+}
+
+TEST_F(WaterPowersTest, PressureNozzleFavoursKindTwoEntriesAndListedMinibossesOnly)
+{
+    givePower("Buff_Water_008_PressureNozzle", 1);
+    const float bonus = word("*Buff_Water_008_PressureNozzle*", 9);
+    ASSERT_GT(bonus, 0.0f);
+    bool sawListedWithoutKindTwo = false;
+    for (CActor* enemy : mEnemies) {
+        const bool kindTwo = ActorHelpers::definitionHasTag(enemy, 2);
+        const bool listed = ActorHelpers::definitionTagCount(enemy) > 0;
+        EXPECT_EQ(WaterPowers::isElite(enemy), kindTwo);
+        const float expected = kindTwo ? 10.0f * (1.0f + bonus) : 10.0f;
+        EXPECT_NEAR(dealt(enemy, 0x1, 10.0f), expected, kDelta);
+        // A miniboss counts once its definition lists anything at all.
+        bestow(enemy, "Buff_Miniboss", 1, -1.0f);
+        EXPECT_EQ(WaterPowers::isElite(enemy), kindTwo || listed);
+        sawListedWithoutKindTwo = sawListedWithoutKindTwo || (listed && !kindTwo);
+    }
+    EXPECT_FALSE(WaterPowers::isElite(nullptr));
+    // The power bit is excluded.
+    EXPECT_NEAR(dealt(mEnemies[kElite1], 0x40000001, 10.0f), 10.0f, kDelta);
+    if (!sawListedWithoutKindTwo)
+        GTEST_LOG_(INFO) << "no stage enemy lists entries without kind 2";
+}
+
+TEST_F(WaterPowersTest, FrostFreezesOnlyWhenAFreshStatusStarts)
+{
+    givePower("Buff_Water_009_Frost", 1);
+    givePower("Buff_Water_011_FlashFreeze", 1);
+    const float frost = WaterPowers::frostDuration(mpHero);
+    const float stun = word("*Buff_Water_011_FlashFreeze*", 13);
+    ASSERT_NEAR(frost, word("*Buff_Water_009_Frost*", 12), 1e-5f) << "no sticky substances, no darkness";
+    ASSERT_LT(stun + 0.2f, frost);
+    CActor* enemy = mEnemies[0];
+    hit(enemy, WaterPowers::kWaterBit, 5.0f);
+    EXPECT_EQ(stacksOn(enemy, kFrostStatus), 1);
+    EXPECT_EQ(stacksOn(enemy, kStun), 1) << "a fresh frost status freezes";
+    runFor(stun + 0.1f);
+    EXPECT_EQ(stacksOn(enemy, kStun), 0);
+    hit(enemy, WaterPowers::kWaterBit, 5.0f);
+    EXPECT_EQ(stacksOn(enemy, kFrostStatus), 1);
+    EXPECT_EQ(stacksOn(enemy, kStun), 0) << "a second water hit while frosted never refreezes";
+    // Once the status ran out, the next water hit freezes again.
+    runFor(frost + 0.2f);
+    EXPECT_EQ(stacksOn(enemy, kFrostStatus), 0);
+    hit(enemy, WaterPowers::kWaterBit, 5.0f);
+    EXPECT_EQ(stacksOn(enemy, kStun), 1);
+    // Power damage with bit 30 puts no frost.
+    hit(mEnemies[1], WaterPowers::kWaterBit | 0x40000000, 5.0f);
+    EXPECT_EQ(stacksOn(mEnemies[1], kFrostStatus), 0);
+}
+
+TEST_F(WaterPowersTest, TheFreezeAuraFrostsNearEnemiesEveryPeriodAndASecondPickEndsItUntilTheNextEncounter)
+{
+    givePower("Buff_Water_010_Freeze", 1);
+    const float period = word("*Buff_Water_010_Freeze*", 13);
+    const float radius = word("*Buff_Water_010_Freeze*", 4);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Water_010_Freeze"), 1);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Water_010_Freeze_Aura"), 1);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_PowerCountTracker_Water"), 0) << "Freeze has no power shape";
+    Stage::place(mEnemies[0], {0.5f * radius, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mEnemies[1], {0.0f, 0.0f, 0.5f * radius}, {0.0f, 0.0f, -1.0f});
+    bestow(mEnemies[1], "Buff_Marker_DoNotTarget", 1, -1.0f);
+    runFor(period - 0.2f);
+    EXPECT_EQ(stacksOn(mEnemies[0], kFrostStatus), 0) << "the first pulse comes a period after the start";
+    runFor(0.3f);
+    EXPECT_EQ(stacksOn(mEnemies[0], kFrostStatus), 1);
+    EXPECT_EQ(stacksOn(mEnemies[1], kFrostStatus), 0) << "marked enemies are skipped";
+    EXPECT_EQ(stacksOn(mEnemies[2], kFrostStatus), 0) << "out of reach";
+    givePower("Buff_Water_010_Freeze", 1);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Water_010_Freeze_Aura"), 0) << "a second pick cancels the aura";
+    signal("LevelLogic_RoomEncounter_Start");
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Water_010_Freeze_Aura"), 1) << "the next encounter starts a new one";
+}
+
+TEST_F(WaterPowersTest, DilutionWidensBothAreasByItsLevelWord)
+{
+    setBase(mpHero, 28, 1.0f);
+    setBase(mpHero, 29, 1.0f);
+    run(1);
+    const float primary = getAttributeVector(mpHero, 28).x;
+    const float special = getAttributeVector(mpHero, 29).x;
+    givePower("Buff_Water_006_Dilution", 1);
+    const float one = getAttributeVector(mpHero, 28).x - primary;
+    EXPECT_GT(one, 0.0f);
+    EXPECT_NEAR(getAttributeVector(mpHero, 29).x - special, one, 1e-5f);
+    givePower("Buff_Water_006_Dilution", 1);
+    const float two = getAttributeVector(mpHero, 28).x - primary;
+    EXPECT_NEAR(two / one, word("*Buff_Water_006_Dilution*", 18) / word("*Buff_Water_006_Dilution*", 17), 1e-4f)
+        << "the restart follows the new level";
+}
+
+TEST_F(WaterPowersTest, ADashEndBurstsOnAtMostWordTwentyFourEnemiesWithinItsRadius)
+{
+    givePower("Buff_Water_003_WaterDash", 1);
+    const float radius = word("*Buff_Water_003_WaterDash*", 5);
+    const float damage = word("*Buff_Water_003_WaterDash*", 9);
+    const int32_t most = intWord("*Buff_Water_003_WaterDash*", 24);
+    ASSERT_LT(most, int32_t(mEnemies.size())) << "the stage holds more enemies than one burst strikes";
+    for (size_t i = 0; i < mEnemies.size(); ++i)
+        Stage::place(mEnemies[i], {0.5f * radius * (float(i) - 1.5f), 0.0f, 0.5f * radius}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    float before[kTierCount];
+    for (size_t i = 0; i < mEnemies.size(); ++i)
+        before[i] = health(mEnemies[i]);
+    signal("OnDashEnd");
+    int32_t struck = 0;
+    for (size_t i = 0; i < mEnemies.size(); ++i) {
+        const float d = lost(mEnemies[i], before[i]);
+        if (d > kDelta) {
+            EXPECT_NEAR(d, damage, kDelta);
+            ++struck;
+        }
+    }
+    EXPECT_EQ(struck, most);
+    // Nobody in reach: nothing is hurt.
+    park();
+    for (size_t i = 0; i < mEnemies.size(); ++i)
+        before[i] = health(mEnemies[i]);
+    signal("OnDashEnd");
+    for (size_t i = 0; i < mEnemies.size(); ++i)
+        EXPECT_NEAR(lost(mEnemies[i], before[i]), 0.0f, kDelta);
+}
+
+TEST_F(WaterPowersTest, WaterAbilitiesRollsOncePerSpecialOrToolHit)
+{
+    givePower("Buff_Water_004_WaterAbilities", 1);
+    const float chance = word("*Buff_Water_004_WaterAbilities*", 1);
+    const float extra = word("*Buff_Water_004_WaterAbilities*", 9);
+    ASSERT_GT(chance, 0.0f);
+    int extras = 0;
+    constexpr int kHits = 400;
+    for (int i = 0; i < kHits; ++i) {
+        const float d = dealt(mEnemies[0], 0x8, 10.0f);
+        if (std::fabs(d - 10.0f) < kDelta)
+            continue;
+        EXPECT_NEAR(d, 10.0f + extra, kDelta) << "one roll, one extra at most";
+        ++extras;
+    }
+    EXPECT_NEAR(float(extras) / float(kHits), chance, 0.08f);
+    EXPECT_NEAR(dealt(mEnemies[1], 0x1, 10.0f), 10.0f, kDelta) << "a primary hit rolls nothing";
+    EXPECT_NEAR(dealt(mEnemies[1], 0x8 | 0x40000000, 10.0f), 10.0f, kDelta) << "the power bit is excluded";
+}
+
+TEST_F(WaterPowersTest, FrostDurationAndSplashShareByLevel)
+{
+    const float base = word("*Buff_Water_009_Frost*", 12);
+    const float sticky = word("*PermaUpgrade_Combat_015_StickySubstances*", 18);
+    struct Case {
+        int32_t sticky;
+        int32_t darkness;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, 0, base},
+        {2, 0, base * (1.0f + 2.0f * sticky)},
+        {0, 2, base * (1.0f + word("*Buff_Astral_021_EternalDarkness*", 18))},
+        {1, 3, base * (1.0f + sticky + word("*Buff_Astral_021_EternalDarkness*", 19))},
+    };
+    int32_t heldSticky = 0;
+    int32_t heldDarkness = 0;
+    for (const Case& c : cases) {
+        if (c.sticky > heldSticky)
+            givePower("Buff_PermaUpgrade_Combat_015_StickySubstances", c.sticky - heldSticky);
+        if (c.darkness > heldDarkness)
+            givePower("Buff_Astral_021_EternalDarkness", c.darkness - heldDarkness);
+        heldSticky = std::max(heldSticky, c.sticky);
+        heldDarkness = std::max(heldDarkness, c.darkness);
+        if (heldSticky != c.sticky || heldDarkness != c.darkness)
+            continue;
+        EXPECT_NEAR(WaterPowers::frostDuration(mpHero), c.expected, 1e-5f) << c.sticky << " " << c.darkness;
+    }
+    EXPECT_NEAR(WaterPowers::frostDuration(nullptr), base, 1e-5f);
+    const int32_t levels[] = {0, 1, 2, 3, 4};
+    const float shares[] = {1.0f, word("*Buff_Water_005_SplashDamage*", 17), word("*Buff_Water_005_SplashDamage*", 18),
+                            word("*Buff_Water_005_SplashDamage*", 19), 1.0f};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(WaterPowers::splashShare(levels[i]), shares[i], 1e-6f) << levels[i];
+}
+
+} // namespace
+} // namespace Kiv::Solvane
