@@ -52,6 +52,8 @@ DesignRecord powerStats(int32_t pool, uint32_t key)
     return typedRecord(pool, key, DesignTypes::gPowerStats, "PowerStats row");
 }
 
+float powerWord(uint32_t key, uint32_t index) { return entry(powerStats(0, key), index); }
+
 float entry(const DesignRecord& row, uint32_t index)
 {
     if (index >= PowerStatsLayout::kEntryCount)

@@ -48,6 +48,8 @@ DesignRecord powerStats(int32_t pool, uint32_t key);
 // converted by the other form); 0 for an empty row or another entry.
 float entry(const DesignRecord& row, uint32_t index);
 int32_t intEntry(const DesignRecord& row, uint32_t index);
+// Entry `index` of the "PowerStats" row of the key in pool 0.
+float powerWord(uint32_t key, uint32_t index);
 // The "PermaUpgrade" record of the key; empty with an Error line.
 DesignRecord permaUpgrade(int32_t pool, uint32_t key);
 // The record of the key whatever its type, sized by the type it is bound

@@ -228,27 +228,9 @@ void runSteps(ScenarioTrace& trace, PickupRoom& room)
 
 void runEnhancements(ScenarioTrace& trace)
 {
-    PickupRoom room(trace, true);
-    if (!room.ready) {
-        trace.line("world not loaded");
-        return;
-    }
     // This machine controls Praxton; Kettlejaw is the remote peer's.
-    ActorHelpers::setLocalPlayerActor(room.cast.find("Praxton"), 0, 0);
-    room.traceLog(trace);
-    RecordingConnection connection;
-    connection.recordFramesOf(trace, "enhancements");
-    traceReceivedPackets(trace, connection);
-    PeerInfo peer;
-    peer.mActor = getWorldId(room.cast.find("Kettlejaw"));
-    PeerInfoManager::addPeer(connection.id(), peer);
-    room.frames(trace, 1);
-    trace.line("host world");
-    runSteps(trace, room);
-    room.traceLog(trace);
-    trace.line("connection received %zu packets", connection.count());
-    PeerInfoManager::removePeer(connection.id());
-    trace.line("end");
+    PickupRoom room(trace, true);
+    runRoomForPeer(trace, room, "enhancements", [&] { runSteps(trace, room); });
 }
 
 void replayEnhancements(ScenarioTrace& trace, const std::string& recorded)

@@ -224,27 +224,9 @@ void runHealthSteps(ScenarioTrace& trace, HealthRoom& room)
 
 void runHealthPickups(ScenarioTrace& trace)
 {
-    HealthRoom room(trace, true);
-    if (!room.ready) {
-        trace.line("world not loaded");
-        return;
-    }
     // This machine controls Praxton; Kettlejaw is the remote peer's.
-    ActorHelpers::setLocalPlayerActor(room.cast.find("Praxton"), 0, 0);
-    room.traceLog(trace);
-    RecordingConnection connection;
-    connection.recordFramesOf(trace, "health-pickups");
-    traceReceivedPackets(trace, connection);
-    PeerInfo peer;
-    peer.mActor = getWorldId(room.cast.find("Kettlejaw"));
-    PeerInfoManager::addPeer(connection.id(), peer);
-    room.frames(trace, 1);
-    trace.line("host world");
-    runHealthSteps(trace, room);
-    room.traceLog(trace);
-    trace.line("connection received %zu packets", connection.count());
-    PeerInfoManager::removePeer(connection.id());
-    trace.line("end");
+    HealthRoom room(trace, true);
+    runRoomForPeer(trace, room, "health-pickups", [&] { runHealthSteps(trace, room); });
 }
 
 void replayHealthPickups(ScenarioTrace& trace, const std::string& recorded)

@@ -541,26 +541,9 @@ void runHexSteps(ScenarioTrace& trace, HexRoom& room)
 
 void runHexChoices(ScenarioTrace& trace)
 {
+    // This machine controls Praxton; Kettlejaw is the remote peer's.
     HexRoom room(trace, true);
-    if (!room.ready) {
-        trace.line("world not loaded");
-        return;
-    }
-    ActorHelpers::setLocalPlayerActor(room.cast.find("Praxton"), 0, 0);
-    room.traceLog(trace);
-    RecordingConnection connection;
-    connection.recordFramesOf(trace, "hex-choices");
-    traceReceivedPackets(trace, connection);
-    PeerInfo peer;
-    peer.mActor = getWorldId(room.cast.find("Kettlejaw"));
-    PeerInfoManager::addPeer(connection.id(), peer);
-    room.frames(trace, 1);
-    trace.line("host world");
-    runHexSteps(trace, room);
-    room.traceLog(trace);
-    trace.line("connection received %zu packets", connection.count());
-    PeerInfoManager::removePeer(connection.id());
-    trace.line("end");
+    runRoomForPeer(trace, room, "hex-choices", [&] { runHexSteps(trace, room); });
 }
 
 void replayHexChoices(ScenarioTrace& trace, const std::string& recorded)

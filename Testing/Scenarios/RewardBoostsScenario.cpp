@@ -409,26 +409,9 @@ void runBoostSteps(ScenarioTrace& trace, BoostRoom& room)
 
 void runRewardBoosts(ScenarioTrace& trace)
 {
+    // This machine controls Praxton; Kettlejaw is the remote peer's.
     BoostRoom room(trace, true);
-    if (!room.ready) {
-        trace.line("world not loaded");
-        return;
-    }
-    ActorHelpers::setLocalPlayerActor(room.cast.find("Praxton"), 0, 0);
-    room.traceLog(trace);
-    RecordingConnection connection;
-    connection.recordFramesOf(trace, "reward-boosts");
-    traceReceivedPackets(trace, connection);
-    PeerInfo peer;
-    peer.mActor = getWorldId(room.cast.find("Kettlejaw"));
-    PeerInfoManager::addPeer(connection.id(), peer);
-    room.frames(trace, 1);
-    trace.line("host world");
-    runBoostSteps(trace, room);
-    room.traceLog(trace);
-    trace.line("connection received %zu packets", connection.count());
-    PeerInfoManager::removePeer(connection.id());
-    trace.line("end");
+    runRoomForPeer(trace, room, "reward-boosts", [&] { runBoostSteps(trace, room); });
 }
 
 void replayRewardBoosts(ScenarioTrace& trace, const std::string& recorded)

@@ -62,6 +62,34 @@ void hostForPeer(ScenarioTrace& trace, Room& room, RecordingConnection& connecti
     traceReceivedPackets(trace, connection);
 }
 
+// The host's run of a room with one recorded peer: this machine controls
+// "Praxton", the peer's connection controls "Kettlejaw" and its frames are
+// recorded under `frames`; `steps` plays the room's cases after the first
+// frame, then the room's log and the count of packets sent are traced.
+template <class Room, class Steps>
+void runRoomForPeer(ScenarioTrace& trace, Room& room, const char* frames, Steps steps)
+{
+    if (!room.ready) {
+        trace.line("world not loaded");
+        return;
+    }
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(room.cast.find("Praxton"), 0, 0);
+    room.traceLog(trace);
+    RecordingConnection connection;
+    connection.recordFramesOf(trace, frames);
+    traceReceivedPackets(trace, connection);
+    Kiv::Gameplay::PeerInfo peer;
+    peer.mActor = Kiv::Gameplay::getWorldId(room.cast.find("Kettlejaw"));
+    Kiv::Gameplay::PeerInfoManager::addPeer(connection.id(), peer);
+    room.frames(trace, 1);
+    trace.line("host world");
+    steps();
+    room.traceLog(trace);
+    trace.line("connection received %zu packets", connection.count());
+    Kiv::Gameplay::PeerInfoManager::removePeer(connection.id());
+    trace.line("end");
+}
+
 // The peer's side, once its room is built: `afterFrame` runs after the still
 // frame that follows each recorded one, before the cast's changes are listed.
 template <class Room, class AfterFrame>

@@ -346,26 +346,9 @@ void runRewardSteps(ScenarioTrace& trace, RewardRoom& room)
 
 void runRoomRewards(ScenarioTrace& trace)
 {
+    // This machine controls Praxton; Kettlejaw is the remote peer's.
     RewardRoom room(trace, true);
-    if (!room.ready) {
-        trace.line("world not loaded");
-        return;
-    }
-    ActorHelpers::setLocalPlayerActor(room.cast.find("Praxton"), 0, 0);
-    room.traceLog(trace);
-    RecordingConnection connection;
-    connection.recordFramesOf(trace, "room-rewards");
-    traceReceivedPackets(trace, connection);
-    PeerInfo peer;
-    peer.mActor = getWorldId(room.cast.find("Kettlejaw"));
-    PeerInfoManager::addPeer(connection.id(), peer);
-    room.frames(trace, 1);
-    trace.line("host world");
-    runRewardSteps(trace, room);
-    room.traceLog(trace);
-    trace.line("connection received %zu packets", connection.count());
-    PeerInfoManager::removePeer(connection.id());
-    trace.line("end");
+    runRoomForPeer(trace, room, "room-rewards", [&] { runRewardSteps(trace, room); });
 }
 
 void replayRoomRewards(ScenarioTrace& trace, const std::string& recorded)

@@ -108,12 +108,11 @@ constexpr uint8_t kAttributeAttackPrimary = 24;
 constexpr uint8_t kAttributeAttackChainEnd = 25;
 constexpr uint8_t kAttributeAttackSpecial = 26;
 
-float word(uint32_t record, uint32_t index) { return DesignRows::entry(DesignRows::powerStats(0, record), index); }
 
 // Word (first + level - 1) of the record for levels 1 to 3; 0 otherwise.
 float rowAt(uint32_t record, uint32_t first, int32_t level)
 {
-    return level >= 1 && level <= 3 ? word(record, first + uint32_t(level - 1)) : 0.0f;
+    return level >= 1 && level <= 3 ? DesignRows::powerWord(record, first + uint32_t(level - 1)) : 0.0f;
 }
 
 int32_t levelOn(G::CActor* actor, uint32_t buff) { return actor ? UpgradeValues::stacksOf(actor, buff) : 0; }
@@ -182,13 +181,13 @@ void strikeTargets(G::BlockContextRef context, G::ActorQuery& query)
 void markerTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
     G::EvalContext* buff = context.buff();
-    enemiesAround(query, buff ? buff->getBearer() : nullptr, word(kCoreCollapseRecord, 4), true);
+    enemiesAround(query, buff ? buff->getBearer() : nullptr, DesignRows::powerWord(kCoreCollapseRecord, 4), true);
 }
 
 void darknessActorTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
     G::TimelineContext* timeline = context.ability();
-    enemiesAround(query, timeline ? timeline->getOwnerActor() : nullptr, word(kCoreCollapseRecord, 4), true);
+    enemiesAround(query, timeline ? timeline->getOwnerActor() : nullptr, DesignRows::powerWord(kCoreCollapseRecord, 4), true);
 }
 
 void darknessActorPoint(G::BlockContextRef context, G::CActor*, Kiv::Math::Vector3& out)
@@ -503,12 +502,12 @@ void buildDarknessActorSpawn(G::CAbility* ability)
         .setKillAtEnd(true)
         .setDuration(2.0f)
         .setColorFloat(1.0f, 1.0f, 1.0f)
-        .setRadius(word(kCoreCollapseRecord, 4));
+        .setRadius(DesignRows::powerWord(kCoreCollapseRecord, 4));
     Steps::playPfx(timeline, burst);
     G::SelectActorsParams select;
     select.setCircleFilter(&darknessActorTargets, 0x20);
     Steps::add(timeline, G::AB_SelectActorsFromFilter::kHash, &select);
-    const float speed = word(kCallOfTheVoidRecord, 16);
+    const float speed = DesignRows::powerWord(kCallOfTheVoidRecord, 16);
     PowerShapes::appendLevelLadder(
         timeline, [](int32_t level) { return OwnerHasBuffCondition::create(kCallOfTheVoidMarker, level, 0); },
         [speed](G::Timeline& pull, int32_t level) {
@@ -597,11 +596,11 @@ ValueWord boltDamage(G::ShotContext& context)
 {
     G::CActor* owner = context.mpShot ? context.mpShot->getOwner() : nullptr;
     if (!owner)
-        return ValueWord::ofFloat(word(kDarkDashRecord, 9));
+        return ValueWord::ofFloat(DesignRows::powerWord(kDarkDashRecord, 9));
     return ValueWord::ofFloat(rowAt(kDarkDashRecord, 9, levelOn(owner, kDarkDash)));
 }
 
-ValueWord boltDarknessMultiplier(G::ShotContext&) { return ValueWord::ofFloat(word(kDarkDashRecord, 16) + 1.0f); }
+ValueWord boltDarknessMultiplier(G::ShotContext&) { return ValueWord::ofFloat(DesignRows::powerWord(kDarkDashRecord, 16) + 1.0f); }
 
 ValueWord shellDuration(EvalContext& context)
 {
@@ -626,7 +625,7 @@ ValueWord darkStarCounter(EvalContext& context)
     G::CActor* bearer = context.getBearer();
     const CPlayerInfo* info = bearer ? G::findChild<CPlayerInfo>(bearer) : nullptr;
     const float tokens = ActorAttributes::getValue(info, kStatReviveTokens, 0, 0.0f);
-    const float bonus = word(kDarkStarRecord, 16) + word(kDarkStarRecord, 17) * float(DesignRows::truncToInt(tokens));
+    const float bonus = DesignRows::powerWord(kDarkStarRecord, 16) + DesignRows::powerWord(kDarkStarRecord, 17) * float(DesignRows::truncToInt(tokens));
     return ValueWord::ofInt(DesignRows::truncToInt(bonus * 100.0f));
 }
 

@@ -64,7 +64,6 @@ constexpr uint8_t kAttributeHealth = 0;
 constexpr uint8_t kAttributeHealthMax = 1;
 constexpr uint32_t kStatReviveTokens = 229;
 
-float word(uint32_t record, uint32_t index) { return DesignRows::entry(DesignRows::powerStats(0, record), index); }
 
 // 1 + the named power's float row 17 while its level is 1 to 3.
 float durationFactor(EvalContext& context, uint32_t record, uint32_t power)
@@ -369,7 +368,7 @@ constexpr const char* kRecordNames[] = {
 
 ValueWord daydreamerBonus(EvalContext& context)
 {
-    const float base = float(DesignRows::truncToInt(word(kDaydreamerRecord, 16)));
+    const float base = float(DesignRows::truncToInt(DesignRows::powerWord(kDaydreamerRecord, 16)));
     return ValueWord::ofFloat(base + PowerValues::group4ByLevel(context, kDaydreamerRecord, 0)
                                          * float(PowerShapes::powerCounterOrZero(context)));
 }

@@ -88,7 +88,6 @@ constexpr float kFireballRadius = 0.3f;
 constexpr float kBodyReachScale = 0.65f;
 constexpr uint64_t kTargetableOption = 32;
 
-float word(uint32_t record, uint32_t index) { return DesignRows::entry(DesignRows::powerStats(0, record), index); }
 
 void prologue(G::CBuff* buff)
 {
@@ -147,7 +146,7 @@ void explosionTargets(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(false, true, false, owner);
-    query.setCircle(shot->getPosition(), word(kFireballRecord, 5));
+    query.setCircle(shot->getPosition(), DesignRows::powerWord(kFireballRecord, 5));
     query.setUseBodyRadius(true, kBodyReachScale);
 }
 
@@ -166,7 +165,7 @@ BuildingBlockList explosionDamage(uint32_t wordIndex)
 {
     DealDamageParams damage;
     damage.initClearingBothChoices();
-    damage.setAmount(G::makeFloatValue(word(kFireballRecord, wordIndex))).setDamageFlags(kFireballFlags);
+    damage.setAmount(G::makeFloatValue(DesignRows::powerWord(kFireballRecord, wordIndex))).setDamageFlags(kFireballFlags);
     damage.mTargetChoice = 1; // every selected enemy
     BuildingBlockList list;
     appendShotBlock(list, "SB_DealDamage", &damage);
@@ -194,8 +193,8 @@ void buildFireball(G::CShot* shot, void* presentation, bool targeted)
     }
     if (!shot)
         return;
-    const float speed = word(kFireballRecord, 16);
-    const float range = word(kFireballRecord, 4);
+    const float speed = DesignRows::powerWord(kFireballRecord, 16);
+    const float range = DesignRows::powerWord(kFireballRecord, 4);
     shot->setRadius(kFireballRadius);
     shot->setLifetime(fireballLifetime());
     if (speed > 0.0f) {
@@ -245,7 +244,7 @@ void volleyTargets(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(false, true, false, owner);
-    query.setCircle(owner->getPosition(), word(kFireballRecord, 4));
+    query.setCircle(owner->getPosition(), DesignRows::powerWord(kFireballRecord, 4));
     query.addExcludedBuff(kDoNotTarget, true);
 }
 
@@ -328,7 +327,7 @@ void pulseTargets(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(false, true, false, bearer);
-    query.setCircle(bearer->getPosition(), word(kStormRecord, 4));
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kStormRecord, 4));
     query.addExcludedBuff(kStruckLately, buff->getInstigatorId(), false);
     query.addExcludedBuff(kDoNotTarget, true);
 }
@@ -349,7 +348,7 @@ void impactTargets(G::BlockContextRef context, G::ActorQuery& query)
     query.setTeamRelations(false, true, false, bearer);
     if (hero)
         query.setTeam(uint8_t(hero->getTeam()));
-    query.setCircle(bearer->getPosition(), word(kStormRecord, 5));
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kStormRecord, 5));
 }
 
 void buildMeteorShot(G::CShot* shot, void* presentation)
@@ -384,7 +383,7 @@ BuildingBlockList impactDamage(int32_t level)
 {
     DealDamageParams damage;
     damage.initClearingBothChoices();
-    damage.setAmount(G::makeFloatValue(word(kStormRecord, 8 + uint32_t(level)))).setDamageFlags(kMeteorFlags);
+    damage.setAmount(G::makeFloatValue(DesignRows::powerWord(kStormRecord, 8 + uint32_t(level)))).setDamageFlags(kMeteorFlags);
     damage.mPerSelection = 1;
     return blocks("BB_DealDamage", &damage);
 }
@@ -403,7 +402,7 @@ void buildMeteorImpact(G::CBuff* buff)
         [](int32_t level) { return impactDamage(level); }));
     G::PfxParams ground;
     ground.setAttachOrigin().setPath(kGroundImpact).setColor(kFireOrange.packed() & 0xffffffu)
-        .setRadius(word(kStormRecord, 5))
+        .setRadius(DesignRows::powerWord(kStormRecord, 5))
         .setFollow(false)
         .setParentToActor(false);
     add(script, "BB_PlayPfx", &ground);
@@ -433,7 +432,7 @@ void buildMeteorPayload(G::CBuff* buff)
     shoot.mShot.setConstant(hashFnv1a("Buff_Flame_002_FlameStrike_Shot"));
     shoot.mLaunchLocator.setConstant(hashFnv1a("CenterBody"));
     shoot.aimAtSelectedActors();
-    shoot.setRadius(word(kStormRecord, 5));
+    shoot.setRadius(DesignRows::powerWord(kStormRecord, 5));
     shoot.setHeight(kMeteorFall);
     BuildingBlockList list;
     BehaviorList::appendSpawnApplyShoot(list, &spawn, &impact, &shoot);
@@ -452,13 +451,13 @@ void buildStormControl(G::CBuff* buff)
         add(script, "BB_SelectActorsFromFilter", &select);
         G::ApplyBuffParams onEnemy =
             applyRecord("Buff_Ability_Flame_002_MeteorStorm_Payload", kMeteorPayloadSeconds, kTargetSelection);
-        onEnemy.mFloatParam1 = G::makeFloatValue(word(kStormRecord, 7));
+        onEnemy.mFloatParam1 = G::makeFloatValue(DesignRows::powerWord(kStormRecord, 7));
         const G::ApplyBuffParams mark =
-            applyRecord("Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker", word(kStormRecord, 12),
+            applyRecord("Buff_Ability_Flame_002_MeteorStorm_HasBeenHit_Marker", DesignRows::powerWord(kStormRecord, 12),
                         kTargetSelection);
         G::ApplyBuffParams nearHero =
             applyRecord("Buff_Ability_Flame_002_MeteorStorm_Payload", kMeteorPayloadSeconds, kTargetBearer);
-        nearHero.mFloatParam1 = G::makeFloatValue(word(kStormRecord, 6));
+        nearHero.mFloatParam1 = G::makeFloatValue(DesignRows::powerWord(kStormRecord, 6));
         BuildingBlockList then;
         HeroBlockLists::appendNamedBlocks(then, {{"BB_ApplyBuff", &onEnemy}, {"BB_ApplyBuff", &mark}});
         script->addBlocks(ifBlock(Steps::selectionCount(0, 0), std::move(then), blocks("BB_ApplyBuff", &nearHero)));
@@ -523,7 +522,7 @@ constexpr uint64_t kBurnTickFlags = 0x70440000;
 
 float rowAt(uint32_t record, uint32_t first, int32_t level)
 {
-    return level >= 1 && level <= 3 ? word(record, first + uint32_t(level - 1)) : 0.0f;
+    return level >= 1 && level <= 3 ? DesignRows::powerWord(record, first + uint32_t(level - 1)) : 0.0f;
 }
 int32_t levelOf(G::CActor* actor, uint32_t buff) { return actor ? UpgradeValues::stacksOf(actor, buff) : 0; }
 int32_t ownLevel(EvalContext& context)
@@ -577,7 +576,7 @@ void buildFuriousAttacks(G::CBuff* buff)
             params.mTargets = kTargetBearer;
             params.mMode = G::ModifyAttributeParams::kModeSlot;
             params.mAttributeIndex = attribute;
-            params.mValue = G::makeFloatValue(word(kFuriousRecord, 16 + uint32_t(level)));
+            params.mValue = G::makeFloatValue(DesignRows::powerWord(kFuriousRecord, 16 + uint32_t(level)));
             add(list, "BB_ModifyAttribute", &params);
         }
         return list;
@@ -595,7 +594,7 @@ void dashTargets(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(false, true, false, bearer);
-    query.setCircle(bearer->getPosition(), word(kDashRecord, 4));
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kDashRecord, 4));
 }
 
 void buildFlameDash(G::CBuff* buff)
@@ -634,7 +633,7 @@ void buildInferno(G::CBuff* buff)
     if (!script)
         return;
     G::ActorOfInterestParams interest{0};
-    G::ApplyBuffParams burn = applyRecord("Buff_Flame_006_Inferno_DoT", word(kInfernoRecord, 12), kTargetSelection);
+    G::ApplyBuffParams burn = applyRecord("Buff_Flame_006_Inferno_DoT", DesignRows::powerWord(kInfernoRecord, 12), kTargetSelection);
     burn.mFloatParam1.setCallback(&infernoStrength);
     HeroBlockLists::appendInterestApplyClear(script->mBlocks, &interest, &burn, nullptr);
 }
@@ -657,7 +656,7 @@ void buildBurn(G::CBuff* buff)
                 params.mTargets = kTargetBearer;
                 params.mMode = G::ModifyAttributeParams::kModeSlot;
                 params.mAttributeIndex = 37;
-                params.mValue = G::makeFloatValue(-word(kPreheatedRecord, 16 + uint32_t(level)));
+                params.mValue = G::makeFloatValue(-DesignRows::powerWord(kPreheatedRecord, 16 + uint32_t(level)));
                 return blocks("BB_ModifyAttribute", &params);
             }));
     if (G::BuffScript* script =
@@ -727,7 +726,7 @@ void explosionAroundBearer(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(false, true, false, hero);
-    query.setCircle(bearer->getPosition(), word(kStrikeRecord, 4));
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kStrikeRecord, 4));
 }
 
 void buildFlameStrike(G::CBuff* buff)
@@ -765,7 +764,7 @@ BuildingBlockList strikeDamage(int32_t level)
 {
     DealDamageParams damage;
     damage.initClearingBothChoices();
-    damage.setAmount(G::makeFloatValue(word(kStrikeRecord, 8 + uint32_t(level)))).setDamageFlags(kFlameDamage);
+    damage.setAmount(G::makeFloatValue(DesignRows::powerWord(kStrikeRecord, 8 + uint32_t(level)))).setDamageFlags(kFlameDamage);
     damage.mPerSelection = 1;
     return blocks("BB_DealDamage", &damage);
 }
@@ -779,7 +778,7 @@ void buildFlameStrikeEffect(G::CBuff* buff)
     sound.setFMODEventPath(kStrikeSound);
     add(script, "BB_Sound3D", &sound);
     G::PfxParams blast;
-    blast.setPath(kStrikeExplosion).setJoint("AttackPowersR").setColor(kFireOrangeRgb).setRadius(word(kStrikeRecord, 4));
+    blast.setPath(kStrikeExplosion).setJoint("AttackPowersR").setColor(kFireOrangeRgb).setRadius(DesignRows::powerWord(kStrikeRecord, 4));
     add(script, "BB_PlayPfx", &blast);
     G::SelectActorsParams select;
     select.setCircleFilter(&explosionAroundBearer, 0);
@@ -826,7 +825,7 @@ bool raging(EvalContext& context)
     if (!bearer)
         return false;
     const float maximum = ActorHelpers::maxHealth(bearer);
-    return ActorHelpers::healthFraction(bearer) * maximum <= word(kRageRecord, 16) * maximum;
+    return ActorHelpers::healthFraction(bearer) * maximum <= DesignRows::powerWord(kRageRecord, 16) * maximum;
 }
 
 ValueWord rageBonus(EvalContext& context)
@@ -866,7 +865,7 @@ void buildRagePayload(G::CBuff* buff)
 ValueWord rapidDuration(EvalContext& context)
 {
     const int32_t level = ownLevel(context);
-    const float trail = levelOf(context.getBearer(), kTrailblazer) >= 1 ? word(kTrailblazerRecord, 12) : 0.0f;
+    const float trail = levelOf(context.getBearer(), kTrailblazer) >= 1 ? DesignRows::powerWord(kTrailblazerRecord, 12) : 0.0f;
     return ValueWord::ofFloat(rowAt(kRapidRecord, 13, level) + trail);
 }
 ValueWord rapidDamage(EvalContext& context) { return ValueWord::ofFloat(rowAt(kRapidRecord, 9, ownLevel(context))); }
@@ -965,7 +964,7 @@ void buildPrecision(G::CBuff* buff)
         params.mTargets = kTargetBearer;
         params.mMode = G::ModifyAttributeParams::kModeSlot;
         params.mAttributeIndex = 36;
-        params.mValue = G::makeFloatValue(word(kPrecisionRecord, 16 + uint32_t(level)));
+        params.mValue = G::makeFloatValue(DesignRows::powerWord(kPrecisionRecord, 16 + uint32_t(level)));
         return blocks("BB_ModifyAttribute", &params);
     };
     BuildingBlockList lower =
@@ -1050,12 +1049,12 @@ std::array<float, 4> fireballFanAngles() { return {-10.0f, 0.0f, 10.0f, 20.0f}; 
 
 float fireballLifetime()
 {
-    return PowerValues::guardedQuotient(word(kFireballRecord, 4), word(kFireballRecord, 16), kFireballRecordName);
+    return PowerValues::guardedQuotient(DesignRows::powerWord(kFireballRecord, 4), DesignRows::powerWord(kFireballRecord, 16), kFireballRecordName);
 }
 
 float burnDuration(G::CActor* bestower)
 {
-    const float base = word(kInfernoRecord, 12);
+    const float base = DesignRows::powerWord(kInfernoRecord, 12);
     if (!bestower)
         return base;
     const float added = rowAt(kBlazingRecord, 13, levelOf(bestower, kBlazing));

@@ -99,7 +99,6 @@ constexpr float kStarTurnRate = 90.0f;
 constexpr float kBounceReach = 8.0f;
 constexpr float kBounceDuration = 0.1f;
 
-float word(uint32_t record, uint32_t index) { return DesignRows::entry(DesignRows::powerStats(0, record), index); }
 
 int32_t levelOn(G::CActor* actor, uint32_t buff) { return actor ? UpgradeValues::stacksOf(actor, buff) : 0; }
 
@@ -133,9 +132,9 @@ BuildingBlockList shotIf(G::BlockCondition* condition, BuildingBlockList thenLis
 BuildingBlockList markerDamage(uint32_t marker, uint32_t record, uint64_t flags)
 {
     auto atLevel = [&](int32_t level) { return ShotOwnerHasBuffCondition::create(marker, level, 0); };
-    BuildingBlockList lower = shotIf(atLevel(2), beepAndDamage(G::makeFloatValue(word(record, 10)), flags),
-                                     beepAndDamage(G::makeFloatValue(word(record, 9)), flags));
-    return shotIf(atLevel(3), beepAndDamage(G::makeFloatValue(word(record, 11)), flags), std::move(lower));
+    BuildingBlockList lower = shotIf(atLevel(2), beepAndDamage(G::makeFloatValue(DesignRows::powerWord(record, 10)), flags),
+                                     beepAndDamage(G::makeFloatValue(DesignRows::powerWord(record, 9)), flags));
+    return shotIf(atLevel(3), beepAndDamage(G::makeFloatValue(DesignRows::powerWord(record, 11)), flags), std::move(lower));
 }
 
 const char* bounceBuffOf(ShurikenShotVariant variant, bool ability)
@@ -276,7 +275,7 @@ constexpr const char* kGuardBreak = "build://Effects/Common/Ninja/Status_Effect_
 // Word (first + level - 1) for levels 1 to 3; 0 otherwise.
 float rowAt(uint32_t record, uint32_t first, int32_t level)
 {
-    return level >= 1 && level <= 3 ? word(record, first + uint32_t(level - 1)) : 0.0f;
+    return level >= 1 && level <= 3 ? DesignRows::powerWord(record, first + uint32_t(level - 1)) : 0.0f;
 }
 int32_t intRowAt(uint32_t record, uint32_t first, int32_t level)
 {
@@ -318,7 +317,7 @@ BuildingBlockList bearerLevelBonus(uint32_t power, uint32_t record, bool timesSt
 {
     return threeWay([power](int32_t level) { return make<BearerHasBuffCondition>(power, level, uint8_t(0)); },
                     [record, timesStacks](int32_t level) {
-                        return damageBonus(word(record, 16 + uint32_t(level)), timesStacks);
+                        return damageBonus(DesignRows::powerWord(record, 16 + uint32_t(level)), timesStacks);
                     });
 }
 
@@ -340,7 +339,7 @@ void fanTargets(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(false, true, false, bearer);
-    query.setCircle(bearer->getPosition(), word(kStarRecord, kRangeWord));
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kStarRecord, kRangeWord));
     query.addExcludedBuff(kDoNotTarget, true);
 }
 
@@ -393,7 +392,7 @@ void buildShurikenAttacks(G::CBuff* buff)
     G::BuffScript* script = handler(buff, G::AbilityActivateTrigger("primary"));
     if (!script)
         return;
-    const std::array<float, 4> angles = attacksFanAngles(word(kStarRecord, 17));
+    const std::array<float, 4> angles = attacksFanAngles(DesignRows::powerWord(kStarRecord, 17));
     BuildingBlockList then;
     {
         G::SelectActorsParams select;
@@ -416,7 +415,7 @@ void buildShurikenDash(G::CBuff* buff)
     G::BuffScript* script = handler(buff, G::CustomEventTrigger("OnDashStart"));
     if (!script)
         return;
-    const float step = word(kStarRecord, 17);
+    const float step = DesignRows::powerWord(kStarRecord, 17);
     appendTargetedFan(script, [step](uint8_t aim) {
         return threeWay([](int32_t level) { return make<BearerHasBuffCondition>(kDash, level, uint8_t(0)); },
                         [step, aim](int32_t level) {
@@ -479,7 +478,7 @@ void buildNinjaAbilitiesPayload(G::CBuff* buff)
         script->addBlocks(threeWay(
             [](int32_t level) { return make<BearerHasBuffCondition>(kAbilities, level, uint8_t(0)); },
             [](int32_t level) {
-                const float amount = word(kAbilitiesRecord, 16 + uint32_t(level));
+                const float amount = DesignRows::powerWord(kAbilitiesRecord, 16 + uint32_t(level));
                 BuildingBlockList list;
                 for (uint8_t attribute = 39; attribute <= 43; ++attribute) {
                     const G::ModifyAttributeParams params = critChance(attribute, amount);
@@ -509,7 +508,7 @@ void buildQuickFeet(G::CBuff* buff)
 G::ValueWord firstStrikeDuration(EvalContext& context)
 {
     const int32_t light = UpgradeValues::stacksOf(context.getBearer(), kEternalLight);
-    return G::ValueWord::ofFloat(word(kFirstStrikeRecord, 12) * (1.0f + rowAt(kEternalLightRecord, 17, light)));
+    return G::ValueWord::ofFloat(DesignRows::powerWord(kFirstStrikeRecord, 12) * (1.0f + rowAt(kEternalLightRecord, 17, light)));
 }
 G::ValueWord firstStrikeBonus(EvalContext& context)
 {
@@ -545,7 +544,7 @@ G::ValueWord guardBreakDuration(EvalContext& context)
     const int32_t sticky = levelOn(hero, kSticky);
     const float perSticky = sticky != 0 ? DesignRows::anyRecord(0, kStickyRecord).readF32(18 * 4) : 0.0f;
     const float darkness = rowAt(kEternalDarknessRecord, 17, levelOn(hero, kEternalDarkness));
-    return G::ValueWord::ofFloat(word(kBreakerRecord, 12) * (1.0f + perSticky * float(sticky) + darkness));
+    return G::ValueWord::ofFloat(DesignRows::powerWord(kBreakerRecord, 12) * (1.0f + perSticky * float(sticky) + darkness));
 }
 
 void buildShurikenBreaker(G::CBuff* buff)
@@ -570,7 +569,7 @@ void buildGuardbreaker(G::CBuff* buff)
     if (G::BuffScript* script = handler(buff, PowerShapes::preDamage(0, 0, 0x800, false, true)))
         script->addBlocks(threeWay(
             [](int32_t level) { return make<BestowerHasBuffCondition>(kBreaker, level, uint8_t(0)); },
-            [](int32_t level) { return damageBonus(word(kBreakerRecord, 16 + uint32_t(level)), false); }));
+            [](int32_t level) { return damageBonus(DesignRows::powerWord(kBreakerRecord, 16 + uint32_t(level)), false); }));
 }
 
 template <const uint32_t* Power, const uint32_t* Record>
@@ -600,7 +599,7 @@ void buildAdrenalinePayload(G::CBuff* buff)
     if (G::BuffScript* script = handler(buff, PowerShapes::preDamage(kElementalBit, 0, 0, true, false)))
         script->addBlocks(PowerShapes::appendLevelLadder(
             [](int32_t level) { return make<BearerHasBuffCondition>(kDarknessArt, level, uint8_t(0)); },
-            [](int32_t level) { return damageBonus(word(kDarknessArtRecord, 16 + uint32_t(level)), true); }));
+            [](int32_t level) { return damageBonus(DesignRows::powerWord(kDarknessArtRecord, 16 + uint32_t(level)), true); }));
     if (G::BuffScript* script = handler(buff, G::ReceiveDamageTrigger())) {
         BuildingBlockList unguarded =
             ifBlock(make<G::ActorFlagsCondition>(uint64_t(0x4000)), {}, blocks("BB_CancelThisBuff", nullptr));
@@ -701,7 +700,7 @@ void volleyTargets(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(false, true, false, bearer);
-    query.setCircle(bearer->getPosition(), word(kStormRecord, 4));
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kStormRecord, 4));
     query.addExcludedBuff(kDoNotTarget, true);
 }
 
@@ -823,7 +822,7 @@ void landingTargets(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(false, true, false, owner);
-    query.setCircle(owner->getPosition(), word(kSmokeRecord, 5));
+    query.setCircle(owner->getPosition(), DesignRows::powerWord(kSmokeRecord, 5));
     query.setUseBodyRadius(true, kSmokeBodyScale);
 }
 
@@ -839,7 +838,7 @@ void landingDamage(G::Timeline& list, uint32_t wordIndex)
 {
     DealDamageParams damage;
     damage.init();
-    damage.setAmount(G::makeFloatValue(word(kSmokeRecord, wordIndex))).setDamageFlags(kSmokeLandingFlags);
+    damage.setAmount(G::makeFloatValue(DesignRows::powerWord(kSmokeRecord, wordIndex))).setDamageFlags(kSmokeLandingFlags);
     damage.mTargetChoice = 1; // every selected enemy
     Steps::add(list, hashFnv1a("AB_DealDamage"), &damage);
 }
@@ -859,7 +858,7 @@ void buildSmokeBomb(G::CAbility* ability)
     Tools::appendNotifyAbilityUsed(list);
     Steps::wait(list, 0.1f);
     Steps::ownerBuffEvent(list, hashFnv1a("Buff_Vonnel_DodgedDamage"));
-    Steps::applyBuff(list, "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance", word(kSmokeRecord, 12));
+    Steps::applyBuff(list, "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance", DesignRows::powerWord(kSmokeRecord, 12));
     Steps::playPfx(list, smokeCloud());
     // The seven protections, taken back when the timeline ends.
     for (const char* shield : {"Buff_HideMesh", "Buff_HidePlaque", "Buff_Intangibility",
@@ -870,7 +869,7 @@ void buildSmokeBomb(G::CAbility* ability)
         Steps::applyBuff(list, Steps::Apply{hash, -1.0f, true, key, 0});
     }
     G::DashParams dash;
-    dash.setDirectionCallback(&smokeDashDirection, word(kSmokeRecord, 4)).setDuration(kSmokeDashSeconds);
+    dash.setDirectionCallback(&smokeDashDirection, DesignRows::powerWord(kSmokeRecord, 4)).setDuration(kSmokeDashSeconds);
     dash.setFollowNavMesh(false).setSkipWallCheck(false);
     Steps::add(list, hashFnv1a("AB_Dash"), &dash);
     Steps::wait(list, 0.3f);
@@ -1008,8 +1007,8 @@ void buildShurikenShot(G::CShot* shot, void* presentation, ShurikenShotVariant v
     const uint64_t flags = shurikenDamageFlags(owner, ability);
 
     // The body and the lifetime.
-    const float range = word(kStarRecord, kRangeWord);
-    const float speed = word(kStarRecord, kSpeedWord);
+    const float range = DesignRows::powerWord(kStarRecord, kRangeWord);
+    const float speed = DesignRows::powerWord(kStarRecord, kSpeedWord);
     const float returnSpeed = kChakramSpeedScale * speed;
     shot->setRadius(chakram ? kChakramRadius : kStarRadius);
     if (speed <= 0.0f) {
@@ -1057,7 +1056,7 @@ void buildShurikenShot(G::CShot* shot, void* presentation, ShurikenShotVariant v
         } else if (ooze) {
             part = markerDamage(kOozeMarker, kOozeRecord, flags);
             G::ApplyBuffParams poison = G::ApplyBuffParams::forShot(hashFnv1a("Buff_Ooze_DoT"));
-            poison.mDuration = G::makeFloatValue(word(kDoTRecord, 12));
+            poison.mDuration = G::makeFloatValue(DesignRows::powerWord(kDoTRecord, 12));
             poison.mTarget = G::kShotTargetContextActor;
             appendShotBlock(part, "SB_ApplyBuff", &poison);
         } else {
@@ -1098,10 +1097,10 @@ ValueWord shurikenDamage(G::ShotContext& context)
     const int32_t storm = levelOn(owner, kStormMarker);
     const int32_t tool = levelOn(owner, kShurikenMarker);
     if (storm == 3 || tool == 3)
-        return ValueWord::ofFloat(word(kStarRecord, 11));
+        return ValueWord::ofFloat(DesignRows::powerWord(kStarRecord, 11));
     if (storm == 2 || tool == 2)
-        return ValueWord::ofFloat(word(kStarRecord, 10));
-    return ValueWord::ofFloat(word(kStarRecord, 9));
+        return ValueWord::ofFloat(DesignRows::powerWord(kStarRecord, 10));
+    return ValueWord::ofFloat(DesignRows::powerWord(kStarRecord, 9));
 }
 
 std::array<float, 4> attacksFanAngles(float step) { return {0.1f, 2.0f * step, step, -step}; }

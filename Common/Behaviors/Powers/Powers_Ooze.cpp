@@ -118,7 +118,6 @@ constexpr float kTickScale = 0.2f;
 constexpr float kSolutionPeriod = 1.0f;
 constexpr float kMarkDuration = 1.1f;
 
-float word(uint32_t record, uint32_t index) { return DesignRows::entry(DesignRows::powerStats(0, record), index); }
 int32_t intWord(uint32_t record, uint32_t index)
 {
     return DesignRows::intEntry(DesignRows::powerStats(0, record), index);
@@ -166,13 +165,13 @@ void alliesAround(G::ActorQuery& query, G::CActor* bearer, float radius)
 void goodbyeTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
     G::EvalContext* buff = context.buff();
-    alliesAround(query, buff ? buff->getBearer() : nullptr, word(kGoodbyeRecord, 4));
+    alliesAround(query, buff ? buff->getBearer() : nullptr, DesignRows::powerWord(kGoodbyeRecord, 4));
 }
 
 void spreadTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
     G::EvalContext* running = context.buff();
-    alliesAround(query, running ? running->getBearer() : nullptr, word(kLivingRecord, 4));
+    alliesAround(query, running ? running->getBearer() : nullptr, DesignRows::powerWord(kLivingRecord, 4));
     G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
     if (buff)
         query.addExcludedBuff(kDoT, buff->getInstigatorId(), false);
@@ -217,8 +216,8 @@ G::CustomBuffEventParams endEventOnBearer()
 // Odor's stun of word 12 and its damage of the level.
 BuildingBlockList odorVariant(int32_t level)
 {
-    G::ApplyBuffParams stun = applyRecord("Buff_PlayerFacing_Stun", word(kOdorRecord, 12), kTargetBearer);
-    const DealDamageParams damage = damageOf(word(kOdorRecord, 8 + uint32_t(level)), kBurstFlags, true);
+    G::ApplyBuffParams stun = applyRecord("Buff_PlayerFacing_Stun", DesignRows::powerWord(kOdorRecord, 12), kTargetBearer);
+    const DealDamageParams damage = damageOf(DesignRows::powerWord(kOdorRecord, 8 + uint32_t(level)), kBurstFlags, true);
     BuildingBlockList list;
     add(list, "BB_ApplyBuff", &stun);
     add(list, "BB_DealDamage", &damage);
@@ -281,11 +280,11 @@ void buildPoison(G::CBuff* buff)
     // 3. Every application: the combustion roll, Potency's stacks, the
     // duration.
     if (G::BuffScript* script = handler(buff, G::OnApplyOrReapplyTrigger())) {
-        const DealDamageParams combustion = damageOf(word(kCombustionRecord, 9), kCombustionFlags, true);
+        const DealDamageParams combustion = damageOf(DesignRows::powerWord(kCombustionRecord, 9), kCombustionFlags, true);
         BuildingBlockList burst;
         HeroBlockLists::appendNamedBlocks(
             burst, {{"BB_SelectBearer", nullptr}, {"BB_DealDamage", &combustion}, {"BB_ClearSelection", nullptr}});
-        G::BlockCondition* roll = make<G::ChanceCondition>(G::makeFloatValue(word(kCombustionRecord, 1)));
+        G::BlockCondition* roll = make<G::ChanceCondition>(G::makeFloatValue(DesignRows::powerWord(kCombustionRecord, 1)));
         script->addBlocks(ifBlock(bestowerHas(kCombustion, 0), ifBlock(roll, std::move(burst), {}), {}));
         script->addBlocks(PowerShapes::appendLevelLadder(
             [](int32_t level) { return bestowerHas(kPotency, level); },
@@ -314,13 +313,13 @@ void buildPoison(G::CBuff* buff)
             .setParentToActor(false)
             .setDuration(0.5f)
             .setColorFloat(kAcidR, kAcidG, kAcidB)
-            .setRadius(word(kGoodbyeRecord, 4));
+            .setRadius(DesignRows::powerWord(kGoodbyeRecord, 4));
         BuildingBlockList burst;
         HeroBlockLists::appendNamedBlocks(burst, {{"BB_SelectActorsFromFilter", &select}, {"BB_PlayPfx", &explosion}});
         BuildingBlockList damage = PowerShapes::appendLevelLadder(
             [](int32_t level) { return bestowerHas(kGoodbye, level); },
             [](int32_t level) {
-                const DealDamageParams hurt = damageOf(word(kGoodbyeRecord, 8 + uint32_t(level)), kBurstFlags, true);
+                const DealDamageParams hurt = damageOf(DesignRows::powerWord(kGoodbyeRecord, 8 + uint32_t(level)), kBurstFlags, true);
                 return blocks("BB_DealDamage", &hurt);
             });
         burst.appendList(damage);
@@ -342,7 +341,7 @@ void buildPoison(G::CBuff* buff)
             handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(kTickPeriod), G::kTimerFireAtStart))) {
         BuildingBlockList tick = capLadder();
         G::ActorOfInterestParams interest{0};
-        DealDamageParams damage = damageOf(word(kDoTRecord, 8), kTickFlags, false);
+        DealDamageParams damage = damageOf(DesignRows::powerWord(kDoTRecord, 8), kTickFlags, false);
         damage.setFinalScale(G::makeFloatValue(kTickScale));
         damage.mTargetChoice = 1; // times the stacks
         HeroBlockLists::appendInterestDamageClear(tick, &interest, &damage, nullptr);
@@ -366,7 +365,7 @@ void buildPoison(G::CBuff* buff)
                 select.setMaxCount(intWord(kLivingRecord, 24 + uint32_t(level)));
                 return blocks("BB_SelectActorsFromFilter", &select);
             }));
-        G::ApplyBuffParams pass = applyRecord("Buff_Ooze_DoT", word(kDoTRecord, 12), kTargetSelection);
+        G::ApplyBuffParams pass = applyRecord("Buff_Ooze_DoT", DesignRows::powerWord(kDoTRecord, 12), kTargetSelection);
         pass.mStacks.setCallback(&ownStacks);
         G::ShootProjectileParams tether(hashFnv1a("Shot_Ooze_Tether"), hashFnv1a("CenterBody"));
         tether.aimAtSelectedActors();
@@ -401,7 +400,7 @@ int32_t ownLevel(EvalContext& context)
 // Word (first + level - 1) of the record for levels 1 to 3; 0 otherwise.
 float rowAt(uint32_t record, uint32_t first, int32_t level)
 {
-    return level >= 1 && level <= 3 ? word(record, first + uint32_t(level - 1)) : 0.0f;
+    return level >= 1 && level <= 3 ? DesignRows::powerWord(record, first + uint32_t(level - 1)) : 0.0f;
 }
 int32_t intRowAt(uint32_t record, uint32_t first, int32_t level)
 {
@@ -421,7 +420,7 @@ bool attackRoll(EvalContext& context)
 // Apply the poison to the selection with the stacks (null: 1).
 G::ApplyBuffParams poisonOnSelection(ValueWord (*stacks)(EvalContext&))
 {
-    G::ApplyBuffParams poison = applyRecord("Buff_Ooze_DoT", word(kDoTRecord, 12), kTargetSelection);
+    G::ApplyBuffParams poison = applyRecord("Buff_Ooze_DoT", DesignRows::powerWord(kDoTRecord, 12), kTargetSelection);
     if (stacks)
         poison.mStacks.setCallback(stacks);
     return poison;
@@ -499,7 +498,7 @@ void buildGoo(G::CBuff* buff)
         return;
     auto bonus = [](uint32_t wordIndex) {
         ModifyValueParams params;
-        params.setOp2(G::makeFloatValue(word(kGooRecord, wordIndex)));
+        params.setOp2(G::makeFloatValue(DesignRows::powerWord(kGooRecord, wordIndex)));
         return blocks("BB_ModifyDamageInstance", &params);
     };
     BuildingBlockList lower = ifBlock(make<BearerHasBuffCondition>(kGoo, 2, uint8_t(0)), bonus(10), bonus(9));
@@ -537,7 +536,7 @@ void buildCatalytic(G::CBuff* buff)
 BuildingBlockList dashPoison(int32_t stacksWord)
 {
     G::ApplyBuffParams poison = G::ApplyBuffParams::forShot(kDoT);
-    poison.mDuration = G::makeFloatValue(word(kDoTRecord, 12));
+    poison.mDuration = G::makeFloatValue(DesignRows::powerWord(kDoTRecord, 12));
     poison.mStacks = G::makeIntValue(intWord(kDashRecord, uint32_t(stacksWord)));
     poison.mTarget = G::kShotTargetContextActor;
     BuildingBlockList list;
@@ -570,7 +569,7 @@ void buildDashShot(G::CShot* shot, void* presentation)
         if (auto* motion = G::createShotMotion<G::AttachedShotMotion>(shot))
             motion->attach(shot, owner, "CenterBody");
     }
-    shot->setRadius(word(kDashRecord, 4));
+    shot->setRadius(DesignRows::powerWord(kDashRecord, 4));
     shot->setLifetime(0.3f);
     if (auto* hit = inShotArena<G::ShotTrigger_Hit>(shot)) {
         G::ShotTrigger::bindComponent(hit, shot, 0);
@@ -626,13 +625,13 @@ void enemiesOfOwner(G::ActorQuery& query, G::CActor* owner, float radius)
 
 void fanTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    enemiesOfOwner(query, abilityOwner(context), word(kOozeShurikensRecord, 4));
+    enemiesOfOwner(query, abilityOwner(context), DesignRows::powerWord(kOozeShurikensRecord, 4));
     query.addExcludedBuff(kDoNotTarget, true);
 }
 
 void canisterTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    enemiesOfOwner(query, abilityOwner(context), word(kCanisterRecord, 4));
+    enemiesOfOwner(query, abilityOwner(context), DesignRows::powerWord(kCanisterRecord, 4));
 }
 
 int32_t canisterLevel(G::TimelineContext& context)
@@ -674,7 +673,7 @@ void buildOozeShurikens(G::CAbility* ability)
     select.setMaxCount(1);
     select.mpfnSortPoint = &ownerPoint;
     Steps::add(list, G::AB_SelectActorsFromFilter::kHash, &select);
-    const float step = word(kStarRecord, 17);
+    const float step = DesignRows::powerWord(kStarRecord, 17);
     G::Timeline aimed;
     G::Timeline ahead;
     PowerTools::appendStarFan(aimed, step, G::ShootProjectileParams::kAimAtSelectedActors);
@@ -702,7 +701,7 @@ void buildUnstableCanister(G::CAbility* ability)
         .setAttachOrigin()
         .setDuration(1.5f)
         .setColorFloat(kAcidR, kAcidG, kAcidB)
-        .setRadius(word(kCanisterRecord, 4))
+        .setRadius(DesignRows::powerWord(kCanisterRecord, 4))
         .setFollow(false)
         .setParentToActor(false);
     Steps::playPfx(list, splash);
@@ -712,7 +711,7 @@ void buildUnstableCanister(G::CAbility* ability)
     Steps::add(list, G::AB_SelectActorsFromFilter::kHash, &select);
     // The poison first: the burst's own damage finds it.
     G::ApplyBuffParams poison(kDoT);
-    poison.mDuration = G::makeFloatValue(word(kDoTRecord, 12));
+    poison.mDuration = G::makeFloatValue(DesignRows::powerWord(kDoTRecord, 12));
     poison.mStacks.setCallback(&canisterStacks);
     poison.mTarget = G::kTargetsSelection;
     Steps::add(list, hashFnv1a("AB_ApplyBuff"), &poison);
@@ -797,13 +796,13 @@ constexpr const char* kRecordNames[] = {
 
 float poisonDuration(G::CActor* bestower)
 {
-    const float solution = levelOn(bestower, kSolution) == 1 ? word(kSolutionRecord, 13) : 0.0f;
-    const float base = word(kDoTRecord, 12) + solution;
+    const float solution = levelOn(bestower, kSolution) == 1 ? DesignRows::powerWord(kSolutionRecord, 13) : 0.0f;
+    const float base = DesignRows::powerWord(kDoTRecord, 12) + solution;
     const int32_t sticky = levelOn(bestower, kSticky);
     const float perSticky =
         sticky != 0 ? DesignRows::anyRecord(0, kStickyRecord).readF32(18 * 4) : 0.0f;
     const int32_t eternal = levelOn(bestower, kEternalDarkness);
-    const float darkness = eternal >= 1 && eternal <= 3 ? word(kEternalDarknessRecord, 16 + uint32_t(eternal)) : 0.0f;
+    const float darkness = eternal >= 1 && eternal <= 3 ? DesignRows::powerWord(kEternalDarknessRecord, 16 + uint32_t(eternal)) : 0.0f;
     return (1.0f + float(sticky) * perSticky + darkness) * base;
 }
 

@@ -86,7 +86,6 @@ constexpr uint8_t kAttributeMultiHit = 38;
 constexpr uint8_t kAttributeAreaPrimary = 28;
 constexpr uint8_t kAttributeAreaSpecial = 29;
 
-float word(uint32_t record, uint32_t index) { return DesignRows::entry(DesignRows::powerStats(0, record), index); }
 int32_t intWord(uint32_t record, uint32_t index)
 {
     return DesignRows::intEntry(DesignRows::powerStats(0, record), index);
@@ -97,7 +96,7 @@ int32_t levelOn(G::CActor* actor, uint32_t buff) { return actor ? UpgradeValues:
 // Word (first + level - 1) of the record for levels 1 to 3; 0 otherwise.
 float rowAt(uint32_t record, uint32_t first, int32_t level)
 {
-    return level >= 1 && level <= 3 ? word(record, first + uint32_t(level - 1)) : 0.0f;
+    return level >= 1 && level <= 3 ? DesignRows::powerWord(record, first + uint32_t(level - 1)) : 0.0f;
 }
 
 int32_t ownLevel(EvalContext& context)
@@ -239,7 +238,7 @@ void buildTorrentialStrike(G::CBuff* buff)
         G::ModifyBuffDurationParams renew;
         renew.mBuff = kTorrentBoost;
         renew.mbAbsolute = 1;
-        renew.mTime = G::makeFloatValue(word(kTorrentRecord, 12));
+        renew.mTime = G::makeFloatValue(DesignRows::powerWord(kTorrentRecord, 12));
         renew.mTarget = kTargetBearer;
         add(script, "BB_ModifyBuffDuration", &renew);
     }
@@ -249,7 +248,7 @@ void buildStrikeGate(G::CBuff* buff)
 {
     if (G::BuffScript* script = handler(buff, G::OnApplyTrigger())) {
         const G::ApplyBuffParams boost =
-            applyRecord("Buff_Water_002_TorrentialStrike_Payload", word(kTorrentRecord, 12), kTargetBearer);
+            applyRecord("Buff_Water_002_TorrentialStrike_Payload", DesignRows::powerWord(kTorrentRecord, 12), kTargetBearer);
         add(script, "BB_ApplyBuff", &boost);
     }
 }
@@ -262,7 +261,7 @@ BuildingBlockList multiHitBy(uint32_t entry)
     params.mAttributeIndex = kAttributeMultiHit;
     params.mSlot = 0;
     params.mbMultiplyByStacks = 1;
-    params.mValue = G::makeFloatValue(word(kTorrentRecord, entry));
+    params.mValue = G::makeFloatValue(DesignRows::powerWord(kTorrentRecord, entry));
     return blocks("BB_ModifyAttribute", &params);
 }
 
@@ -357,7 +356,7 @@ void splashVictims(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(true, false, false, bearer);
-    query.setCircle(bearer->getPosition(), word(kSplashRecord, 4));
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kSplashRecord, 4));
 }
 
 void buildSplashPayload(G::CBuff* buff)
@@ -450,7 +449,7 @@ void buildFreeze(G::CBuff* buff)
 
 void auraTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    enemiesAround(context, query, word(kFreezeRecord, 4), true);
+    enemiesAround(context, query, DesignRows::powerWord(kFreezeRecord, 4), true);
 }
 
 void buildFreezeAura(G::CBuff* buff)
@@ -517,12 +516,12 @@ float frostDuration(G::CActor* hero)
 {
     // Read only for a holder: the upgrade's key also names its price record.
     const int32_t stacks = levelOn(hero, kSticky);
-    const float sticky = stacks > 0 ? word(kStickyRecord, 18) * float(stacks) : 0.0f;
+    const float sticky = stacks > 0 ? DesignRows::powerWord(kStickyRecord, 18) * float(stacks) : 0.0f;
     const float darkness = rowAt(kDarknessRecord, 17, levelOn(hero, kDarkness));
-    return word(kFrostRecord, 12) * (1.0f + sticky + darkness);
+    return DesignRows::powerWord(kFrostRecord, 12) * (1.0f + sticky + darkness);
 }
 
-float splashShare(int32_t level) { return level >= 1 && level <= 3 ? word(kSplashRecord, 17 + uint32_t(level - 1)) : 1.0f; }
+float splashShare(int32_t level) { return level >= 1 && level <= 3 ? DesignRows::powerWord(kSplashRecord, 17 + uint32_t(level - 1)) : 1.0f; }
 
 bool isElite(G::CActor* actor)
 {

@@ -124,7 +124,6 @@ constexpr G::ShotColour kElectricColour{25, 127, 255, 255};
 constexpr float kMarkDuration = 0.3f;
 constexpr float kRodPeriod = 0.5f;
 
-float word(uint32_t record, uint32_t index) { return DesignRows::entry(DesignRows::powerStats(0, record), index); }
 int32_t intWord(uint32_t record, uint32_t index)
 {
     return DesignRows::intEntry(DesignRows::powerStats(0, record), index);
@@ -135,7 +134,7 @@ int32_t levelOn(G::CActor* actor, uint32_t buff) { return actor ? UpgradeValues:
 // Word (first + level - 1) of the record for levels 1 to 3; 0 otherwise.
 float rowAt(uint32_t record, uint32_t first, int32_t level)
 {
-    return level >= 1 && level <= 3 ? word(record, first + uint32_t(level - 1)) : 0.0f;
+    return level >= 1 && level <= 3 ? DesignRows::powerWord(record, first + uint32_t(level - 1)) : 0.0f;
 }
 int32_t intRowAt(uint32_t record, uint32_t first, int32_t level)
 {
@@ -218,7 +217,7 @@ void enemiesAroundBearer(G::BlockContextRef context, G::ActorQuery& query, float
 
 void rodTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    enemiesAroundBearer(context, query, word(kRodRecord, 4), true);
+    enemiesAroundBearer(context, query, DesignRows::powerWord(kRodRecord, 4), true);
 }
 
 // One rod strike hurts the actors around its bearer that are of its
@@ -235,12 +234,12 @@ void rodStrikeVictims(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(true, false, true, bearer);
-    query.setCircle(bearer->getPosition(), word(kRodRecord, 5));
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kRodRecord, 5));
 }
 
 void strikeBoltTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    enemiesAroundBearer(context, query, word(kStrikeRecord, 4), true);
+    enemiesAroundBearer(context, query, DesignRows::powerWord(kStrikeRecord, 4), true);
 }
 
 // The enemies of the bolt's bestower around the struck actor, the struck
@@ -256,12 +255,12 @@ void boltVictims(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(false, true, false, bestower);
-    query.setCircle(bearer->getPosition(), word(*Record, 5));
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(*Record, 5));
 }
 
 void dashTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    enemiesAroundBearer(context, query, word(kDashRecord, 4), false);
+    enemiesAroundBearer(context, query, DesignRows::powerWord(kDashRecord, 4), false);
 }
 
 // ---- the hit mark ---------------------------------------------------------------
@@ -321,7 +320,7 @@ void fanTargets(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(false, true, false, owner);
-    query.setCircle(owner->getPosition(), word(kShurikensRecord, 4));
+    query.setCircle(owner->getPosition(), DesignRows::powerWord(kShurikensRecord, 4));
     query.addExcludedBuff(kDoNotTarget, true);
 }
 
@@ -330,7 +329,7 @@ void buildElectricShurikens(G::CAbility* ability)
     if (!ability)
         return;
     G::Timeline& list = ability->mTimeline;
-    const float step = word(kStarRecord, 17);
+    const float step = DesignRows::powerWord(kStarRecord, 17);
     Steps::lockAbilities(list, true);
     Steps::sound3D(list, kShurikenSound);
     {
@@ -430,7 +429,7 @@ void buildRodStrike(G::CBuff* buff)
     G::BuffScript* script = handler(buff, G::OnApplyTrigger());
     if (!script)
         return;
-    const G::PfxParams bolt = boltFromSky(word(kRodRecord, 5));
+    const G::PfxParams bolt = boltFromSky(DesignRows::powerWord(kRodRecord, 5));
     add(script, "BB_PlayPfx", &bolt);
     G::SelectActorsParams select;
     select.setCircleFilter(&rodStrikeVictims, 0);
@@ -438,7 +437,7 @@ void buildRodStrike(G::CBuff* buff)
     BuildingBlockList hurt = PowerShapes::appendLevelLadder(
         [](int32_t level) { return bestowerHas(kRodMarker, level); },
         [](int32_t level) {
-            const DealDamageParams damage = constantDamage(word(kRodRecord, 8 + uint32_t(level)), kRodStrikeFlags);
+            const DealDamageParams damage = constantDamage(DesignRows::powerWord(kRodRecord, 8 + uint32_t(level)), kRodStrikeFlags);
             return blocks("BB_DealDamage", &damage);
         });
     add(hurt, "BB_ClearSelection", nullptr);
@@ -530,7 +529,7 @@ void buildStrikeBolt(G::CBuff* buff)
         return;
     G::SoundParams sound;
     sound.setFMODEventPath(kStrikeSound);
-    const G::PfxParams bolt = boltFromSky(word(kStrikeRecord, 5));
+    const G::PfxParams bolt = boltFromSky(DesignRows::powerWord(kStrikeRecord, 5));
     G::SelectActorsParams select;
     select.setCircleFilter(&boltVictims<&kStrikeRecord>, 0);
     const DealDamageParams damage = constantDamage(Steps::firstFloatOverride(buff), kLightningFlags);
@@ -652,7 +651,7 @@ void buildElectrifying(G::CBuff* buff)
         return;
     G::ActorOfInterestParams interest{0};
     G::ApplyBuffParams dot =
-        applyRecord("Buff_Zhelk_007_Electrifying_DoT", word(kElectrifyingRecord, 12), kTargetSelection);
+        applyRecord("Buff_Zhelk_007_Electrifying_DoT", DesignRows::powerWord(kElectrifyingRecord, 12), kTargetSelection);
     dot.mFloatParam1.setCallback(&electrifyingStrength);
     HeroBlockLists::appendInterestApplyClear(script->mBlocks, &interest, &dot, nullptr);
 }
@@ -673,7 +672,7 @@ void buildElectrifyingDoT(G::CBuff* buff)
             [](int32_t level) { return OtherActorHasBuffCondition::create(kAlternating, level, 0); },
             [](int32_t level) {
                 ModifyValueParams params;
-                params.setOp2(G::makeFloatValue(word(kAlternatingRecord, 16 + uint32_t(level))));
+                params.setOp2(G::makeFloatValue(DesignRows::powerWord(kAlternatingRecord, 16 + uint32_t(level))));
                 return blocks("BB_ModifyDamageInstance", &params);
             }));
 }
@@ -710,7 +709,7 @@ void chainTargets(G::BlockContextRef context, G::ActorQuery& query)
         return;
     }
     query.setTeamRelations(true, false, false, bearer);
-    query.setCircle(bearer->getPosition(), word(kChainRecord, 4));
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kChainRecord, 4));
     query.addExcludedBuff(kChainLockout, buff->getInstigatorId(), false);
     constexpr uint32_t kMostCandidates = 64;
     G::CActor* candidates[kMostCandidates];
@@ -740,17 +739,17 @@ void chainTargets(G::BlockContextRef context, G::ActorQuery& query)
 
 void stormTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    enemiesAroundBearer(context, query, word(kStormRecord, 4), true);
+    enemiesAroundBearer(context, query, DesignRows::powerWord(kStormRecord, 4), true);
 }
 
 void shockTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    enemiesAroundBearer(context, query, word(kShockingRecord, 4), false);
+    enemiesAroundBearer(context, query, DesignRows::powerWord(kShockingRecord, 4), false);
 }
 
 void aftershockTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    enemiesAroundBearer(context, query, word(kAftershockRecord, 4), true);
+    enemiesAroundBearer(context, query, DesignRows::powerWord(kAftershockRecord, 4), true);
 }
 
 void buildChainLightning(G::CBuff* buff)
@@ -832,7 +831,7 @@ void buildStormBolt(G::CBuff* buff)
     G::BuffScript* script = handler(buff, G::OnApplyTrigger());
     if (!script)
         return;
-    const G::PfxParams bolt = boltFromSky(word(kStormRecord, 5));
+    const G::PfxParams bolt = boltFromSky(DesignRows::powerWord(kStormRecord, 5));
     G::SelectActorsParams select;
     select.setCircleFilter(&boltVictims<&kStormRecord>, 0);
     const DealDamageParams damage = constantDamage(Steps::firstFloatOverride(buff), kLightningFlags);
@@ -851,7 +850,7 @@ BuildingBlockList technoModifiers(uint32_t speedWord, uint32_t healthWord)
         params.mMode = G::ModifyAttributeParams::kModeSlot;
         params.mAttributeIndex = attribute;
         params.mSlot = 1;
-        params.mValue = G::makeFloatValue(word(kTechnoRecord, entry));
+        params.mValue = G::makeFloatValue(DesignRows::powerWord(kTechnoRecord, entry));
         add(list, "BB_ModifyAttribute", &params);
     }
     return list;
@@ -941,7 +940,7 @@ G::BuffModifyResourceParams meterAdd(ValueWord (*amount)(EvalContext&))
 template <const uint32_t* Record, uint32_t Entry>
 ValueWord dischargeDuration(EvalContext&)
 {
-    return ValueWord::ofFloat(word(*Record, Entry));
+    return ValueWord::ofFloat(DesignRows::powerWord(*Record, Entry));
 }
 
 // One ladder of the discharge: the payload on the bearer for word 13, 14
@@ -988,7 +987,7 @@ void buildShocking(G::CBuff* buff)
     BuildingBlockList second = dischargePayload<&kSecondLadderBuff, &kSecondLadderPayload, &kSecondLadderRecord>();
     discharge.appendList(second);
     G::PfxParams explosion;
-    explosion.setPath(kEnergyExplosion).setJoint("Chest").setRadius(word(kShockingRecord, 4)).setParentToActor(false);
+    explosion.setPath(kEnergyExplosion).setJoint("Chest").setRadius(DesignRows::powerWord(kShockingRecord, 4)).setParentToActor(false);
     G::SelectActorsParams select;
     select.setCircleFilter(&shockTargets, 0);
     G::ApplyBuffParams stun(hashFnv1a("Buff_PlayerFacing_Stun"));
@@ -1117,9 +1116,9 @@ float rechargeStep(int32_t batteryLevel, int32_t chargedUpLevel)
 {
     const int32_t level = batteryLevel != 0 ? batteryLevel : chargedUpLevel;
     if (level == 1)
-        return word(kBatteryRecord, 17);
+        return DesignRows::powerWord(kBatteryRecord, 17);
     if (level == 2 || level == 3)
-        return word(kBatteryRecord, 18);
+        return DesignRows::powerWord(kBatteryRecord, 18);
     return 0.0f;
 }
 
@@ -1145,7 +1144,7 @@ float shockingCharge(const G::CBuff* buff)
 float shockingGain(float charge, int32_t quickStudyLevel, float scroll)
 {
     const float quick = rowAt(kQuickStudyRecord, 17, quickStudyLevel);
-    const float gain = (1.0f + quick) * word(kShockingRecord, 16) * scroll;
+    const float gain = (1.0f + quick) * DesignRows::powerWord(kShockingRecord, 16) * scroll;
     return gain + charge > 1.0f ? 1.0f - charge : gain;
 }
 

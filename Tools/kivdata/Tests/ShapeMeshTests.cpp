@@ -245,11 +245,16 @@ std::string sourceText(const std::string& relative)
 // shipped materials, and are static: no skeleton) or skinned shape meshes
 // (which name a shipped skeleton too), while the helpers the content places
 // unseen (markers, effect anchors, the darkness area, the couch camera, the
-// boss's pizza dropper) name none.
+// boss's pizza dropper, the two-boss room's trigger actors) name none.
 TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
 {
-    const std::set<std::string> unseen = {"*GenericActor*", "*GenericEffectsLocator*", "*AstralDarkDarknessActor*",
-                                          "*CameraActor*", "*Boss_PizzaPartyDropper*"};
+    const std::set<std::string> unseen = {"*GenericActor*",
+                                          "*GenericEffectsLocator*",
+                                          "*AstralDarkDarknessActor*",
+                                          "*CameraActor*",
+                                          "*Boss_PizzaPartyDropper*",
+                                          "*GenericTandWSecondNibbotTriggerActor*",
+                                          "*GenericTandWThirdNibbotTriggerActor*"};
     std::vector<ManifestEntry> entries;
     std::string error;
     ASSERT_TRUE(parseManifest(sourceText("Data/Manifest.txt"), "Manifest.txt", entries, error)) << error;
