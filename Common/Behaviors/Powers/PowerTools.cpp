@@ -5,12 +5,14 @@
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Helpers/ShotArena.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/Shots/GuidedShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 
 namespace Kiv::Solvane::PowerTools {
 
@@ -81,6 +83,23 @@ void buildTetherShot(G::CShot* shot, void* presentation, G::ShotColour colour)
         if (trigger)
             appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
     shot->setMarked(1);
+}
+
+int32_t ownLevel(G::EvalContext& context)
+{
+    G::CBuff* buff = context.getOwnerBuff();
+    return buff ? int32_t(buff->getStackCount()) : 0;
+}
+
+DealDamageParams selectionDamage(G::ValueWord (*amount)(G::EvalContext&), uint64_t flags)
+{
+    DealDamageParams damage;
+    damage.initClearingBothChoices();
+    G::TypedValue32 value;
+    value.setCallback(amount);
+    damage.setAmount(value).setDamageFlags(flags);
+    damage.mPerSelection = 1;
+    return damage;
 }
 
 } // namespace Kiv::Solvane::PowerTools

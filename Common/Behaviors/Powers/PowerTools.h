@@ -1,7 +1,9 @@
 #pragma once
 // The pieces several power families build alike: the fan of ability stars
-// their shuriken tools throw and the short harmless tether bolt their
-// powers fire to show a jump between two actors.
+// their shuriken tools throw, the short harmless tether bolt their powers
+// fire to show a jump between two actors, the power's own level and its
+// damage on each selected actor.
+#include "Common/Blocks/BlockParams.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 
@@ -10,6 +12,7 @@
 
 namespace Kiv::Gameplay {
 class CShot;
+class EvalContext;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::PowerTools {
@@ -31,5 +34,12 @@ void unlessExclusive(Kiv::Gameplay::Timeline& list, Kiv::Gameplay::Timeline& fre
 // 0.1 s; it ends on reaching its target, on either motion report or at
 // its lifetime's end, and hurts nobody.
 void buildTetherShot(Kiv::Gameplay::CShot* shot, void* presentation, Kiv::Gameplay::ShotColour colour);
+
+// The stacks of the buff the context runs for (a power's level); 0 without one.
+int32_t ownLevel(Kiv::Gameplay::EvalContext& context);
+
+// Damage of the callback's amount with the flags, dealt once to each
+// selected actor.
+DealDamageParams selectionDamage(Kiv::Gameplay::ValueWord (*amount)(Kiv::Gameplay::EvalContext&), uint64_t flags);
 
 } // namespace Kiv::Solvane::PowerTools

@@ -7,6 +7,7 @@
 #include "Common/Behaviors/HeroBlockLists.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/Powers/PowerShapes.h"
+#include "Common/Behaviors/Powers/PowerTools.h"
 #include "Common/Behaviors/Tools/Tools.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
@@ -61,6 +62,9 @@ using G::BuildingBlockList;
 using Kiv::Base::hashFnv1a;
 
 namespace {
+
+using PowerTools::ownLevel;
+using PowerTools::selectionDamage;
 
 // The design records.
 constexpr const char* kFireballRecordName = "*Ability_Flame_001_Fireball*";
@@ -525,12 +529,6 @@ float rowAt(uint32_t record, uint32_t first, int32_t level)
     return level >= 1 && level <= 3 ? DesignRows::powerWord(record, first + uint32_t(level - 1)) : 0.0f;
 }
 int32_t levelOf(G::CActor* actor, uint32_t buff) { return actor ? UpgradeValues::stacksOf(actor, buff) : 0; }
-int32_t ownLevel(EvalContext& context)
-{
-    G::CBuff* buff = context.getOwnerBuff();
-    return buff ? int32_t(buff->getStackCount()) : 0;
-}
-
 ValueWord dashDamage(EvalContext& context) { return ValueWord::ofFloat(rowAt(kDashRecord, 9, ownLevel(context))); }
 ValueWord abilitiesDamage(EvalContext& context)
 {
@@ -550,17 +548,6 @@ void trackerOnly(G::CBuff* buff)
 {
     prologue(buff);
     PowerShapes::appendWhileHeld(buff, 0, {{kTracker}});
-}
-
-DealDamageParams selectionDamage(ValueWord (*amount)(EvalContext&), uint64_t flags)
-{
-    DealDamageParams damage;
-    damage.initClearingBothChoices();
-    G::TypedValue32 value;
-    value.setCallback(amount);
-    damage.setAmount(value).setDamageFlags(flags);
-    damage.mPerSelection = 1;
-    return damage;
 }
 
 void buildFuriousAttacks(G::CBuff* buff)

@@ -7,6 +7,7 @@
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/Powers/ChanceCondition.h"
 #include "Common/Behaviors/Powers/PowerShapes.h"
+#include "Common/Behaviors/Powers/PowerTools.h"
 #include "Common/Behaviors/Tools/Tools.h"
 #include "Common/Helpers/BuffDefinition.h"
 #include "Common/Blocks/BlockParams.h"
@@ -58,6 +59,8 @@ using G::ValueWord;
 using Kiv::Base::hashFnv1a;
 
 namespace {
+
+using PowerTools::ownLevel;
 
 // The design records.
 constexpr const char* kStarRecordName = "*Shot_Shuriken*";
@@ -282,12 +285,6 @@ int32_t intRowAt(uint32_t record, uint32_t first, int32_t level)
     return level >= 1 && level <= 3 ? DesignRows::intEntry(DesignRows::powerStats(0, record), first + uint32_t(level - 1))
                                     : 0;
 }
-int32_t ownLevel(EvalContext& context)
-{
-    G::CBuff* buff = context.getOwnerBuff();
-    return buff ? int32_t(buff->getStackCount()) : 0;
-}
-
 void prologue(G::CBuff* buff)
 {
     BuffDefinition::markPowerBuff(buff);

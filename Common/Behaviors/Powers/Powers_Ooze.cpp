@@ -56,6 +56,8 @@ using Kiv::Base::hashFnv1a;
 
 namespace {
 
+using PowerTools::ownLevel;
+
 // The design records.
 constexpr uint32_t kDoTRecord = hashFnv1a("*Buff_Ooze_DoT*");
 constexpr uint32_t kChunkyRecord = hashFnv1a("*Buff_Ooze_005_ChunkyMixture*");
@@ -389,12 +391,6 @@ void prologue(G::CBuff* buff)
 {
     BuffDefinition::markPowerBuff(buff);
     BuffDefinition::addStandardBehaviors(buff, PowerShapes::FamilyCategory::kOoze);
-}
-
-int32_t ownLevel(EvalContext& context)
-{
-    G::CBuff* buff = context.getOwnerBuff();
-    return buff ? int32_t(buff->getStackCount()) : 0;
 }
 
 // Word (first + level - 1) of the record for levels 1 to 3; 0 otherwise.

@@ -6,6 +6,7 @@
 #include "Common/Behaviors/HeroBlockLists.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/Powers/PowerShapes.h"
+#include "Common/Behaviors/Powers/PowerTools.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Helpers/BuffDefinition.h"
 #include "Common/Helpers/PowerValues.h"
@@ -43,6 +44,9 @@ using G::ValueWord;
 using Kiv::Base::hashFnv1a;
 
 namespace {
+
+using PowerTools::ownLevel;
+using PowerTools::selectionDamage;
 
 // The design records.
 constexpr uint32_t kAttacksRecord = hashFnv1a("*Buff_Water_001_WaterAttacks*");
@@ -99,12 +103,6 @@ float rowAt(uint32_t record, uint32_t first, int32_t level)
     return level >= 1 && level <= 3 ? DesignRows::powerWord(record, first + uint32_t(level - 1)) : 0.0f;
 }
 
-int32_t ownLevel(EvalContext& context)
-{
-    G::CBuff* buff = context.getOwnerBuff();
-    return buff ? int32_t(buff->getStackCount()) : 0;
-}
-
 void prologue(G::CBuff* buff)
 {
     BuffDefinition::markPowerBuff(buff);
@@ -119,23 +117,12 @@ void trackerOnly(G::CBuff* buff)
     PowerShapes::appendWhileHeld(buff, 0, {{kTracker}});
 }
 
-DealDamageParams damageBy(ValueWord (*amount)(EvalContext&), uint64_t flags)
-{
-    DealDamageParams damage;
-    damage.initClearingBothChoices();
-    G::TypedValue32 value;
-    value.setCallback(amount);
-    damage.setAmount(value).setDamageFlags(flags);
-    damage.mPerSelection = 1;
-    return damage;
-}
-
 // The damage chain: the damaged actor takes the amount as water damage and
 // shows the water hit effect.
 void appendDamageChain(BuildingBlockList& list, ValueWord (*amount)(EvalContext&))
 {
     G::ActorOfInterestParams interest{0};
-    const DealDamageParams damage = damageBy(amount, kPowerFlags);
+    const DealDamageParams damage = selectionDamage(amount, kPowerFlags);
     const G::ApplyBuffParams effect = applyRecord(kHitEffect, -1.0f, kTargetSelection);
     HeroBlockLists::appendNamedBlocks(list, {{"BB_SelectActorOfInterest", &interest},
                                              {"BB_DealDamage", &damage},
@@ -314,7 +301,7 @@ void buildWaterDash(G::CBuff* buff)
     G::SelectActorsParams select;
     select.setCircleFilter(&burstTargets<5, kDashRecord>, 0);
     select.setMaxCount(intWord(kDashRecord, 24));
-    const DealDamageParams damage = damageBy(&dashDamage, 0x1040000);
+    const DealDamageParams damage = selectionDamage(&dashDamage, 0x1040000);
     HeroBlockLists::appendNamedBlocks(script->mBlocks,
                                       {{"BB_SelectActorsFromFilter", &select}, {"BB_DealDamage", &damage}});
     script->addBlocks(explosionChoice(&dashRadius));

@@ -56,6 +56,9 @@ using Kiv::Base::hashFnv1a;
 
 namespace {
 
+using PowerTools::ownLevel;
+using PowerTools::selectionDamage;
+
 // The design records.
 constexpr uint32_t kShurikensRecord = hashFnv1a("*Ability_Zhelk_001_ElectricShurikens*");
 constexpr uint32_t kRodRecord = hashFnv1a("*Ability_Zhelk_002_LightningRod*");
@@ -141,12 +144,6 @@ int32_t intRowAt(uint32_t record, uint32_t first, int32_t level)
     return level >= 1 && level <= 3 ? intWord(record, first + uint32_t(level - 1)) : 0;
 }
 
-int32_t ownLevel(EvalContext& context)
-{
-    G::CBuff* buff = context.getOwnerBuff();
-    return buff ? int32_t(buff->getStackCount()) : 0;
-}
-
 G::CActor* bestowerOf(EvalContext* context)
 {
     G::CBuff* buff = context ? context->getOwnerBuff() : nullptr;
@@ -169,17 +166,6 @@ DealDamageParams constantDamage(float amount, uint64_t flags)
     DealDamageParams damage;
     damage.initClearingBothChoices();
     damage.setAmount(G::makeFloatValue(amount)).setDamageFlags(flags);
-    damage.mPerSelection = 1;
-    return damage;
-}
-
-DealDamageParams callbackDamage(ValueWord (*amount)(EvalContext&), uint64_t flags)
-{
-    DealDamageParams damage;
-    damage.initClearingBothChoices();
-    G::TypedValue32 value;
-    value.setCallback(amount);
-    damage.setAmount(value).setDamageFlags(flags);
     damage.mPerSelection = 1;
     return damage;
 }
@@ -484,7 +470,7 @@ void buildLightningAttack(G::CBuff* buff)
     if (!script)
         return;
     G::ActorOfInterestParams interest{0};
-    const DealDamageParams damage = callbackDamage(&attackDamage, kLightningFlags);
+    const DealDamageParams damage = selectionDamage(&attackDamage, kLightningFlags);
     BuildingBlockList then;
     HeroBlockLists::appendInterestDamageClear(then, &interest, &damage, nullptr);
     script->addBlocks(ifBlock(FunctionCondition::create(&attackRoll), std::move(then), {}));
@@ -584,7 +570,7 @@ void buildLightningAbilities(G::CBuff* buff)
     if (!script)
         return;
     G::ActorOfInterestParams interest{0};
-    const DealDamageParams damage = callbackDamage(&abilitiesDamage, kLightningFlags);
+    const DealDamageParams damage = selectionDamage(&abilitiesDamage, kLightningFlags);
     HeroBlockLists::appendInterestDamageClear(script->mBlocks, &interest, &damage, nullptr);
 }
 
@@ -995,7 +981,7 @@ void buildShocking(G::CBuff* buff)
     stun.mDuration.setCallback(&shockStun);
     G::SoundParams sound;
     sound.setFMODEventPath(kStunSound);
-    const DealDamageParams damage = callbackDamage(&shockDamage, kLightningFlags);
+    const DealDamageParams damage = selectionDamage(&shockDamage, kLightningFlags);
     const G::BuffModifyVariableParams drain = chargeAdd(&shockDrainVariable);
     const G::BuffModifyResourceParams meter = meterAdd(&shockDrainAttribute);
     HeroBlockLists::appendNamedBlocks(discharge, {{"BB_PlayPfx", &explosion},
@@ -1025,7 +1011,7 @@ void buildAftershockPayload(G::CBuff* buff)
     add(script, "BB_SelectActorsFromFilter", &select);
     G::ShootProjectileParams tether(hashFnv1a("Shot_Zhelk_Tether"), hashFnv1a("CenterBody"));
     tether.aimAtSelectedActors();
-    const DealDamageParams zap = callbackDamage(&aftershockDamage, kChainFlags);
+    const DealDamageParams zap = selectionDamage(&aftershockDamage, kChainFlags);
     BuildingBlockList then;
     HeroBlockLists::appendNamedBlocks(then, {{"BB_ShootProjectile", &tether}, {"BB_DealDamage", &zap}});
     script->addBlocks(ifBlock(Steps::selectionCount(0, 0), std::move(then), {}));
