@@ -182,25 +182,29 @@ double timeRoom(bool withFlexes, std::string& error)
     return seconds;
 }
 
-void BM_FlexRoom(benchmark::State& state)
+// Times the room with its extras and without them, one after the other, in
+// every iteration; reports the rate against real time and the ratio.
+void timeAgainstPlain(benchmark::State& state, double (*time)(bool, std::string&), const char* ratioName)
 {
     double with = 0.0;
     double without = 0.0;
     for (auto _ : state) {
         std::string error;
-        const double flexes = timeRoom(true, error);
-        const double plain = flexes < 0.0 ? -1.0 : timeRoom(false, error);
-        if (flexes < 0.0 || plain < 0.0) {
+        const double extras = time(true, error);
+        const double plain = extras < 0.0 ? -1.0 : time(false, error);
+        if (extras < 0.0 || plain < 0.0) {
             state.SkipWithError(error.c_str());
             return;
         }
-        with += flexes;
+        with += extras;
         without += plain;
     }
     const double perRun = with / double(state.iterations());
     state.counters["times_real_time"] = perRun > 0.0 ? double(kFrames) * double(kFrame) / perRun : 0.0;
-    state.counters["flex_ratio"] = without > 0.0 ? with / without : 0.0;
+    state.counters[ratioName] = without > 0.0 ? with / without : 0.0;
 }
+
+void BM_FlexRoom(benchmark::State& state) { timeAgainstPlain(state, &timeRoom, "flex_ratio"); }
 BENCHMARK(BM_FlexRoom)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---- the reward room ----------------------------------------------------
@@ -399,25 +403,7 @@ double timeRewardRoom(bool withRewards, std::string& error)
     return seconds;
 }
 
-void BM_RewardRoom(benchmark::State& state)
-{
-    double with = 0.0;
-    double without = 0.0;
-    for (auto _ : state) {
-        std::string error;
-        const double rewards = timeRewardRoom(true, error);
-        const double plain = rewards < 0.0 ? -1.0 : timeRewardRoom(false, error);
-        if (rewards < 0.0 || plain < 0.0) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        with += rewards;
-        without += plain;
-    }
-    const double perRun = with / double(state.iterations());
-    state.counters["times_real_time"] = perRun > 0.0 ? double(kFrames) * double(kFrame) / perRun : 0.0;
-    state.counters["reward_ratio"] = without > 0.0 ? with / without : 0.0;
-}
+void BM_RewardRoom(benchmark::State& state) { timeAgainstPlain(state, &timeRewardRoom, "reward_ratio"); }
 BENCHMARK(BM_RewardRoom)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
