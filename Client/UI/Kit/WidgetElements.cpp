@@ -403,17 +403,9 @@ C::LayoutItem* CurrentPlayerWidgetElement::createOwnLayoutItem(UI::ViewControlle
     if (!card)
         return nullptr;
     UI::ControllerView* node = card->getView();
-    node->setFlag(C::kNodeOwnedByParent, true);
-    // The view frees the card once it belongs to the tree.
-    card->giveToView();
-    C::LayoutItem* item = parent ? parent->addChildItem(view, parentItem, node, this) : nullptr;
-    if (!item) {
-        UI::logChildNotAdded(this, parent);
-        C::deleteNode(node);
-        return nullptr;
-    }
-    setupLayoutItem(view, node);
-    node->setLayoutOption(true);
+    C::LayoutItem* item = placeCard(card, view, this, parent, parentItem);
+    if (item)
+        node->setLayoutOption(true);
     return item;
 }
 

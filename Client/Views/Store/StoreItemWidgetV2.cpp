@@ -1,5 +1,6 @@
 #include "Client/Views/Store/StoreItemWidgetV2.h"
 
+#include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUIML/Core/CoreTypes.h"
@@ -18,19 +19,7 @@ namespace UI = Kiv::UI;
 C::LayoutItem* createStoreItem(UI::ViewController* view, UI::LayoutNodeElement* element, UI::BaseElement* parent,
                                C::LayoutItem* parentItem)
 {
-    auto* card = new StoreItemWidgetV2();
-    UI::ControllerView* node = card->getView();
-    node->setFlag(C::kNodeOwnedByParent, true);
-    // The view frees the card once it belongs to the tree.
-    card->giveToView();
-    C::LayoutItem* item = parent ? parent->addChildItem(view, parentItem, node, element) : nullptr;
-    if (!item) {
-        UI::logChildNotAdded(element, parent);
-        C::deleteNode(node);
-        return nullptr;
-    }
-    element->setupLayoutItem(view, node);
-    return item;
+    return placeCard(new StoreItemWidgetV2(), view, element, parent, parentItem);
 }
 
 } // namespace
