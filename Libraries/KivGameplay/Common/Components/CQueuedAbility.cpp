@@ -8,6 +8,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace Kiv::Gameplay {
@@ -153,6 +154,35 @@ void CQueuedAbility::updateQueue(uint64_t stamp, float delta, ComponentType* typ
     CQueuedAbility* front = walkRequests(actor, delta, &stamp, type, anyPending(type));
     while (front && front->mDelay <= 0.0f && front->fire())
         front = findFront(actor);
+    if (front && front->mDelay <= 0.0f && !front->isPendingDestroy())
+        fireForcedBehind(actor, front, type);
+}
+
+// A held front waits for its actor to be able to act; a forced request plays
+// whatever the actor's state, so waiting behind it would only hang the forced
+// play (a locked hero's queued greeting would keep its room teleport back for
+// good). The due forced requests behind a held front fire in queue order.
+void CQueuedAbility::fireForcedBehind(CActor* actor, CQueuedAbility* front, ComponentType* type)
+{
+    CQueuedAbility* forced[kMaxPerActor];
+    uint32_t count = 0;
+    uint32_t seen = 0;
+    for (Component* child = actor->firstChild(); child && seen < kMaxPerActor; child = child->nextSibling()) {
+        if (child->type() != type)
+            continue;
+        ++seen;
+        auto* request = static_cast<CQueuedAbility*>(child);
+        if (request != front && (request->mFlags & kForceBit) && request->mDelay <= 0.0f &&
+            !request->isPendingDestroy())
+            forced[count++] = request;
+    }
+    std::sort(forced, forced + count, [](const CQueuedAbility* a, const CQueuedAbility* b) {
+        return a->mDelay != b->mDelay ? a->mDelay < b->mDelay : a->mSequence < b->mSequence;
+    });
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!forced[i]->isPendingDestroy())
+            forced[i]->fire();
+    }
 }
 
 void CQueuedAbility::update(Component* component)

@@ -5,8 +5,9 @@
 //
 // The requests of one actor fire strictly in (delay, creation) order through
 // ActionPlayAbility, as soon as they are due and their ability may start; a
-// due request whose ability cannot start yet holds back the ones behind it,
-// and one whose ability is gone is dropped. The queue of an actor is worked
+// due request whose ability cannot start yet holds back the unforced ones
+// behind it (forced ones still play), and one whose ability is gone is
+// dropped. The queue of an actor is worked
 // once per world frame (phase 4), by whichever of its requests comes first.
 #include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
@@ -70,6 +71,7 @@ public:
 
 private:
     void updateQueue(uint64_t stamp, float delta, ComponentType* type);
+    static void fireForcedBehind(CActor* actor, CQueuedAbility* front, ComponentType* type);
 };
 
 } // namespace Kiv::Gameplay

@@ -30,14 +30,15 @@ TestAbility waitingAbility(const char* name)
     return ability;
 }
 
-CQueuedAbility* queueRequest(AbilityWorld& world, const char* name, float delay, bool requireExisting = false)
+CQueuedAbility* queueRequest(AbilityWorld& world, const char* name, float delay, bool requireExisting = false,
+                             bool force = false)
 {
     auto* request = static_cast<CQueuedAbility*>(createComponent(world.mpActor, CQueuedAbility::sTypeIndex));
     if (!request)
         return nullptr;
     CAbility* ability = world.ability(name);
     const int32_t id = ability ? int32_t(ability->getId()) : int32_t(Kiv::Base::hashFnv1a(name));
-    request->queue(id, requireExisting, nullptr, 3, false, false, 0, Kiv::Math::Vector3::kZero, delay);
+    request->queue(id, requireExisting, nullptr, 3, false, force, 0, Kiv::Math::Vector3::kZero, delay);
     return request;
 }
 
@@ -90,6 +91,32 @@ TEST(QueuedAbilityTest, RequestsFireInDelayThenCreationOrderAndAWaitingOneHoldsT
         world.frame(0.1f);
     const std::vector<uint32_t> expected = {idOf(world, "Now"), idOf(world, "Slow"), idOf(world, "First"),
                                             idOf(world, "Second")};
+    EXPECT_EQ(playedIds(world), expected);
+    EXPECT_EQ(liveRequests(world), 0u);
+}
+
+// A locked actor's unforced front waits for the unlock; a forced request
+// behind it plays at once (forced plays ignore the lock), and the unforced
+// ones behind keep their order.
+TEST(QueuedAbilityTest, AHeldFrontDoesNotHoldBackAForcedRequest)
+{
+    AbilityWorld world({TestAbility("Greeting"), TestAbility("Teleport"), TestAbility("Later")});
+    ASSERT_TRUE(world.ready());
+    AbilityWorld::becomeHost();
+    world.mpSet->addBlock();
+
+    queueRequest(world, "Greeting", 0.0f);
+    queueRequest(world, "Teleport", 0.0f, false, true);
+    queueRequest(world, "Later", 0.0f);
+    world.frame(0.1f);
+    EXPECT_EQ(playedIds(world), std::vector<uint32_t>{idOf(world, "Teleport")});
+    EXPECT_EQ(liveRequests(world), 2u);
+    world.frame(0.1f);
+    EXPECT_EQ(playedIds(world).size(), 1u) << "the unforced requests wait while the actor is locked";
+
+    world.mpSet->removeBlock();
+    world.frame(0.1f);
+    const std::vector<uint32_t> expected = {idOf(world, "Teleport"), idOf(world, "Greeting"), idOf(world, "Later")};
     EXPECT_EQ(playedIds(world), expected);
     EXPECT_EQ(liveRequests(world), 0u);
 }
