@@ -22,12 +22,29 @@ std::string flatLogText(const std::string& text)
 
 void ScenarioTrace::line(const char* format, ...)
 {
+    // Long lines (a hero's whole power list) are kept whole.
     char buffer[512];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(buffer, sizeof(buffer), format, arguments);
     va_end(arguments);
-    mLines.emplace_back(buffer);
+    if (length < 0) {
+        va_end(again);
+        mLines.emplace_back("(unprintable trace line)");
+        return;
+    }
+    if (size_t(length) < sizeof(buffer)) {
+        va_end(again);
+        mLines.emplace_back(buffer, size_t(length));
+        return;
+    }
+    std::string whole(size_t(length) + 1, '\0');
+    std::vsnprintf(whole.data(), whole.size(), format, again);
+    va_end(again);
+    whole.resize(size_t(length));
+    mLines.push_back(std::move(whole));
 }
 
 std::string ScenarioTrace::text() const
@@ -1029,6 +1046,12 @@ const std::vector<Scenario>& allScenarios()
          "effects locators they stand on and the live actors, and once the walls are out the actors left, which "
          "stay as many as before the first round",
          &runSpearWalls, nullptr},
+        {"flex-choices",
+         "the arena's flex run choices on a host with one remote peer on a flat floor, from the shipped pool: each "
+         "flex voted onto both heroes through the choice, the hits, limits, attributes, grants, partner strikes and "
+         "finishers it answers, and the flex taken off again; every frame the peer receives in hex; its frames "
+         "replay in a client world",
+         &runFlexChoices, &replayFlexChoices},
         {"markers",
          "the behaviour markers on a host with one remote peer on a flat floor: plaques hidden until each enemy's "
          "first hit, a forced end's graceful despawns through the despawn bound to their key, a despawn after its "

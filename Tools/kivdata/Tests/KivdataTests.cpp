@@ -259,7 +259,9 @@ TEST_F(MountedContent, TheShippedResponseRulesLoadIntoTheRuleSystem)
 TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
 {
     // The entry mode's level runs the chapter loader; each chapter's runs the
-    // controller, the transitions and the music, with its kind and prefix,
+    // controller, the transitions, the music and the narrative pauses' hold
+    // (which releases the heroes a boss room's intro locks), with its kind
+    // and prefix,
     // and holds what the chapter's enemies and saves read: the enemy counts
     // a room's currency is shared among (whole numbers), the currency
     // divisors, the chapter completion and the save compatibility of a
@@ -289,7 +291,8 @@ TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
     };
     const std::vector<std::string> chapter = {"Rogue_ChapterController", "RogueTransitions", "RogueMusic",
                                               "RoguePortals",           "Rogue_Portal_Exit_Logic", "RogueWeather",
-                                              "RogueSpawns",            "PickupSystem"};
+                                              "RogueSpawns",            "PickupSystem",
+                                              "Rogue_NarrativeControl"};
     const Row rows[] = {
         {"*GameMode_Rogue_ChapterLoader*", 0, nullptr, {"Rogue_ChapterLoader"}},
         {"*GameMode_Rogue_Sewers*", 1, "Sewers", chapter},
