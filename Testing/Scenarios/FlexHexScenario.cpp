@@ -1,14 +1,15 @@
 // The run choices: a host with two remote players at an arena shop stage,
-// three flexes and three hexes with tag lists, and the C library generator
-// seeded. The arena-flow stand-in sets up the side hub, places three choice
-// actors (a fourth draw finds the pools empty), the host votes through the
-// action, the two remote votes arrive as received updates and the flow's
-// tick closes the vote. The trace shows the pairs, every packet to the
-// remote peer (the vote packets and the analytics records compared with
-// their layouts) and the decision: buffs, removed choices, cancelled
-// buttons, the arena's stage and the level logics started. Its frames
-// replay in a client world, which initialises its choices, counts the vote,
-// resets on the result and raises the analytics events.
+// the shipped flex and hex pool (the 25 flexes and 26 hexes of the game's
+// "*AllFlexesHexes*" list), and the C library generator seeded. The
+// arena-flow stand-in sets up the side hub and places three choice actors,
+// the host votes through the action, the two remote votes arrive as
+// received updates and the flow's tick closes the vote. The trace shows the
+// pairs, every packet to the remote peer (the vote packets and the analytics
+// records compared with their layouts) and the decision: buffs, removed
+// choices, cancelled buttons, the arena's stage and the level logics
+// started. Its frames replay in a client world, which initialises its
+// choices, counts the vote, resets on the result and raises the analytics
+// events.
 #include "Client/App/GamePackets.h"
 #include "Common/Actions/ArenaEvents.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -22,8 +23,10 @@
 #include "Testing/Scenarios/ArenaSetup.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/ShippedData.h"
 #include "Testing/TimeHooks.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,7 +42,6 @@ using Kiv::Solvane::Testing::FlexHexWorld;
 using Bytes = std::vector<uint8_t>;
 
 constexpr unsigned kSeed = 20261218;
-const char* const kRewardNames[] = {"Flex_Swift", "Flex_Fierce", "Flex_Sturdy", "Hex_Frail", "Hex_Slow", "Hex_Dim"};
 
 ScenarioTrace* gpTrace = nullptr;
 int gSubscriber = 0;
@@ -52,12 +54,17 @@ void putLittle(Bytes& bytes, size_t at, uint64_t value, size_t width)
 
 void putText(Bytes& bytes, size_t at, const std::string& text) { std::memcpy(bytes.data() + at, text.data(), text.size()); }
 
-// The reward symbol of a definition id; "?" for none.
+// The buff a shipped flex or hex reward grants, by its definition id; "?"
+// for none.
 std::string symbolOf(uint32_t id)
 {
-    for (const char* name : kRewardNames)
-        if (Kiv::Base::hashFnv1a(name) == id)
-            return name;
+    for (const auto& [family, count] : {std::pair{"Buff_Flex_", 25}, std::pair{"Buff_Hex_", 26}})
+        for (int i = 1; i <= count; ++i) {
+            char name[24];
+            std::snprintf(name, sizeof name, "%s%03d", family, i);
+            if (Kiv::Base::hashFnv1a(name) == id)
+                return name;
+        }
     return "?";
 }
 
@@ -145,14 +152,8 @@ void runFlexHex(ScenarioTrace& trace)
         trace.line("setup");
         CArenaManager* arena = world.world().addArena();
         populate(world, true);
-        const bool loaded = world.loadRewards({
-            {"Flex_Swift", "Buff_Flex_Swift", CFlexHexManager::kFlexKind, 0, 0, {1, 2}},
-            {"Flex_Fierce", "Buff_Flex_Fierce", CFlexHexManager::kFlexKind, 0, 0, {3}},
-            {"Flex_Sturdy", "Buff_Flex_Sturdy", CFlexHexManager::kFlexKind},
-            {"Hex_Frail", "Buff_Hex_Frail", CFlexHexManager::kHexKind, 0, 0, {}, {}, {}, {4}},
-            {"Hex_Slow", "Buff_Hex_Slow", CFlexHexManager::kHexKind},
-            {"Hex_Dim", "Buff_Hex_Dim", CFlexHexManager::kHexKind, 0, 0, {}, {}, {}, {5}},
-        });
+        const bool loaded =
+            Kiv::Testing::loadShippedDocumentsIntoWorld({"build://Definitions/FlexesHexes.def"});
         if (!world.ready() || !arena || !loaded || world.mChoices.size() != 3) {
             trace.line("no world (ready %d, arena %d, rewards %d)", world.ready(), arena != nullptr, loaded);
         } else {
@@ -178,9 +179,6 @@ void runFlexHex(ScenarioTrace& trace)
                 layouts.push_back(init);
             }
             trace.line("  pools %u flexes %u hexes", world.manager().mFlexPool.count(), world.manager().mHexPool.count());
-            const bool fourth = flow.placeChoice(world.mChoices[0]);
-            trace.line("fourth draw: %s, pools %u %u", fourth ? "placed" : "not placed",
-                       world.manager().mFlexPool.count(), world.manager().mHexPool.count());
             tracePackets(trace, peer, layouts);
 
             trace.line("voting opens");
@@ -215,13 +213,13 @@ void runFlexHex(ScenarioTrace& trace)
             Bytes offer(202);
             putLittle(offer, 0, 236, 2);
             for (size_t i = 0; i < offered.size() && i < 3; ++i) {
-                putText(offer, 10 + 64 * i, "Buff_" + symbolOf(offered[i].first));
-                putText(offer, 42 + 64 * i, "Buff_" + symbolOf(offered[i].second));
+                putText(offer, 10 + 64 * i, symbolOf(offered[i].first));
+                putText(offer, 42 + 64 * i, symbolOf(offered[i].second));
             }
             Bytes chosen(74);
             putLittle(chosen, 0, 237, 2);
-            putText(chosen, 10, "Buff_" + symbolOf(winnerFlex));
-            putText(chosen, 42, "Buff_" + symbolOf(winnerHex));
+            putText(chosen, 10, symbolOf(winnerFlex));
+            putText(chosen, 42, symbolOf(winnerHex));
             tracePackets(trace, peer, {result, offer, chosen});
             for (const std::string& line : applied.mLines)
                 if (line.rfind("buff", 0) == 0 || line.rfind("destroy", 0) == 0 || line.rfind("cancel", 0) == 0)
