@@ -19,6 +19,8 @@
 #include "KivGameplay/Common/GameplayBehaviors/Dash.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/Abilities/WaitElements.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CSolvaneTagManager.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionAutoMoveTo.h"
 #include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
@@ -141,6 +143,11 @@ std::vector<TestActor> stageActors(const StageOptions& options)
         TestActor actor;
         actor.name = heroName(i);
         actor.navMesh = kFloorMesh;
+        for (const StageOptions::KeyedAbility& keyed : options.mHeroAbilities) {
+            TestAbility ability(keyed.mName, keyed.mKey);
+            ability.maxCharges = 1000.0f;
+            actor.abilities.push_back(ability);
+        }
         actors.push_back(actor);
     }
     return actors;
@@ -480,6 +487,9 @@ Stage::Stage(const StageOptions& options)
     for (uint32_t i = 0; i < options.mHeroes; ++i) {
         CActor* actor = fighter(scene, heroName(i), heroPlace(i, options.mHeroes), 1, options.mbMovable);
         if (!actor)
+            return;
+        if (options.mbHeroPlayers && (!createComponent(actor, Kiv::Solvane::CPlayerInfo::sTypeIndex) ||
+                                      !createComponent(actor, Kiv::Solvane::CSolvaneTagManager::sTypeIndex)))
             return;
         mHeroes.push_back(actor);
     }

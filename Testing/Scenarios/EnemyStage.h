@@ -75,6 +75,12 @@ struct StageOptions {
         std::string mKey;
     };
     std::vector<KeyedAbility> mKeyedAbilities = {};
+    // Abilities each hero holds under its slot key (name, key), many
+    // charges, no cool-down.
+    std::vector<KeyedAbility> mHeroAbilities = {};
+    // Each hero is a player: it gets a player info (its stats, its vote in
+    // the run choices) and a tag manager.
+    bool mbHeroPlayers = false;
     // Walls of the level, from (x0, z0) to (x1, z1), 0.4 thick: bodies
     // without an owner that shots strike; the mask says which casts see one
     // (1, as actor bodies; 4, as the level's wall volumes, which beams see).

@@ -343,6 +343,8 @@ void runSpearWalls(ScenarioTrace& trace);
 void replaySpearTrails(ScenarioTrace& trace, const std::string& frames);
 void runGlintCrown(ScenarioTrace& trace);
 void runMarkers(ScenarioTrace& trace);
+void runFlexChoices(ScenarioTrace& trace);
+void replayFlexChoices(ScenarioTrace& trace, const std::string& frames);
 void replayMarkers(ScenarioTrace& trace, const std::string& frames);
 void runPowersOoze(ScenarioTrace& trace);
 void replayPowersOoze(ScenarioTrace& trace, const std::string& frames);
