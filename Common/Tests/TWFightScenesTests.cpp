@@ -517,12 +517,27 @@ TEST_F(TWFightScenes, TheChargeWaitsForAnEnemyThenExplodesAtTheNextCheck)
     run(2);
     EXPECT_FALSE(explosion->isRunning());
     EXPECT_TRUE(holds(charge, kCharge));
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
     runFor(0.2f);
     EXPECT_TRUE(explosion->isRunning()) << "at the next check";
+    // Four locators one unit around (the target is the charge itself: from
+    // its facing, +z), each given the shipped mortar zone.
+    run(2);
+    std::vector<Vector3> zones;
+    G::Component* actors[256];
+    const uint32_t count = G::enumerateComponents(actors, 256, G::CActor::sTypeIndex, false);
+    for (uint32_t i = 0; i < count; ++i)
+        if (auto* actor = G::componentAs<G::CActor>(actors[i]))
+            if (holds(actor, "Buff_AOE_Quellsyn_Mortar_Zone_Expanding"))
+                zones.push_back(actor->getPosition());
+    ASSERT_EQ(zones.size(), 4u);
+    for (const Vector3& zone : zones)
+        EXPECT_NEAR(ground(zone, {10.0f, 0.0f, 10.0f}), 1.0f, 0.05f);
+    EXPECT_FALSE(log.contains("No AOE record")) << "the zone's record ships";
     EXPECT_FALSE(holds(charge, kCharge));
     EXPECT_FALSE(holds(charge, "Buff_Intangibility")) << "goes with the charge's buff";
     // The charge is removed 6 s after the explosion began.
-    runFor(5.8f);
+    runFor(5.78f);
     EXPECT_NE(mpStage->enemy(kElite2), nullptr);
     runFor(0.3f);
     EXPECT_EQ(mpStage->enemy(kElite2), nullptr);
