@@ -461,38 +461,58 @@ TEST_F(TWFightScenes, TheIdleAndTheBarrageSignalOnTime)
 
 TEST_F(TWFightScenes, TheBarrageSendsThreeShortLivedMoversNearTheTarget)
 {
+    struct Case {
+        const char* name;
+        bool hardMode;
+        int32_t stacks;
+        const char* mover;
+        float warning; // the scaled warning time; the flight stays 1.2 s
+    };
+    const Case cases[] = {{"plain", false, 0, "*GenericMover*", 1.2f},
+                          {"hard mode, two attack-speed stacks", true, 2, "*GenericMover_Fast*", 1.2f * 0.8f}};
     Stage::place(mpHero, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
     run(1);
-    std::srand(2650);
-    Stage::play(mpBoss, "Wendolvast_Phase1_End_ShootNibbot", mpHero);
-    runFor(1.18f);
-    EXPECT_TRUE(movers().empty()) << "nothing before the shot at 1.2 s";
-    runFor(0.05f);
-    const std::vector<G::CActor*> spawned = movers();
-    ASSERT_EQ(spawned.size(), 3u);
-    std::set<std::pair<float, float>> points;
-    for (G::CActor* mover : spawned) {
-        // Within 2.5 of the target, then placed within 1.0 of that point.
-        EXPECT_LT(ground(mover->getPosition(), {0.0f, 0.0f, -4.0f}), 3.5f);
-        EXPECT_TRUE(holds(mover, "Buff_Intangibility"));
-        EXPECT_TRUE(holds(mover, "Buff_HidePlaque"));
-        const G::CBuff* removal = instance(mover, "Buff_DestroyBearerOnEnd");
-        ASSERT_NE(removal, nullptr);
-        EXPECT_NEAR(removal->getDuration(), 1.3f, 1e-4f) << "the flight time 1.2 and 0.1";
-        points.insert({mover->getPosition().x, mover->getPosition().z});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.hardMode)
+            give(mpBoss, "Buff_Boss_TW_HardMode");
+        if (c.stacks)
+            give(mpBoss, "Buff_Increase_AttackSpeed", -1.0f, c.stacks);
+        run(1);
+        std::srand(2650);
+        Stage::play(mpBoss, "Wendolvast_Phase1_End_ShootNibbot", mpHero);
+        runFor(1.18f);
+        EXPECT_TRUE(movers().empty()) << "nothing before the shot at 1.2 s";
+        runFor(0.05f);
+        const std::vector<G::CActor*> spawned = movers();
+        ASSERT_EQ(spawned.size(), 3u);
+        std::set<std::pair<float, float>> points;
+        for (G::CActor* mover : spawned) {
+            // Within 2.5 of the target, then placed within 1.0 of that point.
+            EXPECT_LT(ground(mover->getPosition(), {0.0f, 0.0f, -4.0f}), 3.5f);
+            EXPECT_EQ(mover->mDefinitionId, hashFnv1a(c.mover));
+            const G::CBuff* removal = instance(mover, "Buff_DestroyBearerOnEnd");
+            ASSERT_NE(removal, nullptr);
+            EXPECT_NEAR(removal->getDuration(), 1.3f, 1e-4f) << "the flight time 1.2 and 0.1";
+            const G::CBuff* warning = instance(mover, "Buff_AbilityWarningIndicator");
+            ASSERT_NE(warning, nullptr);
+            EXPECT_NEAR(warning->getDuration(), c.warning, 1e-3f) << "ends before the shell lands at 1.2 s";
+            points.insert({mover->getPosition().x, mover->getPosition().z});
+        }
+        EXPECT_EQ(points.size(), 3u) << "three independent points";
+        // Each lives at most 1.3 s (the shells' strikes, of the boss's
+        // team, may end a mover of team 0 as they land at 1.2 s).
+        std::vector<G::WeakHandle> handles;
+        for (G::CActor* mover : spawned)
+            handles.emplace_back(mover);
+        runFor(1.1f);
+        for (G::WeakHandle& handle : handles)
+            EXPECT_NE(handle.resolve(), nullptr);
+        runFor(0.25f);
+        for (G::WeakHandle& handle : handles)
+            EXPECT_EQ(handle.resolve(), nullptr);
+        runFor(1.0f);
     }
-    EXPECT_EQ(points.size(), 3u) << "three independent points";
-    // Each lives at most 1.3 s (the shells' strikes, of the boss's team,
-    // may end a mover of team 0 as they land at 1.2 s).
-    std::vector<G::WeakHandle> handles;
-    for (G::CActor* mover : spawned)
-        handles.emplace_back(mover);
-    runFor(1.1f);
-    for (G::WeakHandle& handle : handles)
-        EXPECT_NE(handle.resolve(), nullptr);
-    runFor(0.25f);
-    for (G::WeakHandle& handle : handles)
-        EXPECT_EQ(handle.resolve(), nullptr);
 }
 
 TEST_F(TWFightScenes, TheChargeWaitsForAnEnemyThenExplodesAtTheNextCheck)
