@@ -7,15 +7,18 @@
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/TypedValue.h"
 #include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
@@ -275,6 +278,78 @@ TEST(ZorvaGauge, TheReadingTakesTheBuffsVariablesAndTheBearersState)
     const float filled = resourceAfterDamageTaken(g, 0.1f);
     EXPECT_FALSE(std::isnan(filled));
     EXPECT_NEAR(filled, 0.25f, 1e-6f);
+}
+
+TEST(ZorvaGauge, TheMarkerTestsReadTheOwnerTheBearerAndTheBuffsFlags)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> markers;
+        bool hardMode, flame, either, requirements;
+    };
+    const Case cases[] = {
+        {"no marker", {}, false, false, false, false},
+        {"hard mode", {kHardModeMarker}, true, false, true, false},
+        {"flame", {kFlameVariant}, false, true, true, false},
+        {"kunai", {"Buff_Zorva_Variant_Kunai"}, false, false, false, false},
+        {"both", {kHardModeMarker, kFlameVariant}, true, true, true, false},
+        {"requirements", {kRequirementsMet}, false, false, false, true},
+    };
+    Testing::ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        G::CActor* zorva = world.addActor(0, {}, 2);
+        ASSERT_NE(zorva, nullptr);
+        for (const char* marker : c.markers)
+            world.grant(zorva, marker);
+        G::CBuff* persistent = world.grant(zorva, kPersistent);
+        ASSERT_NE(persistent, nullptr);
+        G::EvalContext buff;
+        buff.init(persistent);
+        G::CAbility* ability = world.addAbility(zorva, 7);
+        ASSERT_NE(ability, nullptr);
+        G::TimelineContext timeline;
+        timeline.init(ability, 0.0f);
+        EXPECT_EQ(ownerIsHardMode(timeline), c.hardMode);
+        EXPECT_EQ(bearerIsHardMode(buff), c.hardMode);
+        EXPECT_EQ(ownerIsFlameVariant(timeline), c.flame);
+        EXPECT_EQ(bearerIsFlameVariant(buff), c.flame);
+        EXPECT_EQ(ownerIsFlameVariantOrHardMode(timeline), c.either);
+        EXPECT_EQ(bearerHasHardModeRequirements(buff), c.requirements);
+    }
+    // Without an owner or a bearer: nothing carried.
+    G::TimelineContext none;
+    EXPECT_FALSE(ownerIsFlameVariantOrHardMode(none));
+    G::EvalContext empty;
+    EXPECT_FALSE(bearerIsHardMode(empty));
+    EXPECT_FALSE(isEnragedLatched(empty));
+    EXPECT_FLOAT_EQ(bladeVisibleValue(empty).asFloat(), 0.0f);
+}
+
+TEST(ZorvaGauge, TheLatchTheNarrativeFlagAndTheValuesReadTheBuff)
+{
+    Testing::ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    G::CActor* zorva = world.addActor(0, {}, 2);
+    G::CBuff* persistent = world.grant(zorva, kPersistent);
+    ASSERT_NE(persistent, nullptr);
+    G::EvalContext context;
+    context.init(persistent);
+    EXPECT_FALSE(isEnragedLatched(context)) << "a missing variable reads 0";
+    EXPECT_FALSE(narrativeFired(context));
+    write(persistent, kIsEnraged, int32_t(1));
+    write(persistent, kNarrativeFlag, int32_t(1));
+    write(persistent, kBladeVisible, 1.0f);
+    EXPECT_TRUE(isEnragedLatched(context));
+    EXPECT_TRUE(narrativeFired(context));
+    EXPECT_FLOAT_EQ(bladeVisibleValue(context).asFloat(), 1.0f);
+    write(persistent, kIsEnraged, int32_t(2));
+    EXPECT_FALSE(isEnragedLatched(context)) << "only 1 latches";
+    const float now = G::getWorldTime();
+    EXPECT_FLOAT_EQ(nowPlusOne(context).asFloat(), now + 1.0f);
+    EXPECT_FLOAT_EQ(nowPlusThree(context).asFloat(), now + 3.0f);
+    EXPECT_FLOAT_EQ(effectValueOne(context).asFloat(), 1.0f);
 }
 
 } // namespace

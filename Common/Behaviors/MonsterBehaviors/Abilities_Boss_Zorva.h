@@ -14,6 +14,8 @@
 
 namespace Kiv::Gameplay {
 class EvalContext;
+class TimelineContext;
+struct ValueWord;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::Zorva {
@@ -22,6 +24,7 @@ constexpr const char* kPersistent = "Buff_Boss_Zorva_Persistent";
 constexpr const char* kEnragedMarker = "Buff_Zorva_Enraged";
 constexpr const char* kHardModeMarker = "Buff_Zorva_HardMode";
 constexpr const char* kRequirementsMet = "Buff_Zorva_HardMode_RequirementsMet";
+constexpr const char* kFlameVariant = "Buff_Zorva_Variant_Flame";
 
 // The persistent buff's own variables.
 constexpr uint32_t kResource = kScriptVar_SecondaryResource;
@@ -84,5 +87,24 @@ float hardModeWindowEnd(const GaugeReading& g);
 float hardModeWindowProgress(const GaugeReading& g);
 int32_t hardModeWindowShown(const GaugeReading& g);
 bool hardModeShouldStart(const GaugeReading& g);
+
+// The tests her attacks and buffs make: on the running ability's owner or
+// on the running buff's bearer (carrying a buff with any stack count), and
+// on the running buff's own variables.
+bool ownerIsHardMode(Kiv::Gameplay::TimelineContext& context);
+bool bearerIsHardMode(Kiv::Gameplay::EvalContext& context);
+bool ownerIsFlameVariant(Kiv::Gameplay::TimelineContext& context);
+bool bearerIsFlameVariant(Kiv::Gameplay::EvalContext& context);
+bool ownerIsFlameVariantOrHardMode(Kiv::Gameplay::TimelineContext& context);
+bool bearerHasHardModeRequirements(Kiv::Gameplay::EvalContext& context);
+bool isEnragedLatched(Kiv::Gameplay::EvalContext& context);
+bool narrativeFired(Kiv::Gameplay::EvalContext& context);
+
+// Values of the buff's blocks and effects: the world time plus one and
+// plus three seconds, 1.0, and the buff's own BladeVisible.
+Kiv::Gameplay::ValueWord nowPlusOne(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord nowPlusThree(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord effectValueOne(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord bladeVisibleValue(Kiv::Gameplay::EvalContext& context);
 
 } // namespace Kiv::Solvane::Zorva
