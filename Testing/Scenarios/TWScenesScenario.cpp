@@ -212,6 +212,9 @@ void runTWScenes(ScenarioTrace& trace)
             trace.line("%s", record.mpName);
             Stage::traceTimeline(trace, Stage::ability(boss, record.mpName), true);
         }
+        trace.line("the effects of the stun and of the explosion");
+        Stage::traceEffects(trace, Stage::ability(boss, "Tazlo_Stunned"));
+        Stage::traceEffects(trace, Stage::ability(boss, "Improved_ExplosiveCharge_Gauntlet"));
         for (CActor* actor : {boss, hero, carrier})
             for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
                 setBase(actor, attribute, 1000.0f);
