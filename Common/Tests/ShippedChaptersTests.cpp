@@ -499,7 +499,11 @@ TEST_F(ShippedChapters, TheDocksAndStreetsBossRoomsRunTheirEncountersOnTheirSpot
           {TandWEncounter::kShieldSpotFirst, false},
           {TandWEncounter::kShieldSpotSecond, false},
           {TandWEncounter::kFixedShieldGroup, true},
-          {TandWEncounter::kSetShieldPhase1, true}}},
+          {TandWEncounter::kSetShieldPhase1, true},
+          {Kiv::Base::hashFnv1a("Boss_Tazlo_Section1_Exit"), false},
+          {Kiv::Base::hashFnv1a("Boss_Wendolvast_Section1_Exit"), false},
+          {Kiv::Base::hashFnv1a("Boss_Tazlo_Section3_Start"), false},
+          {Kiv::Base::hashFnv1a("Boss_Wendolvast_Section3_Start"), false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpLevel);

@@ -1477,6 +1477,14 @@ Seeds definitionSourceSeeds()
              "object AOE *AOE_Flame_Strike_Tazlo*\n"
              "ElementBuff Buff_AOE_Flame_Strike_Tazlo\n"
              "DefaultDamage 8\n"
+             "end\n"},
+            // The two-boss gauntlet charge's expanding mortar zone.
+            {"gauntlet-zone",
+             "object AOE *AOE_Quellsyn_Mortar_Zone_Expanding*\n"
+             "ElementBuff Buff_AOE_Quellsyn_Mortar_Zone_Expanding\n"
+             "DefaultDamage 10\n"
+             "TickIntervalBase 0.5\n"
+             "ExpandingPfx true\n"
              "end\n"}};
 }
 

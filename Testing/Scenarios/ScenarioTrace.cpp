@@ -1002,6 +1002,15 @@ const std::vector<Scenario>& allScenarios()
          "death held until the teleport-out marker (the stand-in's lines marked), bad input; presentation lines and "
          "every frame the peer receives in hex; its frames replay in a client world",
          &runWendolvast, &replayWendolvast},
+        {"tw-scenes",
+         "the two-boss fight's stun, the scenes that end its first phase and the gauntlet's charge and oil pool on "
+         "a host with one remote peer on a flat floor standing for the Streets boss room: the definitions as built, "
+         "the scenes without the section locators, the stun, both runs to the barricade, the idle, the barrage in "
+         "plain and hard mode, both departures, the charge no one approaches and the one a hero steps up to, the "
+         "oil pool slowing, set off by trigger damage and running out (the stand-in's lines marked), bad input; "
+         "level events, moves, presentation lines and every frame the peer receives in hex; its frames replay in a "
+         "client world",
+         &runTWScenes, &replayTWScenes},
         {"dagger-stabs",
          "the dagger fighter's tiered stabs on a host with one remote peer on a flat floor: the stabs as built with "
          "their effects, the first elite's Shadow quick stab, the plain tier of a fighter without a scaling buff, "

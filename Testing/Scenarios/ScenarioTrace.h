@@ -324,6 +324,8 @@ void runMorthaneMelee(ScenarioTrace& trace);
 void replayMorthaneMelee(ScenarioTrace& trace, const std::string& frames);
 void runTazlo(ScenarioTrace& trace);
 void replayTazlo(ScenarioTrace& trace, const std::string& frames);
+void runTWScenes(ScenarioTrace& trace);
+void replayTWScenes(ScenarioTrace& trace, const std::string& frames);
 void runWendolvast(ScenarioTrace& trace);
 void replayWendolvast(ScenarioTrace& trace, const std::string& frames);
 void runMirefangFrame(ScenarioTrace& trace);

@@ -1,20 +1,28 @@
-// The two-boss fight's unit: 9 abilities and 14 buffs in table order. The
-// stun, phase-end and gauntlet rows are linked here with builders that add
-// nothing yet; the fight's buffs are built below.
+// The two-boss fight's unit: 9 abilities and 14 buffs in table order: the
+// fight's buffs, the stun, the scenes that end the first phase and the
+// gauntlet's charge, explosion and oil pool.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_TandW_Bossfight.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
+#include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Wendolvast.h"
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/TargetQueries.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Abilities/FacingParams.h"
+#include "KivGameplay/Common/Abilities/TeleportParams.h"
+#include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -22,6 +30,8 @@
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
@@ -29,12 +39,15 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace Kiv::Solvane::TWBossfight {
 
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
+using Kiv::Math::Vector3;
+namespace K = AttackStep;
 
 namespace {
 
@@ -118,23 +131,37 @@ G::PfxParams originEffect(const char* path, uint32_t rgb)
     return effect;
 }
 
-// The stun, phase-end and gauntlet definitions are built by their own
-// builders as they are written.
-void buildNothingYet(G::CAbility*) {}
+void tazloStunned(G::CAbility* ability) { buildStunned(ability); }
+void tazloToBarricade(G::CAbility* ability)
+{
+    buildRunToBarricade(ability, "Boss_Tazlo_Section1_Exit", kTazloAtBarricade);
+}
+void wendolvastToBarricade(G::CAbility* ability)
+{
+    buildRunToBarricade(ability, "Boss_Wendolvast_Section1_Exit", kWendolvastAtBarricade);
+}
+void tazloDeparts(G::CAbility* ability)
+{
+    buildDepartToFinalRoom(ability, "Boss_Tazlo_Section3_Start", kTazloInFinalRoom);
+}
+void wendolvastDeparts(G::CAbility* ability)
+{
+    buildDepartToFinalRoom(ability, "Boss_Wendolvast_Section3_Start", kWendolvastInFinalRoom);
+}
 
 using G::AbilityDefinitionRecord;
 using G::BuffDefinitionRecord;
 
 std::array<AbilityDefinitionRecord, 9> gAbilities{{
-    {"Tazlo_Stunned", &abilityThunk<&buildNothingYet>, nullptr},
-    {"Wendolvast_Stunned", &abilityThunk<&buildNothingYet>, nullptr},
-    {"Tazlo_Phase1_End_RunToBarricade", &abilityThunk<&buildNothingYet>, nullptr},
-    {"Wendolvast_Phase1_End_RunToBarricade", &abilityThunk<&buildNothingYet>, nullptr},
-    {"Tazlo_Phase1_End_BeDumb", &abilityThunk<&buildNothingYet>, nullptr},
-    {"Wendolvast_Phase1_End_ShootNibbot", &abilityThunk<&buildNothingYet>, nullptr},
-    {"Tazlo_Phase1_End_DepartToFinalRoom", &abilityThunk<&buildNothingYet>, nullptr},
-    {"Wendolvast_Phase1_End_DepartToFinalRoom", &abilityThunk<&buildNothingYet>, nullptr},
-    {"Improved_ExplosiveCharge_Gauntlet", &abilityThunk<&buildNothingYet>, nullptr},
+    {"Tazlo_Stunned", &abilityThunk<&tazloStunned>, nullptr},
+    {"Wendolvast_Stunned", &abilityThunk<&tazloStunned>, nullptr},
+    {"Tazlo_Phase1_End_RunToBarricade", &abilityThunk<&tazloToBarricade>, nullptr},
+    {"Wendolvast_Phase1_End_RunToBarricade", &abilityThunk<&wendolvastToBarricade>, nullptr},
+    {"Tazlo_Phase1_End_BeDumb", &abilityThunk<&buildBeDumb>, nullptr},
+    {"Wendolvast_Phase1_End_ShootNibbot", &abilityThunk<&buildShootNibbot>, nullptr},
+    {"Tazlo_Phase1_End_DepartToFinalRoom", &abilityThunk<&tazloDeparts>, nullptr},
+    {"Wendolvast_Phase1_End_DepartToFinalRoom", &abilityThunk<&wendolvastDeparts>, nullptr},
+    {"Improved_ExplosiveCharge_Gauntlet", &abilityThunk<&buildExplosiveChargeGauntlet>, nullptr},
 }};
 
 std::array<BuffDefinitionRecord, 14> gBuffs{{
@@ -150,8 +177,8 @@ std::array<BuffDefinitionRecord, 14> gBuffs{{
     {"Buff_Boss_Movement_Lock", &buffThunk<&buildMovementLock>, nullptr},
     {"Buff_ForwardMarkers", &buffThunk<&buildForwardMarkers>, nullptr},
     {"Buff_Portal_Out", &buffThunk<&buildPortalOut>, nullptr},
-    {"Boss_Wendolvast_ProximityCharge_Gauntlet_Buff", &markerBuffThunk, nullptr},
-    {"Boss_Tazlo_OilArea_Gauntlet_Buff", &markerBuffThunk, nullptr},
+    {"Boss_Wendolvast_ProximityCharge_Gauntlet_Buff", &buffThunk<&buildProximityChargeGauntlet>, nullptr},
+    {"Boss_Tazlo_OilArea_Gauntlet_Buff", &buffThunk<&buildOilAreaGauntlet>, nullptr},
 }};
 
 struct Linker {
@@ -341,6 +368,399 @@ void buildPortalOut(G::CBuff* buff)
     G::BuildingBlockList start;
     Steps::ifBlock(start, BuffStackCondition::create(hashFnv1a("Buff_MobilityForceLockout"), 0, 0), send, nothing);
     addAll(Steps::operation(buff, G::OnApplyTrigger()), start);
+}
+
+// ---- the stun and the scenes ---------------------------------------------------------
+
+namespace {
+
+constexpr const char* kStunEffect = "build://Effects/CombatCommon/Debuffs/Stun.pfx";
+constexpr const char* kAirburstSequence = "event:/Combat/BOSSES/Wendolvast/Combat_Wendolvast_Airburst_Sequence";
+constexpr const char* kFire = "event:/Combat/BOSSES/Wendolvast/Combat_Wendolvast_Fire_01";
+constexpr const char* kDebugEvent = "event:/DEBUG/BEEPS/DEBUG_EVENT";
+constexpr const char* kChargeExplosion = "build://Effects/CombatCommon/Explosions/nibbot_explosion.pfx";
+constexpr const char* kOilBottom =
+    "build://Effects/Prototyping/FromEmberwake/Acid/Acid_Pool_Bottom/Acid_Pool_Bottom.pfx";
+constexpr const char* kOilTop = "build://Effects/Prototyping/FromEmberwake/Acid/Acid_Pool_Top/Acid_Pool_Top.pfx";
+constexpr const char* kOilEnd = "build://Effects/Prototyping/FromEmberwake/Acid/Acid_Pool_End/Acid_Pool_End.pfx";
+constexpr const char* kSlowEffect =
+    "build://Effects/Prototyping/FromEmberwake/Ability_Slow_Debuff/Ability_Slow_Debuff.pfx";
+constexpr const char* kMortarZone = "*AOE_Quellsyn_Mortar_Zone_Expanding*";
+
+constexpr uint32_t kAnimStunned = 0x67a830a4;
+constexpr uint32_t kAnimRun = 0x5c8d912e;
+constexpr uint32_t kAnimMortarWindup = 0x5bd2f24c;
+constexpr uint32_t kAnimMortarFire = 0x92a6480e;
+constexpr uint32_t kAnimMortarRecover = 0xe4d65835;
+constexpr uint8_t kBothAnimationBits = 3;
+
+const uint32_t kAnimRunStop = hashFnv1a("run_stop");
+const uint32_t kBarrageTag = hashFnv1a("Abilities_Boss_TandW_Bossfight:1");
+const uint32_t kChargeTag = hashFnv1a("Abilities_Boss_TandW_Bossfight:2");
+const uint32_t kOilTag = hashFnv1a("Abilities_Boss_TandW_Bossfight:3");
+
+constexpr float kTwoPiOver2To31 = 2.9258362e-9f;
+constexpr float kTwoToMinus30 = 9.3132257e-10f;
+constexpr float kTwoToMinus32 = 2.3283064e-10f;
+
+void lockScene(G::Timeline& list)
+{
+    Steps::lockAbilities(list, true);
+    Steps::lockMovement(list, true);
+}
+
+void releaseScene(G::Timeline& list)
+{
+    Steps::lockAbilities(list, false);
+    Steps::lockMovement(list, false);
+}
+
+void behaviorList(G::Timeline& list, G::TimelineElementList elements)
+{
+    Steps::add(list, G::AB_BehaviorList::kHash, &elements);
+}
+
+// The walk of the scenes: the movement lock taken off, the speed buff for
+// the ability's length, the run, and a straight dash to the locator.
+void walkToLocator(G::Timeline& list, const char* locator)
+{
+    Steps::cancelBuff(list, hashFnv1a("Buff_Boss_Movement_Lock"));
+    G::ApplyBuffParams speed(hashFnv1a("Buff_SelfSpeed"));
+    speed.mDuration = G::makeFloatValue(-1.0f);
+    speed.mDurationScale = G::makeFloatValue(1.0f);
+    speed.mStacks = G::makeIntValue(1);
+    speed.mTarget = G::kTargetsOwner;
+    speed.mbTrackApplied = 1;
+    speed.mFloatParam1 = G::makeFloatValue(15.0f);
+    speed.mIntParam1 = G::makeIntValue(1);
+    Steps::add(list, K::kApplyBuff, &speed);
+    Steps::playAnimation(list, kAnimRun, kBothAnimationBits);
+    G::DashParams dash;
+    dash.setDestinationLocatorRawByName(locator, -1.0f, 0.0f);
+    dash.setIgnoreNavigation(true);
+    Steps::add(list, K::kDash, &dash);
+}
+
+void leaveMovementLocked(G::Timeline& list) { Steps::applyBuff(list, "Buff_Boss_Movement_Lock"); }
+
+G::BuffScript* everyCheck(G::CBuff* buff)
+{
+    if (!buff)
+        return nullptr;
+    return BehaviorList::appendHeapParam(buff->appendOperation(),
+                                         G::RepeatingTimerTrigger(G::makeFloatValue(kGauntletPeriod), 0));
+}
+
+G::ApplyBuffParams intangibleWhileActive(uint32_t tag)
+{
+    G::ApplyBuffParams apply = Steps::bearerApply(hashFnv1a("Buff_Intangibility"));
+    apply.mIntParam4 = G::makeIntValue(static_cast<int32_t>(tag));
+    return apply;
+}
+
+G::PfxParams poolEffect(const char* path, int32_t layer)
+{
+    G::PfxParams effect;
+    effect.setPath(path).setAttachOrigin();
+    effect.setDuration(-1.0f);
+    effect.setFloatParameter("Radius", 2.0f);
+    effect.setColor(0x000000);
+    effect.setSortValue(layer);
+    return effect;
+}
+
+// The selection the filter found is not empty.
+G::BlockCondition* anySelected() { return Steps::selectionCount(0, 0); }
+
+} // namespace
+
+namespace Callbacks {
+
+void teleportFacing(G::TimelineContext&, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
+{
+    if (out)
+        *out = {0.0f, -1.0f};
+}
+
+Vector3 barrageShotPoint(G::TimelineContext& context)
+{
+    const Vector3 p = context.mpAbility ? context.mpAbility->getTargetPosition() : Vector3::kZero;
+    const float u1 = static_cast<float>(std::rand());
+    const float u2 = static_cast<float>(std::rand());
+    const float u3 = static_cast<float>(std::rand());
+    const float a = u1 * kTwoPiOver2To31;
+    const float t = std::acos(u2 * kTwoToMinus30 - 1.0f);
+    const float d = (2.0f + u3 * kTwoToMinus32) * std::sin(t);
+    return {p.x + d * std::cos(a), p.y, p.z + d * std::sin(a)};
+}
+
+namespace {
+void enemiesAround(G::BlockContextRef context, G::ActorQuery& query, float radius)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    if (!bearer) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    query.setCircle(bearer->getPosition(), radius);
+}
+} // namespace
+
+void proximityChargeQuery(G::BlockContextRef context, G::ActorQuery& query)
+{
+    enemiesAround(context, query, kChargeRadius);
+}
+
+void oilAreaQuery(G::BlockContextRef context, G::ActorQuery& query) { enemiesAround(context, query, kOilRadius); }
+
+Vector3 chargeRingPoint(G::TimelineContext& context, float degrees)
+{
+    const G::CActor* actor = context.getOwnerActor();
+    if (!actor)
+        return Vector3::kZero;
+    const Vector3 at = actor->getPosition();
+    const Vector3 forward = actor->getForward();
+    float x = 1.0f;
+    float z = 0.0f;
+    const float facingSquared = forward.x * forward.x + forward.y * forward.y + forward.z * forward.z;
+    if (facingSquared >= 1e-4f) {
+        const float length = std::sqrt(facingSquared);
+        x = forward.x / length;
+        z = forward.z / length;
+    }
+    if (context.mpAbility) {
+        const Vector3 target = context.mpAbility->getTargetPosition();
+        const Vector3 toward{target.x - at.x, target.y - at.y, target.z - at.z};
+        const float squared = toward.x * toward.x + toward.y * toward.y + toward.z * toward.z;
+        if (squared >= 1e-4f) {
+            const float length = std::sqrt(squared);
+            x = toward.x / length;
+            z = toward.z / length;
+        }
+    }
+    const float radians = degrees * 0.017453292f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return {at.x + (c * x - s * z), at.y, at.z + (s * x + c * z)};
+}
+
+Vector3 chargeRingPoint0(G::TimelineContext& context) { return chargeRingPoint(context, 0.0f); }
+Vector3 chargeRingPoint90(G::TimelineContext& context) { return chargeRingPoint(context, 90.0f); }
+Vector3 chargeRingPoint180(G::TimelineContext& context) { return chargeRingPoint(context, 180.0f); }
+Vector3 chargeRingPoint270(G::TimelineContext& context) { return chargeRingPoint(context, 270.0f); }
+
+} // namespace Callbacks
+
+void buildStunned(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockMovement(list, true);
+    Steps::lockAbilities(list, true);
+    G::DashParams hold;
+    hold.setStayInPlace(kStunSeconds);
+    Steps::add(list, K::kDash, &hold);
+    G::PfxParams stun;
+    stun.setPath(kStunEffect).setJointHash("Stunned");
+    stun.setDuration(kStunSeconds).setScale(1.3f);
+    stun.setColorFloat(1.0f, 1.0f, 1.0f);
+    stun.setKillAtEnd(false);
+    Steps::playPfx(list, stun);
+    Steps::playAnimation(list, kAnimStunned, kBothAnimationBits);
+    Steps::wait(list, kStunSeconds);
+    Steps::lockMovement(list, false);
+    Steps::lockAbilities(list, false);
+}
+
+void buildRunToBarricade(G::CAbility* ability, const char* exitLocator, uint32_t arrivedEvent)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockScene(list);
+    walkToLocator(list, exitLocator);
+    G::DelayUntilParams arrived;
+    arrived.mbWaitForMovement = 1;
+    Steps::add(list, hashFnv1a("AB_DelayUntil"), &arrived);
+    Steps::playAnimation(list, kAnimRunStop, kBothAnimationBits);
+    Steps::levelEvent(list, arrivedEvent);
+    leaveMovementLocked(list);
+    releaseScene(list);
+}
+
+void buildBeDumb(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockScene(list);
+    Steps::wait(list, 2.0f);
+    Steps::levelEvent(list, kTazloIdleDone);
+    releaseScene(list);
+}
+
+void buildShootNibbot(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockScene(list);
+    G::FacingParams face;
+    face.initWithMode(0);
+    Steps::add(list, K::kSetFacingDirection, &face);
+    Steps::wait(list, 0.4f);
+    Steps::applyBuff(list, "Buff_Engaged", -1.0f, true);
+    Steps::playAnimation(list, kAnimMortarWindup);
+    Steps::sound3D(list, kAirburstSequence);
+    Steps::levelEvent(list, kBarrageBegins);
+    Steps::wait(list, 0.8f);
+    Steps::sound3D(list, kFire);
+    Steps::playAnimation(list, kAnimMortarFire);
+    for (int shot = 0; shot < 3; ++shot)
+        behaviorList(list, Wendolvast::fireBarrageShellList(2.5f, 1.2f, 1.2f, 0.0f, &Callbacks::barrageShotPoint,
+                                                            1.0f, kBarrageTag));
+    Steps::wait(list, 0.3f);
+    Steps::add(list, K::kClearSelection, nullptr);
+    Steps::playAnimation(list, kAnimMortarRecover);
+    Steps::wait(list, 0.9f);
+    Steps::levelEvent(list, kBarrageDone);
+    releaseScene(list);
+}
+
+void buildDepartToFinalRoom(G::CAbility* ability, const char* startLocator, uint32_t arrivedEvent)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockScene(list);
+    walkToLocator(list, startLocator);
+    Steps::wait(list, 2.0f);
+    G::TeleportParams teleport;
+    teleport.mTargetSet = G::kTargetsOwner;
+    teleport.setLocator(hashFnv1a(startLocator), &Callbacks::teleportFacing);
+    Steps::add(list, hashFnv1a("AB_Teleport"), &teleport);
+    Steps::levelEvent(list, arrivedEvent);
+    Steps::playAnimation(list, kAnimRunStop, kBothAnimationBits);
+    leaveMovementLocked(list);
+    Steps::wait(list, 2.0f);
+    releaseScene(list);
+}
+
+// ---- the gauntlet ---------------------------------------------------------------------
+
+void buildExplosiveChargeGauntlet(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::sound3D(list, kDebugEvent);
+    G::PfxParams blast;
+    blast.setPath(kChargeExplosion).setAttachOrigin();
+    blast.setDuration(2.0f).setScale(3.0f);
+    blast.setFloatParameter("Radius", 4.0f);
+    blast.setFollow(false).setParentToActor(false).setKillAtEnd(true);
+    Steps::playPfx(list, blast);
+    for (Vector3 (*point)(G::TimelineContext&) : {&Callbacks::chargeRingPoint0, &Callbacks::chargeRingPoint90,
+                                                  &Callbacks::chargeRingPoint180, &Callbacks::chargeRingPoint270}) {
+        G::AbilitySpawnActorParams spawn;
+        spawn.setActor(SharedHeaderConstants::kGenericEffectsLocatorArchetype, "*GenericEffectsLocator*");
+        spawn.inheritTeam();
+        spawn.addToActorSet();
+        G::TypedVec3 at;
+        at.setCallback(point);
+        spawn.setPosition(at);
+        G::TimelineElementList one;
+        if (G::TimelineElement* element = G::createTimelineElement(hashFnv1a("AB_SpawnActor"), &spawn))
+            one.append(element);
+        behaviorList(list, std::move(one));
+    }
+    AreaEffectSpec zone{};
+    zone.mpAoe = kMortarZone;
+    zone.mSize = 1.0f;
+    zone.mActiveTime = 0.5f;
+    zone.mLeadTime = 0.0f;
+    zone.mDamage = 20.0f;
+    zone.mRadius = -1.0f;
+    zone.mPreSpawnDelay = 0.0f;
+    zone.mbTeamFromBearer = 1;
+    zone.mTeam = -1;
+    behaviorList(list, AreaEffects::spawnPreSpawn(&zone));
+    Steps::add(list, K::kClearSelection, nullptr);
+    Steps::hideMesh(list, false, false);
+    Steps::wait(list, 6.0f);
+    Steps::destroyOwner(list);
+}
+
+void buildProximityChargeGauntlet(G::CBuff* buff)
+{
+    G::BuildingBlockList armed;
+    applyToBearer(armed, intangibleWhileActive(kChargeTag));
+    addAll(Steps::operation(buff, G::WhileActiveTrigger()), armed);
+
+    G::BuildingBlockList explode;
+    Steps::block(explode, hashFnv1a("BB_ClearSelection"), nullptr);
+    G::QueueAbilityBlockParams queue;
+    queue.mAbility = hashFnv1a("Improved_ExplosiveCharge_Gauntlet");
+    queue.mDelay = G::makeFloatValue(0.0f);
+    Steps::block(explode, G::BB_QueueAbility::kHash, &queue);
+    Steps::block(explode, hashFnv1a("BB_CancelThisBuff"), nullptr);
+    G::BuildingBlockList nothing;
+    G::BuildingBlockList check;
+    Steps::selectWith(check, &Callbacks::proximityChargeQuery);
+    Steps::ifBlock(check, anySelected(), explode, nothing);
+    if (G::BuffScript* every = everyCheck(buff))
+        every->addBlocks(std::move(check));
+}
+
+void buildOilAreaGauntlet(G::CBuff* buff)
+{
+    G::BuildingBlockList pool;
+    Steps::pfx(pool, poolEffect(kOilBottom, 0));
+    Steps::pfx(pool, poolEffect(kOilTop, 3));
+    applyToBearer(pool, intangibleWhileActive(kOilTag));
+    addAll(Steps::operation(buff, G::WhileActiveTrigger()), pool);
+
+    G::BuildingBlockList check;
+    Steps::selectWith(check, &Callbacks::oilAreaQuery);
+    {
+        G::BuildingBlockList slow;
+        G::PfxParams marker;
+        marker.setPath(kSlowEffect).setAttachOrigin();
+        marker.setFollow(true).setKillAtEnd(false);
+        marker.setColor(0x000000);
+        marker.setExtraFlag(false);
+        Steps::pfx(slow, marker);
+        G::ApplyBuffParams apply(hashFnv1a("SlowTrap_Debuff_Buff"));
+        apply.mDuration = G::makeFloatValue(0.3f);
+        apply.mDurationScale = G::makeFloatValue(1.0f);
+        apply.mStacks = G::makeIntValue(1);
+        apply.mTarget = G::kTargetsSelection;
+        Steps::block(slow, G::BB_ApplyBuff::kHash, &apply);
+        G::BuildingBlockList nothing;
+        Steps::ifBlock(check, anySelected(), slow, nothing);
+    }
+    {
+        G::BuildingBlockList ignite;
+        applyToBearer(ignite, Steps::bearerApply(kOilIgnitedBuff));
+        Steps::block(ignite, hashFnv1a("BB_CancelThisBuff"), nullptr);
+        G::BuildingBlockList nothing;
+        Steps::ifBlock(check, BuffStackCondition::create(hashFnv1a(Wendolvast::kTriggerDamage), 0, 0), ignite,
+                       nothing);
+    }
+    if (G::BuffScript* every = everyCheck(buff))
+        every->addBlocks(std::move(check));
+
+    G::BuildingBlockList end;
+    G::PfxParams last = poolEffect(kOilEnd, 0);
+    last.setDuration(2.0f);
+    last.setParentToActor(false);
+    Steps::pfx(end, last);
+    const int32_t bearer = 0;
+    Steps::block(end, hashFnv1a("BB_DestroyActor"), &bearer);
+    addAll(Steps::operation(buff, G::OnTimeOutTrigger()), end);
 }
 
 UnitLinks links() { return {gAbilities, gBuffs}; }

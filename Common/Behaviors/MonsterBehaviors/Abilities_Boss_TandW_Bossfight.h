@@ -3,8 +3,10 @@
 // the fight's phase markers, hard mode with its electric walls, the
 // survivor's bonus when its partner dies, the locks the fight's scripts put
 // on a boss, the forward markers and the portal that takes heroes out; and
-// the rows of the stun, phase-end and gauntlet definitions of the same
-// unit. Linked at start-up; reached by name only.
+// the 5-second stun, the scripted scenes that end the first phase (run to
+// the barricade, stand idle, shoot the barrage, depart to the final room),
+// and the gauntlet's proximity charge with its explosion and the oil pool.
+// Linked at start-up; reached by name only.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -13,6 +15,9 @@
 
 namespace Kiv::Gameplay {
 class ActorCapsuleQuery;
+class ActorQuery;
+class CActor;
+class TimelineContext;
 class BlockContextRef;
 class CAbility;
 class CBuff;
@@ -51,6 +56,53 @@ void wallDamageQuery(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::Acto
 // first name-hash parameter. False for an unset parameter (no point), and
 // for a locator that is missing (the point left at zero).
 bool portalLocatorPoint(Kiv::Gameplay::EvalContext& context, Kiv::Math::Vector3& point);
+
+// The scripted scenes' level events.
+constexpr uint32_t kTazloAtBarricade = 0x50187b6e;
+constexpr uint32_t kWendolvastAtBarricade = 0x91a191cf;
+constexpr uint32_t kTazloIdleDone = 0x6c8d4145;
+constexpr uint32_t kBarrageBegins = 0xedae850d;
+constexpr uint32_t kBarrageDone = 0x870dea82;
+constexpr uint32_t kTazloInFinalRoom = 0x1a7e3dc8;
+constexpr uint32_t kWendolvastInFinalRoom = 0xeb55dff5;
+// The stun's length, the gauntlet's check period and radii.
+constexpr float kStunSeconds = 5.0f;
+constexpr float kGauntletPeriod = 0.2f;
+constexpr float kChargeRadius = 2.0f;
+constexpr float kOilRadius = 1.5f;
+// What the oil pool applies when Wendolvast's trigger damage sets it off
+// (known by its hash only).
+constexpr uint32_t kOilIgnitedBuff = 0xacd539c9;
+
+// The callbacks of the scenes and of the gauntlet.
+namespace Callbacks {
+// The facing after the departure's teleport: (0, -1).
+void teleportFacing(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owner,
+                    Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
+// A barrage mover's point: within 2.5 of the ability's target position, at
+// its height, from three draws of the process-wide generator.
+Kiv::Math::Vector3 barrageShotPoint(Kiv::Gameplay::TimelineContext& context);
+// Enemies of the bearer within 2.0 (the charge) or 1.5 (the oil pool).
+void proximityChargeQuery(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+void oilAreaQuery(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+// One unit from the ability's actor, toward the ability's target position
+// turned by the degrees about the vertical (the actor's facing when the
+// target is on the actor; +x without a facing).
+Kiv::Math::Vector3 chargeRingPoint(Kiv::Gameplay::TimelineContext& context, float degrees);
+Kiv::Math::Vector3 chargeRingPoint0(Kiv::Gameplay::TimelineContext& context);
+Kiv::Math::Vector3 chargeRingPoint90(Kiv::Gameplay::TimelineContext& context);
+Kiv::Math::Vector3 chargeRingPoint180(Kiv::Gameplay::TimelineContext& context);
+Kiv::Math::Vector3 chargeRingPoint270(Kiv::Gameplay::TimelineContext& context);
+} // namespace Callbacks
+
+void buildStunned(Kiv::Gameplay::CAbility* ability);
+void buildRunToBarricade(Kiv::Gameplay::CAbility* ability, const char* exitLocator, uint32_t arrivedEvent);
+void buildBeDumb(Kiv::Gameplay::CAbility* ability);
+void buildShootNibbot(Kiv::Gameplay::CAbility* ability);
+void buildDepartToFinalRoom(Kiv::Gameplay::CAbility* ability, const char* startLocator, uint32_t arrivedEvent);
+void buildExplosiveChargeGauntlet(Kiv::Gameplay::CAbility* ability);
+void buildProximityChargeGauntlet(Kiv::Gameplay::CBuff* buff);
+void buildOilAreaGauntlet(Kiv::Gameplay::CBuff* buff);
 
 void buildHardMode(Kiv::Gameplay::CBuff* buff);
 void buildFriendDead(Kiv::Gameplay::CBuff* buff);

@@ -735,7 +735,8 @@ void buildAirburstShot(G::CShot* shot, void* presentation)
 
 // ---- the mortars --------------------------------------------------------------------
 
-G::TimelineElementList fireBarrageShellList(float a, float b, float d, float e, PointFn point, float placement)
+G::TimelineElementList fireBarrageShellList(float a, float b, float d, float e, PointFn point, float placement,
+                                            uint32_t intangibilityTag)
 {
     const float t = shellFlightTime(b, d, e, std::rand());
     G::TimelineElementList list;
@@ -771,7 +772,8 @@ G::TimelineElementList fireBarrageShellList(float a, float b, float d, float e, 
             apply.mIntParam4 = G::makeIntValue(static_cast<int32_t>(tag));
         return apply;
     };
-    const G::ApplyBuffParams intangible = onSelection("Buff_Intangibility", -1.0f, kShellIntangibilityTag);
+    const uint32_t tag = intangibilityTag ? intangibilityTag : kShellIntangibilityTag;
+    const G::ApplyBuffParams intangible = onSelection("Buff_Intangibility", -1.0f, tag);
     append(K::kApplyBuff, &intangible);
     const G::ApplyBuffParams hidden = onSelection("Buff_HidePlaque", -1.0f, 0);
     append(K::kApplyBuff, &hidden);

@@ -50,9 +50,10 @@ float shellFlightTime(float b, float d, float e, int32_t draw);
 // within `placement` of it; the fast mover in hard mode), made intangible,
 // plaque-less and destroyed t + 0.1 s later, the shell lobbed at it
 // (radius a, flight time t), its warning (radius 1.1 a, t scaled) and the
-// selection cleared: seven elements. t is drawn now.
+// selection cleared: seven elements. t is drawn now. The mover's
+// intangibility carries the call site's tag (0: Wendolvast's own).
 Kiv::Gameplay::TimelineElementList fireBarrageShellList(float a, float b, float d, float e, PointFn point,
-                                                        float placement);
+                                                        float placement, uint32_t intangibilityTag = 0);
 
 void buildPersistent(Kiv::Gameplay::CBuff* buff);
 void buildDeath(Kiv::Gameplay::CAbility* ability);

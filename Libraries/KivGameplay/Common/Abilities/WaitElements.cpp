@@ -11,11 +11,13 @@ namespace Kiv::Gameplay {
 namespace {
 
 // The owner's authoritative movement controller (else its predictive one)
-// has an active move.
+// runs a move order. A forced move runs while the ability holds the
+// owner's movement locked (the lock suspends the controller's own moving,
+// not the order), so the order is asked, not the suspended state.
 bool ownerIsMoving(const TimelineContext& context)
 {
     const MovementController* controller = findMovementController(context.getOwnerActor());
-    return controller && controller->isMoving();
+    return controller && controller->hasMovingOrder();
 }
 
 } // namespace

@@ -409,6 +409,27 @@ TEST_F(TimelineTest, DelayUntilMovementWaitsForTheMoveToEnd)
     EXPECT_TRUE(frame(0.4f));
 }
 
+// The scripted moves run under the ability's own movement lock, which
+// suspends the controller: the wait still holds until the move ends.
+TEST_F(TimelineTest, DelayUntilMovementWaitsForAMoveUnderTheMovementLock)
+{
+    auto* controller = static_cast<MovementController*>(
+        createComponent(mpHero, CMovementControllerAuthoritative::sTypeIndex));
+    ASSERT_NE(controller, nullptr);
+    controller->mbMoving = 1;
+    controller->mSuspendCount = 1;
+    DelayUntilParams params;
+    params.mbWaitForMovement = 1;
+    add("AB_DelayUntil", &params);
+
+    EXPECT_FALSE(activate(0.4f));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(frame(0.4f));
+    controller->mbMoving = 0;
+    EXPECT_TRUE(frame(0.4f));
+    controller->mSuspendCount = 0;
+}
+
 TEST_F(TimelineTest, DelayUntilTimeLimitComesBeforeThePredicate)
 {
     struct Case {

@@ -1,0 +1,110 @@
+#pragma once
+// Zorva, the Docks' boss: the secondary-resource gauge her persistent buff
+// runs. Her attacks (strikes and casts) and the damage she takes fill it,
+// time drains it; a full gauge starts her enrage, an empty one ends it, and
+// inside an open hard-mode window a full gauge switches her into hard mode.
+//
+// The arithmetic works on one reading of the gauge (GaugeReading): the
+// persistent buff's variables, the world time and what the bearer carries.
+// Every result of a gauge value is clamped to [0, 1].
+#include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Hash/Fnv1a.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class EvalContext;
+class TimelineContext;
+struct ValueWord;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::Zorva {
+
+constexpr const char* kPersistent = "Buff_Boss_Zorva_Persistent";
+constexpr const char* kEnragedMarker = "Buff_Zorva_Enraged";
+constexpr const char* kHardModeMarker = "Buff_Zorva_HardMode";
+constexpr const char* kRequirementsMet = "Buff_Zorva_HardMode_RequirementsMet";
+constexpr const char* kFlameVariant = "Buff_Zorva_Variant_Flame";
+
+// The persistent buff's own variables.
+constexpr uint32_t kResource = kScriptVar_SecondaryResource;
+constexpr uint32_t kResourceTime = kScriptVar_SecondaryResource_TimeModified;
+constexpr uint32_t kWindowEnd = kScriptVar_HardModeTriggerEnd;
+constexpr uint32_t kHoldUntil = 0xa4b3b6c2;
+constexpr uint32_t kNarrativeFlag = 0x6230ed58;
+constexpr uint32_t kIsEnraged = Kiv::Base::hashFnv1a("IsEnraged");
+constexpr uint32_t kEnragedValue = Kiv::Base::hashFnv1a("Enraged");
+constexpr uint32_t kBladeVisible = Kiv::Base::hashFnv1a("BladeVisible");
+// The bearer's variables the boss bar reads.
+constexpr uint32_t kWindowProgressVariable = 0xad55fcba;
+constexpr uint32_t kWindowShownVariable = 0x4e3acdce;
+
+// The gauge's step period, the window's length, the thresholds.
+constexpr float kStepPeriod = 0.1f;
+constexpr float kWindowSeconds = 15.0f;
+constexpr float kLowHealth = 0.33f;
+constexpr float kFull = 0.99f;
+constexpr float kEmpty = 0.01f;
+constexpr float kNarrative = 0.75f;
+
+struct GaugeReading {
+    float mNow = 0.0f;
+    float mResource = 0.0f;     // R
+    bool mbHasResource = false; // R was written
+    float mChanged = 0.0f;      // T
+    float mHoldUntil = 0.0f;    // H
+    bool mbLatched = false;     // IsEnraged is 1
+    bool mbNarrativeFired = false;
+    float mWindowEnd = 0.0f;    // W
+    bool mbHasWindowEnd = false;
+    bool mbHardMode = false;    // the bearer carries the hard-mode marker
+    bool mbRequirements = false;
+    float mHealthFraction = 0.0f; // h: health over its maximum, 0 without attributes
+    float mMaximumHealth = 1.0f;  // M: 1.0 without attributes
+    float mShown = 0.0f;          // the bearer's secondary resource (attribute 3)
+};
+
+// The reading of the running buff (the persistent buff's context): its
+// variables, the world time, the bearer's markers and attributes. A maximum
+// health of 0 or less reads as no attributes (h 0, M 1.0).
+GaugeReading readGauge(Kiv::Gameplay::EvalContext& context);
+
+// The periodic step over dt seconds.
+float resourceTickValue(const GaugeReading& g, float dt);
+// The change that brings the shown attribute to the projected gauge.
+float resourceDisplayDelta(const GaugeReading& g);
+float resourceAfterAttackHit(const GaugeReading& g);
+float resourceAfterAbilityHit(const GaugeReading& g);
+float resourceAfterAttackHitEnraged(const GaugeReading& g);
+float resourceAfterAbilityHitEnraged(const GaugeReading& g);
+float resourceAfterDamageTaken(const GaugeReading& g, float amount);
+bool enrageShouldStart(const GaugeReading& g);
+bool enrageShouldEnd(const GaugeReading& g);
+bool narrativeThresholdReached(const GaugeReading& g);
+// The window: its end when the encounter asks for it, the progress and
+// whether the bar shows it, and whether a full gauge starts hard mode now.
+float hardModeWindowEnd(const GaugeReading& g);
+float hardModeWindowProgress(const GaugeReading& g);
+int32_t hardModeWindowShown(const GaugeReading& g);
+bool hardModeShouldStart(const GaugeReading& g);
+
+// The tests her attacks and buffs make: on the running ability's owner or
+// on the running buff's bearer (carrying a buff with any stack count), and
+// on the running buff's own variables.
+bool ownerIsHardMode(Kiv::Gameplay::TimelineContext& context);
+bool bearerIsHardMode(Kiv::Gameplay::EvalContext& context);
+bool ownerIsFlameVariant(Kiv::Gameplay::TimelineContext& context);
+bool bearerIsFlameVariant(Kiv::Gameplay::EvalContext& context);
+bool ownerIsFlameVariantOrHardMode(Kiv::Gameplay::TimelineContext& context);
+bool bearerHasHardModeRequirements(Kiv::Gameplay::EvalContext& context);
+bool isEnragedLatched(Kiv::Gameplay::EvalContext& context);
+bool narrativeFired(Kiv::Gameplay::EvalContext& context);
+
+// Values of the buff's blocks and effects: the world time plus one and
+// plus three seconds, 1.0, and the buff's own BladeVisible.
+Kiv::Gameplay::ValueWord nowPlusOne(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord nowPlusThree(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord effectValueOne(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord bladeVisibleValue(Kiv::Gameplay::EvalContext& context);
+
+} // namespace Kiv::Solvane::Zorva
