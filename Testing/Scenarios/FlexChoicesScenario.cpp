@@ -67,6 +67,8 @@ constexpr uint32_t kSeed = 0x255c;
 constexpr uint32_t kRunOnFrames = 20;
 // The hex each case's choice carries: it only marks its bearer.
 constexpr const char* kQuietHex = "Buff_Hex_002";
+// The hero upgrade whose level sets the partner strike's amount.
+constexpr const char* kZevrakinUpgrade = "Buff_PermaUpgrade_BroPower_Zevrakin_001";
 
 // Damage flag bits of the cases.
 constexpr uint64_t kPrimary = 0x1;
@@ -149,11 +151,13 @@ StageOptions flexOptions()
          {"Buff_Flex_022_Payload", "Buff_Flex_025_Period", kQuietHex, "Buff_Currency_Gained_FromMisc",
           "Buff_Ability_Common_003_Invulnerability_Payload", "Buff_Metal_003_Overdrive_Active",
           "Buff_Flame_002_FlameStrike", "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload",
-          "Buff_Metal_020_PhotonLance_Payload", "Buff_ScrapGrant"})
+          "Buff_Metal_020_PhotonLance_Payload", "Buff_ScrapGrant", "Buff_Ninja_005_QuickFeet",
+          "Buff_Ninja_006_FirstStrike", kZevrakinUpgrade})
         options.mBuffs.push_back(other);
     options.mShippedDocuments = {"build://Definitions/FlexesHexes.def", "build://Definitions/Economy/PermaUpgrades.def",
                                  "build://Definitions/Economy/PowerStats.def",
-                                 "build://Definitions/Powers/Ninja.def", "build://Definitions/Abilities/Tools.def"};
+                                 "build://Definitions/Powers/Ninja.def", "build://Definitions/Abilities/Tools.def",
+                                 "build://Definitions/Powers/PowerRewards.def"};
     options.mbShippedDocumentsFirst = true;
     return options;
 }
@@ -187,6 +191,13 @@ void hit(ScenarioTrace& trace, CActor* attacker, CActor* victim, uint64_t flags,
                static_cast<unsigned long long>(flags), double(amount),
                static_cast<unsigned long long>(record.mFlags), double(record.mBonus), double(record.mPower),
                double(record.amount()));
+}
+
+void give(CActor* actor, const char* buff, int32_t stacks)
+{
+    ActionApplyBuff(ActorReference(actor), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, stacks, 0.0f,
+                    0.0f, 0.0f, 0, 0)
+        .execute(false);
 }
 
 void signal(ScenarioTrace& trace, CActor* hero, const char* event)
@@ -341,9 +352,13 @@ void runFlexChoices(ScenarioTrace& trace)
         traceLimits(trace, hero);
 
         trace.line("powers and grants");
+        trace.line("  the first hero holds two powers at level 1 (of 3); the second holds none");
+        for (const char* power : {"Buff_Ninja_005_QuickFeet", "Buff_Ninja_006_FirstStrike"})
+            give(hero, power, 1);
+        run(stage, watch, frame, 1);
         shop.vote(stage, flexName(2));
         run(stage, watch, frame, 1);
-        trace.line("  (the heroes hold no power below its cap: nothing is raised)");
+        traceState(trace, stage);
         shop.vote(stage, flexName(13));
         run(stage, watch, frame, 1);
         signal(trace, hero, "RogueEvent_OnShopEntered");
@@ -370,6 +385,16 @@ void runFlexChoices(ScenarioTrace& trace)
         hit(trace, hero, target, kTool, 10.0f);
         run(stage, watch, frame, 1);
         traceState(trace, stage);
+        for (int level = 1; level <= 3; ++level) {
+            trace.line("  the hero's partner upgrade at level %d", level);
+            ActionCancelBuff(ActorReference(hero), hashFnv1a(kZevrakinUpgrade)).execute(false);
+            give(hero, kZevrakinUpgrade, level);
+            run(stage, watch, frame, 1);
+            hit(trace, hero, target, kTool, 10.0f);
+            run(stage, watch, frame, 1);
+            traceState(trace, stage);
+        }
+        ActionCancelBuff(ActorReference(hero), hashFnv1a(kZevrakinUpgrade)).execute(false);
         hit(trace, hero, target, kTool | kNoPartnerStrike, 10.0f);
         run(stage, watch, frame, 1);
         traceState(trace, stage);
