@@ -1,4 +1,6 @@
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
@@ -134,7 +136,16 @@ void markerBuffThunk(Kiv::Gameplay::CBuff* buff)
                           &buffDefinitionName);
 }
 
-void unscriptedAbilityThunk(Kiv::Gameplay::CAbility* ability) { static_cast<void>(ability); }
+namespace {
+
+// One wait of no time: the ability finishes in the step that starts it, so
+// it can be played again (an ability without any element would stay
+// running for good).
+void endAtOnce(Kiv::Gameplay::CAbility* ability) { Steps::wait(ability->mTimeline, 0.0f); }
+
+} // namespace
+
+void unscriptedAbilityThunk(Kiv::Gameplay::CAbility* ability) { abilityThunk<&endAtOnce>(ability); }
 
 void unscriptedShotThunk(Kiv::Gameplay::CShot* shot, void* presentation)
 {

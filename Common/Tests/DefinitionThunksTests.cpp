@@ -4,7 +4,9 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -200,4 +202,22 @@ TEST_F(DefinitionThunksTest, TheLinkHelperKeepsTheTableOrder)
     ASSERT_GE(std::distance(marker, names.end()), 3);
     EXPECT_EQ(*(marker + 1), "Test_Thunk_Inner");
     EXPECT_EQ(*(marker + 2), "Test_Thunk_Outer");
+}
+
+// An ability linked before it has a script finishes in the step that starts
+// it, so its actor can play it again.
+TEST_F(DefinitionThunksTest, AnUnscriptedAbilityEndsAtOnceAndCanBePlayedAgain)
+{
+    Kiv::Gameplay::CAbility* ability = mWorld.addAbility(mpActor, Kiv::Base::hashFnv1a("Test_Thunk_Unscripted"));
+    ASSERT_NE(ability, nullptr);
+    unscriptedAbilityThunk(ability);
+    EXPECT_EQ(ScratchArena::current(), nullptr);
+    EXPECT_EQ(ability->mTimeline.count(), 1u);
+    for (int play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play);
+        Kiv::Gameplay::beginWorldFrame(50, 50, Kiv::Gameplay::getFrameNumber() + 1, 0.05f, 0.05f);
+        ASSERT_TRUE(ability->canActivate(0));
+        ability->activate(0);
+        EXPECT_FALSE(ability->isRunning());
+    }
 }
