@@ -1,0 +1,709 @@
+// The GrimVelk mech's unit: its state buffs, its frame abilities (spawn,
+// intro, death, hit shake), the rotate with its facing callbacks, the laser
+// slam, and the static linker of the 45 definitions.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_GrimVelkMech.h"
+
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/GameBlockParams.h"
+#include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
+#include "Common/Behaviors/MonsterBehaviors/BossBuffs.h"
+#include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
+#include "Common/Blocks/BlockParams.h"
+#include "Common/Blocks/TargetQueries.h"
+#include "Common/Blocks/WarningIndicators.h"
+#include "Common/Helpers/EnemyScaling.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Abilities/FacingParams.h"
+#include "KivGameplay/Common/Buffs/DamageTriggers.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
+#include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
+#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <utility>
+
+namespace Kiv::Solvane::GrimVelkMech {
+
+namespace G = Kiv::Gameplay;
+using Kiv::Base::hashFnv1a;
+using Kiv::Math::Vector3;
+namespace K = AttackStep;
+
+const uint32_t kDefeatedEvent = hashFnv1a("GrimVelkMech_Defeated");
+const uint32_t kLaserSlamStartEvent = hashFnv1a("GrimVelkMech_LaserSlam_Start");
+const uint32_t kLaserSlamEndEvent = hashFnv1a("GrimVelkMech_LaserSlam_End");
+const uint32_t kSpawnIntangibilityKey = hashFnv1a("Abilities_Boss_GrimVelkMech:468");
+const uint32_t kDeathIntangibilityKey = hashFnv1a("Abilities_Boss_GrimVelkMech:507");
+
+namespace {
+
+constexpr const char* kIntroSequence = "event:/Combat/BOSSES/GrimvelkMech/Abi_NPC_Boss_Mech_Intro_Sequence";
+constexpr const char* kDeathSound = "event:/Combat/BOSSES/GrimvelkMech/Abi_NPC_Boss_Mech_Death";
+constexpr const char* kSlamSound = "event:/Combat/BOSSES/GrimvelkMech/Abi_NPC_Boss_Mech_Laser_Slam_01";
+constexpr const char* kHeadlightsPfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Headlights/Bolthulker_Headlights.pfx";
+constexpr const char* kPilotLightPfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_PilotLight/Bolthulker_PilotLight.pfx";
+constexpr const char* kEngineSmokePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Engine_Smoke/Bolthulker_Engine_Smoke.pfx";
+constexpr const char* kHeadlightsDeathPfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Headlights_Death/Bolthulker_Headlights_Death.pfx";
+constexpr const char* kDeathPfx = "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Death/Bolthulker_Death.pfx";
+constexpr const char* kSlamChargePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_LaserSlam_Charge/Bolthulker_LaserSlam_Charge.pfx";
+constexpr const char* kSlamImpactPfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_LaserSlam_Impact/Bolthulker_LaserSlam_Impact.pfx";
+constexpr const char* kSlamExplodePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_LaserSlam_Explode/Bolthulker_LaserSlam_Explode.pfx";
+constexpr const char* kPunchLocator = "LaserSlamPunchLocator";
+
+constexpr uint32_t kAnimIntroLoop = 0x76057bb8;
+constexpr uint32_t kAnimIntroEnd = 0x4098da57;
+constexpr uint32_t kAnimSpawn = 0x3a224d98;
+constexpr uint32_t kAnimDeath = 0xbd28bd4d;
+constexpr uint32_t kAnimLaserSlam = 0xd783cffc;
+constexpr uint32_t kTeleportOut = hashFnv1a("Buff_Boss_Narrative_TeleportOut");
+constexpr uint32_t kBeamColour = 0xffb3ff33;
+
+constexpr float kRotateHold = 0.2f;
+constexpr float kRotateQueryRadius = 20.0f;
+
+const G::LockMovementElementParams kLock{1, 0};
+const G::LockMovementElementParams kUnlock{0, 0};
+const G::LockAbilitiesElementParams kBlock{1};
+const G::LockAbilitiesElementParams kUnblock{0};
+
+void lockMovementFirst(G::Timeline& list)
+{
+    Steps::add(list, K::kLockMovement, &kLock);
+    Steps::add(list, K::kLockAbilities, &kBlock);
+}
+
+void unlockMovementFirst(G::Timeline& list)
+{
+    Steps::add(list, K::kLockMovement, &kUnlock);
+    Steps::add(list, K::kLockAbilities, &kUnblock);
+}
+
+void unlockAbilitiesFirst(G::Timeline& list)
+{
+    Steps::add(list, K::kLockAbilities, &kUnblock);
+    Steps::add(list, K::kLockMovement, &kUnlock);
+}
+
+// A wait of the constant times the attack-time factor.
+void scaledWait(G::Timeline& list, float seconds)
+{
+    const G::ValueSource wait = ThornKeep::scaledWait(seconds);
+    Steps::add(list, K::kTime, &wait);
+}
+
+void behaviorList(G::Timeline& list, G::TimelineElementList elements)
+{
+    Steps::add(list, G::AB_BehaviorList::kHash, &elements);
+}
+
+G::BlockCondition* carries(const char* buff) { return BuffStackCondition::create(hashFnv1a(buff), 0, 0); }
+
+// ---- buff terms -------------------------------------------------------------------
+
+void raiseLevelEvent(G::BuildingBlockList& list, uint32_t event)
+{
+    G::CustomLevelEventParams raised;
+    raised.mEvent = G::makeIntValue(static_cast<int32_t>(event));
+    raised.mActorAKind = 1; // the mech
+    raised.mActorBKind = 0;
+    Steps::block(list, hashFnv1a("BB_TriggerCustomLevelEvent"), &raised);
+}
+
+template <class Trigger>
+void addOperation(G::CBuff* buff, const Trigger& trigger, G::BuildingBlockList& blocks)
+{
+    if (G::BuffScript* script = Steps::operation(buff, trigger))
+        script->addBlocks(std::move(blocks));
+}
+
+struct Override {
+    const char* mpAbility;
+    float mSeconds;
+};
+
+// While the buff lasts, the maximum cooldowns are overridden; its end
+// clears the overrides again.
+void appendCooldownSet(G::CBuff* buff, std::span<const Override> overrides)
+{
+    G::BuildingBlockList held;
+    for (const Override& row : overrides) {
+        G::ModifyAbilityLimitParams cooldowns = G::ModifyAbilityLimitParams::cooldowns();
+        cooldowns.setAbilityName(row.mpAbility);
+        cooldowns.setSeconds(row.mSeconds);
+        Steps::block(held, hashFnv1a("BB_ModifyAbilityMaxCooldowns"), &cooldowns);
+    }
+    addOperation(buff, G::WhileActiveTrigger(), held);
+}
+
+struct Timer {
+    float mInterval;
+    const char* mpMessage;
+    uint32_t mEvent;
+};
+
+// Every interval (the first a full interval after the application): the
+// trace, then the level event.
+void appendTimer(G::CBuff* buff, const Timer& timer)
+{
+    G::BuildingBlockList blocks;
+    const G::TraceParams trace(timer.mpMessage);
+    Steps::block(blocks, G::BB_Trace::kHash, &trace);
+    raiseLevelEvent(blocks, timer.mEvent);
+    addOperation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(timer.mInterval), 0), blocks);
+}
+
+struct Relays {
+    uint32_t mBurnout;
+    uint32_t mBoomBeam;
+    uint32_t mEnrageBurnout;
+};
+
+// The enrage event is heard and answered by nothing; the three attack
+// events each raise their level event.
+void appendRelays(G::CBuff* buff, const Relays& relays)
+{
+    G::BuildingBlockList none;
+    addOperation(buff, G::CustomEventTrigger::fromHash(kEnrageEvent), none);
+    const std::pair<uint32_t, uint32_t> pairs[] = {{kBurnoutEvent, relays.mBurnout},
+                                                   {kBoomBeamEvent, relays.mBoomBeam},
+                                                   {kEnrageBurnoutEvent, relays.mEnrageBurnout}};
+    for (const auto& [heard, raised] : pairs) {
+        G::BuildingBlockList blocks;
+        raiseLevelEvent(blocks, raised);
+        addOperation(buff, G::CustomEventTrigger::fromHash(heard), blocks);
+    }
+}
+
+G::PfxParams headlightEffect(const char* path, const char* joint)
+{
+    G::PfxParams effect;
+    effect.setPath(path).setJoint(joint);
+    effect.setFollow(true).setParentToActor(false);
+    return effect;
+}
+
+// ---- slam terms --------------------------------------------------------------------
+
+// The slam's circle records: A small, B large; C and D the same at 1.2
+// times the radius, D with A's damage and impact.
+enum class Circle { A, B, C, D };
+
+WarningIndicatorDef slamRecord(Circle which)
+{
+    WarningIndicatorDef def;
+    const bool large = which == Circle::B || which == Circle::D;
+    const bool wide = which == Circle::C || which == Circle::D;
+    const float radius = large ? 4.7f : 1.5f;
+    def.mRadius = G::makeFloatValue(wide ? radius * 1.2f : radius);
+    def.mConeAngleIndex = 3;
+    def.mDamage = G::makeFloatValue(which == Circle::B ? 15.0f : 7.5f);
+    def.mDamageOptions = 0x2000;
+    def.mbAltColour = 1;
+    def.mbTimeScaled = 1;
+    def.mColourKind = 1;
+    def.mDuration = G::makeFloatValue(large ? 1.4f : 1.0f);
+    def.mFillDelay = G::makeFloatValue(0.4f);
+    def.mOpacity = G::makeFloatValue(1.0f);
+    def.mpLocator = kPunchLocator;
+    def.mPfxColour = kBeamColour;
+    def.mpPfxPath = which == Circle::B ? kSlamExplodePfx : kSlamImpactPfx;
+    def.mpPfxJoint = kPunchLocator;
+    return def;
+}
+
+G::TimelineElementList slamWarning(Circle which)
+{
+    WarningIndicatorDef def = slamRecord(which);
+    return WarningIndicators::spawn(def);
+}
+
+G::TimelineElementList slamHit(Circle which)
+{
+    return TargetQuery::fromDefinitionShort(slamRecord(which), false, &EnemyScaling::projectionScale);
+}
+
+// Hard mode or variant C take the wide record, the rest the plain one; each
+// list is built from its own copy.
+void slamChoice(G::Timeline& list, G::TimelineElementList (*make)(Circle), Circle plain, Circle wide)
+{
+    G::Timeline hard;
+    behaviorList(hard, make(wide));
+    G::Timeline variantC;
+    behaviorList(variantC, make(wide));
+    G::Timeline otherwise;
+    behaviorList(otherwise, make(plain));
+    G::Timeline notHard;
+    Steps::branch(notHard, carries(kVariantC), variantC, otherwise);
+    Steps::branch(list, carries(kHardMode), hard, notHard);
+}
+
+G::ShakeCameraParams shake3()
+{
+    G::ShakeCameraParams record;
+    G::ShakePreset::apply(record, 3, false);
+    record.setMode();
+    return record;
+}
+
+void facing(G::Timeline& list, const G::TypedValue32& rate, float seconds)
+{
+    G::FacingParams record;
+    record.initWithMode(0);
+    record.setRate(rate);
+    record.setLifetime(seconds);
+    Steps::add(list, K::kSetFacingDirection, &record);
+}
+
+std::optional<Bearing> targetBearing(G::TimelineContext& context)
+{
+    const G::CActor* owner = context.getOwnerActor();
+    const G::CActor* target = context.mpAbility ? context.mpAbility->getTargetActor() : nullptr;
+    if (!owner || !target)
+        return std::nullopt;
+    return bearingOf(owner->getPosition(), owner->getForward(), target->getPosition());
+}
+
+} // namespace
+
+// ---- callbacks ----------------------------------------------------------------------
+
+Bearing bearingOf(const Vector3& position, const Vector3& facing, const Vector3& target)
+{
+    Vector3 f = facing;
+    const float squared = f.x * f.x + f.y * f.y + f.z * f.z;
+    const float length = std::sqrt(squared);
+    if (squared < 1e-4f || length < 1.1920929e-7f)
+        f = {1.0f, 0.0f, 0.0f};
+    else
+        f = {f.x / length, f.y / length, f.z / length};
+    const Vector3 d{target.x - position.x, target.y - position.y, target.z - position.z};
+    const float dLength = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    float cosine = 0.0f;
+    if (dLength > 1.1920929e-7f)
+        cosine = std::clamp((f.x * d.x + f.y * d.y + f.z * d.z) / dLength, -1.0f, 1.0f);
+    Bearing bearing;
+    bearing.mAngle = 57.295776f * std::acos(cosine);
+    bearing.mSide = d.x * f.z + (position.z - target.z) * f.x;
+    return bearing;
+}
+
+bool ownerHasTeleportOut(G::TimelineContext& context)
+{
+    return G::hasBuffStacks(context.getOwnerActor(), kTeleportOut, 0);
+}
+
+bool targetOutsideFacingArc(G::TimelineContext& context)
+{
+    const std::optional<Bearing> bearing = targetBearing(context);
+    return bearing && bearing->mAngle >= kFacingArc;
+}
+
+G::ValueWord facingTurnRate(G::TimelineContext& context)
+{
+    const std::optional<Bearing> bearing = targetBearing(context);
+    return G::ValueWord::ofFloat(bearing ? bearing->mAngle / kTurnTime : 0.0f);
+}
+
+G::ValueWord rotateAnimationForTarget(G::TimelineContext& context)
+{
+    const std::optional<Bearing> bearing = targetBearing(context);
+    const uint32_t animation = bearing ? Ruzz::rotateAnimationFor(bearing->mAngle, bearing->mSide > 0.0f)
+                                       : hashFnv1a("rotate_left_90");
+    return G::ValueWord{animation, 0};
+}
+
+void appendRotateFollowUp(G::Timeline& list)
+{
+    G::Timeline then;
+    G::QueueAbilityBlockParams queue;
+    queue.mAbility = hashFnv1a(kRotate);
+    queue.mFlags[4] = 1; // the query picks the target...
+    queue.mFlags[5] = 1; // ...the nearest actor in range
+    queue.mFallback = 2; // none found: nothing is queued
+    queue.mRange = G::makeFloatValue(kRotateQueryRadius);
+    queue.mDelay = G::makeFloatValue(0.0f);
+    Steps::add(then, G::AB_QueueAbility::kHash, &queue);
+    G::Timeline otherwise;
+    Steps::branch(list, FunctionCondition::create(&targetOutsideFacingArc), then, otherwise);
+}
+
+// ---- state buffs ----------------------------------------------------------------------
+
+void buildArmor(G::CBuff* buff)
+{
+    G::PreDamageTrigger taken;
+    taken.mFilter.mbVictimIsBearer = 1;
+    ModifyValueParams reduction;
+    reduction.clear();
+    reduction.setOp3(G::makeFloatValue(0.75f));
+    Steps::block(Steps::operation(buff, taken), hashFnv1a("BB_ModifyDamageInstance"), &reduction);
+}
+
+void buildVariantDefault(G::CBuff* buff)
+{
+    appendTimer(buff, {55.0f, "GrimVelkMech Default Interval", 0x9d79f444});
+    appendTimer(buff, {25.0f, "GrimVelkMech Default Interval 2", 0x5cfbd5c2});
+    appendRelays(buff, {0x47561080, 0x82ea23c9, 0xcf424b57});
+}
+
+void buildVariantA(G::CBuff* buff)
+{
+    const Override set[] = {{"GrimVelkMech_ShotgunBlast", 999.0f},
+                            {"GrimVelkMech_BouncingBlades", 10.0f},
+                            {"GrimVelkMech_WillBurnout", 999.0f},
+                            {"GrimVelkMech_WillBoomBeam", 25.0f}};
+    appendCooldownSet(buff, set);
+    appendTimer(buff, {70.0f, "GrimVelkMech VarA Interval", 0x4e1d6835});
+    appendTimer(buff, {15.0f, "GrimVelkMech VarA Interval 2", 0xff4ac305});
+    appendRelays(buff, {0x09d3b8cb, 0x215bc358, 0xbbdd0326});
+}
+
+void buildVariantB(G::CBuff* buff)
+{
+    const Override set[] = {{"GrimVelkMech_PrecisionCutter", 999.0f},
+                            {"GrimVelkMech_ShotgunBlast", 10.0f},
+                            {"GrimVelkMech_WillBurnout", 25.0f},
+                            {"GrimVelkMech_WillBoomBeam", 999.0f}};
+    appendCooldownSet(buff, set);
+    appendTimer(buff, {35.0f, "GrimVelkMech VarB Interval", 0x3d5e4a82});
+    appendTimer(buff, {45.0f, "GrimVelkMech VarB Interval 2", 0x4b6f9310});
+    appendRelays(buff, {0x25c78c16, 0x5a74732b, 0xfccadfb5});
+}
+
+void buildVariantC(G::CBuff* buff)
+{
+    const Override set[] = {{"GrimVelkMech_PrecisionCutter", 10.0f},
+                            {"GrimVelkMech_BouncingBlades", 999.0f},
+                            {"GrimVelkMech_WillBurnout", 999.0f},
+                            {"GrimVelkMech_WillBoomBeam", 25.0f}};
+    appendCooldownSet(buff, set);
+    appendTimer(buff, {15.0f, "GrimVelkMech VarC Interval 2", 0x6bb494cf});
+    // The burnout and the boom beam raise the same level event here.
+    appendRelays(buff, {0xd9dda506, 0xd9dda506, 0xc41aac48});
+}
+
+void buildHardMode(G::CBuff* buff)
+{
+    const Override set[] = {{"GrimVelkMech_WillBurnout", 30.0f}, {"GrimVelkMech_WillBoomBeam", 30.0f}};
+    appendCooldownSet(buff, set);
+    appendTimer(buff, {55.0f, "GrimVelkMech VarC Interval", 0x4dc02f2a});
+    appendTimer(buff, {25.0f, "GrimVelkMech VarC Interval 2", 0x7d8a22c8});
+    BossBuffs::appendMaximumHealth(buff, 0.5f);
+    BossBuffs::appendRefill(buff);
+    BossBuffs::appendDamageShare(buff, 1.0f);
+    appendRelays(buff, {0x2cffd81e, 0x1c894223, 0x83ee333d});
+}
+
+void buildPlayIntroLoop(G::CBuff* buff)
+{
+    G::PlayAnimationParams record;
+    record.init(kAnimIntroLoop);
+    record.setFlag0(); // looping
+    Steps::block(Steps::operation(buff, G::OnApplyTrigger()), hashFnv1a("BB_PlayAnimation"), &record);
+}
+
+void buildAbilityLockout(G::CBuff* buff)
+{
+    // Movement is locked, turning stays free.
+    const G::LockMovementBlockParams lock{1, 1};
+    const G::LockMovementBlockParams release{0, 1};
+    const G::LockAbilitiesBlockParams block{1};
+    const G::LockAbilitiesBlockParams unblock{0};
+    G::BuildingBlockList start;
+    Steps::block(start, hashFnv1a("BB_LockMovement"), &lock);
+    Steps::block(start, hashFnv1a("BB_LockAbilities"), &block);
+    addOperation(buff, G::OnApplyTrigger(), start);
+    G::BuildingBlockList end;
+    Steps::block(end, hashFnv1a("BB_LockMovement"), &release);
+    Steps::block(end, hashFnv1a("BB_LockAbilities"), &unblock);
+    addOperation(buff, G::OnEndTrigger(), end);
+}
+
+void buildPlayIntroEnd(G::CBuff* buff)
+{
+    G::BuildingBlockList blocks;
+    G::SoundParams sound;
+    sound.setFMODEventPath(kIntroSequence);
+    Steps::block(blocks, PresentationKind::kBuffSound3D, &sound);
+    const G::ApplyBuffParams lights = Steps::bearerApply(hashFnv1a(kHeadlights));
+    Steps::block(blocks, G::BB_ApplyBuff::kHash, &lights);
+    G::PlayAnimationParams record;
+    record.init(kAnimIntroEnd);
+    Steps::block(blocks, hashFnv1a("BB_PlayAnimation"), &record);
+    addOperation(buff, G::OnApplyTrigger(), blocks);
+}
+
+void buildPersistent(G::CBuff* buff)
+{
+    static constexpr const char* kOthers[] = {"Buff_Standard_HitReaction",          "Buff_Boss",
+                                              "Buff_Boss_HitReaction_GrimVelkMech", "Buff_ActorScaling_Radar",
+                                              "Buff_Currency_GrantOnDeath",         "Buff_EnemyActor"};
+    BossBuffs::appendPersistentSet(buff, 72, kOthers);
+}
+
+void buildHeadlights(G::CBuff* buff)
+{
+    G::BuildingBlockList held;
+    G::PfxParams headlights = headlightEffect(kHeadlightsPfx, "spine_top");
+    headlights.setColorFloat(1.0f, 0.7f, 0.2f);
+    Steps::pfx(held, headlights);
+    Steps::pfx(held, headlightEffect(kPilotLightPfx, "lowerarm_l"));
+    Steps::pfx(held, headlightEffect(kEngineSmokePfx, "back"));
+    addOperation(buff, G::WhileActiveTrigger(), held);
+
+    G::BuildingBlockList end;
+    G::PfxParams flash = headlightEffect(kHeadlightsDeathPfx, "spine_top");
+    flash.setDuration(4.0f);
+    flash.setColorFloat(1.0f, 0.7f, 0.2f);
+    flash.setKillAtEnd(false);
+    Steps::pfx(end, flash);
+    addOperation(buff, G::OnEndTrigger(), end);
+}
+
+// ---- spawn, intro, death, hit reaction -------------------------------------------------
+
+void buildSpawn(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockMovementFirst(list);
+    Steps::add(list, K::kResetDeathSink, nullptr);
+    Steps::applyBuff(list, "Buff_IncreaseStance", -1.0f, true);
+    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Intangibility"), -1.0f, true, kSpawnIntangibilityKey, 0});
+    Steps::applyBuff(list, "Buff_HidePlaque", -1.0f, true);
+    Steps::playAnimation(list, kAnimSpawn);
+    Steps::wait(list, 1.3f);
+    unlockMovementFirst(list);
+}
+
+void buildIntro(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockMovementFirst(list);
+    Steps::wait(list, 4.5f);
+    unlockAbilitiesFirst(list);
+}
+
+void buildDeath(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockMovementFirst(list);
+    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Intangibility"), -1.0f, false, kDeathIntangibilityKey, 0});
+    Steps::applyBuff(list, "Buff_HidePlaque");
+    Steps::levelEvent(list, kDefeatedEvent);
+    Steps::applyBuff(list, "Buff_OverrideCamera", -1.0f, true);
+    Steps::playAnimation(list, kAnimDeath);
+    Steps::sound3D(list, kDeathSound);
+    G::PfxParams wreck;
+    wreck.setPath(kDeathPfx).setJoint("spine_top");
+    wreck.setFollow(true).setParentToActor(true).setKillAtEnd(false);
+    wreck.setDuration(-1.0f);
+    Steps::playPfx(list, wreck);
+    // Its end plays the headlights' death flash.
+    Steps::cancelBuff(list, hashFnv1a(kHeadlights));
+    Steps::wait(list, 2.6f);
+    Steps::cancelBuff(list, hashFnv1a("Buff_OverrideCamera"));
+    BossDeath::appendRelease(list, &ownerHasTeleportOut, 1.0f);
+    unlockMovementFirst(list);
+}
+
+void buildHitReaction(G::CAbility* ability)
+{
+    if (ability)
+        Steps::shakeMesh(ability->mTimeline, 0.4f, 0.1f, 39.0f);
+}
+
+// ---- rotate and laser slam -------------------------------------------------------------
+
+void buildRotate(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::add(list, K::kLockAbilities, &kBlock);
+    Steps::add(list, K::kLockMovement, &kLock);
+    facing(list, G::makeFloatValue(0.0f), kRotateHold);
+    {
+        G::PlayAnimationParams record;
+        G::TypedValue32 name;
+        name.setCallback(&rotateAnimationForTarget);
+        record.init(name);
+        record.setSpeed(G::makeFloatValue(1.0f));
+        Steps::add(list, PresentationKind::kPlayAnimation, &record);
+    }
+    Steps::wait(list, kRotateHold);
+    {
+        G::TypedValue32 rate;
+        rate.setCallback(&facingTurnRate);
+        facing(list, rate, kTurnTime);
+    }
+    Steps::wait(list, kTurnTime);
+    facing(list, G::makeFloatValue(0.0f), kRotateHold);
+    Steps::wait(list, kRotateHold);
+    unlockMovementFirst(list);
+}
+
+void buildLaserSlam(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockMovementFirst(list);
+    Steps::levelEvent(list, kLaserSlamStartEvent);
+    Steps::cancelBuff(list, hashFnv1a("Buff_HideMesh"));
+    {
+        G::FacingParams aim;
+        aim.initWithMode(0);
+        Steps::add(list, K::kSetFacingDirection, &aim);
+    }
+    Steps::wait(list, 0.2f);
+    {
+        // Aim and commit: the facing holds for the rest of the slam. (The
+        // first option turns the facing around, away from the target; the
+        // commit is the one every other attack of the mech uses.)
+        G::FacingParams commit;
+        commit.initWithMode(0);
+        commit.clearOptionD();
+        commit.setSendCorrection();
+        Steps::add(list, K::kSetFacingDirection, &commit);
+    }
+    const G::TypedValue32 rate = ThornKeep::attackRate();
+    {
+        G::PlayAnimationParams record;
+        record.init(kAnimLaserSlam);
+        record.setSpeed(rate);
+        Steps::add(list, PresentationKind::kPlayAnimation, &record);
+    }
+    Steps::sound3D(list, kSlamSound);
+    {
+        G::PfxParams charge;
+        charge.setPath(kSlamChargePfx).setJoint("nibbot_r");
+        charge.setFollow(true).setParentToActor(false).setKillAtEnd(false);
+        charge.setDuration(2.5f);
+        charge.setSpeed(rate);
+        charge.setColor(kBeamColour);
+        charge.setSortValue(11);
+        Steps::playPfx(list, charge);
+    }
+    slamChoice(list, &slamWarning, Circle::A, Circle::C);
+    slamChoice(list, &slamWarning, Circle::B, Circle::D);
+    scaledWait(list, 1.0f);
+    slamChoice(list, &slamHit, Circle::A, Circle::C);
+    const G::ShakeCameraParams shake = shake3();
+    Steps::add(list, K::kShakeCamera, &shake);
+    scaledWait(list, 0.4f);
+    slamChoice(list, &slamHit, Circle::B, Circle::D);
+    Steps::add(list, K::kShakeCamera, &shake);
+    Steps::levelEvent(list, kLaserSlamEndEvent);
+    scaledWait(list, 0.6f);
+    appendRotateFollowUp(list);
+    unlockAbilitiesFirst(list);
+}
+
+// ---- definition table ----------------------------------------------------------------
+
+namespace {
+
+G::BuffDefinitionRecord gBuffs[] = {
+    {kArmor, &buffThunk<&buildArmor>, nullptr},
+    {kEnraged, &markerBuffThunk, nullptr},
+    {"Buff_Boss_GrimVelkMech_Variant_Default", &buffThunk<&buildVariantDefault>, nullptr},
+    {"Buff_Boss_GrimVelkMech_Variant_A", &buffThunk<&buildVariantA>, nullptr},
+    {"Buff_Boss_GrimVelkMech_Variant_B", &buffThunk<&buildVariantB>, nullptr},
+    {kVariantC, &buffThunk<&buildVariantC>, nullptr},
+    {kHardMode, &buffThunk<&buildHardMode>, nullptr},
+    {"Buff_Boss_GrimVelkMech_PlayIntroLoop", &buffThunk<&buildPlayIntroLoop>, nullptr},
+    {"Buff_Boss_GrimVelkMech_AbilityLockout", &buffThunk<&buildAbilityLockout>, nullptr},
+    {"Buff_Boss_GrimVelkMech_PlayIntroEnd", &buffThunk<&buildPlayIntroEnd>, nullptr},
+    {"Buff_Boss_GrimVelkMech_PostZorva", &buffThunk<&BossBuffs::buildPostBoss>, nullptr},
+    {"Buff_Boss_GrimVelkMech_PostTW", &buffThunk<&BossBuffs::buildPostBoss>, nullptr},
+    {"Buff_Boss_GrimVelkMech_PostMorthane", &buffThunk<&BossBuffs::buildPostBossStrong>, nullptr},
+    {"Buff_Boss_GrimVelkMech_Persistent", &buffThunk<&buildPersistent>, nullptr},
+    {kHeadlights, &buffThunk<&buildHeadlights>, nullptr},
+    // The fire patches, the burnout's buffs and the ricochet: scripted later.
+    {"GrimVelkMech_HoverFirePatches", &markerBuffThunk, nullptr},
+    {"GrimVelkMech_TurboJetFirePatches", &markerBuffThunk, nullptr},
+    {"GrimVelkMech_LaserVFX", &markerBuffThunk, nullptr},
+    {"Buff_Boss_GrimVelkMech_BurnoutDamage", &markerBuffThunk, nullptr},
+    {"Buff_Boss_GrimVelkMech_BurnoutIntervalCheck", &markerBuffThunk, nullptr},
+    {"GrimVelkMech_BouncingBlades_FireRicochetBlade", &markerBuffThunk, nullptr},
+};
+static_assert(std::size(gBuffs) == 21);
+
+G::AbilityDefinitionRecord gAbilities[] = {
+    {"GrimVelkMech_Spawn", &abilityThunk<&buildSpawn>, nullptr},
+    {"GrimVelkMech_Intro", &abilityThunk<&buildIntro>, nullptr},
+    {"GrimVelkMech_Death", &abilityThunk<&buildDeath>, nullptr},
+    {"GrimVelkMech_Hit_Reaction", &abilityThunk<&buildHitReaction>, nullptr},
+    {kRotate, &abilityThunk<&buildRotate>, nullptr},
+    {"GrimVelkMech_LaserSlam", &abilityThunk<&buildLaserSlam>, nullptr},
+    // The movement, the decisions and the attacks: scripted later.
+    {"GrimVelkMech_Hover", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_TurboJet", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_WillBurnout", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_WillBoomBeam", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_EnrageAbility", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_TurboJetBurnout", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_TurboJetBoomBeam", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_TurboJetBurnoutEnrage", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_ShotgunBlast", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_PrecisionCutter", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_Burnout", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_EnrageBurnout", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_BoomBeam", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_BouncingBlades", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_TripleDoubleDash", &unscriptedAbilityThunk, nullptr},
+};
+static_assert(std::size(gAbilities) == 21);
+
+G::ShotDefinitionRecord gShots[] = {
+    {"Burnout_AOE_Projectile_NoDamage", &unscriptedShotThunk, nullptr},
+    {"Burnout_AOE_Projectile", &unscriptedShotThunk, nullptr},
+    {"GrimVelkMech_BouncingBlades_Shot", &unscriptedShotThunk, nullptr},
+};
+static_assert(std::size(gShots) == 3);
+
+struct Linker {
+    Linker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
+        linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
+    }
+};
+const Linker gLinker;
+
+} // namespace
+
+UnitLinks links() { return {gAbilities, gBuffs, gShots}; }
+
+} // namespace Kiv::Solvane::GrimVelkMech

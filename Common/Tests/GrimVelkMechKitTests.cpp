@@ -1,0 +1,545 @@
+// The GrimVelk mech's kit on the enemy stage, as the game builds it: the
+// armour and the damage shares, the variants' and hard mode's cooldown
+// overrides, timers and relayed level events, the post-boss boosts, the
+// intro lockout, the headlights' flash, the spawn, intro and death, the
+// rotate's facing callbacks and the laser slam's two circles.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_GrimVelkMech.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/DamageHelpers.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CQueuedAbility.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/TimeHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Testing::EnemyStage;
+using Kiv::Base::hashFnv1a;
+using Kiv::Math::Vector3;
+
+constexpr float kDelta = 0.01f;
+
+StageOptions mechStage()
+{
+    StageOptions options;
+    options.mAbilities = {"GrimVelkMech_Spawn",          "GrimVelkMech_Intro",        "GrimVelkMech_Death",
+                          "GrimVelkMech_Rotate",         "GrimVelkMech_LaserSlam",    "GrimVelkMech_ShotgunBlast",
+                          "GrimVelkMech_BouncingBlades", "GrimVelkMech_PrecisionCutter", "GrimVelkMech_WillBurnout",
+                          "GrimVelkMech_WillBoomBeam"};
+    options.mKeyedAbilities = {{"GrimVelkMech_Hit_Reaction", "Standard_HitReaction"}};
+    options.mBuffs = {GrimVelkMech::kArmor,
+                      GrimVelkMech::kEnraged,
+                      "Buff_Boss_GrimVelkMech_Variant_Default",
+                      "Buff_Boss_GrimVelkMech_Variant_A",
+                      "Buff_Boss_GrimVelkMech_Variant_B",
+                      GrimVelkMech::kVariantC,
+                      GrimVelkMech::kHardMode,
+                      "Buff_Boss_GrimVelkMech_AbilityLockout",
+                      "Buff_Boss_GrimVelkMech_PostZorva",
+                      "Buff_Boss_GrimVelkMech_PostTW",
+                      "Buff_Boss_GrimVelkMech_PostMorthane",
+                      GrimVelkMech::kHeadlights,
+                      "Buff_Boss_Narrative_TeleportOut",
+                      "Buff_Intangibility",
+                      "Buff_HidePlaque",
+                      "Buff_HideMesh",
+                      "Buff_IncreaseStance",
+                      "Buff_OverrideCamera",
+                      "Buff_Increase_AttackSpeed",
+                      "Buff_AbilityWarningIndicator"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+void setBase(CActor* actor, uint8_t attribute, float value)
+{
+    ActionModifyAttribute(actor, ActionModifyAttribute::kSetBase, attribute, 0, value).execute(false);
+}
+
+void give(CActor* actor, const char* buff, int32_t stacks = 1)
+{
+    ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, stacks, 0.0f, 0.0f,
+                    0.0f, 0, 0)
+        .execute(false);
+}
+
+void take(CActor* actor, const char* buff)
+{
+    CancelBuffParams cancel;
+    cancel.mBuff = hashFnv1a(buff);
+    cancel.mMode = 1;
+    cancel.cancelOn(actor, false, 0);
+}
+
+bool holds(CActor* actor, const char* buff)
+{
+    const CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
+    return set && set->hasBuff(hashFnv1a(buff));
+}
+
+void signal(CActor* actor, uint32_t event) { ActionSignalBuffEvent(ActorReference(actor), event, 0, 0, 0, 0).execute(false); }
+
+float health(CActor* actor) { return getAttributeVector(actor, 0).x; }
+float maximumHealth(CActor* actor) { return getAttributeVector(actor, 1).x; }
+
+// A level logic that only listens: every heard event of the list, in order.
+// The fixture keeps it (and stops its logic) until the stage goes.
+class LevelEar {
+public:
+    explicit LevelEar(std::initializer_list<uint32_t> events)
+    {
+        mpLogic = componentAs<CLevelLogic>(spawnComponent(CLevelLogic::sTypeIndex, nullptr));
+        if (!mpLogic)
+            return;
+        for (uint32_t event : events)
+            if (!mpLogic->mEvents.hasHandlers(event))
+                mpLogic->mEvents.subscribe(event, LocalEventHandler::make(this, event, &heard));
+    }
+    LevelEar(const LevelEar&) = delete;
+    LevelEar& operator=(const LevelEar&) = delete;
+    bool ready() const { return mpLogic != nullptr; }
+    void stop()
+    {
+        if (mpLogic)
+            mpLogic->stop();
+        mpLogic = nullptr;
+    }
+    std::vector<uint32_t> mHeard;
+
+private:
+    static void heard(LocalEventHandler* handler, Component*, uint32_t* eventHash, void*)
+    {
+        static_cast<LevelEar*>(handler->target())->mHeard.push_back(*eventHash);
+    }
+    CLevelLogic* mpLogic = nullptr;
+};
+
+MovementController* controllerOf(CActor* actor)
+{
+    if (auto* authoritative = findChild<CMovementControllerAuthoritative>(actor))
+        return authoritative;
+    return findChild<CMovementControllerPredictive>(actor);
+}
+
+class GrimVelkMechKit : public ::testing::Test {
+protected:
+    GrimVelkMechKit() : mTimebase(1, 1, true)
+    {
+        registerStartupTypes();
+        setServer(true);
+        setClient(true);
+        mpStage = std::make_unique<Stage>(mechStage());
+    }
+    ~GrimVelkMechKit() override
+    {
+        for (const auto& ear : mEars)
+            ear->stop();
+        if (mpStage)
+            mpStage->frame(kDelta);
+        mpStage.reset();
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Pacing, 0);
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+        setClient(false);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(mpStage->ready());
+        mpMech = mpStage->enemy(kPlain);
+        mpHero = mpStage->hero();
+        ASSERT_NE(mpMech, nullptr);
+        ASSERT_NE(mpHero, nullptr);
+        setBase(mpHero, 1, 100000.0f);
+        setBase(mpHero, 0, 100000.0f);
+        setBase(mpMech, 1, 1000.0f);
+        setBase(mpMech, 0, 1000.0f);
+        Stage::place(mpMech, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        run(2);
+    }
+    void run(uint32_t frames)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+            mpStage->frame(kDelta);
+    }
+    LevelEar& ear(std::initializer_list<uint32_t> events)
+    {
+        mEars.push_back(std::make_unique<LevelEar>(events));
+        return *mEars.back();
+    }
+    // Plays the ability and answers the seconds it ran.
+    float playAndTime(const char* ability, CActor* target, uint32_t limit = 3000)
+    {
+        Stage::playAtActor(mpMech, ability, target);
+        CAbility* running = Stage::ability(mpMech, ability);
+        if (!running)
+            return -1.0f;
+        uint32_t frames = 0;
+        run(1);
+        while (running->isRunning() && frames < limit) {
+            run(1);
+            ++frames;
+        }
+        return float(frames + 1) * kDelta;
+    }
+    float hit(CActor* attacker, CActor* victim, float value)
+    {
+        const float before = health(victim);
+        DamageHit blow;
+        blow.mpAttacker = attacker;
+        blow.mpVictim = victim;
+        blow.mValue = value;
+        dealDamage(blow);
+        run(1);
+        return before - health(victim);
+    }
+    float recharge(const char* ability)
+    {
+        CAbility* held = Stage::ability(mpMech, ability);
+        return held ? held->getRechargeDuration() : -1.0f;
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    std::unique_ptr<Stage> mpStage;
+    CActor* mpMech = nullptr;
+    CActor* mpHero = nullptr;
+    std::vector<std::unique_ptr<LevelEar>> mEars;
+};
+
+TEST_F(GrimVelkMechKit, TheArmourQuartersDamageTakenAndTheSharesRaiseDamageDealt)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> buffs;
+        float taken; // of 10 dealt to the mech
+        float dealt; // of 10 the mech deals
+        float maximum;
+    };
+    const Case cases[] = {{"plain", {}, 10.0f, 10.0f, 1000.0f},
+                          {"armour", {GrimVelkMech::kArmor}, 2.5f, 10.0f, 1000.0f},
+                          {"hard mode", {GrimVelkMech::kHardMode}, 10.0f, 20.0f, 1500.0f},
+                          {"after Zorva", {"Buff_Boss_GrimVelkMech_PostZorva"}, 10.0f, 11.0f, 1100.0f},
+                          {"after the two bosses", {"Buff_Boss_GrimVelkMech_PostTW"}, 10.0f, 11.0f, 1100.0f},
+                          {"after Morthane", {"Buff_Boss_GrimVelkMech_PostMorthane"}, 10.0f, 11.0f, 1300.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBase(mpMech, 0, 500.0f);
+        for (const char* buff : c.buffs)
+            give(mpMech, buff);
+        run(1);
+        EXPECT_NEAR(maximumHealth(mpMech), c.maximum, 0.5f);
+        if (c.maximum != 1000.0f) {
+            EXPECT_NEAR(health(mpMech), c.maximum, 0.5f) << "refilled at application";
+        }
+        EXPECT_NEAR(hit(mpHero, mpMech, 10.0f), c.taken, 0.01f);
+        EXPECT_NEAR(hit(mpMech, mpHero, 10.0f), c.dealt, 0.01f);
+        for (const char* buff : c.buffs)
+            take(mpMech, buff);
+        run(1);
+        EXPECT_NEAR(maximumHealth(mpMech), 1000.0f, 0.5f) << "restored at removal";
+        setBase(mpMech, 0, 1000.0f);
+    }
+}
+
+TEST_F(GrimVelkMechKit, TheVariantsAndHardModeOverrideTheirCooldownsWhileTheyLast)
+{
+    struct Case {
+        const char* buff;
+        float shotgun, blades, cutter, burnout, boomBeam; // 0: not overridden
+    };
+    const Case cases[] = {{"Buff_Boss_GrimVelkMech_Variant_Default", 0, 0, 0, 0, 0},
+                          {"Buff_Boss_GrimVelkMech_Variant_A", 999, 10, 0, 999, 25},
+                          {"Buff_Boss_GrimVelkMech_Variant_B", 10, 0, 999, 25, 999},
+                          {GrimVelkMech::kVariantC, 0, 999, 10, 999, 25},
+                          {GrimVelkMech::kHardMode, 0, 0, 0, 30, 30}};
+    const char* abilities[] = {"GrimVelkMech_ShotgunBlast", "GrimVelkMech_BouncingBlades",
+                               "GrimVelkMech_PrecisionCutter", "GrimVelkMech_WillBurnout",
+                               "GrimVelkMech_WillBoomBeam"};
+    float plain[5];
+    for (int i = 0; i < 5; ++i)
+        plain[i] = recharge(abilities[i]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buff);
+        give(mpMech, c.buff);
+        run(1);
+        const float want[] = {c.shotgun, c.blades, c.cutter, c.burnout, c.boomBeam};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(recharge(abilities[i]), want[i] > 0.0f ? want[i] : plain[i], 0.001f) << abilities[i];
+        take(mpMech, c.buff);
+        run(1);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(recharge(abilities[i]), plain[i], 0.001f) << abilities[i] << " after the removal";
+    }
+    // A variant and hard mode together: the later override holds, and the
+    // end of either clears both decision overrides.
+    give(mpMech, "Buff_Boss_GrimVelkMech_Variant_A");
+    give(mpMech, GrimVelkMech::kHardMode);
+    run(1);
+    EXPECT_NEAR(recharge("GrimVelkMech_WillBurnout"), 30.0f, 0.001f);
+    EXPECT_NEAR(recharge("GrimVelkMech_BouncingBlades"), 10.0f, 0.001f);
+    take(mpMech, GrimVelkMech::kHardMode);
+    run(1);
+    EXPECT_NEAR(recharge("GrimVelkMech_WillBurnout"), plain[3], 0.001f);
+    EXPECT_NEAR(recharge("GrimVelkMech_WillBoomBeam"), plain[4], 0.001f);
+    EXPECT_NEAR(recharge("GrimVelkMech_BouncingBlades"), 10.0f, 0.001f) << "the variant's own override stays";
+    take(mpMech, "Buff_Boss_GrimVelkMech_Variant_A");
+}
+
+TEST_F(GrimVelkMechKit, TheTimersRaiseTheirLevelEventsEveryIntervalFromOneIntervalOn)
+{
+    struct Case {
+        const char* buff;
+        std::vector<std::pair<float, uint32_t>> timers;
+    };
+    const Case cases[] = {{"Buff_Boss_GrimVelkMech_Variant_Default", {{55.0f, 0x9d79f444}, {25.0f, 0x5cfbd5c2}}},
+                          {"Buff_Boss_GrimVelkMech_Variant_A", {{70.0f, 0x4e1d6835}, {15.0f, 0xff4ac305}}},
+                          {"Buff_Boss_GrimVelkMech_Variant_B", {{35.0f, 0x3d5e4a82}, {45.0f, 0x4b6f9310}}},
+                          {GrimVelkMech::kVariantC, {{15.0f, 0x6bb494cf}}},
+                          {GrimVelkMech::kHardMode, {{55.0f, 0x4dc02f2a}, {25.0f, 0x7d8a22c8}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buff);
+        // One ear per event, so each count is its own.
+        std::vector<LevelEar*> ears;
+        for (const auto& timer : c.timers) {
+            ears.push_back(&ear({timer.second}));
+            ASSERT_TRUE(ears.back()->ready());
+        }
+        give(mpMech, c.buff);
+        // 141 s: two firings of a 70 s timer, nine of a 15 s one.
+        for (int second = 0; second < 141; ++second)
+            run(100);
+        for (size_t i = 0; i < c.timers.size(); ++i)
+            EXPECT_EQ(ears[i]->mHeard.size(), size_t(141.0f / c.timers[i].first)) << c.timers[i].first;
+        take(mpMech, c.buff);
+        const size_t before = ears[0]->mHeard.size();
+        run(100 * 71);
+        EXPECT_EQ(ears[0]->mHeard.size(), before) << "the timers stop with the buff";
+    }
+}
+
+TEST_F(GrimVelkMechKit, TheAttackEventsAreRelayedToTheLevelAndTheEnrageEventToNothing)
+{
+    struct Case {
+        const char* buff;
+        uint32_t burnout, boomBeam, enrageBurnout;
+    };
+    const Case cases[] = {{"Buff_Boss_GrimVelkMech_Variant_Default", 0x47561080, 0x82ea23c9, 0xcf424b57},
+                          {"Buff_Boss_GrimVelkMech_Variant_A", 0x09d3b8cb, 0x215bc358, 0xbbdd0326},
+                          {"Buff_Boss_GrimVelkMech_Variant_B", 0x25c78c16, 0x5a74732b, 0xfccadfb5},
+                          {GrimVelkMech::kVariantC, 0xd9dda506, 0xd9dda506, 0xc41aac48},
+                          {GrimVelkMech::kHardMode, 0x2cffd81e, 0x1c894223, 0x83ee333d}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buff);
+        LevelEar& heard = ear({c.burnout, c.boomBeam, c.enrageBurnout});
+        ASSERT_TRUE(heard.ready());
+        give(mpMech, c.buff);
+        run(1);
+        signal(mpMech, GrimVelkMech::kEnrageEvent);
+        EXPECT_TRUE(heard.mHeard.empty());
+        signal(mpMech, GrimVelkMech::kBurnoutEvent);
+        signal(mpMech, GrimVelkMech::kBoomBeamEvent);
+        signal(mpMech, GrimVelkMech::kEnrageBurnoutEvent);
+        const std::vector<uint32_t> want{c.burnout, c.boomBeam, c.enrageBurnout};
+        EXPECT_EQ(heard.mHeard, want);
+        take(mpMech, c.buff);
+        run(1);
+        signal(mpMech, GrimVelkMech::kBurnoutEvent);
+        EXPECT_EQ(heard.mHeard.size(), 3u) << "nothing relays once the buff is gone";
+    }
+}
+
+TEST_F(GrimVelkMechKit, TheLockoutHoldsMovementButNotTurningUntilItIsCancelled)
+{
+    MovementController* movement = controllerOf(mpMech);
+    CAbilitySet* abilities = findChild<CAbilitySet>(mpMech);
+    ASSERT_NE(movement, nullptr);
+    ASSERT_NE(abilities, nullptr);
+    give(mpMech, "Buff_Boss_GrimVelkMech_AbilityLockout");
+    run(1);
+    EXPECT_GT(movement->mSuspendCount, 0) << "moving is locked";
+    EXPECT_FALSE(movement->isNavigationLocked()) << "turning is not";
+    EXPECT_TRUE(abilities->isBlocked());
+    take(mpMech, "Buff_Boss_GrimVelkMech_AbilityLockout");
+    run(1);
+    EXPECT_EQ(movement->mSuspendCount, 0) << "released on cancel";
+    EXPECT_FALSE(abilities->isBlocked());
+}
+
+TEST_F(GrimVelkMechKit, TheSpawnIntroAndDeathHoldTheMechForTheirTimes)
+{
+    EXPECT_NEAR(playAndTime("GrimVelkMech_Spawn", mpHero), 1.3f, 2.0f * kDelta);
+    for (const char* buff : {"Buff_IncreaseStance", "Buff_Intangibility", "Buff_HidePlaque"})
+        EXPECT_FALSE(holds(mpMech, buff)) << buff << " ends with the spawn";
+    EXPECT_NEAR(playAndTime("GrimVelkMech_Intro", mpHero), 4.5f, 2.0f * kDelta);
+
+    LevelEar& defeated = ear({GrimVelkMech::kDefeatedEvent});
+    ASSERT_TRUE(defeated.ready());
+    give(mpMech, GrimVelkMech::kHeadlights);
+    run(1);
+    Stage::play(mpMech, "GrimVelkMech_Death", mpHero);
+    CAbility* death = Stage::ability(mpMech, "GrimVelkMech_Death");
+    ASSERT_NE(death, nullptr);
+    run(2);
+    EXPECT_EQ(defeated.mHeard.size(), 1u) << "raised at the start";
+    EXPECT_FALSE(holds(mpMech, GrimVelkMech::kHeadlights)) << "the lights go out at the start";
+    run(600);
+    EXPECT_TRUE(death->isRunning()) << "held without the teleport-out marker";
+    EXPECT_TRUE(holds(mpMech, "Buff_Intangibility"));
+    EXPECT_TRUE(holds(mpMech, "Buff_HidePlaque"));
+    EXPECT_FALSE(holds(mpMech, "Buff_OverrideCamera")) << "cancelled after 2.6 s";
+    give(mpMech, "Buff_Boss_Narrative_TeleportOut");
+    uint32_t frames = 0;
+    while (death->isRunning() && frames < 1000) {
+        run(1);
+        ++frames;
+    }
+    EXPECT_NEAR(float(frames) * kDelta, 3.0f, 3.0f * kDelta) << "the sink's 3 s";
+    EXPECT_TRUE(holds(mpMech, "Buff_Intangibility")) << "for good";
+}
+
+// The mech faces +z at the origin; the target stands 10 away at the angle
+// (positive: toward +x).
+class MechBearings : public GrimVelkMechKit {
+protected:
+    void aimAt(float degrees)
+    {
+        const float radians = degrees * 3.14159265f / 180.0f;
+        Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {10.0f * std::sin(radians), 0.0f, 10.0f * std::cos(radians)}, {0.0f, 0.0f, 1.0f});
+    }
+};
+
+TEST_F(MechBearings, TheFacingCallbacksFollowTheAngleAndTheSide)
+{
+    struct Case {
+        float degrees;
+        bool outside;
+        const char* animation;
+    };
+    // Positive degrees lie on the side with s > 0 (the left) for a +z facing.
+    const Case cases[] = {{70.0f, true, "rotate_left_90"},     {-70.0f, true, "rotate_right_90"},
+                          {69.0f, false, "rotate_left_90"},    {112.5f, true, "rotate_left_90"},
+                          {113.0f, true, "rotate_left_135"},   {-113.0f, true, "rotate_right_135"},
+                          {157.5f, true, "rotate_left_135"},   {-158.0f, true, "rotate_right_180"},
+                          {158.0f, true, "rotate_left_180"},   {0.0f, false, "rotate_right_90"}};
+    Stage::play(mpMech, "GrimVelkMech_LaserSlam", mpHero);
+    CAbility* ability = Stage::ability(mpMech, "GrimVelkMech_LaserSlam");
+    ASSERT_NE(ability, nullptr);
+    TimelineContext context;
+    context.init(ability, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        aimAt(c.degrees);
+        EXPECT_EQ(GrimVelkMech::targetOutsideFacingArc(context), c.outside);
+        EXPECT_EQ(GrimVelkMech::rotateAnimationForTarget(context).mBits, hashFnv1a(c.animation));
+        EXPECT_NEAR(GrimVelkMech::facingTurnRate(context).asFloat(), std::fabs(c.degrees) / 0.6f, 0.2f);
+    }
+}
+
+TEST(MechBearing, ExactAnglesAndDegenerateVectors)
+{
+    using GrimVelkMech::bearingOf;
+    const Vector3 p{0.0f, 0.0f, 0.0f};
+    const Vector3 ahead{0.0f, 0.0f, 1.0f};
+    struct Case {
+        const char* name;
+        Vector3 facing;
+        Vector3 target;
+        float angle;
+        float side;
+    };
+    const Case cases[] = {{"straight behind", ahead, {0.0f, 0.0f, -5.0f}, 180.0f, 0.0f},
+                          {"to +x", ahead, {5.0f, 0.0f, 0.0f}, 90.0f, 5.0f},
+                          {"to -x", ahead, {-5.0f, 0.0f, 0.0f}, 90.0f, -5.0f},
+                          {"on the mech", ahead, p, 90.0f, 0.0f},
+                          {"no facing: along +x", {0.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GrimVelkMech::Bearing b = bearingOf(p, c.facing, c.target);
+        EXPECT_NEAR(b.mAngle, c.angle, 0.01f);
+        EXPECT_NEAR(b.mSide, c.side, 0.01f);
+    }
+}
+
+TEST_F(GrimVelkMechKit, WithoutATargetTheRotateTurnsNotAndPlaysTheLeftQuarterTurn)
+{
+    Stage::play(mpMech, "GrimVelkMech_Rotate", nullptr);
+    CAbility* ability = Stage::ability(mpMech, "GrimVelkMech_Rotate");
+    ASSERT_NE(ability, nullptr);
+    TimelineContext context;
+    context.init(ability, 0.0f);
+    EXPECT_FALSE(GrimVelkMech::targetOutsideFacingArc(context));
+    EXPECT_EQ(GrimVelkMech::rotateAnimationForTarget(context).mBits, hashFnv1a("rotate_left_90"));
+    EXPECT_EQ(GrimVelkMech::facingTurnRate(context).asFloat(), 0.0f);
+    ability->cancel();
+    run(1);
+    EXPECT_NEAR(playAndTime("GrimVelkMech_Rotate", mpHero), 1.0f, 2.0f * kDelta);
+}
+
+TEST_F(GrimVelkMechKit, TheLaserSlamHitsItsSmallThenItsLargeCircle)
+{
+    struct Case {
+        const char* name;
+        const char* buff;
+        float at;     // the hero's distance ahead
+        float damage; // both hits together
+    };
+    // A: 1.5 for 7.5, B: 4.7 for 15.0; C and D: 1.8 and 5.64, 7.5 each.
+    const Case cases[] = {{"close", nullptr, 1.0f, 22.5f},
+                          {"between", nullptr, 3.0f, 15.0f},
+                          {"beyond", nullptr, 6.0f, 0.0f},
+                          {"close, hard mode", GrimVelkMech::kHardMode, 1.0f, 15.0f},
+                          {"wide, variant C", GrimVelkMech::kVariantC, 5.3f, 7.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.buff)
+            give(mpMech, c.buff);
+        Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, c.at}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const float before = health(mpHero);
+        LevelEar& slam = ear({GrimVelkMech::kLaserSlamStartEvent, GrimVelkMech::kLaserSlamEndEvent});
+        EXPECT_NEAR(playAndTime("GrimVelkMech_LaserSlam", mpHero), 2.2f, 3.0f * kDelta);
+        const Vector3 f = mpMech->getForward();
+        EXPECT_GT(f.z, 0.99f) << "the slam faces its target";
+        EXPECT_FALSE(CQueuedAbility::isQueuedOrRunning(mpMech, int32_t(hashFnv1a(GrimVelkMech::kRotate))))
+            << "no rotate for a target ahead";
+        const float factor = c.buff && std::string(c.buff) == GrimVelkMech::kHardMode ? 2.0f : 1.0f;
+        EXPECT_NEAR(before - health(mpHero), c.damage * factor, 0.05f);
+        const std::vector<uint32_t> events{GrimVelkMech::kLaserSlamStartEvent, GrimVelkMech::kLaserSlamEndEvent};
+        EXPECT_EQ(slam.mHeard, events);
+        if (c.buff)
+            take(mpMech, c.buff);
+        setBase(mpHero, 0, 100000.0f);
+        run(1);
+    }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
