@@ -541,5 +541,88 @@ TEST_F(GrimVelkMechKit, TheLaserSlamHitsItsSmallThenItsLargeCircle)
     }
 }
 
+TEST_F(GrimVelkMechKit, TheShotgunFiresItsBlastsByVariantAndHardModeAndTheLastOneFarther)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> buffs;
+        bool powers; // Power1 and Power3: D = 1.3
+        float at;
+        float damage;
+        float seconds;
+    };
+    // Blasts of 10.5 within 6.0: the first, one follow-up, one more for
+    // variant B and for hard mode; then 15.0 within 9.5. Hard mode doubles
+    // what the mech deals.
+    const Case cases[] = {{"plain, close", {}, false, 4.0f, 36.0f, 3.5f},
+                          {"plain, at 8", {}, false, 8.0f, 15.0f, 3.5f},
+                          {"variant B", {"Buff_Boss_GrimVelkMech_Variant_B"}, false, 4.0f, 46.5f, 3.75f},
+                          {"hard mode", {GrimVelkMech::kHardMode}, false, 4.0f, 93.0f, 3.75f},
+                          {"hard mode and variant B",
+                           {GrimVelkMech::kHardMode, "Buff_Boss_GrimVelkMech_Variant_B"},
+                           false,
+                           4.0f,
+                           114.0f,
+                           4.0f},
+                          {"Power1 and Power3, at 8", {}, true, 8.0f, 19.5f, 3.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* buff : c.buffs)
+            give(mpMech, buff);
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Power1, c.powers ? 1 : 0);
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Power3, c.powers ? 1 : 0);
+        Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, c.at}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const float before = health(mpHero);
+        EXPECT_NEAR(playAndTime("GrimVelkMech_ShotgunBlast", mpHero), c.seconds, 3.0f * kDelta);
+        EXPECT_NEAR(before - health(mpHero), c.damage, 0.05f);
+        for (const char* buff : c.buffs)
+            take(mpMech, buff);
+        setBase(mpHero, 0, 100000.0f);
+        run(1);
+    }
+    LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Power1, 0);
+    LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Power3, 0);
+}
+
+TEST_F(GrimVelkMechKit, TheCutterSweepsItsLineOnceAroundUnderTheArmour)
+{
+    struct Case {
+        float degrees; // the hero 20 away, from the facing (positive: toward +x)
+        float damage;
+    };
+    // The cuts stand 4.65 to 330.35 degrees from the facing, 9.3 apart,
+    // turning toward -x: a hero on the first or the last cut is cut once, a
+    // hero in the gap between them never.
+    const Case cases[] = {{-4.65f, 5.0f}, {29.65f, 5.0f}, {12.5f, 0.0f}, {-181.35f, 5.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const float radians = c.degrees * 3.14159265f / 180.0f;
+        Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {20.0f * std::sin(radians), 0.0f, 20.0f * std::cos(radians)}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const float before = health(mpHero);
+        Stage::playAtActor(mpMech, "GrimVelkMech_PrecisionCutter", mpHero);
+        CAbility* cutter = Stage::ability(mpMech, "GrimVelkMech_PrecisionCutter");
+        ASSERT_NE(cutter, nullptr);
+        run(121); // past the aim line's 1.2 s
+        EXPECT_TRUE(holds(mpMech, GrimVelkMech::kArmor)) << "armoured while it cuts";
+        EXPECT_NEAR(hit(mpHero, mpMech, 10.0f), 2.5f, 0.01f);
+        setBase(mpMech, 0, 1000.0f);
+        uint32_t frames = 0;
+        while (cutter->isRunning() && frames < 2000) {
+            run(1);
+            ++frames;
+        }
+        // Each of the 36 waits of 0.0985 s ends on a whole frame of 0.01.
+        EXPECT_NEAR(1.23f + float(frames) * kDelta, 1.2f + 3.6f + 2.4f, 4.0f * kDelta);
+        EXPECT_FALSE(holds(mpMech, GrimVelkMech::kArmor)) << "its 3.7332 s are over";
+        EXPECT_NEAR(before - health(mpHero), c.damage, 0.05f);
+        setBase(mpHero, 0, 100000.0f);
+        run(120); // any rotate it queued
+    }
+}
+
 } // namespace
 } // namespace Kiv::Solvane

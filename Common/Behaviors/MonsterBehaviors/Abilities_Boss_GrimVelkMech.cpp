@@ -72,12 +72,33 @@ constexpr const char* kSlamImpactPfx =
 constexpr const char* kSlamExplodePfx =
     "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_LaserSlam_Explode/Bolthulker_LaserSlam_Explode.pfx";
 constexpr const char* kPunchLocator = "LaserSlamPunchLocator";
+constexpr const char* kShotgunSound = "event:/Combat/BOSSES/GrimvelkMech/Abi_NPC_Boss_Mech_Shotgun_Blast_01";
+constexpr const char* kCutterSound = "event:/Combat/BOSSES/GrimvelkMech/Abi_NPC_Boss_Mech_Precision_Cutter_01";
+constexpr const char* kShotgunChargePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Shotgun_Charge/Bolthulker_Shotgun_Charge.pfx";
+constexpr const char* kShotgunMuzzlePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Shotgun_Muzzle/Bolthulker_Shotgun_Muzzle.pfx";
+constexpr const char* kShotgunPfx = "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Shotgun/Bolthulker_Shotgun.pfx";
+constexpr const char* kCutterChargePfx = "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_PrecisionCutter_Charge/"
+                                         "Bolthulker_PrecisionCutter_Charge.pfx";
+constexpr const char* kCutterBeamPfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_PrecisionCutter_Beam/Bolthulker_PrecisionCutter_Beam.pfx";
 
 constexpr uint32_t kAnimIntroLoop = 0x76057bb8;
 constexpr uint32_t kAnimIntroEnd = 0x4098da57;
 constexpr uint32_t kAnimSpawn = 0x3a224d98;
 constexpr uint32_t kAnimDeath = 0xbd28bd4d;
 constexpr uint32_t kAnimLaserSlam = 0xd783cffc;
+constexpr uint32_t kAnimShotgunIntro = 0x4bfc920f;
+constexpr uint32_t kAnimShotgunQuickshot = 0xadf0123e;
+constexpr uint32_t kAnimShotgunWindUp = 0x493d3dd4;
+constexpr uint32_t kAnimShotgunEnd = 0xa9bc9ab0;
+constexpr uint32_t kAnimCutterStart = 0x3177d2e6;
+constexpr uint32_t kAnimCutterLoop = 0x1456e71c;
+constexpr uint32_t kAnimCutterEnd = 0x23dc7643;
+constexpr uint32_t kMarkFinished = 0x070d5a01; // AB_MarkFinished
+constexpr uint32_t kFlameColour = 0xff0c3fff;
+constexpr float kBeamTime = 3.7332f;
 constexpr uint32_t kTeleportOut = hashFnv1a("Buff_Boss_Narrative_TeleportOut");
 constexpr uint32_t kBeamColour = 0xffb3ff33;
 
@@ -275,6 +296,155 @@ void facing(G::Timeline& list, const G::TypedValue32& rate, float seconds)
     record.setRate(rate);
     record.setLifetime(seconds);
     Steps::add(list, K::kSetFacingDirection, &record);
+}
+
+// ---- attack terms ----------------------------------------------------------------------
+
+// The animation at the attack rate R.
+void animation(G::Timeline& list, uint32_t hash, uint8_t flags = 0, bool atAttackRate = true)
+{
+    G::PlayAnimationParams record;
+    record.init(hash);
+    record.setSpeed(atAttackRate ? ThornKeep::attackRate() : G::makeFloatValue(1.0f));
+    record.mFlags = flags;
+    Steps::add(list, PresentationKind::kPlayAnimation, &record);
+}
+
+// Aim (rate) at the current target, for the seconds (0: no limit).
+void aim(G::Timeline& list, float rate, float seconds = 0.0f)
+{
+    G::FacingParams record;
+    record.initWithMode(0);
+    record.setRate(G::makeFloatValue(rate));
+    record.setLifetime(seconds);
+    Steps::add(list, K::kSetFacingDirection, &record);
+}
+
+// Aim and commit: the facing is fixed from here on.
+void aimAndCommit(G::Timeline& list)
+{
+    G::FacingParams record;
+    record.initWithMode(0);
+    record.setRate(G::makeFloatValue(0.0f));
+    record.clearOptionD();
+    record.setSendCorrection();
+    Steps::add(list, K::kSetFacingDirection, &record);
+}
+
+void shake(G::Timeline& list)
+{
+    const G::ShakeCameraParams record = shake3();
+    Steps::add(list, K::kShakeCamera, &record);
+}
+
+// The same list in both branches of a test of the buff.
+void either(G::Timeline& list, const char* buff, G::TimelineElementList (*make)(const WarningIndicatorDef&),
+            const WarningIndicatorDef& def)
+{
+    G::Timeline then;
+    behaviorList(then, make(def));
+    G::Timeline otherwise;
+    behaviorList(otherwise, make(def));
+    Steps::branch(list, carries(buff), then, otherwise);
+}
+
+// The three shotgun records: the first blast, the follow-ups and the third hit.
+enum class Blast { First, FollowUp, Third };
+
+WarningIndicatorDef shotgunRecord(Blast which)
+{
+    WarningIndicatorDef def;
+    def.mConeRadius = G::makeFloatValue(which == Blast::Third ? 9.5f : 6.0f);
+    def.mConeAngle = 150.0f;
+    def.mConeAngleIndex = 3;
+    def.mDamage = G::makeFloatValue(which == Blast::Third ? 15.0f : 10.5f);
+    def.mDamageOptions = 0x400000;
+    def.mbAltColour = 1;
+    def.mbTimeScaled = 1;
+    def.mColourKind = 6;
+    const float indicator = which == Blast::First ? 1.0f : (which == Blast::FollowUp ? 0.5f : 0.8f);
+    def.mDuration = G::makeFloatValue(indicator);
+    def.mOpacity = G::makeFloatValue(0.55f);
+    def.mpLocator = which == Blast::Third ? "ShotgunBlastLocator_3rdHit" : "ShotgunBlastLocator";
+    def.mbConeAtPosition = 1;
+    def.mPfxColour = 0xff000000;
+    return def;
+}
+
+G::TimelineElementList coneWarning(const WarningIndicatorDef& def)
+{
+    WarningIndicatorDef copy = def;
+    return WarningIndicators::spawnCone(copy);
+}
+
+G::TimelineElementList coneHit(const WarningIndicatorDef& def)
+{
+    return TargetQuery::fromDefinition(def, false, &EnemyScaling::projectionScale);
+}
+
+void muzzle(G::Timeline& list)
+{
+    G::PfxParams effect;
+    effect.setPath(kShotgunMuzzlePfx).setJoint("Flamethrower");
+    effect.setFollow(true).setParentToActor(false).setKillAtEnd(false);
+    Steps::playPfx(list, effect);
+}
+
+void shotgunCone(G::Timeline& list, float radius)
+{
+    G::PfxParams effect;
+    effect.setPath(kShotgunPfx).setJointHash("ShotgunBlastLocator_Effects");
+    effect.setFollow(false);
+    effect.setFloatParameter("Angle", 150.0f);
+    effect.setColor(kFlameColour);
+    effect.setRadius(radius);
+    effect.setRadiusFactor(ThornKeep::projectionSize());
+    Steps::playPfx(list, effect);
+}
+
+// One blast: its warning, 0.25 x T, the shot, the hit, the cone and the shake.
+G::TimelineElementList blastStep(Blast which)
+{
+    const WarningIndicatorDef def = shotgunRecord(which);
+    G::Timeline list;
+    behaviorList(list, coneWarning(def));
+    scaledWait(list, 0.25f);
+    animation(list, kAnimShotgunQuickshot);
+    muzzle(list);
+    behaviorList(list, coneHit(def));
+    shotgunCone(list, 6.0f);
+    shake(list);
+    // The elements move into the behaviour list's own record.
+    G::TimelineElementList elements;
+    elements.mpFirst = list.mpFirst;
+    elements.mpLast = list.mpLast;
+    elements.mCount = list.mCount;
+    list.mpFirst = list.mpLast = list.mpCurrent = nullptr;
+    list.mCount = 0;
+    return elements;
+}
+
+// The follow-up blast when the mech carries the buff; nothing otherwise.
+void blastIf(G::Timeline& list, const char* buff)
+{
+    G::Timeline then;
+    behaviorList(then, blastStep(Blast::FollowUp));
+    G::Timeline otherwise;
+    Steps::branch(list, carries(buff), then, otherwise);
+}
+
+WarningIndicatorDef cutterRecord(bool cutting)
+{
+    WarningIndicatorDef def;
+    def.mLineLength = G::makeFloatValue(75.0f);
+    def.mLineHalfWidth = G::makeFloatValue(cutting ? 1.25f : 1.5f);
+    def.mbTimeScaled = 1;
+    def.mColourKind = 1;
+    def.mDuration = G::makeFloatValue(cutting ? 2.0f : 1.2f);
+    def.mOpacity = G::makeFloatValue(0.5f);
+    def.mDamage = G::makeFloatValue(cutting ? 5.0f : 0.0f);
+    def.mPfxColour = 0xff000000;
+    return def;
 }
 
 std::optional<Bearing> targetBearing(G::TimelineContext& context)
@@ -628,6 +798,100 @@ void buildLaserSlam(G::CAbility* ability)
     unlockAbilitiesFirst(list);
 }
 
+// ---- shotgun blast and precision cutter -------------------------------------------------
+
+void buildShotgunBlast(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    const WarningIndicatorDef first = shotgunRecord(Blast::First);
+    const WarningIndicatorDef third = shotgunRecord(Blast::Third);
+    lockMovementFirst(list);
+    aim(list, 135.0f);
+    animation(list, kAnimShotgunIntro);
+    Steps::sound3D(list, kShotgunSound);
+    {
+        G::PfxParams charge;
+        charge.setPath(kShotgunChargePfx).setJoint("Flamethrower");
+        charge.setFollow(true).setParentToActor(false).setKillAtEnd(true);
+        charge.setDuration(3.0f);
+        Steps::playPfx(list, charge);
+    }
+    // Hard mode changes nothing here: both branches show the same warning.
+    either(list, kHardMode, &coneWarning, first);
+    scaledWait(list, 0.25f);
+    aimAndCommit(list);
+    scaledWait(list, 0.75f);
+    animation(list, kAnimShotgunQuickshot);
+    muzzle(list);
+    behaviorList(list, coneHit(first));
+    shotgunCone(list, 6.0f);
+    shake(list);
+    behaviorList(list, blastStep(Blast::FollowUp));
+    blastIf(list, "Buff_Boss_GrimVelkMech_Variant_B");
+    blastIf(list, kHardMode);
+    animation(list, kAnimShotgunWindUp);
+    aim(list, 135.0f, 0.8f);
+    scaledWait(list, 0.7f);
+    aimAndCommit(list);
+    either(list, kHardMode, &coneWarning, third);
+    scaledWait(list, 0.8f);
+    muzzle(list);
+    either(list, kHardMode, &coneHit, third);
+    shotgunCone(list, 9.5f);
+    shake(list);
+    animation(list, kAnimShotgunEnd);
+    scaledWait(list, 0.75f);
+    appendRotateFollowUp(list);
+    unlockAbilitiesFirst(list);
+    Steps::add(list, kMarkFinished, nullptr);
+}
+
+void buildPrecisionCutter(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockMovementFirst(list);
+    {
+        G::PfxParams charge;
+        charge.setPath(kCutterChargePfx).setJoint("Nibbot");
+        charge.setColor(kBeamColour);
+        charge.setDuration(kBeamTime + 1.2f);
+        Steps::playPfx(list, charge);
+    }
+    aimAndCommit(list);
+    animation(list, kAnimCutterStart, 0, false);
+    Steps::sound3D(list, kCutterSound);
+    {
+        WarningIndicatorDef aimLine = cutterRecord(false);
+        behaviorList(list, WarningIndicators::spawnLine(aimLine, 0.0f));
+    }
+    scaledWait(list, 1.2f);
+    animation(list, kAnimCutterLoop, 1, false);
+    Steps::applyBuff(list, kArmor, kBeamTime);
+    {
+        G::PfxParams beam;
+        beam.setPath(kCutterBeamPfx).setJoint("Nibbot");
+        beam.setColor(kBeamColour);
+        beam.setFollow(true).setKillAtEnd(true);
+        beam.setDuration(kBeamTime);
+        beam.setRadius(15.0f);
+        beam.setRadiusFactor(ThornKeep::projectionSize());
+        Steps::playPfx(list, beam);
+    }
+    {
+        // 36 cuts of 5 over 335 degrees, 3.54654 s in all, no per-cut warning.
+        WarningIndicatorDef cutting = cutterRecord(true);
+        behaviorList(list, WarningIndicators::sweepLines(cutting, 36, false, 335.0f, 3.54654f));
+    }
+    animation(list, kAnimCutterEnd, 0, false);
+    scaledWait(list, 2.4f);
+    appendRotateFollowUp(list);
+    unlockMovementFirst(list);
+}
+
 // ---- definition table ----------------------------------------------------------------
 
 namespace {
@@ -674,8 +938,8 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"GrimVelkMech_TurboJetBurnout", &unscriptedAbilityThunk, nullptr},
     {"GrimVelkMech_TurboJetBoomBeam", &unscriptedAbilityThunk, nullptr},
     {"GrimVelkMech_TurboJetBurnoutEnrage", &unscriptedAbilityThunk, nullptr},
-    {"GrimVelkMech_ShotgunBlast", &unscriptedAbilityThunk, nullptr},
-    {"GrimVelkMech_PrecisionCutter", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_ShotgunBlast", &abilityThunk<&buildShotgunBlast>, nullptr},
+    {"GrimVelkMech_PrecisionCutter", &abilityThunk<&buildPrecisionCutter>, nullptr},
     {"GrimVelkMech_Burnout", &unscriptedAbilityThunk, nullptr},
     {"GrimVelkMech_EnrageBurnout", &unscriptedAbilityThunk, nullptr},
     {"GrimVelkMech_BoomBeam", &unscriptedAbilityThunk, nullptr},

@@ -3,9 +3,10 @@
 // enraged marker, the four fight variants with their cooldown sets, timers
 // and relays of its attacks' events to the level logic, hard mode, the
 // post-boss boosts, the intro, the lockout, the persistent boss set and the
-// headlights), its spawn, intro, death and hit shake, and its in-place
-// rotate and laser slam. All 45 definitions are linked at start-up in table
-// order; the rows whose timelines are not scripted yet are linked empty.
+// headlights), its spawn, intro, death and hit shake, its in-place rotate,
+// the laser slam, the shotgun blast and the precision cutter. All 45
+// definitions are linked at start-up in table order; the rows whose
+// timelines are not scripted yet are linked empty.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -91,6 +92,8 @@ void buildDeath(Kiv::Gameplay::CAbility* ability);
 void buildHitReaction(Kiv::Gameplay::CAbility* ability);
 void buildRotate(Kiv::Gameplay::CAbility* ability);
 void buildLaserSlam(Kiv::Gameplay::CAbility* ability);
+void buildShotgunBlast(Kiv::Gameplay::CAbility* ability);
+void buildPrecisionCutter(Kiv::Gameplay::CAbility* ability);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
