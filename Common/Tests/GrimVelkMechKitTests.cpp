@@ -51,7 +51,7 @@ StageOptions mechStage()
     options.mAbilities = {"GrimVelkMech_Spawn",          "GrimVelkMech_Intro",        "GrimVelkMech_Death",
                           "GrimVelkMech_Rotate",         "GrimVelkMech_LaserSlam",    "GrimVelkMech_ShotgunBlast",
                           "GrimVelkMech_BouncingBlades", "GrimVelkMech_PrecisionCutter", "GrimVelkMech_WillBurnout",
-                          "GrimVelkMech_WillBoomBeam"};
+                          "GrimVelkMech_WillBoomBeam",   "GrimVelkMech_Burnout",      "GrimVelkMech_EnrageBurnout"};
     options.mKeyedAbilities = {{"GrimVelkMech_Hit_Reaction", "Standard_HitReaction"}};
     options.mBuffs = {GrimVelkMech::kArmor,
                       GrimVelkMech::kEnraged,
@@ -65,6 +65,9 @@ StageOptions mechStage()
                       "Buff_Boss_GrimVelkMech_PostTW",
                       "Buff_Boss_GrimVelkMech_PostMorthane",
                       GrimVelkMech::kHeadlights,
+                      "Buff_Boss_GrimVelkMech_BurnoutIntervalCheck",
+                      "Buff_Boss_GrimVelkMech_BurnoutDamage",
+                      "Buff_Marker_DoNotTarget",
                       "Buff_Boss_Narrative_TeleportOut",
                       "Buff_Intangibility",
                       "Buff_HidePlaque",
@@ -623,6 +626,73 @@ TEST_F(GrimVelkMechKit, TheCutterSweepsItsLineOnceAroundUnderTheArmour)
         run(120); // any rotate it queued
     }
 }
+
+TEST_F(GrimVelkMechKit, TheBurnoutLeavesAFlameFanThatBurnsWhoeverStandsInItForTenSeconds)
+{
+    CActor* ally = mpStage->enemy(kNonElite);
+    CActor* spared = mpStage->hero(0) == mpHero ? mpStage->enemy(kElite1) : nullptr;
+    ASSERT_NE(ally, nullptr);
+    ASSERT_NE(spared, nullptr);
+    for (CActor* actor : {ally, spared}) {
+        setBase(actor, 1, 100000.0f);
+        setBase(actor, 0, 100000.0f);
+    }
+    give(spared, "Buff_Marker_DoNotTarget");
+    Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(mpHero, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(ally, {-4.0f, 0.0f, 8.0f}, {0.0f, 0.0f, -1.0f}); // inside the fan, the mech's own team
+    Stage::place(spared, {4.0f, 0.0f, 8.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    const float heroStart = health(mpHero);
+    const float allyStart = health(ally);
+    // 1.6 s of muzzle wait at R = 1, then 2.5 s.
+    EXPECT_NEAR(playAndTime("GrimVelkMech_Burnout", mpHero), 4.1f, 3.0f * kDelta);
+    // The fan has burned for 2.5 s, every 0.15 s from 0.15 s after the first
+    // check: 13 to 17 burns of 31.499998 each (the timers end on frames).
+    const float burned = heroStart - health(mpHero);
+    EXPECT_GE(burned, 13.0f * 31.499998f - 0.1f);
+    EXPECT_LE(burned, 17.0f * 31.499998f + 0.1f);
+    EXPECT_NEAR(std::fmod(burned + 0.01f, 31.499998f), 0.01f, 0.05f) << "whole burns only";
+    EXPECT_GT(allyStart - health(ally), 13.0f * 31.0f) << "its own team burns too";
+    EXPECT_EQ(health(spared), 100000.0f) << "a do-not-target bearer is left out";
+
+    // Out of the fan: the current application burns out within 1.2 s.
+    Stage::place(mpHero, {0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 1.0f});
+    const float left = health(mpHero);
+    run(130);
+    const float after = left - health(mpHero);
+    EXPECT_GT(after, 0.0f);
+    EXPECT_LE(after, 8.0f * 31.499998f + 0.1f);
+    const float settled = health(mpHero);
+    run(100);
+    EXPECT_EQ(health(mpHero), settled) << "no burn once the application ended";
+
+    // The flame area lives 10 s from its spawn at 1.6 s: the ally stops
+    // burning before 11.6 s and 1.2 s more.
+    run(700);
+    const float late = health(ally);
+    run(100);
+    EXPECT_EQ(health(ally), late);
+}
+
+// The enraged burnout, the target at the angle: it queues the normal one
+// at its end, after its burn (target ahead) or its turn and burn.
+class EnragedBurnout : public GrimVelkMechKit, public ::testing::WithParamInterface<std::pair<float, float>> {};
+
+TEST_P(EnragedBurnout, AlwaysQueuesTheNormalBurnoutAtItsEnd)
+{
+    const auto [degrees, seconds] = GetParam();
+    const float radians = degrees * 3.14159265f / 180.0f;
+    Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(mpHero, {10.0f * std::sin(radians), 0.0f, 10.0f * std::cos(radians)}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    EXPECT_NEAR(playAndTime("GrimVelkMech_EnrageBurnout", mpHero), seconds, 3.0f * kDelta);
+    EXPECT_TRUE(CQueuedAbility::isQueuedOrRunning(mpMech, int32_t(hashFnv1a("GrimVelkMech_Burnout"))));
+}
+
+// Ahead: 1.6 + 0.7 + 0.6 + 1.2; outside the arc: 1.6 + 2.5 + 0.2 + 0.6 + 0.2.
+INSTANTIATE_TEST_SUITE_P(GrimVelkMech, EnragedBurnout,
+                         ::testing::Values(std::pair{0.0f, 4.1f}, std::pair{120.0f, 5.1f}));
 
 } // namespace
 } // namespace Kiv::Solvane

@@ -13,6 +13,7 @@
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/TargetQueries.h"
 #include "Common/Blocks/WarningIndicators.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/EnemyScaling.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -29,6 +30,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <algorithm>
@@ -99,6 +101,16 @@ constexpr uint32_t kAnimCutterEnd = 0x23dc7643;
 constexpr uint32_t kMarkFinished = 0x070d5a01; // AB_MarkFinished
 constexpr uint32_t kFlameColour = 0xff0c3fff;
 constexpr float kBeamTime = 3.7332f;
+constexpr const char* kBurnoutSound = "event:/Combat/BOSSES/GrimvelkMech/Abi_NPC_Boss_Mech_Burnout";
+constexpr const char* kBurnoutChargePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Burnout_Charge/Bolthulker_Burnout_Charge.pfx";
+constexpr const char* kBurnoutMuzzlePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Burnout_Muzzle/Bolthulker_Burnout_Muzzle.pfx";
+constexpr const char* kBurnoutAreaPfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Burnout_AOE/Bolthulker_Burnout_AOE.pfx";
+constexpr uint32_t kAnimBurnout = 0x45ba95f1;
+constexpr float kBurnPeriod = 0.15f;
+constexpr float kFlameLife = 10.0f;
 constexpr uint32_t kTeleportOut = hashFnv1a("Buff_Boss_Narrative_TeleportOut");
 constexpr uint32_t kBeamColour = 0xffb3ff33;
 
@@ -138,6 +150,19 @@ void scaledWait(G::Timeline& list, float seconds)
 void behaviorList(G::Timeline& list, G::TimelineElementList elements)
 {
     Steps::add(list, G::AB_BehaviorList::kHash, &elements);
+}
+
+// The elements of a list built by the steps, moved into a behaviour list's
+// own record.
+G::TimelineElementList takeElements(G::Timeline& list)
+{
+    G::TimelineElementList elements;
+    elements.mpFirst = list.mpFirst;
+    elements.mpLast = list.mpLast;
+    elements.mCount = list.mCount;
+    list.mpFirst = list.mpLast = list.mpCurrent = nullptr;
+    list.mCount = 0;
+    return elements;
 }
 
 G::BlockCondition* carries(const char* buff) { return BuffStackCondition::create(hashFnv1a(buff), 0, 0); }
@@ -414,14 +439,7 @@ G::TimelineElementList blastStep(Blast which)
     behaviorList(list, coneHit(def));
     shotgunCone(list, 6.0f);
     shake(list);
-    // The elements move into the behaviour list's own record.
-    G::TimelineElementList elements;
-    elements.mpFirst = list.mpFirst;
-    elements.mpLast = list.mpLast;
-    elements.mCount = list.mCount;
-    list.mpFirst = list.mpLast = list.mpCurrent = nullptr;
-    list.mCount = 0;
-    return elements;
+    return takeElements(list);
 }
 
 // The follow-up blast when the mech carries the buff; nothing otherwise.
@@ -445,6 +463,89 @@ WarningIndicatorDef cutterRecord(bool cutting)
     def.mDamage = G::makeFloatValue(cutting ? 5.0f : 0.0f);
     def.mPfxColour = 0xff000000;
     return def;
+}
+
+// ---- burnout terms -----------------------------------------------------------------------
+
+void windUp(G::Timeline& list)
+{
+    G::Timeline steps;
+    {
+        G::FacingParams commit;
+        commit.initWithMode(0);
+        commit.setRate(G::makeFloatValue(0.0f));
+        commit.setOptionB();
+        commit.clearOptionD();
+        commit.setSendCorrection();
+        Steps::add(steps, K::kSetFacingDirection, &commit);
+    }
+    Steps::shaderFlash(steps, ThornKeep::flash(0.35f));
+    animation(steps, kAnimBurnout);
+    Steps::sound3D(steps, kBurnoutSound);
+    G::PfxParams charge;
+    charge.setPath(kBurnoutChargePfx).setJoint("Flamethrower");
+    charge.setFollow(true).setParentToActor(false).setKillAtEnd(false);
+    charge.setDuration(1.6f);
+    Steps::playPfx(steps, charge);
+    behaviorList(list, takeElements(steps));
+}
+
+// Twenty lines from -60 to +60 degrees, all at once.
+void fanWarning(G::Timeline& list)
+{
+    for (int i = 0; i < 20; ++i) {
+        WarningIndicatorDef line;
+        line.mLineLength = G::makeFloatValue(75.0f);
+        line.mLineHalfWidth = G::makeFloatValue(0.35f);
+        line.mbTimeScaled = 1;
+        line.mColourKind = 6;
+        line.mDuration = G::makeFloatValue(2.0f);
+        line.mOpacity = G::makeFloatValue(0.5f);
+        line.mpLocator = "ShotgunBlastLocator";
+        line.mPfxColour = 0xff000000;
+        behaviorList(list, WarningIndicators::spawnLine(line, -60.0f + float(i) * 6.3157897f));
+    }
+}
+
+// The muzzle waits 1.6 x R, the animation rate (not T).
+void muzzleFlame(G::Timeline& list)
+{
+    G::Timeline steps;
+    G::ValueSource wait;
+    wait.setValue(G::makeFloatValue(1.6f));
+    wait.setFactor(ThornKeep::attackRate());
+    Steps::add(steps, K::kTime, &wait);
+    G::PfxParams muzzle;
+    muzzle.setPath(kBurnoutMuzzlePfx).setJointHash("BurnoutLocator_Effects");
+    muzzle.setFollow(true).setKillAtEnd(false);
+    Steps::playPfx(steps, muzzle);
+    behaviorList(list, takeElements(steps));
+}
+
+// The flame effects actor at the gun locator, facing like the mech, with
+// the flame area on it for 10 s.
+void flameArea(G::Timeline& list)
+{
+    WarningIndicatorDef origin;
+    origin.mpLocator = "ShotgunBlastLocator";
+    list.append(WarningIndicators::createEffectActor(origin, G::makeFloatValue(0.0f), false));
+    G::ApplyBuffParams area("Buff_Boss_GrimVelkMech_BurnoutIntervalCheck");
+    area.mTarget = G::kTargetsSelection;
+    area.mDuration = G::makeFloatValue(kFlameLife);
+    Steps::add(list, K::kApplyBuff, &area);
+}
+
+void queueBurnout(G::Timeline& list)
+{
+    G::QueueAbilityBlockParams queue;
+    queue.mAbility = hashFnv1a("GrimVelkMech_Burnout");
+    queue.mFlags[1] = 1; // forced
+    queue.mFlags[4] = 1;
+    queue.mFlags[5] = 1; // the nearest actor within 100
+    queue.mFallback = 1; // else the point ahead
+    queue.mRange = G::makeFloatValue(100.0f);
+    queue.mDelay = G::makeFloatValue(0.0f);
+    Steps::add(list, G::AB_QueueAbility::kHash, &queue);
 }
 
 std::optional<Bearing> targetBearing(G::TimelineContext& context)
@@ -892,6 +993,134 @@ void buildPrecisionCutter(G::CAbility* ability)
     unlockMovementFirst(list);
 }
 
+// ---- burnout family -----------------------------------------------------------------------
+
+void burnoutConeFilter(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* buff = context.buff();
+    G::CActor* bearer = buff ? buff->getBearer() : nullptr;
+    if (!bearer)
+        return;
+    burnoutConeFilterFor(bearer, query);
+}
+
+void burnoutConeFilterFor(G::CActor* bearer, G::ActorQuery& query)
+{
+    query.setTeamRelations(true, true, false, bearer);
+    query.setCircle(bearer->getPosition(), 30.0f);
+    query.addExcludedBuff(hashFnv1a("Buff_Marker_DoNotTarget"), false);
+    const Vector3 f = bearer->getForward();
+    const float squared = f.x * f.x + f.y * f.y + f.z * f.z;
+    const float length = std::sqrt(squared);
+    if (squared < 1e-4f || length < 1.1920929e-7f)
+        query.setConeDirection(1.0f, 0.0f);
+    else
+        query.setConeDirection(f.x / length, f.z / length);
+    query.setConeAngle(60.0f);
+}
+
+void buildBurnoutIntervalCheck(G::CBuff* buff)
+{
+    G::BuildingBlockList flame;
+    G::PfxParams effect;
+    effect.setPath(kBurnoutAreaPfx).setAttachOrigin();
+    effect.setFollow(true);
+    effect.setRadius(30.0f);
+    effect.setRadiusFactor(ThornKeep::projectionSize());
+    effect.setAlpha(1.0f);
+    Steps::pfx(flame, effect);
+    addOperation(buff, G::WhileActiveTrigger(), flame);
+
+    G::BuildingBlockList check;
+    Steps::selectWith(check, &burnoutConeFilter);
+    G::ApplyBuffParams burn = Steps::bearerApply(hashFnv1a("Buff_Boss_GrimVelkMech_BurnoutDamage"), 1.2f);
+    burn.mTarget = G::kTargetsSelection;
+    Steps::block(check, G::BB_ApplyBuff::kHash, &burn);
+    addOperation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(kBurnPeriod), 0), check);
+
+    G::BuildingBlockList end;
+    const int32_t bearer = 0;
+    Steps::block(end, hashFnv1a("BB_DestroyActor"), &bearer);
+    addOperation(buff, G::OnEndTrigger(), end);
+}
+
+void buildBurnoutDamage(G::CBuff* buff)
+{
+    DealDamageParams burn;
+    burn.init();
+    burn.setAmount(G::makeFloatValue(31.499998f));
+    burn.setDamageFlags(0x410000);
+    burn.mPerSelection = 1;
+    G::BuildingBlockList blocks;
+    BehaviorList::appendSelectDamageClear(blocks, burn);
+    addOperation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(kBurnPeriod), 0), blocks);
+}
+
+void buildBurnout(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::add(list, K::kLockAbilities, &kBlock);
+    Steps::add(list, K::kLockMovement, &kLock);
+    Steps::ownerBuffEvent(list, kBurnoutEvent);
+    windUp(list);
+    fanWarning(list);
+    muzzleFlame(list);
+    G::Timeline burn;
+    flameArea(burn);
+    scaledWait(burn, 2.5f);
+    appendRotateFollowUp(burn);
+    behaviorList(list, takeElements(burn));
+    unlockAbilitiesFirst(list);
+}
+
+void buildEnrageBurnout(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::add(list, K::kLockAbilities, &kBlock);
+    Steps::add(list, K::kLockMovement, &kLock);
+    Steps::ownerBuffEvent(list, kEnrageBurnoutEvent);
+    windUp(list);
+    fanWarning(list);
+    muzzleFlame(list);
+    // Turn and burn: the turn's waits are constants.
+    G::Timeline turn;
+    flameArea(turn);
+    scaledWait(turn, 2.5f);
+    {
+        G::PlayAnimationParams record;
+        G::TypedValue32 name;
+        name.setCallback(&rotateAnimationForTarget);
+        record.init(name);
+        record.setSpeed(G::makeFloatValue(1.0f));
+        Steps::add(turn, PresentationKind::kPlayAnimation, &record);
+    }
+    Steps::wait(turn, kRotateHold);
+    {
+        G::TypedValue32 rate;
+        rate.setCallback(&facingTurnRate);
+        facing(turn, rate, kTurnTime);
+    }
+    Steps::wait(turn, kTurnTime);
+    facing(turn, G::makeFloatValue(0.0f), kRotateHold);
+    Steps::wait(turn, kRotateHold);
+    facing(turn, G::makeFloatValue(0.0f), kRotateHold);
+    queueBurnout(turn);
+    G::Timeline burn;
+    flameArea(burn);
+    scaledWait(burn, 0.7f);
+    aim(burn, 180.0f);
+    scaledWait(burn, 0.6f);
+    aimAndCommit(burn);
+    scaledWait(burn, 1.2f);
+    queueBurnout(burn);
+    Steps::branch(list, FunctionCondition::create(&targetOutsideFacingArc), turn, burn);
+    unlockAbilitiesFirst(list);
+}
+
 // ---- definition table ----------------------------------------------------------------
 
 namespace {
@@ -916,8 +1145,8 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"GrimVelkMech_HoverFirePatches", &markerBuffThunk, nullptr},
     {"GrimVelkMech_TurboJetFirePatches", &markerBuffThunk, nullptr},
     {"GrimVelkMech_LaserVFX", &markerBuffThunk, nullptr},
-    {"Buff_Boss_GrimVelkMech_BurnoutDamage", &markerBuffThunk, nullptr},
-    {"Buff_Boss_GrimVelkMech_BurnoutIntervalCheck", &markerBuffThunk, nullptr},
+    {"Buff_Boss_GrimVelkMech_BurnoutDamage", &buffThunk<&buildBurnoutDamage>, nullptr},
+    {"Buff_Boss_GrimVelkMech_BurnoutIntervalCheck", &buffThunk<&buildBurnoutIntervalCheck>, nullptr},
     {"GrimVelkMech_BouncingBlades_FireRicochetBlade", &markerBuffThunk, nullptr},
 };
 static_assert(std::size(gBuffs) == 21);
@@ -940,8 +1169,8 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"GrimVelkMech_TurboJetBurnoutEnrage", &unscriptedAbilityThunk, nullptr},
     {"GrimVelkMech_ShotgunBlast", &abilityThunk<&buildShotgunBlast>, nullptr},
     {"GrimVelkMech_PrecisionCutter", &abilityThunk<&buildPrecisionCutter>, nullptr},
-    {"GrimVelkMech_Burnout", &unscriptedAbilityThunk, nullptr},
-    {"GrimVelkMech_EnrageBurnout", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_Burnout", &abilityThunk<&buildBurnout>, nullptr},
+    {"GrimVelkMech_EnrageBurnout", &abilityThunk<&buildEnrageBurnout>, nullptr},
     {"GrimVelkMech_BoomBeam", &unscriptedAbilityThunk, nullptr},
     {"GrimVelkMech_BouncingBlades", &unscriptedAbilityThunk, nullptr},
     {"GrimVelkMech_TripleDoubleDash", &unscriptedAbilityThunk, nullptr},

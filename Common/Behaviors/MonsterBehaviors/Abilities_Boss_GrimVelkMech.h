@@ -4,9 +4,9 @@
 // and relays of its attacks' events to the level logic, hard mode, the
 // post-boss boosts, the intro, the lockout, the persistent boss set and the
 // headlights), its spawn, intro, death and hit shake, its in-place rotate,
-// the laser slam, the shotgun blast and the precision cutter. All 45
-// definitions are linked at start-up in table order; the rows whose
-// timelines are not scripted yet are linked empty.
+// the laser slam, the shotgun blast, the precision cutter and the burnout
+// family. All 45 definitions are linked at start-up in table order; the
+// rows whose timelines are not scripted yet are linked empty.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -17,7 +17,10 @@
 #include <span>
 
 namespace Kiv::Gameplay {
+class ActorQuery;
+class BlockContextRef;
 class CAbility;
+class CActor;
 class CBuff;
 class TimelineContext;
 } // namespace Kiv::Gameplay
@@ -70,6 +73,13 @@ struct Bearing {
 Bearing bearingOf(const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& facing,
                   const Kiv::Math::Vector3& target);
 
+// The flame area's fan from its bearer B: B's team and the others, not B,
+// within 30 of B, none carrying "Buff_Marker_DoNotTarget", 60 degrees on
+// each side of B's facing.
+void burnoutConeFilterFor(Kiv::Gameplay::CActor* bearer, Kiv::Gameplay::ActorQuery& query);
+// The same as the flame area's selection filter (nothing without a bearer).
+void burnoutConeFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+
 // The attacks' end: when the target left the facing arc, the rotate queued
 // on the nearest actor within 20.
 void appendRotateFollowUp(Kiv::Gameplay::Timeline& list);
@@ -94,6 +104,10 @@ void buildRotate(Kiv::Gameplay::CAbility* ability);
 void buildLaserSlam(Kiv::Gameplay::CAbility* ability);
 void buildShotgunBlast(Kiv::Gameplay::CAbility* ability);
 void buildPrecisionCutter(Kiv::Gameplay::CAbility* ability);
+void buildBurnout(Kiv::Gameplay::CAbility* ability);
+void buildEnrageBurnout(Kiv::Gameplay::CAbility* ability);
+void buildBurnoutIntervalCheck(Kiv::Gameplay::CBuff* buff);
+void buildBurnoutDamage(Kiv::Gameplay::CBuff* buff);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
