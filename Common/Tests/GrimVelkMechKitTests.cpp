@@ -8,6 +8,7 @@
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -19,6 +20,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
@@ -30,8 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +55,8 @@ StageOptions mechStage()
     options.mAbilities = {"GrimVelkMech_Spawn",          "GrimVelkMech_Intro",        "GrimVelkMech_Death",
                           "GrimVelkMech_Rotate",         "GrimVelkMech_LaserSlam",    "GrimVelkMech_ShotgunBlast",
                           "GrimVelkMech_BouncingBlades", "GrimVelkMech_PrecisionCutter", "GrimVelkMech_WillBurnout",
-                          "GrimVelkMech_WillBoomBeam",   "GrimVelkMech_Burnout",      "GrimVelkMech_EnrageBurnout"};
+                          "GrimVelkMech_WillBoomBeam",   "GrimVelkMech_Burnout",      "GrimVelkMech_EnrageBurnout",
+                          "GrimVelkMech_BoomBeam"};
     options.mKeyedAbilities = {{"GrimVelkMech_Hit_Reaction", "Standard_HitReaction"}};
     options.mBuffs = {GrimVelkMech::kArmor,
                       GrimVelkMech::kEnraged,
@@ -68,6 +73,7 @@ StageOptions mechStage()
                       "Buff_Boss_GrimVelkMech_BurnoutIntervalCheck",
                       "Buff_Boss_GrimVelkMech_BurnoutDamage",
                       "Buff_Marker_DoNotTarget",
+                      "Buff_AbilityWarningIndicator_Cone120",
                       "Buff_Boss_Narrative_TeleportOut",
                       "Buff_Intangibility",
                       "Buff_HidePlaque",
@@ -143,6 +149,18 @@ private:
     }
     CLevelLogic* mpLogic = nullptr;
 };
+
+// The live shots of the world.
+std::set<Component*> liveShots()
+{
+    std::set<Component*> shots;
+    ComponentQuery query;
+    query.mFlags = kQueryType;
+    query.mTypeIndex = CShot::sTypeIndex;
+    for (ComponentIterator iterator(query); iterator.hasNext(); iterator.advance())
+        shots.insert(iterator.current());
+    return shots;
+}
 
 MovementController* controllerOf(CActor* actor)
 {
@@ -693,6 +711,114 @@ TEST_P(EnragedBurnout, AlwaysQueuesTheNormalBurnoutAtItsEnd)
 // Ahead: 1.6 + 0.7 + 0.6 + 1.2; outside the arc: 1.6 + 2.5 + 0.2 + 0.6 + 0.2.
 INSTANTIATE_TEST_SUITE_P(GrimVelkMech, EnragedBurnout,
                          ::testing::Values(std::pair{0.0f, 4.1f}, std::pair{120.0f, 5.1f}));
+
+TEST_F(GrimVelkMechKit, TheBoomBeamExplodesUnderItsArmourAndHardModeChangesOnlyItsDamage)
+{
+    struct Case {
+        const char* name;
+        const char* buff;
+        float at;
+        float damage;
+    };
+    const Case cases[] = {{"within 15", nullptr, 12.0f, 30.0f},
+                          {"beyond 15", nullptr, 17.0f, 0.0f},
+                          {"hard mode", GrimVelkMech::kHardMode, 12.0f, 60.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.buff)
+            give(mpMech, c.buff);
+        Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, c.at}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const float before = health(mpHero);
+        LevelEar& heard = ear({hashFnv1a("GrimVelkMech_BoomBeam_Start"), hashFnv1a("GrimVelkMech_BoomBeam_End")});
+        Stage::playAtActor(mpMech, "GrimVelkMech_BoomBeam", mpHero);
+        run(150);
+        EXPECT_TRUE(holds(mpMech, GrimVelkMech::kArmor)) << "armoured while it charges";
+        EXPECT_EQ(before, health(mpHero)) << "nothing before 0.2 + 2.8 s";
+        CAbility* beam = Stage::ability(mpMech, "GrimVelkMech_BoomBeam");
+        ASSERT_NE(beam, nullptr);
+        uint32_t frames = 150;
+        while (beam->isRunning() && frames < 1000) {
+            run(1);
+            ++frames;
+        }
+        EXPECT_NEAR(float(frames) * kDelta, 0.2f + 2.8f + 1.6f, 3.0f * kDelta);
+        EXPECT_NEAR(before - health(mpHero), c.damage, 0.05f);
+        EXPECT_EQ(heard.mHeard.size(), 2u);
+        if (c.buff)
+            take(mpMech, c.buff);
+        setBase(mpHero, 0, 100000.0f);
+        run(150);
+    }
+}
+
+TEST_F(GrimVelkMechKit, TheBladesComeInThreeVolleysOfFourAndOneMoreForHardModeAndVariantA)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> buffs;
+        size_t blades;
+        float seconds;
+    };
+    // 1.0 + 0.5 for the opening, three volleys of four throws 0.16 (or 0.1)
+    // apart, two reloads of 1.0 and the 0.5 end; an extra blade takes 0.1.
+    const Case cases[] = {{"plain", {}, 12, 5.92f},
+                          {"hard mode", {GrimVelkMech::kHardMode}, 15, 5.5f},
+                          {"variant A", {"Buff_Boss_GrimVelkMech_Variant_A"}, 15, 5.5f},
+                          {"both", {GrimVelkMech::kHardMode, "Buff_Boss_GrimVelkMech_Variant_A"}, 18, 5.8f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* buff : c.buffs)
+            give(mpMech, buff);
+        Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 30.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        LevelEar& shoot = ear({hashFnv1a("GrimVelkMech_BouncingBlades_Shoot")});
+        Stage::playAtActor(mpMech, "GrimVelkMech_BouncingBlades", mpHero);
+        CAbility* blades = Stage::ability(mpMech, "GrimVelkMech_BouncingBlades");
+        ASSERT_NE(blades, nullptr);
+        std::set<Component*> seen = liveShots();
+        const std::set<Component*> before = seen;
+        size_t fired = 0;
+        uint32_t frames = 0;
+        while ((frames == 0 || blades->isRunning()) && frames < 2000) {
+            run(1);
+            ++frames;
+            const std::set<Component*> now = liveShots();
+            for (Component* shot : now)
+                fired += seen.count(shot) ? 0 : 1;
+            seen = now;
+        }
+        EXPECT_EQ(fired, c.blades);
+        EXPECT_EQ(shoot.mHeard.size(), 12u) << "only the regular throws announce themselves";
+        EXPECT_NEAR(float(frames) * kDelta, c.seconds, 0.1f);
+        for (const char* buff : c.buffs)
+            take(mpMech, buff);
+        run(200);
+        setBase(mpHero, 0, 100000.0f);
+    }
+}
+
+TEST_F(GrimVelkMechKit, TheBladeSpreadStaysWithinItsThirtyFiveDegrees)
+{
+    Stage::playAtActor(mpMech, "GrimVelkMech_BouncingBlades", mpHero);
+    CAbility* ability = Stage::ability(mpMech, "GrimVelkMech_BouncingBlades");
+    ASSERT_NE(ability, nullptr);
+    TimelineContext context;
+    context.init(ability, 0.0f);
+    float low = 0.0f;
+    float high = 0.0f;
+    for (int i = 0; i < 2000; ++i) {
+        const float spread = GrimVelkMech::bladeSpread(context).asFloat();
+        ASSERT_GE(spread, -35.0f);
+        ASSERT_LT(spread, 35.0f);
+        low = std::min(low, spread);
+        high = std::max(high, spread);
+    }
+    EXPECT_LT(low, -30.0f);
+    EXPECT_GT(high, 30.0f);
+}
 
 } // namespace
 } // namespace Kiv::Solvane

@@ -11,12 +11,15 @@
 #include "Common/Behaviors/MonsterBehaviors/BossBuffs.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Blocks/BlockParams.h"
+#include "Common/Blocks/ShotBlocks.h"
 #include "Common/Blocks/TargetQueries.h"
 #include "Common/Blocks/WarningIndicators.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/EnemyScaling.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
@@ -24,13 +27,18 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
-#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
+#include "KivGameplay/Common/Shots/WaveShotMotion.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <algorithm>
@@ -110,6 +118,27 @@ constexpr const char* kBurnoutAreaPfx =
     "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Burnout_AOE/Bolthulker_Burnout_AOE.pfx";
 constexpr uint32_t kAnimBurnout = 0x45ba95f1;
 constexpr float kBurnPeriod = 0.15f;
+constexpr const char* kBoomSound = "event:/Combat/BOSSES/GrimvelkMech/Abi_NPC_Boss_Mech_Beam_Boom_01";
+constexpr const char* kBoomChargePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_BoomBeam_Charge/Bolthulker_BoomBeam_Charge.pfx";
+constexpr const char* kBoomExplodePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_BoomBeam_Explode/Bolthulker_BoomBeam_Explode.pfx";
+constexpr const char* kBladesSound =
+    "event:/Combat/BOSSES/GrimvelkMech/Abi_NPC_Boss_Mech_Bouncing_Blades_Sequence_01";
+constexpr const char* kBladesMuzzlePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_BouncingBlades_Muzzle/Bolthulker_BouncingBlades_Muzzle.pfx";
+constexpr const char* kBladeCorePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_BouncingBlades_Core/Bolthulker_BouncingBlades_Core.pfx";
+constexpr const char* kBladeTrailPfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_BouncingBlades_Trail/Bolthulker_BouncingBlades_Trail.pfx";
+constexpr const char* kBladeExpirePfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_BouncingBlades_Expire/Bolthulker_BouncingBlades_Expire.pfx";
+constexpr const char* kBladeShot = "GrimVelkMech_BouncingBlades_Shot";
+constexpr uint32_t kAnimBoomBeam = 0x89418aa2;
+constexpr uint32_t kAnimBladesStart = 0x34c3f6d5;
+constexpr uint32_t kAnimBladesLoop = 0x4409d995;
+constexpr uint32_t kAnimBladesReload = 0x5a198a30;
+constexpr uint32_t kAnimBladesEnd = 0x0ec1860c;
 constexpr float kFlameLife = 10.0f;
 constexpr uint32_t kTeleportOut = hashFnv1a("Buff_Boss_Narrative_TeleportOut");
 constexpr uint32_t kBeamColour = 0xffb3ff33;
@@ -546,6 +575,98 @@ void queueBurnout(G::Timeline& list)
     queue.mRange = G::makeFloatValue(100.0f);
     queue.mDelay = G::makeFloatValue(0.0f);
     Steps::add(list, G::AB_QueueAbility::kHash, &queue);
+}
+
+// ---- boom beam and blade terms ------------------------------------------------------------
+
+WarningIndicatorDef boomRecord()
+{
+    WarningIndicatorDef def;
+    def.mRadius = G::makeFloatValue(15.0f);
+    def.mFillDelay = G::makeFloatValue(0.2f);
+    def.mDamage = G::makeFloatValue(30.0f);
+    def.mDamageOptions = 0x2000000;
+    def.mColourKind = 1;
+    def.mbAltColour = 1;
+    def.mbTimeScaled = 1;
+    def.mDuration = G::makeFloatValue(2.8f);
+    def.mOpacity = G::makeFloatValue(1.0f);
+    def.mpLocator = "BoomBeamLocator";
+    def.mPfxColour = kBeamColour;
+    def.mpPfxPath = kBoomExplodePfx;
+    def.mpPfxJoint = "BoomBeamLocator";
+    return def;
+}
+
+G::TimelineElementList circleWarning(const WarningIndicatorDef& def)
+{
+    WarningIndicatorDef copy = def;
+    return WarningIndicators::spawn(copy);
+}
+
+G::TimelineElementList circleHit(const WarningIndicatorDef& def)
+{
+    return TargetQuery::fromDefinitionShort(def, false, &EnemyScaling::projectionScale);
+}
+
+WarningIndicatorDef bladeCone()
+{
+    WarningIndicatorDef def;
+    def.mConeRadius = G::makeFloatValue(12.5f);
+    def.mConeAngle = 120.0f;
+    def.mConeAngleIndex = 2;
+    def.mDamage = G::makeFloatValue(7.5f);
+    def.mDamageOptions = 0x800000;
+    def.mColourKind = 1;
+    def.mbAltColour = 1;
+    def.mbTimeScaled = 1;
+    def.mDuration = G::makeFloatValue(0.5f);
+    def.mOpacity = G::makeFloatValue(1.0f);
+    def.mpLocator = "ShotgunBlastLocator";
+    def.mbConeAtPosition = 1;
+    def.mPfxColour = 0xff000000;
+    return def;
+}
+
+void bladeThrow(G::Timeline& list, bool withEvent)
+{
+    animation(list, kAnimBladesLoop);
+    if (withEvent)
+        Steps::levelEvent(list, hashFnv1a("GrimVelkMech_BouncingBlades_Shoot"));
+    G::ShootProjectileParams shoot(hashFnv1a(kBladeShot), hashFnv1a("Shot_Default"));
+    shoot.aimAlongFacing();
+    G::TypedValue32 spread;
+    spread.setCallback(&bladeSpread);
+    shoot.setAngleOffsets(spread, G::makeFloatValue(0.0f));
+    Steps::add(list, K::kShootProjectile, &shoot);
+    G::PfxParams muzzle;
+    muzzle.setPath(kBladesMuzzlePfx).setAttachOrigin();
+    muzzle.setFollow(true);
+    Steps::playPfx(list, muzzle);
+}
+
+// The extra blade of hard mode or variant A; nothing without the buff.
+void extraBlade(G::Timeline& list, const char* buff)
+{
+    G::Timeline then;
+    bladeThrow(then, false);
+    scaledWait(then, 0.1f);
+    G::Timeline otherwise;
+    Steps::branch(list, carries(buff), then, otherwise);
+}
+
+// 0.1 x T between throws in hard mode or variant A, else 0.16 x T.
+void throwGap(G::Timeline& list)
+{
+    G::Timeline hard;
+    scaledWait(hard, 0.1f);
+    G::Timeline variantA;
+    scaledWait(variantA, 0.1f);
+    G::Timeline plain;
+    scaledWait(plain, 0.16f);
+    G::Timeline notHard;
+    Steps::branch(notHard, carries("Buff_Boss_GrimVelkMech_Variant_A"), variantA, plain);
+    Steps::branch(list, carries(kHardMode), hard, notHard);
 }
 
 std::optional<Bearing> targetBearing(G::TimelineContext& context)
@@ -1121,6 +1242,151 @@ void buildEnrageBurnout(G::CAbility* ability)
     unlockAbilitiesFirst(list);
 }
 
+// ---- boom beam, bouncing blades -----------------------------------------------------------
+
+G::ValueWord bladeSpread(G::TimelineContext&)
+{
+    return G::ValueWord::ofFloat(float(Kiv::Base::drawRandom()) * 35.0f / 1073741824.0f - 35.0f);
+}
+
+void buildBoomBeam(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    const WarningIndicatorDef record = boomRecord();
+    lockMovementFirst(list);
+    Steps::levelEvent(list, hashFnv1a("GrimVelkMech_BoomBeam_Start"));
+    Steps::cancelBuff(list, hashFnv1a("Buff_HideMesh"));
+    {
+        G::FacingParams record0;
+        record0.initWithMode(0);
+        Steps::add(list, K::kSetFacingDirection, &record0);
+    }
+    Steps::ownerBuffEvent(list, kBoomBeamEvent);
+    Steps::wait(list, 0.2f);
+    {
+        G::FacingParams commit;
+        commit.initWithMode(0);
+        commit.setRate(G::makeFloatValue(0.0f));
+        commit.setOptionB();
+        commit.clearOptionD();
+        commit.setSendCorrection();
+        Steps::add(list, K::kSetFacingDirection, &commit);
+    }
+    animation(list, kAnimBoomBeam);
+    Steps::sound3D(list, kBoomSound);
+    {
+        G::PfxParams charge;
+        charge.setPath(kBoomChargePfx).setJoint("vfx_A");
+        charge.setColor(kBeamColour);
+        charge.setFollow(true).setKillAtEnd(false);
+        charge.setDuration(7.0f);
+        charge.setSortValue(11);
+        Steps::playPfx(list, charge);
+    }
+    Steps::applyBuff(list, kArmor, 2.8f);
+    // Hard mode changes nothing here: both branches are the same.
+    either(list, kHardMode, &circleWarning, record);
+    scaledWait(list, 2.8f);
+    either(list, kHardMode, &circleHit, record);
+    shake(list);
+    Steps::levelEvent(list, hashFnv1a("GrimVelkMech_BoomBeam_End"));
+    scaledWait(list, 1.6f);
+    appendRotateFollowUp(list);
+    unlockAbilitiesFirst(list);
+}
+
+void buildBouncingBlades(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    const WarningIndicatorDef cone = bladeCone();
+    Steps::add(list, K::kLockAbilities, &kBlock);
+    Steps::add(list, K::kLockMovement, &kLock);
+    Steps::levelEvent(list, hashFnv1a("GrimVelkMech_BouncingBlades_Start"));
+    animation(list, kAnimBladesStart);
+    Steps::sound3D(list, kBladesSound);
+    Steps::wait(list, 0.17f);
+    aim(list, 360.0f);
+    Steps::wait(list, 0.49f);
+    aimAndCommit(list);
+    Steps::wait(list, 0.34f);
+    {
+        G::Timeline warn;
+        behaviorList(warn, coneWarning(cone));
+        scaledWait(warn, 0.5f);
+        behaviorList(list, takeElements(warn));
+    }
+    for (int volley = 0; volley < 3; ++volley) {
+        for (int i = 0; i < 4; ++i) {
+            bladeThrow(list, true);
+            throwGap(list);
+        }
+        extraBlade(list, kHardMode);
+        extraBlade(list, "Buff_Boss_GrimVelkMech_Variant_A");
+        if (volley < 2) {
+            animation(list, kAnimBladesReload);
+            scaledWait(list, 0.17f);
+            aim(list, 360.0f);
+            scaledWait(list, 0.32999998f);
+            aimAndCommit(list);
+            behaviorList(list, coneWarning(cone));
+            // The animation rate R, not T.
+            G::ValueSource wait;
+            wait.setValue(G::makeFloatValue(0.5f));
+            wait.setFactor(ThornKeep::attackRate());
+            Steps::add(list, K::kTime, &wait);
+        }
+    }
+    animation(list, kAnimBladesEnd, 1);
+    Steps::levelEvent(list, hashFnv1a("GrimVelkMech_BouncingBlades_End"));
+    Steps::wait(list, 0.5f);
+    appendRotateFollowUp(list);
+    unlockMovementFirst(list);
+}
+
+void buildBladeShot(G::CShot* shot, void* presentation)
+{
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
+        visuals->mpProjectileEffect = kBladeCorePfx;
+        visuals->mpExtraEffects[G::ShotVisuals::kTrail] = kBladeTrailPfx;
+        visuals->mpExtraEffects[G::ShotVisuals::kExpiry] = kBladeExpirePfx;
+        visuals->mEffectScale = 1.5f;
+    }
+    if (!shot)
+        return;
+    shot->setRadius(1.5f);
+    if (auto* wave = G::createShotMotion<G::WaveShotMotion>(shot)) {
+        using Kiv::Base::drawRandom;
+        wave->setFloatParameter(24.75f + float(drawRandom()) * 33.0f / 4294967296.0f);
+        wave->place(shot, 15.0f + float(drawRandom()) * 5.0f / 1073741824.0f);
+        wave->setFlag3();
+        const float first = 24.75f + float(drawRandom()) * 33.0f / 4294967296.0f;
+        const float second = 15.0f + float(drawRandom()) * 5.0f / 1073741824.0f;
+        wave->configure(shot, true, first, second, 0.0f);
+        wave->setMode(0, 1.0f);
+    }
+    shot->setMarked(1);
+    ShotDetonateParams detonate;
+    if (auto* stopped = addShotTrigger<G::ShotTrigger_MotionStopped>(shot))
+        appendShotBlock(stopped->mBlocks, "SB_Detonate", &detonate);
+    if (auto* finished = addShotTrigger<G::ShotTrigger_MotionFinished>(shot))
+        appendShotBlock(finished->mBlocks, "SB_Detonate", &detonate);
+    if (auto* expired = addShotTrigger<G::ShotTrigger_Expire>(shot))
+        appendShotBlock(expired->mBlocks, "SB_Detonate", &detonate);
+    if (auto* hit = addShotTrigger<G::ShotTrigger_Hit>(shot)) {
+        G::ShotTrigger::bindComponent(hit, shot, 0);
+        DealDamageParams deal;
+        deal.init();
+        deal.setAmount(G::makeFloatValue(7.5f));
+        deal.setDamageFlags(0xc004);
+        appendShotBlock(hit->mBlocks, "SB_DealDamage", &deal);
+    }
+    shot->setMarked(1);
+}
+
 // ---- definition table ----------------------------------------------------------------
 
 namespace {
@@ -1171,8 +1437,9 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"GrimVelkMech_PrecisionCutter", &abilityThunk<&buildPrecisionCutter>, nullptr},
     {"GrimVelkMech_Burnout", &abilityThunk<&buildBurnout>, nullptr},
     {"GrimVelkMech_EnrageBurnout", &abilityThunk<&buildEnrageBurnout>, nullptr},
-    {"GrimVelkMech_BoomBeam", &unscriptedAbilityThunk, nullptr},
-    {"GrimVelkMech_BouncingBlades", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_BoomBeam", &abilityThunk<&buildBoomBeam>, nullptr},
+    {"GrimVelkMech_BouncingBlades", &abilityThunk<&buildBouncingBlades>, nullptr},
+    // Empty: it runs and ends at once.
     {"GrimVelkMech_TripleDoubleDash", &unscriptedAbilityThunk, nullptr},
 };
 static_assert(std::size(gAbilities) == 21);
@@ -1180,7 +1447,7 @@ static_assert(std::size(gAbilities) == 21);
 G::ShotDefinitionRecord gShots[] = {
     {"Burnout_AOE_Projectile_NoDamage", &unscriptedShotThunk, nullptr},
     {"Burnout_AOE_Projectile", &unscriptedShotThunk, nullptr},
-    {"GrimVelkMech_BouncingBlades_Shot", &unscriptedShotThunk, nullptr},
+    {kBladeShot, &shotThunk<&buildBladeShot>, nullptr},
 };
 static_assert(std::size(gShots) == 3);
 

@@ -4,8 +4,8 @@
 // and relays of its attacks' events to the level logic, hard mode, the
 // post-boss boosts, the intro, the lockout, the persistent boss set and the
 // headlights), its spawn, intro, death and hit shake, its in-place rotate,
-// the laser slam, the shotgun blast, the precision cutter and the burnout
-// family. All 45 definitions are linked at start-up in table order; the
+// the laser slam, the shotgun blast, the precision cutter, the burnout
+// family, the boom beam and the bouncing blades. All 45 definitions are linked at start-up in table order; the
 // rows whose timelines are not scripted yet are linked empty.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
@@ -22,6 +22,7 @@ class BlockContextRef;
 class CAbility;
 class CActor;
 class CBuff;
+class CShot;
 class TimelineContext;
 } // namespace Kiv::Gameplay
 
@@ -80,6 +81,9 @@ void burnoutConeFilterFor(Kiv::Gameplay::CActor* bearer, Kiv::Gameplay::ActorQue
 // The same as the flame area's selection filter (nothing without a bearer).
 void burnoutConeFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 
+// A blade's turn from the facing: uniform in [-35, 35) degrees, one draw.
+Kiv::Gameplay::ValueWord bladeSpread(Kiv::Gameplay::TimelineContext& context);
+
 // The attacks' end: when the target left the facing arc, the rotate queued
 // on the nearest actor within 20.
 void appendRotateFollowUp(Kiv::Gameplay::Timeline& list);
@@ -108,6 +112,9 @@ void buildBurnout(Kiv::Gameplay::CAbility* ability);
 void buildEnrageBurnout(Kiv::Gameplay::CAbility* ability);
 void buildBurnoutIntervalCheck(Kiv::Gameplay::CBuff* buff);
 void buildBurnoutDamage(Kiv::Gameplay::CBuff* buff);
+void buildBoomBeam(Kiv::Gameplay::CAbility* ability);
+void buildBouncingBlades(Kiv::Gameplay::CAbility* ability);
+void buildBladeShot(Kiv::Gameplay::CShot* shot, void* presentation);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
