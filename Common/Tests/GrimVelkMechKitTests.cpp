@@ -56,7 +56,7 @@ StageOptions mechStage()
                           "GrimVelkMech_Rotate",         "GrimVelkMech_LaserSlam",    "GrimVelkMech_ShotgunBlast",
                           "GrimVelkMech_BouncingBlades", "GrimVelkMech_PrecisionCutter", "GrimVelkMech_WillBurnout",
                           "GrimVelkMech_WillBoomBeam",   "GrimVelkMech_Burnout",      "GrimVelkMech_EnrageBurnout",
-                          "GrimVelkMech_BoomBeam"};
+                          "GrimVelkMech_BoomBeam",       "GrimVelkMech_Hover",        "GrimVelkMech_TurboJet"};
     options.mKeyedAbilities = {{"GrimVelkMech_Hit_Reaction", "Standard_HitReaction"}};
     options.mBuffs = {GrimVelkMech::kArmor,
                       GrimVelkMech::kEnraged,
@@ -74,6 +74,9 @@ StageOptions mechStage()
                       "Buff_Boss_GrimVelkMech_BurnoutDamage",
                       "Buff_Marker_DoNotTarget",
                       "Buff_AbilityWarningIndicator_Cone120",
+                      "GrimVelkMech_HoverFirePatches",
+                      "GrimVelkMech_TurboJetFirePatches",
+                      "Buff_Engaged",
                       "Buff_Boss_Narrative_TeleportOut",
                       "Buff_Intangibility",
                       "Buff_HidePlaque",
@@ -818,6 +821,79 @@ TEST_F(GrimVelkMechKit, TheBladeSpreadStaysWithinItsThirtyFiveDegrees)
     }
     EXPECT_LT(low, -30.0f);
     EXPECT_GT(high, 30.0f);
+}
+
+TEST_F(GrimVelkMechKit, TheHoverGlidesToItsTargetAndAlwaysMakesItsLastFifteenStepsAndGlide)
+{
+    struct Case {
+        const char* name;
+        float at; // the target ahead; 0: no target
+        float travel;
+    };
+    // 0.5 per glide step: with the target within 2.0 only the 15 steps and
+    // the 7.5 glide (15.0); without a target all 40 + 15 and the glide.
+    const Case cases[] = {{"within 2.0", 1.5f, 15.0f}, {"no target", 0.0f, 35.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpMech, {0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, -20.0f + (c.at > 0.0f ? c.at : -30.0f)}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const float start = mpMech->getPosition().z;
+        Stage::playAtActor(mpMech, "GrimVelkMech_Hover", c.at > 0.0f ? mpHero : nullptr);
+        CAbility* hover = Stage::ability(mpMech, "GrimVelkMech_Hover");
+        ASSERT_NE(hover, nullptr);
+        run(2);
+        EXPECT_TRUE(hover->isRunning());
+        // Past the 0.7 s lift-off the forty conditional steps have passed at
+        // once; the hero then steps far ahead, out of the mech's way.
+        run(75);
+        if (c.at > 0.0f)
+            Stage::place(mpHero, {0.0f, 0.0f, 40.0f}, {0.0f, 0.0f, -1.0f});
+        run(75);
+        EXPECT_TRUE(holds(mpMech, "GrimVelkMech_HoverFirePatches")) << "dropping flame zones while it glides";
+        uint32_t frames = 0;
+        while (hover->isRunning() && frames < 3000) {
+            run(1);
+            ++frames;
+        }
+        EXPECT_FALSE(holds(mpMech, "GrimVelkMech_HoverFirePatches"));
+        EXPECT_NEAR(std::fabs(mpMech->getPosition().z - start), c.travel, 0.6f);
+        setBase(mpHero, 0, 100000.0f);
+        run(150);
+    }
+}
+
+TEST_F(GrimVelkMechKit, TheTurboJetStopsNearItsTargetAndAlwaysQueuesTheLaserSlam)
+{
+    Stage::place(mpMech, {0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(mpHero, {0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    Stage::playAtActor(mpMech, "GrimVelkMech_TurboJet", mpHero);
+    CAbility* jet = Stage::ability(mpMech, "GrimVelkMech_TurboJet");
+    ASSERT_NE(jet, nullptr);
+    uint32_t frames = 0;
+    run(1);
+    while (jet->isRunning() && frames < 3000) {
+        run(1);
+        ++frames;
+    }
+    const float gap = std::fabs(mpHero->getPosition().z - mpMech->getPosition().z);
+    EXPECT_LE(gap, 4.0f + 0.1f) << "within 4.0 it stops stepping";
+    EXPECT_GT(gap, 4.0f - 1.6f) << "the last step of 1.5 at most";
+    EXPECT_TRUE(CQueuedAbility::isQueuedOrRunning(mpMech, int32_t(hashFnv1a("GrimVelkMech_LaserSlam"))));
+    EXPECT_FALSE(holds(mpMech, "GrimVelkMech_TurboJetFirePatches"));
+}
+
+TEST(MechReach, ExactDistancesAndAnglesAtTheEdge)
+{
+    // The reach tests at their edges are the bearing's: exactly 120 and 90
+    // degrees are not "more than".
+    using GrimVelkMech::bearingOf;
+    const Vector3 p{0.0f, 0.0f, 0.0f};
+    const Vector3 f{0.0f, 0.0f, 1.0f};
+    EXPECT_FALSE(bearingOf(p, f, {10.0f, 0.0f, 0.0f}).mAngle > 90.0f);
+    const float r = 120.0f * 3.14159265f / 180.0f;
+    EXPECT_NEAR(bearingOf(p, f, {10.0f * std::sin(r), 0.0f, 10.0f * std::cos(r)}).mAngle, 120.0f, 0.001f);
 }
 
 } // namespace

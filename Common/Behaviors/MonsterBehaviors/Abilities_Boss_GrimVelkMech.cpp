@@ -10,6 +10,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/Behaviors/MonsterBehaviors/BossBuffs.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Blocks/TargetQueries.h"
@@ -30,6 +31,8 @@
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
@@ -139,6 +142,31 @@ constexpr uint32_t kAnimBladesStart = 0x34c3f6d5;
 constexpr uint32_t kAnimBladesLoop = 0x4409d995;
 constexpr uint32_t kAnimBladesReload = 0x5a198a30;
 constexpr uint32_t kAnimBladesEnd = 0x0ec1860c;
+constexpr const char* kHoverSound = "event:/Combat/BOSSES/GrimvelkMech/Abi_NPC_Boss_Mech_Hover_01";
+constexpr const char* kHoverStopSound = "event:/Combat/BOSSES/GrimvelkMech/Abi_NPC_Boss_Mech_Hover_Stop";
+constexpr const char* kTurboSound = "event:/Combat/BOSSES/GrimvelkMech/Abi_NPC_Boss_Mech_Dash_01";
+constexpr const char* kHoverPfx = "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Hover/Bolthulker_Hover.pfx";
+constexpr const char* kHeelJetsPfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Turbo_HeelJets/Bolthulker_Turbo_HeelJets.pfx";
+constexpr const char* kSlamBodyPfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Hover_Slam_Body/Bolthulker_Hover_Slam_Body.pfx";
+constexpr const char* kSlamGroundPfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Hover_Slam_Ground/Bolthulker_Hover_Slam_Ground.pfx";
+constexpr const char* kSlamCracksPfx =
+    "build://Effects/Characters/Enemies/Bolthulker/Bolthulker_Hover_Slam_Cracks/Bolthulker_Hover_Slam_Cracks.pfx";
+constexpr const char* kHoverPatches = "GrimVelkMech_HoverFirePatches";
+constexpr const char* kTurboPatches = "GrimVelkMech_TurboJetFirePatches";
+constexpr uint32_t kAnimHoverStart = 0x4155a596;
+constexpr uint32_t kAnimHoverLoop = 0x513a830c;
+constexpr uint32_t kAnimHoverEnd = 0xed58cf33;
+constexpr uint32_t kAnimTurboStart = 0xc6ab857d;
+constexpr uint32_t kAnimTurboLoop = 0xb6a72abd;
+constexpr uint32_t kAnimTurboEnd = 0x5a485da4;
+constexpr uint32_t kAddTarget = 0x54948bc0;   // AB_AddTargetToSelection
+constexpr uint32_t kModifyInt = hashFnv1a("AB_ModifyInt");
+constexpr uint32_t kModifyFloat = 0x1d23b8b5; // AB_ModifyFloat
+constexpr uint32_t kStepVariable = 0xec0c35c4; // "i"
+constexpr uint32_t kHoverVariable = 0x1293b146;
 constexpr float kFlameLife = 10.0f;
 constexpr uint32_t kTeleportOut = hashFnv1a("Buff_Boss_Narrative_TeleportOut");
 constexpr uint32_t kBeamColour = 0xffb3ff33;
@@ -667,6 +695,113 @@ void throwGap(G::Timeline& list)
     G::Timeline notHard;
     Steps::branch(notHard, carries("Buff_Boss_GrimVelkMech_Variant_A"), variantA, plain);
     Steps::branch(list, carries(kHardMode), hard, notHard);
+}
+
+// ---- movement terms ------------------------------------------------------------------------
+
+// One step along the mech's ground facing, stopping at walls.
+void stepMove(G::Timeline& list, float distance, float seconds)
+{
+    G::DashParams step;
+    step.setDirectionCallback(&G::AbilityDirections::ownerGroundFacing, distance).setDuration(seconds);
+    Steps::add(list, K::kDash, &step);
+}
+
+void setStepCount(G::Timeline& list, int32_t value)
+{
+    G::AbilityModifyVariableParams modify(kStepVariable);
+    modify.set(G::makeIntValue(value));
+    Steps::add(list, kModifyInt, &modify);
+}
+
+// The glide step of the hover: 0.5 over 0.1 s, 0.1 x T, the float lowered.
+void glideStep(G::Timeline& list)
+{
+    stepMove(list, 0.5f, 0.1f);
+    scaledWait(list, 0.1f);
+    G::AbilityModifyVariableParams lower(kHoverVariable);
+    lower.add(G::makeFloatValue(-0.1f));
+    Steps::add(list, kModifyFloat, &lower);
+}
+
+void dashStep(G::Timeline& list)
+{
+    stepMove(list, 1.5f, 0.1f);
+    scaledWait(list, 0.1f);
+}
+
+// Count steps, each skipped (the counter set to the count) once the test
+// holds, else the step.
+void conditionalSteps(G::Timeline& list, int32_t count, bool (*reached)(G::TimelineContext&),
+                      void (*step)(G::Timeline&))
+{
+    for (int32_t i = 0; i < count; ++i) {
+        G::Timeline done;
+        setStepCount(done, count);
+        G::Timeline moving;
+        step(moving);
+        Steps::branch(list, FunctionCondition::create(reached), done, moving);
+    }
+}
+
+// The movement attacks' opening: lock, the start event, the target
+// selected, stance and engagement for the ability, the lift-off.
+void movementOpening(G::Timeline& list, const char* startEvent, uint32_t start, const char* sound, uint32_t loop,
+                     float loopRate, const char* patches)
+{
+    lockMovementFirst(list);
+    Steps::levelEvent(list, hashFnv1a(startEvent));
+    Steps::add(list, kAddTarget, nullptr);
+    Steps::applyBuff(list, "Buff_IncreaseStance", -1.0f, true);
+    Steps::applyBuff(list, "Buff_Engaged", -1.0f, true);
+    {
+        G::FacingParams record;
+        record.initWithMode(0);
+        record.setRate(G::makeFloatValue(100.0f));
+        record.clearOptionD();
+        Steps::add(list, K::kSetFacingDirection, &record);
+    }
+    animation(list, start);
+    Steps::sound3D(list, sound);
+    scaledWait(list, 0.7f);
+    animation(list, loop, 1);
+    aim(list, loopRate);
+    Steps::applyBuff(list, patches);
+}
+
+bool firstSelectedReached(G::TimelineContext& context, float distance, float angle)
+{
+    if (context.getSelectedCount() == 0)
+        return false;
+    const G::CActor* owner = context.getOwnerActor();
+    const G::CActor* first = context.getSelectedActor(0);
+    if (!owner || !first)
+        return false;
+    const Vector3 p = owner->getPosition();
+    const Vector3 q = first->getPosition();
+    const float dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+    if (std::sqrt(dx * dx + dy * dy + dz * dz) <= distance)
+        return true;
+    return bearingOf(p, owner->getForward(), q).mAngle > angle;
+}
+
+WarningIndicatorDef hoverSlamRecord()
+{
+    WarningIndicatorDef def;
+    def.mRadius = G::makeFloatValue(5.0f);
+    def.mConeAngleIndex = 3;
+    def.mDamage = G::makeFloatValue(7.5f);
+    def.mDamageOptions = 0x2000;
+    def.mbAltColour = 1;
+    def.mbTimeScaled = 1;
+    def.mColourKind = 6;
+    def.mDuration = G::makeFloatValue(0.9f);
+    def.mFillDelay = G::makeFloatValue(0.0f);
+    def.mOpacity = G::makeFloatValue(1.0f);
+    def.mpLocator = "CenterGround";
+    def.mbKeepBearer = 1;
+    def.mPfxColour = 0xff000000;
+    return def;
 }
 
 std::optional<Bearing> targetBearing(G::TimelineContext& context)
@@ -1387,6 +1522,117 @@ void buildBladeShot(G::CShot* shot, void* presentation)
     shot->setMarked(1);
 }
 
+// ---- hover and turbo jet --------------------------------------------------------------------
+
+bool hoverTargetReached(G::TimelineContext& context) { return firstSelectedReached(context, 2.0f, 120.0f); }
+
+bool turboJetTargetReached(G::TimelineContext& context) { return firstSelectedReached(context, 4.0f, 90.0f); }
+
+void buildHoverFirePatches(G::CBuff* buff)
+{
+    AreaEffectSpec zone{};
+    zone.mpAoe = "*AOE_Flame_Zone_Mech*";
+    zone.mSize = 2.5f;
+    zone.mActiveTime = 10.0f;
+    zone.mLeadTime = 0.0f;
+    zone.mDamage = 7.5f;
+    zone.mRadius = -1.0f;
+    zone.mPlacementRadius = 2.5f * 0.4f;
+    zone.mPreSpawnDelay = 0.0f;
+    zone.mTeam = 5;
+    AreaEffects::appendRepeatingSpawn(buff, &zone, 1.0f, 1.0f);
+    G::BuildingBlockList held;
+    G::PfxParams hover;
+    hover.setPath(kHoverPfx).setAttachOrigin();
+    hover.setFollow(true).setParentToActor(false);
+    hover.setScale(1.0f);
+    Steps::pfx(held, hover);
+    addOperation(buff, G::WhileActiveTrigger(), held);
+}
+
+void buildTurboJetFirePatches(G::CBuff* buff)
+{
+    G::BuildingBlockList held;
+    G::PfxParams jets;
+    jets.setPath(kHeelJetsPfx).setAttachOrigin();
+    jets.setFollow(true).setParentToActor(false).setKillAtEnd(false);
+    Steps::pfx(held, jets);
+    addOperation(buff, G::WhileActiveTrigger(), held);
+}
+
+void buildHover(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    movementOpening(list, "GrimVelkMech_Hover_Start", kAnimHoverStart, kHoverSound, kAnimHoverLoop, 360.0f,
+                    kHoverPatches);
+    conditionalSteps(list, 40, &hoverTargetReached, &glideStep);
+    for (int i = 0; i < 15; ++i)
+        glideStep(list);
+    stepMove(list, 7.5f, 1.5f);
+    scaledWait(list, 1.5f);
+    Steps::cancelBuff(list, hashFnv1a(kHoverPatches));
+    animation(list, kAnimHoverEnd);
+    Steps::sound3D(list, kHoverStopSound);
+    const G::TypedValue32 rate = ThornKeep::attackRate();
+    {
+        G::PfxParams body;
+        body.setPath(kSlamBodyPfx).setJoint("pelvis");
+        body.setFollow(true).setParentToActor(false).setKillAtEnd(false);
+        body.setDuration(3.5f);
+        body.setSpeed(rate);
+        Steps::playPfx(list, body);
+    }
+    for (const char* path : {kSlamGroundPfx, kSlamCracksPfx}) {
+        G::PfxParams ground;
+        ground.setPath(path).setAttachOrigin();
+        ground.setFollow(false).setParentToActor(false).setKillAtEnd(false);
+        ground.setDuration(4.5f);
+        ground.setSpeed(rate);
+        ground.setRadius(5.0f);
+        if (path == kSlamCracksPfx)
+            ground.setSortValue(0);
+        Steps::playPfx(list, ground);
+    }
+    aimAndCommit(list);
+    Steps::add(list, K::kClearSelection, nullptr);
+    const WarningIndicatorDef slam = hoverSlamRecord();
+    behaviorList(list, circleWarning(slam));
+    scaledWait(list, 0.9f);
+    behaviorList(list, circleHit(slam));
+    Steps::levelEvent(list, hashFnv1a("GrimVelkMech_Hover_End"));
+    scaledWait(list, 0.6f);
+    appendRotateFollowUp(list);
+    unlockAbilitiesFirst(list);
+}
+
+void buildTurboJet(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    movementOpening(list, "GrimVelkMech_TurboJet_Start", kAnimTurboStart, kTurboSound, kAnimTurboLoop, 200.0f,
+                    kTurboPatches);
+    conditionalSteps(list, 10, &turboJetTargetReached, &dashStep);
+    {
+        G::QueueAbilityBlockParams queue;
+        queue.mAbility = hashFnv1a("GrimVelkMech_LaserSlam");
+        queue.mFlags[4] = 1;
+        queue.mFlags[5] = 1;
+        queue.mFallback = 2;
+        queue.mRange = G::makeFloatValue(kRotateQueryRadius);
+        queue.mDelay = G::makeFloatValue(0.0f);
+        Steps::add(list, G::AB_QueueAbility::kHash, &queue);
+    }
+    aim(list, 360.0f);
+    animation(list, kAnimTurboEnd, 0, false);
+    Steps::cancelBuff(list, hashFnv1a(kTurboPatches));
+    Steps::levelEvent(list, hashFnv1a("GrimVelkMech_TurboJet_End"));
+    scaledWait(list, 0.1f);
+    unlockAbilitiesFirst(list);
+}
+
 // ---- definition table ----------------------------------------------------------------
 
 namespace {
@@ -1408,8 +1654,8 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Boss_GrimVelkMech_Persistent", &buffThunk<&buildPersistent>, nullptr},
     {kHeadlights, &buffThunk<&buildHeadlights>, nullptr},
     // The fire patches, the burnout's buffs and the ricochet: scripted later.
-    {"GrimVelkMech_HoverFirePatches", &markerBuffThunk, nullptr},
-    {"GrimVelkMech_TurboJetFirePatches", &markerBuffThunk, nullptr},
+    {kHoverPatches, &buffThunk<&buildHoverFirePatches>, nullptr},
+    {kTurboPatches, &buffThunk<&buildTurboJetFirePatches>, nullptr},
     {"GrimVelkMech_LaserVFX", &markerBuffThunk, nullptr},
     {"Buff_Boss_GrimVelkMech_BurnoutDamage", &buffThunk<&buildBurnoutDamage>, nullptr},
     {"Buff_Boss_GrimVelkMech_BurnoutIntervalCheck", &buffThunk<&buildBurnoutIntervalCheck>, nullptr},
@@ -1425,8 +1671,8 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {kRotate, &abilityThunk<&buildRotate>, nullptr},
     {"GrimVelkMech_LaserSlam", &abilityThunk<&buildLaserSlam>, nullptr},
     // The movement, the decisions and the attacks: scripted later.
-    {"GrimVelkMech_Hover", &unscriptedAbilityThunk, nullptr},
-    {"GrimVelkMech_TurboJet", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_Hover", &abilityThunk<&buildHover>, nullptr},
+    {"GrimVelkMech_TurboJet", &abilityThunk<&buildTurboJet>, nullptr},
     {"GrimVelkMech_WillBurnout", &unscriptedAbilityThunk, nullptr},
     {"GrimVelkMech_WillBoomBeam", &unscriptedAbilityThunk, nullptr},
     {"GrimVelkMech_EnrageAbility", &unscriptedAbilityThunk, nullptr},

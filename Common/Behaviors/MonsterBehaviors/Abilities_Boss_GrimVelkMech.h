@@ -5,8 +5,9 @@
 // post-boss boosts, the intro, the lockout, the persistent boss set and the
 // headlights), its spawn, intro, death and hit shake, its in-place rotate,
 // the laser slam, the shotgun blast, the precision cutter, the burnout
-// family, the boom beam and the bouncing blades. All 45 definitions are linked at start-up in table order; the
-// rows whose timelines are not scripted yet are linked empty.
+// family, the boom beam, the bouncing blades, the hover and the turbo jet.
+// All 45 definitions are linked at start-up in table order; the rows whose
+// timelines are not scripted yet are linked empty.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -81,6 +82,12 @@ void burnoutConeFilterFor(Kiv::Gameplay::CActor* bearer, Kiv::Gameplay::ActorQue
 // The same as the flame area's selection filter (nothing without a bearer).
 void burnoutConeFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 
+// The glide and dash steps stop once the first selected actor is within
+// 2.0 (hover) or 4.0 (turbo jet), or more than 120 or 90 degrees off the
+// facing; false with an empty selection.
+bool hoverTargetReached(Kiv::Gameplay::TimelineContext& context);
+bool turboJetTargetReached(Kiv::Gameplay::TimelineContext& context);
+
 // A blade's turn from the facing: uniform in [-35, 35) degrees, one draw.
 Kiv::Gameplay::ValueWord bladeSpread(Kiv::Gameplay::TimelineContext& context);
 
@@ -115,6 +122,10 @@ void buildBurnoutDamage(Kiv::Gameplay::CBuff* buff);
 void buildBoomBeam(Kiv::Gameplay::CAbility* ability);
 void buildBouncingBlades(Kiv::Gameplay::CAbility* ability);
 void buildBladeShot(Kiv::Gameplay::CShot* shot, void* presentation);
+void buildHoverFirePatches(Kiv::Gameplay::CBuff* buff);
+void buildTurboJetFirePatches(Kiv::Gameplay::CBuff* buff);
+void buildHover(Kiv::Gameplay::CAbility* ability);
+void buildTurboJet(Kiv::Gameplay::CAbility* ability);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
