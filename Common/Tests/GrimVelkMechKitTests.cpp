@@ -56,7 +56,8 @@ StageOptions mechStage()
                           "GrimVelkMech_Rotate",         "GrimVelkMech_LaserSlam",    "GrimVelkMech_ShotgunBlast",
                           "GrimVelkMech_BouncingBlades", "GrimVelkMech_PrecisionCutter", "GrimVelkMech_WillBurnout",
                           "GrimVelkMech_WillBoomBeam",   "GrimVelkMech_Burnout",      "GrimVelkMech_EnrageBurnout",
-                          "GrimVelkMech_BoomBeam",       "GrimVelkMech_Hover",        "GrimVelkMech_TurboJet"};
+                          "GrimVelkMech_BoomBeam",       "GrimVelkMech_Hover",        "GrimVelkMech_TurboJet",
+                          "GrimVelkMech_EnrageAbility",  "GrimVelkMech_TurboJetBurnout"};
     options.mKeyedAbilities = {{"GrimVelkMech_Hit_Reaction", "Standard_HitReaction"}};
     options.mBuffs = {GrimVelkMech::kArmor,
                       GrimVelkMech::kEnraged,
@@ -894,6 +895,67 @@ TEST(MechReach, ExactDistancesAndAnglesAtTheEdge)
     EXPECT_FALSE(bearingOf(p, f, {10.0f, 0.0f, 0.0f}).mAngle > 90.0f);
     const float r = 120.0f * 3.14159265f / 180.0f;
     EXPECT_NEAR(bearingOf(p, f, {10.0f * std::sin(r), 0.0f, 10.0f * std::cos(r)}).mAngle, 120.0f, 0.001f);
+}
+
+TEST_F(GrimVelkMechKit, TheDistanceTestsMeasureToTheFirstSelectedActorWithTheirEdgesInside)
+{
+    struct Case {
+        float d;
+        bool within3, beyond8, within10, beyond18;
+    };
+    const Case cases[] = {{3.0f, true, false, true, false},
+                          {3.1f, false, false, true, false},
+                          {8.0f, false, false, true, false},
+                          {8.1f, false, true, true, false},
+                          {10.0f, false, true, true, false},
+                          {18.0f, false, true, false, false},
+                          {18.5f, false, true, false, true}};
+    Stage::playAtActor(mpMech, "GrimVelkMech_Rotate", mpHero);
+    CAbility* ability = Stage::ability(mpMech, "GrimVelkMech_Rotate");
+    ASSERT_NE(ability, nullptr);
+    TimelineContext context;
+    context.init(ability, 0.0f);
+    EXPECT_FALSE(GrimVelkMech::selectionWithin3(context)) << "an empty selection";
+    EXPECT_FALSE(GrimVelkMech::selectionBeyond8(context)) << "an empty selection";
+    ability->addSelectedActor(mpHero);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, c.d}, {0.0f, 0.0f, -1.0f});
+        EXPECT_EQ(GrimVelkMech::selectionWithin3(context), c.within3);
+        EXPECT_EQ(GrimVelkMech::selectionBeyond8(context), c.beyond8);
+        EXPECT_EQ(GrimVelkMech::selectionWithin10(context), c.within10);
+        EXPECT_EQ(GrimVelkMech::selectionBeyond18(context), c.beyond18);
+    }
+    ability->clearSelection();
+}
+
+TEST_F(GrimVelkMechKit, WithoutAnArenaCentreTheEnrageMarksTheMechAndQueuesTheEnragedBurnoutAtOnce)
+{
+    LevelEar& enraged = ear({0x64e39506});
+    Stage::place(mpMech, {0.0f, 0.0f, 30.0f}, {0.0f, 0.0f, 1.0f});
+    run(1);
+    EXPECT_LE(playAndTime("GrimVelkMech_EnrageAbility", mpHero), 2.0f * kDelta) << "it takes no time";
+    EXPECT_TRUE(holds(mpMech, GrimVelkMech::kEnraged)) << "it stays enraged";
+    EXPECT_FALSE(holds(mpMech, "Buff_Engaged"));
+    EXPECT_EQ(enraged.mHeard.size(), 1u);
+    // No centre to measure to: the test is false and the burnout is queued
+    // in place, the one ability of the run.
+    EXPECT_TRUE(CQueuedAbility::isQueuedOrRunning(mpMech, int32_t(hashFnv1a("GrimVelkMech_EnrageBurnout"))));
+    EXPECT_FALSE(
+        CQueuedAbility::isQueuedOrRunning(mpMech, int32_t(hashFnv1a("GrimVelkMech_TurboJetBurnoutEnrage"))));
+}
+
+TEST_F(GrimVelkMechKit, AnOpeningWithoutAnArenaCentreMakesAllTenStepsThenQueuesItsAttack)
+{
+    Stage::place(mpMech, {0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(mpHero, {0.0f, 0.0f, 30.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    // 0.7 to start, ten steps of 0.1 (none is skipped: nothing to measure
+    // to), the 1.0 closing.
+    EXPECT_NEAR(playAndTime("GrimVelkMech_TurboJetBurnout", mpHero), 2.7f, 4.0f * kDelta);
+    EXPECT_TRUE(CQueuedAbility::isQueuedOrRunning(mpMech, int32_t(hashFnv1a("GrimVelkMech_Burnout"))));
+    EXPECT_FALSE(holds(mpMech, "GrimVelkMech_TurboJetFirePatches"));
 }
 
 } // namespace

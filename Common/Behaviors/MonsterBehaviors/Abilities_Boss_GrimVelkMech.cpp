@@ -17,6 +17,7 @@
 #include "Common/Blocks/WarningIndicators.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/EnemyScaling.h"
+#include "Common/Helpers/GameplayHelpers.h"
 #include "Common/Helpers/ShotArena.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -36,6 +37,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
@@ -167,6 +169,8 @@ constexpr uint32_t kModifyInt = hashFnv1a("AB_ModifyInt");
 constexpr uint32_t kModifyFloat = 0x1d23b8b5; // AB_ModifyFloat
 constexpr uint32_t kStepVariable = 0xec0c35c4; // "i"
 constexpr uint32_t kHoverVariable = 0x1293b146;
+constexpr uint32_t kArenaCenter = 0xb33ed751; // "ArenaCenter"
+constexpr uint32_t kEnrageLevelEvent = 0x64e39506;
 constexpr float kFlameLife = 10.0f;
 constexpr uint32_t kTeleportOut = hashFnv1a("Buff_Boss_Narrative_TeleportOut");
 constexpr uint32_t kBeamColour = 0xffb3ff33;
@@ -802,6 +806,56 @@ WarningIndicatorDef hoverSlamRecord()
     def.mbKeepBearer = 1;
     def.mPfxColour = 0xff000000;
     return def;
+}
+
+// ---- decision terms ------------------------------------------------------------------------
+
+// A "*GenericEffectsLocator*" at the level's arena centre, on the mech's
+// team, in the ability's selection: what the distance tests measure to.
+void centreMarker(G::Timeline& list)
+{
+    G::AbilitySpawnActorParams marker;
+    marker.setActor(AreaEffects::kGenericEffectActor, AreaEffects::kEffectActorDefinition);
+    marker.spawnAtLocator(kArenaCenter);
+    marker.inheritTeam();
+    marker.addToActorSet();
+    Steps::add(list, hashFnv1a("AB_SpawnActor"), &marker);
+}
+
+// AB_DestroyActor 2: every selected actor.
+void destroySelection(G::Timeline& list)
+{
+    const int32_t selected = 2;
+    Steps::add(list, K::kDestroyActor, &selected);
+}
+
+void queueForced(G::Timeline& list, const char* ability)
+{
+    G::QueueAbilityBlockParams queue;
+    queue.mAbility = hashFnv1a(ability);
+    queue.mFlags[1] = 1; // forced
+    queue.mFlags[4] = 1;
+    queue.mFlags[5] = 1; // the nearest actor within 100
+    queue.mFallback = 1;
+    queue.mRange = G::makeFloatValue(100.0f);
+    queue.mDelay = G::makeFloatValue(0.0f);
+    Steps::add(list, G::AB_QueueAbility::kHash, &queue);
+}
+
+// The first selected actor's distance from the owner; none with an empty
+// selection.
+std::optional<float> selectionDistance(G::TimelineContext& context)
+{
+    if (context.getSelectedCount() == 0)
+        return std::nullopt;
+    const G::CActor* owner = context.getOwnerActor();
+    const G::CActor* first = context.getSelectedActor(0);
+    if (!owner || !first)
+        return std::nullopt;
+    const Vector3 p = owner->getPosition();
+    const Vector3 q = first->getPosition();
+    const float dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 std::optional<Bearing> targetBearing(G::TimelineContext& context)
@@ -1633,6 +1687,187 @@ void buildTurboJet(G::CAbility* ability)
     unlockAbilitiesFirst(list);
 }
 
+// ---- decisions and turbo-jet openings ----------------------------------------------------
+
+bool selectionWithin3(G::TimelineContext& context)
+{
+    const std::optional<float> d = selectionDistance(context);
+    return d && *d <= 3.0f;
+}
+
+bool selectionBeyond8(G::TimelineContext& context)
+{
+    const std::optional<float> d = selectionDistance(context);
+    return d && *d > 8.0f;
+}
+
+bool selectionWithin10(G::TimelineContext& context)
+{
+    const std::optional<float> d = selectionDistance(context);
+    return d && *d <= 10.0f;
+}
+
+bool selectionBeyond18(G::TimelineContext& context)
+{
+    const std::optional<float> d = selectionDistance(context);
+    return d && *d > 18.0f;
+}
+
+Vector3 arenaCenterOffset(G::TimelineContext& context)
+{
+    const Vector3 q = context.mpAbility ? context.mpAbility->getTargetPosition() : Vector3{};
+    return LevelLocators::offsetToNearest(kArenaCenter, q.x, q.y, q.z);
+}
+
+namespace {
+
+using Test = bool (*)(G::TimelineContext&);
+
+void decide(G::CAbility* ability, Test beyond, const char* far, const char* near)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockMovementFirst(list);
+    Steps::applyBuff(list, "Buff_IncreaseStance", -1.0f, true);
+    Steps::applyBuff(list, "Buff_Engaged", -1.0f, true);
+    Steps::add(list, K::kClearSelection, nullptr);
+    centreMarker(list);
+    G::Timeline then;
+    queueForced(then, far);
+    G::Timeline otherwise;
+    queueForced(otherwise, near);
+    Steps::branch(list, FunctionCondition::create(beyond), then, otherwise);
+    destroySelection(list);
+    unlockAbilitiesFirst(list);
+}
+
+void turboOpening(G::Timeline& list)
+{
+    G::Timeline steps;
+    G::TypedVec3 centre;
+    centre.setCallback(&arenaCenterOffset);
+    {
+        G::FacingParams record;
+        record.initWithPoint(centre);
+        record.setRate(G::makeFloatValue(100.0f));
+        record.setOptionB();
+        record.clearOptionD();
+        Steps::add(steps, K::kSetFacingDirection, &record);
+    }
+    animation(steps, kAnimTurboStart);
+    Steps::sound3D(steps, kTurboSound);
+    scaledWait(steps, 0.7f);
+    animation(steps, kAnimTurboLoop, 1);
+    {
+        G::FacingParams record;
+        record.initWithPoint(centre);
+        record.setRate(G::makeFloatValue(300.0f));
+        Steps::add(steps, K::kSetFacingDirection, &record);
+    }
+    Steps::applyBuff(steps, kTurboPatches);
+    behaviorList(list, takeElements(steps));
+}
+
+void openingStep(G::Timeline& list)
+{
+    stepMove(list, 2.0f, 0.1f);
+    scaledWait(list, 0.1f);
+}
+
+void turboClosing(G::Timeline& list, bool destroy, const char* attack)
+{
+    G::Timeline steps;
+    if (destroy)
+        destroySelection(steps);
+    Steps::add(steps, K::kClearSelection, nullptr);
+    Steps::add(steps, kAddTarget, nullptr);
+    {
+        G::FacingParams record;
+        record.initWithMode(0);
+        record.setOptionB();
+        record.setRate(G::makeFloatValue(360.0f));
+        record.setLifetime(1.0f);
+        Steps::add(steps, K::kSetFacingDirection, &record);
+    }
+    animation(steps, kAnimTurboEnd, 0, false);
+    Steps::cancelBuff(steps, hashFnv1a(kTurboPatches));
+    scaledWait(steps, 1.0f);
+    queueForced(steps, attack);
+    behaviorList(list, takeElements(steps));
+}
+
+// A turbo-jet opening toward the arena centre. With a marker it stays in
+// the selection through the ten steps, whose stop test measures to it; the
+// closing removes it.
+void buildOpening(G::CAbility* ability, bool marker, Test stop, const char* attack)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockMovementFirst(list);
+    if (marker) {
+        Steps::add(list, K::kClearSelection, nullptr);
+        centreMarker(list);
+    }
+    turboOpening(list);
+    for (int i = 0; i < 10; ++i) {
+        G::Timeline steps;
+        conditionalSteps(steps, 1, stop, &openingStep);
+        behaviorList(list, takeElements(steps));
+    }
+    turboClosing(list, marker, attack);
+    unlockAbilitiesFirst(list);
+}
+
+} // namespace
+
+void buildWillBurnout(G::CAbility* ability)
+{
+    decide(ability, &selectionBeyond8, "GrimVelkMech_TurboJetBurnout", "GrimVelkMech_Burnout");
+}
+
+void buildWillBoomBeam(G::CAbility* ability)
+{
+    decide(ability, &selectionBeyond18, "GrimVelkMech_TurboJetBoomBeam", "GrimVelkMech_BoomBeam");
+}
+
+void buildEnrageAbility(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    lockMovementFirst(list);
+    Steps::levelEvent(list, kEnrageLevelEvent);
+    Steps::ownerBuffEvent(list, kEnrageEvent);
+    Steps::applyBuff(list, kEnraged);
+    Steps::applyBuff(list, "Buff_IncreaseStance", -1.0f, true);
+    Steps::applyBuff(list, "Buff_Engaged", -1.0f, true);
+    centreMarker(list);
+    G::Timeline then;
+    queueForced(then, "GrimVelkMech_TurboJetBurnoutEnrage");
+    G::Timeline otherwise;
+    queueForced(otherwise, "GrimVelkMech_EnrageBurnout");
+    Steps::branch(list, FunctionCondition::create(&selectionBeyond8), then, otherwise);
+    destroySelection(list);
+    unlockAbilitiesFirst(list);
+}
+
+void buildTurboJetBurnout(G::CAbility* ability)
+{
+    buildOpening(ability, true, &selectionWithin3, "GrimVelkMech_Burnout");
+}
+
+void buildTurboJetBoomBeam(G::CAbility* ability)
+{
+    buildOpening(ability, true, &selectionWithin10, "GrimVelkMech_BoomBeam");
+}
+
+void buildTurboJetBurnoutEnrage(G::CAbility* ability)
+{
+    buildOpening(ability, false, &selectionWithin3, "GrimVelkMech_EnrageBurnout");
+}
+
 // ---- definition table ----------------------------------------------------------------
 
 namespace {
@@ -1670,15 +1905,14 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"GrimVelkMech_Hit_Reaction", &abilityThunk<&buildHitReaction>, nullptr},
     {kRotate, &abilityThunk<&buildRotate>, nullptr},
     {"GrimVelkMech_LaserSlam", &abilityThunk<&buildLaserSlam>, nullptr},
-    // The movement, the decisions and the attacks: scripted later.
     {"GrimVelkMech_Hover", &abilityThunk<&buildHover>, nullptr},
     {"GrimVelkMech_TurboJet", &abilityThunk<&buildTurboJet>, nullptr},
-    {"GrimVelkMech_WillBurnout", &unscriptedAbilityThunk, nullptr},
-    {"GrimVelkMech_WillBoomBeam", &unscriptedAbilityThunk, nullptr},
-    {"GrimVelkMech_EnrageAbility", &unscriptedAbilityThunk, nullptr},
-    {"GrimVelkMech_TurboJetBurnout", &unscriptedAbilityThunk, nullptr},
-    {"GrimVelkMech_TurboJetBoomBeam", &unscriptedAbilityThunk, nullptr},
-    {"GrimVelkMech_TurboJetBurnoutEnrage", &unscriptedAbilityThunk, nullptr},
+    {"GrimVelkMech_WillBurnout", &abilityThunk<&buildWillBurnout>, nullptr},
+    {"GrimVelkMech_WillBoomBeam", &abilityThunk<&buildWillBoomBeam>, nullptr},
+    {"GrimVelkMech_EnrageAbility", &abilityThunk<&buildEnrageAbility>, nullptr},
+    {"GrimVelkMech_TurboJetBurnout", &abilityThunk<&buildTurboJetBurnout>, nullptr},
+    {"GrimVelkMech_TurboJetBoomBeam", &abilityThunk<&buildTurboJetBoomBeam>, nullptr},
+    {"GrimVelkMech_TurboJetBurnoutEnrage", &abilityThunk<&buildTurboJetBurnoutEnrage>, nullptr},
     {"GrimVelkMech_ShotgunBlast", &abilityThunk<&buildShotgunBlast>, nullptr},
     {"GrimVelkMech_PrecisionCutter", &abilityThunk<&buildPrecisionCutter>, nullptr},
     {"GrimVelkMech_Burnout", &abilityThunk<&buildBurnout>, nullptr},

@@ -5,9 +5,11 @@
 // post-boss boosts, the intro, the lockout, the persistent boss set and the
 // headlights), its spawn, intro, death and hit shake, its in-place rotate,
 // the laser slam, the shotgun blast, the precision cutter, the burnout
-// family, the boom beam, the bouncing blades, the hover and the turbo jet.
-// All 45 definitions are linked at start-up in table order; the rows whose
-// timelines are not scripted yet are linked empty.
+// family, the boom beam, the bouncing blades, the hover, the turbo jet, the
+// decisions that choose where to burn or beam from and the turbo-jet
+// openings toward the arena centre. All 45 definitions are linked at
+// start-up in table order; the rows whose timelines are not scripted yet
+// are linked empty.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -88,6 +90,15 @@ void burnoutConeFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::Ac
 bool hoverTargetReached(Kiv::Gameplay::TimelineContext& context);
 bool turboJetTargetReached(Kiv::Gameplay::TimelineContext& context);
 
+// The decisions' tests on the first selected actor's distance from the
+// owner (all three components); false with an empty selection.
+bool selectionWithin3(Kiv::Gameplay::TimelineContext& context);
+bool selectionBeyond8(Kiv::Gameplay::TimelineContext& context);
+bool selectionWithin10(Kiv::Gameplay::TimelineContext& context);
+bool selectionBeyond18(Kiv::Gameplay::TimelineContext& context);
+// From the ability's target position to the nearest "ArenaCenter".
+Kiv::Math::Vector3 arenaCenterOffset(Kiv::Gameplay::TimelineContext& context);
+
 // A blade's turn from the facing: uniform in [-35, 35) degrees, one draw.
 Kiv::Gameplay::ValueWord bladeSpread(Kiv::Gameplay::TimelineContext& context);
 
@@ -126,6 +137,12 @@ void buildHoverFirePatches(Kiv::Gameplay::CBuff* buff);
 void buildTurboJetFirePatches(Kiv::Gameplay::CBuff* buff);
 void buildHover(Kiv::Gameplay::CAbility* ability);
 void buildTurboJet(Kiv::Gameplay::CAbility* ability);
+void buildWillBurnout(Kiv::Gameplay::CAbility* ability);
+void buildWillBoomBeam(Kiv::Gameplay::CAbility* ability);
+void buildEnrageAbility(Kiv::Gameplay::CAbility* ability);
+void buildTurboJetBurnout(Kiv::Gameplay::CAbility* ability);
+void buildTurboJetBoomBeam(Kiv::Gameplay::CAbility* ability);
+void buildTurboJetBurnoutEnrage(Kiv::Gameplay::CAbility* ability);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
