@@ -399,19 +399,18 @@ void animation(G::Timeline& list, uint32_t hash, uint8_t flags = 0, bool atAttac
 // Aim (rate) at the current target, for the seconds (0: no limit).
 void aim(G::Timeline& list, float rate, float seconds = 0.0f)
 {
-    G::FacingParams record;
-    record.initWithMode(0);
-    record.setRate(G::makeFloatValue(rate));
-    record.setLifetime(seconds);
-    Steps::add(list, K::kSetFacingDirection, &record);
+    facing(list, G::makeFloatValue(rate), seconds);
 }
 
-// Aim and commit: the facing is fixed from here on.
-void aimAndCommit(G::Timeline& list)
+// Aim and commit: the facing is fixed from here on (the second option also
+// snaps it where a Part sets it).
+void aimAndCommit(G::Timeline& list, bool snap = false)
 {
     G::FacingParams record;
     record.initWithMode(0);
     record.setRate(G::makeFloatValue(0.0f));
+    if (snap)
+        record.setOptionB();
     record.clearOptionD();
     record.setSendCorrection();
     Steps::add(list, K::kSetFacingDirection, &record);
@@ -531,15 +530,7 @@ WarningIndicatorDef cutterRecord(bool cutting)
 void windUp(G::Timeline& list)
 {
     G::Timeline steps;
-    {
-        G::FacingParams commit;
-        commit.initWithMode(0);
-        commit.setRate(G::makeFloatValue(0.0f));
-        commit.setOptionB();
-        commit.clearOptionD();
-        commit.setSendCorrection();
-        Steps::add(steps, K::kSetFacingDirection, &commit);
-    }
+    aimAndCommit(steps, true);
     Steps::shaderFlash(steps, ThornKeep::flash(0.35f));
     animation(steps, kAnimBurnout);
     Steps::sound3D(steps, kBurnoutSound);
@@ -1166,16 +1157,10 @@ void buildLaserSlam(G::CAbility* ability)
         Steps::add(list, K::kSetFacingDirection, &aim);
     }
     Steps::wait(list, 0.2f);
-    {
-        // Aim and commit: the facing holds for the rest of the slam. (The
-        // first option turns the facing around, away from the target; the
-        // commit is the one every other attack of the mech uses.)
-        G::FacingParams commit;
-        commit.initWithMode(0);
-        commit.clearOptionD();
-        commit.setSendCorrection();
-        Steps::add(list, K::kSetFacingDirection, &commit);
-    }
+    // Aim and commit: the facing holds for the rest of the slam. (The first
+    // option would turn the facing around, away from the target; the commit
+    // is the one every other attack of the mech uses.)
+    aimAndCommit(list);
     const G::TypedValue32 rate = ThornKeep::attackRate();
     {
         G::PlayAnimationParams record;
@@ -1454,15 +1439,7 @@ void buildBoomBeam(G::CAbility* ability)
     }
     Steps::ownerBuffEvent(list, kBoomBeamEvent);
     Steps::wait(list, 0.2f);
-    {
-        G::FacingParams commit;
-        commit.initWithMode(0);
-        commit.setRate(G::makeFloatValue(0.0f));
-        commit.setOptionB();
-        commit.clearOptionD();
-        commit.setSendCorrection();
-        Steps::add(list, K::kSetFacingDirection, &commit);
-    }
+    aimAndCommit(list, true);
     animation(list, kAnimBoomBeam);
     Steps::sound3D(list, kBoomSound);
     {
