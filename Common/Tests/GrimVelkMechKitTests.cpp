@@ -76,6 +76,7 @@ StageOptions mechStage()
                       "Buff_Marker_DoNotTarget",
                       "Buff_AbilityWarningIndicator_Cone120",
                       "GrimVelkMech_HoverFirePatches",
+                      "GrimVelkMech_BouncingBlades_FireRicochetBlade",
                       "GrimVelkMech_TurboJetFirePatches",
                       "Buff_Engaged",
                       "Buff_Boss_Narrative_TeleportOut",
@@ -956,6 +957,51 @@ TEST_F(GrimVelkMechKit, AnOpeningWithoutAnArenaCentreMakesAllTenStepsThenQueuesI
     EXPECT_NEAR(playAndTime("GrimVelkMech_TurboJetBurnout", mpHero), 2.7f, 4.0f * kDelta);
     EXPECT_TRUE(CQueuedAbility::isQueuedOrRunning(mpMech, int32_t(hashFnv1a("GrimVelkMech_Burnout"))));
     EXPECT_FALSE(holds(mpMech, "GrimVelkMech_TurboJetFirePatches"));
+}
+
+TEST(MechRicochet, TheFallbackAimPointIsAWorldPointNearTheSource)
+{
+    struct Case {
+        const char* name;
+        Vector3 source;
+        Vector3 bearer;
+    };
+    const Case cases[] = {{"apart", {10.0f, 0.0f, 5.0f}, {2.0f, 0.0f, -1.0f}},
+                          {"far from the origin", {110.0f, 1.0f, 95.0f}, {100.0f, 1.0f, 100.0f}},
+                          {"the same place", {3.0f, 0.0f, 3.0f}, {3.0f, 0.0f, 3.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 50; ++i) {
+            const Vector3 aim = GrimVelkMech::ricochetAimPointFor(c.source, c.bearer);
+            const float dx = aim.x - c.source.x;
+            const float dz = aim.z - c.source.z;
+            EXPECT_LE(std::sqrt(dx * dx + dz * dz), 1.42f) << "within about one unit of the source";
+            EXPECT_EQ(aim.y, c.source.y);
+        }
+    }
+}
+
+TEST_F(GrimVelkMechKit, ARicochetWithAnUnregisteredSuffixedShotHurtsNobodyAndKeepsGoing)
+{
+    // Nothing applies the buff in the game; applied from the mech to the
+    // hero, its suffixed shot name is not registered: the throw at the hero
+    // (the one actor of another team near the mech) carries no scripted
+    // damage.
+    Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(mpHero, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    const float before = health(mpHero);
+    for (int32_t suffix : {0, -3, 2}) {
+        SCOPED_TRACE(suffix);
+        ActionApplyBuff(ActorReference(mpMech), ActorReference(mpHero),
+                        hashFnv1a("GrimVelkMech_BouncingBlades_FireRicochetBlade"), 0, 0, 0, 0, 1.0f, 1, 0.0f, 0.0f,
+                        0.0f, suffix, 0)
+            .execute(false);
+        run(5);
+        EXPECT_TRUE(holds(mpHero, "GrimVelkMech_BouncingBlades_FireRicochetBlade"));
+    }
+    run(150);
+    EXPECT_EQ(health(mpHero), before);
 }
 
 } // namespace

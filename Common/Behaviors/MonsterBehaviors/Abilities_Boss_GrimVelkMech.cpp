@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -1553,6 +1554,81 @@ void buildBladeShot(G::CShot* shot, void* presentation)
     shot->setMarked(1);
 }
 
+// ---- the ricochet ---------------------------------------------------------------------------
+
+void ricochetFilterFrom(G::CActor* source, G::ActorQuery& query)
+{
+    query.setTeamRelations(false, true, false, source);
+    query.setCircle(source->getPosition(), 150.0f);
+    query.addExcludedBuff(hashFnv1a("Buff_Marker_DoNotTarget"), false);
+}
+
+void ricochetTargetFilter(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* buff = context.buff();
+    G::CActor* source = buff ? G::findBuffSourceActor(buff->getOwnerBuff()) : nullptr;
+    if (source)
+        ricochetFilterFrom(source, query);
+}
+
+Vector3 ricochetAimPointFor(const Vector3& source, const Vector3& bearer)
+{
+    const Vector3 d{source.x - bearer.x, source.y - bearer.y, source.z - bearer.z};
+    const float squared = d.x * d.x + d.y * d.y + d.z * d.z;
+    const float length = std::sqrt(squared);
+    float nx = 1.0f;
+    float nz = 0.0f;
+    if (!(squared < 1e-4f || length < 1.1920929e-7f)) {
+        nx = d.x / length;
+        nz = d.z / length;
+    }
+    const float u1 = float(Kiv::Base::drawRandom()) * 0x1p-30f;
+    const float u2 = float(Kiv::Base::drawRandom()) * 0x1p-30f;
+    // The offset from the bearer, placed at the bearer: a world point near
+    // the source, along the line from the bearer to it.
+    return {bearer.x + d.x + nx * (u1 - 1.0f), bearer.y + d.y, bearer.z + d.z + nz * (u2 - 1.0f)};
+}
+
+Vector3 ricochetAimPoint(G::EvalContext& context)
+{
+    G::CBuff* buff = context.getOwnerBuff();
+    const G::CActor* source = buff ? G::findBuffSourceActor(buff) : nullptr;
+    const G::CActor* bearer = context.getBearer();
+    if (!source || !bearer)
+        return bearer ? bearer->getPosition() : Vector3{};
+    return ricochetAimPointFor(source->getPosition(), bearer->getPosition());
+}
+
+void buildFireRicochetBlade(G::CBuff* buff)
+{
+    if (!buff)
+        return;
+    // The shot named by the instance's integer A (its suffix never below 0).
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s%d", kBladeShot, std::max(Steps::firstIntOverride(buff), 0));
+    const uint32_t shot = hashFnv1a(name);
+    Steps::expandOnReapply(buff);
+    G::BuildingBlockList throwing;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&ricochetTargetFilter, 0);
+    G::TypedVector bearer;
+    bearer.setCallback(&AreaEffects::bearerPosition);
+    select.setOrigin(bearer);
+    Steps::block(throwing, hashFnv1a("BB_SelectActorsFromFilter"), &select);
+    G::BuildingBlockList atEach;
+    G::ShootProjectileParams each(shot, hashFnv1a("CenterBody"));
+    each.aimAtSelectedActors();
+    Steps::block(atEach, hashFnv1a("BB_ShootProjectile"), &each);
+    G::BuildingBlockList fallback;
+    G::ShootProjectileParams one(shot, hashFnv1a("CenterBody"));
+    G::TypedVector point;
+    point.setCallback(&ricochetAimPoint);
+    one.aimAtPoint(point);
+    Steps::block(fallback, hashFnv1a("BB_ShootProjectile"), &one);
+    Steps::ifBlock(throwing, Steps::selectionCount(0, 0), atEach, fallback);
+    addOperation(buff, G::OnApplyOrReapplyTrigger(), throwing);
+}
+
 // ---- hover and turbo jet --------------------------------------------------------------------
 
 bool hoverTargetReached(G::TimelineContext& context) { return firstSelectedReached(context, 2.0f, 120.0f); }
@@ -1871,7 +1947,7 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"GrimVelkMech_LaserVFX", &markerBuffThunk, nullptr},
     {"Buff_Boss_GrimVelkMech_BurnoutDamage", &buffThunk<&buildBurnoutDamage>, nullptr},
     {"Buff_Boss_GrimVelkMech_BurnoutIntervalCheck", &buffThunk<&buildBurnoutIntervalCheck>, nullptr},
-    {"GrimVelkMech_BouncingBlades_FireRicochetBlade", &markerBuffThunk, nullptr},
+    {"GrimVelkMech_BouncingBlades_FireRicochetBlade", &buffThunk<&buildFireRicochetBlade>, nullptr},
 };
 static_assert(std::size(gBuffs) == 21);
 

@@ -99,6 +99,14 @@ bool selectionBeyond18(Kiv::Gameplay::TimelineContext& context);
 // From the ability's target position to the nearest "ArenaCenter".
 Kiv::Math::Vector3 arenaCenterOffset(Kiv::Gameplay::TimelineContext& context);
 
+// The ricochet's targets: other teams than the buff's source S, within 150
+// of S, none carrying "Buff_Marker_DoNotTarget" (nothing without S).
+void ricochetFilterFrom(Kiv::Gameplay::CActor* source, Kiv::Gameplay::ActorQuery& query);
+void ricochetTargetFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+// The fallback throw's world point: within about one unit of the source,
+// on the line from the bearer to it (two draws).
+Kiv::Math::Vector3 ricochetAimPointFor(const Kiv::Math::Vector3& source, const Kiv::Math::Vector3& bearer);
+
 // A blade's turn from the facing: uniform in [-35, 35) degrees, one draw.
 Kiv::Gameplay::ValueWord bladeSpread(Kiv::Gameplay::TimelineContext& context);
 
@@ -137,6 +145,7 @@ void buildHoverFirePatches(Kiv::Gameplay::CBuff* buff);
 void buildTurboJetFirePatches(Kiv::Gameplay::CBuff* buff);
 void buildHover(Kiv::Gameplay::CAbility* ability);
 void buildTurboJet(Kiv::Gameplay::CAbility* ability);
+void buildFireRicochetBlade(Kiv::Gameplay::CBuff* buff);
 void buildWillBurnout(Kiv::Gameplay::CAbility* ability);
 void buildWillBoomBeam(Kiv::Gameplay::CAbility* ability);
 void buildEnrageAbility(Kiv::Gameplay::CAbility* ability);
