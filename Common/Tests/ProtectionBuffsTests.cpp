@@ -5,6 +5,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_GrimVelkMech.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/Behaviors/Upgrades/ArtifactBuffs.h"
@@ -295,6 +296,14 @@ const UnitLinks kUnits[] = {
          addTable(lines, "buff", Kiv::Solvane::Ruzz::links().mBuffs);
          addTable(lines, "ability", Kiv::Solvane::Ruzz::links().mAbilities);
          addTable(lines, "shot", Kiv::Solvane::Ruzz::links().mShots);
+         return lines;
+     }},
+    {"Boss_GrimVelkMech",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::GrimVelkMech::links().mBuffs);
+         addTable(lines, "ability", Kiv::Solvane::GrimVelkMech::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::GrimVelkMech::links().mShots);
          return lines;
      }},
     {"Boss_Mirefang",

@@ -135,7 +135,6 @@ constexpr LaterFamily kLaterAbilityFamilies[] = {
     {"Quimbert_", "enemies II"},
     {"Astral_", "boss abilities I"},
     {"Zorva_", "boss abilities I"},
-    {"GrimVelkMech_", "boss abilities I"},
     {"Mirefang_", "boss abilities II"},
     {"Mire_Ambush_", "boss abilities II"},
     {"Boss_Morthane_", "boss abilities II"},
