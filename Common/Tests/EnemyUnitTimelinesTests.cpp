@@ -154,12 +154,13 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {RatAbilities::links().mAbilities, "Rat_Attack_Melee_Rabid", 16},
         {RatAbilities::links().mAbilities, "Rat_Attack_Melee_Carrier", 16},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe", 18},
+        {GrimVelkCrossbow::links().mAbilities, "Crossbow_AimedShot", 28},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier", 25},
         {SuperSoldier::links().mAbilities, "GracefulDespawn_SuperSoldier", 14},
     };
     std::ostringstream out;
-    out << "# Each scripted enemy definition of the Nibbot, rat, GrimVelk axe and super\n"
-           "# soldier units: its elements in order, each with its record.\n";
+    out << "# Each scripted enemy definition of the Nibbot, rat, GrimVelk axe and crossbow\n"
+           "# and super soldier units: its elements in order, each with its record.\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
         const std::vector<std::string> lines = build(c.mTable, c.mpName);
