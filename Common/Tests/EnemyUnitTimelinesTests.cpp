@@ -155,6 +155,9 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {RatAbilities::links().mAbilities, "Rat_Attack_Melee_Carrier", 16},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe", 18},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_AimedShot", 28},
+        {GrimVelkCrossbow::links().mAbilities, "Crossbow_SplitShot", 20},
+        {GrimVelkCrossbow::links().mAbilities, "Crossbow_RapidFire", 18},
+        {GrimVelkCrossbow::links().mAbilities, "Crossbow_Jump", 27},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier", 25},
         {SuperSoldier::links().mAbilities, "GracefulDespawn_SuperSoldier", 14},
     };

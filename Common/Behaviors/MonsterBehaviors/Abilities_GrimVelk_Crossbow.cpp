@@ -44,9 +44,9 @@ G::ShotDefinitionRecord gShots[] = {
 };
 G::AbilityDefinitionRecord gAbilities[] = {
     {"Crossbow_AimedShot", &abilityThunk<&buildAimedShot>, nullptr},
-    {"Crossbow_RapidFire", &unscriptedAbilityThunk, nullptr},
-    {"Crossbow_SplitShot", &unscriptedAbilityThunk, nullptr},
-    {"Crossbow_Jump", &unscriptedAbilityThunk, nullptr},
+    {"Crossbow_RapidFire", &abilityThunk<&buildRapidFire>, nullptr},
+    {"Crossbow_SplitShot", &abilityThunk<&buildSplitShot>, nullptr},
+    {"Crossbow_Jump", &abilityThunk<&buildJump>, nullptr},
 };
 static_assert(std::size(gShots) == std::size(kBolts) && std::size(gAbilities) == 4);
 
@@ -113,6 +113,13 @@ G::PfxParams chargeEffect(float seconds)
     return pfx;
 }
 
+G::SoundParams heldSound(const char* path)
+{
+    G::SoundParams sound = ThornKeep::sound(path);
+    sound.setStopAtFinish();
+    return sound;
+}
+
 G::PfxParams muzzleFlash()
 {
     G::PfxParams pfx;
@@ -122,7 +129,7 @@ G::PfxParams muzzleFlash()
     return pfx;
 }
 
-G::ShootProjectileParams bolt(const char* shot, uint32_t locator, float speedOffset, float yaw)
+G::ShootProjectileParams boltLaunch(const char* shot, uint32_t locator, float speedOffset, float yaw)
 {
     G::ShootProjectileParams shoot(Kiv::Base::hashFnv1a(shot), locator);
     shoot.aimAlongFacing();

@@ -5,6 +5,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -31,6 +32,8 @@ constexpr const char* kMuzzleFlash =
     "build://Effects/Characters/Enemies/GrimVelk/GrimVelk_CrossbowMuzzleFlash/GrimVelk_CrossbowMuzzleFlash.pfx";
 constexpr const char* kStreamer = "build://Effects/Common/Energy/Energy_Streamer/Energy_Streamer.pfx";
 constexpr const char* kDebugEvent = "event:/DEBUG/BEEPS/DEBUG_EVENT";
+// The jump's landing zone.
+constexpr const char* kOozeNova = "*AOE_Ooze_Nova*";
 
 // A bolt flies straight toward the point kBoltReach from its fighter on the
 // line through its aim point, for at most kBoltLifetime s, and hits the
@@ -79,16 +82,20 @@ constexpr float kStraightAhead = -500.0f;
 
 // The charge glowing on the right hand for `seconds`, following it.
 Kiv::Gameplay::PfxParams chargeEffect(float seconds);
+// An FMOD event on the fighter that stops when the ability ends.
+Kiv::Gameplay::SoundParams heldSound(const char* path);
 // The muzzle flash at the crossbow's "Muzzle".
 Kiv::Gameplay::PfxParams muzzleFlash();
 // One bolt of the named definition along the facing from the locator; the
 // speed offset and the yaw pair {yaw, 0} only when not 0.
-Kiv::Gameplay::ShootProjectileParams bolt(const char* shot, uint32_t locator, float speedOffset = 0.0f,
-                                          float yaw = 0.0f);
+Kiv::Gameplay::ShootProjectileParams boltLaunch(const char* shot, uint32_t locator, float speedOffset = 0.0f,
+                                                float yaw = 0.0f);
 // A line 75 long of style 3, `seconds` times the attack-time scale; on the
 // fighter itself, or carried by its own locator turned by `angle`.
 Kiv::Gameplay::TimelineElementList lineWarning(float halfWidth, float seconds, float opacity, bool onOwner,
                                                float angle);
+// The split shot's slowing of a bolt `yaw` degrees off the facing.
+float splitSpeedOffset(float yaw);
 // One AB_BehaviorList holding the list (null when not created).
 Kiv::Gameplay::TimelineElement* sequenceOf(Kiv::Gameplay::TimelineElementList list);
 

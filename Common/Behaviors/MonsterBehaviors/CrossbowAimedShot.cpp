@@ -36,13 +36,6 @@ constexpr AimedTier kTiers[ThornKeep::kTierCount] = {
 // The Champion's side bolts trail the centre one.
 constexpr float kSideBoltOffset = -7.5f;
 
-G::SoundParams held(const char* path)
-{
-    G::SoundParams sound = ThornKeep::sound(path);
-    sound.setStopAtFinish();
-    return sound;
-}
-
 void appendElement(G::Timeline& list, uint32_t kind, const void* record)
 {
     list.append(G::createTimelineElement(kind, record));
@@ -53,21 +46,21 @@ void appendBolts(G::Timeline& list, uint32_t tier)
     const char* shot = kBolts[tier].mpName;
     switch (tier) {
     case ThornKeep::kPlain: {
-        const G::ShootProjectileParams centre = bolt(shot, kShotDefault);
+        const G::ShootProjectileParams centre = boltLaunch(shot, kShotDefault);
         appendElement(list, K::kShootProjectile, &centre);
         break;
     }
     case ThornKeep::kElite1: {
-        const G::ShootProjectileParams left = bolt(shot, kPairLeft);
-        const G::ShootProjectileParams right = bolt(shot, kPairRight);
+        const G::ShootProjectileParams left = boltLaunch(shot, kPairLeft);
+        const G::ShootProjectileParams right = boltLaunch(shot, kPairRight);
         appendElement(list, K::kShootProjectile, &left);
         appendElement(list, K::kShootProjectile, &right);
         break;
     }
     default: {
-        const G::ShootProjectileParams centre = bolt(shot, kShotDefault);
-        const G::ShootProjectileParams left = bolt(shot, kOuterLeft, kSideBoltOffset);
-        const G::ShootProjectileParams right = bolt(shot, kOuterRight, kSideBoltOffset);
+        const G::ShootProjectileParams centre = boltLaunch(shot, kShotDefault);
+        const G::ShootProjectileParams left = boltLaunch(shot, kOuterLeft, kSideBoltOffset);
+        const G::ShootProjectileParams right = boltLaunch(shot, kOuterRight, kSideBoltOffset);
         appendElement(list, K::kShootProjectile, &centre);
         appendElement(list, K::kShootProjectile, &left);
         appendElement(list, K::kShootProjectile, &right);
@@ -86,7 +79,7 @@ void buildAimedShot(G::CAbility* ability)
     G::AbilityIfParams turns[ThornKeep::kTierCount];
     G::AbilityIfParams warnings[ThornKeep::kTierCount];
     G::AbilityIfParams volleys[ThornKeep::kTierCount];
-    const G::SoundParams prep = held(kPrep);
+    const G::SoundParams prep = heldSound(kPrep);
     for (uint32_t tier = 0; tier < ThornKeep::kTierCount; ++tier) {
         turns[tier].mpCondition = ThornKeep::gate(ThornKeep::Tier(tier));
         G::FacingParams track;
@@ -101,7 +94,7 @@ void buildAimedShot(G::CAbility* ability)
             sequenceOf(lineWarning(kTiers[tier].mHalfWidth, 2.2f, 1.0f, true, kStraightAhead)));
 
         volleys[tier].mpCondition = ThornKeep::gate(ThornKeep::Tier(tier));
-        const G::SoundParams fire = held(kTiers[tier].mpFireSound);
+        const G::SoundParams fire = heldSound(kTiers[tier].mpFireSound);
         appendElement(volleys[tier].mThen, K::kSound3D, &fire);
         appendBolts(volleys[tier].mThen, tier);
     }
