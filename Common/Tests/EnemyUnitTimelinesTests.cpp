@@ -160,6 +160,8 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_Jump", 27},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier", 25},
         {SuperSoldier::links().mAbilities, "GracefulDespawn_SuperSoldier", 14},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_Slam", 26},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_Stomp", 21},
     };
     std::ostringstream out;
     out << "# Each scripted enemy definition of the Nibbot, rat, GrimVelk axe and crossbow\n"

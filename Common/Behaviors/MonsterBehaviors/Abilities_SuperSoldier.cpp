@@ -23,8 +23,8 @@ constexpr auto kUnscriptedShot = &unscriptedShotThunk;
 G::AbilityDefinitionRecord gAbilities[] = {
     {kSpawn, &abilityThunk<&buildSpawn>, nullptr},
     {kDespawn, &abilityThunk<&buildDespawn>, nullptr},
-    {"SuperSoldier_Slam", kUnscripted, nullptr},
-    {"SuperSoldier_Stomp", kUnscripted, nullptr},
+    {"SuperSoldier_Slam", &abilityThunk<&buildSlam>, nullptr},
+    {"SuperSoldier_Stomp", &abilityThunk<&buildStomp>, nullptr},
     {"SuperSoldier_Jump", kUnscripted, nullptr},
     {"SuperSoldier_Leap", kUnscripted, nullptr},
     {"SuperSoldier_LeapDischarge", kUnscripted, nullptr},

@@ -4,6 +4,7 @@
 // abilities and nine shots, linked at start-up in the unit's table order;
 // the definitions this unit does not script yet are linked with empty
 // builders, so every name the data uses is found.
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -43,7 +44,18 @@ constexpr float kSolidAt = 2.6f;
 constexpr float kFreeAt = 3.0f;
 constexpr float kWarningSeconds = 3.1999998f;
 
+// The ground attacks hit 8 times the power scale; their warnings last
+// 1.0 s whatever the attack-time scale.
+constexpr float kGroundDamage = 8.0f;
+constexpr float kGroundWarningSeconds = 1.0f;
+
 void buildSpawn(Kiv::Gameplay::CAbility* ability);
+void buildSlam(Kiv::Gameplay::CAbility* ability);
+void buildStomp(Kiv::Gameplay::CAbility* ability);
+// The warning indicator on the soldier itself, removed at the run's end:
+// the radius and the two further sizes, style 3, and the locator it is
+// drawn at (none for an empty name).
+Kiv::Gameplay::ApplyBuffParams groundWarning(float radius, float second, float third, const char* locator);
 void buildDespawn(Kiv::Gameplay::CAbility* ability);
 void buildRocketPunchShot(Kiv::Gameplay::CShot* shot, void* presentation);
 
