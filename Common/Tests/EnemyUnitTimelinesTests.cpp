@@ -162,6 +162,8 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {SuperSoldier::links().mAbilities, "GracefulDespawn_SuperSoldier", 14},
         {SuperSoldier::links().mAbilities, "SuperSoldier_Slam", 26},
         {SuperSoldier::links().mAbilities, "SuperSoldier_Stomp", 21},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_Beam", 22},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_TriBeam", 26},
     };
     std::ostringstream out;
     out << "# Each scripted enemy definition of the Nibbot, rat, GrimVelk axe and crossbow\n"

@@ -5,6 +5,7 @@
 // the definitions this unit does not script yet are linked with empty
 // builders, so every name the data uses is found.
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -49,9 +50,20 @@ constexpr float kWarningSeconds = 3.1999998f;
 constexpr float kGroundDamage = 8.0f;
 constexpr float kGroundWarningSeconds = 1.0f;
 
+// The head beams: 14 long; the warning for 0.9 s times the attack-time
+// scale, the damaging beam 10 per second for 2 s whatever the scale.
+constexpr float kBeamLength = 14.0f;
+constexpr float kBeamWarningSeconds = 0.9f;
+constexpr float kBeamDamagePerSecond = 10.0f;
+constexpr float kBeamSeconds = 2.0f;
+
 void buildSpawn(Kiv::Gameplay::CAbility* ability);
 void buildSlam(Kiv::Gameplay::CAbility* ability);
 void buildStomp(Kiv::Gameplay::CAbility* ability);
+void buildBeam(Kiv::Gameplay::CAbility* ability);
+void buildTriBeam(Kiv::Gameplay::CAbility* ability);
+// An FMOD event on the soldier that stops when the ability ends.
+Kiv::Gameplay::SoundParams heldSound(const char* path);
 // The warning indicator on the soldier itself, removed at the run's end:
 // the radius and the two further sizes, style 3, and the locator it is
 // drawn at (none for an empty name).

@@ -35,13 +35,6 @@ constexpr const char* kStompImpact = "event:/Combat/ENEMIES/SuperSoldier/Combat_
 constexpr float kSlamRadius = 2.2f;
 constexpr float kStompRadius = 3.3f;
 
-G::SoundParams heldSound(const char* path)
-{
-    G::SoundParams sound = ThornKeep::sound(path);
-    sound.setStopAtFinish();
-    return sound;
-}
-
 G::PfxParams charge(const char* joint, float size)
 {
     G::PfxParams pfx;
@@ -108,6 +101,13 @@ void appendFlat(G::Timeline& list, G::TimelineElementList& elements)
 }
 
 } // namespace
+
+G::SoundParams heldSound(const char* path)
+{
+    G::SoundParams sound = ThornKeep::sound(path);
+    sound.setStopAtFinish();
+    return sound;
+}
 
 G::ApplyBuffParams groundWarning(float radius, float second, float third, const char* locator)
 {
