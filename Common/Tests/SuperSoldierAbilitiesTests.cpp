@@ -6,10 +6,12 @@
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingElement.h"
+#include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +141,32 @@ TEST_F(SuperSoldierAbilitiesTest, OnlyTheChampionTurnsFasterAroundItsBeams)
             EXPECT_FLOAT_EQ(others->mParams.mLifetime, expected[i].mHold);
         }
     }
+}
+
+// The barrage harms nobody: no shot, query or hit; its waits, all scaled,
+// come to 3.2 s (the blasts at 1.7, 2.1 and 2.5 times the scale).
+TEST_F(SuperSoldierAbilitiesTest, TheBarrageOnlyHoldsTheSoldierForItsBlasts)
+{
+    const auto root = build("SuperSoldier_Barrage");
+    ASSERT_EQ(root.size(), 25u);
+    float seconds = 0.0f;
+    std::vector<float> waits;
+    for (const G::TimelineElement* e : root) {
+        EXPECT_EQ(dynamic_cast<const G::AB_ShootProjectile*>(e), nullptr);
+        EXPECT_EQ(dynamic_cast<const G::AB_SelectActorsFromFilter*>(e), nullptr);
+        EXPECT_EQ(dynamic_cast<const AB_DealDamage*>(e), nullptr);
+        if (const auto* time = dynamic_cast<const G::AB_Time*>(e)) {
+            EXPECT_NE(time->mDuration.mFactor.kind(), G::kValueNone);
+            seconds += constantOr0(time->mDuration.mValue);
+            waits.push_back(seconds);
+        }
+    }
+    EXPECT_EQ(waits.size(), 5u);
+    ASSERT_GE(waits.size(), 3u);
+    EXPECT_FLOAT_EQ(waits[0], 1.7f);
+    EXPECT_FLOAT_EQ(waits[1], 2.1f);
+    EXPECT_FLOAT_EQ(waits[2], 2.5f);
+    EXPECT_NEAR(seconds, 3.2f, 1e-5f);
 }
 
 } // namespace

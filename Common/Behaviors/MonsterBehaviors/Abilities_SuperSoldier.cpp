@@ -31,7 +31,7 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"SuperSoldier_RocketPunch", kUnscripted, nullptr},
     {"SuperSoldier_Beam", &abilityThunk<&buildBeam>, nullptr},
     {"SuperSoldier_TriBeam", &abilityThunk<&buildTriBeam>, nullptr},
-    {"SuperSoldier_Barrage", kUnscripted, nullptr},
+    {"SuperSoldier_Barrage", &abilityThunk<&buildBarrage>, nullptr},
     {"SuperSoldier_RocketArray", kUnscripted, nullptr},
     {"SuperSoldier_RocketSalvo", kUnscripted, nullptr},
 };

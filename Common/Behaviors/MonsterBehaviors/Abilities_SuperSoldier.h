@@ -62,6 +62,7 @@ void buildSlam(Kiv::Gameplay::CAbility* ability);
 void buildStomp(Kiv::Gameplay::CAbility* ability);
 void buildBeam(Kiv::Gameplay::CAbility* ability);
 void buildTriBeam(Kiv::Gameplay::CAbility* ability);
+void buildBarrage(Kiv::Gameplay::CAbility* ability);
 // An FMOD event on the soldier that stops when the ability ends.
 Kiv::Gameplay::SoundParams heldSound(const char* path);
 // The warning indicator on the soldier itself, removed at the run's end:
