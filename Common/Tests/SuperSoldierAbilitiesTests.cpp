@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -167,6 +168,35 @@ TEST_F(SuperSoldierAbilitiesTest, TheBarrageOnlyHoldsTheSoldierForItsBlasts)
     EXPECT_FLOAT_EQ(waits[1], 2.1f);
     EXPECT_FLOAT_EQ(waits[2], 2.5f);
     EXPECT_NEAR(seconds, 3.2f, 1e-5f);
+}
+
+// The punch: its hitbox shot along the facing, 6 units at 30 per second
+// (0.2 s whatever the scale), then 15 on the circle 2.37 ahead, the
+// selection kept to the end of the run.
+TEST_F(SuperSoldierAbilitiesTest, ThePunchDashesSixUnitsAndStrikesAheadOfTheSoldier)
+{
+    const auto root = build("SuperSoldier_RocketPunch");
+    ASSERT_EQ(root.size(), 25u);
+    const auto* shoot = dynamic_cast<const G::AB_ShootProjectile*>(root[10]);
+    ASSERT_NE(shoot, nullptr);
+    EXPECT_EQ(shoot->mParams.mShot.constant(), 0x895b195fu);
+    EXPECT_EQ(shoot->mParams.mLaunchLocator.constant(), 0xb352f3a3u);
+    EXPECT_EQ(shoot->mParams.mAimMode, G::ShootProjectileParams::kAimAlongFacing);
+    const auto* dash = dynamic_cast<const G::AB_Dash*>(root[14]);
+    ASSERT_NE(dash, nullptr);
+    EXPECT_EQ(dash->mParams.mRateMode, G::DashParams::kRateSpeed);
+    EXPECT_FLOAT_EQ(constantOr0(dash->mParams.mRate), 30.0f);
+    EXPECT_FLOAT_EQ(constantOr0(dash->mParams.mDistance), 6.0f);
+    EXPECT_EQ(dash->mParams.mbSkipWallCheck, 0);
+    const auto* select = dynamic_cast<const G::AB_SelectActorsFromFilter*>(root[20]);
+    ASSERT_NE(select, nullptr);
+    EXPECT_FLOAT_EQ(constantOr0(select->mParams.mRadius), 2.8f);
+    EXPECT_FLOAT_EQ(constantOr0(select->mParams.mForwardOffset), 2.37f);
+    EXPECT_EQ(select->mParams.mOriginLocator, 0u);
+    const auto* deal = dynamic_cast<const AB_DealDamage*>(root[21]);
+    ASSERT_NE(deal, nullptr);
+    EXPECT_FLOAT_EQ(constantOr0(deal->mParams.mAmount), 15.0f);
+    EXPECT_NE(dynamic_cast<const G::AB_Time*>(root[22]), nullptr);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"SuperSoldier_Jump", kUnscripted, nullptr},
     {"SuperSoldier_Leap", kUnscripted, nullptr},
     {"SuperSoldier_LeapDischarge", kUnscripted, nullptr},
-    {"SuperSoldier_RocketPunch", kUnscripted, nullptr},
+    {"SuperSoldier_RocketPunch", &abilityThunk<&buildRocketPunch>, nullptr},
     {"SuperSoldier_Beam", &abilityThunk<&buildBeam>, nullptr},
     {"SuperSoldier_TriBeam", &abilityThunk<&buildTriBeam>, nullptr},
     {"SuperSoldier_Barrage", &abilityThunk<&buildBarrage>, nullptr},

@@ -57,7 +57,18 @@ constexpr float kBeamWarningSeconds = 0.9f;
 constexpr float kBeamDamagePerSecond = 10.0f;
 constexpr float kBeamSeconds = 2.0f;
 
+// The rocket punch: a line 11.17 long and 2.8 wide, a dash of 6 at 30 per
+// second, an impact of radius 2.8 (grown by Projection) 2.37 ahead for 15
+// times the power scale.
+constexpr float kPunchLineLength = 11.17f;
+constexpr float kPunchRadius = 2.8f;
+constexpr float kPunchDistance = 6.0f;
+constexpr float kPunchSpeed = 30.0f;
+constexpr float kPunchImpactAhead = 2.37f;
+constexpr float kPunchImpactDamage = 15.0f;
+
 void buildSpawn(Kiv::Gameplay::CAbility* ability);
+void buildRocketPunch(Kiv::Gameplay::CAbility* ability);
 void buildSlam(Kiv::Gameplay::CAbility* ability);
 void buildStomp(Kiv::Gameplay::CAbility* ability);
 void buildBeam(Kiv::Gameplay::CAbility* ability);

@@ -7,6 +7,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_ThornKeep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_SuperSoldier.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
+#include "Common/Behaviors/MonsterBehaviors/EnemyTimeline.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Blocks/TargetQueries.h"
 #include "Common/Helpers/EnemyScaling.h"
@@ -85,21 +86,6 @@ G::TimelineElementList strikeAfterSelect(const char* locator, float radius, G::T
     return out;
 }
 
-// Moves the list's elements, in order, to the end of the timeline: the
-// strike's elements stand flat in the attack's own list.
-void appendFlat(G::Timeline& list, G::TimelineElementList& elements)
-{
-    G::TimelineElement* next = elements.mpFirst;
-    while (next) {
-        G::TimelineElement* element = next;
-        next = element->mpNext;
-        element->mpNext = nullptr;
-        list.append(element);
-    }
-    elements.mpFirst = elements.mpLast = nullptr;
-    elements.mCount = 0;
-}
-
 } // namespace
 
 G::SoundParams heldSound(const char* path)
@@ -161,8 +147,8 @@ void buildSlam(G::CAbility* ability)
                ElementRecord{K::kPlayPfx, &impactLeft}, ElementRecord{K::kPlayPfx, &impactRight}});
     // The two circles are flat in the timeline: the left one resolves fully
     // before the right one, in the same tick.
-    appendFlat(list, leftStrike);
-    appendFlat(list, rightStrike);
+    EnemyTimeline::appendFlat(list, leftStrike);
+    EnemyTimeline::appendFlat(list, rightStrike);
     AttackStep::appendTimelineElements(list, {ElementRecord{K::kTime, &recover},
                                               ElementRecord{K::kLockAbilities, &ThornKeep::kReleaseAbilities},
                                               ElementRecord{K::kLockMovement, &ThornKeep::kUnlockMovement}});
@@ -198,7 +184,7 @@ void buildStomp(G::CAbility* ability)
                ElementRecord{K::kApplyBuff, &warning}, ElementRecord{K::kTime, &windup},
                ElementRecord{K::kCallback, &marker}, ElementRecord{K::kSound3D, &crash},
                ElementRecord{K::kShakeCamera, &shake}, ElementRecord{K::kPlayPfx, &landing}});
-    appendFlat(list, hit);
+    EnemyTimeline::appendFlat(list, hit);
     AttackStep::appendTimelineElements(list, {ElementRecord{K::kTime, &recover},
                                               ElementRecord{K::kLockAbilities, &ThornKeep::kReleaseAbilities},
                                               ElementRecord{K::kLockMovement, &ThornKeep::kUnlockMovement}});
