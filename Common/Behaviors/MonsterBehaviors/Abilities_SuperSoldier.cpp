@@ -3,6 +3,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_SuperSoldier.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/MonsterBehaviors/RocketArray.h"
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Statics/GameStatics.h"
@@ -32,7 +33,7 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"SuperSoldier_Beam", &abilityThunk<&buildBeam>, nullptr},
     {"SuperSoldier_TriBeam", &abilityThunk<&buildTriBeam>, nullptr},
     {"SuperSoldier_Barrage", &abilityThunk<&buildBarrage>, nullptr},
-    {"SuperSoldier_RocketArray", kUnscripted, nullptr},
+    {"SuperSoldier_RocketArray", &abilityThunk<&RocketArray::build>, nullptr},
     {"SuperSoldier_RocketSalvo", kUnscripted, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
