@@ -167,6 +167,7 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {SuperSoldier::links().mAbilities, "SuperSoldier_Barrage", 25},
         {SuperSoldier::links().mAbilities, "SuperSoldier_RocketPunch", 25},
         {SuperSoldier::links().mAbilities, "SuperSoldier_RocketArray", 19},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_Jump", 16},
     };
     std::ostringstream out;
     out << "# Each scripted enemy definition of the Nibbot, rat, GrimVelk axe and crossbow\n"

@@ -26,7 +26,7 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {kDespawn, &abilityThunk<&buildDespawn>, nullptr},
     {"SuperSoldier_Slam", &abilityThunk<&buildSlam>, nullptr},
     {"SuperSoldier_Stomp", &abilityThunk<&buildStomp>, nullptr},
-    {"SuperSoldier_Jump", kUnscripted, nullptr},
+    {"SuperSoldier_Jump", &abilityThunk<&buildJump>, nullptr},
     {"SuperSoldier_Leap", kUnscripted, nullptr},
     {"SuperSoldier_LeapDischarge", kUnscripted, nullptr},
     {"SuperSoldier_RocketPunch", &abilityThunk<&buildRocketPunch>, nullptr},

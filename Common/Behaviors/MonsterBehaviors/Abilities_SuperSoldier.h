@@ -69,6 +69,7 @@ constexpr float kPunchImpactDamage = 15.0f;
 
 void buildSpawn(Kiv::Gameplay::CAbility* ability);
 void buildRocketPunch(Kiv::Gameplay::CAbility* ability);
+void buildJump(Kiv::Gameplay::CAbility* ability);
 void buildSlam(Kiv::Gameplay::CAbility* ability);
 void buildStomp(Kiv::Gameplay::CAbility* ability);
 void buildBeam(Kiv::Gameplay::CAbility* ability);
