@@ -152,6 +152,17 @@ ElementList buildCircle(const WarningIndicatorDef& def, bool withThorn, RadiusSc
     return strike(create("AB_SelectActorsFromFilter", &select), damage(def, withThorn, def.mDamageOptions));
 }
 
+ElementList buildCircleKeepingSelection(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale)
+{
+    SelectActorsParams select = areaSelect(def, def.mRadius, scale);
+    select.setOriginLocator(def.mpLocator);
+    const DealDamageParams deal = damage(def, withThorn, def.mDamageOptions);
+    ElementList list;
+    list.append(create("AB_SelectActorsFromFilter", &select));
+    list.append(create("AB_DealDamage", &deal));
+    return list;
+}
+
 ElementList buildCircleWithPfx(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale)
 {
     SelectActorsParams select = areaSelect(def, def.mRadius, scale);

@@ -56,6 +56,9 @@ ElementList fromDefinitionLine(const WarningIndicatorDef& def, bool withThorn, f
 ElementList fromDefinition(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale = &radiusScale);
 
 ElementList buildCircle(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale = &radiusScale);
+// The same without the clear: [select, deal damage]; the selection stays.
+ElementList buildCircleKeepingSelection(const WarningIndicatorDef& def, bool withThorn,
+                                        RadiusScaleFn scale = &radiusScale);
 ElementList buildCircleWithPfx(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale = &radiusScale);
 ElementList buildLine(const WarningIndicatorDef& def, bool withThorn, const Kiv::Gameplay::TypedValue32& rotation,
                       RadiusScaleFn scale = &radiusScale);

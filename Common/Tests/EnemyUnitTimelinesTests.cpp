@@ -154,12 +154,24 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {RatAbilities::links().mAbilities, "Rat_Attack_Melee_Rabid", 16},
         {RatAbilities::links().mAbilities, "Rat_Attack_Melee_Carrier", 16},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe", 18},
+        {GrimVelkCrossbow::links().mAbilities, "Crossbow_AimedShot", 28},
+        {GrimVelkCrossbow::links().mAbilities, "Crossbow_SplitShot", 20},
+        {GrimVelkCrossbow::links().mAbilities, "Crossbow_RapidFire", 18},
+        {GrimVelkCrossbow::links().mAbilities, "Crossbow_Jump", 27},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier", 25},
         {SuperSoldier::links().mAbilities, "GracefulDespawn_SuperSoldier", 14},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_Slam", 26},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_Stomp", 21},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_Beam", 22},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_TriBeam", 26},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_Barrage", 25},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_RocketPunch", 25},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_RocketArray", 19},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_Jump", 16},
     };
     std::ostringstream out;
-    out << "# Each scripted enemy definition of the Nibbot, rat, GrimVelk axe and super\n"
-           "# soldier units: its elements in order, each with its record.\n";
+    out << "# Each scripted enemy definition of the Nibbot, rat, GrimVelk axe and crossbow\n"
+           "# and super soldier units: its elements in order, each with its record.\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
         const std::vector<std::string> lines = build(c.mTable, c.mpName);

@@ -295,8 +295,12 @@ TEST(MinionTreesTest, GrimVelkFightersByDistance)
         {"axe, nobody within 19: nothing", "GV_Axe", 25, 60, {}, false},
         {"axe, enemy within 4: always the spin", "GV_Axe", 3, 60, {"GrimVelk_Axe_Spin"}, false},
         {"axe, enemy at 10: the jump", "GV_Axe", 10, 60, {"GrimVelk_Axe_Jump"}, false},
-        {"crossbow, enemy at 5: leap and shot in one tick", "GV_Crossbow", 5, 1,
-         {"Crossbow_Jump", "GV_Crossbow_AimedShot"}, true},
+        // The leap blocks the fighter's other abilities and locks it from its
+        // first element: the shot and the walk wait for it. Beyond the leap's
+        // reach the shot plays and the approach still runs in that tick.
+        {"crossbow, enemy at 5: the leap holds the fighter", "GV_Crossbow", 5, 1, {"Crossbow_Jump"}, false},
+        {"crossbow, enemy at 10: shot and walk in one tick", "GV_Crossbow", 10, 1, {"GV_Crossbow_AimedShot"},
+         true},
         {"mace, enemy at 6: whip and walk in one tick", "GV_Mace", 6, 1, {"Quimbert_Whip"}, true},
         {"polearm, enemy at 1.5: strike", "GV_Polearm", 1.5f, 1, {"GrimVelk_Polearm_Attack_Default"}, false},
     };

@@ -100,7 +100,8 @@ TEST_F(ShippedEffects, EveryZoneTheContentPlacesDealsDamage)
 {
     for (const char* name : {"*AOE_Flame_Zone_Default*", "*AOE_ShadowFlame_Nova*", "*AOE_ShadowFlame_Zone_Expanding*",
                              "*AOE_ShadowFlame_Wall_Shrinking*", "*AOE_Flame_Wall*", "*AOE_Flame_Wall_Tazlo*",
-                             "*AOE_ShadowFlame_Wall*", "*AOE_Flame_Strike_Default*", LightningStorm::kStrikeRecord}) {
+                             "*AOE_ShadowFlame_Wall*", "*AOE_Flame_Strike_Default*", LightningStorm::kStrikeRecord,
+                             "*AOE_Ooze_Nova*"}) {
         SCOPED_TRACE(name);
         const DesignRecord aoe = record(name, "AOE", Areas::AoeLayout::kSize);
         ASSERT_TRUE(aoe.isValid());

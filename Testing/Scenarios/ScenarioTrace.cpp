@@ -1127,6 +1127,12 @@ const std::vector<Scenario>& allScenarios()
          "Nibbot's despawn, the death's blast and the harmless self-destruct; presentation lines and every frame "
          "the peer receives in hex; its frames replay in a client world",
          &runNibbotBasics, &replayNibbotBasics},
+        {"crossbow-volleys",
+         "the GrimVelk crossbow fighter's aimed shot, split shot, rapid fire and jump on a host with one remote peer "
+         "on a flat floor, per tier: the timelines as built, the warnings, the bolts and their hits at their times, "
+         "the aimed shot under three attack-speed stacks, the leap and its ooze nova, the abilities without a "
+         "target; presentation lines and every frame the peer receives in hex; its frames replay in a client world",
+         &runCrossbowVolleys, &replayCrossbowVolleys},
         {"nibbot-melee",
          "the Nibbots' bites, charges and leaps on a host with one remote peer on a flat floor: the timelines as "
          "built, each bite's cone and damage at its time, a nibble under three attack-speed stacks, the lunge and "

@@ -367,6 +367,8 @@ void runRatBasics(ScenarioTrace& trace);
 void replayRatBasics(ScenarioTrace& trace, const std::string& frames);
 void runNibbotBasics(ScenarioTrace& trace);
 void replayNibbotBasics(ScenarioTrace& trace, const std::string& frames);
+void runCrossbowVolleys(ScenarioTrace& trace);
+void replayCrossbowVolleys(ScenarioTrace& trace, const std::string& frames);
 void runNibbotMelee(ScenarioTrace& trace);
 void replayNibbotMelee(ScenarioTrace& trace, const std::string& frames);
 void runNibbotBeams(ScenarioTrace& trace);

@@ -130,8 +130,6 @@ constexpr LaterFamily kLaterAbilityFamilies[] = {
     {"GrimVelk_Axe_", "enemies II"},
     {"GrimVelk_Mace_", "enemies II"},
     {"GrimVelk_Polearm_", "enemies II"},
-    {"GV_Crossbow_", "enemies II"},
-    {"Crossbow_", "enemies II"},
     {"Quimbert_", "enemies II"},
     {"Astral_", "boss abilities I"},
     {"Zorva_", "boss abilities I"},

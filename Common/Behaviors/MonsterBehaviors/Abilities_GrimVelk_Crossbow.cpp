@@ -2,12 +2,15 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Crossbow.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
+#include "Common/Blocks/WarningIndicators.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/ShotArena.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/Palette.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Shots/LinearShotMotion.h"
@@ -40,10 +43,10 @@ G::ShotDefinitionRecord gShots[] = {
     {kBolts[8].mpName, &shotThunk<&bolt<8>>, nullptr},
 };
 G::AbilityDefinitionRecord gAbilities[] = {
-    {"Crossbow_AimedShot", &unscriptedAbilityThunk, nullptr},
-    {"Crossbow_RapidFire", &unscriptedAbilityThunk, nullptr},
-    {"Crossbow_SplitShot", &unscriptedAbilityThunk, nullptr},
-    {"Crossbow_Jump", &unscriptedAbilityThunk, nullptr},
+    {"Crossbow_AimedShot", &abilityThunk<&buildAimedShot>, nullptr},
+    {"Crossbow_RapidFire", &abilityThunk<&buildRapidFire>, nullptr},
+    {"Crossbow_SplitShot", &abilityThunk<&buildSplitShot>, nullptr},
+    {"Crossbow_Jump", &abilityThunk<&buildJump>, nullptr},
 };
 static_assert(std::size(gShots) == std::size(kBolts) && std::size(gAbilities) == 4);
 
@@ -99,6 +102,60 @@ void buildBolt(G::CShot* shot, void* presentation, float damage, float radius, f
     detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
     detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
     shot->setMarked(1);
+}
+
+G::PfxParams chargeEffect(float seconds)
+{
+    G::PfxParams pfx;
+    pfx.setPath(kCharging).setJoint("hand_r").setColor(Palette::kOozeTint).setKillAtEnd(false);
+    pfx.setDuration(seconds).setFollow(true).setRadius(0.5f).setRadiusFactor(ThornKeep::projectionSize());
+    pfx.setSpeed(ThornKeep::attackRate());
+    return pfx;
+}
+
+G::SoundParams heldSound(const char* path)
+{
+    G::SoundParams sound = ThornKeep::sound(path);
+    sound.setStopAtFinish();
+    return sound;
+}
+
+G::PfxParams muzzleFlash()
+{
+    G::PfxParams pfx;
+    pfx.setPath(kMuzzleFlash).setJointHash("Muzzle").setColor(Palette::kOozeTint).setKillAtEnd(false);
+    pfx.setDuration(1.0f).setFollow(false).setRadius(1.0f).setRadiusFactor(ThornKeep::projectionSize());
+    pfx.setSpeed(ThornKeep::attackRate());
+    return pfx;
+}
+
+G::ShootProjectileParams boltLaunch(const char* shot, uint32_t locator, float speedOffset, float yaw)
+{
+    G::ShootProjectileParams shoot(Kiv::Base::hashFnv1a(shot), locator);
+    shoot.aimAlongFacing();
+    if (yaw != 0.0f)
+        shoot.setAngleOffsets(yaw, 0.0f);
+    if (speedOffset != 0.0f)
+        shoot.setRadius(speedOffset);
+    return shoot;
+}
+
+G::TimelineElementList lineWarning(float halfWidth, float seconds, float opacity, bool onOwner, float angle)
+{
+    WarningIndicatorDef def;
+    def.mLineLength = G::makeFloatValue(kBoltReach);
+    def.mLineHalfWidth = G::makeFloatValue(halfWidth);
+    def.mColourKind = 3;
+    def.mbTimeScaled = 1;
+    def.mDuration = G::makeFloatValue(seconds);
+    def.mOpacity = G::makeFloatValue(opacity);
+    def.mbOnOwner = onOwner ? 1 : 0;
+    return WarningIndicators::spawnLine(def, angle);
+}
+
+G::TimelineElement* sequenceOf(G::TimelineElementList list)
+{
+    return G::createTimelineElement(G::AB_BehaviorList::kHash, &list);
 }
 
 UnitLinks links() { return {gAbilities, gShots}; }

@@ -3,6 +3,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_SuperSoldier.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/MonsterBehaviors/RocketArray.h"
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Statics/GameStatics.h"
@@ -23,16 +24,16 @@ constexpr auto kUnscriptedShot = &unscriptedShotThunk;
 G::AbilityDefinitionRecord gAbilities[] = {
     {kSpawn, &abilityThunk<&buildSpawn>, nullptr},
     {kDespawn, &abilityThunk<&buildDespawn>, nullptr},
-    {"SuperSoldier_Slam", kUnscripted, nullptr},
-    {"SuperSoldier_Stomp", kUnscripted, nullptr},
-    {"SuperSoldier_Jump", kUnscripted, nullptr},
+    {"SuperSoldier_Slam", &abilityThunk<&buildSlam>, nullptr},
+    {"SuperSoldier_Stomp", &abilityThunk<&buildStomp>, nullptr},
+    {"SuperSoldier_Jump", &abilityThunk<&buildJump>, nullptr},
     {"SuperSoldier_Leap", kUnscripted, nullptr},
     {"SuperSoldier_LeapDischarge", kUnscripted, nullptr},
-    {"SuperSoldier_RocketPunch", kUnscripted, nullptr},
-    {"SuperSoldier_Beam", kUnscripted, nullptr},
-    {"SuperSoldier_TriBeam", kUnscripted, nullptr},
-    {"SuperSoldier_Barrage", kUnscripted, nullptr},
-    {"SuperSoldier_RocketArray", kUnscripted, nullptr},
+    {"SuperSoldier_RocketPunch", &abilityThunk<&buildRocketPunch>, nullptr},
+    {"SuperSoldier_Beam", &abilityThunk<&buildBeam>, nullptr},
+    {"SuperSoldier_TriBeam", &abilityThunk<&buildTriBeam>, nullptr},
+    {"SuperSoldier_Barrage", &abilityThunk<&buildBarrage>, nullptr},
+    {"SuperSoldier_RocketArray", &abilityThunk<&RocketArray::build>, nullptr},
     {"SuperSoldier_RocketSalvo", kUnscripted, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {

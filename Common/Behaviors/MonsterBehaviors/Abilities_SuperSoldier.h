@@ -4,6 +4,8 @@
 // abilities and nine shots, linked at start-up in the unit's table order;
 // the definitions this unit does not script yet are linked with empty
 // builders, so every name the data uses is found.
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -43,7 +45,42 @@ constexpr float kSolidAt = 2.6f;
 constexpr float kFreeAt = 3.0f;
 constexpr float kWarningSeconds = 3.1999998f;
 
+// The ground attacks hit 8 times the power scale; their warnings last
+// 1.0 s whatever the attack-time scale.
+constexpr float kGroundDamage = 8.0f;
+constexpr float kGroundWarningSeconds = 1.0f;
+
+// The head beams: 14 long; the warning for 0.9 s times the attack-time
+// scale, the damaging beam 10 per second for 2 s whatever the scale.
+constexpr float kBeamLength = 14.0f;
+constexpr float kBeamWarningSeconds = 0.9f;
+constexpr float kBeamDamagePerSecond = 10.0f;
+constexpr float kBeamSeconds = 2.0f;
+
+// The rocket punch: a line 11.17 long and 2.8 wide, a dash of 6 at 30 per
+// second, an impact of radius 2.8 (grown by Projection) 2.37 ahead for 15
+// times the power scale.
+constexpr float kPunchLineLength = 11.17f;
+constexpr float kPunchRadius = 2.8f;
+constexpr float kPunchDistance = 6.0f;
+constexpr float kPunchSpeed = 30.0f;
+constexpr float kPunchImpactAhead = 2.37f;
+constexpr float kPunchImpactDamage = 15.0f;
+
 void buildSpawn(Kiv::Gameplay::CAbility* ability);
+void buildRocketPunch(Kiv::Gameplay::CAbility* ability);
+void buildJump(Kiv::Gameplay::CAbility* ability);
+void buildSlam(Kiv::Gameplay::CAbility* ability);
+void buildStomp(Kiv::Gameplay::CAbility* ability);
+void buildBeam(Kiv::Gameplay::CAbility* ability);
+void buildTriBeam(Kiv::Gameplay::CAbility* ability);
+void buildBarrage(Kiv::Gameplay::CAbility* ability);
+// An FMOD event on the soldier that stops when the ability ends.
+Kiv::Gameplay::SoundParams heldSound(const char* path);
+// The warning indicator on the soldier itself, removed at the run's end:
+// the radius and the two further sizes, style 3, and the locator it is
+// drawn at (none for an empty name).
+Kiv::Gameplay::ApplyBuffParams groundWarning(float radius, float second, float third, const char* locator);
 void buildDespawn(Kiv::Gameplay::CAbility* ability);
 void buildRocketPunchShot(Kiv::Gameplay::CShot* shot, void* presentation);
 

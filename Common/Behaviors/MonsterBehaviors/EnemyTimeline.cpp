@@ -36,6 +36,19 @@ void appendGateTriple(Timeline& list, const G::AbilityIfParams& first, const G::
     appendTimelineElements(list, ElementRecord{kIf, &first}, ElementRecord{kIf, &second}, ElementRecord{kIf, &third});
 }
 
+void appendFlat(Timeline& list, G::TimelineElementList& elements)
+{
+    G::TimelineElement* next = elements.mpFirst;
+    while (next) {
+        G::TimelineElement* element = next;
+        next = element->mpNext;
+        element->mpNext = nullptr;
+        list.append(element);
+    }
+    elements.mpFirst = elements.mpLast = nullptr;
+    elements.mCount = 0;
+}
+
 void appendRelease(Timeline& list, const G::ValueSource& wait, const G::LockAbilitiesElementParams& abilities,
                    const G::LockMovementElementParams& movement)
 {

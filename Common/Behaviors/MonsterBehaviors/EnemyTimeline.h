@@ -37,6 +37,9 @@ void appendWindup(Timeline& list, const Kiv::Gameplay::LockAbilitiesElementParam
 // Three AB_If, one per record, in order.
 void appendGateTriple(Timeline& list, const Kiv::Gameplay::AbilityIfParams& first,
                       const Kiv::Gameplay::AbilityIfParams& second, const Kiv::Gameplay::AbilityIfParams& third);
+// Moves the list's elements, in order, behind what the timeline holds: a
+// built element list standing flat in the attack's own timeline.
+void appendFlat(Timeline& list, Kiv::Gameplay::TimelineElementList& elements);
 // AB_Time, AB_LockAbilities, AB_LockMovement.
 void appendRelease(Timeline& list, const Kiv::Gameplay::ValueSource& wait,
                    const Kiv::Gameplay::LockAbilitiesElementParams& abilities,

@@ -1,0 +1,203 @@
+// The super soldier's attacks as built with the game's own elements: the
+// ground strikes' circles (locator, radius, scale, damage) in their order,
+// the warnings' sizes and locators, and the beams' facing choices.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_SuperSoldier.h"
+#include "Common/Blocks/DamageBlocks.h"
+#include "Common/Tests/ContentWorld.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Abilities/FacingElement.h"
+#include "KivGameplay/Common/Abilities/WaitElements.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using Kiv::Base::hashFnv1a;
+namespace G = Kiv::Gameplay;
+
+float constantOr0(const G::TypedValue32& value)
+{
+    return value.kind() == G::kValueConstant ? G::ValueWord{value.constant(), 0}.asFloat() : 0.0f;
+}
+
+class SuperSoldierAbilitiesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mWorld.ready());
+        mpCaster = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
+        ASSERT_NE(mpCaster, nullptr);
+    }
+
+    std::vector<const G::TimelineElement*> build(const char* name)
+    {
+        std::vector<const G::TimelineElement*> out;
+        for (const G::AbilityDefinitionRecord& record : SuperSoldier::links().mAbilities)
+            if (std::string(record.mpName) == name) {
+                G::CAbility* built = mWorld.addAbility(mpCaster, hashFnv1a(name));
+                if (!built)
+                    return out;
+                record.mpBuilder(built);
+                for (const G::TimelineElement* e = built->mTimeline.mpFirst; e; e = e->mpNext)
+                    out.push_back(e);
+            }
+        return out;
+    }
+
+    Testing::ContentWorld mWorld;
+    G::CActor* mpCaster = nullptr;
+};
+
+TEST_F(SuperSoldierAbilitiesTest, EachGroundCircleStrikesAtItsLocatorAfterItsWarning)
+{
+    const struct {
+        const char* mpName;
+        size_t mCount;
+        std::vector<const char*> mCircles; // in strike order
+        float mRadius;
+        float mSecond;
+        float mThird;
+    } cases[] = {
+        {"SuperSoldier_Slam", 26, {"Slam_L", "Slam_R"}, 2.2f, 0.35f, 0.2f},
+        {"SuperSoldier_Stomp", 21, {"Stomp"}, 3.3f, 0.65f, 0.1f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        const auto root = build(c.mpName);
+        ASSERT_EQ(root.size(), c.mCount);
+        std::vector<uint32_t> warned;
+        std::vector<uint32_t> struck;
+        size_t damages = 0;
+        for (const G::TimelineElement* e : root) {
+            if (const auto* apply = dynamic_cast<const G::AB_ApplyBuff*>(e)) {
+                const G::ApplyBuffParams& p = apply->mParams;
+                if (p.mBuff.constant() != hashFnv1a("Buff_AbilityWarningIndicator"))
+                    continue;
+                // The indicators keep their radius under Projection and
+                // last 1.0 s whatever the scale, until the run's end.
+                EXPECT_FLOAT_EQ(constantOr0(p.mFloatParam1), c.mRadius);
+                EXPECT_FLOAT_EQ(constantOr0(p.mFloatParam2), c.mSecond);
+                EXPECT_FLOAT_EQ(constantOr0(p.mFloatParam3), c.mThird);
+                EXPECT_FLOAT_EQ(constantOr0(p.mDuration), 1.0f);
+                EXPECT_EQ(p.mbTrackApplied, 1);
+                warned.push_back(uint32_t(p.mIntParam3.constant()));
+            }
+            if (const auto* select = dynamic_cast<const G::AB_SelectActorsFromFilter*>(e)) {
+                EXPECT_FLOAT_EQ(constantOr0(select->mParams.mRadius), c.mRadius);
+                // Grown by the Projection scale when it runs.
+                EXPECT_NE(select->mParams.mRadiusScale.kind(), G::kValueConstant);
+                EXPECT_NE(select->mParams.mRadiusScale.kind(), G::kValueNone);
+                struck.push_back(select->mParams.mOriginLocator);
+            }
+            if (const auto* deal = dynamic_cast<const AB_DealDamage*>(e)) {
+                EXPECT_FLOAT_EQ(constantOr0(deal->mParams.mAmount), SuperSoldier::kGroundDamage);
+                EXPECT_NE(deal->mParams.mMultiplier.kind(), G::kValueNone);
+                ++damages;
+            }
+        }
+        std::vector<uint32_t> expected;
+        for (const char* locator : c.mCircles)
+            expected.push_back(hashFnv1a(locator));
+        EXPECT_EQ(warned, expected);
+        EXPECT_EQ(struck, expected);
+        EXPECT_EQ(damages, c.mCircles.size());
+    }
+}
+
+TEST_F(SuperSoldierAbilitiesTest, OnlyTheChampionTurnsFasterAroundItsBeams)
+{
+    for (const char* name : {"SuperSoldier_Beam", "SuperSoldier_TriBeam"}) {
+        SCOPED_TRACE(name);
+        const auto root = build(name);
+        ASSERT_EQ(root.size(), std::string(name) == "SuperSoldier_Beam" ? 22u : 26u);
+        std::vector<const G::AB_If*> choices;
+        for (const G::TimelineElement* e : root)
+            if (const auto* choice = dynamic_cast<const G::AB_If*>(e))
+                choices.push_back(choice);
+        ASSERT_EQ(choices.size(), 2u);
+        const struct {
+            float mChampion;
+            float mOthers;
+            float mHold;
+        } expected[] = {{26.0f, 22.0f, 0.0f}, {35.0f, 22.0f, 2.0f}};
+        for (size_t i = 0; i < 2; ++i) {
+            const auto* champion = dynamic_cast<const G::AB_SetFacingDirection*>(choices[i]->mParams.mThen.mpFirst);
+            const auto* others = dynamic_cast<const G::AB_SetFacingDirection*>(choices[i]->mParams.mElse.mpFirst);
+            ASSERT_NE(champion, nullptr);
+            ASSERT_NE(others, nullptr);
+            EXPECT_FLOAT_EQ(constantOr0(champion->mParams.mRate), expected[i].mChampion);
+            EXPECT_FLOAT_EQ(constantOr0(others->mParams.mRate), expected[i].mOthers);
+            EXPECT_FLOAT_EQ(champion->mParams.mLifetime, expected[i].mHold);
+            EXPECT_FLOAT_EQ(others->mParams.mLifetime, expected[i].mHold);
+        }
+    }
+}
+
+// The barrage harms nobody: no shot, query or hit; its waits, all scaled,
+// come to 3.2 s (the blasts at 1.7, 2.1 and 2.5 times the scale).
+TEST_F(SuperSoldierAbilitiesTest, TheBarrageOnlyHoldsTheSoldierForItsBlasts)
+{
+    const auto root = build("SuperSoldier_Barrage");
+    ASSERT_EQ(root.size(), 25u);
+    float seconds = 0.0f;
+    std::vector<float> waits;
+    for (const G::TimelineElement* e : root) {
+        EXPECT_EQ(dynamic_cast<const G::AB_ShootProjectile*>(e), nullptr);
+        EXPECT_EQ(dynamic_cast<const G::AB_SelectActorsFromFilter*>(e), nullptr);
+        EXPECT_EQ(dynamic_cast<const AB_DealDamage*>(e), nullptr);
+        if (const auto* time = dynamic_cast<const G::AB_Time*>(e)) {
+            EXPECT_NE(time->mDuration.mFactor.kind(), G::kValueNone);
+            seconds += constantOr0(time->mDuration.mValue);
+            waits.push_back(seconds);
+        }
+    }
+    EXPECT_EQ(waits.size(), 5u);
+    ASSERT_GE(waits.size(), 3u);
+    EXPECT_FLOAT_EQ(waits[0], 1.7f);
+    EXPECT_FLOAT_EQ(waits[1], 2.1f);
+    EXPECT_FLOAT_EQ(waits[2], 2.5f);
+    EXPECT_NEAR(seconds, 3.2f, 1e-5f);
+}
+
+// The punch: its hitbox shot along the facing, 6 units at 30 per second
+// (0.2 s whatever the scale), then 15 on the circle 2.37 ahead, the
+// selection kept to the end of the run.
+TEST_F(SuperSoldierAbilitiesTest, ThePunchDashesSixUnitsAndStrikesAheadOfTheSoldier)
+{
+    const auto root = build("SuperSoldier_RocketPunch");
+    ASSERT_EQ(root.size(), 25u);
+    const auto* shoot = dynamic_cast<const G::AB_ShootProjectile*>(root[10]);
+    ASSERT_NE(shoot, nullptr);
+    EXPECT_EQ(shoot->mParams.mShot.constant(), 0x895b195fu);
+    EXPECT_EQ(shoot->mParams.mLaunchLocator.constant(), 0xb352f3a3u);
+    EXPECT_EQ(shoot->mParams.mAimMode, G::ShootProjectileParams::kAimAlongFacing);
+    const auto* dash = dynamic_cast<const G::AB_Dash*>(root[14]);
+    ASSERT_NE(dash, nullptr);
+    EXPECT_EQ(dash->mParams.mRateMode, G::DashParams::kRateSpeed);
+    EXPECT_FLOAT_EQ(constantOr0(dash->mParams.mRate), 30.0f);
+    EXPECT_FLOAT_EQ(constantOr0(dash->mParams.mDistance), 6.0f);
+    EXPECT_EQ(dash->mParams.mbSkipWallCheck, 0);
+    const auto* select = dynamic_cast<const G::AB_SelectActorsFromFilter*>(root[20]);
+    ASSERT_NE(select, nullptr);
+    EXPECT_FLOAT_EQ(constantOr0(select->mParams.mRadius), 2.8f);
+    EXPECT_FLOAT_EQ(constantOr0(select->mParams.mForwardOffset), 2.37f);
+    EXPECT_EQ(select->mParams.mOriginLocator, 0u);
+    const auto* deal = dynamic_cast<const AB_DealDamage*>(root[21]);
+    ASSERT_NE(deal, nullptr);
+    EXPECT_FLOAT_EQ(constantOr0(deal->mParams.mAmount), 15.0f);
+    EXPECT_NE(dynamic_cast<const G::AB_Time*>(root[22]), nullptr);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
