@@ -44,6 +44,18 @@ void bite(G::CAbility* ability)
     buildBite(ability, Tier);
 }
 
+template <const Lunge& Tier>
+void lunge(G::CAbility* ability)
+{
+    buildLunge(ability, Tier);
+}
+
+template <const Lunge& Tier>
+void lungeShot(G::CShot* shot, void* presentation)
+{
+    buildLungeShot(shot, presentation, Tier);
+}
+
 constexpr auto kUnscripted = &unscriptedAbilityThunk;
 constexpr auto kUnscriptedShot = &unscriptedShotThunk;
 
@@ -54,19 +66,19 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {kBiteFeral, &abilityThunk<&bite<kFeralBite>>, nullptr},
     {kBiteRabid, &abilityThunk<&bite<kRabidBite>>, nullptr},
     {kBiteCarrier, &abilityThunk<&bite<kCarrierBite>>, nullptr},
-    {"Rat_Attack_Lunge_Feral", kUnscripted, nullptr},
-    {"Rat_Lunge_Lunge_Rabid", kUnscripted, nullptr},
-    {"Rat_Lunge_Lunge_Carrier", kUnscripted, nullptr},
-    {"Rat_Summon", kUnscripted, nullptr},
+    {kLungeFeral, &abilityThunk<&lunge<kFeralLunge>>, nullptr},
+    {kLungeRabid, &abilityThunk<&lunge<kRabidLunge>>, nullptr},
+    {kLungeCarrier, &abilityThunk<&lunge<kCarrierLunge>>, nullptr},
+    {kSummon, &abilityThunk<&buildSummon>, nullptr},
     {"Rat_VolleyPoison_Rabid", kUnscripted, nullptr},
     {"Rat_VolleyPoison_Rabid_Special", kUnscripted, nullptr},
     {"Rat_VolleyPoison_Carrier", kUnscripted, nullptr},
     {"Rat_VolleyPoison_Carrier_Special", kUnscripted, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
-    {"Rat_Lunge_Shot_Feral", kUnscriptedShot, nullptr},
-    {"Rat_Lunge_Shot_Rabid", kUnscriptedShot, nullptr},
-    {"Rat_Lunge_Shot_Carrier", kUnscriptedShot, nullptr},
+    {kFeralLunge.mpShot, &shotThunk<&lungeShot<kFeralLunge>>, nullptr},
+    {kRabidLunge.mpShot, &shotThunk<&lungeShot<kRabidLunge>>, nullptr},
+    {kCarrierLunge.mpShot, &shotThunk<&lungeShot<kCarrierLunge>>, nullptr},
     {"Rat_SpitShot_Rabid", kUnscriptedShot, nullptr},
     {"Rat_SpitShot_Carrier", kUnscriptedShot, nullptr},
 };
