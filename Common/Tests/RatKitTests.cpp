@@ -25,8 +25,10 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/Shots/ArcShotMotion.h"
 #include "KivGameplay/Common/Shots/AttachedShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -70,7 +72,7 @@ protected:
         return nullptr;
     }
 
-    G::CShot* shot(const char* name)
+    G::CShot* shot(const char* name, void* presentation = nullptr, void (*prepare)(G::CShot*) = nullptr)
     {
         for (const G::ShotDefinitionRecord& record : RatAbilities::links().mShots)
             if (std::string(record.mpName) == name) {
@@ -79,9 +81,11 @@ protected:
                     return nullptr;
                 made->mOwner = G::WeakHandle(mpRat);
                 made->mLauncher = G::WeakHandle(mpRat);
+                if (prepare)
+                    prepare(made);
                 G::ScratchArena scope{};
                 G::ScratchArena::open(&scope, &made->getArena());
-                record.mpBuilder(made, nullptr);
+                record.mpBuilder(made, presentation);
                 G::ScratchArena::close(&scope);
                 return made;
             }
@@ -223,6 +227,52 @@ TEST_F(RatKitTest, TheLungeHitboxRidesTheRatForItsTiersRadius)
         }
     }
     mWorld.setLevelInt(kRogueVar_HasActivated_Shimmering_Projection, 0);
+}
+
+// The globs differ only in size; each arcs onto its mark in the flight
+// time it was launched with (at once for 0), bursting there or at a wall,
+// and has no hit trigger: actors do not stop it.
+TEST_F(RatKitTest, ASpitArcsOntoItsMarkInItsFlightTimeAndBurstsOnlyThereOrAtAWall)
+{
+    const struct {
+        const char* mpName;
+        float size;
+        float flight;
+    } cases[] = {{"Rat_SpitShot_Rabid", 0.4f, 1.2f}, {"Rat_SpitShot_Carrier", 0.55f, 1.2f}, {"Rat_SpitShot_Rabid", 0.4f, 0.0f}};
+    static float sFlight;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mpName) + " flight " + std::to_string(c.flight));
+        sFlight = c.flight;
+        G::ShotVisuals visuals;
+        G::CShot* spit = shot(c.mpName, &visuals, [](G::CShot* s) {
+            s->setPosition({0.0f, 0.0f, 0.0f});
+            s->setTargetPosition({6.0f, 0.0f, 0.0f});
+            s->mFlightTime = sFlight;
+        });
+        ASSERT_NE(spit, nullptr);
+        EXPECT_FLOAT_EQ(spit->getRadius(), c.size);
+        EXPECT_FLOAT_EQ(visuals.mRadiusFactor, c.size);
+        EXPECT_FLOAT_EQ(spit->mLifetime, 3.0f);
+        EXPECT_EQ(visuals.mTint.r, 0x66);
+        EXPECT_EQ(visuals.mTint.g, 0x99);
+        EXPECT_EQ(visuals.mTint.b, 0x00);
+        EXPECT_NE(visuals.mpExtraEffects[G::ShotVisuals::kTrail], nullptr);
+        EXPECT_EQ(countTriggers<G::ShotTrigger_Hit>(spit), 0u);
+        EXPECT_EQ(countTriggers<G::ShotTrigger_WorldContact>(spit), 1u);
+        EXPECT_EQ(countTriggers<G::ShotTrigger_MotionFinished>(spit), 1u);
+        auto* arc = dynamic_cast<G::ArcShotMotion*>(spit->getMotion());
+        ASSERT_NE(arc, nullptr);
+        EXPECT_EQ(arc->mControlPointCount, 1);
+        if (c.flight > 0.0f) {
+            EXPECT_EQ(arc->update(spit, c.flight / 2.0f), G::kShotKeepFlying);
+            // About 0.47 x the distance above the line at half time.
+            EXPECT_NEAR(spit->getPosition().y, 0.47f * 6.0f, 0.05f);
+            EXPECT_EQ(arc->update(spit, c.flight / 2.0f - 1e-3f), G::kShotKeepFlying);
+        }
+        EXPECT_EQ(arc->update(spit, 1e-2f), G::kShotFlightCompleted);
+        EXPECT_NEAR(spit->getPosition().x, 6.0f, 1e-4f);
+        EXPECT_NEAR(spit->getPosition().y, 0.0f, 1e-4f);
+    }
 }
 
 TEST_F(RatKitTest, TheSummonRaisesItsTriggersInTwoWavesAndTheEliteTriggerFirst)

@@ -56,8 +56,13 @@ void lungeShot(G::CShot* shot, void* presentation)
     buildLungeShot(shot, presentation, Tier);
 }
 
+template <const float& Size>
+void spit(G::CShot* shot, void* presentation)
+{
+    buildSpitShot(shot, presentation, Size);
+}
+
 constexpr auto kUnscripted = &unscriptedAbilityThunk;
-constexpr auto kUnscriptedShot = &unscriptedShotThunk;
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {kSpawn, &abilityThunk<&buildSpawn>, nullptr},
@@ -79,8 +84,8 @@ G::ShotDefinitionRecord gShots[] = {
     {kFeralLunge.mpShot, &shotThunk<&lungeShot<kFeralLunge>>, nullptr},
     {kRabidLunge.mpShot, &shotThunk<&lungeShot<kRabidLunge>>, nullptr},
     {kCarrierLunge.mpShot, &shotThunk<&lungeShot<kCarrierLunge>>, nullptr},
-    {"Rat_SpitShot_Rabid", kUnscriptedShot, nullptr},
-    {"Rat_SpitShot_Carrier", kUnscriptedShot, nullptr},
+    {kSpitRabid, &shotThunk<&spit<kSpitRabidSize>>, nullptr},
+    {kSpitCarrier, &shotThunk<&spit<kSpitCarrierSize>>, nullptr},
 };
 static_assert(std::size(gAbilities) == 14 && std::size(gShots) == 5);
 

@@ -37,6 +37,8 @@ constexpr const char* kSpitTrailEffect =
     "build://Effects/Characters/Enemies/RabidRat/Rat_Projectile_Trail_Toxic/Rat_Projectile_Trail_Toxic.pfx";
 constexpr const char* kVolleyChargeEffect = "build://Effects/Prototyping/FromEmberwake/EnergyCharge/EnergyCharge.pfx";
 constexpr const char* kVolleyMuzzleEffect = "build://Effects/Common/Fire/Muzzle_Flash/MuzzleFlash_02.pfx";
+// The toxin's green, packed 0xAABBGGRR.
+constexpr uint32_t kToxinColour = 0xff009966;
 
 // The bite of one tier: damage, cone range and hop distance (the hop runs
 // at distance x 10/3 per second, times the attack-time scale).
@@ -77,6 +79,14 @@ void buildLunge(Kiv::Gameplay::CAbility* ability, const Lunge& lunge);
 // The hitbox riding on the rat's "CenterBody" for 0.6 s (times the
 // attack-time scale), dealing the lunge's damage to each actor it touches.
 void buildLungeShot(Kiv::Gameplay::CShot* shot, void* presentation, const Lunge& lunge);
+// The spit glob of size x (collision radius and effect size): an arc to
+// the shot's target point in the flight time it was launched with,
+// bursting at its end or against level geometry; 3 s at most.
+constexpr const char* kSpitRabid = "Rat_SpitShot_Rabid";
+constexpr const char* kSpitCarrier = "Rat_SpitShot_Carrier";
+constexpr float kSpitRabidSize = 0.4f;
+constexpr float kSpitCarrierSize = 0.55f;
+void buildSpitShot(Kiv::Gameplay::CShot* shot, void* presentation, float size);
 // Two waves of three 0.4 s beats, each wave raising the summon triggers.
 void buildSummon(Kiv::Gameplay::CAbility* ability);
 
