@@ -7,6 +7,7 @@
 #include "Common/Behaviors/SharedBuffs/BeamShieldBuffs.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
+#include "Common/Behaviors/LevelLogic/ProfileSpawner.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
@@ -18,6 +19,9 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/LiveInstances.h"
@@ -1358,6 +1362,177 @@ void runNibbotArtillery(ScenarioTrace& trace)
 void replayNibbotArtillery(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, artilleryOptions(), kArsenalSeed, kDelta, kRunOnFrames);
+}
+
+namespace {
+
+constexpr uint32_t kRatRangedSeed = 0x7a3d;
+
+StageOptions ratRangedOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Rat_Attack_Lunge_Feral", "Rat_Lunge_Lunge_Rabid", "Rat_Lunge_Lunge_Carrier", "Rat_Summon"};
+    options.mBuffs = {"Buff_Increase_AttackSpeed", "Buff_AbilityWarningIndicator_Line"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    // The rooms' summon answers spawn from the shipped profiles and rats.
+    options.mShippedDocuments = {"build://Definitions/Chapters/Profiles.def", "build://Definitions/Enemies/Rats.def"};
+    // A wall across the spit's line, 4 ahead of the origin on x.
+    options.mWalls = {{4.0f, -20.0f, 4.0f, -10.0f}};
+    return options;
+}
+
+Kiv::Gameplay::CLevel* stageLevel()
+{
+    return findLiveInstance<CLevel>([](const CLevel&) { return true; });
+}
+
+// The spawners the room's summon answers started, and the actors alive.
+void traceSummoned(ScenarioTrace& trace)
+{
+    uint32_t spawners = 0;
+    const uint32_t key = hashFnv1a(Kiv::Solvane::ProfileSpawner::kDefinitionName);
+    if (CLevel* level = stageLevel())
+        for (Component* child = level->firstChild(); child; child = child->nextSibling())
+            spawners += componentAs<CLevelLogic>(child) && getSlotTag(child) == key;
+    uint32_t actors = 0;
+    findLiveInstance<CActor>([&](const CActor&) {
+        ++actors;
+        return false;
+    });
+    trace.line("  spawners %u, actors %u", spawners, actors);
+}
+
+} // namespace
+
+void runRatRanged(ScenarioTrace& trace)
+{
+    runScene(trace, ratRangedOptions(), "rat-ranged", kRatRangedSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* rat = stage.enemy(kPlain);
+        for (const char* name : {"Rat_Attack_Lunge_Feral", "Rat_Lunge_Lunge_Carrier", "Rat_Summon"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(rat, name), true);
+        }
+        MoveTrace moves(trace);
+
+        // The dash covers L at 2L per second from 0.7 s; the hero at L is in
+        // the hitbox's path and, at the end, within r of the rat: hit twice.
+        const struct {
+            const char* mpName;
+            float mLength;
+        } lunges[] = {{"Rat_Attack_Lunge_Feral", 7.0f}, {"Rat_Lunge_Lunge_Rabid", 9.5f}, {"Rat_Lunge_Lunge_Carrier", 12.5f}};
+        for (const auto& lunge : lunges) {
+            trace.line("%s at the hero %.1f ahead: hitbox on the way, headbutt at the end", lunge.mpName,
+                       double(lunge.mLength));
+            face(rat, hero, lunge.mLength);
+            Stage::play(rat, lunge.mpName, hero);
+            watchFrames(trace, scene, rat, hero, {1u, 4u, 9u, 4u, 3u, 1u, 1u, 1u, 1u, 1u, 12u, 2u}, true);
+        }
+
+        trace.line("the feral lunge at the hero 3.5 ahead, mid-path: the hitbox alone hits, once, for 2");
+        face(rat, hero, 3.5f);
+        Stage::play(rat, "Rat_Attack_Lunge_Feral", hero);
+        watchFrames(trace, scene, rat, hero, {1u, 4u, 9u, 4u, 3u, 1u, 1u, 1u, 1u, 1u, 12u, 2u}, false);
+
+        trace.line("the carrier lunge at a mark far ahead, the hero %.2f beside its end: beyond the hitbox", 1.9);
+        trace.line("  and r (1.3), inside 1.3 r (1.69) under Projection, bodies counting by 0.65");
+        CActor* mark = stage.enemy(kElite1);
+        for (int32_t projection : {0, 1}) {
+            setRun("kRogueVar_HasActivated_Shimmering_Projection", projection);
+            Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(mark, {0.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::place(hero, {1.9f, 0.0f, 12.5f}, {0.0f, 0.0f, -1.0f});
+            setBase(hero, 0, 100.0f);
+            scene.play(rat, "Rat_Lunge_Lunge_Carrier", mark, 44);
+            trace.line("  Projection %d", int(projection));
+            tracePlace(trace, "rat", rat);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        setRun("kRogueVar_HasActivated_Shimmering_Projection", 0);
+
+        trace.line("three attack-speed stacks (scale 0.7): the waits shorten to 1.4 s, the dash slows to 0.7 x 2L");
+        for (int i = 0; i < 3; ++i)
+            applyLasting(rat, "Buff_Increase_AttackSpeed");
+        scene.run(1);
+        face(rat, hero, 20.0f);
+        Stage::play(rat, "Rat_Attack_Lunge_Feral", hero);
+        watchFrames(trace, scene, rat, hero, {1u, 9u, 10u, 10u, 10u}, false);
+        ActionCancelBuff(ActorReference(rat), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        scene.run(20);
+
+        trace.line("bad input: a lunge without a target");
+        scene.play(rat, "Rat_Lunge_Lunge_Rabid", nullptr, 44);
+        traceState(trace, stage);
+
+        trace.line("the summon in a room without the spawn rules: it plays in full and brings none");
+        traceSummoned(trace);
+        scene.play(stage.enemy(kNonElite), "Rat_Summon", hero, 80);
+        traceSummoned(trace);
+
+        CLevel* level = stageLevel();
+        auto* rules = level ? componentAs<CLevelLogic>(createComponent(level, CLevelLogic::sTypeIndex)) : nullptr;
+        if (rules)
+            rules->start(nullptr, hashFnv1a("RogueSpawns"));
+        trace.line("the room's spawn rules %s", rules ? "start" : "are missing");
+        trace.line("the summon of a rat without the second elite tier: one spawner per wave, 1.2 s apart");
+        CActor* plain = stage.enemy(kNonElite);
+        Stage::play(plain, "Rat_Summon", hero);
+        for (uint32_t frames : {1u, 8u, 1u, 23u, 1u, 50u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceSummoned(trace);
+        }
+        trace.line("the summon of a second-tier elite: the elite call and the plain call in each wave");
+        CActor* elite = stage.enemy(kElite2);
+        Stage::play(elite, "Rat_Summon", hero);
+        for (uint32_t frames : {1u, 8u, 1u, 23u, 1u, 50u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceSummoned(trace);
+        }
+        trace.line("the summoned rats arrive");
+        scene.run(60);
+        traceSummoned(trace);
+
+        trace.line("the spits: the rabid glob through the hero 5.6 ahead lands 6 ahead in 1.2 s");
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 5.6f}, {0.0f, 0.0f, -1.0f});
+        setBase(hero, 0, 100.0f);
+        lob(rat, "Rat_SpitShot_Rabid", {0.0f, 0.0f, 6.0f}, 1.2f);
+        for (uint32_t frames : {1u, 11u, 9u, 1u, 1u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShotOf(trace, rat);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        trace.line("the carrier glob: the same flight, size 0.55");
+        lob(rat, "Rat_SpitShot_Carrier", {0.0f, 0.0f, 6.0f}, 1.2f);
+        scene.run(1);
+        traceShots(trace);
+        scene.run(25);
+        trace.line("a glob lobbed past the wall at x 4 bursts at the wall");
+        Stage::place(rat, {0.0f, 0.0f, -15.0f}, {1.0f, 0.0f, 0.0f});
+        lob(rat, "Rat_SpitShot_Rabid", {8.0f, 0.0f, -15.0f}, 1.2f);
+        for (uint32_t frames : {1u, 4u, 4u, 4u, 4u, 8u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+        }
+        trace.line("a flight time of 0 bursts in the first step");
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        lob(rat, "Rat_SpitShot_Rabid", {0.0f, 0.0f, 6.0f}, 0.0f);
+        scene.run(1);
+        traceShots(trace);
+        scene.run(1);
+        traceShots(trace);
+    });
+}
+
+void replayRatRanged(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, ratRangedOptions(), kRatRangedSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

@@ -361,6 +361,8 @@ void runGrimVelkDummyRat(ScenarioTrace& trace);
 void replayGrimVelkDummyRat(ScenarioTrace& trace, const std::string& frames);
 void runRatBasics(ScenarioTrace& trace);
 void replayRatBasics(ScenarioTrace& trace, const std::string& frames);
+void runRatRanged(ScenarioTrace& trace);
+void replayRatRanged(ScenarioTrace& trace, const std::string& frames);
 void runNibbotBasics(ScenarioTrace& trace);
 void replayNibbotBasics(ScenarioTrace& trace, const std::string& frames);
 void runNibbotMelee(ScenarioTrace& trace);
