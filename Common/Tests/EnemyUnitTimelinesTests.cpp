@@ -4,6 +4,7 @@
 // build alike or differ in one value, the draws made while building, the
 // shielded spawn's team test, the self-destruct variants under the Mice
 // portal, and the shots' set-ups.
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Axe.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Crossbow.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Nibbots.h"
@@ -30,6 +31,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/Scenarios/FixtureAttributes.h"
+#include "Testing/DesignImage.h"
 #include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,13 @@ protected:
         ASSERT_NE(mpCaster, nullptr);
         gDrawState = 0x5eed;
         Kiv::Base::setRandomSource(&seededDraw);
+        // The rats' toxin zone, as the shipped data has it.
+        Kiv::Testing::DesignImage image;
+        const uint32_t at = image.record(96);
+        image.text(at + AreaEffectBuffs::AoeLayout::kElementBuff, "Buff_AOE_Rat_Toxin_Zone_Default");
+        image.f32(at + AreaEffectBuffs::AoeLayout::kDefaultDamage, 5.0f);
+        image.symbol(at, "AOE", "*AOE_Rat_Toxin_Zone_Default*");
+        ASSERT_TRUE(image.load());
     }
     void TearDown() override
     {
@@ -157,6 +166,10 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {RatAbilities::links().mAbilities, "Rat_Lunge_Lunge_Rabid", 24},
         {RatAbilities::links().mAbilities, "Rat_Lunge_Lunge_Carrier", 24},
         {RatAbilities::links().mAbilities, "Rat_Summon", 31},
+        {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Rabid", 15},
+        {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Rabid_Special", 15},
+        {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier", 15},
+        {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier_Special", 15},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe", 18},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier", 25},
         {SuperSoldier::links().mAbilities, "GracefulDespawn_SuperSoldier", 14},
@@ -202,6 +215,7 @@ TEST_F(EnemyUnitTimelinesTest, WithoutThePresentationElementsTheRestKeepTheirOrd
         {RatAbilities::links().mAbilities, "Rat_Attack_Melee_Rabid"},
         {RatAbilities::links().mAbilities, "Rat_Lunge_Lunge_Carrier"},
         {RatAbilities::links().mAbilities, "Rat_Summon"},
+        {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier_Special"},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe"},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier"},
     };

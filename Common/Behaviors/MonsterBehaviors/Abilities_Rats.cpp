@@ -1,6 +1,7 @@
 // The rat unit: its records in link order, and how a rat comes up out of
 // the ground, leaves play and dies.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Rats.h"
+#include "Common/Behaviors/MonsterBehaviors/RatVolley.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -56,13 +57,18 @@ void lungeShot(G::CShot* shot, void* presentation)
     buildLungeShot(shot, presentation, Tier);
 }
 
+template <const RatVolley::Volley& Variant>
+void volley(G::CAbility* ability)
+{
+    RatVolley::buildVolley(ability, Variant);
+}
+
 template <const float& Size>
 void spit(G::CShot* shot, void* presentation)
 {
     buildSpitShot(shot, presentation, Size);
 }
 
-constexpr auto kUnscripted = &unscriptedAbilityThunk;
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {kSpawn, &abilityThunk<&buildSpawn>, nullptr},
@@ -75,10 +81,10 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {kLungeRabid, &abilityThunk<&lunge<kRabidLunge>>, nullptr},
     {kLungeCarrier, &abilityThunk<&lunge<kCarrierLunge>>, nullptr},
     {kSummon, &abilityThunk<&buildSummon>, nullptr},
-    {"Rat_VolleyPoison_Rabid", kUnscripted, nullptr},
-    {"Rat_VolleyPoison_Rabid_Special", kUnscripted, nullptr},
-    {"Rat_VolleyPoison_Carrier", kUnscripted, nullptr},
-    {"Rat_VolleyPoison_Carrier_Special", kUnscripted, nullptr},
+    {"Rat_VolleyPoison_Rabid", &abilityThunk<&volley<RatVolley::kRabid>>, nullptr},
+    {"Rat_VolleyPoison_Rabid_Special", &abilityThunk<&volley<RatVolley::kRabidSpecial>>, nullptr},
+    {"Rat_VolleyPoison_Carrier", &abilityThunk<&volley<RatVolley::kCarrier>>, nullptr},
+    {"Rat_VolleyPoison_Carrier_Special", &abilityThunk<&volley<RatVolley::kCarrierSpecial>>, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
     {kFeralLunge.mpShot, &shotThunk<&lungeShot<kFeralLunge>>, nullptr},
