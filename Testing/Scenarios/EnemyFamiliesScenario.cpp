@@ -8,6 +8,7 @@
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Behaviors/LevelLogic/ProfileSpawner.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
@@ -1371,12 +1372,19 @@ constexpr uint32_t kRatRangedSeed = 0x7a3d;
 StageOptions ratRangedOptions()
 {
     StageOptions options;
-    options.mAbilities = {"Rat_Attack_Lunge_Feral", "Rat_Lunge_Lunge_Rabid", "Rat_Lunge_Lunge_Carrier", "Rat_Summon"};
-    options.mBuffs = {"Buff_Increase_AttackSpeed", "Buff_AbilityWarningIndicator_Line"};
+    options.mAbilities = {"Rat_Attack_Lunge_Feral",         "Rat_Lunge_Lunge_Rabid",
+                          "Rat_Lunge_Lunge_Carrier",        "Rat_Summon",
+                          "Rat_VolleyPoison_Rabid",         "Rat_VolleyPoison_Rabid_Special",
+                          "Rat_VolleyPoison_Carrier",       "Rat_VolleyPoison_Carrier_Special"};
+    options.mBuffs = {"Buff_Increase_AttackSpeed", "Buff_AbilityWarningIndicator_Line",
+                      "Buff_AOE_Rat_Toxin_Zone_Default"};
     options.mbMovable = true;
     options.mbShippedProps = true;
-    // The rooms' summon answers spawn from the shipped profiles and rats.
-    options.mShippedDocuments = {"build://Definitions/Chapters/Profiles.def", "build://Definitions/Enemies/Rats.def"};
+    // The rooms' summon answers spawn from the shipped profiles and rats;
+    // the volleys find the shipped toxin zone when they build.
+    options.mShippedDocuments = {"build://Definitions/Chapters/Profiles.def", "build://Definitions/Enemies/Rats.def",
+                                 "build://Definitions/Effects/Fluids.def"};
+    options.mbShippedDocumentsFirst = true;
     // A wall across the spit's line, 4 ahead of the origin on x.
     options.mWalls = {{4.0f, -20.0f, 4.0f, -10.0f}};
     return options;
@@ -1401,6 +1409,23 @@ void traceSummoned(ScenarioTrace& trace)
         return false;
     });
     trace.line("  spawners %u, actors %u", spawners, actors);
+}
+
+// The toxin zones standing (their carriers alive with the zone buff).
+void traceZones(ScenarioTrace& trace)
+{
+    const uint32_t zone = hashFnv1a("Buff_AOE_Rat_Toxin_Zone_Default");
+    uint32_t zones = 0;
+    findLiveInstance<CActor>([&](const CActor& actor) {
+        zones += Kiv::Solvane::ActorPredicates::hasBuff(const_cast<CActor*>(&actor), zone);
+        return false;
+    });
+    uint32_t shots = 0;
+    findLiveInstance<CShot>([&](const CShot&) {
+        ++shots;
+        return false;
+    });
+    trace.line("  zones %u, globs in flight %u", zones, shots);
 }
 
 } // namespace
@@ -1495,6 +1520,47 @@ void runRatRanged(ScenarioTrace& trace)
         trace.line("the summoned rats arrive");
         scene.run(60);
         traceSummoned(trace);
+
+        // Each volley lays its markers, zones and globs in one step 0.5 s in;
+        // every glob lands as its zone strikes, between 0.7 and 1.7 s later.
+        const struct {
+            const char* mpName;
+            uint32_t mTier;
+            const char* mpZones;
+        } volleys[] = {
+            {"Rat_VolleyPoison_Rabid", kPlain, "1 (single)"},
+            {"Rat_VolleyPoison_Rabid", kElite1, "3 (elite trio)"},
+            {"Rat_VolleyPoison_Rabid_Special", kPlain, "5 + 1 (rabid line, single)"},
+            {"Rat_VolleyPoison_Rabid_Special", kElite2, "5 + 3 (rabid line, elite trio)"},
+            {"Rat_VolleyPoison_Carrier", kPlain, "5 (carrier ring)"},
+            {"Rat_VolleyPoison_Carrier_Special", kPlain, "12 (three lines)"},
+        };
+        for (const auto& v : volleys) {
+            CActor* thrower = stage.enemy(v.mTier);
+            trace.line("%s by the %s rat at the hero 8 ahead: %s zones", v.mpName,
+                       v.mTier == kPlain ? "plain" : v.mTier == kElite1 ? "first elite" : "second elite", v.mpZones);
+            Stage::place(thrower, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(hero, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+            setBase(hero, 0, 100.0f);
+            Stage::play(thrower, v.mpName, hero);
+            for (uint32_t frames : {10u, 1u, 14u, 20u, 100u}) {
+                scene.run(frames);
+                trace.line("  at frame %u", scene.frame);
+                traceZones(trace);
+                traceAttributes(trace, "hero", hero, {0});
+            }
+            Stage::place(thrower, {0.0f, 0.0f, 2.5f}, {0.0f, 0.0f, -1.0f});
+        }
+        trace.line("the special rabid volley from the floor's edge: line points beyond the mesh and its 0.25 box");
+        trace.line("  get no marker, no zone and no glob; the single zone still falls by the hero");
+        Stage::place(rat, {0.0f, 0.0f, 24.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 28.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(rat, "Rat_VolleyPoison_Rabid_Special", hero);
+        scene.run(11);
+        traceZones(trace);
+        scene.run(120);
+        traceZones(trace);
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
 
         trace.line("the spits: the rabid glob through the hero 5.6 ahead lands 6 ahead in 1.2 s");
         Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
