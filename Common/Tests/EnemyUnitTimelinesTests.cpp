@@ -7,6 +7,7 @@
 #include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Axe.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Crossbow.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Polearm.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Nibbots.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Rats.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_SuperSoldier.h"
@@ -171,6 +172,9 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier", 15},
         {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier_Special", 15},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe", 18},
+        {GrimVelkPolearm::links(), "Polearm_LeapingStrike", 27},
+        {GrimVelkPolearm::links(), "Polearm_MeleeLight", 20},
+        {GrimVelkPolearm::links(), "Polearm_MeleeHeavy", 20},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier", 25},
         {SuperSoldier::links().mAbilities, "GracefulDespawn_SuperSoldier", 14},
     };
@@ -217,6 +221,8 @@ TEST_F(EnemyUnitTimelinesTest, WithoutThePresentationElementsTheRestKeepTheirOrd
         {RatAbilities::links().mAbilities, "Rat_Summon"},
         {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier_Special"},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe"},
+        {GrimVelkPolearm::links(), "Polearm_LeapingStrike"},
+        {GrimVelkPolearm::links(), "Polearm_MeleeHeavy"},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier"},
     };
     std::vector<std::vector<std::string>> expected;
