@@ -1601,4 +1601,104 @@ void replayRatRanged(ScenarioTrace& trace, const std::string& frames)
     replayStage(trace, frames, ratRangedOptions(), kRatRangedSeed, kDelta, kRunOnFrames);
 }
 
+namespace {
+
+constexpr uint32_t kPolearmSeed = 0x90a7;
+
+StageOptions polearmOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Polearm_LeapingStrike", "Polearm_MeleeLight", "Polearm_MeleeHeavy"};
+    options.mBuffs = {"Buff_Increase_AttackSpeed", "Buff_IncreaseStance", "Buff_AbilityWarningIndicator_Circle",
+                      "Buff_AbilityWarningIndicator_Cone120", "Buff_AbilityWarningIndicator_Cone60"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+} // namespace
+
+void runGrimVelkPolearmAxe(ScenarioTrace& trace)
+{
+    runScene(trace, polearmOptions(), "grimvelk-polearm-axe", kPolearmSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* fighter = stage.enemy(kPlain);
+        for (const char* name : {"Polearm_LeapingStrike", "Polearm_MeleeLight", "Polearm_MeleeHeavy"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(fighter, name), true);
+        }
+        MoveTrace moves(trace);
+
+        // Each tier leaps at the hero 8 ahead (stopping 1.125 short), warns
+        // 0.7 s and strikes its circle at 1.6 s: 6, 8 and 10.
+        const struct {
+            uint32_t mTier;
+            const char* mpLabel;
+        } tiers[] = {{kPlain, "plain (3.5, 6)"}, {kElite1, "first elite (4.0, 8)"}, {kElite2, "second elite (4.5, 10)"}};
+        for (const auto& t : tiers) {
+            CActor* leaper = stage.enemy(t.mTier);
+            trace.line("the leaping strike of the %s fighter at the hero 8 ahead", t.mpLabel);
+            face(leaper, hero, 8.0f);
+            Stage::play(leaper, "Polearm_LeapingStrike", hero);
+            watchFrames(trace, scene, leaper, hero, {1u, 13u, 1u, 3u, 1u, 13u, 1u, 1u, 22u, 2u}, false);
+            Stage::place(leaper, {-6.0f + 4.0f * float(t.mTier), 0.0f, 2.5f}, {0.0f, 0.0f, -1.0f});
+        }
+
+        trace.line("a target 30 away: the leap reaches only 15 toward it");
+        face(fighter, hero, 30.0f);
+        scene.play(fighter, "Polearm_LeapingStrike", hero, 60);
+        tracePlace(trace, "fighter", fighter);
+        traceAttributes(trace, "hero", hero, {0});
+
+        trace.line("the hero leaves the circle during the warning: not hit");
+        face(fighter, hero, 6.0f);
+        Stage::play(fighter, "Polearm_LeapingStrike", hero);
+        scene.run(20);
+        Stage::place(hero, {8.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        scene.run(40);
+        traceAttributes(trace, "hero", hero, {0});
+
+        const struct {
+            const char* mpName;
+            const char* mpLabel;
+            std::initializer_list<uint32_t> steps;
+        } swings[] = {
+            {"Polearm_MeleeLight", "120 degrees warned 0.3 s, hit at 0.5 s, end 1.6 s", {1u, 4u, 1u, 5u, 1u, 21u, 2u}},
+            {"Polearm_MeleeHeavy", "60 degrees warned 0.6 s, hit at 0.8 s, end 2.3 s", {1u, 4u, 1u, 11u, 1u, 29u, 2u}},
+        };
+        for (const auto& s : swings) {
+            trace.line("%s at the hero 3 ahead: %s; 6 damage", s.mpName, s.mpLabel);
+            face(fighter, hero, 3.0f);
+            Stage::play(fighter, s.mpName, hero);
+            watchFrames(trace, scene, fighter, hero, s.steps, false);
+        }
+        trace.line("the heavy swing misses a hero 50 degrees off its line that the light swing hits");
+        for (const char* name : {"Polearm_MeleeHeavy", "Polearm_MeleeLight"}) {
+            Stage::place(fighter, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(hero, {3.0f * 0.766f, 0.0f, 3.0f * 0.643f}, {0.0f, 0.0f, -1.0f});
+            setBase(hero, 0, 100.0f);
+            // The fighter swings at a mark straight ahead, not at the hero.
+            CActor* mark = stage.enemy(kNonElite);
+            Stage::place(mark, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+            scene.play(fighter, name, mark, 50);
+            trace.line("  %s", name);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        trace.line("the second elite swings with the boss swing sound");
+        face(stage.enemy(kElite2), hero, 3.0f);
+        scene.play(stage.enemy(kElite2), "Polearm_MeleeLight", hero, 40);
+
+        trace.line("bad input: a leaping strike and a swing without a target");
+        scene.play(fighter, "Polearm_LeapingStrike", nullptr, 60);
+        scene.play(fighter, "Polearm_MeleeHeavy", nullptr, 50);
+        traceState(trace, stage);
+    });
+}
+
+void replayGrimVelkPolearmAxe(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, polearmOptions(), kPolearmSeed, kDelta, kRunOnFrames);
+}
+
 } // namespace Kiv::Testing

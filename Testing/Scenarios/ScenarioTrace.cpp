@@ -1097,6 +1097,13 @@ const std::vector<Scenario>& allScenarios()
          "the wall and with no flight time; presentation lines and every frame the peer receives in hex; its "
          "frames replay in a client world",
          &runRatRanged, &replayRatRanged},
+        {"grimvelk-polearm-axe",
+         "the GrimVelk polearm fighter on a host with one remote peer on a flat floor: the timelines as built, "
+         "each tier's leaping strike with its circle and damage, a target beyond the leap's reach, a hero leaving "
+         "the circle, the light and heavy swings with their cones and times, the second elite's swing and attacks "
+         "without a target; presentation lines and every frame the peer receives in hex; its frames replay in a "
+         "client world",
+         &runGrimVelkPolearmAxe, &replayGrimVelkPolearmAxe},
         {"nibbot-basics",
          "the Nibbots' burrows, hop, exit and deaths on a host with one remote peer on a flat floor: the timelines "
          "as built, the plain, shielded, artillery and mine burrows, the hop with its body hitbox, the artillery "

@@ -363,6 +363,8 @@ void runRatBasics(ScenarioTrace& trace);
 void replayRatBasics(ScenarioTrace& trace, const std::string& frames);
 void runRatRanged(ScenarioTrace& trace);
 void replayRatRanged(ScenarioTrace& trace, const std::string& frames);
+void runGrimVelkPolearmAxe(ScenarioTrace& trace);
+void replayGrimVelkPolearmAxe(ScenarioTrace& trace, const std::string& frames);
 void runNibbotBasics(ScenarioTrace& trace);
 void replayNibbotBasics(ScenarioTrace& trace, const std::string& frames);
 void runNibbotMelee(ScenarioTrace& trace);
