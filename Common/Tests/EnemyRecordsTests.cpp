@@ -196,10 +196,11 @@ TEST_F(ShippedEnemies, TheDaggerFightersTreeReachesTheDaggerUnitsAbilities)
     }
 }
 
-// The rats' trees ask for their attacks by key: the rabid rat's default
-// attack is its lunge, the mini-boss rat's its call for reinforcements,
-// each built with its timeline when the rat spawned.
-TEST_F(ShippedEnemies, TheRatTreesKeysReachTheLungeAndTheSummon)
+// The rats' and the polearm and mace fighters' trees ask for their attacks
+// by key: the rabid rat's default attack is its lunge, the mini-boss rat's
+// its call for reinforcements, the polearm's its light swing and the mace's
+// its slam, each built with its timeline when the fighter spawned.
+TEST_F(ShippedEnemies, TheRatAndGrimVelkTreesKeysReachTheirAttacks)
 {
     ASSERT_TRUE(mWorld.ready());
     const struct {
@@ -212,6 +213,10 @@ TEST_F(ShippedEnemies, TheRatTreesKeysReachTheLungeAndTheSummon)
         {"*Miniboss_RabidRat*", "RabidRat_Attack_Default", "Rat_Summon"},
         {"*Miniboss_RabidRat*", "RabidRat_Attack_Melee", "Rat_Attack_Melee_Carrier"},
         {"*FeralRat*", "FeralRat_Attack_Default", "FeralRat_Attack_Melee"},
+        {"*GrimVelk_Polearm*", "GrimVelk_Polearm_Attack_Default", "Polearm_MeleeLight"},
+        {"*Miniboss_GrimVelk_Polearm*", "GrimVelk_Polearm_Attack_Default", "Polearm_MeleeLight"},
+        {"*GrimVelk_Mace*", "GrimVelk_Mace_Attack_Default", "Mace_Slam"},
+        {"*Miniboss_GrimVelk_Mace*", "GrimVelk_Mace_Attack_Default", "Mace_Slam"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rat) + " " + c.asked);

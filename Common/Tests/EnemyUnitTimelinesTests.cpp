@@ -7,6 +7,7 @@
 #include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Axe.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Crossbow.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Mace.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Polearm.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Nibbots.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Rats.h"
@@ -75,6 +76,10 @@ protected:
         image.text(at + AreaEffectBuffs::AoeLayout::kElementBuff, "Buff_AOE_Rat_Toxin_Zone_Default");
         image.f32(at + AreaEffectBuffs::AoeLayout::kDefaultDamage, 5.0f);
         image.symbol(at, "AOE", "*AOE_Rat_Toxin_Zone_Default*");
+        const uint32_t ooze = image.record(96);
+        image.text(ooze + AreaEffectBuffs::AoeLayout::kElementBuff, "Buff_AOE_Ooze_Zone_Expanding");
+        image.f32(ooze + AreaEffectBuffs::AoeLayout::kDefaultDamage, 6.0f);
+        image.symbol(ooze, "AOE", "*AOE_Ooze_Zone_Expanding*");
         ASSERT_TRUE(image.load());
     }
     void TearDown() override
@@ -175,6 +180,8 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {GrimVelkPolearm::links(), "Polearm_LeapingStrike", 27},
         {GrimVelkPolearm::links(), "Polearm_MeleeLight", 20},
         {GrimVelkPolearm::links(), "Polearm_MeleeHeavy", 20},
+        {GrimVelkMace::links().mAbilities, "Mace_Slam", 19},
+        {GrimVelkMace::links().mAbilities, "Mace_BatterDown", 21},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier", 25},
         {SuperSoldier::links().mAbilities, "GracefulDespawn_SuperSoldier", 14},
     };
@@ -223,6 +230,7 @@ TEST_F(EnemyUnitTimelinesTest, WithoutThePresentationElementsTheRestKeepTheirOrd
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe"},
         {GrimVelkPolearm::links(), "Polearm_LeapingStrike"},
         {GrimVelkPolearm::links(), "Polearm_MeleeHeavy"},
+        {GrimVelkMace::links().mAbilities, "Mace_BatterDown"},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier"},
     };
     std::vector<std::vector<std::string>> expected;
