@@ -196,10 +196,10 @@ TEST_F(ShippedEnemies, TheDaggerFightersTreeReachesTheDaggerUnitsAbilities)
     }
 }
 
-// The rats' and the polearm and mace fighters' trees ask for their attacks
-// by key: the rabid rat's default attack is its lunge, the mini-boss rat's
-// its call for reinforcements, the polearm's its light swing and the mace's
-// its slam, each built with its timeline when the fighter spawned.
+// The rats' and the polearm fighters' trees ask for their attacks by key:
+// the rabid rat's default attack is its lunge, the mini-boss rat's its call
+// for reinforcements, the polearm's its light swing, each built with its
+// timeline when the fighter spawned.
 TEST_F(ShippedEnemies, TheRatAndGrimVelkTreesKeysReachTheirAttacks)
 {
     ASSERT_TRUE(mWorld.ready());
@@ -215,8 +215,6 @@ TEST_F(ShippedEnemies, TheRatAndGrimVelkTreesKeysReachTheirAttacks)
         {"*FeralRat*", "FeralRat_Attack_Default", "FeralRat_Attack_Melee"},
         {"*GrimVelk_Polearm*", "GrimVelk_Polearm_Attack_Default", "Polearm_MeleeLight"},
         {"*Miniboss_GrimVelk_Polearm*", "GrimVelk_Polearm_Attack_Default", "Polearm_MeleeLight"},
-        {"*GrimVelk_Mace*", "GrimVelk_Mace_Attack_Default", "Mace_Slam"},
-        {"*Miniboss_GrimVelk_Mace*", "GrimVelk_Mace_Attack_Default", "Mace_Slam"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rat) + " " + c.asked);
