@@ -5,6 +5,7 @@
 #include "Common/Helpers/BlockListBuilders.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/Math/Random.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
@@ -198,10 +199,11 @@ Kiv::Gameplay::TimelineElementList lobIntoArea(uint32_t shot, uint32_t shotTempl
     Kiv::Gameplay::TimelineElementList list;
     if (!spec)
         return list;
-    // Two draws, lead first; single precision as the record holds it.
-    const float r1 = static_cast<float>(std::rand()) / 2147483648.0f;
+    // Two draws of the gameplay generator, lead first; single precision as
+    // the record holds it.
+    const float r1 = static_cast<float>(Kiv::Base::drawRandom()) / 2147483648.0f;
     spec->mLeadTime += leadAdd + leadJitter * r1;
-    const float r2 = static_cast<float>(std::rand()) / 2147483648.0f;
+    const float r2 = static_cast<float>(Kiv::Base::drawRandom()) / 2147483648.0f;
     spec->mActiveTime += activeJitter * r2;
     spec->mSize += sizeAdd;
     if (preSpawnAdd > 0.0f)

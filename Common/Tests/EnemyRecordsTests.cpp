@@ -196,6 +196,38 @@ TEST_F(ShippedEnemies, TheDaggerFightersTreeReachesTheDaggerUnitsAbilities)
     }
 }
 
+// The rats' and the polearm fighters' trees ask for their attacks by key:
+// the rabid rat's default attack is its lunge, the mini-boss rat's its call
+// for reinforcements, the polearm's its light swing, each built with its
+// timeline when the fighter spawned.
+TEST_F(ShippedEnemies, TheRatAndGrimVelkTreesKeysReachTheirAttacks)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const struct {
+        const char* rat;
+        const char* asked;
+        const char* answers;
+    } cases[] = {
+        {"*RabidRat*", "RabidRat_Attack_Default", "Rat_Lunge_Lunge_Rabid"},
+        {"*RabidRat*", "RabidRat_Attack_Melee", "Rat_Attack_Melee_Rabid"},
+        {"*Miniboss_RabidRat*", "RabidRat_Attack_Default", "Rat_Summon"},
+        {"*Miniboss_RabidRat*", "RabidRat_Attack_Melee", "Rat_Attack_Melee_Carrier"},
+        {"*FeralRat*", "FeralRat_Attack_Default", "FeralRat_Attack_Melee"},
+        {"*GrimVelk_Polearm*", "GrimVelk_Polearm_Attack_Default", "Polearm_MeleeLight"},
+        {"*Miniboss_GrimVelk_Polearm*", "GrimVelk_Polearm_Attack_Default", "Polearm_MeleeLight"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rat) + " " + c.asked);
+        CActor* actor = spawn(c.rat);
+        auto* abilities = actor ? findChild<CAbilitySet>(actor) : nullptr;
+        ASSERT_NE(abilities, nullptr);
+        CAbility* ability = abilities->findAbility(Kiv::Base::hashFnv1a(c.asked));
+        ASSERT_NE(ability, nullptr);
+        EXPECT_EQ(ability->getId(), Kiv::Base::hashFnv1a(c.answers));
+        EXPECT_NE(ability->mTimeline.mpFirst, nullptr);
+    }
+}
+
 // The training dummy stands up holding its hit reaction for life, and with
 // it the immovable and undying buffs; the reaction the buff queues is one of
 // its abilities, built when it spawned.

@@ -4,8 +4,11 @@
 // build alike or differ in one value, the draws made while building, the
 // shielded spawn's team test, the self-destruct variants under the Mice
 // portal, and the shots' set-ups.
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Axe.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Crossbow.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Mace.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Polearm.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Nibbots.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Rats.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_SuperSoldier.h"
@@ -30,6 +33,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/Scenarios/FixtureAttributes.h"
+#include "Testing/DesignImage.h"
 #include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +70,17 @@ protected:
         ASSERT_NE(mpCaster, nullptr);
         gDrawState = 0x5eed;
         Kiv::Base::setRandomSource(&seededDraw);
+        // The rats' toxin zone, as the shipped data has it.
+        Kiv::Testing::DesignImage image;
+        const uint32_t at = image.record(96);
+        image.text(at + AreaEffectBuffs::AoeLayout::kElementBuff, "Buff_AOE_Rat_Toxin_Zone_Default");
+        image.f32(at + AreaEffectBuffs::AoeLayout::kDefaultDamage, 5.0f);
+        image.symbol(at, "AOE", "*AOE_Rat_Toxin_Zone_Default*");
+        const uint32_t ooze = image.record(96);
+        image.text(ooze + AreaEffectBuffs::AoeLayout::kElementBuff, "Buff_AOE_Ooze_Zone_Expanding");
+        image.f32(ooze + AreaEffectBuffs::AoeLayout::kDefaultDamage, 6.0f);
+        image.symbol(ooze, "AOE", "*AOE_Ooze_Zone_Expanding*");
+        ASSERT_TRUE(image.load());
     }
     void TearDown() override
     {
@@ -153,11 +168,24 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {RatAbilities::links().mAbilities, "Rat_Attack_Melee_Feral", 16},
         {RatAbilities::links().mAbilities, "Rat_Attack_Melee_Rabid", 16},
         {RatAbilities::links().mAbilities, "Rat_Attack_Melee_Carrier", 16},
+        {RatAbilities::links().mAbilities, "Rat_Attack_Lunge_Feral", 24},
+        {RatAbilities::links().mAbilities, "Rat_Lunge_Lunge_Rabid", 24},
+        {RatAbilities::links().mAbilities, "Rat_Lunge_Lunge_Carrier", 24},
+        {RatAbilities::links().mAbilities, "Rat_Summon", 31},
+        {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Rabid", 15},
+        {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Rabid_Special", 15},
+        {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier", 15},
+        {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier_Special", 15},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe", 18},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_AimedShot", 28},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_SplitShot", 20},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_RapidFire", 18},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_Jump", 27},
+        {GrimVelkPolearm::links(), "Polearm_LeapingStrike", 27},
+        {GrimVelkPolearm::links(), "Polearm_MeleeLight", 20},
+        {GrimVelkPolearm::links(), "Polearm_MeleeHeavy", 20},
+        {GrimVelkMace::links().mAbilities, "Mace_Slam", 19},
+        {GrimVelkMace::links().mAbilities, "Mace_BatterDown", 21},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier", 25},
         {SuperSoldier::links().mAbilities, "GracefulDespawn_SuperSoldier", 14},
         {SuperSoldier::links().mAbilities, "SuperSoldier_Slam", 26},
@@ -170,8 +198,9 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {SuperSoldier::links().mAbilities, "SuperSoldier_Jump", 16},
     };
     std::ostringstream out;
-    out << "# Each scripted enemy definition of the Nibbot, rat, GrimVelk axe and crossbow\n"
-           "# and super soldier units: its elements in order, each with its record.\n";
+    out << "# Each scripted enemy definition of the Nibbot, rat, GrimVelk axe, crossbow,\n"
+           "# polearm and mace and super soldier units: its elements in order, each with\n"
+           "# its record.\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
         const std::vector<std::string> lines = build(c.mTable, c.mpName);
@@ -208,7 +237,13 @@ TEST_F(EnemyUnitTimelinesTest, WithoutThePresentationElementsTheRestKeepTheirOrd
         {NibbotAbilities::links().mAbilities, "Nibbots_Death"},
         {RatAbilities::links().mAbilities, "Rat_Death"},
         {RatAbilities::links().mAbilities, "Rat_Attack_Melee_Rabid"},
+        {RatAbilities::links().mAbilities, "Rat_Lunge_Lunge_Carrier"},
+        {RatAbilities::links().mAbilities, "Rat_Summon"},
+        {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier_Special"},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe"},
+        {GrimVelkPolearm::links(), "Polearm_LeapingStrike"},
+        {GrimVelkPolearm::links(), "Polearm_MeleeHeavy"},
+        {GrimVelkMace::links().mAbilities, "Mace_BatterDown"},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier"},
     };
     std::vector<std::vector<std::string>> expected;

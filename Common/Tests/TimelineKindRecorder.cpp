@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
@@ -40,6 +41,7 @@ constexpr const char* kKindNames[] = {
     "AB_SelectActorsFromFilter", "AB_QueueAbility", "AB_Teleport", "AB_Dash", "AB_ResetDeathSink",
     "AB_HideMesh", "AB_ScaleActor", "AB_ShakeCamera", "AB_CustomBuffEvent", "AB_DestroyActor",
     "AB_CancelBuff", "AB_DealDamage", "AB_DeathSink", "AB_SelectMyself", "AB_ShakeMesh",
+    "AB_TriggerCustomLevelEvent",
 };
 constexpr uint32_t kAddTargetKey = 0x54948bc0;
 constexpr uint32_t kAddOwnerKey = 0x4a8c68cf;
@@ -160,6 +162,10 @@ std::string describe(uint32_t key, const void* record)
     if (key == hashFnv1a("AB_CustomBuffEvent")) {
         const auto& p = *static_cast<const G::CustomBuffEventParams*>(record);
         return format("event 0x%08x target %d", p.mEvent, int(p.mTarget));
+    }
+    if (key == hashFnv1a("AB_TriggerCustomLevelEvent")) {
+        const auto& p = *static_cast<const G::CustomLevelEventParams*>(record);
+        return format("event 0x%08x", p.mEvent.kind() == G::kValueConstant ? p.mEvent.constant() : 0u);
     }
     if (key == hashFnv1a("AB_DestroyActor"))
         return format("selector %d", *static_cast<const int32_t*>(record));

@@ -7,6 +7,8 @@
 #include "Common/Behaviors/SharedBuffs/BeamShieldBuffs.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
+#include "Common/Behaviors/LevelLogic/ProfileSpawner.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
@@ -18,6 +20,9 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/LiveInstances.h"
@@ -1380,6 +1385,254 @@ StageOptions crossbowOptions()
     options.mbMovable = true;
     options.mbShippedProps = true;
     options.mAreas = {{"*AOE_Ooze_Nova*", "Buff_AOE_Ooze_Nova"}};
+namespace {
+
+constexpr uint32_t kRatRangedSeed = 0x7a3d;
+
+StageOptions ratRangedOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Rat_Attack_Lunge_Feral",         "Rat_Lunge_Lunge_Rabid",
+                          "Rat_Lunge_Lunge_Carrier",        "Rat_Summon",
+                          "Rat_VolleyPoison_Rabid",         "Rat_VolleyPoison_Rabid_Special",
+                          "Rat_VolleyPoison_Carrier",       "Rat_VolleyPoison_Carrier_Special"};
+    options.mBuffs = {"Buff_Increase_AttackSpeed", "Buff_AbilityWarningIndicator_Line",
+                      "Buff_AOE_Rat_Toxin_Zone_Default"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    // The rooms' summon answers spawn from the shipped profiles and rats;
+    // the volleys find the shipped toxin zone when they build.
+    options.mShippedDocuments = {"build://Definitions/Chapters/Profiles.def", "build://Definitions/Enemies/Rats.def",
+                                 "build://Definitions/Effects/Fluids.def"};
+    options.mbShippedDocumentsFirst = true;
+    // A wall across the spit's line, 4 ahead of the origin on x.
+    options.mWalls = {{4.0f, -20.0f, 4.0f, -10.0f}};
+    return options;
+}
+
+Kiv::Gameplay::CLevel* stageLevel()
+{
+    return findLiveInstance<CLevel>([](const CLevel&) { return true; });
+}
+
+// The spawners the room's summon answers started, and the actors alive.
+void traceSummoned(ScenarioTrace& trace)
+{
+    uint32_t spawners = 0;
+    const uint32_t key = hashFnv1a(Kiv::Solvane::ProfileSpawner::kDefinitionName);
+    if (CLevel* level = stageLevel())
+        for (Component* child = level->firstChild(); child; child = child->nextSibling())
+            spawners += componentAs<CLevelLogic>(child) && getSlotTag(child) == key;
+    uint32_t actors = 0;
+    findLiveInstance<CActor>([&](const CActor&) {
+        ++actors;
+        return false;
+    });
+    trace.line("  spawners %u, actors %u", spawners, actors);
+}
+
+// The toxin zones standing (their carriers alive with the zone buff).
+void traceZones(ScenarioTrace& trace)
+{
+    const uint32_t zone = hashFnv1a("Buff_AOE_Rat_Toxin_Zone_Default");
+    uint32_t zones = 0;
+    findLiveInstance<CActor>([&](const CActor& actor) {
+        zones += Kiv::Solvane::ActorPredicates::hasBuff(const_cast<CActor*>(&actor), zone);
+        return false;
+    });
+    uint32_t shots = 0;
+    findLiveInstance<CShot>([&](const CShot&) {
+        ++shots;
+        return false;
+    });
+    trace.line("  zones %u, globs in flight %u", zones, shots);
+}
+
+} // namespace
+
+void runRatRanged(ScenarioTrace& trace)
+{
+    runScene(trace, ratRangedOptions(), "rat-ranged", kRatRangedSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* rat = stage.enemy(kPlain);
+        for (const char* name : {"Rat_Attack_Lunge_Feral", "Rat_Lunge_Lunge_Carrier", "Rat_Summon"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(rat, name), true);
+        }
+        MoveTrace moves(trace);
+
+        // The dash covers L at 2L per second from 0.7 s; the hero at L is in
+        // the hitbox's path and, at the end, within r of the rat: hit twice.
+        const struct {
+            const char* mpName;
+            float mLength;
+        } lunges[] = {{"Rat_Attack_Lunge_Feral", 7.0f}, {"Rat_Lunge_Lunge_Rabid", 9.5f}, {"Rat_Lunge_Lunge_Carrier", 12.5f}};
+        for (const auto& lunge : lunges) {
+            trace.line("%s at the hero %.1f ahead: hitbox on the way, headbutt at the end", lunge.mpName,
+                       double(lunge.mLength));
+            face(rat, hero, lunge.mLength);
+            Stage::play(rat, lunge.mpName, hero);
+            watchFrames(trace, scene, rat, hero, {1u, 4u, 9u, 4u, 3u, 1u, 1u, 1u, 1u, 1u, 12u, 2u}, true);
+        }
+
+        trace.line("the feral lunge at the hero 3.5 ahead, mid-path: the hitbox alone hits, once, for 2");
+        face(rat, hero, 3.5f);
+        Stage::play(rat, "Rat_Attack_Lunge_Feral", hero);
+        watchFrames(trace, scene, rat, hero, {1u, 4u, 9u, 4u, 3u, 1u, 1u, 1u, 1u, 1u, 12u, 2u}, false);
+
+        trace.line("the carrier lunge at a mark far ahead, the hero %.2f beside its end: beyond the hitbox", 1.9);
+        trace.line("  and r (1.3), inside 1.3 r (1.69) under Projection, bodies counting by 0.65");
+        CActor* mark = stage.enemy(kElite1);
+        for (int32_t projection : {0, 1}) {
+            setRun("kRogueVar_HasActivated_Shimmering_Projection", projection);
+            Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(mark, {0.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::place(hero, {1.9f, 0.0f, 12.5f}, {0.0f, 0.0f, -1.0f});
+            setBase(hero, 0, 100.0f);
+            scene.play(rat, "Rat_Lunge_Lunge_Carrier", mark, 44);
+            trace.line("  Projection %d", int(projection));
+            tracePlace(trace, "rat", rat);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        setRun("kRogueVar_HasActivated_Shimmering_Projection", 0);
+
+        trace.line("three attack-speed stacks (scale 0.7): the waits shorten to 1.4 s, the dash slows to 0.7 x 2L");
+        for (int i = 0; i < 3; ++i)
+            applyLasting(rat, "Buff_Increase_AttackSpeed");
+        scene.run(1);
+        face(rat, hero, 20.0f);
+        Stage::play(rat, "Rat_Attack_Lunge_Feral", hero);
+        watchFrames(trace, scene, rat, hero, {1u, 9u, 10u, 10u, 10u}, false);
+        ActionCancelBuff(ActorReference(rat), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        scene.run(20);
+
+        trace.line("bad input: a lunge without a target");
+        scene.play(rat, "Rat_Lunge_Lunge_Rabid", nullptr, 44);
+        traceState(trace, stage);
+
+        trace.line("the summon in a room without the spawn rules: it plays in full and brings none");
+        traceSummoned(trace);
+        scene.play(stage.enemy(kNonElite), "Rat_Summon", hero, 80);
+        traceSummoned(trace);
+
+        CLevel* level = stageLevel();
+        auto* rules = level ? componentAs<CLevelLogic>(createComponent(level, CLevelLogic::sTypeIndex)) : nullptr;
+        if (rules)
+            rules->start(nullptr, hashFnv1a("RogueSpawns"));
+        trace.line("the room's spawn rules %s", rules ? "start" : "are missing");
+        trace.line("the summon of a rat without the second elite tier: one spawner per wave, 1.2 s apart");
+        CActor* plain = stage.enemy(kNonElite);
+        Stage::play(plain, "Rat_Summon", hero);
+        for (uint32_t frames : {1u, 8u, 1u, 23u, 1u, 50u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceSummoned(trace);
+        }
+        trace.line("the summon of a second-tier elite: the elite call and the plain call in each wave");
+        CActor* elite = stage.enemy(kElite2);
+        Stage::play(elite, "Rat_Summon", hero);
+        for (uint32_t frames : {1u, 8u, 1u, 23u, 1u, 50u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceSummoned(trace);
+        }
+        trace.line("the summoned rats arrive");
+        scene.run(60);
+        traceSummoned(trace);
+
+        // Each volley lays its markers, zones and globs in one step 0.5 s in;
+        // every glob lands as its zone strikes, between 0.7 and 1.7 s later.
+        const struct {
+            const char* mpName;
+            uint32_t mTier;
+            const char* mpZones;
+        } volleys[] = {
+            {"Rat_VolleyPoison_Rabid", kPlain, "1 (single)"},
+            {"Rat_VolleyPoison_Rabid", kElite1, "3 (elite trio)"},
+            {"Rat_VolleyPoison_Rabid_Special", kPlain, "5 + 1 (rabid line, single)"},
+            {"Rat_VolleyPoison_Rabid_Special", kElite2, "5 + 3 (rabid line, elite trio)"},
+            {"Rat_VolleyPoison_Carrier", kPlain, "5 (carrier ring)"},
+            {"Rat_VolleyPoison_Carrier_Special", kPlain, "12 (three lines)"},
+        };
+        for (const auto& v : volleys) {
+            CActor* thrower = stage.enemy(v.mTier);
+            trace.line("%s by the %s rat at the hero 8 ahead: %s zones", v.mpName,
+                       v.mTier == kPlain ? "plain" : v.mTier == kElite1 ? "first elite" : "second elite", v.mpZones);
+            Stage::place(thrower, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(hero, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+            setBase(hero, 0, 100.0f);
+            Stage::play(thrower, v.mpName, hero);
+            for (uint32_t frames : {10u, 1u, 14u, 20u, 100u}) {
+                scene.run(frames);
+                trace.line("  at frame %u", scene.frame);
+                traceZones(trace);
+                traceAttributes(trace, "hero", hero, {0});
+            }
+            Stage::place(thrower, {0.0f, 0.0f, 2.5f}, {0.0f, 0.0f, -1.0f});
+        }
+        trace.line("the special rabid volley from the floor's edge: line points beyond the mesh and its 0.25 box");
+        trace.line("  get no marker, no zone and no glob; the single zone still falls by the hero");
+        Stage::place(rat, {0.0f, 0.0f, 24.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 28.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(rat, "Rat_VolleyPoison_Rabid_Special", hero);
+        scene.run(11);
+        traceZones(trace);
+        scene.run(120);
+        traceZones(trace);
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+
+        trace.line("the spits: the rabid glob through the hero 5.6 ahead lands 6 ahead in 1.2 s");
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 5.6f}, {0.0f, 0.0f, -1.0f});
+        setBase(hero, 0, 100.0f);
+        lob(rat, "Rat_SpitShot_Rabid", {0.0f, 0.0f, 6.0f}, 1.2f);
+        for (uint32_t frames : {1u, 11u, 9u, 1u, 1u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShotOf(trace, rat);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        trace.line("the carrier glob: the same flight, size 0.55");
+        lob(rat, "Rat_SpitShot_Carrier", {0.0f, 0.0f, 6.0f}, 1.2f);
+        scene.run(1);
+        traceShots(trace);
+        scene.run(25);
+        trace.line("a glob lobbed past the wall at x 4 bursts at the wall");
+        Stage::place(rat, {0.0f, 0.0f, -15.0f}, {1.0f, 0.0f, 0.0f});
+        lob(rat, "Rat_SpitShot_Rabid", {8.0f, 0.0f, -15.0f}, 1.2f);
+        for (uint32_t frames : {1u, 4u, 4u, 4u, 4u, 8u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+        }
+        trace.line("a flight time of 0 bursts in the first step");
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        lob(rat, "Rat_SpitShot_Rabid", {0.0f, 0.0f, 6.0f}, 0.0f);
+        scene.run(1);
+        traceShots(trace);
+        scene.run(1);
+        traceShots(trace);
+    });
+}
+
+void replayRatRanged(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, ratRangedOptions(), kRatRangedSeed, kDelta, kRunOnFrames);
+}
+
+namespace {
+
+constexpr uint32_t kPolearmSeed = 0x90a7;
+
+StageOptions polearmOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Polearm_LeapingStrike", "Polearm_MeleeLight", "Polearm_MeleeHeavy"};
+    options.mBuffs = {"Buff_Increase_AttackSpeed", "Buff_IncreaseStance", "Buff_AbilityWarningIndicator_Circle",
+                      "Buff_AbilityWarningIndicator_Cone120", "Buff_AbilityWarningIndicator_Cone60"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
     return options;
 }
 
@@ -1441,6 +1694,80 @@ void runCrossbowVolleys(ScenarioTrace& trace)
         trace.line("bad input: each ability without a target");
         for (const char* name : {"Crossbow_AimedShot", "Crossbow_SplitShot", "Crossbow_RapidFire", "Crossbow_Jump"})
             scene.play(stage.enemy(kPlain), name, nullptr, 80);
+void runGrimVelkPolearmAxe(ScenarioTrace& trace)
+{
+    runScene(trace, polearmOptions(), "grimvelk-polearm-axe", kPolearmSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* fighter = stage.enemy(kPlain);
+        for (const char* name : {"Polearm_LeapingStrike", "Polearm_MeleeLight", "Polearm_MeleeHeavy"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(fighter, name), true);
+        }
+        MoveTrace moves(trace);
+
+        // Each tier leaps at the hero 8 ahead (stopping 1.125 short), warns
+        // 0.7 s and strikes its circle at 1.6 s: 6, 8 and 10.
+        const struct {
+            uint32_t mTier;
+            const char* mpLabel;
+        } tiers[] = {{kPlain, "plain (3.5, 6)"}, {kElite1, "first elite (4.0, 8)"}, {kElite2, "second elite (4.5, 10)"}};
+        for (const auto& t : tiers) {
+            CActor* leaper = stage.enemy(t.mTier);
+            trace.line("the leaping strike of the %s fighter at the hero 8 ahead", t.mpLabel);
+            face(leaper, hero, 8.0f);
+            Stage::play(leaper, "Polearm_LeapingStrike", hero);
+            watchFrames(trace, scene, leaper, hero, {1u, 13u, 1u, 3u, 1u, 13u, 1u, 1u, 22u, 2u}, false);
+            Stage::place(leaper, {-6.0f + 4.0f * float(t.mTier), 0.0f, 2.5f}, {0.0f, 0.0f, -1.0f});
+        }
+
+        trace.line("a target 30 away: the leap reaches only 15 toward it");
+        face(fighter, hero, 30.0f);
+        scene.play(fighter, "Polearm_LeapingStrike", hero, 60);
+        tracePlace(trace, "fighter", fighter);
+        traceAttributes(trace, "hero", hero, {0});
+
+        trace.line("the hero leaves the circle during the warning: not hit");
+        face(fighter, hero, 6.0f);
+        Stage::play(fighter, "Polearm_LeapingStrike", hero);
+        scene.run(20);
+        Stage::place(hero, {8.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        scene.run(40);
+        traceAttributes(trace, "hero", hero, {0});
+
+        const struct {
+            const char* mpName;
+            const char* mpLabel;
+            std::initializer_list<uint32_t> steps;
+        } swings[] = {
+            {"Polearm_MeleeLight", "120 degrees warned 0.3 s, hit at 0.5 s, end 1.6 s", {1u, 4u, 1u, 5u, 1u, 21u, 2u}},
+            {"Polearm_MeleeHeavy", "60 degrees warned 0.6 s, hit at 0.8 s, end 2.3 s", {1u, 4u, 1u, 11u, 1u, 29u, 2u}},
+        };
+        for (const auto& s : swings) {
+            trace.line("%s at the hero 3 ahead: %s; 6 damage", s.mpName, s.mpLabel);
+            face(fighter, hero, 3.0f);
+            Stage::play(fighter, s.mpName, hero);
+            watchFrames(trace, scene, fighter, hero, s.steps, false);
+        }
+        trace.line("the heavy swing misses a hero 50 degrees off its line that the light swing hits");
+        for (const char* name : {"Polearm_MeleeHeavy", "Polearm_MeleeLight"}) {
+            Stage::place(fighter, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(hero, {3.0f * 0.766f, 0.0f, 3.0f * 0.643f}, {0.0f, 0.0f, -1.0f});
+            setBase(hero, 0, 100.0f);
+            // The fighter swings at a mark straight ahead, not at the hero.
+            CActor* mark = stage.enemy(kNonElite);
+            Stage::place(mark, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+            scene.play(fighter, name, mark, 50);
+            trace.line("  %s", name);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        trace.line("the second elite swings with the boss swing sound");
+        face(stage.enemy(kElite2), hero, 3.0f);
+        scene.play(stage.enemy(kElite2), "Polearm_MeleeLight", hero, 40);
+
+        trace.line("bad input: a leaping strike and a swing without a target");
+        scene.play(fighter, "Polearm_LeapingStrike", nullptr, 60);
+        scene.play(fighter, "Polearm_MeleeHeavy", nullptr, 50);
         traceState(trace, stage);
     });
 }
@@ -1448,6 +1775,9 @@ void runCrossbowVolleys(ScenarioTrace& trace)
 void replayCrossbowVolleys(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, crossbowOptions(), kCrossbowSeed, kDelta, kRunOnFrames);
+void replayGrimVelkPolearmAxe(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, polearmOptions(), kPolearmSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

@@ -1121,6 +1121,21 @@ const std::vector<Scenario>& allScenarios()
          "reach, the despawn, the death to its end and a bite without a target; presentation lines and every frame "
          "the peer receives in hex; its frames replay in a client world",
          &runRatBasics, &replayRatBasics},
+        {"rat-ranged",
+         "the rats' lunges, summons and spits on a host with one remote peer on a flat floor with a wall: the "
+         "timelines as built, each tier's lunge with its riding hitbox and headbutt, the headbutt under "
+         "Projection, a lunge under attack speed and one without a target, the summon without and with the "
+         "room's spawn rules for a plain and a second-tier elite rat, the globs' arcs through the hero, against "
+         "the wall and with no flight time; presentation lines and every frame the peer receives in hex; its "
+         "frames replay in a client world",
+         &runRatRanged, &replayRatRanged},
+        {"grimvelk-polearm-axe",
+         "the GrimVelk polearm fighter on a host with one remote peer on a flat floor: the timelines as built, "
+         "each tier's leaping strike with its circle and damage, a target beyond the leap's reach, a hero leaving "
+         "the circle, the light and heavy swings with their cones and times, the second elite's swing and attacks "
+         "without a target; presentation lines and every frame the peer receives in hex; its frames replay in a "
+         "client world",
+         &runGrimVelkPolearmAxe, &replayGrimVelkPolearmAxe},
         {"nibbot-basics",
          "the Nibbots' burrows, hop, exit and deaths on a host with one remote peer on a flat floor: the timelines "
          "as built, the plain, shielded, artillery and mine burrows, the hop with its body hitbox, the artillery "

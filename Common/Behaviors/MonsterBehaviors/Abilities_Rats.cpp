@@ -1,6 +1,7 @@
 // The rat unit: its records in link order, and how a rat comes up out of
 // the ground, leaves play and dies.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Rats.h"
+#include "Common/Behaviors/MonsterBehaviors/RatVolley.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -44,8 +45,30 @@ void bite(G::CAbility* ability)
     buildBite(ability, Tier);
 }
 
-constexpr auto kUnscripted = &unscriptedAbilityThunk;
-constexpr auto kUnscriptedShot = &unscriptedShotThunk;
+template <const Lunge& Tier>
+void lunge(G::CAbility* ability)
+{
+    buildLunge(ability, Tier);
+}
+
+template <const Lunge& Tier>
+void lungeShot(G::CShot* shot, void* presentation)
+{
+    buildLungeShot(shot, presentation, Tier);
+}
+
+template <const RatVolley::Volley& Variant>
+void volley(G::CAbility* ability)
+{
+    RatVolley::buildVolley(ability, Variant);
+}
+
+template <const float& Size>
+void spit(G::CShot* shot, void* presentation)
+{
+    buildSpitShot(shot, presentation, Size);
+}
+
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {kSpawn, &abilityThunk<&buildSpawn>, nullptr},
@@ -54,21 +77,21 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {kBiteFeral, &abilityThunk<&bite<kFeralBite>>, nullptr},
     {kBiteRabid, &abilityThunk<&bite<kRabidBite>>, nullptr},
     {kBiteCarrier, &abilityThunk<&bite<kCarrierBite>>, nullptr},
-    {"Rat_Attack_Lunge_Feral", kUnscripted, nullptr},
-    {"Rat_Lunge_Lunge_Rabid", kUnscripted, nullptr},
-    {"Rat_Lunge_Lunge_Carrier", kUnscripted, nullptr},
-    {"Rat_Summon", kUnscripted, nullptr},
-    {"Rat_VolleyPoison_Rabid", kUnscripted, nullptr},
-    {"Rat_VolleyPoison_Rabid_Special", kUnscripted, nullptr},
-    {"Rat_VolleyPoison_Carrier", kUnscripted, nullptr},
-    {"Rat_VolleyPoison_Carrier_Special", kUnscripted, nullptr},
+    {kLungeFeral, &abilityThunk<&lunge<kFeralLunge>>, nullptr},
+    {kLungeRabid, &abilityThunk<&lunge<kRabidLunge>>, nullptr},
+    {kLungeCarrier, &abilityThunk<&lunge<kCarrierLunge>>, nullptr},
+    {kSummon, &abilityThunk<&buildSummon>, nullptr},
+    {"Rat_VolleyPoison_Rabid", &abilityThunk<&volley<RatVolley::kRabid>>, nullptr},
+    {"Rat_VolleyPoison_Rabid_Special", &abilityThunk<&volley<RatVolley::kRabidSpecial>>, nullptr},
+    {"Rat_VolleyPoison_Carrier", &abilityThunk<&volley<RatVolley::kCarrier>>, nullptr},
+    {"Rat_VolleyPoison_Carrier_Special", &abilityThunk<&volley<RatVolley::kCarrierSpecial>>, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
-    {"Rat_Lunge_Shot_Feral", kUnscriptedShot, nullptr},
-    {"Rat_Lunge_Shot_Rabid", kUnscriptedShot, nullptr},
-    {"Rat_Lunge_Shot_Carrier", kUnscriptedShot, nullptr},
-    {"Rat_SpitShot_Rabid", kUnscriptedShot, nullptr},
-    {"Rat_SpitShot_Carrier", kUnscriptedShot, nullptr},
+    {kFeralLunge.mpShot, &shotThunk<&lungeShot<kFeralLunge>>, nullptr},
+    {kRabidLunge.mpShot, &shotThunk<&lungeShot<kRabidLunge>>, nullptr},
+    {kCarrierLunge.mpShot, &shotThunk<&lungeShot<kCarrierLunge>>, nullptr},
+    {kSpitRabid, &shotThunk<&spit<kSpitRabidSize>>, nullptr},
+    {kSpitCarrier, &shotThunk<&spit<kSpitCarrierSize>>, nullptr},
 };
 static_assert(std::size(gAbilities) == 14 && std::size(gShots) == 5);
 
