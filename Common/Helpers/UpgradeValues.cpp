@@ -185,8 +185,10 @@ constexpr uint32_t kJexamunde1 = hashFnv1a("Buff_PermaUpgrade_BroPower_Jexamunde
 constexpr uint32_t kJexamunde2 = hashFnv1a("Buff_PermaUpgrade_BroPower_Jexamunde_002");
 constexpr uint32_t kUlveyDorsk1 = hashFnv1a("Buff_PermaUpgrade_BroPower_UlveyDorsk_001");
 constexpr uint32_t kUlveyDorsk2 = hashFnv1a("Buff_PermaUpgrade_BroPower_UlveyDorsk_002");
-constexpr uint32_t kKettlejaw1 = hashFnv1a("Buff_BroPower_Kettlejaw_001");
-constexpr uint32_t kKettlejaw2 = hashFnv1a("Buff_BroPower_Kettlejaw_002");
+// Kettlejaw's powers follow their bought upgrades like every other hero's
+// (the power itself always carries the one stack its lifetime buff gives).
+constexpr uint32_t kKettlejaw1 = hashFnv1a("Buff_PermaUpgrade_BroPower_Kettlejaw_001");
+constexpr uint32_t kKettlejaw2 = hashFnv1a("Buff_PermaUpgrade_BroPower_Kettlejaw_002");
 constexpr uint32_t kUtility = hashFnv1a("Buff_Shimmering_Activated_Utility");
 constexpr uint32_t kSavorTheFlavor = hashFnv1a("Buff_PermaUpgrade_Combat_002_SavorTheFlavor");
 constexpr uint32_t kPantheonsBlessing = hashFnv1a("Buff_PermaUpgrade_Fortune_006_PantheonsBlessing");
