@@ -3,6 +3,7 @@
 // levels (stacks, saved levels, none), the astral light duration factor
 // and the tracker bonus.
 #include "Common/Behaviors/Upgrades/HeroPowerFrame.h"
+#include "Common/Helpers/UpgradeValues.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Tests/ValueWorld.h"
 #include "Testing/LogCapture.h"
@@ -89,6 +90,21 @@ TEST_F(HeroPowerFrameTest, ASubDefinitionReadsItsParentsRecordAndNotItsOwn)
     }
     EXPECT_EQ(HeroPowerFrame::slotOf("Buff_Mastery_Praxton_008", 20), 7.0f) << "the first whole-number slot";
     EXPECT_EQ(HeroPowerFrame::slotOf("Buff_Mastery_Praxton_008", 21), 0.0f) << "past the slots read";
+}
+
+TEST_F(HeroPowerFrameTest, APartnerPowerAndItsPayloadReadThePowersValueRow)
+{
+    DesignImage image;
+    addPowerRow(image, 0xae919f24u, numberedEntries()); // the first UlveyDorsk power's row
+    std::vector<float> framed(20, 99.0f);
+    addPowerRow(image, hashFnv1a("*Buff_BroPower_UlveyDorsk_001*"), framed);
+    ASSERT_TRUE(image.load());
+    EXPECT_EQ(UpgradeValues::partnerPowerRowKey(hashFnv1a("Buff_BroPower_UlveyDorsk_001")), 0xae919f24u);
+    EXPECT_EQ(UpgradeValues::partnerPowerRowKey(hashFnv1a("Buff_Mastery_UlveyDorsk_001")), 0u);
+    EXPECT_EQ(HeroPowerFrame::slotOf("Buff_BroPower_UlveyDorsk_001", 13), 13.5f);
+    EXPECT_EQ(HeroPowerFrame::slotOf("Buff_BroPower_UlveyDorsk_001_Payload", 13), 13.5f);
+    EXPECT_EQ(HeroPowerFrame::slotOf("Buff_BroPower_UlveyDorsk_001", 12), UpgradeValues::ulveyDorsk1Group3(nullptr, 0))
+        << "the frame and the screens' values read one row";
 }
 
 TEST_F(HeroPowerFrameTest, AMissingRecordReadsZeroWithOneErrorLine)

@@ -3,6 +3,7 @@
 
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
+#include "Common/Behaviors/Powers/PowerShapes.h"
 #include "Common/Behaviors/Upgrades/HeroPowerFrame.h"
 #include "Common/Blocks/BlockParams.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -30,11 +31,7 @@ constexpr int32_t kHudDash = 4;
 
 G::PreDamageTrigger bearerDamage(uint64_t all)
 {
-    G::PreDamageTrigger trigger;
-    trigger.mFilter.mbAttackerIsBearer = 1;
-    trigger.mFilter.mRequiredFlags = all;
-    trigger.mFilter.mExcludedFlags = kNotOwnDamage;
-    return trigger;
+    return PowerShapes::preDamage(all, 0, kNotOwnDamage, true, false);
 }
 
 BuildingBlockList damageBonus(float amount)

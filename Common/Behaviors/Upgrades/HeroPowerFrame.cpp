@@ -22,7 +22,13 @@ static_assert(recordOwner("_Payload") == "_Payload");
 
 } // namespace
 
-DesignRecord statsRecord(std::string_view name) { return DesignRows::powerStats(kStatsPool, recordKey(name)); }
+DesignRecord statsRecord(std::string_view name)
+{
+    const std::string_view owner = recordOwner(name);
+    // A partner power's own row is the one its values by level are read from.
+    const uint32_t row = UpgradeValues::partnerPowerRowKey(Kiv::Base::hashFnv1a(std::string(owner).c_str()));
+    return DesignRows::powerStats(kStatsPool, row ? row : statsKey(owner));
+}
 
 float slot(const DesignRecord& record, uint32_t index)
 {

@@ -50,8 +50,9 @@ constexpr std::string_view recordOwner(std::string_view name)
 }
 constexpr uint32_t recordKey(std::string_view name) { return statsKey(recordOwner(name)); }
 
-// The record the definition reads (pool 0); empty with one Error line when
-// the pool lacks it.
+// The record the definition reads (pool 0): a partner power's (or its
+// payload's) is the power's row of `UpgradeValues`, any other's is under
+// `recordKey`. Empty with one Error line when the pool lacks it.
 DesignRecord statsRecord(std::string_view name);
 // Slot 0-20 as a float (slot 20, a whole-number entry, converted); 0 for
 // any other index or an empty record.

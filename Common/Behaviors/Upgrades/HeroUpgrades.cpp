@@ -5,6 +5,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/Powers/PowerShapes.h"
 #include "Common/Behaviors/Powers/PowerTools.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
@@ -115,11 +116,7 @@ void buildAttributeUpgrade(G::CBuff* buff)
 
 G::PreDamageTrigger bearerDamage(uint64_t all, uint64_t excluded)
 {
-    G::PreDamageTrigger trigger;
-    trigger.mFilter.mbAttackerIsBearer = 1;
-    trigger.mFilter.mRequiredFlags = all;
-    trigger.mFilter.mExcludedFlags = excluded;
-    return trigger;
+    return PowerShapes::preDamage(all, 0, excluded, true, false);
 }
 
 void buildFastAttacks(G::CBuff* buff)
