@@ -64,6 +64,12 @@ Rows gather(G::CActor* player, G::CActor* localHero)
     for (G::CBuff* buff : buffsOf(localHero))
         if (carries(buff, BuffKind::kRewardBoost | BuffKind::kPowerBuff))
             rows.mBoosts.push_back({nameHashOf(buff), roomsLeftOf(buff)});
+    for (G::CBuff* buff : buffsOf(player)) {
+        if (carries(buff, BuffKind::kFlexChoice))
+            rows.mFlexes.push_back(nameHashOf(buff));
+        if (carries(buff, BuffKind::kHexChoice))
+            rows.mHexes.push_back(nameHashOf(buff));
+    }
     return rows;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The rows the run details screen shows about the running run: the
-// equipped artifact, the twelve partner powers with the levels of their
-// permanent upgrades, and the local hero's reward boosts with the rooms each
-// still lasts. Gathered on the frame thread from the actors' buffs.
+// The rows the run details and end-of-run screens show about the running
+// run: the equipped artifact, the twelve partner powers with the levels of
+// their permanent upgrades, the local hero's reward boosts with the rooms
+// each still lasts, and the arena's flexes and hexes taken. Gathered on the
+// frame thread from the actors' buffs.
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct Rows {
     // The local hero's buffs that carry both the reward-boost and the reward
     // bits, in the order the hero carries them.
     std::vector<Boost> mBoosts;
+    // The player's buffs that carry the flex (hex) bit, by name hash, in the
+    // order the player carries them.
+    std::vector<uint32_t> mFlexes;
+    std::vector<uint32_t> mHexes;
 };
 
 // Null actors give an empty artifact, levels read from the saved upgrades

@@ -185,8 +185,10 @@ constexpr uint32_t kJexamunde1 = hashFnv1a("Buff_PermaUpgrade_BroPower_Jexamunde
 constexpr uint32_t kJexamunde2 = hashFnv1a("Buff_PermaUpgrade_BroPower_Jexamunde_002");
 constexpr uint32_t kUlveyDorsk1 = hashFnv1a("Buff_PermaUpgrade_BroPower_UlveyDorsk_001");
 constexpr uint32_t kUlveyDorsk2 = hashFnv1a("Buff_PermaUpgrade_BroPower_UlveyDorsk_002");
-constexpr uint32_t kKettlejaw1 = hashFnv1a("Buff_BroPower_Kettlejaw_001");
-constexpr uint32_t kKettlejaw2 = hashFnv1a("Buff_BroPower_Kettlejaw_002");
+// Kettlejaw's powers follow their bought upgrades like every other hero's
+// (the power itself always carries the one stack its lifetime buff gives).
+constexpr uint32_t kKettlejaw1 = hashFnv1a("Buff_PermaUpgrade_BroPower_Kettlejaw_001");
+constexpr uint32_t kKettlejaw2 = hashFnv1a("Buff_PermaUpgrade_BroPower_Kettlejaw_002");
 constexpr uint32_t kUtility = hashFnv1a("Buff_Shimmering_Activated_Utility");
 constexpr uint32_t kSavorTheFlavor = hashFnv1a("Buff_PermaUpgrade_Combat_002_SavorTheFlavor");
 constexpr uint32_t kPantheonsBlessing = hashFnv1a("Buff_PermaUpgrade_Fortune_006_PantheonsBlessing");
@@ -233,6 +235,32 @@ int32_t savorTheFlavor(CActor* actor, uint32_t rowKey)
 }
 
 } // namespace
+
+uint32_t partnerPowerRowKey(uint32_t power)
+{
+    struct PowerRow {
+        uint32_t mPower;
+        uint32_t mRow;
+    };
+    static constexpr PowerRow kRows[] = {
+        {hashFnv1a("Buff_BroPower_Yuskavarin_001"), kYuskavarin1Row},
+        {hashFnv1a("Buff_BroPower_Yuskavarin_002"), kYuskavarin2Row},
+        {hashFnv1a("Buff_BroPower_Zevrakin_001"), kZevrakin1Row},
+        {hashFnv1a("Buff_BroPower_Zevrakin_002"), kZevrakin2Row},
+        {hashFnv1a("Buff_BroPower_Praxton_001"), kPraxton1Row},
+        {hashFnv1a("Buff_BroPower_Praxton_002"), kPraxton2Row},
+        {hashFnv1a("Buff_BroPower_Jexamunde_001"), kJexamunde1Row},
+        {hashFnv1a("Buff_BroPower_Jexamunde_002"), kJexamunde2Row},
+        {hashFnv1a("Buff_BroPower_UlveyDorsk_001"), kUlveyDorsk1Row},
+        {hashFnv1a("Buff_BroPower_UlveyDorsk_002"), kUlveyDorsk2Row},
+        {hashFnv1a("Buff_BroPower_Kettlejaw_001"), kKettlejaw1Row},
+        {hashFnv1a("Buff_BroPower_Kettlejaw_002"), kKettlejaw2Row},
+    };
+    for (const PowerRow& row : kRows)
+        if (row.mPower == power)
+            return row.mRow;
+    return 0;
+}
 
 int32_t stacksOf(CActor* actor, uint32_t buff)
 {

@@ -151,6 +151,10 @@ SavorTheFlavor jexamundeSavorTheFlavor(Kiv::Gameplay::CActor* actor, int32_t poo
 
 int32_t carryCapacity(Kiv::Gameplay::CActor* actor);
 
+// The key of a partner power's own "PowerStats" row, by the power's name
+// hash ("Buff_BroPower_<hero>_00<n>"); 0 for any other buff.
+uint32_t partnerPowerRowKey(uint32_t power);
+
 // The keys the queries read: the "PowerStats" rows, the "PermaUpgrade"
 // records and the carry-capacity record (of any type).
 std::span<const DesignRows::NamedKey> tuningRowKeys();

@@ -64,8 +64,10 @@ const Instance kInstances[] = {
      "Buff_PermaUpgrade_BroPower_UlveyDorsk_001", 12},
     {"ulveyDorsk2Group4", UpgradeValues::ulveyDorsk2Group4, nullptr, 0xc88f897bu,
      "Buff_PermaUpgrade_BroPower_UlveyDorsk_002", 16},
-    {"kettlejaw1Group4", UpgradeValues::kettlejaw1Group4, nullptr, 0xf536ed95u, "Buff_BroPower_Kettlejaw_001", 16},
-    {"kettlejaw2Group3", UpgradeValues::kettlejaw2Group3, nullptr, 0x532f32cau, "Buff_BroPower_Kettlejaw_002", 12},
+    {"kettlejaw1Group4", UpgradeValues::kettlejaw1Group4, nullptr, 0xf536ed95u,
+     "Buff_PermaUpgrade_BroPower_Kettlejaw_001", 16},
+    {"kettlejaw2Group3", UpgradeValues::kettlejaw2Group3, nullptr, 0x532f32cau,
+     "Buff_PermaUpgrade_BroPower_Kettlejaw_002", 12},
 };
 
 // Entry n of every instance row holds n + 0.5.

@@ -43,6 +43,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/ShippedData.h"
 #include "Testing/TimeHooks.h"
 
 #include <string>
@@ -130,6 +131,9 @@ struct HeroScene {
         for (const char* name : kBuffNames)
             descriptors.push_back({name, 0, 1, true});
         if (!loadBuffDescriptors(descriptors))
+            return;
+        // The partner powers read their value rows.
+        if (!loadShippedDocumentsIntoWorld({"build://Definitions/Economy/PowerStats.def"}))
             return;
         HeroCore::linkDefinitions();
         foldBuffDefinitions();

@@ -269,8 +269,12 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
         popup->controller()->setShownInPopup(true);
         return true;
     }
-    case SCREEN_END_RUN_VICTORY:
-        return startEndScreen(bringToFrontOrPush<EndRunVictoryMC>(stack), &InGameView::onEndRunVictoryClosed);
+    case SCREEN_END_RUN_VICTORY: {
+        EndRunVictoryMC* screen = bringToFrontOrPush<EndRunVictoryMC>(stack);
+        if (screen)
+            screen->showRunOf(actor);
+        return startEndScreen(screen, &InGameView::onEndRunVictoryClosed);
+    }
     case SCREEN_NARRATIVE_DIALOG: {
         NarrativeDialogMC* screen = bringToFrontOrPush<NarrativeDialogMC>(stack);
         if (!screen)
@@ -281,8 +285,12 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
     }
     case SCREEN_DEMO_END:
         return startEndScreen(bringToFrontOrPush<DemoEndScreenMC>(stack), &InGameView::onDemoEndClosed);
-    case SCREEN_ARENA_END_RUN:
-        return startEndScreen(bringToFrontOrPush<ArenaModeEndRunMC>(stack), &InGameView::onArenaEndRunClosed);
+    case SCREEN_ARENA_END_RUN: {
+        ArenaModeEndRunMC* screen = bringToFrontOrPush<ArenaModeEndRunMC>(stack);
+        if (screen)
+            screen->showRunOf(actor);
+        return startEndScreen(screen, &InGameView::onArenaEndRunClosed);
+    }
     case SCREEN_ARENA_MODE_SELECTOR_1:
     case SCREEN_ARENA_MODE_SELECTOR_2:
     case SCREEN_ARENA_MODE_SELECTOR_3: {

@@ -66,3 +66,32 @@ TEST(RunDetailsRows, GatherTheArtifactPartnerLevelsAndBoosts)
 }
 
 } // namespace
+
+namespace {
+
+// The arena's end of run lists what the player took: flexes and hexes by
+// their bits, in the order carried; other reward buffs are neither.
+TEST(RunDetailsRows, GatherTheFlexesAndHexesTaken)
+{
+    Kiv::Solvane::Testing::ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    Kiv::Gameplay::CActor* hero = world.addActor();
+    ASSERT_NE(hero, nullptr);
+    Kiv::Gameplay::CBuff* flex = world.grant(hero, "Buff_Flex_Test_A");
+    Kiv::Gameplay::CBuff* hex = world.grant(hero, "Buff_Hex_Test_A");
+    Kiv::Gameplay::CBuff* secondFlex = world.grant(hero, "Buff_Flex_Test_B");
+    Kiv::Gameplay::CBuff* power = world.grant(hero, "Buff_Test_Power");
+    ASSERT_TRUE(flex && hex && secondFlex && power);
+    BuffDefinition::markFlexChoice(flex);
+    BuffDefinition::markHexChoice(hex);
+    BuffDefinition::markFlexChoice(secondFlex);
+    BuffDefinition::markPowerBuff(power);
+    const RunDetails::Rows rows = RunDetails::gather(hero, hero);
+    EXPECT_EQ(rows.mFlexes, (std::vector<uint32_t>{hashFnv1a("Buff_Flex_Test_A"), hashFnv1a("Buff_Flex_Test_B")}));
+    EXPECT_EQ(rows.mHexes, (std::vector<uint32_t>{hashFnv1a("Buff_Hex_Test_A")}));
+    const RunDetails::Rows none = RunDetails::gather(nullptr, nullptr);
+    EXPECT_TRUE(none.mFlexes.empty() && none.mHexes.empty());
+    ASSERT_EQ(none.mPartnerPowers.size(), 12u);
+}
+
+} // namespace

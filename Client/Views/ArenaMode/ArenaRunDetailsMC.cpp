@@ -11,6 +11,7 @@ void ArenaRunDetailsMC::setup(bool authority, Kiv::Gameplay::CActor* actor)
     ++mSetupCalls;
     mbAuthority = authority;
     mActor = Kiv::Gameplay::ActorReference(actor);
+    mRun = RunDetails::gather(actor, actor);
 }
 
 void ArenaRunDetailsMC::close() { mCloseCallback.invoke(this); }
