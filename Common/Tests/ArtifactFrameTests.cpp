@@ -695,3 +695,131 @@ TEST_F(ArtifactTest, SavedArtifactLevelsFollowTheTableSymbols)
         EXPECT_STREQ(buff, artifact.mpBuffName);
     }
 }
+
+TEST_F(KillArtifactTest, TheSealLendsOneTokenAndTakesBackOnlyAnUnspentOne)
+{
+    ASSERT_NE(mpInfo, nullptr);
+    const char* seal = "Buff_PermaUpgrade_Artifact_027_ClanTarvikSeal";
+    const char* used = "Buff_PermaUpgrade_Artifact_027_ClanTarvikSeal_AlreadyUsed";
+    const auto tokens = [&] { return mpInfo->mRunStats.getValue(229, 0); };
+    mpInfo->mRunStats.setValue(229, 0, 1.0f); // the hero's own token
+    enum class Step { kEquip, kReapply, kRevive, kEnd };
+    const struct {
+        const char* what;
+        Step step;
+        float tokens;
+    } kSteps[] = {
+        {"equipped: one token lent", Step::kEquip, 2.0f},
+        {"reapplied: nothing more", Step::kReapply, 2.0f},
+        {"ended unspent: the lent token returns", Step::kEnd, 1.0f},
+        {"equipped again", Step::kEquip, 2.0f},
+        {"a revive spends a token and marks the seal used", Step::kRevive, 1.0f},
+        {"ended after the revive: the spent token is not reclaimed", Step::kEnd, 1.0f},
+        {"equipped once used: no token", Step::kEquip, 1.0f},
+        {"ended: nothing taken", Step::kEnd, 1.0f},
+    };
+    for (const auto& s : kSteps) {
+        SCOPED_TRACE(s.what);
+        switch (s.step) {
+        case Step::kEquip:
+        case Step::kReapply:
+            ASSERT_NE(apply(seal), nullptr);
+            break;
+        case Step::kRevive:
+            // The death intercept spends the token and tells the seal.
+            mpInfo->mRunStats.setValue(229, 0, tokens() - 1.0f);
+            raise(find(seal), "BuffEvent_OstravelReviveTriggered");
+            EXPECT_NE(find(used), nullptr);
+            break;
+        case Step::kEnd:
+            find(seal)->cancel();
+            break;
+        }
+        EXPECT_EQ(tokens(), s.tokens);
+        EXPECT_GE(tokens(), 1.0f) << "never below where it started";
+    }
+}
+
+TEST_F(KillArtifactTest, ThePortraitsAddTheirCountersToEveryHerosHealth)
+{
+    Kiv::Gameplay::CAttributeSet* mine = Kiv::Testing::equipFighter(mpHero);
+    Kiv::Gameplay::CAttributeSet* theirs = Kiv::Testing::equipFighter(mpPartner);
+    ASSERT_TRUE(mine && theirs);
+    for (Kiv::Gameplay::CAttributeSet* attributes : {mine, theirs}) {
+        attributes->setBase(1, 100.0f);
+        attributes->setBase(0, 50.0f);
+    }
+    CBuff* portrait = grantTo(mpHero, "Buff_PermaUpgrade_Artifact_022_UlveyPortrait");
+    CBuff* other = grantTo(mpPartner, "Buff_PermaUpgrade_Artifact_022_UlveyPortrait");
+    ASSERT_TRUE(portrait && other);
+    EXPECT_EQ(mpInfo->mLifetimeStats.getValue(309, 0), 1.0f);
+    Kiv::Gameplay::ScriptVariables::applyToTable(&portrait->mVariables, 1, Artifacts::kBuffVar_Counter, int32_t(3));
+    Kiv::Gameplay::ScriptVariables::applyToTable(&other->mVariables, 1, Artifacts::kBuffVar_Counter, int32_t(2));
+    raise(portrait, "LevelLogic_RoomEncounter_Start");
+    const char* payload = "Buff_PermaUpgrade_Artifact_022_UlveyPortrait_Payload";
+    for (auto [hero, attributes] : {std::pair{mpHero, mine}, std::pair{mpPartner, theirs}}) {
+        EXPECT_EQ(Kiv::Gameplay::getBuffStacks(hero, hashFnv1a(payload)), 5) << "the sum, 3 + 2";
+        EXPECT_FLOAT_EQ(attributes->getValue(1), 105.0f);
+        EXPECT_FLOAT_EQ(attributes->getValue(0), 55.0f) << "healed as it is granted";
+    }
+    // A boss victory: the portrait's counter grows by its level value (1)
+    // and the party follows at once.
+    portrait->raiseEvent(0x747d18ad, 0, true);
+    EXPECT_EQ(intVariable(portrait, Artifacts::kBuffVar_Counter), 4);
+    EXPECT_EQ(Kiv::Gameplay::getBuffStacks(mpPartner, hashFnv1a(payload)), 6);
+    EXPECT_FLOAT_EQ(theirs->getValue(0), 56.0f) << "the heal comes at once";
+    // The maximum follows at the next encounter start.
+    raise(other, "LevelLogic_RoomEncounter_Start");
+    EXPECT_EQ(Kiv::Gameplay::getBuffStacks(mpPartner, hashFnv1a(payload)), 6);
+    EXPECT_FLOAT_EQ(theirs->getValue(1), 106.0f);
+    EXPECT_FLOAT_EQ(theirs->getValue(0), 56.0f) << "no second heal";
+}
+
+TEST_F(KillArtifactTest, TheBlowtorchStunsOnAChainEndHitThenCoolsDown)
+{
+    const char* ready = "Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_StunOnNextHit";
+    const char* window = "Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_RemoveAfterXSeconds";
+    const char* cooldown = "Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_Reapply";
+    CBuff* torch = apply("Buff_PermaUpgrade_Artifact_016_VintageBlowtorch");
+    ASSERT_NE(torch, nullptr);
+    EXPECT_EQ(mpInfo->mLifetimeStats.getValue(303, 0), 1.0f);
+    const struct {
+        const char* what;
+        uint64_t flags;
+        float amount;
+        bool stuns;
+    } kHits[] = {
+        {"not the chain end", 0x1, 10.0f, false},
+        {"a chain end of another's damage", 0x80 | 0x800, 10.0f, false},
+        {"a chain end with 0x40000000", 0x80 | 0x40000000, 10.0f, false},
+        {"a chain end for nothing", 0x80, 0.0f, false},
+        {"a chain end", 0x80 | 0x1, 10.0f, true},
+    };
+    for (const auto& h : kHits) {
+        SCOPED_TRACE(h.what);
+        CBuff* armed = find(ready);
+        ASSERT_NE(armed, nullptr);
+        CActor* foe = enemy("*Nibbots*");
+        Kiv::Gameplay::DamageRecord damage = hit(mpHero, foe, h.flags, h.amount);
+        armed->raiseEvent(Kiv::Gameplay::BuffEvents::kOnDealDamage, reinterpret_cast<uint64_t>(&damage), true);
+        CBuff* stun = buffOn(foe, "Buff_PlayerFacing_Stun");
+        EXPECT_EQ(stun != nullptr, h.stuns);
+        if (stun) {
+            EXPECT_NEAR(stun->getRemaining(), 1.5f, 1e-4f) << "the record's stun seconds";
+        }
+        EXPECT_EQ(find(window) != nullptr, h.stuns);
+    }
+    // The window closes: the ready state ends and the cooldown (8 s at
+    // level 1) runs; its end arms the torch again.
+    find(window)->cancel();
+    EXPECT_EQ(find(ready), nullptr);
+    CBuff* cooling = find(cooldown);
+    ASSERT_NE(cooling, nullptr);
+    EXPECT_NEAR(cooling->getRemaining(), 8.0f, 1e-4f);
+    cooling->cancel();
+    EXPECT_NE(find(ready), nullptr) << "the cycle restarts";
+    // Taking the torch off stops the cycle.
+    torch->cancel();
+    EXPECT_EQ(find(ready), nullptr);
+    EXPECT_EQ(find(cooldown), nullptr);
+}

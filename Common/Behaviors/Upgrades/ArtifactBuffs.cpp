@@ -11,6 +11,7 @@
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/UpgradeValues.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
@@ -21,9 +22,11 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -44,6 +47,8 @@ constexpr uint32_t kQuellsynIdCardBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_0
 constexpr uint32_t kUntunedGuitarBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_014_UntunedGuitar");
 constexpr uint32_t kBustedSnareBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_017_BustedSnare");
 constexpr uint32_t kDrumStickBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_020_VelstrandDrumStick");
+constexpr uint32_t kBlowtorchBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_016_VintageBlowtorch");
+constexpr uint32_t kUlveyPortraitBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_022_UlveyPortrait");
 constexpr uint64_t kDodgedBit = 0x200;
 // The actor tags the kill artifacts test.
 constexpr uint32_t kTagDuvrik = 1;
@@ -162,6 +167,40 @@ Kiv::Gameplay::ValueWord rustyBatteryCharges(Kiv::Gameplay::EvalContext& context
     return Kiv::Gameplay::ValueWord::ofFloat(bearerLevelValue(context, ArtifactSymbols::kRustyBattery, kRustyBatteryBuff));
 }
 
+G::ValueWord blowtorchStunDuration(G::EvalContext&)
+{
+    return G::ValueWord::ofFloat(valuesOf(ArtifactSymbols::kVintageBlowtorch).mAux);
+}
+
+G::ValueWord blowtorchCooldown(G::EvalContext& context)
+{
+    return G::ValueWord::ofFloat(bearerLevelValue(context, ArtifactSymbols::kVintageBlowtorch, kBlowtorchBuff));
+}
+
+G::ValueWord portraitNextCounter(G::EvalContext& context)
+{
+    const float value = levelValue(valuesOf(ArtifactSymbols::kUlveyPortrait), ownLevel(context));
+    const int64_t next = int64_t(counterOf(context.getOwnerBuff())) + DesignRows::truncToInt(value);
+    return G::ValueWord::ofInt(int32_t(std::clamp<int64_t>(next, INT32_MIN, INT32_MAX)));
+}
+
+G::ValueWord sumPortraitCounters(G::EvalContext& context)
+{
+    int64_t sum = 0;
+    for (uint32_t i = 0; i < context.mSelection.count(); ++i)
+        if (G::CBuff* copy = selectedCopy(context, i, kUlveyPortraitBuff))
+            sum += counterOf(copy);
+    return G::ValueWord::ofInt(int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
+}
+
+G::ValueWord appliedStacks(G::EvalContext& context)
+{
+    const G::CBuff* buff = context.getOwnerBuff();
+    return G::ValueWord::ofFloat(buff ? float(buff->getAppliedStacks()) : 0.0f);
+}
+
+G::ValueWord stackChange(G::EvalContext& context) { return G::ValueWord::ofFloat(float(context.mEventInteger)); }
+
 } // namespace Kiv::Solvane::Artifacts
 
 namespace Kiv::Solvane::ArtifactBuffs {
@@ -175,6 +214,8 @@ using namespace HeroCore::Build;
 constexpr const char* kTapedUpMicPayload = "Buff_PermaUpgrade_Artifact_018_TapedUpMic_Payload";
 constexpr const char* kShellPfx = "build://Effects/Common/Fire/Status_Effect_LightShell/Status_Effect_LightShell_01.pfx";
 constexpr uint8_t kAttributeMoveSpeed = 2;
+// The boss victory every boss encounter raises on the heroes.
+constexpr uint32_t kBossDefeatedEvent = BossEvents::RogueEvent_OnBossDefeated;
 
 // Every artifact: the prologue, then the artifact check.
 void frame(G::CBuff* buff)
@@ -424,6 +465,197 @@ void buildDrumStickPayload(G::CBuff* buff)
     add(script, "BB_ApplyBuff", &coins);
 }
 
+constexpr const char* kBlowtorch = "Buff_PermaUpgrade_Artifact_016_VintageBlowtorch";
+constexpr const char* kStunOnNextHit = "Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_StunOnNextHit";
+constexpr const char* kStunWindow = "Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_RemoveAfterXSeconds";
+constexpr const char* kBlowtorchReapply = "Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_Reapply";
+
+void cancelOnBearer(G::BuffScript* script, const char* name)
+{
+    G::CancelBuffParams cancel;
+    cancel.mBuff = Kiv::Base::hashFnv1a(name);
+    cancel.mMode = 1;
+    cancel.mTarget = kTargetBearer;
+    add(script, "BB_CancelBuff", &cancel);
+}
+
+void buildVintageBlowtorch(G::CBuff* buff)
+{
+    frame(buff);
+    appendEquippedStat(buff, 303);
+    const G::ApplyBuffParams ready = applyRecord(kStunOnNextHit, -1.0f, kTargetBearer);
+    add(handler(buff, G::OnApplyTrigger()), "BB_ApplyBuff", &ready);
+    if (G::BuffScript* script = handler(buff, G::OnEndTrigger())) {
+        cancelOnBearer(script, kStunOnNextHit);
+        cancelOnBearer(script, kBlowtorchReapply);
+    }
+}
+
+// Ready to stun: the next chain-end hit of the bearer (not 0x800 or
+// 0x40000000) stuns its target; the ready state ends 0.25 s later.
+void buildBlowtorchStunOnNextHit(G::CBuff* buff)
+{
+    G::DealDamageTrigger hit;
+    hit.mRequiredFlags = 0x80;
+    hit.mExcludedFlags = 0x40000800;
+    if (G::BuffScript* script = handler(buff, hit)) {
+        G::ActorOfInterestParams struck{0};
+        add(script, "BB_SelectActorOfInterest", &struck);
+        G::ApplyBuffParams stun = applyRecord("Buff_PlayerFacing_Stun", 0.0f, kTargetSelection);
+        stun.mDuration.setCallback(&Artifacts::blowtorchStunDuration);
+        add(script, "BB_ApplyBuff", &stun);
+        const G::ApplyBuffParams window = applyRecord(kStunWindow, 0.25f, kTargetBearer);
+        add(script, "BB_ApplyBuff", &window);
+    }
+    if (G::BuffScript* script = handler(buff, G::WhileActiveTrigger())) {
+        G::SoundParams sound;
+        sound.setFMODEventPath("event:/Combat/VONNELS/YUSKI/Combat_Vonnel_Taunt_Debuff_01");
+        add(script, "BB_Sound3D", &sound);
+        G::PfxParams taunt;
+        taunt.setPath("build://Effects/Characters/Vonnels/Tools/Taunt/Taunted.pfx").setJoint("Head").setExtraFlag(false);
+        taunt.setColorFloat(0.4f, 0.5f, 1.0f);
+        taunt.setKillAtEnd(true);
+        add(script, "BB_PlayPfx", &taunt);
+    }
+    if (G::BuffScript* script = handler(buff, G::OnEndTrigger())) {
+        G::ApplyBuffParams cooldown = applyRecord(kBlowtorchReapply, 0.0f, kTargetBearer);
+        cooldown.mDuration.setCallback(&Artifacts::blowtorchCooldown);
+        script->addBlocks(ifBlock(carries(kBlowtorch), blocks("BB_ApplyBuff", &cooldown), {}));
+    }
+}
+
+void buildBlowtorchStunWindow(G::CBuff* buff) { cancelOnBearer(handler(buff, G::OnEndTrigger()), kStunOnNextHit); }
+
+void buildBlowtorchReapply(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnEndTrigger());
+    if (!script)
+        return;
+    const G::ApplyBuffParams ready = applyRecord(kStunOnNextHit, -1.0f, kTargetBearer);
+    script->addBlocks(ifBlock(carries(kBlowtorch), blocks("BB_ApplyBuff", &ready), {}));
+}
+
+constexpr const char* kPortraitPayload = "Buff_PermaUpgrade_Artifact_022_UlveyPortrait_Payload";
+
+// The party's payloads set to the sum of the portraits' counters: applied,
+// their count set (the heal follows the change), and, where the count is
+// the application's own (equip and encounter start), applied once more
+// without stacks so that the maximum health takes the count too.
+void setPortraitPayloads(G::BuffScript* script, bool ownCount)
+{
+    const G::ApplyBuffParams plain = applyRecord(kPortraitPayload, -1.0f, kTargetSelection);
+    add(script, "BB_ApplyBuff", &plain);
+    G::ModifyBuffStacksParams stacks;
+    stacks.mBuff = Kiv::Base::hashFnv1a(kPortraitPayload);
+    stacks.mAmount.setCallback(&Artifacts::sumPortraitCounters);
+    stacks.mbSet = 1;
+    stacks.mTarget = kTargetSelection;
+    add(script, "BB_ModifyBuffStacks", &stacks);
+    if (ownCount) {
+        G::ApplyBuffParams refresh = applyRecord(kPortraitPayload, -1.0f, kTargetSelection);
+        refresh.mStacks = G::makeIntValue(0);
+        refresh.mbRequireBuff = 0;
+        G::BuildingBlockList again = blocks("BB_ApplyBuff", &refresh);
+        script->addBlocks(std::move(again));
+    }
+}
+
+void buildUlveyPortrait(G::CBuff* buff)
+{
+    frame(buff);
+    appendEquippedStat(buff, 309);
+    if (G::BuffScript* script = handler(buff, G::OnApplyTrigger())) {
+        selectParty(script);
+        setPortraitPayloads(script, true);
+    }
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger::fromHash(kBossDefeatedEvent))) {
+        selectParty(script);
+        G::BuffModifyVariableParams next(Artifacts::kBuffVar_Counter);
+        G::TypedValue32 counter;
+        counter.setCallback(&Artifacts::portraitNextCounter);
+        next.targetOwn().set(counter);
+        add(script, "BB_ModifyInt", &next);
+        setPortraitPayloads(script, false);
+    }
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("LevelLogic_RoomEncounter_Start"))) {
+        selectParty(script);
+        setPortraitPayloads(script, true);
+    }
+}
+
+G::BuffModifyResourceParams healBy(G::ValueWord (*amount)(G::EvalContext&))
+{
+    G::BuffModifyResourceParams heal;
+    heal.mTargets = kTargetBearer;
+    heal.mAttributeIndex = 0;
+    heal.mAmount.setCallback(amount);
+    return heal;
+}
+
+// One maximum health per stack, healed as it is granted.
+void buildUlveyPortraitPayload(G::CBuff* buff)
+{
+    G::ModifyAttributeParams health;
+    health.mTargets = kTargetBearer;
+    health.mMode = G::ModifyAttributeParams::kModeSlot;
+    health.mAttributeIndex = 1;
+    health.mSlot = 0;
+    health.mValue = G::makeFloatValue(1.0f);
+    health.mbMultiplyByStacks = 1;
+    G::WhileActiveTrigger active;
+    active.setRestartOnChange();
+    add(handler(buff, active), "BB_ModifyAttribute", &health);
+    const G::BuffModifyResourceParams applied = healBy(&Artifacts::appliedStacks);
+    add(handler(buff, G::OnApplyTrigger()), "BB_ModifyResource", &applied);
+    const G::BuffModifyResourceParams changed = healBy(&Artifacts::stackChange);
+    add(handler(buff, G::StacksTrigger()), "BB_ModifyResource", &changed);
+}
+
+// The seal lends its bearer one revive token while it is carried: granted
+// once per instance while the bearer has not been revived by it, and taken
+// back at its end only if still unspent (a spent token is not reclaimed,
+// and a token the seal never granted is never taken).
+constexpr const char* kSealUsed = "Buff_PermaUpgrade_Artifact_027_ClanTarvikSeal_AlreadyUsed";
+constexpr uint32_t kSealGranted = Kiv::Base::hashFnv1a("ClanTarvikSeal_TokenGranted");
+constexpr uint32_t kStatReviveTokens = 229;
+
+G::BlockCondition* sealGranted(int32_t value)
+{
+    G::CompareCondition* condition = G::CompareCondition::create();
+    if (condition) {
+        condition->mValue.setVariable(kSealGranted, G::kScopeOwnerVariables);
+        condition->mReference = G::makeIntValue(value);
+        condition->mOp = 2; // equal
+    }
+    return condition;
+}
+
+BuildingBlockList tokenChange(int32_t amount, int32_t granted)
+{
+    BuffStatParams token;
+    token.mTargetKind = kTargetBearer;
+    token.mEntry.make(kStatReviveTokens, 0, G::makeIntValue(0)).setSecondSource(G::makeIntValue(amount));
+    BuildingBlockList list = blocks("BB_IncPlayerStat", &token);
+    G::BuffModifyVariableParams mark(kSealGranted);
+    mark.targetOwn().set(G::makeIntValue(granted));
+    add(list, "BB_ModifyInt", &mark);
+    return list;
+}
+
+void buildClanTarvikSeal(G::CBuff* buff)
+{
+    frame(buff);
+    const uint32_t used = Kiv::Base::hashFnv1a(kSealUsed);
+    if (G::BuffScript* script = handler(buff, G::OnApplyOrReapplyTrigger()))
+        script->addBlocks(ifBlock(BuffStackCondition::create(used, 0, 1),
+                                  ifBlock(sealGranted(0), tokenChange(1, 1), {}), {}));
+    if (G::BuffScript* script = handler(buff, G::OnEndTrigger()))
+        script->addBlocks(ifBlock(BuffStackCondition::create(used, 0, 1),
+                                  ifBlock(sealGranted(1), tokenChange(-1, 0), {}), {}));
+    const G::ApplyBuffParams spent = applyRecord(kSealUsed, -1.0f, kTargetBearer);
+    add(handler(buff, G::CustomEventTrigger("BuffEvent_OstravelReviveTriggered")), "BB_ApplyBuff", &spent);
+}
+
 void buildCrackedStasisBeacon(G::CBuff* buff)
 {
     frame(buff);
@@ -453,10 +685,10 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_PermaUpgrade_Artifact_014_UntunedGuitar", &buffThunk<&buildUntunedGuitar>, nullptr},
     {"Buff_PermaUpgrade_Artifact_014_UntunedGuitar_Payload", &buffThunk<&buildUntunedGuitarPayload>, nullptr},
     {"Buff_PermaUpgrade_Artifact_015_NoisyPedal", &buffThunk<&buildEquippedStat<302>>, nullptr},
-    {"Buff_PermaUpgrade_Artifact_016_VintageBlowtorch", &buffThunk<&frame>, nullptr},
-    {"Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_StunOnNextHit", &markerBuffThunk, nullptr},
-    {"Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_RemoveAfterXSeconds", &markerBuffThunk, nullptr},
-    {"Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_Reapply", &markerBuffThunk, nullptr},
+    {"Buff_PermaUpgrade_Artifact_016_VintageBlowtorch", &buffThunk<&buildVintageBlowtorch>, nullptr},
+    {"Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_StunOnNextHit", &buffThunk<&buildBlowtorchStunOnNextHit>, nullptr},
+    {"Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_RemoveAfterXSeconds", &buffThunk<&buildBlowtorchStunWindow>, nullptr},
+    {"Buff_PermaUpgrade_Artifact_016_VintageBlowtorch_Reapply", &buffThunk<&buildBlowtorchReapply>, nullptr},
     {"Buff_PermaUpgrade_Artifact_017_BustedSnare", &buffThunk<&buildBustedSnare>, nullptr},
     {"Buff_PermaUpgrade_Artifact_017_BustedSnare_Payload", &buffThunk<&buildBustedSnarePayload>, nullptr},
     {"Buff_PermaUpgrade_Artifact_018_TapedUpMic", &buffThunk<&buildTapedUpMic>, nullptr},
@@ -465,13 +697,13 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_PermaUpgrade_Artifact_020_VelstrandDrumStick", &buffThunk<&buildDrumStick>, nullptr},
     {"Buff_PermaUpgrade_Artifact_020_VelstrandDrumStick_Payload", &buffThunk<&buildDrumStickPayload>, nullptr},
     {"Buff_PermaUpgrade_Artifact_021_RuzzTool", &buffThunk<&buildEquippedStat<308>>, nullptr},
-    {"Buff_PermaUpgrade_Artifact_022_UlveyPortrait", &buffThunk<&frame>, nullptr},
-    {"Buff_PermaUpgrade_Artifact_022_UlveyPortrait_Payload", &markerBuffThunk, nullptr},
+    {"Buff_PermaUpgrade_Artifact_022_UlveyPortrait", &buffThunk<&buildUlveyPortrait>, nullptr},
+    {"Buff_PermaUpgrade_Artifact_022_UlveyPortrait_Payload", &buffThunk<&buildUlveyPortraitPayload>, nullptr},
     {"Buff_PermaUpgrade_Artifact_023_Cybernetics", &buffThunk<&buildElemental<55, 56>>, nullptr},
     {"Buff_PermaUpgrade_Artifact_024_AncientScroll", &buffThunk<&frame>, nullptr},
     {"Buff_PermaUpgrade_Artifact_024_AncientScroll_Payload", &markerBuffThunk, nullptr},
     {"Buff_PermaUpgrade_Artifact_026_MysteriousGofu", &buffThunk<&frame>, nullptr},
-    {"Buff_PermaUpgrade_Artifact_027_ClanTarvikSeal", &buffThunk<&frame>, nullptr},
+    {"Buff_PermaUpgrade_Artifact_027_ClanTarvikSeal", &buffThunk<&buildClanTarvikSeal>, nullptr},
     {"Buff_PermaUpgrade_Artifact_027_ClanTarvikSeal_AlreadyUsed", &markerBuffThunk, nullptr},
     {"Buff_PermaUpgrade_Artifact_028_CrackedStasisBeacon", &buffThunk<&buildCrackedStasisBeacon>, nullptr},
     {"Buff_PermaUpgrade_Artifact_029_PenicillinPizza", &buffThunk<&frame>, nullptr},

@@ -38,6 +38,18 @@ int32_t maxDrumStickLevel(Kiv::Gameplay::EvalContext& context);
 // stick's, truncated (an int).
 Kiv::Gameplay::ValueWord bustedSnareHeal(Kiv::Gameplay::EvalContext& context);
 Kiv::Gameplay::ValueWord drumStickCurrency(Kiv::Gameplay::EvalContext& context);
+// The blowtorch's stun seconds (its record's auxiliary value) and its
+// cooldown (its level value at the bearer's level).
+Kiv::Gameplay::ValueWord blowtorchStunDuration(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord blowtorchCooldown(Kiv::Gameplay::EvalContext& context);
+// The portrait's counter plus trunc(its level value) (an int); the sum of
+// the selected portraits' counters (an int; none: 0).
+Kiv::Gameplay::ValueWord portraitNextCounter(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord sumPortraitCounters(Kiv::Gameplay::EvalContext& context);
+// The stacks the running buff's latest application asked for, and the
+// signed stack change being reported (0 outside one), as floats.
+Kiv::Gameplay::ValueWord appliedStacks(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord stackChange(Kiv::Gameplay::EvalContext& context);
 
 } // namespace Kiv::Solvane::Artifacts
 
