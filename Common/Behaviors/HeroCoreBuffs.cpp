@@ -60,7 +60,7 @@ constexpr uint32_t kHammertime = hashFnv1a("Buff_PermaUpgrade_Vonnel_007_Hammert
 constexpr uint32_t kBlindingLight = hashFnv1a("Buff_PlayerFacing_BlindingLight");
 // Artifact records go by their table symbol.
 constexpr uint32_t kHeartOfOskelRecord = ArtifactSymbols::kHeartOfOskel;
-constexpr const char* kHeartOfOskelRecordName = "*PermaUpgrade_Artifact_011_HeartOfOskel*";
+constexpr const char* kHeartOfOskelRecordName = "the heart of Oskel's artifact record";
 constexpr const char* kFlashbangRecord = "*Buff_Astral_026_Flashbang*";
 constexpr const char* kSmokeBombRecord = "*Ability_Ninja_001_SmokeBomb*";
 constexpr const char* kShinobiRecord = "*Buff_Ninja_002_ShinobiSupremacy*";

@@ -30,11 +30,15 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/SourceTree.h"
 #include "Testing/Scenarios/MatchSetup.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -822,4 +826,29 @@ TEST_F(KillArtifactTest, TheBlowtorchStunsOnAChainEndHitThenCoolsDown)
     torch->cancel();
     EXPECT_EQ(find(ready), nullptr);
     EXPECT_EQ(find(cooldown), nullptr);
+}
+
+TEST(ArtifactSymbolTable, NoGameCodeNamesAnArtifactRecordToKeyIt)
+{
+    // Artifact ids come from the table: a starred artifact record name in
+    // the game's own sources (hashed there or later) would give another id
+    // for some. Only the saved list's reader matches the names' prefix.
+    const std::string needle = std::string("\"*PermaUpgrade_") + "Artifact_";
+    std::vector<std::string> offenders;
+    for (const char* folder : {"Common", "Client"}) {
+        const std::filesystem::path root = Kiv::Testing::sourcePath(folder);
+        ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string path = entry.path().generic_string();
+            const bool source = path.ends_with(".cpp") || path.ends_with(".h");
+            if (!entry.is_regular_file() || !source || path.find("/Tests/") != std::string::npos ||
+                path.ends_with("Common/Models/ProgressionRecords.cpp"))
+                continue;
+            std::ifstream file(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            if (text.find(needle) != std::string::npos)
+                offenders.push_back(path);
+        }
+    }
+    EXPECT_TRUE(offenders.empty()) << (offenders.empty() ? std::string() : offenders.front());
 }

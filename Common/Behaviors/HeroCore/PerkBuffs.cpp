@@ -63,13 +63,13 @@ constexpr const char* kShurikenRecord = "*Buff_Mixed_005_Flame_Ninja_TemperedShu
 constexpr const char* kShurikenPower = "Buff_Mixed_005_Flame_Ninja_TemperedShurikens";
 // Artifact records go by their table symbol.
 constexpr uint32_t kCharmRecord = ArtifactSymbols::kAstralCharm;
-constexpr const char* kCharmRecordName = "*PermaUpgrade_Artifact_012_AstralCharm*";
+constexpr const char* kCharmRecordName = "the astral charm's artifact record";
 constexpr uint32_t kCharm = hashFnv1a("Buff_PermaUpgrade_Artifact_012_AstralCharm");
 constexpr const char* kRejuvenationRecord = "*PermaUpgrade_Combat_005_AstralRejuvenation*";
 constexpr uint32_t kRejuvenation = hashFnv1a("Buff_PermaUpgrade_Combat_005_AstralRejuvenation");
 // Artifact records go by their table symbol.
 constexpr uint32_t kSealRecord = ArtifactSymbols::kClanTarvikSeal;
-constexpr const char* kSealRecordName = "*PermaUpgrade_Artifact_027_ClanTarvikSeal*";
+constexpr const char* kSealRecordName = "the clan seal's artifact record";
 constexpr uint32_t kSeal = hashFnv1a("Buff_PermaUpgrade_Artifact_027_ClanTarvikSeal");
 constexpr const char* kSpareBotRecord = "*Buff_Metal_007_SpareBot*";
 constexpr uint32_t kSpareBot = hashFnv1a("Buff_Metal_007_SpareBot");
