@@ -30,6 +30,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/LogCapture.h"
 #include "Testing/SourceTree.h"
 #include "Testing/Scenarios/MatchSetup.h"
 
@@ -851,4 +852,27 @@ TEST(ArtifactSymbolTable, NoGameCodeNamesAnArtifactRecordToKeyIt)
         }
     }
     EXPECT_TRUE(offenders.empty()) << (offenders.empty() ? std::string() : offenders.front());
+}
+
+TEST(ArtifactBadInput, AMissingRecordReadsZeroWithOneErrorLine)
+{
+    ContentWorld world{&Kiv::Solvane::Testing::setTestCapacities, GameRole::kHost, true};
+    const struct {
+        const char* what;
+        uint32_t symbol;
+        size_t errors;
+    } kCases[] = {{"no record under the symbol", 0x00a10002u, 1}, {"a table artifact", ArtifactSymbols::kBustedSnare, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Kiv::Testing::LogCapture log;
+        const Artifacts::ArtifactValues values = Artifacts::valuesOf(c.symbol);
+        EXPECT_EQ(log.count(), c.errors);
+        if (c.errors) {
+            EXPECT_EQ(values.mBase, 0.0f);
+            EXPECT_EQ(values.mPerLevel, 0.0f);
+            EXPECT_EQ(Artifacts::levelValue(values, 3), 0.0f) << "a level value of a missing record is 0";
+        } else {
+            EXPECT_EQ(values.mBase, 5.0f);
+        }
+    }
 }
