@@ -44,44 +44,25 @@ namespace {
 
 constexpr const char* kScavengerRecord = "*PermaUpgrade_Fortune_018_Scavenger*";
 constexpr const char* kShimmeringRichesRecord = "*PermaUpgrade_Fortune_017_ShimmeringRiches*";
-constexpr const char* kTuskRecord = "*PermaUpgrade_Artifact_031_GiantTuskFragment*";
-constexpr const char* kCupRecord = "*PermaUpgrade_Artifact_030_MarrowinCup*";
 constexpr uint32_t kScavengerBuff = hashFnv1a("Buff_PermaUpgrade_Fortune_018_Scavenger");
 constexpr uint32_t kShimmeringRichesBuff = hashFnv1a("Buff_PermaUpgrade_Fortune_017_ShimmeringRiches");
 constexpr uint32_t kTuskBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_031_GiantTuskFragment");
 constexpr uint32_t kCupBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_030_MarrowinCup");
 
-constexpr const char* kArtifactNames[] = {
-    "*PermaUpgrade_Artifact_001_ManholeCover*",
-    "*PermaUpgrade_Artifact_002_ThornKeepMedallion*",
-    "*PermaUpgrade_Artifact_003_BrokenOozeContainer*",
-    "*PermaUpgrade_Artifact_004_SwordOfOskel*",
-    "*PermaUpgrade_Artifact_005_Tessen*",
-    "*PermaUpgrade_Artifact_006_MysticalSealOfProtection*",
-    "*PermaUpgrade_Artifact_007_QuellsynIDCard*",
-    "*PermaUpgrade_Artifact_008_Quarrelite*",
-    "*PermaUpgrade_Artifact_009_WarhuskFuzzyDice*",
-    "*PermaUpgrade_Artifact_010_InsulatedPizzaBox*",
-    "*PermaUpgrade_Artifact_011_HeartOfOskel*",
-    "*PermaUpgrade_Artifact_012_AstralCharm*",
-    "*PermaUpgrade_Artifact_013_WarStaff*",
-    "*PermaUpgrade_Artifact_014_UntunedGuitar*",
-    "*PermaUpgrade_Artifact_015_NoisyPedal*",
-    "*PermaUpgrade_Artifact_016_VintageBlowtorch*",
-    "*PermaUpgrade_Artifact_017_BustedSnare*",
-    "*PermaUpgrade_Artifact_018_TapedUpMic*",
-    "*PermaUpgrade_Artifact_019_RustyBattery*",
-    "*PermaUpgrade_Artifact_020_QuaddelDrumStick*",
-    "*PermaUpgrade_Artifact_021_RuzzTool*",
-    "*PermaUpgrade_Artifact_022_UlveyPortrait*",
-    "*PermaUpgrade_Artifact_023_Cybernetics*",
-};
-constexpr std::array<uint32_t, std::size(kArtifactNames)> kArtifacts = [] {
-    std::array<uint32_t, std::size(kArtifactNames)> ids{};
-    for (size_t i = 0; i < ids.size(); ++i)
-        ids[i] = hashFnv1a(kArtifactNames[i]);
+// The artifacts the debug grant adds, by number in that order.
+constexpr uint32_t kAddedArtifactCount = 23;
+const std::array<uint32_t, kAddedArtifactCount>& addedArtifacts()
+{
+    static const std::array<uint32_t, kAddedArtifactCount> ids = [] {
+        std::array<uint32_t, kAddedArtifactCount> made{};
+        for (uint32_t i = 0; i < kAddedArtifactCount; ++i) {
+            const ArtifactSymbol* artifact = artifactByNumber(i + 1);
+            made[i] = artifact ? artifact->mSymbol : 0;
+        }
+        return made;
+    }();
     return ids;
-}();
+}
 
 // Float i of the design record in pool 0 found by the key: of a permanent
 // upgrade its value i (its floats start after its texts and level lists),
@@ -109,12 +90,12 @@ int32_t ownAmount(EvalContext& context)
 }
 ValueWord ownAmountValue(EvalContext& context) { return ValueWord::ofInt(ownAmount(context)); }
 
-ValueWord multiplierFor(EvalContext& context, uint32_t buff, const char* record)
+ValueWord multiplierFor(EvalContext& context, uint32_t buff, uint32_t record, const char* name)
 {
     const int32_t count = stacks(context.getBearer(), buff);
     if (count <= 0)
         return ValueWord::ofFloat(1.0f);
-    return ValueWord::ofFloat(coinMultiplier(count, recordFloat(record, 0), recordFloat(record, 1)));
+    return ValueWord::ofFloat(coinMultiplier(count, recordFloat(record, name, 0), recordFloat(record, name, 1)));
 }
 
 // ---- block makers ----------------------------------------------------------
@@ -437,8 +418,14 @@ ValueWord shimmeringRichesAmount(EvalContext& context)
     return ValueWord::ofInt(truncateToInt(amount + perStack * float(count)));
 }
 
-ValueWord darkCoinMultiplier(EvalContext& context) { return multiplierFor(context, kTuskBuff, kTuskRecord); }
-ValueWord lightCoinMultiplier(EvalContext& context) { return multiplierFor(context, kCupBuff, kCupRecord); }
+ValueWord darkCoinMultiplier(EvalContext& context)
+{
+    return multiplierFor(context, kTuskBuff, ArtifactSymbols::kGiantTuskFragment, "the giant tusk fragment");
+}
+ValueWord lightCoinMultiplier(EvalContext& context)
+{
+    return multiplierFor(context, kCupBuff, ArtifactSymbols::kMarrowinCup, "the marrowin cup");
+}
 
 bool lightCoinsEligible(EvalContext& context) { return HeroCore::lightCoinsUnlockedForBearer(context); }
 bool isTutorialModeCondition(EvalContext&) { return GameModeHelpers::isTutorialMode(); }
@@ -459,16 +446,15 @@ void addAllArtifacts(EvalContext& context)
     CPlayerInfo* info = PlayerInfo::find(context.getBearer());
     if (!info)
         return;
-    for (uint32_t id : kArtifacts)
+    for (uint32_t id : addedArtifacts())
         addArtifact(info, id);
 }
 
-std::span<const uint32_t> allArtifactIds() { return kArtifacts; }
-std::span<const char* const> allArtifactNames() { return kArtifactNames; }
+std::span<const uint32_t> allArtifactIds() { return addedArtifacts(); }
 
 std::span<const char* const> readRecordNames()
 {
-    static constexpr const char* kNames[] = {kScavengerRecord, kShimmeringRichesRecord, kTuskRecord, kCupRecord};
+    static constexpr const char* kNames[] = {kScavengerRecord, kShimmeringRichesRecord};
     return kNames;
 }
 

@@ -68,11 +68,11 @@ bool isBossStatRoom(Kiv::Gameplay::EvalContext& context);
 bool isFinalBossRoom(Kiv::Gameplay::EvalContext& context);
 // Adds the 23 artifacts, in order, to the bearer's collection.
 void addAllArtifacts(Kiv::Gameplay::EvalContext& context);
-// The 23 artifact ids in the order they are added.
+// The 23 artifact ids in the order they are added (001 to 023, their
+// symbols in the artifact table).
 std::span<const uint32_t> allArtifactIds();
-// Their names (the ids are the names' FNV-1a hashes).
-std::span<const char* const> allArtifactNames();
-// The upgrade records whose floats the coin multipliers read.
+// The upgrade records whose floats the coin multipliers read by name (the
+// two artifacts' records are read by their table symbols).
 std::span<const char* const> readRecordNames();
 
 // The definitions' names in linking order (the list begins with the last).

@@ -8,6 +8,7 @@
 #include "Common/Behaviors/HeroCore/TrackerBuffs.h"
 
 #include "Common/Components/CSolvaneResponderDelegate.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/PlayerStatistics.h"
@@ -57,7 +58,9 @@ constexpr uint32_t kSmokeBombDodge = hashFnv1a("BuffMarker_Ability_Ninja_001_Smo
 constexpr uint32_t kShinobiSupremacy = hashFnv1a("Buff_Ninja_002_ShinobiSupremacy");
 constexpr uint32_t kHammertime = hashFnv1a("Buff_PermaUpgrade_Vonnel_007_Hammertime");
 constexpr uint32_t kBlindingLight = hashFnv1a("Buff_PlayerFacing_BlindingLight");
-constexpr const char* kHeartOfOskelRecord = "*PermaUpgrade_Artifact_011_HeartOfOskel*";
+// Artifact records go by their table symbol.
+constexpr uint32_t kHeartOfOskelRecord = ArtifactSymbols::kHeartOfOskel;
+constexpr const char* kHeartOfOskelRecordName = "the heart of Oskel's artifact record";
 constexpr const char* kFlashbangRecord = "*Buff_Astral_026_Flashbang*";
 constexpr const char* kSmokeBombRecord = "*Ability_Ninja_001_SmokeBomb*";
 constexpr const char* kShinobiRecord = "*Buff_Ninja_002_ShinobiSupremacy*";
@@ -77,17 +80,19 @@ int32_t stacks(CActor* actor, uint32_t buff) { return actor ? UpgradeValues::sta
 
 // Float i (byte offset 4i) of the design record of the symbol in pool 0;
 // 0 with one Error line naming the symbol when the record is missing.
-float recordFloat(const char* symbol, uint32_t index)
+float recordFloat(uint32_t key, const char* symbol, uint32_t index)
 {
     const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
     const Kiv::RTTI::TypeInfo* type = nullptr;
-    const void* data = pools ? pools->find(0, hashFnv1a(symbol), &type) : nullptr;
+    const void* data = pools ? pools->find(0, key, &type) : nullptr;
     if (!data) {
         KIV_LOG(Kiv::Base::kLogError, "Hero core: no design record %s", symbol);
         return 0.0f;
     }
     return DesignRecord(data, type ? type->size() : 0).readF32(index * 4);
 }
+
+float recordFloat(const char* symbol, uint32_t index) { return recordFloat(hashFnv1a(symbol), symbol, index); }
 
 } // namespace
 
@@ -171,9 +176,9 @@ float dodgeChance(CActor* bearer, CActor* attacker)
     if (o > 0)
         chance = recordFloat(kHammertimeRecord, 18) * float(o) + w;
     if (f > 0)
-        chance += recordFloat(kHeartOfOskelRecord, 20);
+        chance += recordFloat(kHeartOfOskelRecord, kHeartOfOskelRecordName, 20);
     if (f > 1)
-        chance += recordFloat(kHeartOfOskelRecord, 21) * float(f - 1);
+        chance += recordFloat(kHeartOfOskelRecord, kHeartOfOskelRecordName, 21) * float(f - 1);
     if (m >= 1 && m <= 3)
         chance += recordFloat(kShinobiRecord, uint32_t(m));
     return chance;
@@ -280,7 +285,7 @@ bool isLocalCoopOrNoSession(EvalContext&)
 
 std::span<const char* const> coreRecordNames()
 {
-    static constexpr const char* kNames[] = {kHeartOfOskelRecord, kFlashbangRecord, kSmokeBombRecord, kShinobiRecord,
+    static constexpr const char* kNames[] = {kFlashbangRecord, kSmokeBombRecord, kShinobiRecord,
                                              kHammertimeRecord};
     return kNames;
 }

@@ -69,7 +69,68 @@ void tellChosen(CActor* player, uint32_t artifactId)
     chosen.execute(false);
 }
 
+namespace S = ArtifactSymbols;
+
+constexpr ArtifactSymbol kArtifacts[] = {
+    {1, "Buff_PermaUpgrade_Artifact_001_ManholeCover", S::kManholeCover},
+    {2, "Buff_PermaUpgrade_Artifact_002_ThornKeepMedallion", S::kThornKeepMedallion},
+    {3, "Buff_PermaUpgrade_Artifact_003_BrokenOozeContainer", S::kBrokenOozeContainer},
+    {4, "Buff_PermaUpgrade_Artifact_004_SwordOfOskel", S::kSwordOfOskel},
+    {5, "Buff_PermaUpgrade_Artifact_005_Tessen", S::kTessen},
+    {6, "Buff_PermaUpgrade_Artifact_006_MysticalSealOfProtection", S::kMysticalSealOfProtection},
+    {7, "Buff_PermaUpgrade_Artifact_007_QuellsynIDCard", S::kQuellsynIdCard},
+    {8, "Buff_PermaUpgrade_Artifact_008_Quarrelite", S::kQuarrelite},
+    {9, "Buff_PermaUpgrade_Artifact_009_WarhuskFuzzyDice", S::kWarhuskFuzzyDice},
+    {10, "Buff_PermaUpgrade_Artifact_010_InsulatedPizzaBox", S::kInsulatedPizzaBox},
+    {11, "Buff_PermaUpgrade_Artifact_011_HeartOfOskel", S::kHeartOfOskel},
+    {12, "Buff_PermaUpgrade_Artifact_012_AstralCharm", S::kAstralCharm},
+    {13, "Buff_PermaUpgrade_Artifact_013_WarStaff", S::kWarStaff},
+    {14, "Buff_PermaUpgrade_Artifact_014_UntunedGuitar", S::kUntunedGuitar},
+    {15, "Buff_PermaUpgrade_Artifact_015_NoisyPedal", S::kNoisyPedal},
+    {16, "Buff_PermaUpgrade_Artifact_016_VintageBlowtorch", S::kVintageBlowtorch},
+    {17, "Buff_PermaUpgrade_Artifact_017_BustedSnare", S::kBustedSnare},
+    {18, "Buff_PermaUpgrade_Artifact_018_TapedUpMic", S::kTapedUpMic},
+    {19, "Buff_PermaUpgrade_Artifact_019_RustyBattery", S::kRustyBattery},
+    {20, "Buff_PermaUpgrade_Artifact_020_VelstrandDrumStick", S::kDrumStick},
+    {21, "Buff_PermaUpgrade_Artifact_021_RuzzTool", S::kRuzzTool},
+    {22, "Buff_PermaUpgrade_Artifact_022_UlveyPortrait", S::kUlveyPortrait},
+    {23, "Buff_PermaUpgrade_Artifact_023_Cybernetics", S::kCybernetics},
+    {24, "Buff_PermaUpgrade_Artifact_024_AncientScroll", S::kAncientScroll},
+    {26, "Buff_PermaUpgrade_Artifact_026_MysteriousGofu", S::kMysteriousGofu},
+    {27, "Buff_PermaUpgrade_Artifact_027_ClanTarvikSeal", S::kClanTarvikSeal},
+    {28, "Buff_PermaUpgrade_Artifact_028_CrackedStasisBeacon", S::kCrackedStasisBeacon},
+    {29, "Buff_PermaUpgrade_Artifact_029_PenicillinPizza", S::kPenicillinPizza},
+    {30, "Buff_PermaUpgrade_Artifact_030_MarrowinCup", S::kMarrowinCup},
+    {31, "Buff_PermaUpgrade_Artifact_031_GiantTuskFragment", S::kGiantTuskFragment},
+};
+
 } // namespace
+
+std::span<const ArtifactSymbol> artifactSymbols() { return kArtifacts; }
+
+const ArtifactSymbol* artifactByNumber(uint32_t number)
+{
+    for (const ArtifactSymbol& artifact : kArtifacts)
+        if (artifact.mNumber == number)
+            return &artifact;
+    return nullptr;
+}
+
+const ArtifactSymbol* artifactBySymbol(uint32_t symbol)
+{
+    for (const ArtifactSymbol& artifact : kArtifacts)
+        if (artifact.mSymbol == symbol)
+            return &artifact;
+    return nullptr;
+}
+
+const ArtifactSymbol* artifactByBuff(uint32_t buffHash)
+{
+    for (const ArtifactSymbol& artifact : kArtifacts)
+        if (Kiv::Base::hashFnv1a(artifact.mpBuffName) == buffHash)
+            return &artifact;
+    return nullptr;
+}
 
 const char* artifactBuffName(uint32_t artifactId)
 {
@@ -134,7 +195,9 @@ void chooseArtifact(CActor* player, CPlayerInfo* info, uint32_t artifactId, int3
         return;
     const int32_t count = at < info->mArtifactCounts.count() ? info->mArtifactCounts[at] : 1;
     cancelEquippedArtifacts(player);
-    Kiv::Gameplay::ActionApplyBuff equip(player, player, buff, 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f,
+    // The owned level is the buff's stack count (held to the definition's
+    // maximum); the artifact id is its data key.
+    Kiv::Gameplay::ActionApplyBuff equip(player, player, buff, artifactId, 0, 0, 0, -1.0f, count, 0.0f, 0.0f, 0.0f,
                                          int32_t(artifactId), count);
     equip.execute(false);
     if ((buff == kUntunedGuitar || buff == kUlveyPortrait) && equip.mBuffGuid != 0) {

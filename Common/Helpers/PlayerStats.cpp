@@ -77,7 +77,7 @@ constexpr ArtifactAttribute kArtifactAttributes[] = {
     artifact("Buff_PermaUpgrade_Artifact_017_BustedSnare", 321),
     artifact("Buff_PermaUpgrade_Artifact_018_TapedUpMic", 322),
     artifact("Buff_PermaUpgrade_Artifact_019_RustyBattery", 323),
-    artifact("Buff_PermaUpgrade_Artifact_020_FennickDrumStick", 324),
+    artifact("Buff_PermaUpgrade_Artifact_020_VelstrandDrumStick", 324),
     artifact("Buff_PermaUpgrade_Artifact_021_RuzzTool", 325),
     artifact("Buff_PermaUpgrade_Artifact_022_UlveyPortrait", 326),
     artifact("Buff_PermaUpgrade_Artifact_023_Cybernetics", 332),

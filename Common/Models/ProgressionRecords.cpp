@@ -1,5 +1,6 @@
 #include "Common/Models/ProgressionRecords.h"
 
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Models/RecordArray.h"
 #include "Common/Models/SaveFile.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -168,6 +169,32 @@ void ArtifactLevelsRecord::fromJson(SaveFileReader& reader)
         mLevels.removeAt(mLevels.count() - 1);
 }
 
+namespace {
+
+// A listed artifact record's symbol: its artifact's in the artifact table
+// (by the number its name carries, "*PermaUpgrade_Artifact_NNN_..."), else
+// the hash of its name.
+uint32_t listedArtifactSymbol(const void* record)
+{
+    const char* name = nullptr;
+    std::memcpy(&name, record, sizeof(name));
+    constexpr char kPrefix[] = "*PermaUpgrade_Artifact_";
+    constexpr size_t kPrefixLength = sizeof(kPrefix) - 1;
+    if (name && std::strncmp(name, kPrefix, kPrefixLength) == 0) {
+        const char* digits = name + kPrefixLength;
+        uint32_t number = 0;
+        size_t count = 0;
+        for (; count < 3 && digits[count] >= '0' && digits[count] <= '9'; ++count)
+            number = number * 10 + uint32_t(digits[count] - '0');
+        const ArtifactSymbol* artifact = count == 3 && digits[3] == '_' ? artifactByNumber(number) : nullptr;
+        if (artifact)
+            return artifact->mSymbol;
+    }
+    return name ? Kiv::Base::hashFnv1a(name) : 0;
+}
+
+} // namespace
+
 void ArtifactLevelsRecord::fromLevels(const uint32_t* symbols, const uint8_t* levels, uint32_t count)
 {
     mVersion = kCurrentVersion;
@@ -181,9 +208,7 @@ void ArtifactLevelsRecord::fromLevels(const uint32_t* symbols, const uint8_t* le
     if (!entries || !symbols || !levels)
         return;
     for (; *entries; ++entries) {
-        const char* name = nullptr;
-        std::memcpy(&name, *entries, sizeof(name));
-        const uint32_t symbol = Kiv::Base::hashFnv1a(name);
+        const uint32_t symbol = listedArtifactSymbol(*entries);
         bool found = false;
         const uint32_t index = sortedKeyIndex(symbols, count, symbol, found);
         if (found)

@@ -6,6 +6,7 @@
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/PlayerStats.h"
@@ -189,8 +190,8 @@ TEST(CurrencyDefinitions, TableOrderAndArtifactIds)
     EXPECT_STREQ(names.back(), "Buff_Currency_Gained_LightCoins_FromBoss");
     const auto ids = Currency::allArtifactIds();
     ASSERT_EQ(ids.size(), 23u);
-    EXPECT_EQ(ids.front(), hashFnv1a("*PermaUpgrade_Artifact_001_ManholeCover*"));
-    EXPECT_EQ(ids.back(), hashFnv1a("*PermaUpgrade_Artifact_023_Cybernetics*"));
+    EXPECT_EQ(ids.front(), ArtifactSymbols::kManholeCover);
+    EXPECT_EQ(ids.back(), ArtifactSymbols::kCybernetics);
 }
 
 TEST_F(CurrencyBuffsTest, ScrapFromASourceUnderTheCoffersCap)

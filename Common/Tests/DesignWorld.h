@@ -58,6 +58,8 @@ struct PoolRecord {
     std::string name;
     std::string type;
     std::string bytes;
+    // The key the record is found under; 0: the hash of its name.
+    uint32_t key = 0;
 };
 
 class DesignWorld {
@@ -186,8 +188,12 @@ public:
         for (const PoolRecord& record : records) {
             while (image.size() % 8)
                 image.push_back('\0');
-            writer.addSymbol(static_cast<uint32_t>(image.size()), Kiv::Testing::BlobWriter::typeHash(record.type.c_str()),
-                             record.name.c_str());
+            if (record.key != 0)
+                writer.addSymbol(static_cast<uint32_t>(image.size()),
+                                 Kiv::Testing::BlobWriter::typeHash(record.type.c_str()), record.name.c_str(), record.key);
+            else
+                writer.addSymbol(static_cast<uint32_t>(image.size()),
+                                 Kiv::Testing::BlobWriter::typeHash(record.type.c_str()), record.name.c_str());
             image += record.bytes;
         }
         writer.addImage(image);

@@ -61,15 +61,15 @@ const char* const kNamedUpgrades[] = {
     "*PermaUpgrade_Fortune_006_PantheonsBlessing*",  "*PermaUpgrade_Combat_001_Health*",
     "*PermaUpgrade_Combat_002_SavorTheFlavor*",      "*PermaUpgrade_Combat_005_AstralRejuvenation*",
     "*PermaUpgrade_Combat_015_StickySubstances*",    "*PermaUpgrade_Vonnel_007_Hammertime*",
-    "*PermaUpgrade_Artifact_011_HeartOfOskel*",      "*PermaUpgrade_Artifact_012_AstralCharm*",
-    "*PermaUpgrade_Artifact_027_ClanTarvikSeal*",    "*PermaUpgrade_Artifact_028_CrackedStasisBeacon*",
-    "*PermaUpgrade_Artifact_030_MarrowinCup*",       "*PermaUpgrade_Artifact_031_GiantTuskFragment*",
+    "*PermaUpgrade_Artifact_012_AstralCharm*",       "*PermaUpgrade_Artifact_028_CrackedStasisBeacon*",
+    "*PermaUpgrade_Artifact_031_GiantTuskFragment*",
 };
 
 // Upgrades and artifacts the content knows by key alone: the scrap-king
 // percentage, the triple-coin chance, the doubled-choice base chance and
-// the two boss artifacts without a stored name.
+// the artifacts whose table symbol is not the hash of their record's name.
 constexpr uint32_t kKeyedUpgrades[] = {0xd42e0e38u, 0x2df30bd3u, 0x1df6a45eu, 0x202056afu, 0x6b5f2b49u,
+                                       0xff84c6d1u, 0x15f143c3u, 0xa6d9f4e1u,
                                        0xb53d4910u, 0x24f78c7cu, 0x9a5a4012u, 0x070f2cf1u, 0x0936242eu,
                                        0x8f5886e3u, 0xa1aae89bu, 0x68f58e01u, 0xb1b4ab6fu, 0xff13164bu,
                                        0xdc6fa99bu, 0x435f81e5u, 0x091bfb25u, 0xb77ebfb4u, 0x03c0a699u};

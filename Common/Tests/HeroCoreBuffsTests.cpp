@@ -6,6 +6,7 @@
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneTagManager.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -234,7 +235,8 @@ TEST_F(HeroCoreBuffsTest, ADodgedHitIsCancelledMarkedAndNotAlsoReduced)
                                          std::memcpy(&bytes[80], &half, 4);
                                          std::memcpy(&bytes[84], &half, 4);
                                          return bytes;
-                                     }()}}));
+                                     }(),
+                                     ArtifactSymbols::kHeartOfOskel}}));
     CBuff* base = apply("Buff_Vonnel");
     ASSERT_NE(base, nullptr);
     CBuff* artifact = apply("Buff_PermaUpgrade_Artifact_011_HeartOfOskel");

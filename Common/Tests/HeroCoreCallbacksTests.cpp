@@ -3,6 +3,7 @@
 // revive-token tests, the hero identity flags and the call-out filter.
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
@@ -95,7 +96,7 @@ TEST_F(HeroCoreCallbacksTest, ModeScaledValuesReadTheCurrentMode)
 TEST_F(HeroCoreCallbacksTest, DodgeChanceOverFixtureRecords)
 {
     ASSERT_TRUE(mWorld.loadRecords({
-        {"*PermaUpgrade_Artifact_011_HeartOfOskel*", "PowerStats", floats({{20, 0.4f}, {21, 0.1f}})},
+        {"*PermaUpgrade_Artifact_011_HeartOfOskel*", "PowerStats", floats({{20, 0.4f}, {21, 0.1f}}), ArtifactSymbols::kHeartOfOskel},
         {"*Buff_Astral_026_Flashbang*", "PowerStats", floats({{17, 0.11f}, {18, 0.12f}, {19, 0.13f}})},
         {"*Ability_Ninja_001_SmokeBomb*", "PowerStats", floats({{17, 0.21f}, {18, 0.22f}, {19, 0.23f}})},
         {"*Buff_Ninja_002_ShinobiSupremacy*", "PowerStats", floats({{1, 0.31f}, {2, 0.32f}, {3, 0.33f}})},
@@ -160,7 +161,7 @@ TEST_F(HeroCoreCallbacksTest, TheRollTakesOneDrawAndNeverDodgesWithoutAChance)
     EXPECT_EQ(sDraws, 1);
 
     ASSERT_TRUE(mWorld.loadRecords(
-        {{"*PermaUpgrade_Artifact_011_HeartOfOskel*", "PowerStats", floats({{20, 0.5f}, {21, 0.5f}})}}));
+        {{"*PermaUpgrade_Artifact_011_HeartOfOskel*", "PowerStats", floats({{20, 0.5f}, {21, 0.5f}}), ArtifactSymbols::kHeartOfOskel}}));
     mWorld.grant(mpHero, "Buff_PermaUpgrade_Artifact_011_HeartOfOskel", 2); // chance 1
     sValue = 0x7fffffff;
     EXPECT_TRUE(HeroCore::rollDodgeChance(context));

@@ -8,6 +8,7 @@
 #include "Common/Behaviors/HeroCore/TrackerBuffs.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
@@ -222,7 +223,7 @@ TEST_F(PerkBuffsTest, InterceptionAmountsFollowTheHerosUpgrades)
 {
     ASSERT_TRUE(mWorld.loadRecords({
         {"*PermaUpgrade_Artifact_012_AstralCharm*", "PowerStats", floats({{20, 1.0f}, {21, 0.5f}})},
-        {"*PermaUpgrade_Artifact_027_ClanTarvikSeal*", "PowerStats", floats({{20, 0.1f}, {21, 0.05f}})},
+        {"*PermaUpgrade_Artifact_027_ClanTarvikSeal*", "PowerStats", floats({{20, 0.1f}, {21, 0.05f}}), ArtifactSymbols::kClanTarvikSeal},
         {"*PermaUpgrade_Combat_005_AstralRejuvenation*", "PowerStats", floats({{18, 0.02f}})},
         {"*Buff_Metal_007_SpareBot*", "PowerStats", floats({{17, 4.0f}, {18, 6.0f}, {19, 8.0f}})},
         {"*PermaUpgrade_Combat_002_SavorTheFlavor*", "PowerStats", floats({{18, 0.5f}})},

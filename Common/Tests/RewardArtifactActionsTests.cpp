@@ -244,7 +244,8 @@ TEST_F(RewardActionsTest, ChoosingAnArtifactOnTheServer)
          kGuitarArtifact,
          true,
          true,
-         {"cancel", "cancel", "apply " + guitar, "script " + std::to_string(0x1263f12du) + " 77",
+         // The guitar sets its "equipped" statistic while it is applied.
+         {"cancel", "cancel", "set 301 1.000000", "apply " + guitar, "script " + std::to_string(0x1263f12du) + " 77",
           "chosen " + std::to_string(kGuitarArtifact)},
          kGuitarArtifact,
          kGuitar},
@@ -252,7 +253,9 @@ TEST_F(RewardActionsTest, ChoosingAnArtifactOnTheServer)
          kManholeArtifact,
          true,
          true,
-         {"cancel", "cancel", "apply " + manhole, "chosen " + std::to_string(kManholeArtifact)},
+         // The cover's own counter is set while it is applied.
+         {"cancel", "cancel", "script " + std::to_string(0x1263f12du) + " 1", "apply " + manhole,
+          "chosen " + std::to_string(kManholeArtifact)},
          kManholeArtifact,
          kManhole},
         {"an artifact not held", 0x00a10002u, true, true, {}, {}, kManhole},

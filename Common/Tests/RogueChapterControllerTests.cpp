@@ -280,7 +280,9 @@ TEST(ChapterControllerRun, PowerCategoriesOfAReadyHero)
     const Case cases[] = {
         {"roll 4", 4, true, false, {}, {255, 256, 328, 254}, {{46, 1}, {20, 1}, {56, 1}, {7, 1}, {13, 0}}},
         {"roll 0", 0, true, false, {}, {255, 256, 252, 254}, {{46, 1}, {20, 1}, {13, 1}, {7, 1}, {56, 0}}},
-        {"ring and artifact both give water", 4, true, true, {}, {255, 256, 328, 254}, {{7, 2}}},
+        // The ring and the flow's count for the artifact, and the count the
+        // equipped artifact holds itself.
+        {"ring and artifact both give water", 4, true, true, {}, {255, 256, 328, 254}, {{7, 3}}},
         {"four held are kept", 4, true, false, {251, 254, 252, 253}, {251, 254, 252, 253},
          {{2, 1}, {7, 1}, {13, 1}, {32, 1}, {46, 0}}},
         {"three held start again", 0, false, false, {251, 254, 252}, {}, {{2, 0}, {7, 0}, {13, 0}}},

@@ -156,10 +156,11 @@ TEST_F(RunRewardsTest, ShelfLifeAndThePizzaBoxAdjustTheRooms)
     mWorld.grant(mpHero, "Buff_Ooze_008_ShelfLife", 1);
     raise(boost, "HeroCustomEvent_ShelfLifeObtained");
     EXPECT_EQ(roomsLeft(boost), 6);
-    // The box obtained at level 1: trunc(baseValue) more, level counted.
-    mWorld.grant(mpHero, "Buff_PermaUpgrade_Artifact_010_InsulatedPizzaBox", 1);
+    // The box obtained at level 1 (the box tells its bearer itself):
+    // trunc(baseValue) more, level counted.
+    CBuff* pizzaBox = mWorld.grant(mpHero, "Buff_PermaUpgrade_Artifact_010_InsulatedPizzaBox", 1);
+    ASSERT_NE(pizzaBox, nullptr);
     const int32_t box = RewardBoosts::pizzaBoxRoomsAt(1);
-    raise(boost, "HeroCustomEvent_InsulatedPizzaBoxObtained");
     EXPECT_EQ(roomsLeft(boost), 6 + box);
     EXPECT_EQ(intVariable(boost, RewardBoosts::kBuffVar_PizzaBoxLevel), 1);
     // Levelled up: 2 rooms and 2 counted levels.

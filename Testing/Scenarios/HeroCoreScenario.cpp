@@ -21,6 +21,7 @@
 #include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/Artifacts.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -124,7 +125,9 @@ bool loadDesignData()
     std::memcpy(&row[84], &half, 4);
     static std::string blob;
     BlobWriter writer;
-    writer.addSymbol(0, BlobWriter::typeHash("PowerStats"), "*PermaUpgrade_Artifact_011_HeartOfOskel*");
+    // Artifact records go by their table symbol.
+    writer.addSymbol(0, BlobWriter::typeHash("PowerStats"), "*PermaUpgrade_Artifact_011_HeartOfOskel*",
+                     Kiv::Solvane::ArtifactSymbols::kHeartOfOskel);
     writer.addImage(row);
     writer.addPatches({});
     blob = writer.bytes();

@@ -349,8 +349,8 @@ void runBoostSteps(ScenarioTrace& trace, BoostRoom& room)
     room.boosts(trace);
 
     trace.line("the pizza box: obtained adds trunc(baseValue), levelled up adds 2, lost removes by the counted level");
+    // The box tells its bearer it was obtained as it is given.
     give(trace, room, "Kettlejaw", kPizzaBox);
-    room.raiseNamed(trace, "Kettlejaw", "HeroCustomEvent_InsulatedPizzaBoxObtained");
     room.frames(trace, 1);
     room.boosts(trace);
     room.raiseNamed(trace, "Kettlejaw", "HeroCustomEvent_InsulatedPizzaBoxLeveledUp");

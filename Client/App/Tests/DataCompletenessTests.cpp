@@ -457,9 +457,8 @@ public:
 
     // An artifact the way the buy and equip code finds it: an "Artifact"
     // record or the permanent upgrade the artifact is.
-    void artifact(const char* name, const std::string& namedBy)
+    void artifact(uint32_t key, const char* name, const std::string& namedBy)
     {
-        const uint32_t key = hashFnv1a(textOr(name, "").c_str());
         const char* buffName = Kiv::Solvane::artifactBuffName(key);
         if (!buffName) {
             const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
@@ -617,8 +616,8 @@ void DataCompleteness::walkEverything(Gaps& gaps)
     for (const UnitNames& reader : readers)
         for (const char* record : reader.mNames)
             walk.any(kValueRecord, hashFnv1a(record), record, reader.mpUnit);
-    for (const char* artifact : Currency::allArtifactNames())
-        walk.artifact(artifact, "the artifact collection");
+    for (const ArtifactSymbol& artifact : artifactSymbols())
+        walk.artifact(artifact.mSymbol, artifact.mpBuffName, "the artifact table");
     for (const EnhancementPickups::TierRecord& tiers : EnhancementPickups::tierRecords())
         walk.any(kTiers, tiers.mKey, tiers.mpRecord ? tiers.mpRecord : hexKey(tiers.mKey), tiers.mpBuff);
 

@@ -3,6 +3,7 @@
 // kind, the shuriken critical and the mastery bonus),
 // "Buff_Vonnel_CooldownOnAttack_Instance", the death interception and its
 // effect, the power-up flourish and the recently-damaged marker.
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Behaviors/HeroCore/PerkBuffs.h"
 
 #include "Common/Behaviors/HeroBlockLists.h"
@@ -60,11 +61,15 @@ constexpr const char* kPraxtonMasteryRecord = "*Buff_Mastery_Praxton_001*";
 constexpr uint32_t kPraxtonMastery = hashFnv1a("Buff_Mastery_Praxton_001");
 constexpr const char* kShurikenRecord = "*Buff_Mixed_005_Flame_Ninja_TemperedShurikens*";
 constexpr const char* kShurikenPower = "Buff_Mixed_005_Flame_Ninja_TemperedShurikens";
-constexpr const char* kCharmRecord = "*PermaUpgrade_Artifact_012_AstralCharm*";
+// Artifact records go by their table symbol.
+constexpr uint32_t kCharmRecord = ArtifactSymbols::kAstralCharm;
+constexpr const char* kCharmRecordName = "the astral charm's artifact record";
 constexpr uint32_t kCharm = hashFnv1a("Buff_PermaUpgrade_Artifact_012_AstralCharm");
 constexpr const char* kRejuvenationRecord = "*PermaUpgrade_Combat_005_AstralRejuvenation*";
 constexpr uint32_t kRejuvenation = hashFnv1a("Buff_PermaUpgrade_Combat_005_AstralRejuvenation");
-constexpr const char* kSealRecord = "*PermaUpgrade_Artifact_027_ClanTarvikSeal*";
+// Artifact records go by their table symbol.
+constexpr uint32_t kSealRecord = ArtifactSymbols::kClanTarvikSeal;
+constexpr const char* kSealRecordName = "the clan seal's artifact record";
 constexpr uint32_t kSeal = hashFnv1a("Buff_PermaUpgrade_Artifact_027_ClanTarvikSeal");
 constexpr const char* kSpareBotRecord = "*Buff_Metal_007_SpareBot*";
 constexpr uint32_t kSpareBot = hashFnv1a("Buff_Metal_007_SpareBot");
@@ -74,17 +79,19 @@ constexpr uint32_t kSavor = hashFnv1a("Buff_PermaUpgrade_Combat_002_SavorTheFlav
 constexpr const char* kMentorEffect =
     "build://Effects/Characters/Allies/Ostravel/Ostravel_Astral_Idle/Ostravel_Astral_Idle.pfx";
 
-float recordFloat(const char* symbol, uint32_t index)
+float recordFloat(uint32_t key, const char* symbol, uint32_t index)
 {
     const G::DefinitionPools* pools = G::getDefinitionPools();
     const Kiv::RTTI::TypeInfo* type = nullptr;
-    const void* data = pools ? pools->find(0, hashFnv1a(symbol), &type) : nullptr;
+    const void* data = pools ? pools->find(0, key, &type) : nullptr;
     if (!data) {
         KIV_LOG(Kiv::Base::kLogError, "Hero perks: no design record %s", symbol);
         return 0.0f;
     }
     return DesignRecord(data, type ? type->size() : 0).readF32(index * 4);
 }
+
+float recordFloat(const char* symbol, uint32_t index) { return recordFloat(hashFnv1a(symbol), symbol, index); }
 
 int32_t level(G::CActor* actor, uint32_t buff) { return actor ? UpgradeValues::stacksOf(actor, buff) : 0; }
 float attribute(G::CActor* actor, uint32_t index) { return actor ? G::getAttributeVector(actor, index).x : 0.0f; }
@@ -236,9 +243,9 @@ float interceptInvulnerabilityDuration(G::CActor* hero)
     const int32_t n = level(hero, kCharm);
     if (n <= 0)
         return 2.0f;
-    float seconds = 2.0f + recordFloat(kCharmRecord, 20);
+    float seconds = 2.0f + recordFloat(kCharmRecord, kCharmRecordName, 20);
     if (n >= 2)
-        seconds += recordFloat(kCharmRecord, 21) * float(n - 1);
+        seconds += recordFloat(kCharmRecord, kCharmRecordName, 21) * float(n - 1);
     return seconds;
 }
 ValueWord interceptInvulnerabilityDuration(EvalContext& context)
@@ -251,7 +258,8 @@ float interceptHealAmount(G::CActor* hero)
     const int32_t seal = level(hero, kSeal);
     float base = 0.25f;
     if (seal >= 1)
-        base += recordFloat(kSealRecord, 20) + recordFloat(kSealRecord, 21) * float(seal - 1);
+        base += recordFloat(kSealRecord, kSealRecordName, 20) +
+                recordFloat(kSealRecord, kSealRecordName, 21) * float(seal - 1);
     const int32_t rejuvenation = level(hero, kRejuvenation);
     const float fraction =
         (rejuvenation != 0 ? recordFloat(kRejuvenationRecord, 18) * float(rejuvenation) : 0.0f) + base;
@@ -446,8 +454,8 @@ void buildRecentlyTakenDamage(G::CBuff* buff) { BehaviorList::appendExpandDurati
 
 std::span<const char* const> perkRecordNames()
 {
-    static constexpr const char* kNames[] = {kPraxtonMasteryRecord, kShurikenRecord, kCharmRecord, kRejuvenationRecord,
-                                             kSealRecord,           kSpareBotRecord, kSavorRecord};
+    static constexpr const char* kNames[] = {kPraxtonMasteryRecord, kShurikenRecord, kRejuvenationRecord,
+                                             kSpareBotRecord, kSavorRecord};
     return kNames;
 }
 

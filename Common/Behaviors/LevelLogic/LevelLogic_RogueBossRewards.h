@@ -5,6 +5,8 @@
 // "LB_DisplayQueuedRewards". Every list function first empties its list.
 // Missing design data reads as 0 (a missing artifact row with an Error
 // line). Single precision throughout. Frame thread only.
+#include "Common/Helpers/Artifacts.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -19,22 +21,23 @@ struct QueuedAmount;
 
 namespace ChapterFlow {
 
-// Artifact definition ids ("*" + name + "*").
-constexpr uint32_t kArtifactManholeCover = 0x8f5886e3;
-constexpr uint32_t kArtifactFuzzyDice = 0x03c0a699;
-constexpr uint32_t kArtifactWarStaff = 0xff13164b;
-constexpr uint32_t kArtifactThornKeep = 0x24f78c7c;
-constexpr uint32_t kArtifactTessen = 0x9a5a4012;
-constexpr uint32_t kArtifactOozeContainer = 0x070f2cf1;
-constexpr uint32_t kArtifactUntunedGuitar = 0x435f81e5;
-constexpr uint32_t kArtifactBustedSnare = 0x091bfb25;
-constexpr uint32_t kArtifactDrumstick = 0x202056af;
-constexpr uint32_t kArtifactSwordOfOskel = 0x0936242e;
-constexpr uint32_t kArtifactSealOfProtection = 0xb53d4910;
-constexpr uint32_t kArtifactJunkyardChallenge = 0x6b5f2b49;
-constexpr uint32_t kArtifactBlowtorch = 0xb77ebfb4;
-constexpr uint32_t kArtifactNoisyPedal = 0xb1b4ab6f;
-constexpr uint32_t kArtifactStasisBeacon = 0xdc6fa99b;
+// The artifacts the boss rewards grant, by their table symbols (the
+// Junkyard mini-boss's challenge artifact is the Ulvey portrait).
+constexpr uint32_t kArtifactManholeCover = ArtifactSymbols::kManholeCover;
+constexpr uint32_t kArtifactFuzzyDice = ArtifactSymbols::kWarhuskFuzzyDice;
+constexpr uint32_t kArtifactWarStaff = ArtifactSymbols::kWarStaff;
+constexpr uint32_t kArtifactThornKeep = ArtifactSymbols::kThornKeepMedallion;
+constexpr uint32_t kArtifactTessen = ArtifactSymbols::kTessen;
+constexpr uint32_t kArtifactOozeContainer = ArtifactSymbols::kBrokenOozeContainer;
+constexpr uint32_t kArtifactUntunedGuitar = ArtifactSymbols::kUntunedGuitar;
+constexpr uint32_t kArtifactBustedSnare = ArtifactSymbols::kBustedSnare;
+constexpr uint32_t kArtifactDrumstick = ArtifactSymbols::kDrumStick;
+constexpr uint32_t kArtifactSwordOfOskel = ArtifactSymbols::kSwordOfOskel;
+constexpr uint32_t kArtifactSealOfProtection = ArtifactSymbols::kMysticalSealOfProtection;
+constexpr uint32_t kArtifactJunkyardChallenge = ArtifactSymbols::kUlveyPortrait;
+constexpr uint32_t kArtifactBlowtorch = ArtifactSymbols::kVintageBlowtorch;
+constexpr uint32_t kArtifactNoisyPedal = ArtifactSymbols::kNoisyPedal;
+constexpr uint32_t kArtifactStasisBeacon = ArtifactSymbols::kCrackedStasisBeacon;
 constexpr uint32_t kUpgradeScrappyBosses = 0x68f58e01;
 
 // The reward screen of a mini-boss room and of each chapter's boss.

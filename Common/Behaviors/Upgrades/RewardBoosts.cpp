@@ -6,6 +6,7 @@
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Blocks/BlockParams.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/ContentHelpers.h"
 #include "Common/Helpers/ContentPredicates.h"
@@ -40,7 +41,7 @@ using Kiv::Base::hashFnv1a;
 constexpr int32_t kDesignPool = 0;
 constexpr uint32_t kShelfLifeRow = hashFnv1a("*Buff_Ooze_008_ShelfLife*");
 constexpr uint32_t kSpecialSpiceRow = hashFnv1a("*Buff_Ooze_013_SpecialSpice*");
-constexpr uint32_t kPizzaBoxRecord = hashFnv1a("*PermaUpgrade_Artifact_010_InsulatedPizzaBox*");
+constexpr uint32_t kPizzaBoxRecord = ArtifactSymbols::kInsulatedPizzaBox;
 constexpr uint32_t kSavorTheFlavorRecord = hashFnv1a("*PermaUpgrade_Combat_002_SavorTheFlavor*");
 constexpr uint32_t kShelfLife = hashFnv1a("Buff_Ooze_008_ShelfLife");
 constexpr uint32_t kSpecialSpice = hashFnv1a("Buff_Ooze_013_SpecialSpice");
