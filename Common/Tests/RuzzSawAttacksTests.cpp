@@ -4,11 +4,11 @@
 // dashes and body hit, the swipe's two hits and its reach under
 // Projection, the saw run's pace by variant and its hits only ahead, the
 // spin's chase and its four sectors.
-#include "Common/Behaviors/BlockFactoryOf.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/LevelEventRecorder.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -43,32 +43,9 @@ using Kiv::Math::Vector3;
 
 constexpr float kDelta = 0.01f;
 
-// The level events the abilities raise, with the frame they were raised in.
-struct Raised {
-    uint32_t mEvent;
-    uint32_t mFrame;
-};
-std::vector<Raised>& raised()
-{
-    static std::vector<Raised> list;
-    return list;
-}
-uint32_t& frameCount()
-{
-    static uint32_t frames = 0;
-    return frames;
-}
-
-class RecordingLevelEvent : public AB_TriggerCustomLevelEvent {
-public:
-    void update(TimelineContext& context) override
-    {
-        uint32_t event = 0;
-        std::memcpy(&event, mParams.mEvent.payload(), sizeof event);
-        raised().push_back({event, frameCount()});
-        AB_TriggerCustomLevelEvent::update(context);
-    }
-};
+using Testing::RaisedLevelEvent;
+std::vector<RaisedLevelEvent>& raised() { return Testing::raisedLevelEvents(); }
+uint32_t& frameCount() { return Testing::levelEventFrame(); }
 
 StageOptions bossStage()
 {
@@ -137,7 +114,7 @@ protected:
         setClient(true);
         mpStage = std::make_unique<Stage>(bossStage());
         // The attacks built again with a recorder of their level events.
-        registerTimelineElement(AB_TriggerCustomLevelEvent::kHash, &BlockFactoryOf::elementOf<RecordingLevelEvent>);
+        mpRecorder = std::make_unique<Testing::ScopedLevelEventRecorder>();
         if (CActor* boss = mpStage->enemy(kPlain))
             for (const std::string& ability : bossStage().mAbilities)
                 Stage::rebuild(boss, ability.c_str());
@@ -145,8 +122,7 @@ protected:
     ~RuzzSawAttacks() override
     {
         mpStage.reset();
-        registerTimelineElement(AB_TriggerCustomLevelEvent::kHash,
-                                &BlockFactoryOf::elementOf<AB_TriggerCustomLevelEvent>);
+        mpRecorder.reset();
         for (uint32_t key : {kRogueVar_HasActivated_Shimmering_Pacing, kRogueVar_HasActivated_Shimmering_Projection,
                              kRogueVar_HasActivated_Shimmering_Power1})
             LevelVariables::setInt(key, 0);
@@ -223,7 +199,7 @@ protected:
     // Seconds from the play to the event's frame; -1 when not raised.
     float raisedAt(uint32_t event) const
     {
-        for (const Raised& r : raised())
+        for (const RaisedLevelEvent& r : raised())
             if (r.mEvent == event)
                 return float(r.mFrame - mStartFrame) * kDelta;
         return -1.0f;
@@ -231,6 +207,7 @@ protected:
 
     Kiv::Testing::ScopedTimebase mTimebase;
     std::unique_ptr<Stage> mpStage;
+    std::unique_ptr<Testing::ScopedLevelEventRecorder> mpRecorder;
     CActor* mpBoss = nullptr;
     CActor* mpHeroes[3] = {};
     uint32_t mStartFrame = 0;

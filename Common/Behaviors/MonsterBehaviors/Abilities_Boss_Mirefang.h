@@ -3,10 +3,10 @@
 // markers his tree and encounter test, the post-boss boosts, the persistent
 // boss set with the rat-kill reporting and the multi-kill counter, the hit
 // reaction) and his frame and straight attacks (spawn, death, hit shake,
-// the charge with its self projectile, the chase lunge and its bite). The
-// unit links every definition of the boss at start-up, in its table order;
-// the whirlwind, bite, waves, growl, pummel, dives and ambush are linked
-// with builders that build nothing yet.
+// the charge with its self projectile, the chase lunge and its bite), his
+// growl and his enrage. The unit links every definition of the boss at
+// start-up, in its table order; the whirlwind, bite, waves, pummel, dives
+// and ambush are linked with builders that build nothing yet.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -43,6 +43,15 @@ constexpr uint32_t kRatMultiKillPenta = 0x95bf23df;
 constexpr uint32_t kRatMultiKillDeca = 0x447dddbe;
 constexpr uint32_t kDeathEvent = 0x28f17d17;       // "MirefangDeathEvent"
 constexpr uint32_t kChaseLungeStarted = 0xa800c6ea;
+// The growl's roars call three waves each; the enrage starts the
+// encounter's automatic waves of one kind.
+constexpr uint32_t kGrowlWavesCommon = 0x6d2e09a1;
+constexpr uint32_t kGrowlWavesHard = 0x0fb8f2e5;
+constexpr uint32_t kEnraged = 0x7bfea78b;
+constexpr uint32_t kAutoWavesHard = 0xda0017fa;
+constexpr uint32_t kAutoWavesDanceDanceEvolution = 0xe1ddf380;
+constexpr uint32_t kAutoWavesCommon = 0x97e36db6;
+constexpr uint32_t kGrowlRoars = 3;
 // The rat kinds of the dead actor's design record.
 constexpr uint32_t kSmallRat = 186;
 constexpr uint32_t kLargeRat = 185;
@@ -72,6 +81,11 @@ void buildHitReaction(Kiv::Gameplay::CAbility* ability);
 void buildCharge(Kiv::Gameplay::CAbility* ability);
 void buildChaseLunge(Kiv::Gameplay::CAbility* ability);
 void buildChaseLungeSuccess(Kiv::Gameplay::CAbility* ability);
+// Three roars 2 s apart, each raising the growl's hard or common waves
+// event 0.6 s in; the enrage's buffs, its event and one automatic-waves
+// event (hard mode before the waves variant before the common).
+void buildGrowl(Kiv::Gameplay::CAbility* ability);
+void buildEnrage(Kiv::Gameplay::CAbility* ability);
 // The charge's hit volume: 15 damage and radius 2.2, or 30 and 2.6.
 void buildChargeShot(Kiv::Gameplay::CShot* shot, void* presentation);
 void buildChargeShotHardMode(Kiv::Gameplay::CShot* shot, void* presentation);

@@ -1,0 +1,226 @@
+// Mirefang's growl and enrage on the enemy stage, as the game builds them:
+// the growl's three wave events by mode and when they come, a hard mode
+// gained mid-growl changing only the later roars, and the enrage's buffs
+// and its one automatic-waves event, hard mode before the waves variant.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Tests/LevelEventRecorder.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/TimeHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Testing::EnemyStage;
+using Kiv::Base::hashFnv1a;
+
+constexpr float kDelta = 0.01f;
+
+StageOptions bossStage()
+{
+    StageOptions options;
+    options.mAbilities = {"Mirefang_Growl", "Mirefang_Enrage"};
+    options.mBuffs = {Mirefang::kHardMode, "Buff_Boss_Mirefang_Variant_Waves", "Buff_Boss_Mirefang_Enrage",
+                      "Buff_Boss_Mirefang_EnrageModifiers", "Buff_HideMesh"};
+    options.mbMovable = true;
+    return options;
+}
+
+void give(CActor* actor, const char* buff)
+{
+    ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f,
+                    0, 0)
+        .execute(false);
+}
+
+void take(CActor* actor, const char* buff)
+{
+    CancelBuffParams cancel;
+    cancel.mBuff = hashFnv1a(buff);
+    cancel.mMode = 1;
+    cancel.cancelOn(actor, false, 0);
+}
+
+bool holds(CActor* actor, const char* buff)
+{
+    const CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
+    return set && set->hasBuff(hashFnv1a(buff));
+}
+
+class MirefangRoars : public ::testing::Test {
+protected:
+    MirefangRoars() : mTimebase(1, 1, true)
+    {
+        registerStartupTypes();
+        setServer(true);
+        setClient(true);
+        mpStage = std::make_unique<Stage>(bossStage());
+        mpRecorder = std::make_unique<Testing::ScopedLevelEventRecorder>();
+        if (CActor* boss = mpStage->enemy(kPlain))
+            for (const std::string& ability : bossStage().mAbilities)
+                Stage::rebuild(boss, ability.c_str());
+    }
+    ~MirefangRoars() override
+    {
+        mpStage.reset();
+        mpRecorder.reset();
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+        setClient(false);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(mpStage->ready());
+        mpBoss = mpStage->enemy(kPlain);
+        ASSERT_NE(mpBoss, nullptr);
+        run(2);
+    }
+    void run(uint32_t frames)
+    {
+        for (uint32_t i = 0; i < frames; ++i) {
+            mpStage->frame(kDelta);
+            ++Testing::levelEventFrame();
+        }
+    }
+    // Plays the ability and answers the seconds it ran; each frame first
+    // runs `during` with the seconds so far.
+    float play(const char* ability, const std::function<void(float)>& during = {})
+    {
+        Testing::raisedLevelEvents().clear();
+        mStart = Testing::levelEventFrame();
+        Stage::play(mpBoss, ability, mpStage->hero());
+        CAbility* running = Stage::ability(mpBoss, ability);
+        if (!running)
+            return -1.0f;
+        uint32_t frames = 0;
+        run(1);
+        while (running->isRunning() && frames < 2000) {
+            if (during)
+                during(float(frames + 1) * kDelta);
+            run(1);
+            ++frames;
+        }
+        return float(frames + 1) * kDelta;
+    }
+    // The events raised, with their seconds from the play.
+    std::vector<std::pair<uint32_t, float>> heard() const
+    {
+        std::vector<std::pair<uint32_t, float>> out;
+        for (const Testing::RaisedLevelEvent& raised : Testing::raisedLevelEvents())
+            out.emplace_back(raised.mEvent, float(raised.mFrame - mStart) * kDelta);
+        return out;
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    std::unique_ptr<Stage> mpStage;
+    std::unique_ptr<Testing::ScopedLevelEventRecorder> mpRecorder;
+    CActor* mpBoss = nullptr;
+    uint32_t mStart = 0;
+};
+
+TEST_F(MirefangRoars, TheGrowlCallsItsModesWavesThreeTimesTwoSecondsApart)
+{
+    struct Case {
+        const char* mpName;
+        bool mbHard;
+        uint32_t mEvent;
+    };
+    const Case cases[] = {{"common", false, Mirefang::kGrowlWavesCommon},
+                          {"hard mode", true, Mirefang::kGrowlWavesHard}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        if (c.mbHard)
+            give(mpBoss, Mirefang::kHardMode);
+        give(mpBoss, "Buff_HideMesh");
+        run(1);
+        EXPECT_NEAR(play("Mirefang_Growl"), 6.1f, 3.0f * kDelta);
+        EXPECT_FALSE(holds(mpBoss, "Buff_HideMesh")) << "seen again";
+        const auto events = heard();
+        ASSERT_EQ(events.size(), 3u);
+        const float times[] = {0.6f, 2.6f, 4.6f};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(events[i].first, c.mEvent);
+            EXPECT_NEAR(events[i].second, times[i], 2.0f * kDelta);
+        }
+        take(mpBoss, Mirefang::kHardMode);
+        run(1);
+    }
+}
+
+TEST_F(MirefangRoars, HardModeGainedMidGrowlChangesOnlyTheLaterRoars)
+{
+    play("Mirefang_Growl", [&](float seconds) {
+        if (seconds > 1.0f && !holds(mpBoss, Mirefang::kHardMode))
+            give(mpBoss, Mirefang::kHardMode);
+    });
+    const auto events = heard();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].first, Mirefang::kGrowlWavesCommon);
+    EXPECT_EQ(events[1].first, Mirefang::kGrowlWavesHard);
+    EXPECT_EQ(events[2].first, Mirefang::kGrowlWavesHard);
+    take(mpBoss, Mirefang::kHardMode);
+}
+
+TEST_F(MirefangRoars, TheEnrageKeepsItsBuffsAndStartsExactlyOneKindOfAutomaticWaves)
+{
+    struct Case {
+        const char* mpName;
+        bool mbHard;
+        bool mbWaves;
+        uint32_t mAutoWaves;
+    };
+    const Case cases[] = {{"plain", false, false, Mirefang::kAutoWavesCommon},
+                          {"waves variant", false, true, Mirefang::kAutoWavesDanceDanceEvolution},
+                          {"hard mode", true, false, Mirefang::kAutoWavesHard},
+                          {"hard mode wins over the waves variant", true, true, Mirefang::kAutoWavesHard}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        if (c.mbHard)
+            give(mpBoss, Mirefang::kHardMode);
+        if (c.mbWaves)
+            give(mpBoss, "Buff_Boss_Mirefang_Variant_Waves");
+        run(1);
+        bool enragedAtOnce = false;
+        bool modifiersBefore = true; // the modifiers not yet there before 1.2 s
+        const float seconds = play("Mirefang_Enrage", [&](float at) {
+            if (at < 0.05f)
+                enragedAtOnce = holds(mpBoss, "Buff_Boss_Mirefang_Enrage");
+            if (at < 1.15f && holds(mpBoss, "Buff_Boss_Mirefang_EnrageModifiers"))
+                modifiersBefore = false;
+        });
+        EXPECT_NEAR(seconds, 4.3f, 3.0f * kDelta);
+        EXPECT_TRUE(enragedAtOnce);
+        EXPECT_TRUE(modifiersBefore);
+        EXPECT_TRUE(holds(mpBoss, "Buff_Boss_Mirefang_Enrage")) << "kept after the ability";
+        EXPECT_TRUE(holds(mpBoss, "Buff_Boss_Mirefang_EnrageModifiers"));
+        const auto events = heard();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].first, Mirefang::kEnraged);
+        EXPECT_NEAR(events[0].second, 1.2f, 2.0f * kDelta);
+        EXPECT_EQ(events[1].first, c.mAutoWaves);
+        EXPECT_NEAR(events[1].second, 2.6f, 2.0f * kDelta);
+        for (const char* buff : {Mirefang::kHardMode, "Buff_Boss_Mirefang_Variant_Waves", "Buff_Boss_Mirefang_Enrage",
+                                 "Buff_Boss_Mirefang_EnrageModifiers"})
+            take(mpBoss, buff);
+        run(1);
+    }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
