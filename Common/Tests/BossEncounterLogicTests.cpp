@@ -13,6 +13,8 @@
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
+#include "Common/Blocks/AreaEffects.h"
+#include "KivBase/Math/Random.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/BossRoomHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -40,7 +42,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -768,6 +772,240 @@ TEST_F(BossRoomFlowTest, ZorvaHardModeAndAMissingBossLocator)
             running->destroy(0);
         mFlow.frame(0.05f);
     }
+}
+
+// ---- the two-boss room's electric walls ------------------------------------------
+
+namespace Walls {
+
+namespace EW = TandWEncounter::ElectricWalls;
+
+// The wall buffs are the two-boss fight's; until it links them the test
+// links markers of their names (once, where none is linked).
+void linkWallBuffsWhereMissing()
+{
+    static G::BuffDefinitionRecord records[] = {{EW::kWallBuff, &markerBuffThunk, nullptr},
+                                                {EW::kSegmentBuff, &markerBuffThunk, nullptr}};
+    for (G::BuffDefinitionRecord& record : records) {
+        bool linked = false;
+        for (const G::BuffDefinitionRecord* r = G::getBuffDefinitionList(); r; r = r->mpNext)
+            linked = linked || r == &record || std::strcmp(r->mpName, record.mpName) == 0;
+        if (!linked)
+            G::linkBuffDefinition(&record);
+    }
+}
+
+// The strips started, by definition hash, in order.
+std::vector<uint32_t>& started()
+{
+    static std::vector<uint32_t> list;
+    return list;
+}
+void noteStart(G::CLevelLogic* logic)
+{
+    const uint32_t definition = G::getSlotTag(logic);
+    for (const char* strip : EW::kMiddleStrips)
+        if (definition == hashFnv1a(strip))
+            started().push_back(definition);
+    for (const char* strip : EW::kOuterStrips)
+        if (definition == hashFnv1a(strip))
+            started().push_back(definition);
+}
+
+// A fixed run of draws for the pickers, then 0.
+std::vector<int>& draws()
+{
+    static std::vector<int> list;
+    return list;
+}
+int nextDraw()
+{
+    if (draws().empty())
+        return 0;
+    const int draw = draws().front();
+    draws().erase(draws().begin());
+    return draw;
+}
+
+} // namespace Walls
+
+class ElectricWallsTest : public BossEncounterTest {
+protected:
+    void SetUp() override
+    {
+        BossEncounterTest::SetUp();
+        ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{Walls::EW::kWallBuff, 0, 1, false, true},
+                                                       {Walls::EW::kSegmentBuff, 0, 1, false, true},
+                                                       {"Buff_Intangibility", 0, 1, false, true},
+                                                       {"Buff_Invulnerability", 0, 1, false, true},
+                                                       {"Buff_HidePlaque", 0, 1, false, true}}));
+        Walls::linkWallBuffsWhereMissing();
+        G::foldBuffDefinitions();
+        G::getArchetypeRegistry()->registerFactory(AreaEffects::kGenericEffectActor, &spawnPlain);
+        Walls::started().clear();
+        Walls::draws().clear();
+        G::CLevelLogic::setStartObserver(&Walls::noteStart);
+        Kiv::Base::setRandomSource(&Walls::nextDraw);
+    }
+    void TearDown() override
+    {
+        Kiv::Base::setRandomSource(nullptr);
+        G::CLevelLogic::setStartObserver(nullptr);
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        mFlow.frame(0.05f);
+        BossEncounterTest::TearDown();
+    }
+    static void placeGroupMember(const char* name, const char* group, float x, float z)
+    {
+        placeLocator(name, x, z);
+        G::CLevel* level = G::CLevel::findLive();
+        if (G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr)
+            locators->addAlias(hashFnv1a(name), hashFnv1a(group));
+    }
+    // Wall B: two centre locators and three segment ones.
+    void placeWallB()
+    {
+        const TandWEncounter::ElectricWalls::Wall& wall = TandWEncounter::ElectricWalls::kWalls[1];
+        placeGroupMember("Test_WallB_Centre1", wall.mpCentreGroup, -2.0f, 6.0f);
+        placeGroupMember("Test_WallB_Centre2", wall.mpCentreGroup, 2.0f, 6.0f);
+        for (int i = 0; i < 3; ++i)
+            placeGroupMember(("Test_WallB_Segment" + std::to_string(i)).c_str(), wall.mpSegmentGroup,
+                             -3.0f + 3.0f * float(i), 6.0f);
+    }
+    void run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f)
+            mFlow.frame(0.05f);
+    }
+    size_t effectActors() const { return RoomFlows::countOf(AreaEffects::kEffectActorDefinition); }
+};
+
+TEST_F(ElectricWallsTest, AStripLightsItsWallsCentreAndSegmentLocatorsAndAnEmptyGroupSpawnsNothing)
+{
+    namespace EW = TandWEncounter::ElectricWalls;
+    placeWallB();
+    mFlow.instantiate("Boss_TandW_ElectricSlide_StripB");
+    mFlow.frame(0.05f);
+    ASSERT_EQ(effectActors(), 5u);
+    for (size_t i = 0; i < 2; ++i) {
+        CActor* centre = RoomFlows::spawnedOf(AreaEffects::kEffectActorDefinition, i);
+        SCOPED_TRACE(i);
+        for (const char* buff : {EW::kWallBuff, "Buff_Intangibility", "Buff_Invulnerability", "Buff_HidePlaque"})
+            EXPECT_TRUE(holds(centre, buff)) << buff;
+        EXPECT_FALSE(holds(centre, EW::kSegmentBuff));
+        const G::CBuff* invulnerable = buffOn(centre, "Buff_Invulnerability");
+        ASSERT_NE(invulnerable, nullptr);
+    }
+    for (size_t i = 2; i < 5; ++i) {
+        CActor* segment = RoomFlows::spawnedOf(AreaEffects::kEffectActorDefinition, i);
+        EXPECT_TRUE(holds(segment, EW::kSegmentBuff));
+        EXPECT_FALSE(holds(segment, EW::kWallBuff));
+        EXPECT_FALSE(holds(segment, "Buff_Intangibility"));
+    }
+
+    // Wall C has no locators in this room: nothing is spawned and nothing
+    // else is touched.
+    mFlow.instantiate("Boss_TandW_ElectricSlide_StripC");
+    mFlow.frame(0.05f);
+    EXPECT_EQ(effectActors(), 5u);
+
+    // The same wall lit again: a second set beside the first.
+    mFlow.instantiate("Boss_TandW_ElectricSlide_StripB_AfterDelay");
+    mFlow.frame(0.05f);
+    EXPECT_EQ(effectActors(), 10u) << "the after-delay strip lights at once too";
+}
+
+TEST_F(ElectricWallsTest, TheStopBeforeTheFirstTickLightsNoneAndTheTicksComeOnTheInterval)
+{
+    namespace EW = TandWEncounter::ElectricWalls;
+    struct Case {
+        const char* mpSequencer;
+        float mFirstTick;
+        float mInterval;
+    };
+    const Case cases[] = {{"Boss_TandW_ElectricSlide", 14.8f, 13.8f},
+                          {"Boss_TandW_ElectricSlide_HardMode", 11.8f, 10.8f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpSequencer);
+        // Stopped just before its first tick: never a strip.
+        Walls::started().clear();
+        G::WeakHandle early = mFlow.instantiate(c.mpSequencer);
+        run(c.mFirstTick - 0.1f);
+        mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
+        run(30.0f);
+        EXPECT_TRUE(Walls::started().empty());
+        EXPECT_EQ(early.resolve(), nullptr) << "ended by the stop";
+
+        // Left running: a tick at the first time, then one per interval.
+        Walls::started().clear();
+        Walls::draws() = {1, 1, 2, 0, 3, 1};
+        G::WeakHandle running = mFlow.instantiate(c.mpSequencer);
+        run(c.mFirstTick - 0.1f);
+        EXPECT_TRUE(Walls::started().empty());
+        run(0.2f);
+        EXPECT_FALSE(Walls::started().empty());
+        const size_t afterFirst = Walls::started().size();
+        run(c.mInterval - 0.2f);
+        EXPECT_EQ(Walls::started().size(), afterFirst);
+        run(0.2f);
+        EXPECT_GT(Walls::started().size(), afterFirst);
+        mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
+        mFlow.frame(0.05f);
+        EXPECT_EQ(running.resolve(), nullptr);
+    }
+}
+
+TEST_F(ElectricWallsTest, TheNormalTickLightsOneMiddleWallAndTheHardTickSkipsAnOuterWallMatchingIt)
+{
+    namespace EW = TandWEncounter::ElectricWalls;
+    // Normal: draw 6 gives index 2, D.
+    Walls::draws() = {6};
+    mFlow.instantiate("Boss_TandW_ElectricSlide");
+    run(14.9f);
+    ASSERT_EQ(Walls::started().size(), 1u);
+    EXPECT_EQ(Walls::started()[0], hashFnv1a("Boss_TandW_ElectricSlide_StripD"));
+    mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
+
+    // Hard mode with C (i = 1) and the outer draw F (j = 1): only C.
+    Walls::started().clear();
+    Walls::draws() = {5, 3};
+    mFlow.instantiate("Boss_TandW_ElectricSlide_HardMode");
+    run(11.9f);
+    ASSERT_EQ(Walls::started().size(), 1u);
+    EXPECT_EQ(Walls::started()[0], hashFnv1a("Boss_TandW_ElectricSlide_StripC"));
+    // Hard mode with B (i = 0) and the outer draw A (j = 0): B and F.
+    Walls::draws() = {4, 2};
+    run(10.8f);
+    ASSERT_EQ(Walls::started().size(), 3u);
+    EXPECT_EQ(Walls::started()[1], hashFnv1a("Boss_TandW_ElectricSlide_StripB"));
+    EXPECT_EQ(Walls::started()[2], hashFnv1a("Boss_TandW_ElectricSlide_StripF_AfterDelay"));
+    mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
+}
+
+TEST(ElectricWallPicks, TheHardModeOuterChoiceComesOutThreeEighthsAHalfAndAnEighth)
+{
+    namespace EW = TandWEncounter::ElectricWalls;
+    const struct {
+        uint32_t mMiddle;
+        int32_t mDraw;
+        uint32_t mOuter;
+    } cases[] = {{0, 0, 1}, {0, 1, 1}, {1, 0, 0}, {1, 1, 2}, {2, 0, 0}, {2, 1, 1}, {3, 0, 0}, {3, 1, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EW::outerPick(c.mMiddle, c.mDraw), c.mOuter) << c.mMiddle << " " << c.mDraw;
+    EXPECT_EQ(EW::middlePick(7), 3u);
+
+    // Over 10,000 seeded ticks.
+    std::srand(1);
+    uint32_t counts[3] = {};
+    constexpr uint32_t kTicks = 10000;
+    for (uint32_t i = 0; i < kTicks; ++i) {
+        const uint32_t middle = EW::middlePick(Kiv::Base::drawRandom());
+        ++counts[EW::outerPick(middle, Kiv::Base::drawRandom())];
+    }
+    EXPECT_NEAR(counts[0] / double(kTicks), 3.0 / 8.0, 0.01);
+    EXPECT_NEAR(counts[1] / double(kTicks), 1.0 / 2.0, 0.01);
+    EXPECT_NEAR(counts[2] / double(kTicks), 1.0 / 8.0, 0.01);
 }
 
 } // namespace

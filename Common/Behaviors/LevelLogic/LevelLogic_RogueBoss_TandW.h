@@ -131,3 +131,55 @@ void build(Kiv::Gameplay::CLevelLogic* logic);
 std::span<const Kiv::Gameplay::DefinitionListNode> links();
 
 } // namespace Kiv::Solvane::TandWEncounter
+
+// The six electric walls of the room, A to F, and the two sequencers that
+// light them at random while the fight runs. A strip spawns effect actors
+// on its wall's centre locators (the wall, intangible, invulnerable and
+// without plaque) and on its segment locators, then stays idle; the
+// sequencers tick on a timer until "ElectricSlideStop" and start strips
+// under the level, so strips outlive them.
+namespace Kiv::Solvane::TandWEncounter::ElectricWalls {
+
+struct Wall {
+    const char* mpCentreGroup;
+    const char* mpSegmentGroup;
+};
+constexpr Wall kWalls[] = {
+    {"Streets_Boss_Room_WallA_CenterLocator", "Streets_Boss_Room_WallA_ElectricWall"},
+    {"Streets_Boss_Room_WallB_CenterLocator", "Streets_Boss_Room_WallB_ElectricWall"},
+    {"Streets_Boss_Room_WallC_CenterLocator", "Streets_Boss_Room_WallC_ElectricWall"},
+    {"Streets_Boss_Room_WallD_CenterLocator", "Streets_Boss_Room_WallD_ElectricWall"},
+    {"Streets_Boss_Room_WallE_CenterLocator", "Streets_Boss_Room_WallE_ElectricWall"},
+    {"Streets_Boss_Room_WallF_CenterLocator", "Streets_Boss_Room_WallF_ElectricWall"},
+};
+constexpr const char* kMiddleStrips[] = {"Boss_TandW_ElectricSlide_StripB", "Boss_TandW_ElectricSlide_StripC",
+                                         "Boss_TandW_ElectricSlide_StripD", "Boss_TandW_ElectricSlide_StripE"};
+constexpr const char* kOuterStrips[] = {"Boss_TandW_ElectricSlide_StripA_AfterDelay",
+                                        "Boss_TandW_ElectricSlide_StripF_AfterDelay"};
+constexpr const char* kWallBuff = "Buff_Boss_TW_HardMode_ElectricWall";
+constexpr const char* kSegmentBuff = "Buff_Boss_TW_HardMode_ElectricWall_Segment";
+constexpr uint32_t kInvulnerableTag = Kiv::Base::hashFnv1a("TandW_ElectricSlide_StripBase");
+constexpr float kInterval = 13.8f;
+constexpr float kHardModeInterval = 10.8f;
+constexpr float kFirstDelay = 1.0f;
+constexpr float kStripWait = 6.0f;
+constexpr uint32_t kNoOuterStrip = 2;
+
+// The middle strip of a draw (0 to 3, B to E), and the hard-mode outer
+// choice (0 A, 1 F, kNoOuterStrip none): the draw's pick of A or F moves
+// one on when it equals the middle index.
+uint32_t middlePick(int32_t draw);
+uint32_t outerPick(uint32_t middle, int32_t draw);
+
+// The strip of the wall (0 to 5); with `waitFirst` the list begins with a
+// 6 s delay.
+void buildStrip(Kiv::Gameplay::CLevelLogic* logic, uint32_t wall, bool waitFirst);
+template <uint32_t Wall>
+void buildStripOf(Kiv::Gameplay::CLevelLogic* logic)
+{
+    buildStrip(logic, Wall, false);
+}
+void buildSequencer(Kiv::Gameplay::CLevelLogic* logic);
+void buildHardModeSequencer(Kiv::Gameplay::CLevelLogic* logic);
+
+} // namespace Kiv::Solvane::TandWEncounter::ElectricWalls
