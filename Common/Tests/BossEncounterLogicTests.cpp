@@ -3,6 +3,7 @@
 // transition and the end of the meditation; "Rogue_MirefangCinematic"
 // answers the swamp boss's growls with three wave launchers and its ambush
 // set-up with the crossing's level variables, and nothing else.
+#include "Common/Behaviors/BlockFactoryOf.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
@@ -20,9 +21,11 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/ShotHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/EnemyStage.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -30,12 +33,18 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 
@@ -1006,6 +1015,259 @@ TEST(ElectricWallPicks, TheHardModeOuterChoiceComesOutThreeEighthsAHalfAndAnEigh
     EXPECT_NEAR(counts[0] / double(kTicks), 3.0 / 8.0, 0.01);
     EXPECT_NEAR(counts[1] / double(kTicks), 1.0 / 2.0, 0.01);
     EXPECT_NEAR(counts[2] / double(kTicks), 1.0 / 8.0, 0.01);
+}
+
+// ---- the Zorva room's island exits ------------------------------------------------
+
+namespace Islands {
+
+namespace Z = ZorvaEncounter;
+
+const G::BuffDescriptor* descriptorOf(const char* name)
+{
+    return static_cast<const G::BuffDescriptor*>(G::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"));
+}
+
+// The buffs' queued abilities, each with its bearer and the point its
+// position callback gave (the heroes here hold no leap, so a request
+// ends at once): a recording form of "BB_QueueAbility".
+struct Queued {
+    CActor* mpBearer;
+    uint32_t mAbility;
+    Vector3 mAt;
+};
+std::vector<Queued>& queued()
+{
+    static std::vector<Queued> list;
+    return list;
+}
+class RecordingQueue : public G::BB_QueueAbility {
+public:
+    int32_t execute(G::EvalContext& context) override
+    {
+        Vector3 at = Vector3::kZero;
+        if (mParams.mpfnPosition)
+            mParams.mpfnPosition(G::BlockContextRef(context), context.getBearer(), at);
+        queued().push_back({context.getBearer(), mParams.mAbility, at});
+        return G::BB_QueueAbility::execute(context);
+    }
+};
+
+// The actor's last queued leap: its target point; false when none.
+bool queuedLeap(CActor* actor, Vector3& at)
+{
+    for (auto it = queued().rbegin(); it != queued().rend(); ++it) {
+        if (it->mpBearer == actor && it->mAbility == hashFnv1a(Z::kLeapAbility)) {
+            at = it->mAt;
+            return true;
+        }
+    }
+    return false;
+}
+
+void buildCrossingEar(G::CLevelLogic* logic) { Testing::buildEventListener(logic, {Z::kIslandCrossed}); }
+constexpr uint32_t kCrossingEar = 0x5e3a0020;
+
+size_t crossings()
+{
+    size_t count = 0;
+    for (uint32_t event : Testing::heardEvents())
+        count += event == Z::kIslandCrossed ? 1 : 0;
+    return count;
+}
+
+} // namespace Islands
+
+class ZorvaIslandsTest : public BossEncounterTest {
+protected:
+    void SetUp() override
+    {
+        BossEncounterTest::SetUp();
+        std::vector<Kiv::Testing::TestBuff> buffs = {{"Buff_Vonnel", 0, 1, false, true},
+                                                     {"Buff_Boss_Camera_Mid", 0, 1, false, true},
+                                                     {"Buff_PermaUpgrade_Artifact_013_WarStaff", 0, 1, false, true},
+                                                     {Islands::Z::kIsland1ExitBuff, 0, 1, false, true},
+                                                     {Islands::Z::kIsland2ExitBuff, 0, 1, false, true}};
+        for (const char* name : Islands::Z::kLifetimeBuffs)
+            buffs.push_back({name, 0, 1, false, true});
+        for (const char* name : Islands::Z::kExitLockOuts)
+            buffs.push_back({name, 0, 1, false, true});
+        ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(buffs));
+        G::foldBuffDefinitions();
+        // The buffs' leaps are queued where the world is simulated.
+        G::setServer(true);
+        Islands::queued().clear();
+        G::registerBuildingBlock(G::BB_QueueAbility::kHash, &BlockFactoryOf::buffOf<Islands::RecordingQueue>);
+        // Every landing spot at a place of its own: x = 10 + row, z = island
+        // (the sixth row's spots are the fifth's and the first's).
+        for (uint32_t i = 0; i < 5; ++i) {
+            placeLocator(Islands::Z::kIsland1Landings[i], 10.0f + float(i), 1.0f);
+            placeLocator(Islands::Z::kIsland2Landings[i], 10.0f + float(i), 2.0f);
+        }
+    }
+    void TearDown() override
+    {
+        for (CActor* hero : mHeroes)
+            hero->destroy(0);
+        mHeroes.clear();
+        mFlow.frame(0.05f);
+        G::setServer(false);
+        G::registerBuildingBlock(G::BB_QueueAbility::kHash, &BlockFactoryOf::buffOf<G::BB_QueueAbility>);
+        BossEncounterTest::TearDown();
+    }
+    // A living hero with the lifetime buff (none with null).
+    CActor* addHero(const char* lifetime)
+    {
+        auto* hero = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+        if (!hero)
+            return nullptr;
+        hero->setTransformFromFacing({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        hero->mTeam = 1;
+        G::createComponent(hero, G::CBuffSet::sTypeIndex);
+        G::changeWorldFlags(hero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
+                            true);
+        mFlow.world().addBuff(hero, *Islands::descriptorOf("Buff_Vonnel"), 1);
+        if (lifetime)
+            mFlow.world().addBuff(hero, *Islands::descriptorOf(lifetime), 1);
+        mHeroes.push_back(hero);
+        return hero;
+    }
+    void enter(G::WeakHandle& exit, CActor* actor)
+    {
+        auto* logic = G::componentAs<G::CLevelLogic>(exit.resolve());
+        ASSERT_NE(logic, nullptr);
+        G::LevelEventArgs arguments;
+        arguments.mActorA.set(actor);
+        logic->fire(G::CLevelLogicTriggerVolume::kOnTriggerVolumeEnter, &arguments);
+    }
+    void run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f)
+            mFlow.frame(0.05f);
+    }
+    void clearQueues() { Islands::queued().clear(); }
+    // The exit buffs act at their application: ended, as their data's
+    // duration ends them, before the next crossing.
+    void endExitBuffs()
+    {
+        for (CActor* hero : mHeroes)
+            for (const char* buff : {ZorvaEncounter::kIsland1ExitBuff, ZorvaEncounter::kIsland2ExitBuff}) {
+                G::CancelBuffParams cancel;
+                cancel.mBuff = hashFnv1a(buff);
+                cancel.mMode = 1;
+                cancel.cancelOn(hero, false, 0);
+            }
+        mFlow.frame(0.05f);
+    }
+    std::vector<CActor*> mHeroes;
+};
+
+TEST_F(ZorvaIslandsTest, TheGuidedFirstExitLeapsToIslandOneWithTheCameraAndTheSecondCrossesOnce)
+{
+    namespace Z = ZorvaEncounter;
+    CActor* jexamunde = addHero("Buff_Jexamunde_LifetimeBuff");
+    CActor* kettlejaw = addHero("Buff_Kettlejaw_LifetimeBuff");
+    CActor* ulvey = addHero("Buff_UlveyDorsk_LifetimeBuff");
+    CActor* nobody = addHero(nullptr);
+    mFlow.world().setLevelInt(Z::kGuideActive, 1);
+    G::WeakHandle first = mFlow.instantiate("Zorva_Island1_Exit");
+    G::WeakHandle second = mFlow.instantiate("Zorva_Island2_Exit");
+    mFlow.frame(0.05f);
+
+    // An entry without a hero (any actor, or none) moves every hero.
+    enter(first, nullptr);
+    Vector3 at;
+    ASSERT_TRUE(Islands::queuedLeap(jexamunde, at));
+    EXPECT_NEAR(at.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 1.0f, 1e-4f);
+    ASSERT_TRUE(Islands::queuedLeap(kettlejaw, at));
+    EXPECT_NEAR(at.x, 14.0f, 1e-4f) << "UlveyDorsk's island-1 spot";
+    ASSERT_TRUE(Islands::queuedLeap(ulvey, at));
+    EXPECT_NEAR(at.x, 14.0f, 1e-4f);
+    EXPECT_FALSE(Islands::queuedLeap(nobody, at)) << "no lifetime buff: no leap";
+    for (CActor* hero : mHeroes) {
+        EXPECT_TRUE(holds(hero, "Buff_Boss_Camera_Mid"));
+        EXPECT_TRUE(holds(hero, Z::kIsland1ExitBuff));
+        for (const char* lockOut : Z::kExitLockOuts)
+            EXPECT_TRUE(holds(hero, lockOut)) << lockOut;
+    }
+    clearQueues();
+
+    // The second exit: island 2, the crossing raised and the guide off.
+    Testing::heardEvents().clear();
+    G::LevelLogicDefinitionRegistry::registerDefinition(Islands::kCrossingEar, &Islands::buildCrossingEar);
+    auto* ear = G::componentAs<G::CLevelLogic>(G::createComponent(mFlow.world().mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(ear, nullptr);
+    ear->start(nullptr, Islands::kCrossingEar);
+    enter(second, nullptr);
+    ASSERT_TRUE(Islands::queuedLeap(kettlejaw, at));
+    EXPECT_NEAR(at.x, 10.0f, 1e-4f) << "Jexamunde's island-2 spot";
+    EXPECT_NEAR(at.z, 2.0f, 1e-4f);
+    EXPECT_EQ(mFlow.levelInt(Z::kGuideActive, -1), 0);
+    EXPECT_EQ(Islands::crossings(), 1u);
+    clearQueues();
+    endExitBuffs();
+    enter(second, nullptr);
+    EXPECT_TRUE(Islands::queuedLeap(jexamunde, at)) << "a second crossing leaps again";
+    EXPECT_EQ(Islands::crossings(), 1u) << "but is not raised again";
+    clearQueues();
+    ear->destroy(0);
+
+    // The first exit now leads straight to island 2, without the camera.
+    endExitBuffs();
+    for (CActor* hero : mHeroes) {
+        G::CancelBuffParams cancel;
+        cancel.mBuff = hashFnv1a("Buff_Boss_Camera_Mid");
+        cancel.mMode = 1;
+        cancel.cancelOn(hero, false, 0);
+    }
+    enter(first, nullptr);
+    ASSERT_TRUE(Islands::queuedLeap(jexamunde, at));
+    EXPECT_NEAR(at.z, 2.0f, 1e-4f);
+    EXPECT_FALSE(holds(jexamunde, "Buff_Boss_Camera_Mid"));
+}
+
+TEST_F(ZorvaIslandsTest, ALateHeroLeapsAfterItsDelayOnlyInTheBossRoomsStatesTwoAndThree)
+{
+    namespace Z = ZorvaEncounter;
+    struct Case {
+        int32_t mRoomType;
+        int32_t mRoomState;
+        bool mbLeaps;
+    };
+    const Case cases[] = {{6, 2, true}, {6, 3, true}, {6, 1, false}, {6, 4, false}, {3, 2, false}};
+    G::WeakHandle second = mFlow.instantiate("Zorva_Island2_Exit");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mRoomType) + " " + std::to_string(c.mRoomState));
+        mFlow.at({Testing::RogueFlowWorld::room(1, c.mRoomType)}, 0);
+        mFlow.world().setLevelInt(kRogueVar_RoomState, c.mRoomState);
+        CActor* hero = addHero("Buff_Praxton_LifetimeBuff");
+        ASSERT_NE(second.resolve(), nullptr);
+        Kiv::Base::gGameEventBus.publish(G::kEventOnHeroReady, hero);
+        // When the leap is queued.
+        float queuedAt = -1.0f;
+        Vector3 at;
+        for (float t = 0.0f; t < 3.0f && queuedAt < 0.0f; t += 0.05f) {
+            mFlow.frame(0.05f);
+            if (Islands::queuedLeap(hero, at))
+                queuedAt = t + 0.05f;
+        }
+        EXPECT_EQ(queuedAt >= 0.0f, c.mbLeaps);
+        if (c.mbLeaps) {
+            EXPECT_NEAR(queuedAt, 2.4f, 0.08f);
+            EXPECT_NEAR(at.x, 13.0f, 1e-4f);
+            EXPECT_NEAR(at.z, 2.0f, 1e-4f);
+        }
+        clearQueues();
+    }
+}
+
+TEST(ZorvaLandings, WithoutALevelOrAnExitBuffTheLandingIsTheOrigin)
+{
+    // Without a level there is no locator: the origin.
+    const Vector3 at = ZorvaEncounter::landingTarget(nullptr, 0x829ba11c);
+    EXPECT_EQ(at.x, 0.0f);
+    EXPECT_EQ(at.z, 0.0f);
 }
 
 } // namespace

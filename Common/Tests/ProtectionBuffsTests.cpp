@@ -380,6 +380,8 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "level", Kiv::Solvane::ZorvaEncounter::links());
+         addTable(lines, "ability", Kiv::Solvane::ZorvaEncounter::islandLinks().mAbilities);
+         addTable(lines, "buff", Kiv::Solvane::ZorvaEncounter::islandLinks().mBuffs);
          return lines;
      }},
     {"ArenaFlow",
