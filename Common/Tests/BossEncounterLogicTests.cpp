@@ -11,6 +11,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 #include "Common/DesignData/CompanionValues.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
@@ -1268,6 +1269,156 @@ TEST(ZorvaLandings, WithoutALevelOrAnExitBuffTheLandingIsTheOrigin)
     const Vector3 at = ZorvaEncounter::landingTarget(nullptr, 0x829ba11c);
     EXPECT_EQ(at.x, 0.0f);
     EXPECT_EQ(at.z, 0.0f);
+}
+
+// ---- the two-boss room's sections ----------------------------------------------
+
+namespace SectionEars {
+
+namespace S = TandWEncounter::Sections;
+
+void buildEar(G::CLevelLogic* logic)
+{
+    Testing::buildEventListener(logic, {S::kSectionEntered, S::kFinalSectionEntered, TandWEncounter::kStartPhaseTwo});
+}
+constexpr uint32_t kEar = 0x5e3a0030;
+
+size_t heard(uint32_t event)
+{
+    size_t count = 0;
+    for (uint32_t e : Testing::heardEvents())
+        count += e == event ? 1 : 0;
+    return count;
+}
+
+} // namespace SectionEars
+
+class TandWSectionsTest : public ElectricWallsTest {
+protected:
+    void SetUp() override
+    {
+        ElectricWallsTest::SetUp();
+        G::getArchetypeRegistry()->registerFactory(Archetype::kAIActor, &spawnPlain);
+        G::getArchetypeRegistry()->registerFactory(Archetype::kTriggerActor, &spawnPlain);
+        Testing::heardEvents().clear();
+        G::LevelLogicDefinitionRegistry::registerDefinition(SectionEars::kEar, &SectionEars::buildEar);
+        mpEar = G::componentAs<G::CLevelLogic>(G::createComponent(mFlow.world().mpLevel, G::CLevelLogic::sTypeIndex));
+        ASSERT_NE(mpEar, nullptr);
+        mpEar->start(nullptr, SectionEars::kEar);
+        for (CActor** actor : {&mpHero, &mpAdd}) {
+            *actor = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+            ASSERT_NE(*actor, nullptr);
+            G::createComponent(*actor, G::CBuffSet::sTypeIndex);
+        }
+        G::changeWorldFlags(mpHero, 1, true); // the hero flag
+    }
+    void TearDown() override
+    {
+        for (CActor* actor : {mpHero, mpAdd})
+            if (actor)
+                actor->destroy(0);
+        if (mpEar)
+            mpEar->destroy(0);
+        ElectricWallsTest::TearDown();
+    }
+    void enter(G::WeakHandle& volume, CActor* actor)
+    {
+        auto* logic = G::componentAs<G::CLevelLogic>(volume.resolve());
+        ASSERT_NE(logic, nullptr);
+        G::LevelEventArgs arguments;
+        arguments.mActorA.set(actor);
+        logic->fire(G::CLevelLogicTriggerVolume::kOnTriggerVolumeEnter, &arguments);
+        mFlow.frame(0.05f);
+    }
+
+    G::CLevelLogic* mpEar = nullptr;
+    CActor* mpHero = nullptr;
+    CActor* mpAdd = nullptr;
+};
+
+TEST_F(TandWSectionsTest, AnEntryActsOnceAtTheFirstHeroAndANonHeroLeavesItArmed)
+{
+    namespace S = TandWEncounter::Sections;
+    struct Case {
+        const char* mpEntry;
+        uint32_t mEvent;
+    };
+    const Case cases[] = {{"Boss_Bounds_Gauntlet_Entry_1", TandWEncounter::kStartPhaseTwo},
+                          {"Boss_Bounds_Gauntlet_Entry_2", S::kSectionEntered},
+                          {"Boss_Bounds_LastRoom_Entry_1", S::kFinalSectionEntered}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpEntry);
+        Testing::heardEvents().clear();
+        G::WeakHandle entry = mFlow.instantiate(c.mpEntry);
+        mFlow.frame(0.05f);
+        enter(entry, mpAdd);
+        enter(entry, nullptr);
+        EXPECT_EQ(SectionEars::heard(c.mEvent), 0u) << "no hero, nothing";
+        enter(entry, mpHero);
+        EXPECT_EQ(SectionEars::heard(c.mEvent), 1u);
+        enter(entry, mpHero);
+        EXPECT_EQ(SectionEars::heard(c.mEvent), 1u) << "acts once";
+        if (auto* logic = entry.resolve())
+            logic->destroy(0);
+    }
+    // The first entry started the normal walls' sequencer (not hard mode).
+    mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
+    mFlow.frame(0.05f);
+}
+
+TEST_F(TandWSectionsTest, TheLastRoomWithoutBossesStillSwapsTheShieldGenerators)
+{
+    placeGroupMember("Test_Phase3ShieldA", "Boss_NibbotShield_Phase3", -4.0f, 20.0f);
+    placeGroupMember("Test_Phase3ShieldB", "Boss_NibbotShield_Phase3", 4.0f, 20.0f);
+    G::WeakHandle entry = mFlow.instantiate("Boss_Bounds_LastRoom_Entry_1");
+    mFlow.frame(0.05f);
+    enter(entry, mpHero);
+    EXPECT_EQ(RoomFlows::countOf(TandWEncounter::kShieldIndestructible), 2u);
+    EXPECT_EQ(SectionEars::heard(TandWEncounter::Sections::kSectionEntered), 1u);
+    if (auto* logic = entry.resolve())
+        logic->destroy(0);
+}
+
+TEST_F(TandWSectionsTest, TheGauntletSpawnsUpToItsTotalAndCompletesOnItsKills)
+{
+    namespace S = TandWEncounter::Sections;
+    struct Case {
+        int32_t mTotal;
+        size_t mSpawned;
+    };
+    const Case cases[] = {{0, 0}, {2, 2}};
+    const uint32_t group = RoomNames::currentRoomClearingHash();
+    placeLocator("Test_GauntletSpawn", 0.0f, 12.0f);
+    if (G::CLocatorSet* locators = G::CLevel::findLive()->getLocatorSet())
+        locators->addAlias(hashFnv1a("Test_GauntletSpawn"), group);
+    placeLocator(S::kPortalBSpot, 0.0f, 30.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mTotal);
+        spawned().clear();
+        for (uint32_t key : {S::kGauntletCounter, S::kGauntletSpawned, S::kGauntletKilled})
+            mFlow.world().setLevelInt(key, 0);
+        mFlow.world().setLevelInt(S::kGauntletCounterLimit, 5);
+        mFlow.world().setLevelInt(S::kGauntletTotal, c.mTotal);
+        G::WeakHandle gauntlet = mFlow.instantiate("Boss_TandW_ArenaEvent");
+        run(1.0f + 4.5f * 3.0f + 0.1f);
+        EXPECT_EQ(RoomFlows::countOf("*Nibbots_Suppressor*"), c.mSpawned);
+        EXPECT_EQ(mFlow.levelInt(S::kGauntletSpawned, -1), int32_t(c.mSpawned));
+        for (size_t i = 0; i < c.mSpawned; ++i) {
+            EXPECT_NE(gauntlet.resolve(), nullptr);
+            G::LevelEventArgs arguments;
+            G::CLevelLogic::fireOnAll(S::kGauntletMonsterDied, &arguments);
+            mFlow.frame(0.05f);
+        }
+        EXPECT_EQ(mFlow.levelInt(S::kGauntletKilled, -1), int32_t(c.mSpawned)) << "each death counted once";
+        EXPECT_EQ(RoomFlows::countOf("*Boss_TandW_TeleportTriggerB*"), c.mTotal > 0 ? 1u : 0u);
+        EXPECT_EQ(gauntlet.resolve() == nullptr, c.mTotal > 0) << "completed, it ends";
+        if (auto* logic = gauntlet.resolve())
+            logic->destroy(0);
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        spawned().clear();
+        mFlow.frame(0.05f);
+    }
 }
 
 } // namespace

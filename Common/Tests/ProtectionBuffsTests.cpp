@@ -374,6 +374,7 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "level", Kiv::Solvane::TandWEncounter::links());
+         addTable(lines, "buff", Kiv::Solvane::TandWEncounter::Sections::buffLinks());
          return lines;
      }},
     {"RogueBoss_Zorva",

@@ -324,20 +324,16 @@ void buildVictory(G::CLevelLogic* logic)
     appendAll(on(logic, kBothDefeated), steps);
 }
 
-// The room's sections and gauntlet: linked under their names, scripted
-// later.
-void buildUnscripted(G::CLevelLogic*) {}
-
 std::array<G::DefinitionListNode, 23> gLinks{{
     {kName, &levelLogicThunk<&build>, nullptr},
-    {"Boss_Bounds_Gauntlet_Entry_1", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_Bounds_Gauntlet_Entry_2", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_Bounds_LastRoom_Entry_1", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"GenericTandWSecondNibbotTriggerActor", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"GenericTandWThirdNibbotTriggerActor", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_TeleportTriggerA", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_TeleportTriggerB", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ArenaEvent", &levelLogicThunk<&buildUnscripted>, nullptr},
+    {"Boss_Bounds_Gauntlet_Entry_1", &levelLogicThunk<&Sections::buildGauntletEntry1>, nullptr},
+    {"Boss_Bounds_Gauntlet_Entry_2", &levelLogicThunk<&Sections::buildGauntletEntry2>, nullptr},
+    {"Boss_Bounds_LastRoom_Entry_1", &levelLogicThunk<&Sections::buildLastRoomEntry>, nullptr},
+    {"GenericTandWSecondNibbotTriggerActor", &levelLogicThunk<&Sections::buildSecondShieldTrigger>, nullptr},
+    {"GenericTandWThirdNibbotTriggerActor", &levelLogicThunk<&Sections::buildThirdShieldTrigger>, nullptr},
+    {"Boss_TandW_TeleportTriggerA", &levelLogicThunk<&Sections::buildTeleportA>, nullptr},
+    {"Boss_TandW_TeleportTriggerB", &levelLogicThunk<&Sections::buildTeleportB>, nullptr},
+    {"Boss_TandW_ArenaEvent", &levelLogicThunk<&Sections::buildGauntlet>, nullptr},
     {"Boss_TandW_ElectricSlide_StripA", &levelLogicThunk<&ElectricWalls::buildStripOf<0>>, nullptr},
     {"Boss_TandW_ElectricSlide_StripB", &levelLogicThunk<&ElectricWalls::buildStripOf<1>>, nullptr},
     {"Boss_TandW_ElectricSlide_StripC", &levelLogicThunk<&ElectricWalls::buildStripOf<2>>, nullptr},

@@ -10,6 +10,7 @@
 // the opening of the exit portal. The room's sections, gauntlet and walls
 // are level logics of their own, linked here and built later.
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/World/Definitions.h"
 
 #include <cstdint>
 #include <span>
@@ -131,6 +132,48 @@ void build(Kiv::Gameplay::CLevelLogic* logic);
 std::span<const Kiv::Gameplay::DefinitionListNode> links();
 
 } // namespace Kiv::Solvane::TandWEncounter
+
+// The room's sections: the entries of section 2 and of the last room (each
+// acting once, at the first hero), the two shield-generator dialogue
+// triggers, the teleporters into and out of the gauntlet and the gauntlet
+// itself, a timed stream of suppressors counted down to the second
+// teleporter. Only a hero entering a volume sets anything off.
+namespace Kiv::Solvane::TandWEncounter::Sections {
+
+constexpr uint32_t kEntryTriggered = 0xd8bcfea6;
+constexpr uint32_t kSectionEntered = 0x02ff512b;
+constexpr uint32_t kFinalSectionEntered = 0x03ff52be;
+constexpr uint32_t kLineElectricWalls = 0x500e43e0;
+constexpr uint32_t kLineLastRoom = 0xa241f012;
+constexpr uint32_t kLineSecondShield = 0x95da96cc;
+constexpr uint32_t kLineThirdShield = 0x96da985f;
+constexpr uint32_t kOilGroup = 0xecbc804c;
+constexpr uint32_t kChargeGroup = 0x4e1474f3;
+constexpr uint32_t kPortalBSpot = 0x4ee9e2cc;
+constexpr uint32_t kGauntletCounter = 0xa2d35e1d;
+constexpr uint32_t kGauntletCounterLimit = 0x77d317e1;
+constexpr uint32_t kGauntletSpawned = 0xc7722109;
+constexpr uint32_t kGauntletTotal = 0x5b912bcf;
+constexpr uint32_t kGauntletKilled = 0xe486f920;
+constexpr uint32_t kGauntletMonsterDied = 0x6ceeacc5;
+constexpr uint32_t kStartGauntlet = Kiv::Base::hashFnv1a("Boss_TandW_StartGauntlet");
+constexpr uint32_t kPhaseThreeAbility = 0xc55cab3b;
+constexpr uint32_t kSetPortalA = Kiv::Base::hashFnv1a("PortalA");
+constexpr uint32_t kSetPortalB = Kiv::Base::hashFnv1a("PortalB");
+constexpr float kGauntletInterval = 4.5f;
+constexpr const char* kMonsterTracker = "Buff_Gauntlet_MonsterTracker";
+
+void buildGauntletEntry1(Kiv::Gameplay::CLevelLogic* logic);
+void buildGauntletEntry2(Kiv::Gameplay::CLevelLogic* logic);
+void buildLastRoomEntry(Kiv::Gameplay::CLevelLogic* logic);
+void buildSecondShieldTrigger(Kiv::Gameplay::CLevelLogic* logic);
+void buildThirdShieldTrigger(Kiv::Gameplay::CLevelLogic* logic);
+void buildTeleportA(Kiv::Gameplay::CLevelLogic* logic);
+void buildTeleportB(Kiv::Gameplay::CLevelLogic* logic);
+void buildGauntlet(Kiv::Gameplay::CLevelLogic* logic);
+std::span<const Kiv::Gameplay::BuffDefinitionRecord> buffLinks();
+
+} // namespace Kiv::Solvane::TandWEncounter::Sections
 
 // The six electric walls of the room, A to F, and the two sequencers that
 // light them at random while the fight runs. A strip spawns effect actors
