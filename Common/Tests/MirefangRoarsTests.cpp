@@ -1,24 +1,34 @@
 // Mirefang's growl and enrage on the enemy stage, as the game builds them:
 // the growl's three wave events by mode and when they come, a hard mode
 // gained mid-growl changing only the later roars, and the enrage's buffs
-// and its one automatic-waves event, hard mode before the waves variant.
+// and its one automatic-waves event, hard mode before the waves variant;
+// the wave launchers' and ambush warnings' line, shot and end by lead time
+// and lane, and the dive preview and markers removing their bearers.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
+#include "Common/Behaviors/BlockFactoryOf.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/LevelEventRecorder.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,18 +46,53 @@ StageOptions bossStage()
 {
     StageOptions options;
     options.mAbilities = {"Mirefang_Growl", "Mirefang_Enrage"};
-    options.mBuffs = {Mirefang::kHardMode, "Buff_Boss_Mirefang_Variant_Waves", "Buff_Boss_Mirefang_Enrage",
-                      "Buff_Boss_Mirefang_EnrageModifiers", "Buff_HideMesh"};
+    options.mBuffs = {Mirefang::kHardMode,           "Buff_Boss_Mirefang_Variant_Waves",
+                      "Buff_Boss_Mirefang_Enrage",   "Buff_Boss_Mirefang_EnrageModifiers",
+                      "Buff_HideMesh",               "Buff_Wave_Common",
+                      "Buff_Wave_Hard",              "Buff_AmbushWarning_Common",
+                      "Buff_AmbushWarning_Hard",     "Buff_DivePreview",
+                      "Buff_MirefangMarker_DiveIn",  "Buff_MirefangMarker_DiveOut",
+                      "Buff_AbilityWarningIndicator_Line"};
+    options.mEnemiesPerTier = 2; // launchers and markers to spare: their buffs remove them
     options.mbMovable = true;
     return options;
 }
 
-void give(CActor* actor, const char* buff)
+void give(CActor* actor, const char* buff, float firstFloat = 0.0f, CActor* instigator = nullptr)
 {
-    ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f,
-                    0, 0)
+    ActionApplyBuff(ActorReference(instigator), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1,
+                    firstFloat, 0.0f, 0.0f, 0, 0)
         .execute(false);
 }
+
+const CBuff* buffOn(CActor* actor, const char* buff)
+{
+    CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
+    uint64_t id = 0;
+    return set && set->hasBuff(hashFnv1a(buff), &id) ? set->findByNetId(id) : nullptr;
+}
+
+// The shots the buffs fire, with the frame they fire in: a recording form
+// of "BB_ShootProjectile".
+struct Fired {
+    uint32_t mShot;
+    uint32_t mFrame;
+};
+std::vector<Fired>& fired()
+{
+    static std::vector<Fired> list;
+    return list;
+}
+class RecordingShoot : public BB_ShootProjectile {
+public:
+    int32_t execute(EvalContext& context) override
+    {
+        uint32_t shot = 0;
+        std::memcpy(&shot, mParams.mShot.payload(), sizeof shot);
+        fired().push_back({shot, Testing::levelEventFrame()});
+        return BB_ShootProjectile::execute(context);
+    }
+};
 
 void take(CActor* actor, const char* buff)
 {
@@ -219,6 +264,113 @@ TEST_F(MirefangRoars, TheEnrageKeepsItsBuffsAndStartsExactlyOneKindOfAutomaticWa
                                  "Buff_Boss_Mirefang_EnrageModifiers"})
             take(mpBoss, buff);
         run(1);
+    }
+}
+
+// ---- the wave launchers, warnings and markers ---------------------------------------
+
+TEST_F(MirefangRoars, EachWaveOrWarningShowsItsLineFiresAtItsLeadTimeAndRemovesItsBearer)
+{
+    struct Case {
+        const char* mpBuff;
+        float mLead;
+        int32_t mEastWest; // the variable of its kind
+        float mLength;
+        float mWidth;
+        const char* mpShot; // null: none
+        float mGone;
+    };
+    const Case cases[] = {
+        {"Buff_Wave_Common", 0.8f, 1, 32.0f, 2.0f, Mirefang::kWaveShotEastWest, 4.2f},
+        {"Buff_Wave_Hard", 0.6f, 0, 28.0f, 2.0f, Mirefang::kWaveShotNorthSouth, 4.0f},
+        {"Buff_AmbushWarning_Hard", 1.7f, 0, 28.0f, 2.5f, nullptr, 3.7f},
+        {"Buff_Wave_Common", 0.0f, 0, 28.0f, 2.0f, Mirefang::kWaveShotNorthSouth, 3.4f},
+    };
+    registerBuildingBlock(BB_ShootProjectile::kHash, &BlockFactoryOf::buffOf<RecordingShoot>);
+    const Tier tiers[] = {kNonElite, kElite1, kElite2, kNonElite};
+    uint32_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mpBuff) + " " + std::to_string(c.mLead));
+        CActor* launcher = mpStage->enemy(tiers[n], n == 3 ? 1 : 0);
+        ++n;
+        ASSERT_NE(launcher, nullptr);
+        const bool wave = c.mpShot != nullptr;
+        LevelVariables::setInt(wave ? kScriptVar_MirefangWaveIsEastWest : kScriptVar_MirefangAmbushIsEastWest,
+                               c.mEastWest);
+        // The other kind's variable says the opposite: each reads its own.
+        LevelVariables::setInt(wave ? kScriptVar_MirefangAmbushIsEastWest : kScriptVar_MirefangWaveIsEastWest,
+                               1 - c.mEastWest);
+        fired().clear();
+        const uint32_t start = Testing::levelEventFrame();
+        give(launcher, c.mpBuff, c.mLead, mpBoss);
+        // A later change of the variable leaves this buff as it was built.
+        LevelVariables::setInt(kScriptVar_MirefangWaveIsEastWest, 1 - c.mEastWest);
+        const CBuff* line = buffOn(launcher, "Buff_AbilityWarningIndicator_Line");
+        ASSERT_NE(line, nullptr);
+        const float span = wave ? c.mLead + 1.4f : c.mLead;
+        EXPECT_NEAR(line->getDuration(), span - 0.1f, 1e-4f);
+        EXPECT_NEAR(line->getFloatParam1(), c.mLength, 1e-4f);
+        EXPECT_NEAR(line->getFloatParam2(), 0.65f, 1e-4f);
+        EXPECT_NEAR(line->getFloatParam3(), c.mWidth, 1e-4f);
+        EXPECT_EQ(line->getIntParam1(), 20);
+        float goneAt = -1.0f;
+        for (uint32_t frame = 0; frame < 600 && goneAt < 0.0f; ++frame) {
+            run(1);
+            if (!mpStage->enemy(tiers[n - 1], n == 4 ? 1 : 0))
+                goneAt = float(Testing::levelEventFrame() - start) * kDelta;
+        }
+        EXPECT_NEAR(goneAt, c.mGone, 2.0f * kDelta);
+        if (wave) {
+            ASSERT_EQ(fired().size(), 1u);
+            EXPECT_EQ(fired()[0].mShot, hashFnv1a(c.mpShot));
+            EXPECT_NEAR(float(fired()[0].mFrame - start) * kDelta, c.mLead, 2.0f * kDelta);
+        } else {
+            EXPECT_TRUE(fired().empty());
+        }
+    }
+    registerBuildingBlock(BB_ShootProjectile::kHash, &BlockFactoryOf::buffOf<BB_ShootProjectile>);
+    LevelVariables::setInt(kScriptVar_MirefangWaveIsEastWest, 0);
+    LevelVariables::setInt(kScriptVar_MirefangAmbushIsEastWest, 0);
+}
+
+TEST_F(MirefangRoars, AWaveRemovedBeforeItsLeadTimeFiresNothingAndKeepsItsBearer)
+{
+    registerBuildingBlock(BB_ShootProjectile::kHash, &BlockFactoryOf::buffOf<RecordingShoot>);
+    fired().clear();
+    CActor* launcher = mpStage->enemy(kNonElite);
+    ASSERT_NE(launcher, nullptr);
+    give(launcher, "Buff_Wave_Common", 0.8f, mpBoss);
+    run(40);
+    take(launcher, "Buff_Wave_Common");
+    run(500);
+    EXPECT_TRUE(fired().empty());
+    EXPECT_NE(mpStage->enemy(kNonElite), nullptr);
+    registerBuildingBlock(BB_ShootProjectile::kHash, &BlockFactoryOf::buffOf<BB_ShootProjectile>);
+}
+
+TEST_F(MirefangRoars, TheDivePreviewAndTheMarkersRemoveTheirBearersOnTime)
+{
+    struct Case {
+        const char* mpBuff;
+        Tier mTier;
+        float mGone;
+    };
+    const Case cases[] = {{"Buff_DivePreview", kNonElite, 4.5f},
+                          {"Buff_MirefangMarker_DiveIn", kElite1, 5.0f},
+                          {"Buff_MirefangMarker_DiveOut", kElite2, 5.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpBuff);
+        CActor* bearer = mpStage->enemy(c.mTier);
+        ASSERT_NE(bearer, nullptr);
+        const uint32_t start = Testing::levelEventFrame();
+        give(bearer, c.mpBuff);
+        float goneAt = -1.0f;
+        for (uint32_t frame = 0; frame < 700 && goneAt < 0.0f; ++frame) {
+            run(1);
+            if (!mpStage->enemy(c.mTier))
+                goneAt = float(Testing::levelEventFrame() - start) * kDelta;
+        }
+        EXPECT_NEAR(goneAt, c.mGone, 2.0f * kDelta);
     }
 }
 

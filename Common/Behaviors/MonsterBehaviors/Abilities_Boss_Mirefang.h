@@ -90,6 +90,38 @@ void buildEnrage(Kiv::Gameplay::CAbility* ability);
 void buildChargeShot(Kiv::Gameplay::CShot* shot, void* presentation);
 void buildChargeShotHardMode(Kiv::Gameplay::CShot* shot, void* presentation);
 
+// The wave launchers and ambush warnings: the lead time T is the
+// application's first float, the lane's orientation the level variable of
+// the kind (waves or ambush), both read when the buff is built. The line
+// warning lasts S - 0.1 (S = T + 1.4 for waves, T for warnings), a wave
+// fires its shot along the bearer's facing at T, and the bearer goes at
+// S + 2.0. The dive preview and the markers show their effect and remove
+// their bearer after 4.5 and 5.0 s.
+constexpr const char* kWaveShotEastWest = "Mirefang_Ambush_Wave_EastWest";
+constexpr const char* kWaveShotNorthSouth = "Mirefang_Ambush_Wave_NorthSouth";
+constexpr float kWaveSpanExtra = 1.4f;
+constexpr float kEastWestLength = 32.0f;
+constexpr float kNorthSouthLength = 28.0f;
+constexpr float kWaveWidth = 2.0f;
+constexpr float kWarningWidth = 2.5f;
+constexpr int32_t kLineStyle = 20;
+constexpr float kPreviewSeconds = 4.5f;
+constexpr float kMarkerSeconds = 5.0f;
+struct WaveShape {
+    float mSpan = 0.0f;
+    float mLength = 0.0f;
+    float mWidth = 0.0f;
+    float mWarning = 0.0f;
+    float mBearerGone = 0.0f;
+};
+WaveShape waveShape(float leadTime, bool wave, bool eastWest);
+void buildWaveBody(Kiv::Gameplay::CBuff* buff, bool wave);
+void buildWave(Kiv::Gameplay::CBuff* buff);
+void buildAmbushWarning(Kiv::Gameplay::CBuff* buff);
+void buildDivePreview(Kiv::Gameplay::CBuff* buff);
+void buildDiveInMarker(Kiv::Gameplay::CBuff* buff);
+void buildDiveOutMarker(Kiv::Gameplay::CBuff* buff);
+
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
     std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
