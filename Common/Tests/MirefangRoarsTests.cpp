@@ -16,6 +16,8 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -45,14 +47,18 @@ constexpr float kDelta = 0.01f;
 StageOptions bossStage()
 {
     StageOptions options;
-    options.mAbilities = {"Mirefang_Growl", "Mirefang_Enrage"};
+    options.mAbilities = {"Mirefang_Growl", "Mirefang_Enrage", "Mirefang_DiveIntoWater", "Mirefang_DiveOutOfWater"};
     options.mBuffs = {Mirefang::kHardMode,           "Buff_Boss_Mirefang_Variant_Waves",
                       "Buff_Boss_Mirefang_Enrage",   "Buff_Boss_Mirefang_EnrageModifiers",
                       "Buff_HideMesh",               "Buff_Wave_Common",
                       "Buff_Wave_Hard",              "Buff_AmbushWarning_Common",
                       "Buff_AmbushWarning_Hard",     "Buff_DivePreview",
                       "Buff_MirefangMarker_DiveIn",  "Buff_MirefangMarker_DiveOut",
-                      "Buff_AbilityWarningIndicator_Line"};
+                      "Buff_AbilityWarningIndicator_Line",
+                      "Buff_Invulnerability_Duration",
+                      "Buff_Intangibility_Duration",
+                      "Buff_Invulnerability",
+                      "Buff_Intangibility"};
     options.mEnemiesPerTier = 2; // launchers and markers to spare: their buffs remove them
     options.mbMovable = true;
     return options;
@@ -372,6 +378,48 @@ TEST_F(MirefangRoars, TheDivePreviewAndTheMarkersRemoveTheirBearersOnTime)
         }
         EXPECT_NEAR(goneAt, c.mGone, 2.0f * kDelta);
     }
+}
+
+// ---- the dives -------------------------------------------------------------------------
+
+void placeInGroup(const char* name, const char* group, float x, float z)
+{
+    CLevel* level = CLevel::findLive();
+    CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+    if (!locators)
+        return;
+    Kiv::Math::Matrix4 at{};
+    at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
+    at.m[12] = x;
+    at.m[14] = z;
+    locators->setLocator(hashFnv1a(name), at, 0, true);
+    locators->addAlias(hashFnv1a(name), hashFnv1a(group));
+}
+
+TEST_F(MirefangRoars, TheDiveGoesToTheOneWaterEdgeAndTheSurfacingLandsNearestWhereItCameUp)
+{
+    // One water's edge; two landings, the nearer to the edge at (6, 5).
+    placeInGroup("Test_Edge", Mirefang::kWaterEdges, 10.0f, 5.0f);
+    placeInGroup("Test_LandingNear", Mirefang::kLandings, 6.0f, 5.0f);
+    placeInGroup("Test_LandingFar", Mirefang::kLandings, -6.0f, -5.0f);
+    Stage::place(mpBoss, {-5.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f}); // on no landing in particular
+    run(1);
+    EXPECT_NEAR(play("Mirefang_DiveIntoWater"), 1.1f, 3.0f * kDelta);
+    EXPECT_NEAR(mpBoss->getPosition().x, 10.0f, 0.05f);
+    EXPECT_NEAR(mpBoss->getPosition().z, 5.0f, 0.05f);
+    for (const char* buff : {"Buff_HideMesh", "Buff_Invulnerability_Duration", "Buff_Intangibility_Duration"})
+        EXPECT_TRUE(holds(mpBoss, buff)) << buff;
+
+    // Out again, from the far side: at the edge, then onto the nearest landing.
+    Stage::place(mpBoss, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+    give(mpBoss, "Buff_Invulnerability");
+    run(1);
+    EXPECT_NEAR(play("Mirefang_DiveOutOfWater"), 1.0f, 3.0f * kDelta);
+    EXPECT_NEAR(mpBoss->getPosition().x, 6.0f, 0.05f);
+    EXPECT_NEAR(mpBoss->getPosition().z, 5.0f, 0.05f);
+    EXPECT_FALSE(holds(mpBoss, "Buff_HideMesh"));
+    EXPECT_FALSE(holds(mpBoss, "Buff_Invulnerability"));
+    EXPECT_TRUE(holds(mpBoss, "Buff_Invulnerability_Duration")) << "the timed protection runs on";
 }
 
 } // namespace

@@ -122,6 +122,18 @@ void buildDivePreview(Kiv::Gameplay::CBuff* buff);
 void buildDiveInMarker(Kiv::Gameplay::CBuff* buff);
 void buildDiveOutMarker(Kiv::Gameplay::CBuff* buff);
 
+// The dives: into the water at the "ch1BossRoom_Out" locator nearest the
+// boss (hidden 1.1 s in, untouchable for 10 s), out of it at a random one
+// with a dash to the "ch1BossRoom_In" locator nearest the surfacing point.
+constexpr const char* kWaterEdges = "ch1BossRoom_Out";
+constexpr const char* kLandings = "ch1BossRoom_In";
+constexpr const char* kDiveInMarker = "*Marker_Mirefang_DiveIn*";
+constexpr const char* kDiveOutMarker = "*Marker_Mirefang_DiveOut*";
+constexpr uint32_t kMarkerArchetype = 0x4e71799a;
+constexpr float kSubmergedSeconds = 10.0f;
+void buildDiveIntoWater(Kiv::Gameplay::CAbility* ability);
+void buildDiveOutOfWater(Kiv::Gameplay::CAbility* ability);
+
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
     std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
@@ -144,6 +156,14 @@ namespace MirefangValues {
 // One unit ahead of the boss along its facing.
 void pointAhead(const Kiv::Gameplay::BlockContextRef& context, Kiv::Gameplay::CActor* actor,
                 Kiv::Math::Vector3& out);
+// The water's edges and landings of the level: the edge nearest the boss, a
+// random edge, the landing nearest the boss and the ground direction to it
+// ((1, 0) when closer than 0.01); false, leaving the point, without the
+// level or the group.
+bool nearestEdge(Kiv::Gameplay::TimelineContext& context, Kiv::Math::Vector3& out);
+bool randomEdge(Kiv::Gameplay::TimelineContext& context, Kiv::Math::Vector3& out);
+bool landingPoint(Kiv::Gameplay::TimelineContext& context, Kiv::Math::Vector3& out);
+Kiv::Math::Vector2 landingDirection(Kiv::Gameplay::TimelineContext& context);
 // The first selected actor's position; without a selection 3 ahead.
 Kiv::Math::Vector3 chaseTargetPoint(Kiv::Gameplay::TimelineContext& context);
 } // namespace MirefangValues
