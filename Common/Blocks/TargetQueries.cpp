@@ -295,7 +295,8 @@ ElementList sweepLines(WarningIndicatorDef& def, int32_t count, bool showIndicat
     return list;
 }
 
-ElementList sweepCones(WarningIndicatorDef& def, int32_t count, bool showIndicators, float arc, float total)
+ElementList sweepCones(WarningIndicatorDef& def, int32_t count, bool showIndicators, float arc, float total,
+                       TargetQuery::RadiusScaleFn scale)
 {
     ElementList list;
     if (count < 1)
@@ -317,7 +318,7 @@ ElementList sweepCones(WarningIndicatorDef& def, int32_t count, bool showIndicat
         TimelineElement* spawn = createEffectActor(def, def.mRotation, true);
         WarningIndicatorDef warningCopy = def;
         WarningIndicatorDef queryCopy = def;
-        const SweepStep step = sweepStep(spawnCone(warningCopy), TargetQuery::fromDefinition(queryCopy, false),
+        const SweepStep step = sweepStep(spawnCone(warningCopy), TargetQuery::fromDefinition(queryCopy, false, scale),
                                          showIndicators, seconds);
         TimelineElement* clear = Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_ClearSelection"), nullptr);
         for (TimelineElement* element : {spawn, step.mpBranch, step.mpWait, clear, step.mpStrike})

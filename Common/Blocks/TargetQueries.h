@@ -86,8 +86,10 @@ namespace Kiv::Solvane::WarningIndicators {
 // after the other in order of rotation, each shown for total / count
 // seconds (warnings only when showIndicators). The record is left holding
 // the last sector's rotation and duration (cones: the chosen fixed angle
-// too). Empty for count below 1.
+// too). Empty for count below 1. The cones' strikes scale their radius by
+// `scale`.
 ElementList sweepLines(WarningIndicatorDef& def, int32_t count, bool showIndicators, float arc, float total);
-ElementList sweepCones(WarningIndicatorDef& def, int32_t count, bool showIndicators, float arc, float total);
+ElementList sweepCones(WarningIndicatorDef& def, int32_t count, bool showIndicators, float arc, float total,
+                       TargetQuery::RadiusScaleFn scale = &TargetQuery::radiusScale);
 
 } // namespace Kiv::Solvane::WarningIndicators

@@ -6,6 +6,7 @@
 
 namespace Kiv::Gameplay {
 class CLevelLogic;
+struct LevelEventArgs;
 }
 
 namespace Kiv::Solvane::ArenaManagerSupport {
@@ -15,6 +16,10 @@ namespace Kiv::Solvane::ArenaManagerSupport {
 Kiv::Gameplay::CLevelLogic* createLevelLogic();
 // Creates one and starts it with the FNV-1a hash of the definition's name.
 void startLevelLogic(const char* definitionName);
+// Creates one, starts it with the definition hash and then fires its
+// "onInstantiated" with the caller's record, as an instantiating block
+// does. The logic, or null when none could be made.
+Kiv::Gameplay::CLevelLogic* startLevelLogic(uint32_t definitionHash, const Kiv::Gameplay::LevelEventArgs& record);
 // Every hero's buffs hear "BuffEvent_OnRoomEnter" once.
 void raiseRoomEnterOnHeroes();
 // The text, or empty for null.

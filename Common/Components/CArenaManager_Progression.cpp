@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 
@@ -44,6 +45,17 @@ void startLevelLogic(const char* definitionName)
 {
     if (Kiv::Gameplay::CLevelLogic* logic = createLevelLogic())
         logic->start(nullptr, Kiv::Base::hashFnv1a(definitionName));
+}
+
+Kiv::Gameplay::CLevelLogic* startLevelLogic(uint32_t definitionHash, const Kiv::Gameplay::LevelEventArgs& record)
+{
+    Kiv::Gameplay::CLevelLogic* logic = createLevelLogic();
+    if (!logic)
+        return nullptr;
+    logic->start(nullptr, definitionHash);
+    Kiv::Gameplay::LevelEventArgs arguments = record;
+    logic->fire(Kiv::Gameplay::kEventOnInstantiated, &arguments);
+    return logic;
 }
 
 // Entering a stage is entering a room to the heroes' buffs: every hero,

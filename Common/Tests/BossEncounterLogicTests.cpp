@@ -3,6 +3,7 @@
 // transition and the end of the meditation; "Rogue_MirefangCinematic"
 // answers the swamp boss's growls with three wave launchers and its ambush
 // set-up with the crossing's level variables, and nothing else.
+#include "Common/Behaviors/BlockFactoryOf.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
@@ -10,17 +11,22 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 #include "Common/DesignData/CompanionValues.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
+#include "Common/Blocks/AreaEffects.h"
+#include "KivBase/Math/Random.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/BossRoomHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/ShotHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/EnemyStage.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -28,19 +34,27 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -766,6 +780,643 @@ TEST_F(BossRoomFlowTest, ZorvaHardModeAndAMissingBossLocator)
         EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 2) << "the flow goes on";
         if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
             running->destroy(0);
+        mFlow.frame(0.05f);
+    }
+}
+
+// ---- the two-boss room's electric walls ------------------------------------------
+
+namespace Walls {
+
+namespace EW = TandWEncounter::ElectricWalls;
+
+// The wall buffs are the two-boss fight's; until it links them the test
+// links markers of their names (once, where none is linked).
+void linkWallBuffsWhereMissing()
+{
+    static G::BuffDefinitionRecord records[] = {{EW::kWallBuff, &markerBuffThunk, nullptr},
+                                                {EW::kSegmentBuff, &markerBuffThunk, nullptr}};
+    for (G::BuffDefinitionRecord& record : records) {
+        bool linked = false;
+        for (const G::BuffDefinitionRecord* r = G::getBuffDefinitionList(); r; r = r->mpNext)
+            linked = linked || r == &record || std::strcmp(r->mpName, record.mpName) == 0;
+        if (!linked)
+            G::linkBuffDefinition(&record);
+    }
+}
+
+// The strips started, by definition hash, in order.
+std::vector<uint32_t>& started()
+{
+    static std::vector<uint32_t> list;
+    return list;
+}
+void noteStart(G::CLevelLogic* logic)
+{
+    const uint32_t definition = G::getSlotTag(logic);
+    for (const char* strip : EW::kMiddleStrips)
+        if (definition == hashFnv1a(strip))
+            started().push_back(definition);
+    for (const char* strip : EW::kOuterStrips)
+        if (definition == hashFnv1a(strip))
+            started().push_back(definition);
+}
+
+// A fixed run of draws for the pickers, then 0.
+std::vector<int>& draws()
+{
+    static std::vector<int> list;
+    return list;
+}
+int nextDraw()
+{
+    if (draws().empty())
+        return 0;
+    const int draw = draws().front();
+    draws().erase(draws().begin());
+    return draw;
+}
+
+} // namespace Walls
+
+class ElectricWallsTest : public BossEncounterTest {
+protected:
+    void SetUp() override
+    {
+        BossEncounterTest::SetUp();
+        ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{Walls::EW::kWallBuff, 0, 1, false, true},
+                                                       {Walls::EW::kSegmentBuff, 0, 1, false, true},
+                                                       {"Buff_Intangibility", 0, 1, false, true},
+                                                       {"Buff_Invulnerability", 0, 1, false, true},
+                                                       {"Buff_HidePlaque", 0, 1, false, true}}));
+        Walls::linkWallBuffsWhereMissing();
+        G::foldBuffDefinitions();
+        G::getArchetypeRegistry()->registerFactory(AreaEffects::kGenericEffectActor, &spawnPlain);
+        Walls::started().clear();
+        Walls::draws().clear();
+        G::CLevelLogic::setStartObserver(&Walls::noteStart);
+        Kiv::Base::setRandomSource(&Walls::nextDraw);
+    }
+    void TearDown() override
+    {
+        Kiv::Base::setRandomSource(nullptr);
+        G::CLevelLogic::setStartObserver(nullptr);
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        mFlow.frame(0.05f);
+        BossEncounterTest::TearDown();
+    }
+    static void placeGroupMember(const char* name, const char* group, float x, float z)
+    {
+        placeLocator(name, x, z);
+        G::CLevel* level = G::CLevel::findLive();
+        if (G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr)
+            locators->addAlias(hashFnv1a(name), hashFnv1a(group));
+    }
+    // Wall B: two centre locators and three segment ones.
+    void placeWallB()
+    {
+        const TandWEncounter::ElectricWalls::Wall& wall = TandWEncounter::ElectricWalls::kWalls[1];
+        placeGroupMember("Test_WallB_Centre1", wall.mpCentreGroup, -2.0f, 6.0f);
+        placeGroupMember("Test_WallB_Centre2", wall.mpCentreGroup, 2.0f, 6.0f);
+        for (int i = 0; i < 3; ++i)
+            placeGroupMember(("Test_WallB_Segment" + std::to_string(i)).c_str(), wall.mpSegmentGroup,
+                             -3.0f + 3.0f * float(i), 6.0f);
+    }
+    void run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f)
+            mFlow.frame(0.05f);
+    }
+    size_t effectActors() const { return RoomFlows::countOf(AreaEffects::kEffectActorDefinition); }
+};
+
+TEST_F(ElectricWallsTest, AStripLightsItsWallsCentreAndSegmentLocatorsAndAnEmptyGroupSpawnsNothing)
+{
+    namespace EW = TandWEncounter::ElectricWalls;
+    placeWallB();
+    mFlow.instantiate("Boss_TandW_ElectricSlide_StripB");
+    mFlow.frame(0.05f);
+    ASSERT_EQ(effectActors(), 5u);
+    for (size_t i = 0; i < 2; ++i) {
+        CActor* centre = RoomFlows::spawnedOf(AreaEffects::kEffectActorDefinition, i);
+        SCOPED_TRACE(i);
+        for (const char* buff : {EW::kWallBuff, "Buff_Intangibility", "Buff_Invulnerability", "Buff_HidePlaque"})
+            EXPECT_TRUE(holds(centre, buff)) << buff;
+        EXPECT_FALSE(holds(centre, EW::kSegmentBuff));
+        const G::CBuff* invulnerable = buffOn(centre, "Buff_Invulnerability");
+        ASSERT_NE(invulnerable, nullptr);
+    }
+    for (size_t i = 2; i < 5; ++i) {
+        CActor* segment = RoomFlows::spawnedOf(AreaEffects::kEffectActorDefinition, i);
+        EXPECT_TRUE(holds(segment, EW::kSegmentBuff));
+        EXPECT_FALSE(holds(segment, EW::kWallBuff));
+        EXPECT_FALSE(holds(segment, "Buff_Intangibility"));
+    }
+
+    // Wall C has no locators in this room: nothing is spawned and nothing
+    // else is touched.
+    mFlow.instantiate("Boss_TandW_ElectricSlide_StripC");
+    mFlow.frame(0.05f);
+    EXPECT_EQ(effectActors(), 5u);
+
+    // The same wall lit again: a second set beside the first.
+    mFlow.instantiate("Boss_TandW_ElectricSlide_StripB_AfterDelay");
+    mFlow.frame(0.05f);
+    EXPECT_EQ(effectActors(), 10u) << "the after-delay strip lights at once too";
+}
+
+TEST_F(ElectricWallsTest, TheStopBeforeTheFirstTickLightsNoneAndTheTicksComeOnTheInterval)
+{
+    namespace EW = TandWEncounter::ElectricWalls;
+    struct Case {
+        const char* mpSequencer;
+        float mFirstTick;
+        float mInterval;
+    };
+    const Case cases[] = {{"Boss_TandW_ElectricSlide", 14.8f, 13.8f},
+                          {"Boss_TandW_ElectricSlide_HardMode", 11.8f, 10.8f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpSequencer);
+        // Stopped just before its first tick: never a strip.
+        Walls::started().clear();
+        G::WeakHandle early = mFlow.instantiate(c.mpSequencer);
+        run(c.mFirstTick - 0.1f);
+        mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
+        run(30.0f);
+        EXPECT_TRUE(Walls::started().empty());
+        EXPECT_EQ(early.resolve(), nullptr) << "ended by the stop";
+
+        // Left running: a tick at the first time, then one per interval.
+        Walls::started().clear();
+        Walls::draws() = {1, 1, 2, 0, 3, 1};
+        G::WeakHandle running = mFlow.instantiate(c.mpSequencer);
+        run(c.mFirstTick - 0.1f);
+        EXPECT_TRUE(Walls::started().empty());
+        run(0.2f);
+        EXPECT_FALSE(Walls::started().empty());
+        const size_t afterFirst = Walls::started().size();
+        run(c.mInterval - 0.2f);
+        EXPECT_EQ(Walls::started().size(), afterFirst);
+        run(0.2f);
+        EXPECT_GT(Walls::started().size(), afterFirst);
+        mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
+        mFlow.frame(0.05f);
+        EXPECT_EQ(running.resolve(), nullptr);
+    }
+}
+
+TEST_F(ElectricWallsTest, TheNormalTickLightsOneMiddleWallAndTheHardTickSkipsAnOuterWallMatchingIt)
+{
+    namespace EW = TandWEncounter::ElectricWalls;
+    // Normal: draw 6 gives index 2, D.
+    Walls::draws() = {6};
+    mFlow.instantiate("Boss_TandW_ElectricSlide");
+    run(14.9f);
+    ASSERT_EQ(Walls::started().size(), 1u);
+    EXPECT_EQ(Walls::started()[0], hashFnv1a("Boss_TandW_ElectricSlide_StripD"));
+    mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
+
+    // Hard mode with C (i = 1) and the outer draw F (j = 1): only C.
+    Walls::started().clear();
+    Walls::draws() = {5, 3};
+    mFlow.instantiate("Boss_TandW_ElectricSlide_HardMode");
+    run(11.9f);
+    ASSERT_EQ(Walls::started().size(), 1u);
+    EXPECT_EQ(Walls::started()[0], hashFnv1a("Boss_TandW_ElectricSlide_StripC"));
+    // Hard mode with B (i = 0) and the outer draw A (j = 0): B and F.
+    Walls::draws() = {4, 2};
+    run(10.8f);
+    ASSERT_EQ(Walls::started().size(), 3u);
+    EXPECT_EQ(Walls::started()[1], hashFnv1a("Boss_TandW_ElectricSlide_StripB"));
+    EXPECT_EQ(Walls::started()[2], hashFnv1a("Boss_TandW_ElectricSlide_StripF_AfterDelay"));
+    mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
+}
+
+TEST(ElectricWallPicks, TheHardModeOuterChoiceComesOutThreeEighthsAHalfAndAnEighth)
+{
+    namespace EW = TandWEncounter::ElectricWalls;
+    const struct {
+        uint32_t mMiddle;
+        int32_t mDraw;
+        uint32_t mOuter;
+    } cases[] = {{0, 0, 1}, {0, 1, 1}, {1, 0, 0}, {1, 1, 2}, {2, 0, 0}, {2, 1, 1}, {3, 0, 0}, {3, 1, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EW::outerPick(c.mMiddle, c.mDraw), c.mOuter) << c.mMiddle << " " << c.mDraw;
+    EXPECT_EQ(EW::middlePick(7), 3u);
+
+    // Over 10,000 seeded ticks.
+    std::srand(1);
+    uint32_t counts[3] = {};
+    constexpr uint32_t kTicks = 10000;
+    for (uint32_t i = 0; i < kTicks; ++i) {
+        const uint32_t middle = EW::middlePick(Kiv::Base::drawRandom());
+        ++counts[EW::outerPick(middle, Kiv::Base::drawRandom())];
+    }
+    EXPECT_NEAR(counts[0] / double(kTicks), 3.0 / 8.0, 0.01);
+    EXPECT_NEAR(counts[1] / double(kTicks), 1.0 / 2.0, 0.01);
+    EXPECT_NEAR(counts[2] / double(kTicks), 1.0 / 8.0, 0.01);
+}
+
+// ---- the Zorva room's island exits ------------------------------------------------
+
+namespace Islands {
+
+namespace Z = ZorvaEncounter;
+
+const G::BuffDescriptor* descriptorOf(const char* name)
+{
+    return static_cast<const G::BuffDescriptor*>(G::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"));
+}
+
+// The buffs' queued abilities, each with its bearer and the point its
+// position callback gave (the heroes here hold no leap, so a request
+// ends at once): a recording form of "BB_QueueAbility".
+struct Queued {
+    CActor* mpBearer;
+    uint32_t mAbility;
+    Vector3 mAt;
+};
+std::vector<Queued>& queued()
+{
+    static std::vector<Queued> list;
+    return list;
+}
+class RecordingQueue : public G::BB_QueueAbility {
+public:
+    int32_t execute(G::EvalContext& context) override
+    {
+        Vector3 at = Vector3::kZero;
+        if (mParams.mpfnPosition)
+            mParams.mpfnPosition(G::BlockContextRef(context), context.getBearer(), at);
+        queued().push_back({context.getBearer(), mParams.mAbility, at});
+        return G::BB_QueueAbility::execute(context);
+    }
+};
+
+// The actor's last queued leap: its target point; false when none.
+bool queuedLeap(CActor* actor, Vector3& at)
+{
+    for (auto it = queued().rbegin(); it != queued().rend(); ++it) {
+        if (it->mpBearer == actor && it->mAbility == hashFnv1a(Z::kLeapAbility)) {
+            at = it->mAt;
+            return true;
+        }
+    }
+    return false;
+}
+
+void buildCrossingEar(G::CLevelLogic* logic) { Testing::buildEventListener(logic, {Z::kIslandCrossed}); }
+constexpr uint32_t kCrossingEar = 0x5e3a0020;
+
+size_t crossings()
+{
+    size_t count = 0;
+    for (uint32_t event : Testing::heardEvents())
+        count += event == Z::kIslandCrossed ? 1 : 0;
+    return count;
+}
+
+} // namespace Islands
+
+class ZorvaIslandsTest : public BossEncounterTest {
+protected:
+    void SetUp() override
+    {
+        BossEncounterTest::SetUp();
+        std::vector<Kiv::Testing::TestBuff> buffs = {{"Buff_Vonnel", 0, 1, false, true},
+                                                     {"Buff_Boss_Camera_Mid", 0, 1, false, true},
+                                                     {"Buff_PermaUpgrade_Artifact_013_WarStaff", 0, 1, false, true},
+                                                     {Islands::Z::kIsland1ExitBuff, 0, 1, false, true},
+                                                     {Islands::Z::kIsland2ExitBuff, 0, 1, false, true}};
+        for (const char* name : Islands::Z::kLifetimeBuffs)
+            buffs.push_back({name, 0, 1, false, true});
+        for (const char* name : Islands::Z::kExitLockOuts)
+            buffs.push_back({name, 0, 1, false, true});
+        ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(buffs));
+        G::foldBuffDefinitions();
+        // The buffs' leaps are queued where the world is simulated.
+        G::setServer(true);
+        Islands::queued().clear();
+        G::registerBuildingBlock(G::BB_QueueAbility::kHash, &BlockFactoryOf::buffOf<Islands::RecordingQueue>);
+        // Every landing spot at a place of its own: x = 10 + row, z = island
+        // (the sixth row's spots are the fifth's and the first's).
+        for (uint32_t i = 0; i < 5; ++i) {
+            placeLocator(Islands::Z::kIsland1Landings[i], 10.0f + float(i), 1.0f);
+            placeLocator(Islands::Z::kIsland2Landings[i], 10.0f + float(i), 2.0f);
+        }
+    }
+    void TearDown() override
+    {
+        for (CActor* hero : mHeroes)
+            hero->destroy(0);
+        mHeroes.clear();
+        mFlow.frame(0.05f);
+        G::setServer(false);
+        G::registerBuildingBlock(G::BB_QueueAbility::kHash, &BlockFactoryOf::buffOf<G::BB_QueueAbility>);
+        BossEncounterTest::TearDown();
+    }
+    // A living hero with the lifetime buff (none with null).
+    CActor* addHero(const char* lifetime)
+    {
+        auto* hero = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+        if (!hero)
+            return nullptr;
+        hero->setTransformFromFacing({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        hero->mTeam = 1;
+        G::createComponent(hero, G::CBuffSet::sTypeIndex);
+        G::changeWorldFlags(hero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
+                            true);
+        mFlow.world().addBuff(hero, *Islands::descriptorOf("Buff_Vonnel"), 1);
+        if (lifetime)
+            mFlow.world().addBuff(hero, *Islands::descriptorOf(lifetime), 1);
+        mHeroes.push_back(hero);
+        return hero;
+    }
+    void enter(G::WeakHandle& exit, CActor* actor)
+    {
+        auto* logic = G::componentAs<G::CLevelLogic>(exit.resolve());
+        ASSERT_NE(logic, nullptr);
+        G::LevelEventArgs arguments;
+        arguments.mActorA.set(actor);
+        logic->fire(G::CLevelLogicTriggerVolume::kOnTriggerVolumeEnter, &arguments);
+    }
+    void run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f)
+            mFlow.frame(0.05f);
+    }
+    void clearQueues() { Islands::queued().clear(); }
+    // The exit buffs act at their application: ended, as their data's
+    // duration ends them, before the next crossing.
+    void endExitBuffs()
+    {
+        for (CActor* hero : mHeroes)
+            for (const char* buff : {ZorvaEncounter::kIsland1ExitBuff, ZorvaEncounter::kIsland2ExitBuff}) {
+                G::CancelBuffParams cancel;
+                cancel.mBuff = hashFnv1a(buff);
+                cancel.mMode = 1;
+                cancel.cancelOn(hero, false, 0);
+            }
+        mFlow.frame(0.05f);
+    }
+    std::vector<CActor*> mHeroes;
+};
+
+TEST_F(ZorvaIslandsTest, TheGuidedFirstExitLeapsToIslandOneWithTheCameraAndTheSecondCrossesOnce)
+{
+    namespace Z = ZorvaEncounter;
+    CActor* jexamunde = addHero("Buff_Jexamunde_LifetimeBuff");
+    CActor* kettlejaw = addHero("Buff_Kettlejaw_LifetimeBuff");
+    CActor* ulvey = addHero("Buff_UlveyDorsk_LifetimeBuff");
+    CActor* nobody = addHero(nullptr);
+    mFlow.world().setLevelInt(Z::kGuideActive, 1);
+    G::WeakHandle first = mFlow.instantiate("Zorva_Island1_Exit");
+    G::WeakHandle second = mFlow.instantiate("Zorva_Island2_Exit");
+    mFlow.frame(0.05f);
+
+    // An entry without a hero (any actor, or none) moves every hero.
+    enter(first, nullptr);
+    Vector3 at;
+    ASSERT_TRUE(Islands::queuedLeap(jexamunde, at));
+    EXPECT_NEAR(at.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 1.0f, 1e-4f);
+    ASSERT_TRUE(Islands::queuedLeap(kettlejaw, at));
+    EXPECT_NEAR(at.x, 14.0f, 1e-4f) << "UlveyDorsk's island-1 spot";
+    ASSERT_TRUE(Islands::queuedLeap(ulvey, at));
+    EXPECT_NEAR(at.x, 14.0f, 1e-4f);
+    EXPECT_FALSE(Islands::queuedLeap(nobody, at)) << "no lifetime buff: no leap";
+    for (CActor* hero : mHeroes) {
+        EXPECT_TRUE(holds(hero, "Buff_Boss_Camera_Mid"));
+        EXPECT_TRUE(holds(hero, Z::kIsland1ExitBuff));
+        for (const char* lockOut : Z::kExitLockOuts)
+            EXPECT_TRUE(holds(hero, lockOut)) << lockOut;
+    }
+    clearQueues();
+
+    // The second exit: island 2, the crossing raised and the guide off.
+    Testing::heardEvents().clear();
+    G::LevelLogicDefinitionRegistry::registerDefinition(Islands::kCrossingEar, &Islands::buildCrossingEar);
+    auto* ear = G::componentAs<G::CLevelLogic>(G::createComponent(mFlow.world().mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(ear, nullptr);
+    ear->start(nullptr, Islands::kCrossingEar);
+    enter(second, nullptr);
+    ASSERT_TRUE(Islands::queuedLeap(kettlejaw, at));
+    EXPECT_NEAR(at.x, 10.0f, 1e-4f) << "Jexamunde's island-2 spot";
+    EXPECT_NEAR(at.z, 2.0f, 1e-4f);
+    EXPECT_EQ(mFlow.levelInt(Z::kGuideActive, -1), 0);
+    EXPECT_EQ(Islands::crossings(), 1u);
+    clearQueues();
+    endExitBuffs();
+    enter(second, nullptr);
+    EXPECT_TRUE(Islands::queuedLeap(jexamunde, at)) << "a second crossing leaps again";
+    EXPECT_EQ(Islands::crossings(), 1u) << "but is not raised again";
+    clearQueues();
+    ear->destroy(0);
+
+    // The first exit now leads straight to island 2, without the camera.
+    endExitBuffs();
+    for (CActor* hero : mHeroes) {
+        G::CancelBuffParams cancel;
+        cancel.mBuff = hashFnv1a("Buff_Boss_Camera_Mid");
+        cancel.mMode = 1;
+        cancel.cancelOn(hero, false, 0);
+    }
+    enter(first, nullptr);
+    ASSERT_TRUE(Islands::queuedLeap(jexamunde, at));
+    EXPECT_NEAR(at.z, 2.0f, 1e-4f);
+    EXPECT_FALSE(holds(jexamunde, "Buff_Boss_Camera_Mid"));
+}
+
+TEST_F(ZorvaIslandsTest, ALateHeroLeapsAfterItsDelayOnlyInTheBossRoomsStatesTwoAndThree)
+{
+    namespace Z = ZorvaEncounter;
+    struct Case {
+        int32_t mRoomType;
+        int32_t mRoomState;
+        bool mbLeaps;
+    };
+    const Case cases[] = {{6, 2, true}, {6, 3, true}, {6, 1, false}, {6, 4, false}, {3, 2, false}};
+    G::WeakHandle second = mFlow.instantiate("Zorva_Island2_Exit");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mRoomType) + " " + std::to_string(c.mRoomState));
+        mFlow.at({Testing::RogueFlowWorld::room(1, c.mRoomType)}, 0);
+        mFlow.world().setLevelInt(kRogueVar_RoomState, c.mRoomState);
+        CActor* hero = addHero("Buff_Praxton_LifetimeBuff");
+        ASSERT_NE(second.resolve(), nullptr);
+        Kiv::Base::gGameEventBus.publish(G::kEventOnHeroReady, hero);
+        // When the leap is queued.
+        float queuedAt = -1.0f;
+        Vector3 at;
+        for (float t = 0.0f; t < 3.0f && queuedAt < 0.0f; t += 0.05f) {
+            mFlow.frame(0.05f);
+            if (Islands::queuedLeap(hero, at))
+                queuedAt = t + 0.05f;
+        }
+        EXPECT_EQ(queuedAt >= 0.0f, c.mbLeaps);
+        if (c.mbLeaps) {
+            EXPECT_NEAR(queuedAt, 2.4f, 0.08f);
+            EXPECT_NEAR(at.x, 13.0f, 1e-4f);
+            EXPECT_NEAR(at.z, 2.0f, 1e-4f);
+        }
+        clearQueues();
+    }
+}
+
+TEST(ZorvaLandings, WithoutALevelOrAnExitBuffTheLandingIsTheOrigin)
+{
+    // Without a level there is no locator: the origin.
+    const Vector3 at = ZorvaEncounter::landingTarget(nullptr, 0x829ba11c);
+    EXPECT_EQ(at.x, 0.0f);
+    EXPECT_EQ(at.z, 0.0f);
+}
+
+// ---- the two-boss room's sections ----------------------------------------------
+
+namespace SectionEars {
+
+namespace S = TandWEncounter::Sections;
+
+void buildEar(G::CLevelLogic* logic)
+{
+    Testing::buildEventListener(logic, {S::kSectionEntered, S::kFinalSectionEntered, TandWEncounter::kStartPhaseTwo});
+}
+constexpr uint32_t kEar = 0x5e3a0030;
+
+size_t heard(uint32_t event)
+{
+    size_t count = 0;
+    for (uint32_t e : Testing::heardEvents())
+        count += e == event ? 1 : 0;
+    return count;
+}
+
+} // namespace SectionEars
+
+class TandWSectionsTest : public ElectricWallsTest {
+protected:
+    void SetUp() override
+    {
+        ElectricWallsTest::SetUp();
+        G::getArchetypeRegistry()->registerFactory(Archetype::kAIActor, &spawnPlain);
+        G::getArchetypeRegistry()->registerFactory(Archetype::kTriggerActor, &spawnPlain);
+        Testing::heardEvents().clear();
+        G::LevelLogicDefinitionRegistry::registerDefinition(SectionEars::kEar, &SectionEars::buildEar);
+        mpEar = G::componentAs<G::CLevelLogic>(G::createComponent(mFlow.world().mpLevel, G::CLevelLogic::sTypeIndex));
+        ASSERT_NE(mpEar, nullptr);
+        mpEar->start(nullptr, SectionEars::kEar);
+        for (CActor** actor : {&mpHero, &mpAdd}) {
+            *actor = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+            ASSERT_NE(*actor, nullptr);
+            G::createComponent(*actor, G::CBuffSet::sTypeIndex);
+        }
+        G::changeWorldFlags(mpHero, 1, true); // the hero flag
+    }
+    void TearDown() override
+    {
+        for (CActor* actor : {mpHero, mpAdd})
+            if (actor)
+                actor->destroy(0);
+        if (mpEar)
+            mpEar->destroy(0);
+        ElectricWallsTest::TearDown();
+    }
+    void enter(G::WeakHandle& volume, CActor* actor)
+    {
+        auto* logic = G::componentAs<G::CLevelLogic>(volume.resolve());
+        ASSERT_NE(logic, nullptr);
+        G::LevelEventArgs arguments;
+        arguments.mActorA.set(actor);
+        logic->fire(G::CLevelLogicTriggerVolume::kOnTriggerVolumeEnter, &arguments);
+        mFlow.frame(0.05f);
+    }
+
+    G::CLevelLogic* mpEar = nullptr;
+    CActor* mpHero = nullptr;
+    CActor* mpAdd = nullptr;
+};
+
+TEST_F(TandWSectionsTest, AnEntryActsOnceAtTheFirstHeroAndANonHeroLeavesItArmed)
+{
+    namespace S = TandWEncounter::Sections;
+    struct Case {
+        const char* mpEntry;
+        uint32_t mEvent;
+    };
+    const Case cases[] = {{"Boss_Bounds_Gauntlet_Entry_1", TandWEncounter::kStartPhaseTwo},
+                          {"Boss_Bounds_Gauntlet_Entry_2", S::kSectionEntered},
+                          {"Boss_Bounds_LastRoom_Entry_1", S::kFinalSectionEntered}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpEntry);
+        Testing::heardEvents().clear();
+        G::WeakHandle entry = mFlow.instantiate(c.mpEntry);
+        mFlow.frame(0.05f);
+        enter(entry, mpAdd);
+        enter(entry, nullptr);
+        EXPECT_EQ(SectionEars::heard(c.mEvent), 0u) << "no hero, nothing";
+        enter(entry, mpHero);
+        EXPECT_EQ(SectionEars::heard(c.mEvent), 1u);
+        enter(entry, mpHero);
+        EXPECT_EQ(SectionEars::heard(c.mEvent), 1u) << "acts once";
+        if (auto* logic = entry.resolve())
+            logic->destroy(0);
+    }
+    // The first entry started the normal walls' sequencer (not hard mode).
+    mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
+    mFlow.frame(0.05f);
+}
+
+TEST_F(TandWSectionsTest, TheLastRoomWithoutBossesStillSwapsTheShieldGenerators)
+{
+    placeGroupMember("Test_Phase3ShieldA", "Boss_NibbotShield_Phase3", -4.0f, 20.0f);
+    placeGroupMember("Test_Phase3ShieldB", "Boss_NibbotShield_Phase3", 4.0f, 20.0f);
+    G::WeakHandle entry = mFlow.instantiate("Boss_Bounds_LastRoom_Entry_1");
+    mFlow.frame(0.05f);
+    enter(entry, mpHero);
+    EXPECT_EQ(RoomFlows::countOf(TandWEncounter::kShieldIndestructible), 2u);
+    EXPECT_EQ(SectionEars::heard(TandWEncounter::Sections::kSectionEntered), 1u);
+    if (auto* logic = entry.resolve())
+        logic->destroy(0);
+}
+
+TEST_F(TandWSectionsTest, TheGauntletSpawnsUpToItsTotalAndCompletesOnItsKills)
+{
+    namespace S = TandWEncounter::Sections;
+    struct Case {
+        int32_t mTotal;
+        size_t mSpawned;
+    };
+    const Case cases[] = {{0, 0}, {2, 2}};
+    const uint32_t group = RoomNames::currentRoomClearingHash();
+    placeLocator("Test_GauntletSpawn", 0.0f, 12.0f);
+    if (G::CLocatorSet* locators = G::CLevel::findLive()->getLocatorSet())
+        locators->addAlias(hashFnv1a("Test_GauntletSpawn"), group);
+    placeLocator(S::kPortalBSpot, 0.0f, 30.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mTotal);
+        spawned().clear();
+        for (uint32_t key : {S::kGauntletCounter, S::kGauntletSpawned, S::kGauntletKilled})
+            mFlow.world().setLevelInt(key, 0);
+        mFlow.world().setLevelInt(S::kGauntletCounterLimit, 5);
+        mFlow.world().setLevelInt(S::kGauntletTotal, c.mTotal);
+        G::WeakHandle gauntlet = mFlow.instantiate("Boss_TandW_ArenaEvent");
+        run(1.0f + 4.5f * 3.0f + 0.1f);
+        EXPECT_EQ(RoomFlows::countOf("*Nibbots_Suppressor*"), c.mSpawned);
+        EXPECT_EQ(mFlow.levelInt(S::kGauntletSpawned, -1), int32_t(c.mSpawned));
+        for (size_t i = 0; i < c.mSpawned; ++i) {
+            EXPECT_NE(gauntlet.resolve(), nullptr);
+            G::LevelEventArgs arguments;
+            G::CLevelLogic::fireOnAll(S::kGauntletMonsterDied, &arguments);
+            mFlow.frame(0.05f);
+        }
+        EXPECT_EQ(mFlow.levelInt(S::kGauntletKilled, -1), int32_t(c.mSpawned)) << "each death counted once";
+        EXPECT_EQ(RoomFlows::countOf("*Boss_TandW_TeleportTriggerB*"), c.mTotal > 0 ? 1u : 0u);
+        EXPECT_EQ(gauntlet.resolve() == nullptr, c.mTotal > 0) << "completed, it ends";
+        if (auto* logic = gauntlet.resolve())
+            logic->destroy(0);
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        spawned().clear();
         mFlow.frame(0.05f);
     }
 }

@@ -383,12 +383,15 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "level", Kiv::Solvane::TandWEncounter::links());
+         addTable(lines, "buff", Kiv::Solvane::TandWEncounter::Sections::buffLinks());
          return lines;
      }},
     {"RogueBoss_Zorva",
      [] {
          std::vector<std::string> lines;
          addTable(lines, "level", Kiv::Solvane::ZorvaEncounter::links());
+         addTable(lines, "ability", Kiv::Solvane::ZorvaEncounter::islandLinks().mAbilities);
+         addTable(lines, "buff", Kiv::Solvane::ZorvaEncounter::islandLinks().mBuffs);
          return lines;
      }},
     {"ArenaFlow",

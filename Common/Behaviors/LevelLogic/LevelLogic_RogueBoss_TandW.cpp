@@ -324,34 +324,30 @@ void buildVictory(G::CLevelLogic* logic)
     appendAll(on(logic, kBothDefeated), steps);
 }
 
-// The room's sections, gauntlet and electric walls: linked under their
-// names, scripted later.
-void buildUnscripted(G::CLevelLogic*) {}
-
 std::array<G::DefinitionListNode, 23> gLinks{{
     {kName, &levelLogicThunk<&build>, nullptr},
-    {"Boss_Bounds_Gauntlet_Entry_1", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_Bounds_Gauntlet_Entry_2", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_Bounds_LastRoom_Entry_1", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"GenericTandWSecondNibbotTriggerActor", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"GenericTandWThirdNibbotTriggerActor", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_TeleportTriggerA", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_TeleportTriggerB", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ArenaEvent", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripA", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripB", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripC", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripD", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripE", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripF", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripA_AfterDelay", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripB_AfterDelay", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripC_AfterDelay", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripD_AfterDelay", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripE_AfterDelay", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_StripF_AfterDelay", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Boss_TandW_ElectricSlide_HardMode", &levelLogicThunk<&buildUnscripted>, nullptr},
+    {"Boss_Bounds_Gauntlet_Entry_1", &levelLogicThunk<&Sections::buildGauntletEntry1>, nullptr},
+    {"Boss_Bounds_Gauntlet_Entry_2", &levelLogicThunk<&Sections::buildGauntletEntry2>, nullptr},
+    {"Boss_Bounds_LastRoom_Entry_1", &levelLogicThunk<&Sections::buildLastRoomEntry>, nullptr},
+    {"GenericTandWSecondNibbotTriggerActor", &levelLogicThunk<&Sections::buildSecondShieldTrigger>, nullptr},
+    {"GenericTandWThirdNibbotTriggerActor", &levelLogicThunk<&Sections::buildThirdShieldTrigger>, nullptr},
+    {"Boss_TandW_TeleportTriggerA", &levelLogicThunk<&Sections::buildTeleportA>, nullptr},
+    {"Boss_TandW_TeleportTriggerB", &levelLogicThunk<&Sections::buildTeleportB>, nullptr},
+    {"Boss_TandW_ArenaEvent", &levelLogicThunk<&Sections::buildGauntlet>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripA", &levelLogicThunk<&ElectricWalls::buildStripOf<0>>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripB", &levelLogicThunk<&ElectricWalls::buildStripOf<1>>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripC", &levelLogicThunk<&ElectricWalls::buildStripOf<2>>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripD", &levelLogicThunk<&ElectricWalls::buildStripOf<3>>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripE", &levelLogicThunk<&ElectricWalls::buildStripOf<4>>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripF", &levelLogicThunk<&ElectricWalls::buildStripOf<5>>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripA_AfterDelay", &levelLogicThunk<&ElectricWalls::buildStripOf<0>>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripB_AfterDelay", &levelLogicThunk<&ElectricWalls::buildStripOf<1>>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripC_AfterDelay", &levelLogicThunk<&ElectricWalls::buildStripOf<2>>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripD_AfterDelay", &levelLogicThunk<&ElectricWalls::buildStripOf<3>>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripE_AfterDelay", &levelLogicThunk<&ElectricWalls::buildStripOf<4>>, nullptr},
+    {"Boss_TandW_ElectricSlide_StripF_AfterDelay", &levelLogicThunk<&ElectricWalls::buildStripOf<5>>, nullptr},
+    {"Boss_TandW_ElectricSlide", &levelLogicThunk<&ElectricWalls::buildSequencer>, nullptr},
+    {"Boss_TandW_ElectricSlide_HardMode", &levelLogicThunk<&ElectricWalls::buildHardModeSequencer>, nullptr},
 }};
 
 struct UnitLinker {

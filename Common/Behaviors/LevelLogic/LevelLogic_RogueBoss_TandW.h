@@ -10,6 +10,7 @@
 // the opening of the exit portal. The room's sections, gauntlet and walls
 // are level logics of their own, linked here and built later.
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/World/Definitions.h"
 
 #include <cstdint>
 #include <span>
@@ -131,3 +132,97 @@ void build(Kiv::Gameplay::CLevelLogic* logic);
 std::span<const Kiv::Gameplay::DefinitionListNode> links();
 
 } // namespace Kiv::Solvane::TandWEncounter
+
+// The room's sections: the entries of section 2 and of the last room (each
+// acting once, at the first hero), the two shield-generator dialogue
+// triggers, the teleporters into and out of the gauntlet and the gauntlet
+// itself, a timed stream of suppressors counted down to the second
+// teleporter. Only a hero entering a volume sets anything off.
+namespace Kiv::Solvane::TandWEncounter::Sections {
+
+constexpr uint32_t kEntryTriggered = 0xd8bcfea6;
+constexpr uint32_t kSectionEntered = 0x02ff512b;
+constexpr uint32_t kFinalSectionEntered = 0x03ff52be;
+constexpr uint32_t kLineElectricWalls = 0x500e43e0;
+constexpr uint32_t kLineLastRoom = 0xa241f012;
+constexpr uint32_t kLineSecondShield = 0x95da96cc;
+constexpr uint32_t kLineThirdShield = 0x96da985f;
+constexpr uint32_t kOilGroup = 0xecbc804c;
+constexpr uint32_t kChargeGroup = 0x4e1474f3;
+constexpr uint32_t kPortalBSpot = 0x4ee9e2cc;
+constexpr uint32_t kGauntletCounter = 0xa2d35e1d;
+constexpr uint32_t kGauntletCounterLimit = 0x77d317e1;
+constexpr uint32_t kGauntletSpawned = 0xc7722109;
+constexpr uint32_t kGauntletTotal = 0x5b912bcf;
+constexpr uint32_t kGauntletKilled = 0xe486f920;
+constexpr uint32_t kGauntletMonsterDied = 0x6ceeacc5;
+constexpr uint32_t kStartGauntlet = Kiv::Base::hashFnv1a("Boss_TandW_StartGauntlet");
+constexpr uint32_t kPhaseThreeAbility = 0xc55cab3b;
+constexpr uint32_t kSetPortalA = Kiv::Base::hashFnv1a("PortalA");
+constexpr uint32_t kSetPortalB = Kiv::Base::hashFnv1a("PortalB");
+constexpr float kGauntletInterval = 4.5f;
+constexpr const char* kMonsterTracker = "Buff_Gauntlet_MonsterTracker";
+
+void buildGauntletEntry1(Kiv::Gameplay::CLevelLogic* logic);
+void buildGauntletEntry2(Kiv::Gameplay::CLevelLogic* logic);
+void buildLastRoomEntry(Kiv::Gameplay::CLevelLogic* logic);
+void buildSecondShieldTrigger(Kiv::Gameplay::CLevelLogic* logic);
+void buildThirdShieldTrigger(Kiv::Gameplay::CLevelLogic* logic);
+void buildTeleportA(Kiv::Gameplay::CLevelLogic* logic);
+void buildTeleportB(Kiv::Gameplay::CLevelLogic* logic);
+void buildGauntlet(Kiv::Gameplay::CLevelLogic* logic);
+std::span<const Kiv::Gameplay::BuffDefinitionRecord> buffLinks();
+
+} // namespace Kiv::Solvane::TandWEncounter::Sections
+
+// The six electric walls of the room, A to F, and the two sequencers that
+// light them at random while the fight runs. A strip spawns effect actors
+// on its wall's centre locators (the wall, intangible, invulnerable and
+// without plaque) and on its segment locators, then stays idle; the
+// sequencers tick on a timer until "ElectricSlideStop" and start strips
+// under the level, so strips outlive them.
+namespace Kiv::Solvane::TandWEncounter::ElectricWalls {
+
+struct Wall {
+    const char* mpCentreGroup;
+    const char* mpSegmentGroup;
+};
+constexpr Wall kWalls[] = {
+    {"Streets_Boss_Room_WallA_CenterLocator", "Streets_Boss_Room_WallA_ElectricWall"},
+    {"Streets_Boss_Room_WallB_CenterLocator", "Streets_Boss_Room_WallB_ElectricWall"},
+    {"Streets_Boss_Room_WallC_CenterLocator", "Streets_Boss_Room_WallC_ElectricWall"},
+    {"Streets_Boss_Room_WallD_CenterLocator", "Streets_Boss_Room_WallD_ElectricWall"},
+    {"Streets_Boss_Room_WallE_CenterLocator", "Streets_Boss_Room_WallE_ElectricWall"},
+    {"Streets_Boss_Room_WallF_CenterLocator", "Streets_Boss_Room_WallF_ElectricWall"},
+};
+constexpr const char* kMiddleStrips[] = {"Boss_TandW_ElectricSlide_StripB", "Boss_TandW_ElectricSlide_StripC",
+                                         "Boss_TandW_ElectricSlide_StripD", "Boss_TandW_ElectricSlide_StripE"};
+constexpr const char* kOuterStrips[] = {"Boss_TandW_ElectricSlide_StripA_AfterDelay",
+                                        "Boss_TandW_ElectricSlide_StripF_AfterDelay"};
+constexpr const char* kWallBuff = "Buff_Boss_TW_HardMode_ElectricWall";
+constexpr const char* kSegmentBuff = "Buff_Boss_TW_HardMode_ElectricWall_Segment";
+constexpr uint32_t kInvulnerableTag = Kiv::Base::hashFnv1a("TandW_ElectricSlide_StripBase");
+constexpr float kInterval = 13.8f;
+constexpr float kHardModeInterval = 10.8f;
+constexpr float kFirstDelay = 1.0f;
+constexpr float kStripWait = 6.0f;
+constexpr uint32_t kNoOuterStrip = 2;
+
+// The middle strip of a draw (0 to 3, B to E), and the hard-mode outer
+// choice (0 A, 1 F, kNoOuterStrip none): the draw's pick of A or F moves
+// one on when it equals the middle index.
+uint32_t middlePick(int32_t draw);
+uint32_t outerPick(uint32_t middle, int32_t draw);
+
+// The strip of the wall (0 to 5); with `waitFirst` the list begins with a
+// 6 s delay.
+void buildStrip(Kiv::Gameplay::CLevelLogic* logic, uint32_t wall, bool waitFirst);
+template <uint32_t Wall>
+void buildStripOf(Kiv::Gameplay::CLevelLogic* logic)
+{
+    buildStrip(logic, Wall, false);
+}
+void buildSequencer(Kiv::Gameplay::CLevelLogic* logic);
+void buildHardModeSequencer(Kiv::Gameplay::CLevelLogic* logic);
+
+} // namespace Kiv::Solvane::TandWEncounter::ElectricWalls

@@ -360,13 +360,13 @@ void buildEnrageDone(G::CLevelLogic* logic)
     setList(on(logic, kEnrageCinematicDone), steps);
 }
 
-// The island exits and the adds: linked under their names, scripted later.
+// The adds: linked under their name, scripted later.
 void buildUnscripted(G::CLevelLogic*) {}
 
 std::array<G::DefinitionListNode, 4> gLinks{{
     {kName, &levelLogicThunk<&build>, nullptr},
-    {"Zorva_Island1_Exit", &levelLogicThunk<&buildUnscripted>, nullptr},
-    {"Zorva_Island2_Exit", &levelLogicThunk<&buildUnscripted>, nullptr},
+    {"Zorva_Island1_Exit", &levelLogicThunk<&buildIslandExit1>, nullptr},
+    {"Zorva_Island2_Exit", &levelLogicThunk<&buildIslandExit2>, nullptr},
     {"Rogue_EncounterBuilder_Zorva_SpawnAdds", &levelLogicThunk<&buildUnscripted>, nullptr},
 }};
 

@@ -10,11 +10,14 @@
 // opens the exit portal. The island exits and the adds are level logics
 // of their own, linked here and built later.
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/World/Definitions.h"
 
 #include <cstdint>
 #include <span>
 
 namespace Kiv::Gameplay {
+class CBuff;
 class CLevelLogic;
 struct DefinitionListNode;
 } // namespace Kiv::Gameplay
@@ -116,5 +119,44 @@ bool isFirstVictory();
 void build(Kiv::Gameplay::CLevelLogic* logic);
 // The unit's level logics, in link order.
 std::span<const Kiv::Gameplay::DefinitionListNode> links();
+
+// ---- the island exits and Orrisk ----------------------------------------------------
+// An actor entering an exit volume locks every hero out for 0.8 s and gives
+// each the exit buff, which leaps the bearer to its own landing spot on the
+// next island: the first exit to island 1 while the guide is active (with
+// the mid camera), else to island 2; the second to island 2, raising the
+// crossing once while the guide is active. The second exit also returns a
+// hero ready late in room state 2 or 3, and every hero at Zorva's death.
+constexpr const char* kIsland1ExitBuff = "Buff_Zorva_Island1_Exit";
+constexpr const char* kIsland2ExitBuff = "Buff_Zorva_Island2_Exit";
+constexpr const char* kLeapAbility = "Vonnel_CinematicLeap";
+constexpr int32_t kBossRoomType = 6;
+constexpr float kLockOutSeconds = 0.8f;
+constexpr float kLateReturnDelay = 2.4f;
+constexpr const char* kExitLockOuts[] = {"Buff_HideHeroIndicator",          "Buff_HidePlaque_Duration",
+                                         "Buff_PlayerFacing_DisableDash",    "Buff_PlayerFacing_DisableSpecial",
+                                         "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableTool"};
+// The heroes' lifetime buffs in the order the exit buffs test them, and
+// each one's landing locator on the two islands (Kettlejaw shares
+// UlveyDorsk's on island 1 and Jexamunde's on island 2).
+constexpr const char* kLifetimeBuffs[] = {"Buff_Jexamunde_LifetimeBuff",  "Buff_Zevrakin_LifetimeBuff",
+                                          "Buff_Yuskavarin_LifetimeBuff", "Buff_Praxton_LifetimeBuff",
+                                          "Buff_UlveyDorsk_LifetimeBuff", "Buff_Kettlejaw_LifetimeBuff"};
+constexpr uint32_t kIsland1Landings[] = {0x829ba11c, 0x6555ace8, 0xd726cdc6, 0xe43cdcb9, 0x11622816, 0x11622816};
+constexpr uint32_t kIsland2Landings[] = {0x2a984caf, 0x7b493265, 0x4354ad03, 0x90324366, 0xedb1f6d7, 0x2a984caf};
+
+// The landing locator's ground point; with the exit buff its x and z are
+// kept in the buff, and a missing locator answers what the buff kept (0
+// when nothing was).
+Kiv::Math::Vector3 landingTarget(Kiv::Gameplay::CBuff* exitBuff, uint32_t landing);
+// The current room-sequence entry is a boss room.
+bool isBossRoom();
+void buildIslandExit1(Kiv::Gameplay::CLevelLogic* logic);
+void buildIslandExit2(Kiv::Gameplay::CLevelLogic* logic);
+struct IslandLinks {
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
+    std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
+};
+IslandLinks islandLinks();
 
 } // namespace Kiv::Solvane::ZorvaEncounter

@@ -81,6 +81,10 @@ constexpr const char* kBiteSound = "event:/Combat/BOSSES/MireFang/Boss_MireFang_
 constexpr const char* kChargeShot = "Mirefang_Charge_SelfProjectile";
 constexpr const char* kChargeShotHard = "Mirefang_Charge_SelfProjectile_HardMode";
 constexpr const char* kChaseSuccess = "Mirefang_ChaseLunge_Success";
+constexpr const char* kGrowlPfx = "build://Effects/Characters/Enemies/MireFang/MireFang_Growl.pfx";
+constexpr const char* kRoarPrep = "event:/Combat/BOSSES/MireFang/Boss_MireFang_Roar_Prep";
+constexpr const char* kRoar = "event:/Combat/BOSSES/MireFang/Boss_MireFang_Roar";
+constexpr const char* kRoarLong = "event:/Combat/BOSSES/MireFang/Combat_MireFang_RoarLong_01";
 
 constexpr uint64_t kDamageFlags = 8192;
 constexpr uint32_t kQueueAbility = hashFnv1a("AB_QueueAbility");
@@ -189,6 +193,26 @@ void hardModeLists(G::Timeline& list, G::TimelineElementList hard, G::TimelineEl
     G::Timeline otherwise;
     behaviorList(otherwise, std::move(normal));
     Steps::branch(list, FunctionCondition::create(&MirefangConditions::hardMode), then, otherwise);
+}
+
+// An AB_If on hard mode raising one level event or the other.
+void hardModeEvent(G::Timeline& list, uint32_t hard, uint32_t normal)
+{
+    G::Timeline then;
+    Steps::levelEvent(then, hard);
+    G::Timeline otherwise;
+    Steps::levelEvent(otherwise, normal);
+    Steps::branch(list, FunctionCondition::create(&MirefangConditions::hardMode), then, otherwise);
+}
+
+// The growl's effect at the boss, as the record has it (radius 1, 1 s).
+void growlEffect(G::Timeline& list)
+{
+    G::PfxParams growl;
+    growl.setPath(kGrowlPfx);
+    growl.setRadius(1.0f);
+    growl.setDuration(1.0f);
+    Steps::playPfx(list, growl);
 }
 
 WarningIndicatorDef baseShape(float seconds)
@@ -342,12 +366,12 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {kChaseSuccess, &abilityThunk<&buildChaseLungeSuccess>, nullptr},
     {"Mirefang_Whirlwind", &abilityThunk<&buildNothing>, nullptr},
     {"Mirefang_Bite", &abilityThunk<&buildNothing>, nullptr},
-    {"Mirefang_Growl", &abilityThunk<&buildNothing>, nullptr},
-    {"Mirefang_Enrage", &abilityThunk<&buildNothing>, nullptr},
+    {"Mirefang_Growl", &abilityThunk<&buildGrowl>, nullptr},
+    {"Mirefang_Enrage", &abilityThunk<&buildEnrage>, nullptr},
     {"Mirefang_Pummel", &abilityThunk<&buildNothing>, nullptr},
     {"Mirefang_FootSlam", &abilityThunk<&buildNothing>, nullptr},
-    {"Mirefang_DiveIntoWater", &abilityThunk<&buildNothing>, nullptr},
-    {"Mirefang_DiveOutOfWater", &abilityThunk<&buildNothing>, nullptr},
+    {"Mirefang_DiveIntoWater", &abilityThunk<&buildDiveIntoWater>, nullptr},
+    {"Mirefang_DiveOutOfWater", &abilityThunk<&buildDiveOutOfWater>, nullptr},
     {"Mirefang_Ambush_Setup", &abilityThunk<&buildNothing>, nullptr},
     {"Mirefang_Ambush", &abilityThunk<&buildNothing>, nullptr},
     {"Mire_Ambush_ClearStateBuffs", &abilityThunk<&buildNothing>, nullptr},
@@ -374,14 +398,14 @@ G::BuffDefinitionRecord gBuffs[] = {
     {kStatSetter, &buffThunk<&buildStatSetter>, nullptr},
     {kHitReactionBuff, &buffThunk<&buildHitReactionBuff>, nullptr},
     {kPersistent, &buffThunk<&buildPersistent>, nullptr},
-    // The waves, dive markers and ambush: built later.
-    {"Buff_Wave_Common", &markerBuffThunk, nullptr},
-    {"Buff_Wave_Hard", &markerBuffThunk, nullptr},
-    {"Buff_AmbushWarning_Common", &markerBuffThunk, nullptr},
-    {"Buff_AmbushWarning_Hard", &markerBuffThunk, nullptr},
-    {"Buff_DivePreview", &markerBuffThunk, nullptr},
-    {"Buff_MirefangMarker_DiveIn", &markerBuffThunk, nullptr},
-    {"Buff_MirefangMarker_DiveOut", &markerBuffThunk, nullptr},
+    {"Buff_Wave_Common", &buffThunk<&buildWave>, nullptr},
+    {"Buff_Wave_Hard", &buffThunk<&buildWave>, nullptr},
+    {"Buff_AmbushWarning_Common", &buffThunk<&buildAmbushWarning>, nullptr},
+    {"Buff_AmbushWarning_Hard", &buffThunk<&buildAmbushWarning>, nullptr},
+    {"Buff_DivePreview", &buffThunk<&buildDivePreview>, nullptr},
+    {"Buff_MirefangMarker_DiveIn", &buffThunk<&buildDiveInMarker>, nullptr},
+    {"Buff_MirefangMarker_DiveOut", &buffThunk<&buildDiveOutMarker>, nullptr},
+    // The ambush's state markers and pierce: built later.
     {"Buff_WavePierce", &markerBuffThunk, nullptr},
     {"Mirefang_Ambush_EndedInWater", &markerBuffThunk, nullptr},
     {"Mirefang_Ambush_EndedInCollision", &markerBuffThunk, nullptr},
@@ -714,6 +738,66 @@ void buildChaseLungeSuccess(G::CAbility* ability)
     Steps::add(list, K::kClearSelection, nullptr);
     tempoWait(list, 1.4f);
     Steps::add(list, K::kClearSelection, nullptr);
+    closing(list);
+}
+
+// ---- the growl and the enrage ------------------------------------------------------
+
+void buildGrowl(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    Steps::cancelBuff(list, hashFnv1a("Buff_HideMesh"));
+    for (uint32_t roar = 0; roar < kGrowlRoars; ++roar) {
+        Steps::playAnimation(list, hashFnv1a("growl"));
+        growlEffect(list);
+        Steps::sound3D(list, kRoarPrep);
+        Steps::wait(list, 0.6f);
+        Steps::sound3D(list, kRoar);
+        const G::ShakeCameraParams rumble = shake(3);
+        Steps::add(list, K::kShakeCamera, &rumble);
+        hardModeEvent(list, kGrowlWavesHard, kGrowlWavesCommon);
+        if (roar + 1 == kGrowlRoars)
+            Steps::sound3D(list, kRoar);
+        Steps::wait(list, 1.4f);
+    }
+    Steps::wait(list, 0.1f);
+    closing(list);
+}
+
+void buildEnrage(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    Steps::cancelBuff(list, hashFnv1a("Buff_HideMesh"));
+    Steps::applyBuff(list, "Buff_Boss_Mirefang_Enrage");
+    Steps::playAnimation(list, hashFnv1a("enrage"));
+    growlEffect(list);
+    Steps::sound3D(list, kRoarPrep);
+    Steps::wait(list, 1.2f);
+    const G::ShakeCameraParams rumble = shake(3);
+    Steps::add(list, K::kShakeCamera, &rumble);
+    Steps::sound3D(list, kRoarLong);
+    Steps::applyBuff(list, "Buff_Boss_Mirefang_EnrageModifiers");
+    Steps::levelEvent(list, kEnraged);
+    Steps::wait(list, 1.4f);
+    Steps::add(list, K::kShakeCamera, &rumble);
+    {
+        G::Timeline waves;
+        Steps::levelEvent(waves, kAutoWavesDanceDanceEvolution);
+        G::Timeline common;
+        Steps::levelEvent(common, kAutoWavesCommon);
+        G::Timeline otherwise;
+        Steps::branch(otherwise, FunctionCondition::create(&MirefangConditions::wavesVariant), waves, common);
+        G::Timeline hard;
+        Steps::levelEvent(hard, kAutoWavesHard);
+        Steps::branch(list, FunctionCondition::create(&MirefangConditions::hardMode), hard, otherwise);
+    }
+    Steps::wait(list, 1.7f);
     closing(list);
 }
 

@@ -3,10 +3,10 @@
 // markers his tree and encounter test, the post-boss boosts, the persistent
 // boss set with the rat-kill reporting and the multi-kill counter, the hit
 // reaction) and his frame and straight attacks (spawn, death, hit shake,
-// the charge with its self projectile, the chase lunge and its bite). The
-// unit links every definition of the boss at start-up, in its table order;
-// the whirlwind, bite, waves, growl, pummel, dives and ambush are linked
-// with builders that build nothing yet.
+// the charge with its self projectile, the chase lunge and its bite), his
+// growl and his enrage. The unit links every definition of the boss at
+// start-up, in its table order; the whirlwind, bite, waves, pummel, dives
+// and ambush are linked with builders that build nothing yet.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -43,6 +43,15 @@ constexpr uint32_t kRatMultiKillPenta = 0x95bf23df;
 constexpr uint32_t kRatMultiKillDeca = 0x447dddbe;
 constexpr uint32_t kDeathEvent = 0x28f17d17;       // "MirefangDeathEvent"
 constexpr uint32_t kChaseLungeStarted = 0xa800c6ea;
+// The growl's roars call three waves each; the enrage starts the
+// encounter's automatic waves of one kind.
+constexpr uint32_t kGrowlWavesCommon = 0x6d2e09a1;
+constexpr uint32_t kGrowlWavesHard = 0x0fb8f2e5;
+constexpr uint32_t kEnraged = 0x7bfea78b;
+constexpr uint32_t kAutoWavesHard = 0xda0017fa;
+constexpr uint32_t kAutoWavesDanceDanceEvolution = 0xe1ddf380;
+constexpr uint32_t kAutoWavesCommon = 0x97e36db6;
+constexpr uint32_t kGrowlRoars = 3;
 // The rat kinds of the dead actor's design record.
 constexpr uint32_t kSmallRat = 186;
 constexpr uint32_t kLargeRat = 185;
@@ -72,9 +81,58 @@ void buildHitReaction(Kiv::Gameplay::CAbility* ability);
 void buildCharge(Kiv::Gameplay::CAbility* ability);
 void buildChaseLunge(Kiv::Gameplay::CAbility* ability);
 void buildChaseLungeSuccess(Kiv::Gameplay::CAbility* ability);
+// Three roars 2 s apart, each raising the growl's hard or common waves
+// event 0.6 s in; the enrage's buffs, its event and one automatic-waves
+// event (hard mode before the waves variant before the common).
+void buildGrowl(Kiv::Gameplay::CAbility* ability);
+void buildEnrage(Kiv::Gameplay::CAbility* ability);
 // The charge's hit volume: 15 damage and radius 2.2, or 30 and 2.6.
 void buildChargeShot(Kiv::Gameplay::CShot* shot, void* presentation);
 void buildChargeShotHardMode(Kiv::Gameplay::CShot* shot, void* presentation);
+
+// The wave launchers and ambush warnings: the lead time T is the
+// application's first float, the lane's orientation the level variable of
+// the kind (waves or ambush), both read when the buff is built. The line
+// warning lasts S - 0.1 (S = T + 1.4 for waves, T for warnings), a wave
+// fires its shot along the bearer's facing at T, and the bearer goes at
+// S + 2.0. The dive preview and the markers show their effect and remove
+// their bearer after 4.5 and 5.0 s.
+constexpr const char* kWaveShotEastWest = "Mirefang_Ambush_Wave_EastWest";
+constexpr const char* kWaveShotNorthSouth = "Mirefang_Ambush_Wave_NorthSouth";
+constexpr float kWaveSpanExtra = 1.4f;
+constexpr float kEastWestLength = 32.0f;
+constexpr float kNorthSouthLength = 28.0f;
+constexpr float kWaveWidth = 2.0f;
+constexpr float kWarningWidth = 2.5f;
+constexpr int32_t kLineStyle = 20;
+constexpr float kPreviewSeconds = 4.5f;
+constexpr float kMarkerSeconds = 5.0f;
+struct WaveShape {
+    float mSpan = 0.0f;
+    float mLength = 0.0f;
+    float mWidth = 0.0f;
+    float mWarning = 0.0f;
+    float mBearerGone = 0.0f;
+};
+WaveShape waveShape(float leadTime, bool wave, bool eastWest);
+void buildWaveBody(Kiv::Gameplay::CBuff* buff, bool wave);
+void buildWave(Kiv::Gameplay::CBuff* buff);
+void buildAmbushWarning(Kiv::Gameplay::CBuff* buff);
+void buildDivePreview(Kiv::Gameplay::CBuff* buff);
+void buildDiveInMarker(Kiv::Gameplay::CBuff* buff);
+void buildDiveOutMarker(Kiv::Gameplay::CBuff* buff);
+
+// The dives: into the water at the "ch1BossRoom_Out" locator nearest the
+// boss (hidden 1.1 s in, untouchable for 10 s), out of it at a random one
+// with a dash to the "ch1BossRoom_In" locator nearest the surfacing point.
+constexpr const char* kWaterEdges = "ch1BossRoom_Out";
+constexpr const char* kLandings = "ch1BossRoom_In";
+constexpr const char* kDiveInMarker = "*Marker_Mirefang_DiveIn*";
+constexpr const char* kDiveOutMarker = "*Marker_Mirefang_DiveOut*";
+constexpr uint32_t kMarkerArchetype = 0x4e71799a;
+constexpr float kSubmergedSeconds = 10.0f;
+void buildDiveIntoWater(Kiv::Gameplay::CAbility* ability);
+void buildDiveOutOfWater(Kiv::Gameplay::CAbility* ability);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
@@ -98,6 +156,14 @@ namespace MirefangValues {
 // One unit ahead of the boss along its facing.
 void pointAhead(const Kiv::Gameplay::BlockContextRef& context, Kiv::Gameplay::CActor* actor,
                 Kiv::Math::Vector3& out);
+// The water's edges and landings of the level: the edge nearest the boss, a
+// random edge, the landing nearest the boss and the ground direction to it
+// ((1, 0) when closer than 0.01); false, leaving the point, without the
+// level or the group.
+bool nearestEdge(Kiv::Gameplay::TimelineContext& context, Kiv::Math::Vector3& out);
+bool randomEdge(Kiv::Gameplay::TimelineContext& context, Kiv::Math::Vector3& out);
+bool landingPoint(Kiv::Gameplay::TimelineContext& context, Kiv::Math::Vector3& out);
+Kiv::Math::Vector2 landingDirection(Kiv::Gameplay::TimelineContext& context);
 // The first selected actor's position; without a selection 3 ahead.
 Kiv::Math::Vector3 chaseTargetPoint(Kiv::Gameplay::TimelineContext& context);
 } // namespace MirefangValues

@@ -264,12 +264,12 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Ruzz_Death", &abilityThunk<&Ruzz::buildDeath>, nullptr},
     {"Ruzz_Rotate", &abilityThunk<&Ruzz::buildRotate>, nullptr},
     {"Ruzz_Hit_Reaction", &abilityThunk<&Ruzz::buildHitReaction>, nullptr},
-    // The saw attacks, the mortar, the leaps and the croaks: built later.
-    {"Ruzz_Basic_1", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_Basic_2", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_SawRun", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_Attack4", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_Attack4_NoHop", &abilityThunk<&buildNothing>, nullptr},
+    {"Ruzz_Basic_1", &abilityThunk<&Ruzz::buildBasic1>, nullptr},
+    {"Ruzz_Basic_2", &abilityThunk<&Ruzz::buildBasic2>, nullptr},
+    {"Ruzz_SawRun", &abilityThunk<&Ruzz::buildSawRun>, nullptr},
+    {"Ruzz_Attack4", &abilityThunk<&Ruzz::buildAttack4>, nullptr},
+    {"Ruzz_Attack4_NoHop", &abilityThunk<&Ruzz::buildAttack4NoHop>, nullptr},
+    // The mortar, the leaps and the croaks: built later.
     {"Ruzz_Mortar", &abilityThunk<&buildNothing>, nullptr},
     {"Ruzz_Leap_Max4", &abilityThunk<&buildNothing>, nullptr},
     {"Ruzz_Leap_Max4_Random", &abilityThunk<&buildNothing>, nullptr},
@@ -286,7 +286,7 @@ static_assert(std::size(gAbilities) == 20);
 void buildNoShot(G::CShot*, void*) {}
 
 G::ShotDefinitionRecord gShots[] = {
-    {"Ruzz_Attack1_SelfProjectile", &shotThunk<&buildNoShot>, nullptr},
+    {Ruzz::kLungeShot, &shotThunk<&Ruzz::buildLungeShot>, nullptr},
     {"Ruzz_Mortar_Shot", &shotThunk<&buildNoShot>, nullptr},
 };
 

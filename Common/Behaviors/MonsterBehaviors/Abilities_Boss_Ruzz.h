@@ -19,7 +19,10 @@
 #include <span>
 
 namespace Kiv::Gameplay {
+class ActorQuery;
+class BlockContextRef;
 class CAbility;
+class CShot;
 class TimelineContext;
 } // namespace Kiv::Gameplay
 
@@ -56,7 +59,16 @@ bool targetBehind(Kiv::Gameplay::TimelineContext& context);
 Kiv::Gameplay::ValueWord turnRate(Kiv::Gameplay::TimelineContext& context);
 Kiv::Gameplay::ValueWord rotateAnimation(Kiv::Gameplay::TimelineContext& context);
 bool hasTeleportOutBuff(Kiv::Gameplay::TimelineContext& context);
+// The ability has a target (its actor, else its target point) lying within
+// 2.0 of the boss or more than 120 degrees off his facing.
+bool closeOrBehind(Kiv::Gameplay::TimelineContext& context);
 } // namespace RuzzConditions
+
+namespace RuzzQueries {
+// The boss's enemies (not his team, not himself) whose centres lie within
+// 2.0 of the point 2.0 ahead of him along his facing.
+void enemiesAhead(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+} // namespace RuzzQueries
 
 namespace Ruzz {
 
@@ -81,6 +93,44 @@ constexpr uint32_t kVariantCStarted = 0x3f79669c;
 constexpr float kRotateThreshold = 70.0f;
 constexpr float kTurnTime = 0.3f;
 constexpr float kHoldTime = 0.1f;
+
+// The level events of the saw attacks, raised at their starts and ends.
+constexpr uint32_t kBasic1Started = 0x05e0d596;
+constexpr uint32_t kBasic1Finished = 0xd0447f33;
+constexpr uint32_t kBasic2Started = 0xe8901d03;
+constexpr uint32_t kBasic2Finished = 0x6dedf7f6;
+constexpr uint32_t kSawRunStarted = 0x931007ff;
+constexpr uint32_t kSawRunFinished = 0x916ab0ca;
+constexpr uint32_t kAttack4Started = 0x2b2b3b71;
+constexpr uint32_t kAttack4Finished = 0xc5629a70;
+constexpr const char* kLungeShot = "Ruzz_Attack1_SelfProjectile";
+constexpr float kLungeFirstDash = 7.0f;
+constexpr float kLungeSecondDash = 3.0f;
+constexpr uint32_t kSawRunSteps = 26;
+constexpr float kSawRunDamage = 2.31f;
+constexpr uint32_t kChaseSteps = 20;
+constexpr float kCloseRange = 2.0f;
+constexpr float kChaseGiveUpAngle = 120.0f;
+constexpr float kAheadDistance = 2.0f;
+constexpr float kAheadRadius = 2.0f;
+constexpr uint32_t kSpinSectors = 4;
+constexpr float kSpinArc = 540.0f;
+constexpr float kSpinTime = 0.4f;
+
+// The closing tail of his attacks: a wait of seconds times the attack
+// tempo, "Ruzz_Rotate" queued at the target when it lies 70 degrees or
+// more off his facing, then abilities and movement released.
+void appendClosingTail(Kiv::Gameplay::Timeline& list, float seconds);
+// The rotate check alone.
+void appendRotateCheck(Kiv::Gameplay::Timeline& list);
+
+// The saw attacks and the lunge's body shot.
+void buildBasic1(Kiv::Gameplay::CAbility* ability);
+void buildBasic2(Kiv::Gameplay::CAbility* ability);
+void buildSawRun(Kiv::Gameplay::CAbility* ability);
+void buildAttack4(Kiv::Gameplay::CAbility* ability);
+void buildAttack4NoHop(Kiv::Gameplay::CAbility* ability);
+void buildLungeShot(Kiv::Gameplay::CShot* shot, void* presentation);
 
 // The rotate animation for an angle (degrees) on a side.
 uint32_t rotateAnimationFor(float angle, bool left);

@@ -1,0 +1,196 @@
+// Mirefang's dives: into the water at the nearest water's edge, hidden and
+// untouchable for 10 s, and out of it at a random edge with a dash onto the
+// arena floor.
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Abilities/TeleportParams.h"
+#include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+#include <cmath>
+
+namespace Kiv::Solvane {
+
+namespace G = Kiv::Gameplay;
+using Kiv::Base::hashFnv1a;
+using Kiv::Math::Vector3;
+namespace K = AttackStep;
+
+namespace {
+
+constexpr uint32_t kTeleportKind = 0xdfb080a8; // "AB_Teleport"
+constexpr uint32_t kDiveInAnimation = 0xf4523b67;
+constexpr uint32_t kDiveOutAnimation = 0x37dd874c;
+constexpr const char* kDiveInSound = "event:/Combat/BOSSES/MireFang/Boss_MireFang_DiveIn";
+constexpr const char* kDiveOutSound = "event:/Combat/BOSSES/MireFang/Boss_MireFang_DiveOut";
+
+const G::CLocatorSet* levelLocators()
+{
+    G::CLevel* level = G::CLevel::findLive();
+    return level ? level->getLocatorSet() : nullptr;
+}
+
+Vector3 ownerPosition(G::TimelineContext& context)
+{
+    G::CActor* boss = context.getOwnerActor();
+    return boss ? boss->getPosition() : Vector3::kZero;
+}
+
+void nearestEdgeTo(G::BlockContextRef context, G::CActor*, Vector3& out)
+{
+    if (G::TimelineContext* ability = context.ability())
+        MirefangValues::nearestEdge(*ability, out);
+}
+
+void landingTo(G::BlockContextRef context, G::CActor*, Vector3& out)
+{
+    if (G::TimelineContext* ability = context.ability())
+        MirefangValues::landingPoint(*ability, out);
+}
+
+Vector3 nearestEdgePoint(G::TimelineContext& context)
+{
+    Vector3 out = ownerPosition(context);
+    MirefangValues::nearestEdge(context, out);
+    return out;
+}
+
+void randomEdgeFlat(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
+{
+    Vector3 at = ownerPosition(context);
+    MirefangValues::randomEdge(context, at);
+    if (out)
+        *out = {at.x, at.z};
+}
+
+void landingHeading(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
+{
+    if (out)
+        *out = MirefangValues::landingDirection(context);
+}
+
+void spawnMarker(G::Timeline& list, const char* marker)
+{
+    G::AbilitySpawnActorParams spawn;
+    spawn.setActor(Mirefang::kMarkerArchetype, marker);
+    spawn.inheritTeam();
+    G::TypedVec3 at;
+    at.setCallback(&nearestEdgePoint);
+    spawn.setPosition(at);
+    Steps::add(list, hashFnv1a("AB_SpawnActor"), &spawn);
+}
+
+void dashTo(G::Timeline& list, G::DashParams::DestinationFn point, float seconds)
+{
+    G::DashParams dash;
+    dash.setDestinationCallback(point, 0.0f, false);
+    dash.setDuration(seconds);
+    dash.setIgnoreNavigation(true);
+    Steps::add(list, K::kDash, &dash);
+}
+
+} // namespace
+
+namespace MirefangValues {
+
+bool nearestEdge(G::TimelineContext& context, Vector3& out)
+{
+    const G::CLocatorSet* locators = levelLocators();
+    return locators &&
+           locators->getNearestPositionByAlias(hashFnv1a(Mirefang::kWaterEdges), ownerPosition(context), out, false);
+}
+
+bool randomEdge(G::TimelineContext&, Vector3& out)
+{
+    const G::CLocatorSet* locators = levelLocators();
+    return locators && locators->getRandomPositionByAlias(hashFnv1a(Mirefang::kWaterEdges), out, false);
+}
+
+bool landingPoint(G::TimelineContext& context, Vector3& out)
+{
+    const G::CLocatorSet* locators = levelLocators();
+    return locators &&
+           locators->getNearestPositionByAlias(hashFnv1a(Mirefang::kLandings), ownerPosition(context), out, false);
+}
+
+Kiv::Math::Vector2 landingDirection(G::TimelineContext& context)
+{
+    const Vector3 from = ownerPosition(context);
+    Vector3 to = from;
+    landingPoint(context, to);
+    const float dx = to.x - from.x;
+    const float dz = to.z - from.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length < 0.01f)
+        return {1.0f, 0.0f};
+    return {dx / length, dz / length};
+}
+
+} // namespace MirefangValues
+
+namespace Mirefang {
+
+void buildDiveIntoWater(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockBoth(list);
+    Steps::applyBuff(list, "Buff_Invulnerability_Duration", kSubmergedSeconds);
+    Steps::applyBuff(list, "Buff_Intangibility_Duration", kSubmergedSeconds);
+    Steps::playAnimation(list, kDiveInAnimation);
+    spawnMarker(list, kDiveInMarker);
+    Steps::wait(list, 0.4f);
+    dashTo(list, &nearestEdgeTo, 0.7f);
+    Steps::sound3D(list, kDiveInSound);
+    Steps::wait(list, 0.7f);
+    Steps::hideMesh(list, false, false);
+    Steps::applyBuff(list, "Buff_HideMesh", kSubmergedSeconds);
+    Steps::lockAbilities(list, false);
+    Steps::lockMovement(list, false);
+}
+
+void buildDiveOutOfWater(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockBoth(list);
+    {
+        G::TeleportParams surface;
+        surface.mTargetSet = G::kTargetsOwner;
+        surface.setProviders(&randomEdgeFlat, &landingHeading);
+        surface.mTeleportValue = 100.0f;
+        Steps::add(list, kTeleportKind, &surface);
+    }
+    Steps::cancelBuff(list, hashFnv1a("Buff_HideMesh"));
+    Steps::playAnimation(list, kDiveOutAnimation);
+    spawnMarker(list, kDiveOutMarker);
+    Steps::sound3D(list, kDiveOutSound);
+    Steps::wait(list, 0.2f);
+    {
+        G::ShakeCameraParams rumble;
+        G::ShakePreset::apply(rumble, 3, false);
+        rumble.setMode();
+        Steps::add(list, K::kShakeCamera, &rumble);
+    }
+    dashTo(list, &landingTo, 0.6f);
+    Steps::wait(list, 0.8f);
+    Steps::cancelBuff(list, hashFnv1a("Buff_Invulnerability"));
+    Steps::cancelBuff(list, hashFnv1a("Buff_Intangibility"));
+    Steps::lockAbilities(list, false);
+    Steps::lockMovement(list, false);
+}
+
+} // namespace Mirefang
+
+} // namespace Kiv::Solvane
