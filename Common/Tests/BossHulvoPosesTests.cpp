@@ -4,11 +4,15 @@
 #include "Common/Behaviors/Abilities_Common/AnimationAbility.h"
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/AbilityControlElements.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +121,34 @@ TEST(HulvoPoses, PlayingShowsTheAnimationOnceAndEnds)
         G::CAbility* pose = LifeCycleWorld::ability(actor, c.ability);
         ASSERT_NE(pose, nullptr);
         EXPECT_FALSE(pose->isRunning()) << "nothing waits after the release";
+    }
+}
+
+// The shipped ally carries both poses under their names' ids, the ids the
+// rooms queue them by.
+TEST(HulvoPoses, TheShippedAllyCarriesAndPlaysBoth)
+{
+    for (const PoseCase& c : kPoses) {
+        SCOPED_TRACE(c.ability);
+        LifeCycleWorld world({ally(c.ability)}, {}, true, {}, true);
+        ASSERT_TRUE(world.ready());
+        // Made by the archetype the entry room spawns him with.
+        G::ArchetypeRegistry* registry = G::getArchetypeRegistry();
+        ASSERT_NE(registry, nullptr);
+        const G::ActorSpawnParams params{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hashFnv1a("*Hulvo*")};
+        G::CActor* hulvo = G::componentAs<G::CActor>(registry->spawn(Archetype::kTriggerActor, &params, nullptr));
+        ASSERT_NE(hulvo, nullptr);
+        world.frame();
+        G::CAbilitySet* set = LifeCycleWorld::abilitiesOf(hulvo);
+        ASSERT_NE(set, nullptr);
+        G::CAbility* pose = set->findAbility(hashFnv1a(c.ability));
+        ASSERT_NE(pose, nullptr);
+        EXPECT_EQ(pose->getId(), hashFnv1a(c.ability));
+        Testing::shown().clear();
+        ASSERT_TRUE(LifeCycleWorld::play(hulvo, c.ability));
+        world.run(0.5f);
+        EXPECT_EQ(LifeCycleWorld::shownOf("AB_PlayAnimation", c.shown).size(), 1u);
+        EXPECT_FALSE(pose->isRunning());
     }
 }
 
