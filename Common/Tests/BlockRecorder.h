@@ -81,6 +81,8 @@ inline constexpr const char* kRecordedNames[] = {
     "LB_ModifyInt",       "LB_SpawnActor", "LB_CustomBuffEvent", "SB_Detonate",        "SB_DealDamage",
     "BB_ModifyInt",       "BB_SelectActorsFromFilter", "BB_DealDamage", "BB_If",
     "BB_SelectBearer",    "BB_ClearSelection",
+    "LB_TriggerCustomEvent", "LB_CloseBossHUDHealth", "LB_SelectActorsFromFilter", "LB_IncPlayerStat",
+    "LB_DestroyThisLevelLogic",
 };
 
 template <size_t I>

@@ -1,5 +1,6 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 
+#include "Common/Behaviors/Abilities_Common/AnimationAbility.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/BossEncounterEvents.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
@@ -173,6 +174,11 @@ void appendStart(G::CLevelLogic* logic, uint32_t event, const char* definition)
     append(G::createCallback<G::LevelLogicCallback_Custom>(logic, event), RogueSteps::instantiate(definition));
 }
 
+std::array<G::AbilityDefinitionRecord, 2> gAbilities{{
+    {kHulvoVictimAnim, &abilityThunk<&buildHulvoVictimAnim>, nullptr},
+    {kHulvoIdleAnim, &abilityThunk<&buildHulvoIdleAnim>, nullptr},
+}};
+
 std::array<G::DefinitionListNode, 1> gLinks{{
     {kName, &levelLogicThunk<&build>, nullptr},
 }};
@@ -181,6 +187,7 @@ struct UnitLinker {
     UnitLinker()
     {
         GameStatics::initialize();
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
         linkDefinitions(std::span<G::DefinitionListNode>(gLinks));
     }
 };
@@ -231,6 +238,16 @@ void build(G::CLevelLogic* logic)
     queue.mDelay = G::makeFloatValue(0.0f);
     append(ambush, G::LevelLogicBlockRegistry::create(G::LB_QueueAbility::kHash, "LB_QueueAbility", &queue));
     append(ambush, RogueSteps::clearSelection());
+}
+
+void buildHulvoVictimAnim(G::CAbility* ability)
+{
+    AnimationAbility::buildTimeline(ability, AnimationAbility::posing(kHulvoVictimAnimation));
+}
+
+void buildHulvoIdleAnim(G::CAbility* ability)
+{
+    AnimationAbility::buildTimeline(ability, AnimationAbility::posing(kHulvoIdleAnimation));
 }
 
 } // namespace Kiv::Solvane::MirefangEncounter

@@ -13,13 +13,16 @@
 // buff. The boss's death ends the room's fight: the first death event
 // raises the boss victory, gives the boss the teleport-out marker that
 // finishes his death, and ends the encounter, so the chapter flow clears
-// the room and opens its exits.
+// the room and opens its exits. The unit also holds the ally's two pose
+// abilities, "Hulvo_VictimAnim" (his entrance as the boss's victim) and
+// "Hulvo_IdleAnim" (standing in the room after the first victory).
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Vector.h"
 
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+class CAbility;
 class CLevelLogic;
 }
 
@@ -50,5 +53,13 @@ uint32_t waveStart(uint32_t wave);
 Kiv::Math::Vector3 waveDirection(uint32_t wave);
 
 void build(Kiv::Gameplay::CLevelLogic* logic);
+
+// The ally's poses: each locks him, plays its animation and unlocks him.
+constexpr const char* kHulvoVictimAnim = "Hulvo_VictimAnim";
+constexpr const char* kHulvoIdleAnim = "Hulvo_IdleAnim";
+constexpr uint32_t kHulvoVictimAnimation = 0x86bbc0e7;
+constexpr uint32_t kHulvoIdleAnimation = 0x2281b118;
+void buildHulvoVictimAnim(Kiv::Gameplay::CAbility* ability);
+void buildHulvoIdleAnim(Kiv::Gameplay::CAbility* ability);
 
 } // namespace Kiv::Solvane::MirefangEncounter

@@ -827,7 +827,8 @@ G::BuildingBlockList allyList(const char* name, uint32_t value, uint32_t locator
          << behaviorList(dialog.take());
     if (idle) {
         G::QueueAbilityBlockParams queue;
-        queue.mAbility = Kiv::Base::hashLookup2("Hulvo_IdleAnim", 14, Kiv::Base::kLookup2TypeSeed);
+        // The ally's abilities carry the name's FNV-1a as their id.
+        queue.mAbility = hashFnv1a("Hulvo_IdleAnim");
         list << create(kLB_QueueAbility, "LB_QueueAbility", &queue);
     }
     list << clearSelection();
