@@ -1385,6 +1385,76 @@ StageOptions crossbowOptions()
     options.mbMovable = true;
     options.mbShippedProps = true;
     options.mAreas = {{"*AOE_Ooze_Nova*", "Buff_AOE_Ooze_Nova"}};
+    return options;
+}
+
+} // namespace
+
+void runCrossbowVolleys(ScenarioTrace& trace)
+{
+    runScene(trace, crossbowOptions(), "crossbow-volleys", kCrossbowSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        const struct {
+            uint32_t tier;
+            const char* label;
+        } tiers[] = {{kPlain, "Common"}, {kElite1, "Veteran"}, {kElite2, "Champion"}};
+        for (const char* name : {"Crossbow_AimedShot", "Crossbow_SplitShot", "Crossbow_RapidFire", "Crossbow_Jump"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(stage.enemy(kPlain), name), true);
+        }
+        for (const auto& tier : tiers) {
+            CActor* fighter = stage.enemy(tier.tier);
+            trace.line("aimed shot, %s, the hero 12 ahead: the warning from 0.5 s, the bolts at 2.6 s", tier.label);
+            face(fighter, hero, 12.0f);
+            Stage::play(fighter, "Crossbow_AimedShot", hero);
+            watchFrames(trace, scene, fighter, hero, {1u, 10u, 40u, 1u, 1u, 4u, 4u, 20u}, true);
+            traceState(trace, stage);
+        }
+        trace.line("aimed shot under three attack-speed stacks: 2.44 s, the warning 1.54 s");
+        CActor* quick = stage.enemy(kPlain);
+        for (int i = 0; i < 3; ++i)
+            applyLasting(quick, "Buff_Increase_AttackSpeed");
+        face(quick, hero, 12.0f);
+        Stage::play(quick, "Crossbow_AimedShot", hero);
+        watchFrames(trace, scene, quick, hero, {1u, 7u, 30u, 2u, 1u, 10u}, true);
+        ActionCancelBuff(ActorReference(quick), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        scene.run(20);
+        for (const auto& tier : tiers) {
+            CActor* fighter = stage.enemy(tier.tier);
+            trace.line("split shot, %s: every bolt of the fan in one tick at 0.7 s", tier.label);
+            face(fighter, hero, 10.0f);
+            Stage::play(fighter, "Crossbow_SplitShot", hero);
+            watchFrames(trace, scene, fighter, hero, {1u, 12u, 1u, 1u, 4u, 20u}, true);
+        }
+        for (const auto& tier : tiers) {
+            CActor* fighter = stage.enemy(tier.tier);
+            trace.line("rapid fire, %s: a salvo every 0.3 s after 0.5 s", tier.label);
+            face(fighter, hero, 10.0f);
+            Stage::play(fighter, "Crossbow_RapidFire", hero);
+            watchFrames(trace, scene, fighter, hero, {1u, 13u, 6u, 6u, 6u, 30u, 40u}, false);
+            traceState(trace, stage);
+        }
+        for (const auto& tier : tiers) {
+            CActor* fighter = stage.enemy(tier.tier);
+            trace.line("jump, %s: 0.8 s to the point 15 away, the nova on landing", tier.label);
+            face(fighter, hero, 15.0f);
+            Stage::play(fighter, "Crossbow_Jump", hero);
+            watchFrames(trace, scene, fighter, hero, {1u, 4u, 8u, 8u, 1u, 1u, 20u}, false);
+            traceState(trace, stage);
+        }
+        trace.line("bad input: each ability without a target");
+        for (const char* name : {"Crossbow_AimedShot", "Crossbow_SplitShot", "Crossbow_RapidFire", "Crossbow_Jump"})
+            scene.play(stage.enemy(kPlain), name, nullptr, 80);
+        traceState(trace, stage);
+    });
+}
+
+void replayCrossbowVolleys(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, crossbowOptions(), kCrossbowSeed, kDelta, kRunOnFrames);
+}
+
 namespace {
 
 constexpr uint32_t kRatRangedSeed = 0x7a3d;
@@ -1638,62 +1708,6 @@ StageOptions polearmOptions()
 
 } // namespace
 
-void runCrossbowVolleys(ScenarioTrace& trace)
-{
-    runScene(trace, crossbowOptions(), "crossbow-volleys", kCrossbowSeed, [&](Scene& scene) {
-        Stage& stage = scene.stage;
-        CActor* hero = stage.hero();
-        const struct {
-            uint32_t tier;
-            const char* label;
-        } tiers[] = {{kPlain, "Common"}, {kElite1, "Veteran"}, {kElite2, "Champion"}};
-        for (const char* name : {"Crossbow_AimedShot", "Crossbow_SplitShot", "Crossbow_RapidFire", "Crossbow_Jump"}) {
-            trace.line("%s as built", name);
-            Stage::traceTimeline(trace, Stage::ability(stage.enemy(kPlain), name), true);
-        }
-        for (const auto& tier : tiers) {
-            CActor* fighter = stage.enemy(tier.tier);
-            trace.line("aimed shot, %s, the hero 12 ahead: the warning from 0.5 s, the bolts at 2.6 s", tier.label);
-            face(fighter, hero, 12.0f);
-            Stage::play(fighter, "Crossbow_AimedShot", hero);
-            watchFrames(trace, scene, fighter, hero, {1u, 10u, 40u, 1u, 1u, 4u, 4u, 20u}, true);
-            traceState(trace, stage);
-        }
-        trace.line("aimed shot under three attack-speed stacks: 2.44 s, the warning 1.54 s");
-        CActor* quick = stage.enemy(kPlain);
-        for (int i = 0; i < 3; ++i)
-            applyLasting(quick, "Buff_Increase_AttackSpeed");
-        face(quick, hero, 12.0f);
-        Stage::play(quick, "Crossbow_AimedShot", hero);
-        watchFrames(trace, scene, quick, hero, {1u, 7u, 30u, 2u, 1u, 10u}, true);
-        ActionCancelBuff(ActorReference(quick), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
-        scene.run(20);
-        for (const auto& tier : tiers) {
-            CActor* fighter = stage.enemy(tier.tier);
-            trace.line("split shot, %s: every bolt of the fan in one tick at 0.7 s", tier.label);
-            face(fighter, hero, 10.0f);
-            Stage::play(fighter, "Crossbow_SplitShot", hero);
-            watchFrames(trace, scene, fighter, hero, {1u, 12u, 1u, 1u, 4u, 20u}, true);
-        }
-        for (const auto& tier : tiers) {
-            CActor* fighter = stage.enemy(tier.tier);
-            trace.line("rapid fire, %s: a salvo every 0.3 s after 0.5 s", tier.label);
-            face(fighter, hero, 10.0f);
-            Stage::play(fighter, "Crossbow_RapidFire", hero);
-            watchFrames(trace, scene, fighter, hero, {1u, 13u, 6u, 6u, 6u, 30u, 40u}, false);
-            traceState(trace, stage);
-        }
-        for (const auto& tier : tiers) {
-            CActor* fighter = stage.enemy(tier.tier);
-            trace.line("jump, %s: 0.8 s to the point 15 away, the nova on landing", tier.label);
-            face(fighter, hero, 15.0f);
-            Stage::play(fighter, "Crossbow_Jump", hero);
-            watchFrames(trace, scene, fighter, hero, {1u, 4u, 8u, 8u, 1u, 1u, 20u}, false);
-            traceState(trace, stage);
-        }
-        trace.line("bad input: each ability without a target");
-        for (const char* name : {"Crossbow_AimedShot", "Crossbow_SplitShot", "Crossbow_RapidFire", "Crossbow_Jump"})
-            scene.play(stage.enemy(kPlain), name, nullptr, 80);
 void runGrimVelkPolearmAxe(ScenarioTrace& trace)
 {
     runScene(trace, polearmOptions(), "grimvelk-polearm-axe", kPolearmSeed, [&](Scene& scene) {
@@ -1772,9 +1786,6 @@ void runGrimVelkPolearmAxe(ScenarioTrace& trace)
     });
 }
 
-void replayCrossbowVolleys(ScenarioTrace& trace, const std::string& frames)
-{
-    replayStage(trace, frames, crossbowOptions(), kCrossbowSeed, kDelta, kRunOnFrames);
 void replayGrimVelkPolearmAxe(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, polearmOptions(), kPolearmSeed, kDelta, kRunOnFrames);
