@@ -90,8 +90,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mWorld.ready());
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         Kiv::Testing::DesignImage image;
         const uint32_t at = image.record(96);
         image.text(at + AreaEffectBuffs::AoeLayout::kElementBuff, "Buff_AOE_Ooze_Zone_Expanding");

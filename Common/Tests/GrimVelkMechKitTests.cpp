@@ -8,6 +8,7 @@
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -45,6 +46,13 @@ namespace {
 using namespace Kiv::Gameplay;
 using namespace Kiv::Testing::EnemyStage;
 using Kiv::Base::hashFnv1a;
+using Testing::StageSteps::setBase;
+using Testing::StageSteps::give;
+using Testing::StageSteps::take;
+using Testing::StageSteps::holds;
+using Testing::StageSteps::signal;
+using Testing::StageSteps::health;
+using Testing::StageSteps::maximumHealth;
 using Kiv::Math::Vector3;
 
 constexpr float kDelta = 0.01f;
@@ -91,37 +99,6 @@ StageOptions mechStage()
     options.mbShippedProps = true;
     return options;
 }
-
-void setBase(CActor* actor, uint8_t attribute, float value)
-{
-    ActionModifyAttribute(actor, ActionModifyAttribute::kSetBase, attribute, 0, value).execute(false);
-}
-
-void give(CActor* actor, const char* buff, int32_t stacks = 1)
-{
-    ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, stacks, 0.0f, 0.0f,
-                    0.0f, 0, 0)
-        .execute(false);
-}
-
-void take(CActor* actor, const char* buff)
-{
-    CancelBuffParams cancel;
-    cancel.mBuff = hashFnv1a(buff);
-    cancel.mMode = 1;
-    cancel.cancelOn(actor, false, 0);
-}
-
-bool holds(CActor* actor, const char* buff)
-{
-    const CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
-    return set && set->hasBuff(hashFnv1a(buff));
-}
-
-void signal(CActor* actor, uint32_t event) { ActionSignalBuffEvent(ActorReference(actor), event, 0, 0, 0, 0).execute(false); }
-
-float health(CActor* actor) { return getAttributeVector(actor, 0).x; }
-float maximumHealth(CActor* actor) { return getAttributeVector(actor, 1).x; }
 
 // A level logic that only listens: every heard event of the list, in order.
 // The fixture keeps it (and stops its logic) until the stage goes.

@@ -51,8 +51,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mWorld.ready());
-        registerSharedBlocks();
-        registerAuthorityBlocks();
     }
     void TearDown() override { Testing::clearRegistries(); }
 

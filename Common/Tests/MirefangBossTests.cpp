@@ -9,6 +9,7 @@
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -36,6 +37,12 @@ namespace {
 using namespace Kiv::Gameplay;
 using namespace Kiv::Testing::EnemyStage;
 using Kiv::Base::hashFnv1a;
+using Testing::StageSteps::setBase;
+using Testing::StageSteps::give;
+using Testing::StageSteps::take;
+using Testing::StageSteps::holds;
+using Testing::StageSteps::health;
+using Testing::StageSteps::maximumHealth;
 using Kiv::Math::Vector3;
 
 constexpr float kDelta = 0.01f;
@@ -72,35 +79,6 @@ StageOptions bossStage()
     options.mbShippedProps = true;
     return options;
 }
-
-void setBase(CActor* actor, uint8_t attribute, float value)
-{
-    ActionModifyAttribute(actor, ActionModifyAttribute::kSetBase, attribute, 0, value).execute(false);
-}
-
-void give(CActor* actor, const char* buff, int32_t stacks = 1)
-{
-    ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, stacks, 0.0f, 0.0f,
-                    0.0f, 0, 0)
-        .execute(false);
-}
-
-void take(CActor* actor, const char* buff)
-{
-    CancelBuffParams cancel;
-    cancel.mBuff = hashFnv1a(buff);
-    cancel.mMode = 1;
-    cancel.cancelOn(actor, false, 0);
-}
-
-bool holds(CActor* actor, const char* buff)
-{
-    const CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
-    return set && set->hasBuff(hashFnv1a(buff));
-}
-
-float health(CActor* actor) { return getAttributeVector(actor, 0).x; }
-float maximumHealth(CActor* actor) { return getAttributeVector(actor, 1).x; }
 
 float distance(CActor* a, CActor* b)
 {

@@ -10,6 +10,7 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/LevelEventRecorder.h"
+#include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -41,6 +42,8 @@ namespace {
 using namespace Kiv::Gameplay;
 using namespace Kiv::Testing::EnemyStage;
 using Kiv::Base::hashFnv1a;
+using Testing::StageSteps::take;
+using Testing::StageSteps::holds;
 
 constexpr float kDelta = 0.01f;
 
@@ -99,20 +102,6 @@ public:
         return BB_ShootProjectile::execute(context);
     }
 };
-
-void take(CActor* actor, const char* buff)
-{
-    CancelBuffParams cancel;
-    cancel.mBuff = hashFnv1a(buff);
-    cancel.mMode = 1;
-    cancel.cancelOn(actor, false, 0);
-}
-
-bool holds(CActor* actor, const char* buff)
-{
-    const CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
-    return set && set->hasBuff(hashFnv1a(buff));
-}
 
 class MirefangRoars : public ::testing::Test {
 protected:

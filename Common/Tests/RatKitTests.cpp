@@ -53,8 +53,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mWorld.ready());
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         mpRat = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(mpRat, nullptr);
     }

@@ -9,6 +9,7 @@
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
@@ -40,6 +41,10 @@ namespace {
 using namespace Kiv::Gameplay;
 using namespace Kiv::Testing::EnemyStage;
 using Kiv::Base::hashFnv1a;
+using Testing::StageSteps::setBase;
+using Testing::StageSteps::give;
+using Testing::StageSteps::take;
+using Testing::StageSteps::health;
 using Kiv::Math::Vector3;
 
 constexpr float kDelta = 0.01f;
@@ -111,26 +116,6 @@ StageOptions bossStage()
     return options;
 }
 
-void setBase(CActor* actor, uint8_t attribute, float value)
-{
-    ActionModifyAttribute(actor, ActionModifyAttribute::kSetBase, attribute, 0, value).execute(false);
-}
-
-void give(CActor* actor, const char* buff, int32_t stacks = 1)
-{
-    ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, stacks, 0.0f, 0.0f,
-                    0.0f, 0, 0)
-        .execute(false);
-}
-
-void take(CActor* actor, const char* buff)
-{
-    CancelBuffParams cancel;
-    cancel.mBuff = hashFnv1a(buff);
-    cancel.mMode = 1;
-    cancel.cancelOn(actor, false, 0);
-}
-
 CBuff* instance(CActor* actor, const char* buff)
 {
     CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
@@ -139,8 +124,6 @@ CBuff* instance(CActor* actor, const char* buff)
 }
 
 bool holds(CActor* actor, const char* buff) { return instance(actor, buff) != nullptr; }
-
-float health(CActor* actor) { return getAttributeVector(actor, 0).x; }
 
 class TazloWendolvastKit : public ::testing::Test {
 protected:

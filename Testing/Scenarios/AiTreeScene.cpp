@@ -41,6 +41,7 @@
 #include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/TimeHooks.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 
@@ -112,6 +113,7 @@ AiTreeScene::AiTreeScene(std::vector<std::string> abilities, uint32_t seed, std:
                          float cellSize, const std::vector<std::string>& shippedActors)
     : mAbilities(std::move(abilities))
 {
+    Kiv::Base::gGameEventBus.subscribe(this, CAbility::kEventOnAbilityActivate, &onActivate);
     mpTimebase = std::make_unique<ScopedTimebase>(1, 1, true);
     mpTimebase->setTicks(kNanosecondsPerSecond);
     Kiv::Testing::SceneRole start;
@@ -167,6 +169,7 @@ AiTreeScene::AiTreeScene(std::vector<std::string> abilities, uint32_t seed, std:
 
 AiTreeScene::~AiTreeScene()
 {
+    Kiv::Base::gGameEventBus.unsubscribeAll(this);
     mMobList.clear();
     mMobs.clear();
     BehaviorTreeRegistry::clear();
@@ -349,20 +352,35 @@ void AiTreeScene::prepareAbilities(CActor* actor, bool switches)
     }
 }
 
+void AiTreeScene::onActivate(void* self, CActor* actor, CAbility* ability)
+{
+    static_cast<AiTreeScene*>(self)->mActivated.emplace_back(actor, ability);
+}
+
 void AiTreeScene::collectPlays(CActor* actor)
 {
     auto* set = findChild<CAbilitySet>(actor);
-    if (!set)
+    const auto forget = [&] {
+        std::erase_if(mActivated, [actor](const auto& entry) { return entry.first == actor; });
+    };
+    if (!set) {
+        forget();
         return;
+    }
+    const auto started = [&](const CAbility* ability) {
+        return std::find(mActivated.begin(), mActivated.end(), std::pair{actor, const_cast<CAbility*>(ability)}) !=
+               mActivated.end();
+    };
     for (const std::string& name : mAbilities) {
         CAbility* ability = set->findAbility(Kiv::Base::hashFnv1a(name.c_str()));
-        if (!ability || !ability->isRunning())
+        if (!ability || !(ability->isRunning() || started(ability)))
             continue;
         Record record{Record::kPlay, actor, name};
         record.mpTarget = ability->getTargetActor();
         record.mPoint = ability->getTargetPosition();
         mRecords.push_back(record);
     }
+    forget();
 }
 
 void AiTreeScene::recordMove(CActor* actor, const Vector3& destination)

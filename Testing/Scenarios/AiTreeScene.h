@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace Kiv::Gameplay {
+class CAbility;
 class BehaviorTree;
 class BehaviorTreeContext;
 class CActor;
@@ -132,6 +133,7 @@ private:
     // it may not be played (with switches set).
     void prepareAbilities(Kiv::Gameplay::CActor* actor, bool switches);
     void collectPlays(Kiv::Gameplay::CActor* actor);
+    static void onActivate(void* self, Kiv::Gameplay::CActor* actor, Kiv::Gameplay::CAbility* ability);
 
     std::unique_ptr<ScopedTimebase> mpTimebase;
     std::unique_ptr<ActorScene> mpScene;
@@ -141,6 +143,9 @@ private:
     std::vector<Mob*> mMobList;
     std::vector<uint8_t> mMeshBlob;
     std::vector<Record> mRecords;
+    // The abilities that started since the last collection: one that ends
+    // in the step that starts it is a play too.
+    std::vector<std::pair<Kiv::Gameplay::CActor*, Kiv::Gameplay::CAbility*>> mActivated;
     std::vector<std::string> mEvents;
     Kiv::Gameplay::CActor* mpTicking = nullptr;
     bool mbReady = false;
