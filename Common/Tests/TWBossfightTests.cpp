@@ -494,7 +494,8 @@ TEST_F(FightWorld, ForwardMarkersPlayTheBeamAndThePortal)
 
 TEST_F(FightWorld, ThePortalSendsOnlyALockedOutHeroToItsLocator)
 {
-    const uint32_t portal = Kiv::Base::hashLookup2("Hero_Portal", 11, Kiv::Base::kLookup2TypeSeed);
+    // Queued by the FNV-1a hash of its name, as the hero holds it.
+    const uint32_t portal = hashFnv1a("Hero_Portal");
     struct Case {
         const char* name;
         bool lockedOut;

@@ -365,7 +365,8 @@ G::LevelLogicBlock* announce(const char* name)
 G::LevelLogicBlock* queueAbility(const char* name)
 {
     G::QueueAbilityBlockParams params;
-    params.mAbility = Kiv::Base::hashLookup2(name, static_cast<uint32_t>(std::strlen(name)), Kiv::Base::kLookup2TypeSeed);
+    // Found on the actor by the FNV-1a hash of its name (its key or id).
+    params.mAbility = Kiv::Base::hashFnv1a(name);
     return create(kLB_QueueAbility, "LB_QueueAbility", &params);
 }
 

@@ -157,10 +157,9 @@ namespace {
 
 constexpr uint32_t kBB_ApplyBuff = hashFnv1a("BB_ApplyBuff");
 
-uint32_t abilityKey(const char* name)
-{
-    return Kiv::Base::hashLookup2(name, static_cast<uint32_t>(std::strlen(name)), Kiv::Base::kLookup2TypeSeed);
-}
+// A queued ability is found on its actor by the FNV-1a hash of its name (its
+// key or id there); the lookup2 hash only names its builder in the list.
+uint32_t abilityKey(const char* name) { return hashFnv1a(name); }
 
 void buildExitToNewRoom(G::CBuff* buff)
 {

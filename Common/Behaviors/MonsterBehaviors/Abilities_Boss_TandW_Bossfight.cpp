@@ -355,8 +355,8 @@ void buildPortalOut(G::CBuff* buff)
     applyToBearer(send, Steps::bearerApply(hashFnv1a("Buff_MobilityForceLockout"), 1.0f));
     G::QueueAbilityBlockParams queue;
     constexpr const char* kPortal = "Hero_Portal";
-    queue.mAbility = Kiv::Base::hashLookup2(kPortal, static_cast<uint32_t>(std::strlen(kPortal)),
-                                            Kiv::Base::kLookup2TypeSeed);
+    // Found on the hero by the FNV-1a hash of its name (its key or id).
+    queue.mAbility = Kiv::Base::hashFnv1a(kPortal);
     queue.mDelay = G::makeFloatValue(0.0f);
     // Without a destination the portal is queued with no target point.
     if (buff->getIntParam3() != 0)
