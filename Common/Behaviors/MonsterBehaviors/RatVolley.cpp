@@ -78,7 +78,7 @@ Vector3 ownerPosition(G::TimelineContext& context, Vector3& facing)
     return owner ? owner->getPosition() : Vector3{0.0f, 0.0f, 0.0f};
 }
 
-template <const LinePair* Pair>
+template <const auto& Table, size_t Index>
 Vector3 lineAt(G::TimelineContext& context)
 {
     Vector3 facing;
@@ -86,28 +86,28 @@ Vector3 lineAt(G::TimelineContext& context)
     const int32_t w1 = Kiv::Base::drawRandom();
     const int32_t w2 = Kiv::Base::drawRandom();
     const int32_t w3 = Kiv::Base::drawRandom();
-    return linePoint(rat, facing, NibbotArtillery::targetPoint(context), *Pair, w1, w2, w3);
+    return linePoint(rat, facing, NibbotArtillery::targetPoint(context), Table[Index], w1, w2, w3);
 }
 
-template <const RingPair* Pair>
+template <const auto& Table, size_t Index>
 Vector3 ringAt(G::TimelineContext& context)
 {
     Vector3 facing;
     const Vector3 rat = ownerPosition(context, facing);
     const int32_t w1 = Kiv::Base::drawRandom();
     const int32_t w2 = Kiv::Base::drawRandom();
-    return ringPoint(rat, facing, NibbotArtillery::targetPoint(context), *Pair, w1, w2);
+    return ringPoint(rat, facing, NibbotArtillery::targetPoint(context), Table[Index], w1, w2);
 }
 
 template <const auto& Table, size_t... I>
 constexpr auto lineCallbacks(std::index_sequence<I...>)
 {
-    return std::array<PointFn, sizeof...(I)>{&lineAt<&Table[I]>...};
+    return std::array<PointFn, sizeof...(I)>{&lineAt<Table, I>...};
 }
 template <const auto& Table, size_t... I>
 constexpr auto ringCallbacks(std::index_sequence<I...>)
 {
-    return std::array<PointFn, sizeof...(I)>{&ringAt<&Table[I]>...};
+    return std::array<PointFn, sizeof...(I)>{&ringAt<Table, I>...};
 }
 
 constexpr auto kThreeLinePoints = lineCallbacks<kThreeLines>(std::make_index_sequence<std::size(kThreeLines)>());
