@@ -255,6 +255,8 @@ uint32_t pickUpgradable(EvalContext& context) { return pickUpgradable(context.ge
 
 bool hasUpgradable(EvalContext& context) { return pickUpgradable(context) != 0; }
 
+Kiv::Gameplay::ValueWord pickedPower(EvalContext& context) { return {pickUpgradable(context), 0}; }
+
 void cancelListedBuffs(CActor* bearer)
 {
     forEachListedName(kCancelableBuffList, [&](const char* name) {

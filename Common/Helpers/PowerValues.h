@@ -10,6 +10,8 @@
 // are read from definition pool 0 (see UpgradeValues.h: a missing row reads
 // as all 0 with an Error line). Levels 1, 2 and 3 read their entry; any
 // other level gives 0. Frame thread only.
+#include "KivGameplay/Common/World/TypedValue.h"
+
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -71,6 +73,8 @@ namespace PowerUpgrades {
 uint32_t pickUpgradable(Kiv::Gameplay::CActor* bearer);
 uint32_t pickUpgradable(Kiv::Gameplay::EvalContext& context);
 bool hasUpgradable(Kiv::Gameplay::EvalContext& context);
+// The same pick as a buff-name value callback answers it.
+Kiv::Gameplay::ValueWord pickedPower(Kiv::Gameplay::EvalContext& context);
 
 // Cancels, in list order, every buff of the cancelable list that the bearer
 // carries, each through one replicated cancel action.

@@ -7,6 +7,7 @@
 // pipeline, and a watch of the projectiles fired.
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/UpgradeValues.h"
+#include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
@@ -45,12 +46,8 @@ inline int32_t intWord(const char* record, uint32_t index)
     return DesignRows::intEntry(DesignRows::powerStats(0, hashFnv1a(record)), index);
 }
 
-inline void setBase(CActor* actor, uint8_t attribute, float value)
-{
-    ActionModifyAttribute(actor, ActionModifyAttribute::kSetBase, attribute, 0, value).execute(false);
-}
-
-inline float health(CActor* actor) { return getAttributeVector(actor, 0).x; }
+using Testing::StageSteps::health;
+using Testing::StageSteps::setBase;
 
 inline int32_t stacksOn(CActor* actor, const char* buff)
 {

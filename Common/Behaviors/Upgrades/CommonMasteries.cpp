@@ -1,5 +1,6 @@
 // The masteries that belong to no hero.
 #include "Common/Behaviors/Upgrades/CommonMasteries.h"
+#include "Common/Behaviors/Upgrades/RewardBoosts.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
@@ -24,7 +25,6 @@ namespace O = UpgradeOpenings;
 using namespace HeroCore::Build;
 using Kiv::Base::hashFnv1a;
 
-constexpr uint8_t kAttributeBarrier = 18;
 constexpr uint64_t kDamageDash = 0x2;
 constexpr uint64_t kNotOwnDamage = 0x800;
 constexpr int32_t kHudDash = 4;
@@ -86,11 +86,7 @@ const Linker gLinker;
 
 } // namespace
 
-bool targetHasBarrier(G::EvalContext& context)
-{
-    const auto* attributes = context.mpFirstActor ? G::findChild<G::CAttributeSet>(context.mpFirstActor) : nullptr;
-    return attributes && attributes->getValue(kAttributeBarrier) > 0.0f;
-}
+bool targetHasBarrier(G::EvalContext& context) { return RewardBoosts::targetHasBarrier(context); }
 
 bool targetIsBoss(G::EvalContext& context) { return HeroPowerFrame::isBoss(context.mpFirstActor); }
 

@@ -146,8 +146,6 @@ void buildTrackerAffinity(G::CBuff* buff)
         script->addBlocks(damageBonus(callbackValue(Bonus)));
 }
 
-G::ValueWord pickedPower(G::EvalContext& context) { return {PowerUpgrades::pickUpgradable(context), 0}; }
-
 void buildBossReward(G::CBuff* buff)
 {
     partnerPower(buff);
@@ -155,7 +153,7 @@ void buildBossReward(G::CBuff* buff)
     if (!script)
         return;
     G::ApplyBuffParams raise;
-    raise.mBuff.setCallback(&pickedPower);
+    raise.mBuff.setCallback(&PowerUpgrades::pickedPower);
     raise.mTarget = kTargetBearer;
     raise.mDuration = G::makeFloatValue(-1.0f);
     BuildingBlockList levelUp = blocks("BB_ApplyBuff", &raise);

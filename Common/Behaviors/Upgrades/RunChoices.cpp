@@ -86,8 +86,6 @@ constexpr const char* kToolSlots[19] = {
 // ---- shared steps
 
 // The name hash of a held power below its cap, picked afresh each time.
-G::ValueWord pickedPower(G::EvalContext& context) { return {PowerUpgrades::pickUpgradable(context), 0}; }
-
 G::BlockCondition* carriesAtLeast(const char* buff, int32_t stacks)
 {
     return BuffStackCondition::create(hashFnv1a(buff), stacks, 0);
@@ -199,7 +197,7 @@ void buildFlex002(G::CBuff* buff)
         return;
     for (int i = 0; i < 2; ++i) {
         G::ApplyBuffParams raise;
-        raise.mBuff.setCallback(&pickedPower);
+        raise.mBuff.setCallback(&PowerUpgrades::pickedPower);
         raise.mTarget = kTargetBearer;
         BuildingBlockList then = blocks("BB_ApplyBuff", &raise);
         if (i == 0) {
