@@ -92,8 +92,9 @@ expect_order "$t" "applicationWillTerminate" "shutdown"
 # --- No sleeping: 600 ticks, which pacing at 60 Hz alone spreads over ten
 # seconds, end in less than that once the start-up and shutdown (timed by a
 # run of one tick on the same settings) are taken out. A paced run cannot,
-# however fast the machine; an unpaced one does even on a loaded machine,
-# where its frames' work (the menu's hero view among it) takes most of it.
+# however fast the machine, so a run over the bound is tried again (up to three
+# times): on a loaded machine an unpaced run's frames (the menu's hero view
+# among them) can take most of the ten seconds, and one slow try says nothing.
 scenario="fps 0"
 # A small screen on the menus ([Debug] start_in_menu), so neither drawing
 # nor a match's world decides the time: the host's pacing does.
@@ -105,14 +106,19 @@ fast_run() { # name frames
     --set screen_height=90 --set scale=1 --set native_scale=1
   elapsed_ms=$(( ($(date +%s%N) - began) / 1000000 ))
 }
-fast_run fastone 1
-around_ms=$elapsed_ms
-fast_run fast 600
-[ "$rc" -eq 0 ] || fail "exit code $rc"
-[ "$(count_lines "$work/fast.trace" 'tick [0-9]*')" -eq 600 ] || fail "not 600 ticks"
-[ "$(count_lines "$work/fast.trace" 'drain [0-9]*')" -eq 600 ] || fail "not 600 drains"
-ticks_ms=$((elapsed_ms - around_ms))
-[ "$ticks_ms" -lt 9900 ] || fail "600 ticks took $ticks_ms ms (start-up and shutdown of $around_ms ms aside) without sleeping"
+tries=""
+for try in 1 2 3; do
+  fast_run fastone 1
+  around_ms=$elapsed_ms
+  fast_run fast 600
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  [ "$(count_lines "$work/fast.trace" 'tick [0-9]*')" -eq 600 ] || fail "not 600 ticks"
+  [ "$(count_lines "$work/fast.trace" 'drain [0-9]*')" -eq 600 ] || fail "not 600 drains"
+  ticks_ms=$((elapsed_ms - around_ms))
+  tries="$tries $ticks_ms"
+  [ "$ticks_ms" -lt 9900 ] && break
+done
+[ "$ticks_ms" -lt 9900 ] || fail "600 ticks took$tries ms (start-up and shutdown aside) without sleeping"
 
 # --- The frame thread runs while the host runs; SIGTERM ends the run cleanly.
 scenario="frame thread and SIGTERM"
