@@ -13,7 +13,9 @@
 // hero (traced by a level logic here), none under the just-spawned marker;
 // the damage boosts raise only the hits of their
 // masks (those that exclude the own-damage bit 0x800 not with it), the
-// barrier boost only against a barrier above 0. Every packet the peer
+// barrier boost only against a barrier above 0; the charge boosts give the
+// special and the tools charges back with their HUD codes, half of it under
+// the shimmering buffs. Every packet the peer
 // gets is traced in hex; the replay feeds the frames into the peer's client,
 // which ends with the host's buffs and sends nothing.
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
@@ -32,8 +34,12 @@
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "Testing/Scenarios/ToolsStage.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -70,6 +76,24 @@ constexpr const char* kHeal = "Buff_Reward_Boost_001_HealAtStartOfRoom";
 constexpr const char* kSpeed = "Buff_Reward_Boost_006_BonusMovespeed";
 constexpr const char* kShelfLife = "Buff_Ooze_008_ShelfLife";
 constexpr const char* kPizzaBox = "Buff_PermaUpgrade_Artifact_010_InsulatedPizzaBox";
+constexpr const char* kShimmeringSpecials = "Buff_Shimmering_Activated_Specials";
+constexpr const char* kShimmeringUtility = "Buff_Shimmering_Activated_Utility";
+constexpr const char* kRefillEvent = "Buff_Vonnel_CooldownOnAttack_Instance_Triggered";
+
+// Praxton carries an empty special and an empty tool of three charges each,
+// so the charge boosts have something to refill.
+TestActor chargedHero(const char* name)
+{
+    TestActor actor = bodilessActor(name);
+    for (const auto& [ability, key] : {std::pair{"Ability_Common_000_Empty", "special"},
+                                       std::pair{"Ability_Common_001_Shuriken", "tool"}}) {
+        TestAbility slot(ability, key);
+        slot.maxCharges = 3.0f;
+        slot.startsEmpty = true;
+        actor.abilities.push_back(slot);
+    }
+    return actor;
+}
 
 std::vector<TestBuff> boostDescriptors()
 {
@@ -78,13 +102,16 @@ std::vector<TestBuff> boostDescriptors()
         buffs.push_back({name, 0, 3, true});
     buffs.push_back({kShelfLife, 0, 3, true});
     buffs.push_back({kPizzaBox, 0, 3, true});
+    buffs.push_back({kShimmeringSpecials, 0, 3, true});
+    buffs.push_back({kShimmeringUtility, 0, 3, true});
     return buffs;
 }
 
 struct BoostRoom {
     BoostRoom(ScenarioTrace& trace, bool host)
-        : log(), world({bodilessActor("*Praxton*"), bodilessActor("*Kettlejaw_Hero*")},
-                       {kShelfLife, kPizzaBox, "Buff_IJustSpawnedNoNarrative"}, host, boostDescriptors()),
+        : log(), world({chargedHero("*Praxton*"), bodilessActor("*Kettlejaw_Hero*")},
+                       {kShelfLife, kPizzaBox, "Buff_IJustSpawnedNoNarrative", kShimmeringSpecials, kShimmeringUtility},
+                       host, boostDescriptors()),
           cast(trace)
     {
         Boosts::linkDefinitions();
@@ -303,6 +330,72 @@ void runDamageBoostSteps(ScenarioTrace& trace, BoostRoom& room)
     room.frames(trace, 1);
 }
 
+// The charge-gained HUD code the bearer's refill publishes.
+class ChargeGainedEvents {
+public:
+    explicit ChargeGainedEvents(ScenarioTrace& trace) : mTrace(trace)
+    {
+        Kiv::Base::gGameEventBus.subscribe(this, ActionModifyAbilityCharge::kEventOnAnimateChargeGained, &onGained);
+    }
+    ~ChargeGainedEvents() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    ChargeGainedEvents(const ChargeGainedEvents&) = delete;
+    ChargeGainedEvents& operator=(const ChargeGainedEvents&) = delete;
+
+private:
+    static void onGained(void* self, int32_t code)
+    {
+        static_cast<ChargeGainedEvents*>(self)->mTrace.line("  event onAnimateChargeGained code %d", code);
+    }
+    ScenarioTrace& mTrace;
+};
+
+void traceCharges(ScenarioTrace& trace, BoostRoom& room)
+{
+    CActor* hero = room.cast.find("Praxton");
+    CAbilitySet* set = LifeCycleWorld::abilitiesOf(hero);
+    const CAbility* special = set ? set->findAbility(hashFnv1a("special")) : nullptr;
+    const CAbility* tool = set ? set->findAbility(hashFnv1a("tool")) : nullptr;
+    trace.line("  Praxton's charges: special %.2f, tool %.2f", double(special ? special->getCharges() : -1.0f),
+               double(tool ? tool->getCharges() : -1.0f));
+}
+
+// The charge boosts on Praxton (this machine's hero, whose special and tool
+// start empty): each refill event gives the special (012) or the tools (013)
+// the record's amount, with the HUD codes 3 and 5; under the matching
+// shimmering buff half of it.
+void runChargeBoostSteps(ScenarioTrace& trace, BoostRoom& room)
+{
+    trace.line("the charge boosts: 012 refills the special (HUD code 3), 013 the tools (code 5), halved under "
+               "the shimmering buffs");
+    ChargeGainedEvents events(trace);
+    const struct {
+        const char* mpBoost;
+        const char* mpSlot;
+        const char* mpShimmering;
+    } rows[] = {
+        {"Buff_Reward_Boost_012_BonusSpecialCharge", "special", kShimmeringSpecials},
+        {"Buff_Reward_Boost_013_BonusToolCharge", "tool", kShimmeringUtility},
+    };
+    for (const auto& row : rows) {
+        give(trace, room, "Praxton", row.mpBoost);
+        room.frames(trace, 1);
+        for (bool shimmering : {false, true}) {
+            if (shimmering) {
+                give(trace, room, "Praxton", row.mpShimmering);
+                room.frames(trace, 1);
+            }
+            traceCharges(trace, room);
+            room.raiseNamed(trace, "Praxton", kRefillEvent);
+            room.frames(trace, 1);
+            traceCharges(trace, room);
+            if (shimmering)
+                cancel(room, "Praxton", row.mpShimmering);
+        }
+        cancel(room, "Praxton", row.mpBoost);
+        room.frames(trace, 1);
+    }
+}
+
 void encounterEnd(ScenarioTrace& trace, BoostRoom& room)
 {
     for (const char* hero : {"Praxton", "Kettlejaw"})
@@ -402,6 +495,7 @@ void runBoostSteps(ScenarioTrace& trace, BoostRoom& room)
                                       Kiv::Solvane::kRogueVar_HasActivated_Shimmering_PlunderedPizza, int32_t(0));
     runVoiceSteps(trace, room);
     runDamageBoostSteps(trace, room);
+    runChargeBoostSteps(trace, room);
     Kiv::Solvane::Testing::ToolsStage::clearStage();
 }
 
