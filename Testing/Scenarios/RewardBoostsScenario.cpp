@@ -2,8 +2,8 @@
 // and the shipped data ("reward-boosts"): Praxton (this machine's) and
 // Kettlejaw (the peer's) take boosts; the encounter ends reach the heroes'
 // buffs as the chapter flow sends them. Traced after every event: each
-// boost's rooms left and counted pizza-box level, the move speed the speed
-// boost holds, the heal boost's heal in a new room, and the boosts' cancel
+// boost's rooms left and counted pizza-box level (and the run details
+// screen's rows of this machine's hero), the move speed the speed boost holds, the heal boost's heal in a new room, and the boosts' cancel
 // at 0 rooms. A second pick adds a full
 // lifetime and stays one buff; the shelf-life and pizza-box events adjust
 // the rooms; the opponents' end counts nothing down; in rooms of types 1, 2
@@ -18,6 +18,7 @@
 // the shimmering buffs. Every packet the peer
 // gets is traced in hex; the replay feeds the frames into the peer's client,
 // which ends with the host's buffs and sends nothing.
+#include "Client/Models/RunDetailsRows.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/Upgrades/RewardBoosts.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
@@ -55,6 +56,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <string>
@@ -177,6 +179,22 @@ struct BoostRoom {
                        double(attributes ? attributes->getValue(2) : -1.0f),
                        double(attributes ? attributes->getValue(0) : -1.0f));
         }
+        // The run details screen's boost rows for this machine's hero.
+        std::string rows;
+        CActor* local = cast.find("Praxton");
+        for (const Kiv::Solvane::RunDetails::Boost& boost : Kiv::Solvane::RunDetails::gather(local, local).mBoosts)
+            rows += " " + boostName(boost.mBuff) + " (" + std::to_string(boost.mRoomsLeft) + " rooms)";
+        trace.line("  run details of Praxton:%s", rows.empty() ? " no boost" : rows.c_str());
+    }
+
+    static std::string boostName(uint32_t hash)
+    {
+        for (const char* name : Boosts::kBoostNames)
+            if (hashFnv1a(name) == hash)
+                return name + 18;
+        char text[16];
+        std::snprintf(text, sizeof text, "%08x", hash);
+        return text;
     }
 
     // The buff event on every buff of the hero, as the chapter flow's
