@@ -4,6 +4,7 @@
 // dummy lesson run against its events.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Common/Behaviors/LevelLogic/TutorialSteps.h"
 #include "Common/Components/ComponentTriggers.h"
@@ -72,6 +73,12 @@ TEST(RooftopsTutorialKeys, GivenHashesStandAndNamesHashToTheirKeys)
     EXPECT_EQ(TutorialKeys::kScriptVar_HeroesPresent, 0xACC3D910u);
     EXPECT_NE(referenceFnv1a("kScriptVar_HeroesPresent"), 0xACC3D910u);
     EXPECT_EQ(TutorialKeys::kBuffEvent_TransitionFadeOut, 0x32f928a8u);
+    // The narrative pause's pair is the narrative control's lock and resume;
+    // the reward prompt is the reward pickups' collect call.
+    EXPECT_EQ(TutorialRoom1::kNarrativeBegin, NarrativeControl::RogueEvent_OnNarrativeLock);
+    EXPECT_EQ(TutorialRoom1::kNarrativeEnd, NarrativeControl::RogueEvent_OnNarrativeResume);
+    EXPECT_EQ(TutorialRoom1::kRewardPrompt, 0x0bd0c9e4u);
+    EXPECT_NE(referenceFnv1a("LogicEvent_NarrativeBegin"), 0x5298aa8fu);
     const uint32_t given[] = {0x5fa5ba87u, 0x5ea5b8f4u, 0xd1a29c66u, 0xd2a29df9u, 0xcfa29940u,
                               0xd0a29ad3u, 0xd5a2a2b2u, 0xd6a2a445u, 0xd3a29f8cu, 0xd4a2a11fu};
     for (uint32_t number = 7; number <= 16; ++number)
@@ -98,9 +105,6 @@ TEST(RooftopsTutorialKeys, GivenHashesStandAndNamesHashToTheirKeys)
         {"TutorialEvent_SpecialCharged", TutorialKeys::kEventSpecialCharged},
         {"TutorialEvent_ToolCharged", TutorialKeys::kEventToolCharged},
         {"Tutorial_Room_001_Step_001_PlayerSelected", TutorialRoom1::kPlayerSelected},
-        {"LogicEvent_NarrativeBegin", TutorialRoom1::kNarrativeBegin},
-        {"LogicEvent_NarrativeEnd", TutorialRoom1::kNarrativeEnd},
-        {"LogicEvent_RewardPrompt", TutorialRoom1::kRewardPrompt},
         {"kRogueVar_TutorialPrimaryCount", kRogueVar_TutorialPrimaryCount},
         {"kRogueVar_TutorialDashDone", kRogueVar_TutorialDashDone},
         {"kRogueVar_TutorialSpecialDone", kRogueVar_TutorialSpecialDone},

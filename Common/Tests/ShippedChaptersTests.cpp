@@ -440,7 +440,10 @@ TEST_F(ShippedChapters, TheTutorialModeIsTheFirstTutorialAndOpensItsFirstRoom)
         const char* text = entry.readText(StringEntryLayout::kText);
         logics.push_back(text ? text : "");
     }
-    EXPECT_EQ(logics, (std::vector<std::string>{"Tutorial_Room_001_Step_001", "Rogue_CameraController", "RogueMusic"}));
+    // The narrative control holds the heroes through the opening's camera
+    // sweep (its narrative pause), as in the chapters.
+    EXPECT_EQ(logics, (std::vector<std::string>{"Tutorial_Room_001_Step_001", "Rogue_CameraController", "RogueMusic",
+                                                "Rogue_NarrativeControl"}));
 }
 
 TEST_F(ShippedChapters, TheRooftopsBossRoomIsMorthanesArena)

@@ -123,9 +123,13 @@ constexpr const char* kSteps[] = {
     "Tutorial_Room_001_Step_008", "Tutorial_Room_001_Step_009",
 };
 constexpr uint32_t kPlayerSelected = Kiv::Base::hashFnv1a("Tutorial_Room_001_Step_001_PlayerSelected");
-constexpr uint32_t kNarrativeBegin = Kiv::Base::hashFnv1a("LogicEvent_NarrativeBegin");
-constexpr uint32_t kNarrativeEnd = Kiv::Base::hashFnv1a("LogicEvent_NarrativeEnd");
-constexpr uint32_t kRewardPrompt = Kiv::Base::hashFnv1a("LogicEvent_RewardPrompt");
+// The narrative pause's pair and the reward prompt are the level events the
+// rest of the game hears (the narrative control's lock and resume, the
+// reward pickups' collect call): given by value, their labels do not hash to
+// them.
+constexpr uint32_t kNarrativeBegin = 0x5298aa8fu; // LogicEvent_NarrativeBegin
+constexpr uint32_t kNarrativeEnd = 0x9a3482ecu;   // LogicEvent_NarrativeEnd
+constexpr uint32_t kRewardPrompt = 0x0bd0c9e4u;   // LogicEvent_RewardPrompt
 
 // Game-wide variables (scope 3) of the room: kRogueVar_Tutorial* of
 // LevelVariableKeys.h.

@@ -10,6 +10,7 @@
 #include "Common/Behaviors/LevelLogic/GameLevelLogicCallbacks.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueTransitions.h"
 #include "Common/Behaviors/LevelLogic/TutorialSteps.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Models/ProgressionFlags.h"
@@ -159,7 +160,8 @@ void buildStep001(G::CLevelLogic* logic)
                               kRogueVar_TutorialToolDone, kRogueVar_TutorialDashDone,
                               kRogueVar_TutorialRoom1PointerSpawned, kRogueVar_TutorialRoom2PointerSpawned})
         start << RogueSteps::setLevelInt(variable, 0);
-    start << spawnAt(kDummyActor, kLocatorDummy) << applyBuff("Buff_HidePlaque") << track(kListDummy)
+    start << spawnAt(Archetype::kAIActor, kDummyActor, kLocatorDummy) << applyBuff("Buff_HidePlaque")
+          << track(kListDummy)
           << RogueSteps::clearSelection();
     onStart(logic, start);
 
@@ -316,14 +318,17 @@ void buildStep005(G::CLevelLogic* logic)
 {
     StepList start;
     start << stepComplete(kChapter, "Tutorial_Rooftops_10_Room1ThornSoldiersFightBegins")
-          << spawnAt(kSwordActor, kLocatorSwordA) << spawnAt(kSwordActor, kLocatorSwordB) << applyScaling(kSwordProfile)
-          << track(kListEnemies) << RogueSteps::clearSelection() << spawnAt(kShurikenActor, kLocatorShuriken)
+          << spawnAt(Archetype::kAIActor, kSwordActor, kLocatorSwordA)
+          << spawnAt(Archetype::kAIActor, kSwordActor, kLocatorSwordB) << applyScaling(kSwordProfile)
+          << track(kListEnemies) << RogueSteps::clearSelection()
+          << spawnAt(Archetype::kAIActor, kShurikenActor, kLocatorShuriken)
           << applyScaling(kShurikenProfile) << track(kListEnemies) << RogueSteps::clearSelection();
     onStart(logic, start);
 
     StepList won;
     won << stepComplete(kChapter, "Tutorial_Rooftops_11_Room1ThornSoldiersDefeated")
-        << rewardsOverride(kRewardMode, kRoomReward) << spawnAt(kRewardActor, kLocatorReward) << track(kListRewards)
+        << rewardsOverride(kRewardMode, kRoomReward)
+        << spawnAt(Archetype::kTriggerActor, kRewardActor, kLocatorReward) << track(kListRewards)
         << applyBuff("Buff_Rogue_Rewards_Power_Effect") << applyBuff("Buff_Rogue_Rewards_Actor")
         << RogueSteps::clearSelection() << RogueSteps::delay(0.2f) << respond(kConceptFightWon, 3) << next(kSteps[5])
         << RogueSteps::destroyThis();
@@ -357,7 +362,8 @@ void buildStep008(G::CLevelLogic* logic)
 void buildStep009(G::CLevelLogic* logic)
 {
     StepList pointer;
-    pointer << respond(kConceptFollowPointer) << spawnAt(kDummyActor, kLocatorPointer) << applyBuff("Buff_HidePlaque")
+    pointer << respond(kConceptFollowPointer) << spawnAt(Archetype::kAIActor, kDummyActor, kLocatorPointer)
+            << applyBuff("Buff_HidePlaque")
             << applyBuff("Buff_Rogue_GuideToBestower") << applyBuff("Buff_HideMesh") << applyBuff("Buff_Intangibility")
             << track(kListPointer) << RogueSteps::delay(0.3f)
             << RogueSteps::setLevelInt(kRogueVar_TutorialRoom1PointerSpawned, 1) << RogueSteps::destroyThis();

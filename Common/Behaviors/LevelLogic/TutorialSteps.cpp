@@ -103,10 +103,10 @@ LevelLogicBlock* destroySelected()
     return create("LB_DestroyActor", &mode);
 }
 
-LevelLogicBlock* spawnAt(const char* definition, const char* locator)
+LevelLogicBlock* spawnAt(uint32_t archetype, const char* definition, const char* locator)
 {
     G::LevelSpawnActorParams params;
-    params.setActor(0, definition);
+    params.setActor(archetype, definition);
     params.spawnAtLocator(hashFnv1a(locator));
     params.addToActorSet();
     return create("LB_SpawnActor", &params);

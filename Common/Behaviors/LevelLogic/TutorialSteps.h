@@ -37,10 +37,10 @@ LevelLogicBlock* selectHeroes();
 // "LB_DestroyActor" of every selected actor.
 LevelLogicBlock* destroySelected();
 
-// "LB_SpawnActor" of the definition at every level locator of the name
-// (spawning nothing when the level has none), the new actors joining the
-// selection.
-LevelLogicBlock* spawnAt(const char* definition, const char* locator);
+// "LB_SpawnActor" of the definition, made by the actor archetype (see
+// Common/Helpers/Archetypes.h), at every level locator of the name (spawning
+// nothing when the level has none), the new actors joining the selection.
+LevelLogicBlock* spawnAt(uint32_t archetype, const char* definition, const char* locator);
 
 // "LB_Announcement" of the text key, once to each selected actor, option 1;
 // the cancel of the announcement showing.
