@@ -33,6 +33,7 @@
 #include "KivGameplay/Client/Presentation/CSound2D.h"
 #include "KivGameplay/Client/Presentation/SoundBlocks.h"
 #include "KivGameplay/Common/Actions/ActionPlaySoundResponse.h"
+#include "KivGameplay/Common/Actions/ActionSignalFlowContinue.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
 #include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -362,6 +363,7 @@ void InGameHUDMC::update(float dt)
         auto* sound = static_cast<G::CSound2D*>(mResponseSound.resolve());
         if (!sound || !sound->isPlaying()) {
             ActionNarrativePause(-1, 0).execute(false);
+            reportLineEnded();
             mbResponsePlaying = false;
             scheduleCaptionHide(kCaptionAfterSoundSeconds);
         }
@@ -374,6 +376,10 @@ void InGameHUDMC::update(float dt)
 }
 
 // --- captions -------------------------------------------------------------------
+
+// The authority's response player is busy until it hears that the line it
+// chose has ended; a client's HUD tells only its own machine.
+void InGameHUDMC::reportLineEnded() { G::ActionSignalFlowContinue().execute(SessionHelpers::isRemoteClient()); }
 
 void InGameHUDMC::stopResponseSound()
 {
@@ -400,8 +406,10 @@ void InGameHUDMC::onVoiceResponse(const char* soundName, uint32_t captionId, flo
 {
     if (mbDebugCaption)
         return;
-    if (mbResponsePlaying)
+    if (mbResponsePlaying) {
         stopResponseSound();
+        reportLineEnded();
+    }
     bool started = false;
     if (soundName && soundName[0] != '\0') {
         G::CSound2D* sound = G::playSound2D(soundName, false, volume);

@@ -176,6 +176,7 @@ private:
     void show(int32_t element, bool visible) { mpViewController->setElementVisible(element, visible, false); }
     void decideAuthority();
     void stopResponseSound();
+    void reportLineEnded();
     void scheduleCaptionHide(float seconds);
     void arenaButton(uint32_t marker, uint32_t screen, int32_t element, CActor* actor);
     void refreshAndPrompt();

@@ -704,9 +704,21 @@ TEST_F(HudControllerTest, CaptionsOfVoiceResponses)
     EXPECT_TRUE(caption.isVisible());
 }
 
+// The line ends the HUD reported to the response player of its machine
+// ("gameEvent_onSoundResponseFinished").
+struct LineEnds {
+    LineEnds() { Kiv::Base::gGameEventBus.subscribe(this, 0x9afb4a2fu, &onEnd); }
+    ~LineEnds() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    LineEnds(const LineEnds&) = delete;
+    LineEnds& operator=(const LineEnds&) = delete;
+    static void onEnd(void* self) { ++static_cast<LineEnds*>(self)->mCount; }
+    size_t mCount = 0;
+};
+
 // A voice response with a sound of 1 s: the caption stays while it plays;
-// once it has ended the narrative pause goes out with state 0, and the
-// caption hides 1.0 s later.
+// once it has ended the narrative pause goes out with state 0 together with
+// the line's end (which frees the response player for the next line), and
+// the caption hides 1.0 s later.
 TEST_F(HudControllerTest, AVoiceResponseWithASoundKeepsItsCaptionASecondPastTheSound)
 {
     const std::string table = Kiv::Testing::stringsRecord("#00000077", "Hello");
@@ -716,6 +728,7 @@ TEST_F(HudControllerTest, AVoiceResponseWithASoundKeepsItsCaptionASecondPastTheS
     ASSERT_NE(bank.setEvent(kLine, 1.0f), Kiv::Sound::kNoBank);
     ASSERT_NE(mWorld.addSession(), nullptr);
     Kiv::Testing::RecordingPacketSink sink;
+    LineEnds ends;
     const auto pauses = [&] {
         size_t count = 0;
         for (const auto& packet : sink.packets())
@@ -737,8 +750,10 @@ TEST_F(HudControllerTest, AVoiceResponseWithASoundKeepsItsCaptionASecondPastTheS
         Kiv::Gameplay::updateWorld();
         Kiv::Gameplay::lateUpdateWorld();
         Kiv::Composite::Scheduler::tick(kFrame);
-        if (paused < 0 && pauses() > 0)
+        if (paused < 0 && pauses() > 0) {
             paused = frame;
+            EXPECT_EQ(ends.mCount, 1u) << "the line's end goes out with the pause";
+        }
         if (!caption.isVisible())
             hidden = frame;
     }
@@ -747,6 +762,24 @@ TEST_F(HudControllerTest, AVoiceResponseWithASoundKeepsItsCaptionASecondPastTheS
     EXPECT_GT(paused, 1);
     EXPECT_NEAR(hidden - paused, 60, 1);
     EXPECT_EQ(pauses(), 1u);
+    EXPECT_EQ(ends.mCount, 1u);
+}
+
+// A line that arrives while another still plays ends the first: the
+// response player hears that line's end at once.
+TEST_F(HudControllerTest, ANewVoiceLineEndsTheOneStillPlaying)
+{
+    constexpr const char* kLine = "event:/VO/HudControllerLine";
+    Kiv::Testing::FixtureSoundBank bank;
+    ASSERT_NE(bank.setEvent(kLine, 1.0f), Kiv::Sound::kNoBank);
+    ASSERT_NE(mWorld.addSession(), nullptr);
+    LineEnds ends;
+    InGameHUDMC hud;
+    hud.getViewController().buildLayout(false, InGameHUDVC::InputFacts{});
+    hud.onVoiceResponse(kLine, 0, 1.0f);
+    EXPECT_EQ(ends.mCount, 0u);
+    hud.onVoiceResponse(kLine, 0, 1.0f);
+    EXPECT_EQ(ends.mCount, 1u);
 }
 
 TEST_F(HudControllerTest, HudModelAnswers)
