@@ -11,6 +11,7 @@
 #include "KivBase/World/WorldSetup.h"
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Session/ResponseRuleSystem.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "Common/Statics/SessionGlobals.h"
@@ -55,6 +56,23 @@ bool holdsGameTypes()
     return false;
 }
 
+// The response documents the response player asks for, read from the
+// shipped data as the program's data core reads them, into the rule system.
+class ShippedResponseSource : public Kiv::Gameplay::ResponseDocumentSource {
+public:
+    void requestDocument(const char* name, uint32_t) override
+    {
+        std::string hashed;
+        std::string bytes;
+        Kiv::Gameplay::ResponseRuleSystem* rules = Kiv::Gameplay::ResponseRuleSystem::instance();
+        if (!name || !rules || !readShippedFile(name, hashed, bytes) ||
+            !Kiv::Gameplay::ResponseRuleSystem::loadFromStore(rules, name, bytes.data(), bytes.size()))
+            KIV_LOG(Kiv::Base::kLogError, "RoleWorld: the response document %s did not load", name ? name : "");
+    }
+};
+
+ShippedResponseSource gShippedResponses;
+
 bool loadDefinitions(const std::string& blob)
 {
     Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
@@ -98,6 +116,13 @@ RoleWorld::RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& option
     if (mbReady && options.mbShippedData) {
         mbShippedData = true;
         mbReady = loadShippedDefinitions(0);
+        // The response rules, which the program's world module makes and
+        // its data core fills when the level's response player asks.
+        if (!ResponseRuleSystem::instance()) {
+            mbResponseRules = ResponseRuleSystem::create() != nullptr;
+            if (mbResponseRules)
+                ResponseRuleSystem::instance()->database().setDocumentSource(&gShippedResponses);
+        }
     }
     if (mbReady && !options.mDefinitionBlob.empty())
         mbReady = loadDefinitions(options.mDefinitionBlob);
@@ -115,6 +140,8 @@ RoleWorld::~RoleWorld()
     Kiv::Solvane::SessionGlobals::instance().reset();
     shutdownGameplayWorld();
     setDefinitionPoolOps(nullptr);
+    if (mbResponseRules)
+        ResponseRuleSystem::destroy();
     if (mbShippedData) {
         Kiv::Solvane::CompanionValues::instance().clear();
         unmountShippedData();

@@ -84,6 +84,7 @@ private:
     bool mbReady = false;
     bool mbSession = false;
     bool mbShippedData = false;
+    bool mbResponseRules = false;
     bool mbLightManager = false;
 };
 
