@@ -12,7 +12,13 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "Common/Actions/HudActions.h"
+#include "Common/Actions/NarrativeActions.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivGameplay/Common/Actions/ActionPlaySoundResponse.h"
+#include "KivGameplay/Common/Actions/ActionSignalFlowContinue.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
@@ -38,12 +44,22 @@ constexpr uint8_t kChooseReward = 7;
 constexpr uint8_t kChoosePower = 3;
 constexpr float kAttackReach = 2.5f;
 constexpr int kFramesPerPress = 12;
-constexpr uint32_t kPrimary = Kiv::Base::hashFnv1a("primary");
+// The stand-in lengths of a voice line and of the reward ceremony (this host
+// plays no sound and shows no HUD), and the HUD element the ceremony's end
+// closes.
+constexpr int kVoiceLineFrames = 60;
+constexpr int kCeremonyFrames = 60;
+constexpr uint32_t kCeremonyElement = 30;
 constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*");
 constexpr int32_t kExitsEnabled = 3;
 
 bool isPortal(G::CActor* actor) { return S::ActorPredicates::hasBuff(actor, S::RoguePortals::kBuffPortalExit); }
 bool isRewardPickup(G::CActor* actor) { return actor->mDefinitionId == kRewardPickup; }
+// What the HUD's guide arrow points at.
+bool isGuideTarget(G::CActor* actor)
+{
+    return G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_Rogue_GuideToBestower")) > 0;
+}
 // What a player sees and can hit: an actor hidden and intangible at once
 // (the Docks boss room's guide target) is no enemy to walk to.
 bool hiddenMarker(G::CActor* actor)
@@ -95,16 +111,72 @@ bool roomExit(Kiv::Math::Vector3& out)
 
 } // namespace
 
-PlayerDevice::PlayerDevice(ScenarioTrace& trace) : mTrace(trace)
+PlayerDevice::PlayerDevice(ScenarioTrace& trace) : PlayerDevice(trace, Habits{}) {}
+
+PlayerDevice::PlayerDevice(ScenarioTrace& trace, Habits habits) : mTrace(trace), mHabits(habits)
 {
     Kiv::Base::gGameEventBus.subscribe(this, S::kEventOnRewards, &onRewards, 0, "PlayerDevice",
                                        "gameEvent_onRewards");
+    if (mHabits.mbEndsVoiceLines)
+        Kiv::Base::gGameEventBus.subscribe(this, G::kEventOnPlaySoundResponse, &onVoiceLine, 0, "PlayerDevice",
+                                           "onPlaySoundResponse");
+}
+
+void PlayerDevice::onVoiceLine(void* self, const char* sound, uint32_t, double, double)
+{
+    auto* device = static_cast<PlayerDevice*>(self);
+    // A new line ends the one still playing, as the HUD's watch does.
+    if (device->mVoiceFramesLeft > 0)
+        device->endVoiceLine();
+    if (sound && *sound)
+        device->mVoiceFramesLeft = kVoiceLineFrames;
+}
+
+void PlayerDevice::took(G::CActor*)
+{
+    if (mHabits.mbClosesCeremonies)
+        mCeremonyFramesLeft = kCeremonyFrames;
+}
+
+void PlayerDevice::endVoiceLine()
+{
+    mVoiceFramesLeft = 0;
+    mTrace.line("  device: the voice line ends");
+    S::ActionNarrativePause(-1, 0).execute(false);
+    G::ActionSignalFlowContinue().execute(false);
+}
+
+const char* PlayerDevice::pickPress(G::CActor* hero)
+{
+    const auto enabled = [hero](const char* key, const char* disable) {
+        if (G::getBuffStacks(hero, Kiv::Base::hashFnv1a(disable)) > 0)
+            return false;
+        G::CAbilitySet* set = G::findChild<G::CAbilitySet>(hero);
+        const G::CAbility* ability = set ? set->findAbility(Kiv::Base::hashFnv1a(key)) : nullptr;
+        return ability && ability->getCharges() >= 1.0f;
+    };
+    ++mPresses;
+    if (mHabits.mbPressesEveryButton) {
+        if (enabled("special", "Buff_PlayerFacing_DisableSpecial"))
+            return "special";
+        if (enabled("tool", "Buff_PlayerFacing_DisableTool"))
+            return "tool";
+        if (mPresses % 5 == 0 && enabled("dash", "Buff_PlayerFacing_DisableDash"))
+            return "dash";
+    }
+    return "primary";
 }
 
 PlayerDevice::~PlayerDevice() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
 
 void PlayerDevice::frame()
 {
+    if (mVoiceFramesLeft > 0 && --mVoiceFramesLeft == 0)
+        endVoiceLine();
+    if (mCeremonyFramesLeft > 0 && --mCeremonyFramesLeft == 0) {
+        mTrace.line("  device: the reward ceremony closes");
+        S::ActionCloseHUDElement(kCeremonyElement, S::ActorRef()).execute(false);
+    }
     G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
     if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))
         return;
@@ -118,6 +190,7 @@ void PlayerDevice::frame()
         mTrace.line("  device: picks the power %08x (%08x)", power, buff);
         S::ActionClaimReward(S::ActorRef(hero), kChoosePower, 0, int32_t(buff)).execute(false);
         S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
+        took(hero);
         return;
     }
     if (mOffer) {
@@ -126,6 +199,7 @@ void PlayerDevice::frame()
         mTrace.line("  device: takes the reward %08x", reward);
         S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(reward)).execute(false);
         S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
+        took(hero);
         return;
     }
     G::CActor* goal = nearest(hero, &isRewardPickup);
@@ -134,6 +208,8 @@ void PlayerDevice::frame()
         what = "enemy";
     if (!goal && (goal = nearest(hero, &isPortal)))
         what = "portal";
+    if (!goal && mHabits.mbFollowsTheGuide && (goal = nearest(hero, &isGuideTarget)))
+        what = "guide target";
     Kiv::Math::Vector3 target{};
     if (goal) {
         target = goal->getPosition();
@@ -148,7 +224,11 @@ void PlayerDevice::frame()
     if (std::strcmp(what, "enemy") == 0 && distance < kAttackReach) {
         if (++mAttackFrames % kFramesPerPress == 0) {
             G::ActorReference enemy(goal);
-            G::ActionPlayAbility(G::ActorReference(hero), enemy, target, int32_t(kPrimary)).execute(false);
+            const char* key = pickPress(hero);
+            if (std::strcmp(key, "primary") != 0)
+                mTrace.line("  device: presses %s", key);
+            G::ActionPlayAbility(G::ActorReference(hero), enemy, target, int32_t(Kiv::Base::hashFnv1a(key)))
+                .execute(false);
         }
         return;
     }

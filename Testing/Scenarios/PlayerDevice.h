@@ -6,7 +6,20 @@
 // room lets the party leave walks into the nearest open portal. Call
 // frame() once in each world frame, where the online session would send;
 // the device writes what it chooses into the trace.
+//
+// Four habits of a player's machine are off unless asked for: pressing
+// every ability button the HUD shows enabled (dash now and then, the special
+// and the tool whenever they hold a charge) besides the primary; reporting
+// the end of each voice line the HUD plays (the narrative resume and the
+// line's end, one second after the line began: this host plays no sound);
+// closing the reward ceremony (HUD element 30) one second after a reward or
+// power was taken (this host shows no ceremony); and, with nothing else to
+// do, walking to the actor the guide arrow points at.
 #include <cstdint>
+
+namespace Kiv::Gameplay {
+class CActor;
+}
 
 namespace Kiv::Solvane {
 struct RewardsNotice;
@@ -22,7 +35,15 @@ public:
     static constexpr uint64_t kHumanFlag = 0x40000;
     static constexpr uint64_t kBotFlag = 0x80000;
 
+    struct Habits {
+        bool mbPressesEveryButton = false;
+        bool mbEndsVoiceLines = false;
+        bool mbClosesCeremonies = false;
+        bool mbFollowsTheGuide = false;
+    };
+
     explicit PlayerDevice(ScenarioTrace& trace);
+    PlayerDevice(ScenarioTrace& trace, Habits habits);
     ~PlayerDevice();
     PlayerDevice(const PlayerDevice&) = delete;
     PlayerDevice& operator=(const PlayerDevice&) = delete;
@@ -31,6 +52,11 @@ public:
 
 private:
     static void onRewards(void* self, const Kiv::Solvane::RewardsNotice* notice);
+    static void onVoiceLine(void* self, const char* sound, uint32_t caption, double volume, double);
+    // The ability key the player presses now at an enemy in reach.
+    const char* pickPress(Kiv::Gameplay::CActor* hero);
+    void endVoiceLine();
+    void took(Kiv::Gameplay::CActor* hero);
 
     ScenarioTrace& mTrace;
     const void* mpLastGoal = nullptr;
@@ -40,6 +66,12 @@ private:
     // reward that opens it is taken.
     uint32_t mPowerChoice = 0;
     int mAttackFrames = 0;
+    int mPresses = 0;
+    Habits mHabits;
+    // Frames until the voice line playing ends; 0 without one.
+    int mVoiceFramesLeft = 0;
+    // Frames until the reward ceremony closes; 0 without one.
+    int mCeremonyFramesLeft = 0;
 };
 
 } // namespace Kiv::Testing

@@ -922,6 +922,13 @@ const std::vector<Scenario>& allScenarios()
          "start-up starts it: where the run ended, then every analytics record the run cached (the first local "
          "player's chapter, phase, challenge, death and chapter-end events among them) with its data",
          &runShippedRunAnalytics, nullptr},
+        {"tutorial-room1",
+         "the rooftops tutorial's first room on the shipped data, started in the tutorial's mode through the local "
+         "session's start and played by local player 0's device (moves, ability presses, the reward choice): the "
+         "steps as they start and end, the level events, the variables written, the HUD's prompts and "
+         "highlights, the announcements, the hero's buffs and the analytics records; the frames a peer is sent "
+         "are recorded, and the replay ends in the host's state",
+         &runTutorialRoom1, &replayTutorialRoom1},
         {"shipped-run-peer",
          "the shipped run of seed 1 with a second peer joined before the session starts, the frames the host "
          "sends it recorded; at the end the host's room, heroes, health, coins and save digest. The replay feeds "

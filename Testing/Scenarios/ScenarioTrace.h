@@ -8,6 +8,7 @@
 #include "KivBase/Log/Log.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -306,6 +307,17 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames);
 // per-second watch (its few device and end lines still go to the trace);
 // the seconds simulated.
 int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds);
+// The shipped run of seed 1 started in the mode, watched as the shipped run
+// is (with a peer, each packet it is sent traced and recorded for the replay
+// of the scenario `name`, unless that is null) and
+// played by a device that also presses every enabled button, hears voice
+// lines out, closes reward ceremonies and follows the guide arrow;
+// `perFrame` runs after each world frame, and the run ends at the first
+// second whose `goal` answers a text (or at a stall). The seconds simulated.
+int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
+                const std::function<const char*()>& goal);
+void runTutorialRoom1(ScenarioTrace& trace);
+void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames);
 void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);

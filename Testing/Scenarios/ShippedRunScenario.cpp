@@ -32,6 +32,7 @@
 #include "Client/Analytics/Analytics.h"
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/MusicEngineScope.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Client/App/LocalSessionStart.h"
@@ -550,8 +551,26 @@ bool loadChapterSave(ScenarioTrace& trace, int32_t chapter)
     return true;
 }
 
-int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool withPeer = false, int32_t chapter = 1)
+// The run of the seed from the mode's start (the run's entry mode without
+// one), played by a device of the habits; `perFrame` runs after each world
+// frame; with `tracePackets` each packet the peer is sent is traced in hex.
+struct RunStart {
+    const char* mpMode = nullptr;
+    std::function<void()> mPerFrame;
+    PlayerDevice::Habits mHabits;
+    bool mbTracePackets = false;
+    // Where the run has nothing further to show: checked after each second;
+    // its text ends the run.
+    std::function<const char*()> mGoal;
+    // The scenario whose replay the recorded frames are for.
+    const char* mpPeerRunName = kPeerRunName;
+};
+
+int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool withPeer = false, int32_t chapter = 1,
+            const RunStart& start = RunStart())
 {
+    const char* mode = start.mpMode ? start.mpMode : S::SolvaneClientCoordinator::kChapterLoaderMode;
+    const std::function<void()>& perFrame = start.mPerFrame;
     const bool watched = unwatchedSeconds <= 0;
     ScopedTimebase timebase(1, 1, true);
     ScopedWallClock clock(kStartSecond);
@@ -569,7 +588,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     SaveAndModeWatch watch;
     Kiv::Testing::MusicEngineScope music;
     size_t seen = 0;
-    trace.line("seed %u: the session starts in %s", seed, S::SolvaneClientCoordinator::kChapterLoaderMode);
+    trace.line("seed %u: the session starts in %s", seed, mode);
     // The device's save: a run begun in the first chapter, before its
     // first room; a later chapter starts from the save a run writes on
     // entering it.
@@ -592,22 +611,30 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     uint64_t number = 0;
     if (withPeer) {
         link = std::make_unique<RecordingConnection>();
-        link->setObserver([&timed, &number](const RecordingConnection& connection, const SentPacket&) {
+        const bool tracePackets = start.mbTracePackets;
+        link->setObserver([&timed, &number, &trace, tracePackets](const RecordingConnection& connection,
+                                                                 const SentPacket& packet) {
             timed.add(uint32_t(number), connection.frames());
+            if (tracePackets) {
+                const char* name = enginePacketName(packet.bytes);
+                trace.line("  sent %s: %s", name ? name : ("id " + packet.name).c_str(),
+                           hexPacked(packet.bytes).c_str());
+            }
         });
         G::PeerInfo peer;
         G::PeerInfoManager::addPeer(link->id(), peer);
         trace.line("a peer joins on connection %d", int(link->id()));
     }
-    session->start(new RunSessionDelegate(trace), S::SolvaneClientCoordinator::kChapterLoaderMode, "");
+    session->start(new RunSessionDelegate(trace), mode, "");
     if (link)
         session->onPeerJoined(uint32_t(link->id()));
     writeNotes(trace, watch, seen);
     RunWatch run(trace, music.mEngine);
-    PlayerDevice device(trace);
+    PlayerDevice device(trace, start.mHabits);
     std::string plan;
     int quiet = 0;
     int second = 0;
+    const char* goal = nullptr;
     const int seconds = watched ? kSecondsAtMost : unwatchedSeconds;
     for (; second < seconds && quiet < kQuietSecondsAtMost; ++second) {
         for (int frame = 0; frame < kFramesPerSecond; ++frame) {
@@ -625,6 +652,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             };
             hooks.context = &device;
             G::runWorldFrame(hooks);
+            if (perFrame)
+                perFrame();
             if (watched)
                 writeNotes(trace, watch, seen);
         }
@@ -634,8 +663,15 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         quiet = run.writeSecond(second + 1, session) ? 0 : quiet + 1;
         if (link)
             peerView.write(trace, "host", second + 1, session);
+        if (const char* reached = start.mGoal ? start.mGoal() : nullptr) {
+            goal = reached;
+            ++second;
+            break;
+        }
     }
-    if (quiet >= kQuietSecondsAtMost) {
+    if (goal) {
+        trace.line("the run's goal at %d s: %s", second, goal);
+    } else if (quiet >= kQuietSecondsAtMost) {
         trace.line("stall: nothing changed for %d s (at %d s) in chapter %s room index %s of type %s (%s)",
                    kQuietSecondsAtMost, second, liveLevelText(S::RogueVar_CurrentChapter).c_str(),
                    liveLevelText(S::kRogueVar_CurrentRoomSequenceIndex).c_str(),
@@ -652,7 +688,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             const char* name = enginePacketName(packet.bytes);
             ++sent[name ? name : "id " + packet.name];
         }
-        if (!trace.recordPath().empty() && !timed.write(trace.recordPath(), kPeerRunName))
+        if (!trace.recordPath().empty() && !timed.write(trace.recordPath(), start.mpPeerRunName))
             trace.line("cannot write %s", trace.recordPath().c_str());
         trace.line("the peer's connection was sent %zu packets", link->count());
         for (const auto& [name, count] : sent)
@@ -667,6 +703,27 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
 }
 
 } // namespace
+
+int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
+                const std::function<const char*()>& goal)
+{
+    const bool withPeer = name != nullptr;
+    // A player of the tutorial presses every button it shows, hears each
+    // voice line to its end, sees each reward ceremony out and follows the
+    // guide arrow.
+    RunStart start;
+    start.mpMode = mode;
+    start.mPerFrame = perFrame;
+    start.mHabits.mbPressesEveryButton = true;
+    start.mHabits.mbEndsVoiceLines = true;
+    start.mHabits.mbClosesCeremonies = true;
+    start.mHabits.mbFollowsTheGuide = true;
+    start.mbTracePackets = withPeer;
+    start.mGoal = goal;
+    if (name)
+        start.mpPeerRunName = name;
+    return playRun(trace, 1, 0, withPeer, 1, start);
+}
 
 int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds)
 {
