@@ -997,6 +997,7 @@ TEST(WarStaffBadInput, ABearerWithoutPlayerInfoCountsZero)
 
 class GofuTest : public KillArtifactTest {
 protected:
+    ~GofuTest() override { GameStatics::chapterPlan().mRooms.clear(); }
     void inRoomOfType(int32_t type)
     {
         PlannedRoom room;

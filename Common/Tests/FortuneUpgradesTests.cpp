@@ -192,7 +192,11 @@ protected:
             }
         mWorld.addLevel();
     }
-    ~FortuneTest() override { Kiv::Base::setRandomSource(nullptr); }
+    ~FortuneTest() override
+    {
+        Kiv::Base::setRandomSource(nullptr);
+        GameStatics::chapterPlan().mRooms.clear();
+    }
 
     CBuff* grant(CActor* actor, const char* name, int32_t stacks = 1)
     {
