@@ -262,13 +262,6 @@ void buildFlex012(G::CBuff* buff)
     }
 }
 
-// The spawned slice joins the room's tracked actors (cleared with the room).
-void joinRoomActors(G::CActor* actor, float, float, float, float, float, float)
-{
-    if (G::CActorSet* set = actor ? G::findTrackedSet(RoomTransitions::kGroupRoomActors) : nullptr)
-        set->add(actor);
-}
-
 // A pizza slice joins the room's actors when the shop is entered.
 void buildFlex013(G::CBuff* buff)
 {
@@ -276,7 +269,7 @@ void buildFlex013(G::CBuff* buff)
     if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("RogueEvent_OnShopEntered"))) {
         G::BuffSpawnActorParams spawn;
         spawn.setActor(Archetype::kPickupActor, "*PizzaSliceActor*");
-        spawn.setSpawnedCallback(&joinRoomActors);
+        spawn.setSpawnedCallback(&RoomTransitions::joinRoomActors);
         add(script, "BB_SpawnActor", &spawn);
     }
 }
