@@ -3,6 +3,8 @@
 // rules, the revive tokens, the damage bonuses and their flags, the barrier
 // at each new room and the mechanical genius under the utility portal.
 #include "Common/Behaviors/Upgrades/CombatUpgrades.h"
+#include "Common/Behaviors/Upgrades/PizzaSlices.h"
+#include "Common/Helpers/UpgradeValues.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Statics/GameStatics.h"
@@ -325,4 +327,33 @@ TEST_F(CombatUpgradeTest, MechanicalGeniusIsHalvedUnderTheUtilityPortal)
     EXPECT_NEAR(amount(), 0.3f, 1e-6f);
     ASSERT_NE(grant(mpHero, "Buff_Shimmering_Activated_Utility"), nullptr);
     EXPECT_NEAR(amount(), 0.15f, 1e-6f);
+}
+
+TEST_F(CombatUpgradeTest, APizzaSliceHealsTheBaseTimesOnePlusTheFlavourLevelHalvedByThePlunderedPizzaPortal)
+{
+    const float base = DesignRows::powerWord(PizzaSlices::kSliceHealRecord, PizzaSlices::kSliceHealEntry);
+    const float value = CombatUpgrades::recordValue(hashFnv1a("*PermaUpgrade_Combat_002_SavorTheFlavor*"));
+    ASSERT_GT(base, 0.0f);
+    ASSERT_GT(value, 0.0f);
+    struct Case {
+        int32_t level;
+        int32_t plundered;
+        float factor; // of the base
+    };
+    const Case cases[] = {{0, 0, 1.0f}, {0, 1, 0.5f}, {1, 0, 1.0f + value}, {3, 0, 1.0f + 3.0f * value},
+                          {3, 1, 0.5f * (1.0f + 3.0f * value)}};
+    int32_t held = 0; // the cases rise in level: each adds the difference
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " plundered " << c.plundered);
+        mWorld.setLevelInt(hashFnv1a("kRogueVar_HasActivated_Shimmering_PlunderedPizza"), c.plundered);
+        if (c.level > held)
+            grant(mpHero, "Buff_PermaUpgrade_Combat_002_SavorTheFlavor", c.level - held);
+        held = c.level;
+        ASSERT_EQ(UpgradeValues::stacksOf(mpHero, hashFnv1a("Buff_PermaUpgrade_Combat_002_SavorTheFlavor")), c.level);
+        EXPECT_FLOAT_EQ(PizzaSlices::healFor(mpHero), base * c.factor);
+        EXPECT_FLOAT_EQ(PizzaSlices::largeHealFor(mpHero), base * c.factor * 3.2f);
+    }
+    // Without an actor there is no level: the plain slice.
+    mWorld.setLevelInt(hashFnv1a("kRogueVar_HasActivated_Shimmering_PlunderedPizza"), 0);
+    EXPECT_FLOAT_EQ(PizzaSlices::healFor(nullptr), base);
 }

@@ -5,6 +5,7 @@
 #include "Common/Behaviors/HeroBlockLists.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueTransitions.h"
 #include "Common/Behaviors/Powers/PowerTools.h"
+#include "Common/Behaviors/Upgrades/PizzaSlices.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
 #include "Common/Components/GameComponentHooks.h"
 #include "Common/Helpers/Archetypes.h"
@@ -315,14 +316,14 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_PermaUpgrade_Combat_014_FocusedForces", &buffThunk<&buildFocusedForces>, nullptr},
     {"Buff_PermaUpgrade_Combat_015_StickySubstances", &buffThunk<&O::permanentUpgrade<BuffKind::kCombatUpgrade>>, nullptr},
     {"Buff_PermaUpgrade_Combat_016_PotentSubstances", &buffThunk<&buildPotentSubstances>, nullptr},
-    {"Buff_ShootPizzaSlice", &markerBuffThunk, nullptr},
+    {"Buff_ShootPizzaSlice", &buffThunk<&PizzaSlices::buildShootPizzaSlice>, nullptr},
 };
 G::DefinitionListNode gLevelLogic[] = {
-    {"PizzaSliceActor", &levelLogicThunk<&O::emptyLevelLogic>, nullptr},
-    {"PizzaSliceActor_Large", &levelLogicThunk<&O::emptyLevelLogic>, nullptr},
+    {"PizzaSliceActor", &levelLogicThunk<&PizzaSlices::buildSliceLogic>, nullptr},
+    {"PizzaSliceActor_Large", &levelLogicThunk<&PizzaSlices::buildLargeLogic>, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
-    {"Buff_PizzaSliceActor_Shot", &shotThunk<&O::emptyShot>, nullptr},
+    {"Buff_PizzaSliceActor_Shot", &shotThunk<&PizzaSlices::buildPizzaShot>, nullptr},
 };
 
 bool gbLinked = false;
