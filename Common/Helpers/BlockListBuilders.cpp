@@ -219,6 +219,14 @@ void appendSelectApplyClear(BuildingBlockList& list, const Kiv::Gameplay::Select
         list.appendList(created);
 }
 
+void appendBearerApplyClear(BuildingBlockList& list, const Kiv::Gameplay::ApplyBuffParams& apply)
+{
+    BuildingBlockList blocks[] = {createBuffBlocks("BB_SelectBearer", nullptr), createBuffBlocks("BB_ApplyBuff", &apply),
+                                  createBuffBlocks("BB_ClearSelection", nullptr)};
+    for (BuildingBlockList& created : blocks)
+        list.appendList(created);
+}
+
 void appendSelectDamageClear(BuildingBlockList& list, const DealDamageParams& damage)
 {
     BuildingBlockList blocks[] = {createBuffBlocks("BB_SelectBearer", nullptr),

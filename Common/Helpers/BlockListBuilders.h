@@ -65,6 +65,8 @@ void appendIfChain6(BuildingBlockList& list, Kiv::Gameplay::IfParams& first, Kiv
 // "BB_SelectActorsFromFilter", "BB_ApplyBuff", "BB_ClearSelection".
 void appendSelectApplyClear(BuildingBlockList& list, const Kiv::Gameplay::SelectActorsParams& select,
                             const Kiv::Gameplay::ApplyBuffParams& apply);
+// "BB_SelectBearer", "BB_ApplyBuff" with the record, "BB_ClearSelection".
+void appendBearerApplyClear(BuildingBlockList& list, const Kiv::Gameplay::ApplyBuffParams& apply);
 // "BB_SelectBearer", "BB_DealDamage" with the record, "BB_ClearSelection".
 void appendSelectDamageClear(BuildingBlockList& list, const DealDamageParams& damage);
 // Copies the value trigger into the current scratch arena and attaches it

@@ -217,9 +217,9 @@ int32_t activatedShimmeringCount()
         kRogueVar_HasActivated_Shimmering_Coffers,    kRogueVar_HasActivated_Shimmering_Pockets,
         kRogueVar_HasActivated_Shimmering_Utility,    kRogueVar_HasActivated_Shimmering_Specials,
         kRogueVar_HasActivated_Shimmering_Dashes,     kRogueVar_HasActivated_Shimmering_StolenSlices,
-        kRogueVar_HasActivated_Shimmering_Mice,
     };
-    int32_t count = 0;
+    // The Mice portal counts once, by its own flag or its stand-in.
+    int32_t count = hasActivatedShimmeringMice() ? 1 : 0;
     for (uint32_t key : kModifiers)
         count += isModifierActive(key) ? 1 : 0;
     return count;

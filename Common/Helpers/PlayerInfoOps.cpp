@@ -116,9 +116,10 @@ float infoField(const CPlayerInfo& info, uint32_t field, uint32_t key)
 
 void setStatField(CPlayerInfo& info, uint32_t stat, uint32_t set, uint32_t key, float value)
 {
-    if (set == 0)
+    // Set 2 writes both, as an increment of mode 2 adds to both.
+    if (set == 0 || set == 2)
         info.mRunStats.setValue(stat, key, value);
-    else if (set == 1)
+    if (set == 1 || set == 2)
         info.mLifetimeStats.setValue(stat, key, value);
 }
 

@@ -48,7 +48,7 @@ void setInfoField(CPlayerInfo& info, uint32_t field, uint32_t key, float value);
 void addToInfoField(CPlayerInfo& info, uint32_t field, uint32_t key, float delta);
 float infoField(const CPlayerInfo& info, uint32_t field, uint32_t key);
 
-// Set 0 the run's, set 1 the lifetime's; other sets change nothing.
+// Set 0 the run's, set 1 the lifetime's, set 2 both; other sets change nothing.
 void setStatField(CPlayerInfo& info, uint32_t stat, uint32_t set, uint32_t key, float value);
 // Mode 0 the run set, 1 the lifetime set, 2 both (run first); attribute 354
 // and other modes change nothing. Always raises kOnPlayerStatAdded.

@@ -156,6 +156,27 @@ float upgradeValuePerStack(CActor* actor, uint32_t upgradeKey, int32_t field)
     }
 }
 
+} // namespace PowerValues
+
+namespace PermaUpgrade {
+
+float chance(CActor* actor, uint32_t upgradeKey)
+{
+    const DesignRecord upgrade = Rows::permaUpgrade(kBuffPool, upgradeKey);
+    const uint32_t buff = Rows::textHash(upgrade, PermaUpgradeLayout::kBuffName);
+    const int32_t level = buff ? UpgradeValues::stacksOf(actor, buff) : 0;
+    if (level <= 0)
+        return 0.0f;
+    const float first = upgrade.readF32(PermaUpgradeLayout::kBonus);
+    const float second = upgrade.readF32(PermaUpgradeLayout::kValue2);
+    const float value = second == 0.0f ? first * float(level) : first + second * float(level - 1);
+    return std::min(value, 1.0f);
+}
+
+} // namespace PermaUpgrade
+
+namespace PowerValues {
+
 int32_t upgradeValuePerStackInt(CActor* actor, uint32_t upgradeKey, int32_t field)
 {
     return Rows::truncToInt(upgradeValuePerStack(actor, upgradeKey, field));

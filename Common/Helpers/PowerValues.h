@@ -65,6 +65,19 @@ uint32_t resetPowerCounters(Kiv::Gameplay::LevelLogicRunContext& context);
 
 } // namespace PowerValues
 
+// A permanent upgrade's values at its level L (the stack count of the buff
+// its "PermaUpgrade" record names; 0 without it).
+namespace PermaUpgrade {
+// Vk x L (k = 1 to 3).
+inline float levelValue(Kiv::Gameplay::CActor* actor, uint32_t upgradeKey, int32_t k)
+{
+    return PowerValues::upgradeValuePerStack(actor, upgradeKey, k);
+}
+// 0 at level 0; V1 x L when V2 is 0, else V1 + V2 x (L - 1); at most 1. A
+// missing record gives 0.
+float chance(Kiv::Gameplay::CActor* actor, uint32_t upgradeKey);
+} // namespace PermaUpgrade
+
 namespace PowerUpgrades {
 
 // A buff of the upgradable-power list that the bearer carries, may upgrade

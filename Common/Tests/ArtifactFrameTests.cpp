@@ -7,7 +7,11 @@
 #include "Common/Behaviors/Upgrades/RewardBoosts.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneTagManager.h"
+#include "Common/Helpers/AbilityMarkers.h"
 #include "Common/Helpers/Artifacts.h"
+#include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Statics/GameStatics.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -875,4 +879,197 @@ TEST(ArtifactBadInput, AMissingRecordReadsZeroWithOneErrorLine)
             EXPECT_EQ(values.mBase, 5.0f);
         }
     }
+}
+
+namespace {
+
+// The nineteen shimmering flags (the Mice stand-in apart).
+const char* const kShimmeringFlags[] = {
+    "kRogueVar_HasActivated_Shimmering_Storms",     "kRogueVar_HasActivated_Shimmering_Thorn",
+    "kRogueVar_HasActivated_Shimmering_Pacing",     "kRogueVar_HasActivated_Shimmering_Projection",
+    "kRogueVar_HasActivated_Shimmering_PlunderedPizza", "kRogueVar_HasActivated_Shimmering_Paupers",
+    "kRogueVar_HasActivated_Shimmering_Protection", "kRogueVar_HasActivated_Shimmering_Scarcity",
+    "kRogueVar_HasActivated_Shimmering_Coffers",    "kRogueVar_HasActivated_Shimmering_Pockets",
+    "kRogueVar_HasActivated_Shimmering_Utility",    "kRogueVar_HasActivated_Shimmering_Specials",
+    "kRogueVar_HasActivated_Shimmering_Dashes",     "kRogueVar_HasActivated_Shimmering_StolenSlices",
+    "kRogueVar_HasActivated_Shimmering_Power1",     "kRogueVar_HasActivated_Shimmering_Power2",
+    "kRogueVar_HasActivated_Shimmering_Power3",     "kRogueVar_HasActivated_Shimmering_Power4",
+    "kRogueVar_HasActivated_Shimmering_Mice",
+};
+
+} // namespace
+
+TEST_F(ArtifactTest, TheShimmeringCountTakesTheMicePortalOnceByEitherFlag)
+{
+    struct Case {
+        const char* what;
+        int32_t plain; // how many of the first eighteen flags hold 1
+        int32_t mice;
+        int32_t miceFake;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"none", 0, 0, 0, 0},
+        {"twelve plain flags", 12, 0, 0, 12},
+        {"the stand-in alone counts", 12, 0, 1, 13},
+        {"both Mice flags count once", 12, 1, 1, 13},
+        {"a flag at 2 is not active", 12, 2, 0, 12},
+        {"all nineteen", 18, 1, 0, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t i = 0; i < 18; ++i)
+            mWorld.setLevelInt(hashFnv1a(kShimmeringFlags[i]), i < c.plain ? 1 : 0);
+        mWorld.setLevelInt(hashFnv1a("kRogueVar_HasActivated_Shimmering_Mice"), c.mice);
+        mWorld.setLevelInt(hashFnv1a("kRogueVar_HasActivated_Shimmering_Mice_Fake"), c.miceFake);
+        EXPECT_EQ(LevelVariables::activatedShimmeringCount(), c.count);
+    }
+}
+
+TEST_F(ArtifactTest, TheWarStaffCountsItsBossesAndRaisesTheChainOnlyWhenEveryConditionHolds)
+{
+    ASSERT_NE(mpInfo, nullptr);
+    CBuff* staff = apply("Buff_PermaUpgrade_Artifact_013_WarStaff");
+    ASSERT_NE(staff, nullptr);
+    struct Case {
+        const char* what;
+        float bossesBefore; // stat 140, run set
+        int32_t portals;    // shimmering flags at 1
+        float hardWins;     // stat 266, run set
+        int32_t challenge;  // the room's challenge variable
+        int32_t party;      // level variable 0xacc3d910
+        bool fourth, allPortals, perfect, multiplayer;
+    };
+    const Case cases[] = {
+        {"the first boss", 0, 13, 7, 1, 2, false, false, false, false},
+        {"the third boss", 2, 13, 7, 1, 2, false, false, false, false},
+        {"the fourth boss, every condition", 3, 13, 7, 1, 2, true, true, true, true},
+        {"the fifth boss", 4, 13, 7, 1, 2, false, false, false, false},
+        {"twelve portals", 3, 12, 7, 1, 2, true, false, false, false},
+        {"fourteen portals", 3, 14, 7, 1, 2, true, false, false, false},
+        {"six hard wins", 3, 13, 6, 1, 2, true, true, false, true},
+        {"no challenge in the room", 3, 13, 7, 0, 2, true, true, false, true},
+        {"challenge 3 is none", 3, 13, 7, 3, 2, true, true, false, true},
+        {"a party of one", 3, 13, 7, 1, 1, true, true, true, false},
+        {"a party of three", 3, 13, 6, 2, 3, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t stat : {140u, 141u, 142u, 199u, 280u})
+            mpInfo->mLifetimeStats.setValue(stat, 0, 0.0f);
+        mpInfo->mRunStats.setValue(140, 0, c.bossesBefore);
+        mpInfo->mRunStats.setValue(266, 0, c.hardWins);
+        for (int32_t i = 0; i < 19; ++i)
+            mWorld.setLevelInt(hashFnv1a(kShimmeringFlags[i]), i < c.portals ? 1 : 0);
+        mWorld.setLevelInt(hashFnv1a("kRogueVar_CurrentRoomChallenge"), c.challenge);
+        mWorld.setLevelInt(0xacc3d910, c.party);
+        raise(staff, "WarStaffEquippedForBoss");
+        EXPECT_EQ(mpInfo->mRunStats.getValue(140, 0), c.bossesBefore + 1.0f) << "the base count";
+        EXPECT_EQ(mpInfo->mLifetimeStats.getValue(140, 0), 1.0f) << "the current count";
+        EXPECT_EQ(mpInfo->mLifetimeStats.getValue(141, 0), c.fourth ? 1.0f : 0.0f);
+        EXPECT_EQ(mpInfo->mLifetimeStats.getValue(142, 0), c.allPortals ? 1.0f : 0.0f);
+        EXPECT_EQ(mpInfo->mLifetimeStats.getValue(280, 0), c.perfect ? 1.0f : 0.0f);
+        EXPECT_EQ(mpInfo->mLifetimeStats.getValue(199, 0), c.multiplayer ? 1.0f : 0.0f);
+    }
+}
+
+TEST_F(ArtifactTest, TheWarStaffDoublesTheHitsItsBearerTakesAndNoneItDeals)
+{
+    CActor* enemy = mWorld.addActor(0, {2.0f, 0.0f, 0.0f}, 2);
+    ASSERT_NE(enemy, nullptr);
+    CBuff* staff = apply("Buff_PermaUpgrade_Artifact_013_WarStaff", 3);
+    ASSERT_NE(staff, nullptr);
+    Kiv::Gameplay::DamageRecord taken = hit(enemy, mpHero, 0x1);
+    staff->raiseEvent(Kiv::Gameplay::BuffEvents::kOnPreCalculateDamage, reinterpret_cast<uint64_t>(&taken), true);
+    EXPECT_FLOAT_EQ(taken.mPower, 1.0f) << "a bonus fraction of 1.0, not scaled by the 3 stacks";
+    Kiv::Gameplay::DamageRecord dealt = hit(mpHero, enemy, 0x1);
+    staff->raiseEvent(Kiv::Gameplay::BuffEvents::kOnPreCalculateDamage, reinterpret_cast<uint64_t>(&dealt), true);
+    EXPECT_FLOAT_EQ(dealt.mPower, 0.0f);
+}
+
+TEST(WarStaffBadInput, ABearerWithoutPlayerInfoCountsZero)
+{
+    Kiv::Gameplay::EvalContext context;
+    EXPECT_EQ(Artifacts::bossesBeatenWithWarStaff(context).mBits, 0u);
+    EXPECT_EQ(Artifacts::hardModeWinsThisRun(context).mBits, 0u);
+    EXPECT_EQ(Artifacts::gofuLevel(context).mBits, 0u);
+}
+
+class GofuTest : public KillArtifactTest {
+protected:
+    ~GofuTest() override { GameStatics::chapterPlan().mRooms.clear(); }
+    void inRoomOfType(int32_t type)
+    {
+        PlannedRoom room;
+        room.mRoomType = type;
+        GameStatics::chapterPlan().mRooms = {room};
+        mWorld.setLevelInt(hashFnv1a("kRogueVar_CurrentRoomSequenceIndex"), 0);
+    }
+    // The markers the hook applied, as (name, stacks, design key).
+    static std::vector<std::string> markers(const Kiv::Solvane::Testing::AppliedBuffs& applies)
+    {
+        std::vector<std::string> out;
+        for (const auto& apply : applies.mApplies)
+            for (const auto& row : AbilityMarkers::kRows)
+                if (apply.mBuffHash == hashFnv1a(row.mpBuff))
+                    out.push_back(std::string(row.mpBuff) + " x" + std::to_string(apply.mStacks) + " " +
+                                  std::to_string(apply.mDesignKey == row.mDesignId));
+        return out;
+    }
+};
+
+TEST_F(GofuTest, TheHookAppliesTheInstancesOwnPickAtTheArtifactsLevelOnlyInARoomOfType2)
+{
+    struct Case {
+        int draw;
+        const char* marker;
+    };
+    const Case cases[] = {
+        {0, "BuffMarker_Ability_Ninja_001_SmokeBomb"},
+        {2, "BuffMarker_Ability_Flame_001_Fireball"},
+        {11, "BuffMarker_Ability_Metal_002_ZhelkDrone"},
+        {12 * 7 + 6, "BuffMarker_Ability_Zhelk_001_ElectricShurikens"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker);
+        draws({c.draw});
+        CBuff* gofu = apply("Buff_PermaUpgrade_Artifact_026_MysteriousGofu", 3);
+        ASSERT_NE(gofu, nullptr);
+        {
+            Kiv::Solvane::Testing::AppliedBuffs applies;
+            inRoomOfType(1);
+            raise(gofu, "MysteriousGofu_Hook");
+            inRoomOfType(4);
+            raise(gofu, "MysteriousGofu_Hook");
+            EXPECT_TRUE(markers(applies).empty()) << "nothing outside a room of type 2";
+        }
+        inRoomOfType(2);
+        for (int hook = 0; hook < 2; ++hook) {
+            Kiv::Solvane::Testing::AppliedBuffs applies;
+            raise(gofu, "MysteriousGofu_Hook");
+            EXPECT_EQ(markers(applies), std::vector<std::string>{std::string(c.marker) + " x3 1"})
+                << "one marker, the same at every hook, with the level as stacks";
+            EXPECT_EQ(intVariable(gofu, 0x446d6709), c.draw % 12);
+        }
+        gofu->cancel();
+    }
+}
+
+TEST_F(GofuTest, ASecondHookCancelsTheListedMarkerBeforeApplyingItAgain)
+{
+    const char* marker = "BuffMarker_Ability_Zhelk_001_ElectricShurikens";
+    draws({6});
+    CBuff* gofu = apply("Buff_PermaUpgrade_Artifact_026_MysteriousGofu", 2);
+    ASSERT_NE(gofu, nullptr);
+    inRoomOfType(2);
+    raise(gofu, "MysteriousGofu_Hook");
+    EXPECT_EQ(Kiv::Gameplay::getBuffStacks(mpHero, hashFnv1a(marker)), 2);
+    raise(gofu, "MysteriousGofu_Hook");
+    EXPECT_EQ(Kiv::Gameplay::getBuffStacks(mpHero, hashFnv1a(marker)), 2) << "cancelled, then applied again";
+    // Another listed marker the hero carries goes too.
+    const char* other = "BuffMarker_Ability_Flame_002_MeteorStorm";
+    ASSERT_NE(grantTo(mpHero, other), nullptr);
+    raise(gofu, "MysteriousGofu_Hook");
+    EXPECT_LT(Kiv::Gameplay::getBuffStacks(mpHero, hashFnv1a(other)), 1) << "cancelled";
+    EXPECT_EQ(Kiv::Gameplay::getBuffStacks(mpHero, hashFnv1a(marker)), 2);
 }

@@ -4,6 +4,16 @@
 // flow's own questions (reward skipping, narrative victories).
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/BossEncounterEvents.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Behaviors/HeroCore/HeroBuild.h"
+#include "Common/Behaviors/Upgrades/ArtifactBuffs.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -364,4 +374,85 @@ TEST_F(ChapterRoomsTest, ExitPortalsCarryTheExitBuffWithTheRoomsValues)
 }
 
 } // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// A fixture boss room: its boss falls when the test raises the event.
+constexpr uint32_t kFixtureBossRoom = Kiv::Base::hashFnv1a("Test_FixtureBossRoom");
+constexpr uint32_t kFixtureBossFalls = 0x5e3b0001;
+constexpr uint32_t kVictoriesHeard = 0x5e3b0002;
+
+void buildFixtureBossRoom(Kiv::Gameplay::CLevelLogic* logic)
+{
+    Kiv::Gameplay::ScratchArena scope;
+    Kiv::Gameplay::ScratchArena::open(&scope, &logic->mArena);
+    RogueSteps::StepList victory;
+    BossEncounterEvents::appendVictory(victory);
+    if (auto* falls = Kiv::Gameplay::createCallback<Kiv::Gameplay::LevelLogicCallback_Custom>(logic, kFixtureBossFalls)) {
+        Kiv::Gameplay::BuildingBlockList blocks = victory.take();
+        falls->mBlocks.appendList(blocks);
+    }
+    RogueSteps::append(
+        Kiv::Gameplay::createCallback<Kiv::Gameplay::LevelLogicCallback_Custom>(logic, BossEvents::RogueEvent_OnBossDefeated),
+        RogueSteps::addLevelInt(kVictoriesHeard, 1));
+    Kiv::Gameplay::ScratchArena::close(&scope);
+}
+
+// A hero buff that counts the boss victories its bearer hears.
+int gHeroVictories = 0;
+void countVictory(Kiv::Gameplay::EvalContext&) { ++gHeroVictories; }
+void buildVictoryCounter(Kiv::Gameplay::CBuff* buff)
+{
+    using namespace HeroCore::Build;
+    Kiv::Gameplay::CallbackBlockParams count{&countVictory};
+    add(handler(buff, Kiv::Gameplay::CustomEventTrigger::fromHash(BossEvents::RogueEvent_OnBossDefeated)), "BB_Callback",
+        &count);
+}
+Kiv::Gameplay::BuffDefinitionRecord gVictoryCounter[] = {
+    {"Test_BossVictoryCounter", &buffThunk<&buildVictoryCounter>, nullptr},
+};
+
+} // namespace
+
+TEST_F(ChapterRoomsTest, ABossVictoryIsRaisedOnceRelayedOnceToTheHeroAndToldToTheWarStaff)
+{
+    ASSERT_TRUE(mFlow.ready());
+    ASSERT_NE(mpHero, nullptr);
+    Kiv::Solvane::linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gVictoryCounter));
+    ArtifactBuffs::linkDefinitions();
+    Kiv::Gameplay::foldBuffDefinitions();
+    const Kiv::Gameplay::BuffDescriptor counter{"Test_BossVictoryCounter", 0, 1, 0, 1, {}, 0};
+    const Kiv::Gameplay::BuffDescriptor staff{"Buff_PermaUpgrade_Artifact_013_WarStaff", 0, 1, 0, 3, {}, 0};
+    mFlow.world().addBuff(mpHero, counter, 1);
+    mFlow.world().addBuff(mpHero, staff, 1);
+    CPlayerInfo* info = Kiv::Gameplay::findChild<CPlayerInfo>(mpHero);
+    ASSERT_NE(info, nullptr);
+    // A second hero without the staff.
+    CPlayerInfo* otherInfo = nullptr;
+    CActor* other = mFlow.world().addPlayer(&otherInfo);
+    ASSERT_NE(other, nullptr);
+    other->mTeam = 1;
+    Kiv::Gameplay::changeWorldFlags(other, 0x1 | 0x20 | 0x20000, true);
+    Kiv::Gameplay::createComponent(other, Kiv::Gameplay::CBuffSet::sTypeIndex);
+    mFlow.world().addBuff(other, kVonnel, 1);
+    mFlow.world().addBuff(other, counter, 1);
+
+    gHeroVictories = 0;
+    mFlow.world().setLevelInt(kVictoriesHeard, 0);
+    mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 4); // the boss room
+    Kiv::Gameplay::LevelLogicDefinitionRegistry::registerDefinition(kFixtureBossRoom, &buildFixtureBossRoom);
+    mFlow.instantiate("Rogue_ChapterFlow");
+    mFlow.instantiate("Test_FixtureBossRoom");
+    mFlow.frame(0.05f);
+    mFlow.raiseOnAll(kFixtureBossFalls);
+    frames(0.1f);
+    EXPECT_EQ(mFlow.levelInt(kVictoriesHeard, -1), 1) << "the level event, once";
+    EXPECT_EQ(gHeroVictories, 2) << "relayed once to each hero";
+    EXPECT_EQ(info->mRunStats.getValue(140, 0), 1.0f) << "the staff's carrier counts the boss";
+    EXPECT_EQ(otherInfo ? otherInfo->mRunStats.getValue(140, 0) : -1.0f, 0.0f);
+    other->destroy(0);
+}
+
 } // namespace Kiv::Solvane

@@ -157,7 +157,7 @@ StageOptions flexOptions()
     options.mShippedDocuments = {"build://Definitions/FlexesHexes.def", "build://Definitions/Economy/PermaUpgrades.def",
                                  "build://Definitions/Economy/PowerStats.def",
                                  "build://Definitions/Powers/Ninja.def", "build://Definitions/Abilities/Tools.def",
-                                 "build://Definitions/Powers/PowerRewards.def"};
+                                 "build://Definitions/Powers/PowerRewards.def", "build://Definitions/Actors/Props.def"};
     options.mbShippedDocumentsFirst = true;
     return options;
 }

@@ -1285,6 +1285,11 @@ const std::vector<Scenario>& allScenarios()
          "heroes on one pickup in one tick, the end-of-room heal and its lockout, the pickup glow; every packet in "
          "hex; its frames replay in the peer's client",
          &runHealthPickups, &replayHealthPickups},
+        {"pizza",
+         "pizza slices on a host with one remote peer: a full-health hero leaves a slice, the lockout, a touch by no "
+         "hero, a large pizza healing every hero, the chapter-end flight and a large pizza left with no hero about; "
+         "every packet in hex; its frames replay in the peer's client",
+         &runPizza, &replayPizza},
         {"reward-boosts",
          "run reward boosts on two heroes of a host with one remote peer: the rooms left after every encounter end, "
          "a second pick, the shelf-life and pizza-box events, the speed boost's attribute and the cancels at 0; "

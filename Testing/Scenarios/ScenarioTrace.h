@@ -469,6 +469,8 @@ void runEnhancements(ScenarioTrace& trace);
 void replayEnhancements(ScenarioTrace& trace, const std::string& frames);
 void runHealthPickups(ScenarioTrace& trace);
 void replayHealthPickups(ScenarioTrace& trace, const std::string& frames);
+void runPizza(ScenarioTrace& trace);
+void replayPizza(ScenarioTrace& trace, const std::string& frames);
 void runRewardBoosts(ScenarioTrace& trace);
 void replayRewardBoosts(ScenarioTrace& trace, const std::string& frames);
 void runHexChoices(ScenarioTrace& trace);

@@ -30,6 +30,7 @@
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -889,6 +890,12 @@ std::span<const char* const> spawnedActors()
 {
     static constexpr const char* kNames[] = {kBoundaryActor, kSmallCrateActor, kLargeCrateActor};
     return kNames;
+}
+
+void joinRoomActors(Kiv::Gameplay::CActor* actor, float, float, float, float, float, float)
+{
+    if (Kiv::Gameplay::CActorSet* set = actor ? Kiv::Gameplay::findTrackedSet(kGroupRoomActors) : nullptr)
+        set->add(actor);
 }
 
 } // namespace Kiv::Solvane::RoomTransitions

@@ -16,6 +16,7 @@
 namespace Kiv::Gameplay {
 class ActorQuery;
 class BlockContextRef;
+class CActor;
 class CBuff;
 struct LevelLogicRunContext;
 } // namespace Kiv::Gameplay
@@ -32,6 +33,10 @@ constexpr uint32_t RoomIntermission_End = 0x649d3eec;
 constexpr uint32_t kRogueVar_ReliableAlliesTransitionValue = 0x6d5ae29e;
 constexpr uint32_t kGroupRoomActors = 0x303f7eb2;
 constexpr uint32_t kGroupLeftoverActors = 0x0e6e2f6c;
+
+// A spawn callback: the spawned actor joins the room's tracked actors
+// (cleared with the room); nothing without the set.
+void joinRoomActors(Kiv::Gameplay::CActor* actor, float x, float y, float z, float fx, float fy, float fz);
 
 // The locator every hero walks to through a portal of type 19, and the
 // name an unset exit variable stands for.

@@ -91,6 +91,9 @@ void detonate(G::ShotTrigger* trigger)
 
 float draw() { return static_cast<float>(std::rand()) / 2147483648.0f; }
 
+void buildArcShot(G::CShot* shot, const RewardFlight& flight, const G::SoundParams* arrival,
+                  const G::ApplyBuffParams* payload);
+
 } // namespace
 
 RewardArc rewardArc(float u1, float u2, float u3, float u4)
@@ -101,6 +104,16 @@ RewardArc rewardArc(float u1, float u2, float u3, float u4)
 
 void buildRewardShot(G::CShot* shot, const RewardFlight& flight, const G::SoundParams* arrival,
                      const G::ApplyBuffParams& payload)
+{
+    buildArcShot(shot, flight, arrival, &payload);
+}
+
+void buildFlightShot(G::CShot* shot, const RewardFlight& flight) { buildArcShot(shot, flight, nullptr, nullptr); }
+
+namespace {
+
+void buildArcShot(G::CShot* shot, const RewardFlight& flight, const G::SoundParams* arrival,
+                  const G::ApplyBuffParams* payload)
 {
     if (!shot)
         return;
@@ -117,7 +130,8 @@ void buildRewardShot(G::CShot* shot, const RewardFlight& flight, const G::SoundP
     if (auto* reach = inShotArena<G::ShotTrigger_ReachTarget>(shot)) {
         if (arrival)
             shotBlock(reach, "SB_Sound3D", arrival);
-        shotBlock(reach, "SB_ApplyBuff", &payload);
+        if (payload)
+            shotBlock(reach, "SB_ApplyBuff", payload);
         detonate(reach);
         shot->addTrigger(reach);
     }
@@ -127,5 +141,7 @@ void buildRewardShot(G::CShot* shot, const RewardFlight& flight, const G::SoundP
     }
     shot->setMarked(1);
 }
+
+} // namespace
 
 } // namespace Kiv::Solvane::PickupBlocks

@@ -75,5 +75,8 @@ RewardArc rewardArc(float u1, float u2, float u3, float u4);
 // shot builds nothing.
 void buildRewardShot(Kiv::Gameplay::CShot* shot, const RewardFlight& flight,
                      const Kiv::Gameplay::SoundParams* arrival, const Kiv::Gameplay::ApplyBuffParams& payload);
+// The same flight without a payload or sound: on reaching its target or on
+// expiring it only detonates (a flight effect).
+void buildFlightShot(Kiv::Gameplay::CShot* shot, const RewardFlight& flight);
 
 } // namespace Kiv::Solvane::PickupBlocks

@@ -6,7 +6,12 @@
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/Upgrades/ArtifactFrame.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/AbilityMarkers.h"
 #include "Common/Helpers/Artifacts.h"
+#include "Common/Helpers/PowerValues.h"
+#include "Common/Helpers/RoomQueries.h"
+#include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/RogueHelpers.h"
@@ -49,6 +54,9 @@ constexpr uint32_t kBustedSnareBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_017_
 constexpr uint32_t kDrumStickBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_020_VelstrandDrumStick");
 constexpr uint32_t kBlowtorchBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_016_VintageBlowtorch");
 constexpr uint32_t kUlveyPortraitBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_022_UlveyPortrait");
+constexpr uint32_t kGofuBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_026_MysteriousGofu");
+constexpr uint32_t kStatWarStaffBossesBeaten = 140;
+constexpr uint32_t kStatHardModeWinsThisRun = 266;
 constexpr uint64_t kDodgedBit = 0x200;
 // The actor tags the kill artifacts test.
 constexpr uint32_t kTagDuvrik = 1;
@@ -94,6 +102,15 @@ int32_t selectionMaximum(G::EvalContext& context, uint32_t buffHash, Read read)
 }
 
 int32_t stacksOfCopy(G::CBuff* buff) { return int32_t(buff->getStackCount()); }
+
+// A statistic of the bearer's player info in the run set (context 0), as
+// an integer; 0 without one.
+int32_t runStatOfBearer(G::EvalContext& context, uint32_t stat)
+{
+    G::CActor* bearer = context.getBearer();
+    const CPlayerInfo* info = bearer ? G::findChild<CPlayerInfo>(bearer) : nullptr;
+    return info ? int32_t(info->mRunStats.getValue(stat, 0)) : 0;
+}
 
 } // namespace
 
@@ -200,6 +217,23 @@ G::ValueWord appliedStacks(G::EvalContext& context)
 }
 
 G::ValueWord stackChange(G::EvalContext& context) { return G::ValueWord::ofFloat(float(context.mEventInteger)); }
+
+G::ValueWord bossesBeatenWithWarStaff(G::EvalContext& context)
+{
+    return G::ValueWord::ofInt(runStatOfBearer(context, kStatWarStaffBossesBeaten));
+}
+
+G::ValueWord hardModeWinsThisRun(G::EvalContext& context)
+{
+    return G::ValueWord::ofInt(runStatOfBearer(context, kStatHardModeWinsThisRun));
+}
+
+G::ValueWord gofuLevel(G::EvalContext& context)
+{
+    G::CActor* bearer = context.getBearer();
+    const G::CBuffSet* set = bearer ? G::findChild<G::CBuffSet>(bearer) : nullptr;
+    return G::ValueWord::ofInt(set ? int32_t(set->getStacks(kGofuBuff)) : 0);
+}
 
 } // namespace Kiv::Solvane::Artifacts
 
@@ -656,6 +690,143 @@ void buildClanTarvikSeal(G::CBuff* buff)
     add(handler(buff, G::CustomEventTrigger("BuffEvent_OstravelReviveTriggered")), "BB_ApplyBuff", &spent);
 }
 
+// ---- the war staff
+
+constexpr uint32_t kStatWarStaffBossesBeaten = 140;
+constexpr uint32_t kStatWarStaffDefeatedFourth = 141;
+constexpr uint32_t kStatWarStaffAllPortals = 142;
+constexpr uint32_t kStatWarStaffAllPortalsMultiplayer = 199;
+constexpr uint32_t kStatPerfectRun = 280;
+constexpr int32_t kAllPortalsActive = 13;
+// A level variable of the multiplayer branch, known by its hash only.
+constexpr uint32_t kWarStaffPartyVariable = 0xacc3d910;
+constexpr uint8_t kCompareGreater = 0;
+constexpr uint8_t kCompareEqual = 2;
+
+G::ValueWord shimmeringCount(G::EvalContext&) { return G::ValueWord::ofInt(LevelVariables::activatedShimmeringCount()); }
+
+bool challengeRoom(G::EvalContext& context) { return RoomQueries::hasRoomChallenge(context); }
+
+G::BlockCondition* compareInt(const G::TypedValue32& left, int32_t right, uint8_t op)
+{
+    G::CompareCondition* condition = G::CompareCondition::create();
+    if (condition) {
+        condition->mValue = left;
+        condition->mReference = G::makeIntValue(right);
+        condition->mOp = op;
+    }
+    return condition;
+}
+
+G::TypedValue32 callbackValue(G::ValueWord (*function)(G::EvalContext&))
+{
+    G::TypedValue32 value;
+    value.setCallback(function);
+    return value;
+}
+
+// "BB_IncPlayerStat": the bearer's statistic (set 0 the run's base values,
+// set 1 the current ones) raised by 1.
+BuildingBlockList bearerStatPlusOne(uint32_t stat, int32_t set)
+{
+    BuffStatParams params;
+    params.mTargetKind = kTargetBearer;
+    params.mEntry.make(stat, set, G::makeIntValue(0)).setSecondSource(G::makeIntValue(1));
+    return blocks("BB_IncPlayerStat", &params);
+}
+
+// Moves the blocks of the second list behind the first's.
+void join(BuildingBlockList& list, BuildingBlockList more) { list.appendList(more); }
+
+BuildingBlockList traceInt(const G::TypedValue32& value)
+{
+    G::TraceParams trace;
+    trace.setIntValue(value);
+    return blocks("BB_Trace", &trace);
+}
+
+BuildingBlockList traceBranch(G::BlockCondition* condition, uint32_t passed, uint32_t failed,
+                              const G::TypedValue32* tested)
+{
+    BuildingBlockList otherwise = traceInt(G::makeIntValue(int32_t(failed)));
+    if (tested)
+        join(otherwise, traceInt(*tested));
+    return ifBlock(condition, traceInt(G::makeIntValue(int32_t(passed))), std::move(otherwise));
+}
+
+// Each boss beaten with the staff counts; the fourth, with every portal of
+// the run active, and then a hard run in a challenge room or a party, raise
+// the statistics of the chain. Every hit the bearer takes is doubled.
+void buildWarStaff(G::CBuff* buff)
+{
+    frame(buff);
+    const G::TypedValue32 beaten = callbackValue(&Artifacts::bossesBeatenWithWarStaff);
+    const G::TypedValue32 portals = callbackValue(&shimmeringCount);
+    const G::TypedValue32 hardWins = callbackValue(&Artifacts::hardModeWinsThisRun);
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("WarStaffEquippedForBoss"))) {
+        script->addBlocks(bearerStatPlusOne(kStatWarStaffBossesBeaten, 0));
+        script->addBlocks(bearerStatPlusOne(kStatWarStaffBossesBeaten, 1));
+        G::TypedValue32 party;
+        party.setVariable(kWarStaffPartyVariable, G::kScopeLevel);
+        BuildingBlockList perfect = ifBlock(FunctionCondition::create(&challengeRoom),
+                                            bearerStatPlusOne(kStatPerfectRun, 1), {});
+        BuildingBlockList allPortals = bearerStatPlusOne(kStatWarStaffAllPortals, 1);
+        join(allPortals, ifBlock(compareInt(hardWins, 7, kCompareEqual), std::move(perfect), {}));
+        join(allPortals, ifBlock(compareInt(party, 1, kCompareGreater),
+                                  bearerStatPlusOne(kStatWarStaffAllPortalsMultiplayer, 1), {}));
+        BuildingBlockList fourth = bearerStatPlusOne(kStatWarStaffDefeatedFourth, 1);
+        join(fourth, ifBlock(compareInt(portals, kAllPortalsActive, kCompareEqual), std::move(allPortals), {}));
+        script->addBlocks(ifBlock(compareInt(beaten, 4, kCompareEqual), std::move(fourth), {}));
+        // What the chain tested, for the debug trace.
+        script->addBlocks(traceBranch(compareInt(beaten, 4, kCompareEqual), 0xe05c2f30, 0x3985e12e, &beaten));
+        script->addBlocks(
+            traceBranch(compareInt(portals, kAllPortalsActive, kCompareEqual), 0xe55bc44e, 0xe5b6906c, &portals));
+        script->addBlocks(traceBranch(compareInt(hardWins, 7, kCompareEqual), 0x803096f8, 0x49630753, &hardWins));
+        script->addBlocks(traceBranch(FunctionCondition::create(&challengeRoom), 0x6664c9eb, 0x6c7ef6cd, nullptr));
+    }
+    G::PreDamageTrigger taken;
+    taken.mFilter.mbVictimIsBearer = 1;
+    if (G::BuffScript* script = handler(buff, taken)) {
+        ModifyValueParams bonus;
+        bonus.mOperation = 2;
+        bonus.mValue = G::makeFloatValue(1.0f);
+        add(script, "BB_ModifyDamageInstance", &bonus);
+    }
+}
+
+// ---- the mysterious gofu
+
+constexpr uint32_t kHexMarkerRoll = 0x446d6709;
+
+// At each hook in a room of sequence type 2: the listed power markers the
+// bearer carries are cancelled and the instance's own pick (drawn once, as
+// the instance is built) is applied with the gofu's level as stacks.
+void buildMysteriousGofu(G::CBuff* buff)
+{
+    frame(buff);
+    const int32_t pick = int32_t((uint32_t(GameRandom::draw()) & 0x7fffffffu) % AbilityMarkers::kPowerRowCount);
+    G::BuffScript* script = handler(buff, G::CustomEventTrigger("MysteriousGofu_Hook"));
+    if (!script)
+        return;
+    G::CallbackBlockParams cancel{&PowerUpgrades::cancelListedBuffs};
+    BuildingBlockList hook = blocks("BB_Callback", &cancel);
+    G::BuffModifyVariableParams roll(kHexMarkerRoll);
+    roll.targetOwn().set(G::makeIntValue(pick));
+    add(hook, "BB_ModifyInt", &roll);
+    for (uint32_t k = 0; k < AbilityMarkers::kPowerRowCount; ++k) {
+        const AbilityMarkers::MarkerRow& row = AbilityMarkers::kRows[AbilityMarkers::kFirstPowerRow + k];
+        G::TypedValue32 rolled;
+        rolled.setVariable(kHexMarkerRoll, G::kScopeOwnerVariables);
+        G::ApplyBuffParams marker = applyRecord(row.mpBuff, -1.0f, kTargetBearer);
+        marker.mStacks = callbackValue(&Artifacts::gofuLevel);
+        marker.mDataKey = row.mDesignId;
+        join(hook, ifBlock(compareInt(rolled, int32_t(k), kCompareEqual), blocks("BB_ApplyBuff", &marker), {}));
+    }
+    script->addBlocks(ifBlock(FunctionCondition::create(
+                                  static_cast<bool (*)(G::EvalContext&)>(&RoomQueries::isType2)),
+                              std::move(hook), {}));
+}
+
 void buildCrackedStasisBeacon(G::CBuff* buff)
 {
     frame(buff);
@@ -681,7 +852,7 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_PermaUpgrade_Artifact_010_InsulatedPizzaBox", &buffThunk<&buildInsulatedPizzaBox>, nullptr},
     {"Buff_PermaUpgrade_Artifact_011_HeartOfOskel", &buffThunk<&frame>, nullptr},
     {"Buff_PermaUpgrade_Artifact_012_AstralCharm", &buffThunk<&frame>, nullptr},
-    {"Buff_PermaUpgrade_Artifact_013_WarStaff", &buffThunk<&frame>, nullptr},
+    {"Buff_PermaUpgrade_Artifact_013_WarStaff", &buffThunk<&buildWarStaff>, nullptr},
     {"Buff_PermaUpgrade_Artifact_014_UntunedGuitar", &buffThunk<&buildUntunedGuitar>, nullptr},
     {"Buff_PermaUpgrade_Artifact_014_UntunedGuitar_Payload", &buffThunk<&buildUntunedGuitarPayload>, nullptr},
     {"Buff_PermaUpgrade_Artifact_015_NoisyPedal", &buffThunk<&buildEquippedStat<302>>, nullptr},
@@ -702,7 +873,7 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_PermaUpgrade_Artifact_023_Cybernetics", &buffThunk<&buildElemental<55, 56>>, nullptr},
     {"Buff_PermaUpgrade_Artifact_024_AncientScroll", &buffThunk<&frame>, nullptr},
     {"Buff_PermaUpgrade_Artifact_024_AncientScroll_Payload", &markerBuffThunk, nullptr},
-    {"Buff_PermaUpgrade_Artifact_026_MysteriousGofu", &buffThunk<&frame>, nullptr},
+    {"Buff_PermaUpgrade_Artifact_026_MysteriousGofu", &buffThunk<&buildMysteriousGofu>, nullptr},
     {"Buff_PermaUpgrade_Artifact_027_ClanTarvikSeal", &buffThunk<&buildClanTarvikSeal>, nullptr},
     {"Buff_PermaUpgrade_Artifact_027_ClanTarvikSeal_AlreadyUsed", &markerBuffThunk, nullptr},
     {"Buff_PermaUpgrade_Artifact_028_CrackedStasisBeacon", &buffThunk<&buildCrackedStasisBeacon>, nullptr},

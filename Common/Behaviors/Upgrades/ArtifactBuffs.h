@@ -51,6 +51,14 @@ Kiv::Gameplay::ValueWord sumPortraitCounters(Kiv::Gameplay::EvalContext& context
 Kiv::Gameplay::ValueWord appliedStacks(Kiv::Gameplay::EvalContext& context);
 Kiv::Gameplay::ValueWord stackChange(Kiv::Gameplay::EvalContext& context);
 
+// The bearer's run statistics 140 (bosses beaten with the war staff) and
+// 266 (hard-mode wins this run), base values, as ints (0 without a player
+// info).
+Kiv::Gameplay::ValueWord bossesBeatenWithWarStaff(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord hardModeWinsThisRun(Kiv::Gameplay::EvalContext& context);
+// The bearer's stack count of the mysterious gofu (0 without it), an int.
+Kiv::Gameplay::ValueWord gofuLevel(Kiv::Gameplay::EvalContext& context);
+
 } // namespace Kiv::Solvane::Artifacts
 
 namespace Kiv::Solvane::ArtifactBuffs {

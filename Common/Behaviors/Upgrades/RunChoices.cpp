@@ -3,6 +3,7 @@
 // marker payloads and the strike shot) built from triggers, blocks and the
 // run-choice callbacks.
 #include "Common/Behaviors/Upgrades/RunChoices.h"
+#include "Common/Helpers/AbilityMarkers.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
@@ -261,13 +262,6 @@ void buildFlex012(G::CBuff* buff)
     }
 }
 
-// The spawned slice joins the room's tracked actors (cleared with the room).
-void joinRoomActors(G::CActor* actor, float, float, float, float, float, float)
-{
-    if (G::CActorSet* set = actor ? G::findTrackedSet(RoomTransitions::kGroupRoomActors) : nullptr)
-        set->add(actor);
-}
-
 // A pizza slice joins the room's actors when the shop is entered.
 void buildFlex013(G::CBuff* buff)
 {
@@ -275,7 +269,7 @@ void buildFlex013(G::CBuff* buff)
     if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("RogueEvent_OnShopEntered"))) {
         G::BuffSpawnActorParams spawn;
         spawn.setActor(Archetype::kPickupActor, "*PizzaSliceActor*");
-        spawn.setSpawnedCallback(&joinRoomActors);
+        spawn.setSpawnedCallback(&RoomTransitions::joinRoomActors);
         add(script, "BB_SpawnActor", &spawn);
     }
 }
@@ -754,30 +748,7 @@ void buildHex016(G::CBuff* buff)
 }
 
 // The ability markers the swap picks from, by roll range [L, L + 1].
-struct MarkerRow {
-    const char* mpBuff;
-    uint32_t mDesignId;
-};
-constexpr MarkerRow kMarkerRows[18] = {
-    {"BuffMarker_Ability_Common_001_Shuriken", 0x61f65240},
-    {"BuffMarker_Ability_Common_002_Hook", 0xb2763be0},
-    {"BuffMarker_Ability_Common_003_Invulnerability", 0x739cfc6b},
-    {"BuffMarker_Ability_Common_004_Taunt", 0xf9cbc9fd},
-    {"BuffMarker_Ability_Common_005_Heckle", 0x83abffa6},
-    {"BuffMarker_Ability_Common_006_Landmines", 0x3a53e996},
-    {"BuffMarker_Ability_Ninja_001_SmokeBomb", 0x0b45c828},
-    {"BuffMarker_Ability_Ninja_002_ShurikenStorm", 0x9d3f8544},
-    {"BuffMarker_Ability_Flame_001_Fireball", 0x8a91d3a1},
-    {"BuffMarker_Ability_Flame_002_MeteorStorm", 0x32357cf2},
-    {"BuffMarker_Ability_Ooze_001_OozeShurikens", 0xd6bb49fd},
-    {"BuffMarker_Ability_Ooze_002_UnstableCanister", 0xd01f0a6c},
-    {"BuffMarker_Ability_Zhelk_001_ElectricShurikens", 0x2e486bb3},
-    {"BuffMarker_Ability_Zhelk_002_LightningRod", 0xff99ba50},
-    {"BuffMarker_Ability_Water_001_WaterSweep", 0x879fa96d},
-    {"BuffMarker_Ability_Water_002_RideTheWave", 0x675e06e1},
-    {"BuffMarker_Ability_Metal_001_AttackDrone", 0xbdc27364},
-    {"BuffMarker_Ability_Metal_002_ZhelkDrone", 0x7fc0bba4},
-};
+constexpr const auto& kMarkerRows = AbilityMarkers::kRows;
 
 // The roll R in [0, 18], one draw per build, in single precision.
 float markerRoll() { return float(GameRandom::draw()) * 9.0f * 0x1p-30f; }
