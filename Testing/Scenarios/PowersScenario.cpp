@@ -11,8 +11,9 @@
 // pierces two enemies in a row, the ricochet bounces twice, adrenaline
 // stacks a kill each and an unguarded hit ends it, a smoke bomb dashes and
 // lands on the hero, a storm volley throws its stars 0.2 s apart, a
-// Shuriken Dash fan (level 2, quick hands 3) leaves at its five angles, and
-// a chakram turns at once on a wall and hits again on its way back.
+// Shuriken Dash fan (level 2, quick hands 3) leaves at its five angles,
+// Shuriken Attacks' fan (level 3, quick hands 3) leaves at its four angles
+// on the primary activations that win its roll, and a chakram turns at once on a wall and hits again on its way back.
 // Health, buffs with stacks, the shots with their paths and every frame the peer receives (in
 // hex) are printed. "powers-astral": the astral powers reach the heroes
 // through the reward grant as a player's pick does (a first pick that is
@@ -32,6 +33,8 @@
 // dash-end tethers, Electrifying's ticks, the storm toggled by the narrative
 // variable, Shocking's charge with attribute 3 lagging at the top, and an
 // enemy's lightning rod striking the hero 0.5 s apart.
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -48,6 +51,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuerySorter.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/Scenarios/EnemyShotWatch.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -91,9 +95,15 @@ StageOptions oozeOptions()
     return options;
 }
 
+// The hero's primary in the ninja stage: it ends at once, so Shuriken
+// Attacks hears each activation.
+const AbilityDefinitionLink gNinjaPrimary("NinjaCase_Primary",
+                                          &Kiv::Solvane::abilityThunk<&Kiv::Solvane::Tools::buildEmpty>);
+
 StageOptions ninjaOptions()
 {
     StageOptions options;
+    options.mHeroAbilities = {{"NinjaCase_Primary", "primary"}};
     options.mBuffs = {"Buff_Ninja_011_Adrenaline", "Buff_Ninja_011_Adrenaline_Payload",
                       "Buff_Ninja_014_ThrowingArtsRicochet", "Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_2",
                       "Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_1", "Buff_PowerCountTracker_Ninja",
@@ -103,7 +113,7 @@ StageOptions ninjaOptions()
                       "Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableTool",
                       "BuffMarker_Ability_Ninja_002_ShurikenStorm", "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload",
                       "Buff_Ninja_009_QuickHands", "Buff_PlayingExclusiveAbility", "Buff_Ninja_003_ShurikenDash",
-                      "Buff_Ninja_010_ThrowingArtsChakram"};
+                      "Buff_Ninja_010_ThrowingArtsChakram", "Buff_Ninja_001_ShurikenAttacks"};
     // A wall off to the side, for the chakram's turn.
     options.mWalls = {{-20.0f, -8.0f, -10.0f, -8.0f}};
     // The far enemy throws the smoke bomb and the storm at the hero.
@@ -495,6 +505,27 @@ void runPowersNinja(ScenarioTrace& trace)
             shots.tracePositions(trace);
         }
         run(stage, watch, shots, trace, frame, 10, false);
+        traceState(trace, stage);
+
+        trace.line("Shuriken Attacks at level 3 (chance row 1: 0.5) with quick hands 3, no enemy in reach: each "
+                   "primary activation that wins the roll throws stars along the facing at 0.1 degrees, then the "
+                   "extras at +2w, +w and -w (w = word 17, 12 degrees)");
+        for (int i = 0; i < 3; ++i)
+            pick(trace, hero, "Buff_Ninja_001_ShurikenAttacks");
+        run(stage, watch, shots, trace, frame, 1, false);
+        for (int i = 0; i < 4; ++i) {
+            trace.line("  primary activation %d", i + 1);
+            Stage::play(hero, "NinjaCase_Primary", nullptr);
+            shots.look(&trace, float(frame) * kDelta);
+            run(stage, watch, shots, trace, frame, 1, false);
+            for (int j = 0; j < 3; ++j) {
+                run(stage, watch, shots, trace, frame, 3, false);
+                shots.tracePositions(trace);
+            }
+            run(stage, watch, shots, trace, frame, 6, false);
+        }
+        ActionCancelBuff(ActorReference(hero), hashFnv1a("Buff_Ninja_001_ShurikenAttacks")).execute(false);
+        run(stage, watch, shots, trace, frame, 2, false);
         traceState(trace, stage);
 
         trace.line("a chakram towards the wall 6 ahead, through enemy 3 at 3: it turns at the wall at once and hits "
