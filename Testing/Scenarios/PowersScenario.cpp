@@ -7,7 +7,9 @@
 // with a tether; a poisoned enemy's death bursts on its allies (Goodbye);
 // Catalytic Consequence consumes a poison; an enemy's canister poisons the
 // hero before its burst. "powers-flame" adds three
-// meteor pulses over two enemies. "powers-ninja": a plain star
+// meteor pulses over two enemies, its sounds (the fireball's cast and
+// impacts) mixed on the sound layer over the packed master bank.
+// "powers-ninja": a plain star
 // pierces two enemies in a row, the ricochet bounces twice, adrenaline
 // stacks a kill each and an unguarded hit ends it, a smoke bomb dashes and
 // lands on the hero, a storm volley throws its stars 0.2 s apart, a
@@ -563,6 +565,7 @@ void replayPowersNinja(ScenarioTrace& trace, const std::string& frames)
 void runPowersFlame(ScenarioTrace& trace)
 {
     runOnHost(trace, flameOptions(), kFlameSeed, "powers-flame", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         EnemyShotWatch shots;
         CActor* hero = stage.hero();
