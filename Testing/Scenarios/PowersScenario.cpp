@@ -6,7 +6,8 @@
 // a second, and at its end passes to the nearest enemy (Living Ingredients)
 // with a tether; a poisoned enemy's death bursts on its allies (Goodbye);
 // Catalytic Consequence consumes a poison; an enemy's canister poisons the
-// hero before its burst. "powers-flame" adds three
+// hero before its burst; an Ooze Strike plays its sound (mixed on the
+// sound layer over the packed master bank) and poisons. "powers-flame" adds three
 // meteor pulses over two enemies, its sounds (the fireball's cast and
 // impacts) mixed on the sound layer over the packed master bank.
 // "powers-ninja": a plain star
@@ -88,7 +89,8 @@ StageOptions oozeOptions()
     options.mBuffs = {"Buff_Ooze_DoT", "Buff_Ooze_OnHit_Effect_Payload", "Buff_Ooze_OnHit_Effect_Control",
                       "Buff_Ooze_005_ChunkyMixture", "Buff_Ooze_006_LivingIngredients", "Buff_Ooze_010_Goodbye",
                       "Buff_Ooze_011_CatalyticConsequence", "Buff_PowerCountTracker_Ooze", "Buff_PlayerFacing_Stun",
-                      "BuffMarker_Ability_Ooze_002_UnstableCanister", "Buff_PlayingExclusiveAbility"};
+                      "BuffMarker_Ability_Ooze_002_UnstableCanister", "Buff_PlayingExclusiveAbility",
+                      "Buff_Ooze_002_OozeStrike"};
     // The far enemy throws the canister at the hero.
     options.mAbilities = {"Ability_Ooze_002_UnstableCanister"};
     options.mbMovable = true;
@@ -355,6 +357,7 @@ void throwStar(CActor* hero, CActor* target)
 void runPowersOoze(ScenarioTrace& trace)
 {
     runOnHost(trace, oozeOptions(), kOozeSeed, "powers-ooze", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         EnemyShotWatch shots;
         CActor* hero = stage.hero();
@@ -406,6 +409,15 @@ void runPowersOoze(ScenarioTrace& trace)
         traceState(trace, stage);
         Stage::play(thrower, "Ability_Ooze_002_UnstableCanister", nullptr);
         run(stage, watch, shots, trace, frame, 6, true);
+
+        trace.line("Ooze Strike: the hero's strike (0x81) on enemy 3 plays the strike sound and poisons it; one "
+                   "with 0x800 does neither");
+        pick(trace, hero, "Buff_Ooze_002_OozeStrike");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, thrower, 0x81, 1.0f);
+        run(stage, watch, shots, trace, frame, 2, true);
+        hit(trace, hero, thrower, 0x881, 1.0f);
+        run(stage, watch, shots, trace, frame, 2, true);
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
         traceState(trace, stage);
