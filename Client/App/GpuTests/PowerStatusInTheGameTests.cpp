@@ -1,15 +1,16 @@
-// A power's status effect as the game shows it: the whole client as the
+// The powers' status effects as the game shows them: the whole client as the
 // program starts it (the offline host on the build's packed data, the Metal
 // stand-in) goes from the chapter loader to the home lair, its draws taken
-// from a fixed sequence. The light shell status, applied to the local hero
-// on the host as the light powers apply it, puts its shipped ring effect on
-// the hero through the game's particle component, and the game world view
-// draws it with the hero, the lair and its embers. A second later the
-// presented frame is compared with Testing/Golden/solvane/hero-light-shell.png
-// (written instead with KIV_WRITE_GOLDENS), byte for byte in the runs that
-// fix the rasteriser's thread count. The same frame of a run without the
-// status differs from the golden round the hero, where the ring stands, and
-// in the embers, whose particles take other draws then, and nowhere else.
+// from a fixed sequence. A status, applied to the local hero on the host as
+// the astral powers apply it, puts its shipped effect on the hero through
+// the game's particle component (the light shell its ring, the darkness its
+// swirl at the chest), and the game world view draws it with the hero, the
+// lair and its embers. A second later the presented frame is compared with
+// its golden (Testing/Golden/solvane/hero-<status>.png, written instead with
+// KIV_WRITE_GOLDENS), byte for byte in the runs that fix the rasteriser's
+// thread count. The same frame of a run without a status differs from each
+// golden round the hero, where the effect stands, and in the embers, whose
+// particles take other draws then, and nowhere else.
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,169 +48,169 @@ namespace R = Kiv::Rasterizer;
 namespace S = Kiv::Solvane;
 
 constexpr char kHomeLair[] = "*GameMode_HomeLair_0*";
-constexpr char kLightShell[] = "Buff_PlayerFacing_LightShell";
 // The display the frames are presented on, as the program's view makes it.
 constexpr uint32_t kWidth = 640;
 constexpr uint32_t kHeight = 360;
+
+// A status put on the hero (none for the plain run) and its golden.
+struct StatusCase {
+    const char* mpName;
+    const char* mpBuff;
+    const char* mpGolden;
+};
+void PrintTo(const StatusCase& status, std::ostream* out) { *out << status.mpName; }
+const StatusCase kLightShell = {"LightShell", "Buff_PlayerFacing_LightShell", "solvane/hero-light-shell"};
+const StatusCase kDarkness = {"Darkness", "Buff_PlayerFacing_Darkness", "solvane/hero-darkness"};
+const StatusCase kNone = {"None", nullptr, nullptr};
+const StatusCase* const kWithGoldens[] = {&kLightShell, &kDarkness};
 
 // The C library's algorithm on a state of the test's own, from seed 1 at
 // every start: both kinds of draws repeat from run to run.
 uint32_t gSimulationState = 1;
 uint32_t gPresentationState = 1;
-int nextOf(uint32_t &state) {
-  state = state * 1103515245u + 12345u;
-  return int((state >> 1) & 0x7fffffffu);
+int nextOf(uint32_t& state)
+{
+    state = state * 1103515245u + 12345u;
+    return int((state >> 1) & 0x7fffffffu);
 }
 int simulationDraw() { return nextOf(gSimulationState); }
 int presentationDraw() { return nextOf(gPresentationState); }
 
-class PowerStatusInTheGame : public S::Testing::GameOnTheTestClock,
-                             public ::testing::WithParamInterface<bool> {
+class PowerStatusInTheGame : public S::Testing::GameOnTheTestClock, public ::testing::WithParamInterface<StatusCase> {
 protected:
-  void beforeTheStart() override {
-    GameOnTheTestClock::beforeTheStart();
-    gSimulationState = 1;
-    gPresentationState = 1;
-    Kiv::Base::setRandomSource(&simulationDraw);
-    Kiv::Base::setPresentationRandomSource(&presentationDraw);
-    mpLayer = std::make_unique<Kiv::Platform::CAMetalLayer>();
-    mpLayer->setPixelFormat(Kiv::Platform::kMTLPixelFormatBGRA8Unorm);
-    mpLayer->setDrawableSize(kWidth, kHeight);
-    R::attachMetalLayer(mpLayer.get());
-  }
-  void SetUp() override {
-    GameOnTheTestClock::SetUp();
-    if (Kiv::GameEntry::ApplicationPlatform *platform =
-            Kiv::GameEntry::getApplicationPlatform())
-      platform->onResize(float(kWidth), float(kHeight));
-  }
-  void TearDown() override {
-    GameOnTheTestClock::TearDown();
-    if (R::getMetalLayer() == mpLayer.get())
-      R::detachMetalLayer();
-    mpLayer.reset();
-    Kiv::Base::setRandomSource(nullptr);
-    Kiv::Base::setPresentationRandomSource(nullptr);
-  }
-
-  std::unique_ptr<Kiv::Platform::CAMetalLayer> mpLayer;
-
-  // The particle effects standing on the actor.
-  static std::vector<G::CParticleFX *> effectsOn(G::CActor *actor) {
-    std::vector<G::Component *> all(256);
-    all.resize(G::enumerateComponents(all.data(), uint32_t(all.size()),
-                                      G::CParticleFX::sTypeIndex, false));
-    std::vector<G::CParticleFX *> on;
-    for (G::Component *component : all) {
-      auto *fx = static_cast<G::CParticleFX *>(component);
-      bool under = fx->mAttachTarget.resolve() == actor;
-      for (G::Component *up = fx->parent(); up && !under; up = up->parent())
-        under = up == actor;
-      if (under)
-        on.push_back(fx);
+    void beforeTheStart() override
+    {
+        GameOnTheTestClock::beforeTheStart();
+        gSimulationState = 1;
+        gPresentationState = 1;
+        Kiv::Base::setRandomSource(&simulationDraw);
+        Kiv::Base::setPresentationRandomSource(&presentationDraw);
+        mpLayer = std::make_unique<Kiv::Platform::CAMetalLayer>();
+        mpLayer->setPixelFormat(Kiv::Platform::kMTLPixelFormatBGRA8Unorm);
+        mpLayer->setDrawableSize(kWidth, kHeight);
+        R::attachMetalLayer(mpLayer.get());
     }
-    return on;
-  }
+    void SetUp() override
+    {
+        GameOnTheTestClock::SetUp();
+        if (Kiv::GameEntry::ApplicationPlatform* platform = Kiv::GameEntry::getApplicationPlatform())
+            platform->onResize(float(kWidth), float(kHeight));
+    }
+    void TearDown() override
+    {
+        GameOnTheTestClock::TearDown();
+        if (R::getMetalLayer() == mpLayer.get())
+            R::detachMetalLayer();
+        mpLayer.reset();
+        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
+    }
+
+    // The particle effects attached to the actor or held under it.
+    static size_t effectsOn(G::CActor* actor)
+    {
+        std::vector<G::Component*> all(256);
+        all.resize(G::enumerateComponents(all.data(), uint32_t(all.size()), G::CParticleFX::sTypeIndex, false));
+        size_t on = 0;
+        for (G::Component* component : all) {
+            auto* fx = static_cast<G::CParticleFX*>(component);
+            bool under = fx->mAttachTarget.resolve() == actor;
+            for (G::Component* up = fx->parent(); up && !under; up = up->parent())
+                under = up == actor;
+            on += under ? 1 : 0;
+        }
+        return on;
+    }
+
+    std::unique_ptr<Kiv::Platform::CAMetalLayer> mpLayer;
 };
 
 struct Box {
-  uint32_t mLeft, mTop, mRight, mBottom;
-  bool holds(uint32_t x, uint32_t y) const {
-    return x >= mLeft && x <= mRight && y >= mTop && y <= mBottom;
-  }
+    uint32_t mLeft, mTop, mRight, mBottom;
+    bool holds(uint32_t x, uint32_t y) const { return x >= mLeft && x <= mRight && y >= mTop && y <= mBottom; }
 };
-// Where the ring stands in the frame: round the hero, whom the play camera
-// keeps at the picture's centre.
-constexpr Box kRing = {270, 110, 370, 210};
+// Round the hero, whom the play camera keeps at the picture's centre.
+constexpr Box kAroundTheHero = {270, 110, 370, 210};
 // The lair's two embers, on either side of the hero. Their particles draw
-// from the same sequence as the ring's, so with the ring they take other
+// from the same sequence as a status effect's, so with one they take other
 // draws and stand elsewhere.
 constexpr Box kEmbers[2] = {{140, 50, 250, 195}, {390, 50, 500, 195}};
 
 // Where two pictures of one size differ by more than 8/255 in a channel:
-// the pixels in the ring's box, and those outside it and the embers'.
+// the pixels round the hero, and those outside that box and the embers'.
 struct Difference {
-  uint32_t mInRing = 0;
-  uint32_t mElsewhere = 0;
+    uint32_t mAroundTheHero = 0;
+    uint32_t mElsewhere = 0;
 };
-Difference differenceOf(const Kiv::Testing::RgbaImage &a,
-                        const Kiv::Testing::RgbaImage &b) {
-  Difference d;
-  for (uint32_t y = 0; y < a.height; ++y)
-    for (uint32_t x = 0; x < a.width; ++x) {
-      const size_t i = (size_t(y) * a.width + x) * 4;
-      bool differs = false;
-      for (size_t c = 0; c < 3; ++c)
-        differs =
-            differs || std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > 8;
-      if (!differs)
-        continue;
-      if (kRing.holds(x, y))
-        ++d.mInRing;
-      else if (!kEmbers[0].holds(x, y) && !kEmbers[1].holds(x, y))
-        ++d.mElsewhere;
-    }
-  return d;
+Difference differenceOf(const Kiv::Testing::RgbaImage& a, const Kiv::Testing::RgbaImage& b)
+{
+    Difference d;
+    for (uint32_t y = 0; y < a.height; ++y)
+        for (uint32_t x = 0; x < a.width; ++x) {
+            const size_t i = (size_t(y) * a.width + x) * 4;
+            bool differs = false;
+            for (size_t c = 0; c < 3; ++c)
+                differs = differs || std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > 8;
+            if (!differs)
+                continue;
+            if (kAroundTheHero.holds(x, y))
+                ++d.mAroundTheHero;
+            else if (!kEmbers[0].holds(x, y) && !kEmbers[1].holds(x, y))
+                ++d.mElsewhere;
+        }
+    return d;
 }
 
 } // namespace
 
-TEST_P(PowerStatusInTheGame, TheLightShellRingStandsOnTheHeroInTheHomeLair) {
-  const bool shell = GetParam();
-  ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
-  Kiv::Testing::LogCapture log;
-  ASSERT_TRUE(playUntilTheSessionRuns(kHomeLair, 600))
-      << "the session never settled in the home lair";
-  auto *hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
-  ASSERT_NE(hero, nullptr);
-  // The lair's meshes and the hero's loaded and posed.
-  for (int settle = 0; settle < 120; ++settle)
-    frame();
-  const size_t before = effectsOn(hero).size();
-  if (shell)
-    G::ActionApplyBuff(G::ActorReference(), G::ActorReference(hero),
-                       Kiv::Base::hashFnv1a(kLightShell), 0, 0, 0, 0, -1.0f, 1,
-                       0.0f, 0.0f, 0.0f, 0, 0)
-        .execute(false);
-  G::ActionQueue::flush();
-  for (int shown = 0; shown < 60; ++shown)
-    frame();
-  const G::CBuffSet *buffs = G::findChild<G::CBuffSet>(hero);
-  ASSERT_NE(buffs, nullptr);
-  EXPECT_EQ(buffs->hasBuff(Kiv::Base::hashFnv1a(kLightShell)), shell);
-  EXPECT_EQ(effectsOn(hero).size(), before + (shell ? 1 : 0))
-      << "the status put no effect on the hero";
+TEST_P(PowerStatusInTheGame, TheStatusEffectStandsOnTheHeroInTheHomeLair)
+{
+    const StatusCase& status = GetParam();
+    ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
+    Kiv::Testing::LogCapture log;
+    ASSERT_TRUE(playUntilTheSessionRuns(kHomeLair, 600)) << "the session never settled in the home lair";
+    auto* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+    ASSERT_NE(hero, nullptr);
+    // The lair's meshes and the hero's loaded and posed.
+    for (int settle = 0; settle < 120; ++settle)
+        frame();
+    const size_t before = effectsOn(hero);
+    if (status.mpBuff)
+        G::ActionApplyBuff(G::ActorReference(), G::ActorReference(hero), Kiv::Base::hashFnv1a(status.mpBuff), 0, 0, 0,
+                           0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+    G::ActionQueue::flush();
+    for (int shown = 0; shown < 60; ++shown)
+        frame();
+    if (status.mpBuff) {
+        const G::CBuffSet* buffs = G::findChild<G::CBuffSet>(hero);
+        ASSERT_NE(buffs, nullptr);
+        EXPECT_TRUE(buffs->hasBuff(Kiv::Base::hashFnv1a(status.mpBuff)));
+    }
+    EXPECT_EQ(effectsOn(hero), before + (status.mpBuff ? 1 : 0)) << "not one effect more on the hero";
 
-  const Kiv::Testing::RgbaImage image =
-      Kiv::Testing::presentedImage(R::getMetalLayer());
-  ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4)
-      << "nothing was presented";
-  const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
-  if (shell) {
-    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(
-                  image, "solvane/hero-light-shell", exact),
-              "");
-  } else {
-    Kiv::Testing::RgbaImage golden;
-    std::string error;
-    ASSERT_TRUE(Kiv::Testing::readPng(
-        Kiv::Testing::sourcePath("Testing/Golden/solvane/hero-light-shell.png"),
-        golden, error))
-        << error;
-    ASSERT_EQ(golden.rgba.size(), image.rgba.size());
-    const Difference d = differenceOf(image, golden);
-    EXPECT_GE(d.mInRing, 100u) << "no ring round the hero in the golden";
-    EXPECT_EQ(d.mElsewhere, 0u)
-        << "the frames differ elsewhere than in the ring and the embers";
-  }
-  for (const Kiv::Testing::LoggedMessage &message : log.messages())
-    EXPECT_LT(message.level, Kiv::Base::kLogError)
-        << message.file << ": " << message.text;
+    const Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(R::getMetalLayer());
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
+    const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
+    if (status.mpGolden) {
+        EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, status.mpGolden, exact), "");
+    } else {
+        for (const StatusCase* with : kWithGoldens) {
+            SCOPED_TRACE(with->mpName);
+            Kiv::Testing::RgbaImage golden;
+            std::string error;
+            ASSERT_TRUE(Kiv::Testing::readPng(
+                Kiv::Testing::sourcePath(std::string("Testing/Golden/") + with->mpGolden + ".png"), golden, error))
+                << error;
+            ASSERT_EQ(golden.rgba.size(), image.rgba.size());
+            const Difference d = differenceOf(image, golden);
+            EXPECT_GE(d.mAroundTheHero, 100u) << "the golden shows no effect round the hero";
+            EXPECT_EQ(d.mElsewhere, 0u) << "the frames differ elsewhere than round the hero and in the embers";
+        }
+    }
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.file << ": " << message.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(StatusOrNone, PowerStatusInTheGame,
-                         ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool> &info) {
-                           return info.param ? std::string("WithTheShell")
-                                             : std::string("WithoutIt");
-                         });
+INSTANTIATE_TEST_SUITE_P(Statuses, PowerStatusInTheGame, ::testing::Values(kLightShell, kDarkness, kNone),
+                         [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.mpName); });
