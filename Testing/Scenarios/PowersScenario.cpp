@@ -59,9 +59,7 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "KivSound/SoundLayer.h"
-#include "Testing/FixtureSoundBank.h"
-#include "Testing/ShippedData.h"
+#include "Testing/Scenarios/StageSounds.h"
 
 #include <string>
 #include <vector>
@@ -243,58 +241,13 @@ void hit(ScenarioTrace& trace, CActor* attacker, CActor* victim, uint64_t flags,
                double(outcome.mRecord.amount()));
 }
 
-// The sound layer the world's start-up made, mixed with the world's frames
-// while this lives. The start-up ran before the stage mounted the packed
-// data, so the master bank the program loads with its application document
-// is loaded here from that data, as the start-up does when the data is
-// there. The calls of each frame are trace lines, but for the volume and
-// the place a playing event is held at each frame.
-struct StageSounds {
-    StageSounds()
-    {
-        if (Kiv::Sound::getSoundSystem() && mountShippedData())
-            mBank = Kiv::Sound::loadBank("build://Audio/Master.bank", Kiv::Sound::kBankLoadNormal);
-        Kiv::Sound::setCallRecording(true);
-        Kiv::Sound::clearCallRecord();
-        Kiv::Sound::setListener({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
-        spCurrent = this;
-    }
-    ~StageSounds()
-    {
-        spCurrent = nullptr;
-        Kiv::Sound::setCallRecording(false);
-        Kiv::Sound::clearCallRecord();
-        if (mBank != Kiv::Sound::kNoBank)
-            Kiv::Sound::unloadBank(mBank);
-        unmountShippedData();
-    }
-    StageSounds(const StageSounds&) = delete;
-    StageSounds& operator=(const StageSounds&) = delete;
-
-    static void update(ScenarioTrace& trace)
-    {
-        if (!spCurrent || !Kiv::Sound::getSoundSystem())
-            return;
-        Kiv::Sound::update(kDelta);
-        for (const std::string& call : Kiv::Sound::callRecord())
-            if (call.rfind("setEventVolume", 0) != 0 && call.rfind("setSoundVolume", 0) != 0 &&
-                call.rfind("setEvent3DAttributes", 0) != 0)
-                trace.line("  sound: %s", call.c_str());
-        Kiv::Sound::clearCallRecord();
-    }
-
-    LayerMixClock mClock;
-    uint16_t mBank = Kiv::Sound::kNoBank;
-    static inline StageSounds* spCurrent = nullptr;
-};
-
 // The frames, and after each the shots that appeared or ended.
 void run(Stage& stage, ScenarioWatch& watch, EnemyShotWatch& shots, ScenarioTrace& trace, uint32_t& frame,
          uint32_t frames, bool state)
 {
     for (uint32_t i = 0; i < frames; ++i) {
         watch.runFrame(stage.scene, ++frame, kDelta);
-        StageSounds::update(trace);
+        StageSounds::update(trace, kDelta);
         shots.look(&trace, float(frame) * kDelta);
         if (state) {
             trace.line("at %.2f s", double(float(frame) * kDelta));
