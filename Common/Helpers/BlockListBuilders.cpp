@@ -491,11 +491,17 @@ void setupDetonatingShot(CShot* shot, Kiv::Gameplay::ShotVisuals* visuals, const
                 motion->setRequiredBuff(secondName);
         }
     }
+    // The callers pass the hitbox's size here: it is the collision radius
+    // (the launch-speed write is kept; no rider motion reads it).
     shot->mLaunchSpeed = speed;
+    shot->setRadius(speed);
     if (applyRunModifiers && owner)
         lifetime *= RunModifiers::attackTimeFactor(owner);
     shot->setLifetime(lifetime);
     addDetonateTrigger<Kiv::Gameplay::ShotTrigger_MotionFinished>(shot);
+    // The rider's flight ends (result 1) when the owner goes or drops the
+    // required buff: the hitbox detonates then as well.
+    addDetonateTrigger<Kiv::Gameplay::ShotTrigger_MotionStopped>(shot);
     addDetonateTrigger<Kiv::Gameplay::ShotTrigger_Expire>(shot);
     shot->setMarked(1);
 }

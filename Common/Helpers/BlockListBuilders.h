@@ -174,8 +174,10 @@ namespace ShotList {
 // With an owner: a motion that rides on the owner at the launch locator
 // (keeping the second name, when given, as the buff it requires). Then the
 // speed, the lifetime (times the owner's attack-time factor with
-// applyRunModifiers), a detonation on motion finished and one on lifetime
-// expired, and the shot's mark. Visuals are not used.
+// applyRunModifiers), a detonation on motion finished, one when the ride
+// ends (the owner gone or without the required buff) and one on lifetime
+// expired, and the shot's mark. The speed is also the collision radius.
+// Visuals are not used.
 void setupDetonatingShot(Kiv::Gameplay::CShot* shot, Kiv::Gameplay::ShotVisuals* visuals, const char* launchName,
                          bool applyRunModifiers, const char* secondName, float speed, float lifetime);
 // The detonating set-up, then a hit trigger dealing the damage (times the

@@ -24,6 +24,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "Common/Blocks/BlockParams.h"
 #include "KivGameplay/Common/Shots/LinearShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivBase/Math/Random.h"
@@ -253,6 +254,7 @@ protected:
         for (Kiv::Gameplay::ShotTrigger* t = shot->getFirstTrigger(); t; t = t->mpNext) {
             std::string kind = dynamic_cast<Kiv::Gameplay::ShotTrigger_Expire*>(t)           ? "expire"
                                : dynamic_cast<Kiv::Gameplay::ShotTrigger_MotionFinished*>(t) ? "finished"
+                               : dynamic_cast<Kiv::Gameplay::ShotTrigger_MotionStopped*>(t)  ? "stopped"
                                : dynamic_cast<Kiv::Gameplay::ShotTrigger_Hit*>(t)            ? "hit"
                                                                                               : "other";
             kinds.push_back(kind + ":" + std::to_string(t->mBlocks.mCount));
@@ -281,8 +283,9 @@ TEST_F(ShotBuildersTest, DamageShotScalesByTheRunModifiers)
     EXPECT_FLOAT_EQ(mpShot->mLaunchSpeed, 12.0f);
     EXPECT_EQ(mpShot->mbMarked, 1);
     ASSERT_NE(mpShot->getMotion(), nullptr);
-    EXPECT_EQ(triggerKinds(mpShot), (std::vector<std::string>{"finished:1", "expire:1", "hit:1"}));
-    EXPECT_EQ(BlockRecorder::names(), (std::vector<std::string>{"SB_Detonate", "SB_Detonate", "SB_DealDamage"}));
+    EXPECT_EQ(triggerKinds(mpShot), (std::vector<std::string>{"finished:1", "stopped:1", "expire:1", "hit:1"}));
+    EXPECT_EQ(BlockRecorder::names(),
+              (std::vector<std::string>{"SB_Detonate", "SB_Detonate", "SB_Detonate", "SB_DealDamage"}));
 
     // Without the flag neither factor applies.
     CShot* plain = Kiv::Gameplay::componentAs<CShot>(Kiv::Gameplay::spawnComponent(CShot::sTypeIndex, nullptr));
@@ -290,6 +293,40 @@ TEST_F(ShotBuildersTest, DamageShotScalesByTheRunModifiers)
     plain->mOwner.set(owner);
     ShotList::setupDetonatingShot(plain, nullptr, "Weapon", false, "Buff_Required", 3.0f, 1.0f);
     EXPECT_FLOAT_EQ(plain->mLifetime, 1.0f);
+}
+
+// A riding hitbox takes its size as its collision radius and ends with its
+// ride: when the owner drops the marker it requires (the motion's result 1,
+// raised as motion stopped) and when its lifetime runs out, each through a
+// detonation.
+TEST_F(ShotBuildersTest, RidingHitboxHasItsRadiusAndEndsWithItsRide)
+{
+    static const Kiv::Gameplay::BuffDescriptor kMarker{"Buff_SelfProjectileMarker", 0, 1, 0, 0, {}, 0};
+    struct Case {
+        const char* name;
+        bool holdsMarker;
+        int32_t result;
+    };
+    const Case cases[] = {{"owner holds the marker", true, Kiv::Gameplay::kShotKeepFlying},
+                          {"owner dropped the marker", false, Kiv::Gameplay::kShotFlightOver}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* owner = mWorld.addPlayer();
+        if (c.holdsMarker)
+            mWorld.addBuff(owner, kMarker, 1);
+        CShot* shot = Kiv::Gameplay::componentAs<CShot>(Kiv::Gameplay::spawnComponent(CShot::sTypeIndex, nullptr));
+        ASSERT_NE(shot, nullptr);
+        shot->mOwner.set(owner);
+        ShotList::appendDealDamage(shot, nullptr, false, false, "CenterBody", "Buff_SelfProjectileMarker", 0.5f, 0.3f,
+                                   6.0f);
+        EXPECT_FLOAT_EQ(shot->getRadius(), 0.5f);
+        EXPECT_FLOAT_EQ(shot->getEffectiveRadius(), 0.5f);
+        EXPECT_FLOAT_EQ(shot->mLifetime, 0.3f);
+        ASSERT_NE(shot->getMotion(), nullptr);
+        EXPECT_EQ(shot->getMotion()->update(shot, 1.0f / 60.0f), c.result);
+        // Both ends of the ride detonate.
+        EXPECT_EQ(triggerKinds(shot), (std::vector<std::string>{"finished:1", "stopped:1", "expire:1", "hit:1"}));
+    }
 }
 
 TEST_F(ShotBuildersTest, DamageValueIsScaledWhenTheFlagIsSet)
@@ -314,14 +351,14 @@ TEST_F(ShotBuildersTest, ShotWithoutOwnerGetsNoMotion)
     EXPECT_FLOAT_EQ(mpShot->mLaunchSpeed, 7.0f);
     EXPECT_FLOAT_EQ(mpShot->mLifetime, 2.0f);
     EXPECT_EQ(mpShot->mbMarked, 1);
-    EXPECT_EQ(triggerKinds(mpShot), (std::vector<std::string>{"finished:1", "expire:1"}));
+    EXPECT_EQ(triggerKinds(mpShot), (std::vector<std::string>{"finished:1", "stopped:1", "expire:1"}));
 
     // A damage shot whose block cannot be created keeps an empty hit trigger.
     BlockRecorder missing("SB_DealDamage");
     CShot* other = Kiv::Gameplay::componentAs<CShot>(Kiv::Gameplay::spawnComponent(CShot::sTypeIndex, nullptr));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(ShotList::appendDealDamage(other, nullptr, false, false, "", "", 1.0f, 1.0f, 5.0f), nullptr);
-    EXPECT_EQ(triggerKinds(other), (std::vector<std::string>{"finished:1", "expire:1", "hit:0"}));
+    EXPECT_EQ(triggerKinds(other), (std::vector<std::string>{"finished:1", "stopped:1", "expire:1", "hit:0"}));
 }
 
 TEST_F(ShotBuildersTest, RewardDropVisualsAndRandomEnds)

@@ -257,6 +257,40 @@ TEST_F(ShippedEnemies, TheTrainingDummyHoldsItsHitReactionForLife)
     EXPECT_GT(attributes->getValue(kAttributeHealth), 0.0f);
 }
 
+// The breakable shield generator binds the flinch's key to its own shake,
+// and carries the Nibbots' hit reaction that queues that key on a hit.
+TEST_F(ShippedEnemies, TheShieldGeneratorShakesUnderTheFlinchKey)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const ActorDefinition definition =
+        ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a("*Nibbots_ShieldGenerator*"));
+    ASSERT_TRUE(definition.isValid());
+    std::string bound;
+    for (uint32_t i = 0; i < definition.abilityCount(); ++i) {
+        const auto* entry = definition.ability(i);
+        if (entry->mpDefaultKeyName && std::string(entry->mpDefaultKeyName) == "Standard_HitReaction")
+            bound = entry->mpName ? entry->mpName : "";
+    }
+    EXPECT_EQ(bound, "Nibbot_HitReaction_ShieldGenerator");
+
+    CActor* generator = spawn("*Nibbots_ShieldGenerator*");
+    ASSERT_NE(generator, nullptr);
+    ActionActorSpawn(ActorReference(generator), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+                     ActionActorSpawn::kSpawnFlagRevive)
+        .execute(false);
+    ActionQueue::flush();
+    bool reacts = false;
+    if (CBuffSet* set = findBuffSet(generator))
+        for (CBuff* buff = set->mpFirst; buff; buff = buff->mpNext)
+            reacts = reacts || (buff->isActive() && buff->getName() &&
+                                std::string(buff->getName()) == "Buff_Standard_HitReaction_Nibbot");
+    EXPECT_TRUE(reacts) << "the generator carries no hit reaction";
+    auto* abilities = findChild<CAbilitySet>(generator);
+    CAbility* shake = abilities ? abilities->findAbility(Kiv::Base::hashFnv1a("Standard_HitReaction")) : nullptr;
+    ASSERT_NE(shake, nullptr);
+    EXPECT_NE(shake->mTimeline.mpFirst, nullptr) << "the shake built nothing";
+}
+
 // The dual-sword robots stand up with the barrier their reboot watch reads
 // and the attack and area values their strikes take; the watch is the buff
 // their delegate gives them as they spawn.

@@ -12,6 +12,8 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -242,6 +244,32 @@ TEST_F(BossCallbacks, TheStoredLandingPointIsTheBossesPositionUntilADashStoresOn
     G::TimelineContext none;
     p = EffectsLocator::storedLandingPoint(none);
     EXPECT_FLOAT_EQ(p.x, 0.0f);
+}
+
+// The landing-point locator: with placement 1 it is projected onto the
+// navigation mesh within the distance and spawns only there (off the mesh
+// it spawns nothing); with 0 it stands wherever the point is.
+TEST_F(BossCallbacks, TheLandingPointLocatorKeepsToTheMeshOnlyWithPlacementOne)
+{
+    G::ScratchArena scope{};
+    G::ScratchArena::open(&scope, &mpAbility->mArena);
+    struct Case {
+        uint32_t placement;
+        bool onMesh;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.placement);
+        EffectsLocator::ElementList list = EffectsLocator::spawnAtLandingPoint(c.placement, 8.0f, 15.0f);
+        ASSERT_EQ(list.mCount, 1u);
+        auto* spawn = dynamic_cast<G::AB_SpawnActor*>(list.mpFirst);
+        ASSERT_NE(spawn, nullptr);
+        EXPECT_EQ(spawn->mParams.hasFlag(G::kSpawnProjectOnNavMesh), c.onMesh);
+        EXPECT_EQ(spawn->mParams.hasFlag(G::kSpawnRequireNavMesh), c.onMesh);
+        if (c.onMesh) {
+            EXPECT_FLOAT_EQ(spawn->mParams.mNavRadius, 8.0f);
+        }
+    }
+    G::ScratchArena::close(&scope);
 }
 
 TEST_F(BossCallbacks, TheStrikeMarkerSetsBit33AndNoOther)

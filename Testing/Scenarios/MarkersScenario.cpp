@@ -11,8 +11,10 @@
 // hard mode and friend-dead on a boss striking a hero, the two locks, the
 // forward markers, and the portal out with and without the lockout. Buffs,
 // queued abilities, flags, health and every frame the peer receives are
-// printed in hex. The replays feed those frames to the peer's client world
-// and send nothing back.
+// printed in hex; tw-buffs plays its sounds on the sound layer over the
+// packed master bank, each call a trace line and all in the run's mix. The
+// replays feed those frames to the peer's client world and send nothing
+// back.
 #include "Common/Helpers/DamageHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -26,6 +28,7 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/StageSounds.h"
 
 #include <string>
 #include <vector>
@@ -80,10 +83,12 @@ void apply(CActor* actor, const char* buff, float duration = -1.0f, int32_t a = 
         .execute(false);
 }
 
-void run(Stage& stage, ScenarioWatch& watch, uint32_t& frame, uint32_t frames)
+void run(ScenarioTrace& trace, Stage& stage, ScenarioWatch& watch, uint32_t& frame, uint32_t frames)
 {
-    for (uint32_t i = 0; i < frames; ++i)
+    for (uint32_t i = 0; i < frames; ++i) {
         watch.runFrame(stage.scene, ++frame, kDelta);
+        StageSounds::update(trace, kDelta);
+    }
 }
 
 void hit(ScenarioTrace& trace, CActor* attacker, CActor* victim, float amount)
@@ -136,12 +141,12 @@ void runMarkers(ScenarioTrace& trace)
             apply(enemy, "Buff_PlaqueController_StandardEnemy");
         }
         setHealth(hero, 100000.0f);
-        run(stage, watch, frame, 2);
+        run(trace, stage, watch, frame, 2);
         traceState(trace, stage);
 
         trace.line("the first enemy's first hit shows its plaque; the others stay hidden");
         hit(trace, hero, stage.enemy(kPlain), 10.0f);
-        run(stage, watch, frame, 2);
+        run(trace, stage, watch, frame, 2);
         traceState(trace, stage);
 
         trace.line("the encounter's force end: the second and third enemies, marked, despawn gracefully");
@@ -152,7 +157,7 @@ void runMarkers(ScenarioTrace& trace)
         trace.line("the last enemy leaves after 1.5 s");
         apply(stage.enemy(kElite2), "Buff_GracefulDespawn_AfterDuration", 1.5f);
         for (int step = 0; step < 12; ++step) {
-            run(stage, watch, frame, 5);
+            run(trace, stage, watch, frame, 5);
             trace.line("at %.2f s", double(float(frame) * kDelta));
             for (uint32_t tier = kNonElite; tier < kTierCount; ++tier)
                 traceQueued(trace, ("enemy " + std::to_string(tier)).c_str(), stage.enemy(tier));
@@ -162,13 +167,13 @@ void runMarkers(ScenarioTrace& trace)
         trace.line("a hero with the untargetable marker");
         traceFlags(trace, "hero", hero);
         apply(hero, "Buff_Marker_DoNotTarget");
-        run(stage, watch, frame, 1);
+        run(trace, stage, watch, frame, 1);
         traceFlags(trace, "hero", hero);
         trace.line("the marker ends: the bit is set");
         ActionCancelBuff(ActorReference(hero), hashFnv1a("Buff_Marker_DoNotTarget")).execute(false);
-        run(stage, watch, frame, 1);
+        run(trace, stage, watch, frame, 1);
         traceFlags(trace, "hero", hero);
-        run(stage, watch, frame, kRunOnFrames);
+        run(trace, stage, watch, frame, kRunOnFrames);
         trace.line("host state");
         traceState(trace, stage);
     });
@@ -182,13 +187,14 @@ void replayMarkers(ScenarioTrace& trace, const std::string& frames)
 void runTWBuffs(ScenarioTrace& trace)
 {
     runOnHost(trace, fightOptions(), kFightSeed, "tw-buffs", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         CActor* hero = stage.hero(0);
         CActor* guest = stage.hero(1);
         CActor* boss = stage.enemy(kPlain);
         setHealth(hero, 1000.0f);
         setHealth(guest, 1000.0f);
-        run(stage, watch, frame, 1);
+        run(trace, stage, watch, frame, 1);
 
         trace.line("stand-in for the level logic: two walls across the heroes' row, each with its strip; the "
                    "wall carriers are on team 0, which walls never strike");
@@ -202,50 +208,50 @@ void runTWBuffs(ScenarioTrace& trace)
             apply(wall, "Buff_Boss_TW_HardMode_ElectricWall_Segment");
         }
         for (int step = 0; step < 21; ++step) {
-            run(stage, watch, frame, 10);
+            run(trace, stage, watch, frame, 10);
             trace.line("at %.2f s", double(float(frame) * kDelta));
             traceState(trace, stage);
         }
 
         trace.line("stand-in for the level logic: hard mode on the boss, which strikes the hero");
         apply(boss, "Buff_Boss_TW_HardMode");
-        run(stage, watch, frame, 1);
+        run(trace, stage, watch, frame, 1);
         trace.line("  boss health %.2f of %.2f", double(getAttributeVector(boss, 0).x),
                    double(getAttributeVector(boss, 1).x));
         hit(trace, boss, hero, 10.0f);
         trace.line("stand-in for the level logic: its partner died");
         apply(boss, "Buff_Boss_TW_FriendDead");
-        run(stage, watch, frame, 1);
+        run(trace, stage, watch, frame, 1);
         hit(trace, boss, hero, 10.0f);
         trace.line("the hero strikes back: unchanged");
         hit(trace, hero, boss, 10.0f);
-        run(stage, watch, frame, 1);
+        run(trace, stage, watch, frame, 1);
 
         trace.line("the locks on the boss");
         apply(boss, "Buff_Boss_Abilities_Lock");
         apply(boss, "Buff_Boss_Movement_Lock");
-        run(stage, watch, frame, 1);
+        run(trace, stage, watch, frame, 1);
         const CAbilitySet* abilities = findChild<CAbilitySet>(boss);
         trace.line("  abilities blocked %d", int(abilities && abilities->isBlocked()));
         trace.line("the locks end: each releases its own");
         for (const char* lock : {"Buff_Boss_Abilities_Lock", "Buff_Boss_Movement_Lock"})
             ActionCancelBuff(ActorReference(boss), hashFnv1a(lock)).execute(false);
-        run(stage, watch, frame, 1);
+        run(trace, stage, watch, frame, 1);
         trace.line("  abilities blocked %d", int(abilities && abilities->isBlocked()));
 
         trace.line("forward markers on the non-elite fighter");
         apply(stage.enemy(kNonElite), "Buff_ForwardMarkers");
-        run(stage, watch, frame, 1);
+        run(trace, stage, watch, frame, 1);
 
         trace.line("stand-in for the level logic: portal out without the lockout, then with it");
         apply(hero, "Buff_Portal_Out", -1.0f, 0, 0, int32_t(hashFnv1a("ch3BossRoom_Exit")));
-        run(stage, watch, frame, 1);
+        run(trace, stage, watch, frame, 1);
         traceQueued(trace, "hero", hero);
         apply(guest, "Buff_MobilityForceLockout", 5.0f);
         apply(guest, "Buff_Portal_Out", -1.0f, 0, 0, int32_t(hashFnv1a("ch3BossRoom_Exit")));
-        run(stage, watch, frame, 1);
+        run(trace, stage, watch, frame, 1);
         traceQueued(trace, "guest", guest);
-        run(stage, watch, frame, kRunOnFrames);
+        run(trace, stage, watch, frame, kRunOnFrames);
         trace.line("host state");
         traceState(trace, stage);
     });

@@ -6,13 +6,17 @@
 // a second, and at its end passes to the nearest enemy (Living Ingredients)
 // with a tether; a poisoned enemy's death bursts on its allies (Goodbye);
 // Catalytic Consequence consumes a poison; an enemy's canister poisons the
-// hero before its burst. "powers-flame" adds three
-// meteor pulses over two enemies. "powers-ninja": a plain star
+// hero before its burst; an Ooze Strike plays its sound (mixed on the
+// sound layer over the packed master bank) and poisons. "powers-flame" adds three
+// meteor pulses over two enemies, its sounds (the fireball's cast and
+// impacts) mixed on the sound layer over the packed master bank.
+// "powers-ninja": a plain star
 // pierces two enemies in a row, the ricochet bounces twice, adrenaline
 // stacks a kill each and an unguarded hit ends it, a smoke bomb dashes and
 // lands on the hero, a storm volley throws its stars 0.2 s apart, a
-// Shuriken Dash fan (level 2, quick hands 3) leaves at its five angles, and
-// a chakram turns at once on a wall and hits again on its way back.
+// Shuriken Dash fan (level 2, quick hands 3) leaves at its five angles,
+// Shuriken Attacks' fan (level 3, quick hands 3) leaves at its four angles
+// on the primary activations that win its roll, and a chakram turns at once on a wall and hits again on its way back.
 // Health, buffs with stacks, the shots with their paths and every frame the peer receives (in
 // hex) are printed. "powers-astral": the astral powers reach the heroes
 // through the reward grant as a player's pick does (a first pick that is
@@ -32,6 +36,8 @@
 // dash-end tethers, Electrifying's ticks, the storm toggled by the narrative
 // variable, Shocking's charge with attribute 3 lagging at the top, and an
 // enemy's lightning rod striking the hero 0.5 s apart.
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -48,13 +54,12 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuerySorter.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/Scenarios/EnemyShotWatch.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "KivSound/SoundLayer.h"
-#include "Testing/FixtureSoundBank.h"
-#include "Testing/ShippedData.h"
+#include "Testing/Scenarios/StageSounds.h"
 
 #include <string>
 #include <vector>
@@ -82,7 +87,8 @@ StageOptions oozeOptions()
     options.mBuffs = {"Buff_Ooze_DoT", "Buff_Ooze_OnHit_Effect_Payload", "Buff_Ooze_OnHit_Effect_Control",
                       "Buff_Ooze_005_ChunkyMixture", "Buff_Ooze_006_LivingIngredients", "Buff_Ooze_010_Goodbye",
                       "Buff_Ooze_011_CatalyticConsequence", "Buff_PowerCountTracker_Ooze", "Buff_PlayerFacing_Stun",
-                      "BuffMarker_Ability_Ooze_002_UnstableCanister", "Buff_PlayingExclusiveAbility"};
+                      "BuffMarker_Ability_Ooze_002_UnstableCanister", "Buff_PlayingExclusiveAbility",
+                      "Buff_Ooze_002_OozeStrike"};
     // The far enemy throws the canister at the hero.
     options.mAbilities = {"Ability_Ooze_002_UnstableCanister"};
     options.mbMovable = true;
@@ -91,9 +97,15 @@ StageOptions oozeOptions()
     return options;
 }
 
+// The hero's primary in the ninja stage: it ends at once, so Shuriken
+// Attacks hears each activation.
+const AbilityDefinitionLink gNinjaPrimary("NinjaCase_Primary",
+                                          &Kiv::Solvane::abilityThunk<&Kiv::Solvane::Tools::buildEmpty>);
+
 StageOptions ninjaOptions()
 {
     StageOptions options;
+    options.mHeroAbilities = {{"NinjaCase_Primary", "primary"}};
     options.mBuffs = {"Buff_Ninja_011_Adrenaline", "Buff_Ninja_011_Adrenaline_Payload",
                       "Buff_Ninja_014_ThrowingArtsRicochet", "Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_2",
                       "Buff_Ninja_014_ThrowingArtsRicochet_Ricochet_1", "Buff_PowerCountTracker_Ninja",
@@ -103,7 +115,7 @@ StageOptions ninjaOptions()
                       "Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableTool",
                       "BuffMarker_Ability_Ninja_002_ShurikenStorm", "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload",
                       "Buff_Ninja_009_QuickHands", "Buff_PlayingExclusiveAbility", "Buff_Ninja_003_ShurikenDash",
-                      "Buff_Ninja_010_ThrowingArtsChakram"};
+                      "Buff_Ninja_010_ThrowingArtsChakram", "Buff_Ninja_001_ShurikenAttacks"};
     // A wall off to the side, for the chakram's turn.
     options.mWalls = {{-20.0f, -8.0f, -10.0f, -8.0f}};
     // The far enemy throws the smoke bomb and the storm at the hero.
@@ -229,58 +241,13 @@ void hit(ScenarioTrace& trace, CActor* attacker, CActor* victim, uint64_t flags,
                double(outcome.mRecord.amount()));
 }
 
-// The sound layer the world's start-up made, mixed with the world's frames
-// while this lives. The start-up ran before the stage mounted the packed
-// data, so the master bank the program loads with its application document
-// is loaded here from that data, as the start-up does when the data is
-// there. The calls of each frame are trace lines, but for the volume and
-// the place a playing event is held at each frame.
-struct StageSounds {
-    StageSounds()
-    {
-        if (Kiv::Sound::getSoundSystem() && mountShippedData())
-            mBank = Kiv::Sound::loadBank("build://Audio/Master.bank", Kiv::Sound::kBankLoadNormal);
-        Kiv::Sound::setCallRecording(true);
-        Kiv::Sound::clearCallRecord();
-        Kiv::Sound::setListener({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
-        spCurrent = this;
-    }
-    ~StageSounds()
-    {
-        spCurrent = nullptr;
-        Kiv::Sound::setCallRecording(false);
-        Kiv::Sound::clearCallRecord();
-        if (mBank != Kiv::Sound::kNoBank)
-            Kiv::Sound::unloadBank(mBank);
-        unmountShippedData();
-    }
-    StageSounds(const StageSounds&) = delete;
-    StageSounds& operator=(const StageSounds&) = delete;
-
-    static void update(ScenarioTrace& trace)
-    {
-        if (!spCurrent || !Kiv::Sound::getSoundSystem())
-            return;
-        Kiv::Sound::update(kDelta);
-        for (const std::string& call : Kiv::Sound::callRecord())
-            if (call.rfind("setEventVolume", 0) != 0 && call.rfind("setSoundVolume", 0) != 0 &&
-                call.rfind("setEvent3DAttributes", 0) != 0)
-                trace.line("  sound: %s", call.c_str());
-        Kiv::Sound::clearCallRecord();
-    }
-
-    LayerMixClock mClock;
-    uint16_t mBank = Kiv::Sound::kNoBank;
-    static inline StageSounds* spCurrent = nullptr;
-};
-
 // The frames, and after each the shots that appeared or ended.
 void run(Stage& stage, ScenarioWatch& watch, EnemyShotWatch& shots, ScenarioTrace& trace, uint32_t& frame,
          uint32_t frames, bool state)
 {
     for (uint32_t i = 0; i < frames; ++i) {
         watch.runFrame(stage.scene, ++frame, kDelta);
-        StageSounds::update(trace);
+        StageSounds::update(trace, kDelta);
         shots.look(&trace, float(frame) * kDelta);
         if (state) {
             trace.line("at %.2f s", double(float(frame) * kDelta));
@@ -343,6 +310,7 @@ void throwStar(CActor* hero, CActor* target)
 void runPowersOoze(ScenarioTrace& trace)
 {
     runOnHost(trace, oozeOptions(), kOozeSeed, "powers-ooze", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         EnemyShotWatch shots;
         CActor* hero = stage.hero();
@@ -394,6 +362,15 @@ void runPowersOoze(ScenarioTrace& trace)
         traceState(trace, stage);
         Stage::play(thrower, "Ability_Ooze_002_UnstableCanister", nullptr);
         run(stage, watch, shots, trace, frame, 6, true);
+
+        trace.line("Ooze Strike: the hero's strike (0x81) on enemy 3 plays the strike sound and poisons it; one "
+                   "with 0x800 does neither");
+        pick(trace, hero, "Buff_Ooze_002_OozeStrike");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, thrower, 0x81, 1.0f);
+        run(stage, watch, shots, trace, frame, 2, true);
+        hit(trace, hero, thrower, 0x881, 1.0f);
+        run(stage, watch, shots, trace, frame, 2, true);
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
         traceState(trace, stage);
@@ -497,6 +474,27 @@ void runPowersNinja(ScenarioTrace& trace)
         run(stage, watch, shots, trace, frame, 10, false);
         traceState(trace, stage);
 
+        trace.line("Shuriken Attacks at level 3 (chance row 1: 0.5) with quick hands 3, no enemy in reach: each "
+                   "primary activation that wins the roll throws stars along the facing at 0.1 degrees, then the "
+                   "extras at +2w, +w and -w (w = word 17, 12 degrees)");
+        for (int i = 0; i < 3; ++i)
+            pick(trace, hero, "Buff_Ninja_001_ShurikenAttacks");
+        run(stage, watch, shots, trace, frame, 1, false);
+        for (int i = 0; i < 4; ++i) {
+            trace.line("  primary activation %d", i + 1);
+            Stage::play(hero, "NinjaCase_Primary", nullptr);
+            shots.look(&trace, float(frame) * kDelta);
+            run(stage, watch, shots, trace, frame, 1, false);
+            for (int j = 0; j < 3; ++j) {
+                run(stage, watch, shots, trace, frame, 3, false);
+                shots.tracePositions(trace);
+            }
+            run(stage, watch, shots, trace, frame, 6, false);
+        }
+        ActionCancelBuff(ActorReference(hero), hashFnv1a("Buff_Ninja_001_ShurikenAttacks")).execute(false);
+        run(stage, watch, shots, trace, frame, 2, false);
+        traceState(trace, stage);
+
         trace.line("a chakram towards the wall 6 ahead, through enemy 3 at 3: it turns at the wall at once and hits "
                    "enemy 3 again on its way back to the hero (the ricochet taken off first, so it pierces)");
         ActionCancelBuff(ActorReference(hero), hashFnv1a("Buff_Ninja_014_ThrowingArtsRicochet")).execute(false);
@@ -532,6 +530,7 @@ void replayPowersNinja(ScenarioTrace& trace, const std::string& frames)
 void runPowersFlame(ScenarioTrace& trace)
 {
     runOnHost(trace, flameOptions(), kFlameSeed, "powers-flame", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         EnemyShotWatch shots;
         CActor* hero = stage.hero();

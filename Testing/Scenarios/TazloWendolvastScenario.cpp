@@ -18,7 +18,9 @@
 //     shot, the death, bad input.
 // Each attack prints the boss's place and facing, whether it runs and the
 // heroes' health whenever one changes, and the moves it posts; the
-// presentation lines and every frame the peer receives are printed. The
+// presentation lines and every frame the peer receives are printed; the
+// wendolvast run also plays its sounds on the sound layer over the packed
+// master bank, each call a trace line and all of them in the run's mix. The
 // replays feed those frames to the peer's client world and send nothing
 // back.
 #include "Common/DesignData/StartupTypes.h"
@@ -35,6 +37,7 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/StageSounds.h"
 
 #include <cstdio>
 #include <string>
@@ -147,8 +150,10 @@ struct Run {
 
     void frames(uint32_t count)
     {
-        for (uint32_t i = 0; i < count; ++i)
+        for (uint32_t i = 0; i < count; ++i) {
             watch.runFrame(stage.scene, ++frame, kDelta);
+            StageSounds::update(trace, kDelta);
+        }
     }
     // Frames for the seconds: the boss's place and facing, the ability's
     // state and the heroes' health, whenever one of them changes.
@@ -157,6 +162,7 @@ struct Run {
         const uint32_t count = uint32_t(seconds / kDelta + 0.5f);
         for (uint32_t i = 1; i <= count; ++i) {
             watch.runFrame(stage.scene, ++frame, kDelta);
+            StageSounds::update(trace, kDelta);
             std::string health;
             for (CActor* hero : stage.heroes()) {
                 char text[32];
@@ -346,6 +352,7 @@ void replayTazlo(ScenarioTrace& trace, const std::string& frames)
 void runWendolvast(ScenarioTrace& trace)
 {
     runOnHost(trace, stageOptions(false), kWendolvastSeed, "wendolvast", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         Run run{stage, watch, trace};
         CActor* boss = stage.enemy(kPlain);
         CActor* hero = stage.hero(0);

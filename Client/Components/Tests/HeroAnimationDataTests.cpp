@@ -101,6 +101,40 @@ TEST_F(HeroAnimationDataTest, EveryClipTheGraphNamesHasAnEntryWithItsOwnClip)
         EXPECT_EQ(count, 1) << clip;
 }
 
+// The power tools play their casts by hash alone: each hash names an entry
+// that plays its own clip once, and a graph built from the record finds a
+// node under it.
+TEST_F(HeroAnimationDataTest, ThePowerToolCastsHaveEntriesUnderTheirHashes)
+{
+    const struct {
+        uint32_t hash;
+        const char* clip;
+    } rows[] = {{0xa6e5df51, "build://Animations/Hero_FireballCast.clip"},
+                {0x849ac4cc, "build://Animations/Hero_FlameStormCast.clip"},
+                {0xff2a5b72, "build://Animations/Hero_SmokeBombCast.clip"},
+                {0xf7f05b66, "build://Animations/Hero_ShurikenStormCast.clip"},
+                {0x6ae3bae5, "build://Animations/Hero_ShurikenThrowCast.clip"},
+                {0xffce26ae, "build://Animations/Hero_CanisterThrowCast.clip"}};
+    std::map<uint32_t, const Kiv::Gameplay::AnimGraphClip*> byHash;
+    for (const Kiv::Gameplay::AnimGraphClip* entry : entries(mpRecord->mAnimations))
+        byHash[hashFnv1a(entry->mpName)] = entry;
+    Kiv::Testing::AnimGraphFixture clips;
+    for (const Kiv::Gameplay::AnimGraphClip* entry : entries(mpRecord->mAnimations))
+        clips.addClip(entry->mpClip, 1.0f, 0.0f);
+    Kiv::Gameplay::CAnimGraph graph;
+    graph.build(nullptr, reinterpret_cast<const Kiv::Gameplay::AnimGraphTuning*>(mpRecord), hashFnv1a("HeroAnimation"),
+                0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.clip);
+        ASSERT_EQ(byHash.count(row.hash), 1u);
+        const Kiv::Gameplay::AnimGraphClip* entry = byHash[row.hash];
+        EXPECT_EQ(entry->mPlayMode, 0) << "a cast plays once";
+        ASSERT_NE(entry->mpClip, nullptr);
+        EXPECT_STREQ(entry->mpClip, row.clip);
+        EXPECT_NE(graph.findNode(row.hash), nullptr);
+    }
+}
+
 TEST_F(HeroAnimationDataTest, TheWeaponAliasesKeepTheirOrderDuplicateAndEmptyList)
 {
     const auto weapons = entries(mpRecord->mWeaponAliases);

@@ -4,7 +4,6 @@
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_ThornKeep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Nibbots.h"
-#include "Common/Behaviors/MonsterBehaviors/DaggerShots.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Blocks/DamageBlocks.h"
@@ -145,12 +144,9 @@ void buildHitbox(G::CShot* shot, void* presentation, float radius, float lifetim
     if (!shot)
         return;
     G::ShotBlock* block = ShotList::appendDealDamage(shot, static_cast<G::ShotVisuals*>(presentation), true, false,
-                                                     "CenterBody", nullptr, 0.0f, lifetime, damage);
+                                                     "CenterBody", nullptr, radius, lifetime, damage);
     if (auto* hit = dynamic_cast<SB_DealDamage*>(block))
         hit->mParams.setDamageFlags(0x2000);
-    shot->setRadius(radius);
-    // The ride ends (result 1) when the rider is gone: the hitbox goes too.
-    DaggerShots::detonate(DaggerShots::addTrigger<G::ShotTrigger_MotionStopped>(shot));
 }
 
 } // namespace Kiv::Solvane::NibbotAbilities

@@ -5,7 +5,6 @@
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_ThornKeep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Rats.h"
-#include "Common/Behaviors/MonsterBehaviors/DaggerShots.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Behaviors/ValueConditions.h"
@@ -149,11 +148,9 @@ void buildLungeShot(G::CShot* shot, void* presentation, const Lunge& lunge)
 {
     if (!shot)
         return;
+    // The hitbox rides at its radius and goes with the rider.
     ShotList::appendDealDamage(shot, static_cast<G::ShotVisuals*>(presentation), true, false, "CenterBody", nullptr,
-                               0.0f, kLungeShotLifetime, lunge.mDamage);
-    shot->setRadius(lunge.mRadius);
-    // The ride ends (result 1) when the rider is gone: the hitbox goes too.
-    DaggerShots::detonate(DaggerShots::addTrigger<G::ShotTrigger_MotionStopped>(shot));
+                               lunge.mRadius, kLungeShotLifetime, lunge.mDamage);
 }
 
 } // namespace Kiv::Solvane::RatAbilities

@@ -499,10 +499,8 @@ void buildSpearSelfProjectile(G::CShot* shot, void* presentation)
 {
     if (!shot)
         return;
-    // The body the hit trigger binds takes the radius it has then.
-    shot->setRadius(0.7f);
     G::ShotBlock* block = ShotList::appendDealDamage(shot, static_cast<G::ShotVisuals*>(presentation), true, true,
-                                                     "Shot_Default", nullptr, 0.0f, 0.6f, 10.0f);
+                                                     "Shot_Default", nullptr, 0.7f, 0.6f, 10.0f);
     if (auto* damage = dynamic_cast<SB_DealDamage*>(block))
         damage->mParams.setDamageFlags(TargetQuery::kShapeDamageFlags);
 }

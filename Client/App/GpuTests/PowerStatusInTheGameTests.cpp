@@ -1,0 +1,216 @@
+// The powers' status effects as the game shows them: the whole client as the
+// program starts it (the offline host on the build's packed data, the Metal
+// stand-in) goes from the chapter loader to the home lair, its draws taken
+// from a fixed sequence. A status, applied to the local hero on the host as
+// the astral powers apply it, puts its shipped effect on the hero through
+// the game's particle component (the light shell its ring, the darkness its
+// swirl at the chest), and the game world view draws it with the hero, the
+// lair and its embers. A second later the presented frame is compared with
+// its golden (Testing/Golden/solvane/hero-<status>.png, written instead with
+// KIV_WRITE_GOLDENS), byte for byte in the runs that fix the rasteriser's
+// thread count. The same frame of a run without a status differs from each
+// golden round the hero, where the effect stands, and in the embers, whose
+// particles take other draws then, and nowhere else.
+#include "Client/App/Tests/GameInTheTest.h"
+#include "Common/Components/LocalPlayerHandles.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
+#include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameEntry/Application/ApplicationPlatform.h"
+#include "KivGameplay/Client/Presentation/CParticleFX.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Metal/RasterizerMetal.h"
+#include "Platform/Metal/CAMetalLayer.h"
+#include "Testing/ImageGolden.h"
+#include "Testing/LogCapture.h"
+#include "Testing/RenderHarness.h"
+#include "Testing/SourceTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace R = Kiv::Rasterizer;
+namespace S = Kiv::Solvane;
+
+constexpr char kHomeLair[] = "*GameMode_HomeLair_0*";
+// The display the frames are presented on, as the program's view makes it.
+constexpr uint32_t kWidth = 640;
+constexpr uint32_t kHeight = 360;
+
+// A status put on the hero (none for the plain run) and its golden.
+struct StatusCase {
+    const char* mpName;
+    const char* mpBuff;
+    const char* mpGolden;
+};
+void PrintTo(const StatusCase& status, std::ostream* out) { *out << status.mpName; }
+const StatusCase kLightShell = {"LightShell", "Buff_PlayerFacing_LightShell", "solvane/hero-light-shell"};
+const StatusCase kDarkness = {"Darkness", "Buff_PlayerFacing_Darkness", "solvane/hero-darkness"};
+const StatusCase kNone = {"None", nullptr, nullptr};
+const StatusCase* const kWithGoldens[] = {&kLightShell, &kDarkness};
+
+// The C library's algorithm on a state of the test's own, from seed 1 at
+// every start: both kinds of draws repeat from run to run.
+uint32_t gSimulationState = 1;
+uint32_t gPresentationState = 1;
+int nextOf(uint32_t& state)
+{
+    state = state * 1103515245u + 12345u;
+    return int((state >> 1) & 0x7fffffffu);
+}
+int simulationDraw() { return nextOf(gSimulationState); }
+int presentationDraw() { return nextOf(gPresentationState); }
+
+class PowerStatusInTheGame : public S::Testing::GameOnTheTestClock, public ::testing::WithParamInterface<StatusCase> {
+protected:
+    void beforeTheStart() override
+    {
+        GameOnTheTestClock::beforeTheStart();
+        gSimulationState = 1;
+        gPresentationState = 1;
+        Kiv::Base::setRandomSource(&simulationDraw);
+        Kiv::Base::setPresentationRandomSource(&presentationDraw);
+        mpLayer = std::make_unique<Kiv::Platform::CAMetalLayer>();
+        mpLayer->setPixelFormat(Kiv::Platform::kMTLPixelFormatBGRA8Unorm);
+        mpLayer->setDrawableSize(kWidth, kHeight);
+        R::attachMetalLayer(mpLayer.get());
+    }
+    void SetUp() override
+    {
+        GameOnTheTestClock::SetUp();
+        if (Kiv::GameEntry::ApplicationPlatform* platform = Kiv::GameEntry::getApplicationPlatform())
+            platform->onResize(float(kWidth), float(kHeight));
+    }
+    void TearDown() override
+    {
+        GameOnTheTestClock::TearDown();
+        if (R::getMetalLayer() == mpLayer.get())
+            R::detachMetalLayer();
+        mpLayer.reset();
+        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
+    }
+
+    // The particle effects attached to the actor or held under it.
+    static size_t effectsOn(G::CActor* actor)
+    {
+        std::vector<G::Component*> all(256);
+        all.resize(G::enumerateComponents(all.data(), uint32_t(all.size()), G::CParticleFX::sTypeIndex, false));
+        size_t on = 0;
+        for (G::Component* component : all) {
+            auto* fx = static_cast<G::CParticleFX*>(component);
+            bool under = fx->mAttachTarget.resolve() == actor;
+            for (G::Component* up = fx->parent(); up && !under; up = up->parent())
+                under = up == actor;
+            on += under ? 1 : 0;
+        }
+        return on;
+    }
+
+    std::unique_ptr<Kiv::Platform::CAMetalLayer> mpLayer;
+};
+
+struct Box {
+    uint32_t mLeft, mTop, mRight, mBottom;
+    bool holds(uint32_t x, uint32_t y) const { return x >= mLeft && x <= mRight && y >= mTop && y <= mBottom; }
+};
+// Round the hero, whom the play camera keeps at the picture's centre.
+constexpr Box kAroundTheHero = {270, 110, 370, 210};
+// The lair's two embers, on either side of the hero. Their particles draw
+// from the same sequence as a status effect's, so with one they take other
+// draws and stand elsewhere.
+constexpr Box kEmbers[2] = {{140, 50, 250, 195}, {390, 50, 500, 195}};
+
+// Where two pictures of one size differ by more than 8/255 in a channel:
+// the pixels round the hero, and those outside that box and the embers'.
+struct Difference {
+    uint32_t mAroundTheHero = 0;
+    uint32_t mElsewhere = 0;
+};
+Difference differenceOf(const Kiv::Testing::RgbaImage& a, const Kiv::Testing::RgbaImage& b)
+{
+    Difference d;
+    for (uint32_t y = 0; y < a.height; ++y)
+        for (uint32_t x = 0; x < a.width; ++x) {
+            const size_t i = (size_t(y) * a.width + x) * 4;
+            bool differs = false;
+            for (size_t c = 0; c < 3; ++c)
+                differs = differs || std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > 8;
+            if (!differs)
+                continue;
+            if (kAroundTheHero.holds(x, y))
+                ++d.mAroundTheHero;
+            else if (!kEmbers[0].holds(x, y) && !kEmbers[1].holds(x, y))
+                ++d.mElsewhere;
+        }
+    return d;
+}
+
+} // namespace
+
+TEST_P(PowerStatusInTheGame, TheStatusEffectStandsOnTheHeroInTheHomeLair)
+{
+    const StatusCase& status = GetParam();
+    ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
+    Kiv::Testing::LogCapture log;
+    ASSERT_TRUE(playUntilTheSessionRuns(kHomeLair, 600)) << "the session never settled in the home lair";
+    auto* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+    ASSERT_NE(hero, nullptr);
+    // The lair's meshes and the hero's loaded and posed.
+    for (int settle = 0; settle < 120; ++settle)
+        frame();
+    const size_t before = effectsOn(hero);
+    if (status.mpBuff)
+        G::ActionApplyBuff(G::ActorReference(), G::ActorReference(hero), Kiv::Base::hashFnv1a(status.mpBuff), 0, 0, 0,
+                           0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+    G::ActionQueue::flush();
+    for (int shown = 0; shown < 60; ++shown)
+        frame();
+    if (status.mpBuff) {
+        const G::CBuffSet* buffs = G::findChild<G::CBuffSet>(hero);
+        ASSERT_NE(buffs, nullptr);
+        EXPECT_TRUE(buffs->hasBuff(Kiv::Base::hashFnv1a(status.mpBuff)));
+    }
+    EXPECT_EQ(effectsOn(hero), before + (status.mpBuff ? 1 : 0)) << "not one effect more on the hero";
+
+    const Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(R::getMetalLayer());
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
+    const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
+    if (status.mpGolden) {
+        EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, status.mpGolden, exact), "");
+    } else {
+        for (const StatusCase* with : kWithGoldens) {
+            SCOPED_TRACE(with->mpName);
+            Kiv::Testing::RgbaImage golden;
+            std::string error;
+            ASSERT_TRUE(Kiv::Testing::readPng(
+                Kiv::Testing::sourcePath(std::string("Testing/Golden/") + with->mpGolden + ".png"), golden, error))
+                << error;
+            ASSERT_EQ(golden.rgba.size(), image.rgba.size());
+            const Difference d = differenceOf(image, golden);
+            EXPECT_GE(d.mAroundTheHero, 100u) << "the golden shows no effect round the hero";
+            EXPECT_EQ(d.mElsewhere, 0u) << "the frames differ elsewhere than round the hero and in the embers";
+        }
+    }
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.file << ": " << message.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, PowerStatusInTheGame, ::testing::Values(kLightShell, kDarkness, kNone),
+                         [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.mpName); });

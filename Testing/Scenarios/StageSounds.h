@@ -1,0 +1,33 @@
+#pragma once
+// The sound layer the world's start-up made, mixed with a stage's frames
+// while a StageSounds lives. The start-up ran before the stage mounted the
+// packed data, so the master bank the program loads with its application
+// document is loaded here from that data, as the start-up does when the
+// data is there. The calls of each frame are trace lines, but for the
+// volume and the place a playing event is held at each frame.
+#include "Testing/FixtureSoundBank.h"
+
+#include <cstdint>
+
+namespace Kiv::Testing {
+
+class ScenarioTrace;
+
+class StageSounds {
+public:
+    StageSounds();
+    ~StageSounds();
+    StageSounds(const StageSounds&) = delete;
+    StageSounds& operator=(const StageSounds&) = delete;
+
+    // Advances the layer by one frame of `seconds` and prints its calls;
+    // nothing while no StageSounds lives or without a sound system.
+    static void update(ScenarioTrace& trace, float seconds);
+
+private:
+    LayerMixClock mClock;
+    uint16_t mBank;
+    static inline StageSounds* spCurrent = nullptr;
+};
+
+} // namespace Kiv::Testing
