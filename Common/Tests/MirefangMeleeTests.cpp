@@ -1,7 +1,9 @@
-// Mirefang's whirlwind and double bite on the enemy stage, as the game
-// builds them: the fanned warnings and their order, the lunge cut at a
-// wall, the hits' damage and reach in both modes, his own allies spared
-// only by the encounter's switch, and the waits at two attack tempos.
+// Mirefang's whirlwind, double bite, pummel and foot slam on the enemy
+// stage, as the game builds them: the fanned warnings and their order, the
+// lunge cut at a wall, the hits' damage and reach in both modes, his own
+// allies spared only by the encounter's switch, and the waits and warnings
+// at the attack tempos. The stage's fighters carry no impact locators, so
+// the ground pounds centre on the boss himself.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -43,11 +45,12 @@ constexpr float kWallLaneX = 10.0f;
 StageOptions meleeStage()
 {
     StageOptions options;
-    options.mAbilities = {"Mirefang_Whirlwind", "Mirefang_Bite"};
+    options.mAbilities = {"Mirefang_Whirlwind", "Mirefang_Bite", "Mirefang_Pummel", "Mirefang_FootSlam"};
     options.mBuffs = {Mirefang::kHardMode,
                       "Buff_Increase_AttackSpeed",
                       "Buff_HideMesh",
                       "Buff_AbilityWarningIndicator_Cone90",
+                      "Buff_AbilityWarningIndicator",
                       "Buff_DestroyBearerOnEnd"};
     options.mbMovable = true;
     options.mbShippedProps = true;
@@ -136,7 +139,8 @@ protected:
         float mAlly = 0.0f;
         float mBoss = 0.0f;
     };
-    Taken strike(const char* ability, float heroAhead, const Vector3* allyAt = nullptr)
+    Taken strike(const char* ability, float heroAhead, const Vector3* allyAt = nullptr,
+                 std::vector<float>* hits = nullptr)
     {
         Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
         Stage::place(mpHero, {0.0f, 0.0f, 3.0f - heroAhead}, {0.0f, 0.0f, 1.0f});
@@ -146,7 +150,13 @@ protected:
         const float hero = health(mpHero);
         const float ally = health(mpAlly);
         const float boss = health(mpBoss);
-        playAndTime(ability, nullptr);
+        float last = hero;
+        playAndTime(ability, nullptr, [&](float now) {
+            const float h = health(mpHero);
+            if (hits && h < last)
+                hits->push_back(now);
+            last = h;
+        });
         Taken taken{hero - health(mpHero), ally - health(mpAlly), boss - health(mpBoss)};
         for (CActor* actor : {mpHero, mpBoss, mpAlly})
             setBase(actor, 0, 100000.0f);
@@ -306,6 +316,105 @@ TEST_F(MirefangMelee, TheBiteWaitsScaleWithTheTempoAndTheWhirlwindsDoNot)
         run(1);
         EXPECT_NEAR(playAndTime(c.ability, mpHero), c.seconds, 3.0f * kDelta);
         take(mpBoss, "Buff_Increase_AttackSpeed");
+        run(1);
+    }
+}
+
+TEST_F(MirefangMelee, ThePoundsHitTheirRadiiInBothModesAndNeverTheBoss)
+{
+    // Radii 3.5, 3.7, 4.4 (hard 4.0, 4.8, 5.6) and 5.3 (hard 6.3), each
+    // reaching about 0.33 further into the hero's body; hard mode's buff
+    // doubles what lands.
+    struct Case {
+        const char* ability;
+        bool hard;
+        float away;
+        float hero;
+    };
+    const Case cases[] = {{"Mirefang_Pummel", false, 3.95f, 20.0f}, {"Mirefang_Pummel", false, 4.2f, 10.0f},
+                          {"Mirefang_Pummel", false, 4.9f, 0.0f},   {"Mirefang_Pummel", true, 4.2f, 60.0f},
+                          {"Mirefang_Pummel", true, 4.9f, 40.0f},   {"Mirefang_Pummel", true, 5.5f, 20.0f},
+                          {"Mirefang_Pummel", true, 6.1f, 0.0f},    {"Mirefang_FootSlam", false, 5.5f, 15.0f},
+                          {"Mirefang_FootSlam", false, 6.0f, 0.0f}, {"Mirefang_FootSlam", true, 6.5f, 30.0f},
+                          {"Mirefang_FootSlam", true, 6.8f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ability) + (c.hard ? " hard " : " ") + std::to_string(c.away));
+        if (c.hard)
+            give(mpBoss, Mirefang::kHardMode);
+        setBase(mpBoss, 0, 100000.0f);
+        run(1);
+        const Taken taken = strike(c.ability, c.away);
+        EXPECT_NEAR(taken.mHero, c.hero, 0.05f);
+        EXPECT_NEAR(taken.mBoss, 0.0f, 0.01f) << "never himself";
+        if (c.hard)
+            take(mpBoss, Mirefang::kHardMode);
+        run(1);
+    }
+    // His ally 2.0 away: every pound reaches him unless he is spared.
+    const Vector3 allyAt{0.0f, 0.0f, 1.0f};
+    for (const char* ability : {"Mirefang_Pummel", "Mirefang_FootSlam"})
+        for (const int32_t flag : {0, 1}) {
+            SCOPED_TRACE(std::string(ability) + (flag ? " spared" : " open"));
+            LevelVariables::setInt(LevelVariables::kMirefangFlagVariable, flag);
+            const Taken taken = strike(ability, 20.0f, &allyAt);
+            const float open = ability[9] == 'P' ? 30.0f : 15.0f;
+            EXPECT_NEAR(taken.mAlly, flag ? 0.0f : open, 0.05f);
+            EXPECT_NEAR(taken.mBoss, 0.0f, 0.01f);
+        }
+}
+
+TEST_F(MirefangMelee, ThePoundsLandOnTheirBeatAndTheirWarningsShrinkWithTheTempo)
+{
+    struct Case {
+        const char* ability;
+        int32_t stacks;
+        bool pacing;
+        std::vector<float> hits;
+        std::vector<float> warnings;
+        float seconds;
+    };
+    // Tempo 0.72: one attack-speed stack (0.9) under pacing (0.8).
+    const Case cases[] = {{"Mirefang_Pummel", 0, false, {1.6f, 3.3f, 5.0f}, {1.4f, 1.7f, 1.7f}, 5.6f},
+                          {"Mirefang_Pummel",
+                           1,
+                           true,
+                           {0.2f + 1.008f, 0.2f + 2.232f, 0.2f + 3.456f},
+                           {1.008f, 1.224f, 1.224f},
+                           0.2f + 1.008f + 1.224f + 1.224f + 0.432f},
+                          {"Mirefang_FootSlam", 0, false, {1.1f}, {1.0f}, 1.9f},
+                          {"Mirefang_FootSlam", 1, true, {0.1f + 0.72f}, {0.72f}, 0.1f + 0.72f + 0.576f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ability) + (c.pacing ? " at 0.72" : " at 1"));
+        if (c.stacks)
+            give(mpBoss, "Buff_Increase_AttackSpeed", c.stacks);
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Pacing, c.pacing ? 1 : 0);
+        run(1);
+        std::vector<float> hits;
+        Testing::AppliedBuffs applies;
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f});
+        run(1);
+        float last = health(mpHero);
+        const float seconds = playAndTime(c.ability, nullptr, [&](float now) {
+            const float h = health(mpHero);
+            if (h < last)
+                hits.push_back(now);
+            last = h;
+        });
+        EXPECT_NEAR(seconds, c.seconds, 3.0f * kDelta);
+        ASSERT_EQ(hits.size(), c.hits.size());
+        for (size_t i = 0; i < hits.size(); ++i)
+            EXPECT_NEAR(hits[i], c.hits[i], 2.0f * kDelta) << "hit " << i;
+        std::vector<float> warnings;
+        for (const ActionApplyBuff& apply : applies.mApplies)
+            if (apply.mBuffHash == hashFnv1a("Buff_AbilityWarningIndicator"))
+                warnings.push_back(apply.mDuration);
+        ASSERT_EQ(warnings.size(), c.warnings.size());
+        for (size_t i = 0; i < warnings.size(); ++i)
+            EXPECT_NEAR(warnings[i], c.warnings[i], 0.005f) << "warning " << i;
+        take(mpBoss, "Buff_Increase_AttackSpeed");
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Pacing, 0);
+        setBase(mpHero, 0, 100000.0f);
         run(1);
     }
 }

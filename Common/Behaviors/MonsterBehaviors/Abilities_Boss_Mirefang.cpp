@@ -460,6 +460,57 @@ void bitePfx(G::Timeline& list, const char* path)
     Steps::playPfx(list, bite);
 }
 
+// ---- pummel and foot slam terms ------------------------------------------------
+
+constexpr const char* kPummelPfx = "build://Effects/Characters/Enemies/MireFang/Pummel/Pummel.pfx";
+constexpr const char* kSlamPrep = "event:/Combat/BOSSES/MireFang/Boss_MireFang_Slam_Prep";
+constexpr const char* kSlam = "event:/Combat/BOSSES/MireFang/Boss_MireFang_Slam";
+constexpr const char* kStomp = "event:/Combat/BOSSES/MireFang/Combat_MireFang_Stomp_01";
+
+// A ground circle at the boss's locator (its effect at the joint of the
+// same name): warned for `seconds` x tempo on an effects actor, then 0x2000
+// damage to everyone inside, his allies too unless the encounter spares
+// them when the ability is built.
+WarningIndicatorDef groundCircle(const char* locator, float radius, float damage, float seconds)
+{
+    WarningIndicatorDef def = baseShape(seconds);
+    def.mRadius = G::makeFloatValue(radius);
+    def.mFillDelay = G::makeFloatValue(0.4f);
+    def.mDamage = G::makeFloatValue(damage);
+    def.mDamageOptions = TargetQuery::kShapeDamageFlags;
+    def.mpLocator = locator;
+    def.mpPfxJoint = locator;
+    def.mpPfxPath = kPummelPfx;
+    def.mbHitAllTeams = ShotHelpers::allyDamageEnabled() ? 1 : 0;
+    return def;
+}
+
+struct PummelHit {
+    float mRadius;
+    float mHardRadius;
+    float mSeconds;
+};
+constexpr PummelHit kPummelHits[] = {{3.5f, 4.0f, 1.4f}, {3.7f, 4.8f, 1.7f}, {4.4f, 5.6f, 1.7f}};
+
+void hardModeWarnings(G::Timeline& list, WarningIndicatorDef hard, WarningIndicatorDef normal)
+{
+    hardModeLists(list, WarningIndicators::spawn(hard), WarningIndicators::spawn(normal));
+}
+
+void hardModeSlams(G::Timeline& list, const WarningIndicatorDef& hard, const WarningIndicatorDef& normal)
+{
+    hardModeLists(list, TargetQuery::fromDefinitionShort(hard, false, &EnemyScaling::projectionScale),
+                  TargetQuery::fromDefinitionShort(normal, false, &EnemyScaling::projectionScale));
+}
+
+void playAtTempo(G::Timeline& list, const char* animation)
+{
+    G::PlayAnimationParams record;
+    record.init(hashFnv1a(animation));
+    record.setSpeed(ThornKeep::attackRate());
+    Steps::add(list, PresentationKind::kPlayAnimation, &record);
+}
+
 void buildNothing(G::CAbility*) {}
 void buildNoShot(G::CShot*, void*) {}
 
@@ -474,8 +525,8 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Mirefang_Bite", &abilityThunk<&buildBite>, nullptr},
     {"Mirefang_Growl", &abilityThunk<&buildGrowl>, nullptr},
     {"Mirefang_Enrage", &abilityThunk<&buildEnrage>, nullptr},
-    {"Mirefang_Pummel", &abilityThunk<&buildNothing>, nullptr},
-    {"Mirefang_FootSlam", &abilityThunk<&buildNothing>, nullptr},
+    {"Mirefang_Pummel", &abilityThunk<&buildPummel>, nullptr},
+    {"Mirefang_FootSlam", &abilityThunk<&buildFootSlam>, nullptr},
     {"Mirefang_DiveIntoWater", &abilityThunk<&buildDiveIntoWater>, nullptr},
     {"Mirefang_DiveOutOfWater", &abilityThunk<&buildDiveOutOfWater>, nullptr},
     {"Mirefang_Ambush_Setup", &abilityThunk<&buildNothing>, nullptr},
@@ -926,6 +977,57 @@ void buildBite(G::CAbility* ability)
     bitePfx(list, kBite2Pfx);
     tempoWait(list, 0.9f);
     Steps::add(list, K::kClearSelection, nullptr);
+    closing(list);
+}
+
+// ---- the pummel and the foot slam ----------------------------------------------------
+
+void buildPummel(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    Steps::cancelBuff(list, hashFnv1a("Buff_HideMesh"));
+    faceTarget(list);
+    Steps::wait(list, 0.2f);
+    faceOnce(list);
+    playAtTempo(list, "pummel");
+    const G::ShakeCameraParams rumble = shake(3);
+    for (const PummelHit& hit : kPummelHits) {
+        const WarningIndicatorDef hard = groundCircle(kPummelLocator, hit.mHardRadius, 10.0f, hit.mSeconds);
+        const WarningIndicatorDef normal = groundCircle(kPummelLocator, hit.mRadius, 10.0f, hit.mSeconds);
+        hardModeWarnings(list, hard, normal);
+        Steps::sound3D(list, kSlamPrep);
+        tempoWait(list, hit.mSeconds);
+        hardModeSlams(list, hard, normal);
+        Steps::sound3D(list, kSlam);
+        Steps::add(list, K::kShakeCamera, &rumble);
+    }
+    tempoWait(list, 0.6f);
+    closing(list);
+}
+
+void buildFootSlam(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    Steps::cancelBuff(list, hashFnv1a("Buff_HideMesh"));
+    faceTarget(list);
+    Steps::wait(list, 0.1f);
+    faceOnce(list);
+    playAtTempo(list, "footslam");
+    const WarningIndicatorDef hard = groundCircle(kFootSlamLocator, 6.3f, 15.0f, 1.0f);
+    const WarningIndicatorDef normal = groundCircle(kFootSlamLocator, 5.3f, 15.0f, 1.0f);
+    hardModeWarnings(list, hard, normal);
+    Steps::sound3D(list, kStomp);
+    tempoWait(list, 1.0f);
+    hardModeSlams(list, hard, normal);
+    const G::ShakeCameraParams rumble = shake(3);
+    Steps::add(list, K::kShakeCamera, &rumble);
+    tempoWait(list, 0.8f);
     closing(list);
 }
 

@@ -4,10 +4,10 @@
 // boss set with the rat-kill reporting and the multi-kill counter, the hit
 // reaction) and his frame and straight attacks (spawn, death, hit shake,
 // the charge with its self projectile, the chase lunge and its bite), his
-// growl and his enrage, his whirlwind and his double bite. The unit links
-// every definition of the boss at start-up, in its table order; the
-// pummel, the foot slam and the ambush are linked with builders that build
-// nothing yet.
+// growl and his enrage, his whirlwind, his double bite, his pummel and his
+// foot slam. The unit links every definition of the boss at start-up, in
+// its table order; the ambush is linked with builders that build nothing
+// yet.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -91,6 +91,15 @@ void buildChaseLungeSuccess(Kiv::Gameplay::CAbility* ability);
 // own allies unless the encounter's switch spares them at build time.
 void buildWhirlwind(Kiv::Gameplay::CAbility* ability);
 void buildBite(Kiv::Gameplay::CAbility* ability);
+// The ground pounds, centred on the boss's impact locators (his position
+// when his model lacks them): three circles of 10 (radius 3.5, 3.7, 4.4;
+// hard mode 4.0, 4.8, 5.6) warned 1.4, 1.7 and 1.7 s x tempo ahead, then
+// 0.6 s x tempo; one circle of 15 (5.3; hard mode 6.3) warned 1.0 s
+// x tempo ahead, then 0.8 s x tempo. His allies are caught as in the bite.
+constexpr const char* kPummelLocator = "Pummel_Impact";
+constexpr const char* kFootSlamLocator = "FootSlam_Impact";
+void buildPummel(Kiv::Gameplay::CAbility* ability);
+void buildFootSlam(Kiv::Gameplay::CAbility* ability);
 // Three roars 2 s apart, each raising the growl's hard or common waves
 // event 0.6 s in; the enrage's buffs, its event and one automatic-waves
 // event (hard mode before the waves variant before the common).
