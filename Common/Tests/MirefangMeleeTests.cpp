@@ -227,6 +227,45 @@ TEST_F(MirefangMelee, TheWhirlwindFansFiveConesAlongItsPathAndAWallCrowdsThem)
     }
 }
 
+TEST_F(MirefangMelee, TheWhirlwindsHitsSweepInTheWarningsOrderOnceTheLungeRuns)
+{
+    // The boss at (0, 0, 3) facing -z without a target: the lunge starts
+    // 0.9 s in and the hits follow 0.1 s apart. Each hero spot lies in one
+    // sector's cone only: 120 degrees (its apex 1.0 ahead), 0 degrees (3.4
+    // ahead, the boss 1.6 along) and -120 degrees (at the landing point).
+    struct Case {
+        const char* name;
+        Vector3 at;
+        float seconds;
+        float bossAlong;
+    };
+    const Case cases[] = {{"sector 1", {2.6f, 0.0f, 3.5f}, 0.9f, 0.0f},
+                          {"sector 3", {0.0f, 0.0f, -5.0f}, 1.1f, 1.6f},
+                          {"sector 5", {-2.6f, 0.0f, 0.5f}, 1.3f, 3.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(mpHero, c.at, {0.0f, 0.0f, 1.0f});
+        run(1);
+        float last = health(mpHero);
+        std::vector<float> hits;
+        std::vector<float> along;
+        playAndTime("Mirefang_Whirlwind", nullptr, [&](float now) {
+            const float h = health(mpHero);
+            if (h < last) {
+                hits.push_back(now);
+                along.push_back(3.0f - mpBoss->getPosition().z);
+            }
+            last = h;
+        });
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_NEAR(hits[0], c.seconds, 2.0f * kDelta);
+        EXPECT_NEAR(along[0], c.bossAlong, 0.2f) << "the hits follow him along the lunge";
+        setBase(mpHero, 0, 100000.0f);
+        run(1);
+    }
+}
+
 TEST_F(MirefangMelee, TheHitsDealTheirDamageAtTheirReachInBothModes)
 {
     // Bodies reach in by 0.65 of their radius (about 0.33 for the hero).
