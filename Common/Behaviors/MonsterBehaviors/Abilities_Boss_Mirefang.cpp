@@ -240,6 +240,7 @@ WarningIndicatorDef biteCone(bool hard, float seconds)
 {
     WarningIndicatorDef def = baseShape(seconds);
     def.mConeRadius = G::makeFloatValue(hard ? 10.0f : 8.0f);
+    def.mConeAngle = hard ? 90.0f : 60.0f;
     def.mConeAngleIndex = hard ? 1 : 0;
     def.mbOnOwner = 1;
     def.mDamage = G::makeFloatValue(30.0f);
