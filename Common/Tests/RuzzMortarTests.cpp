@@ -105,10 +105,10 @@ protected:
             mpStage->frame(kDelta);
     }
     // Plays the mortar on the hero; answers its zones and the seconds it ran.
-    std::vector<Zone> fire(float* seconds = nullptr)
+    std::vector<Zone> fire(float* seconds = nullptr, bool atHero = true)
     {
         Testing::AppliedBuffs applies;
-        Stage::play(mpBoss, "Ruzz_Mortar", mpHero);
+        Stage::play(mpBoss, "Ruzz_Mortar", atHero ? mpHero : nullptr);
         CAbility* running = Stage::ability(mpBoss, "Ruzz_Mortar");
         std::vector<Zone> zones;
         if (!running)
@@ -218,6 +218,16 @@ TEST_F(RuzzMortar, TheShellsKeepTheBeatOfTheAttackTempoWhileTheZonesKeepTheirTim
             take(mpBoss, "Buff_Increase_AttackSpeed");
         run(600);
     }
+}
+
+TEST_F(RuzzMortar, WithoutATargetTheShellsFallAroundHimself)
+{
+    float seconds = 0.0f;
+    const std::vector<Zone> zones = fire(&seconds, false);
+    ASSERT_EQ(zones.size(), Ruzz::kMortarShells);
+    for (const Zone& zone : zones)
+        EXPECT_LE(groundDistance(zone.mPosition, mpBoss->getPosition()), 1.0f + 1e-3f);
+    EXPECT_NEAR(seconds, 1.5f + 5.0f * 0.56f + 1.0f, 10.0f * kDelta) << "the whole attack plays";
 }
 
 TEST(RuzzMortarSpread, PointsStayWithinOneOfTheTarget)
