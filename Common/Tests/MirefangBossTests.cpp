@@ -215,6 +215,43 @@ TEST_F(MirefangBoss, TheBitesDamageGrowsWithHardModeAndTheBoosts)
     }
 }
 
+TEST_F(MirefangBoss, TheSuccessBiteHitsOnlyInsideItsConeAhead)
+{
+    // He lunges 7.0 from z = 9 towards the hero at the origin and bites
+    // ahead: 60 degrees at radius 8, hard mode 90 degrees at radius 10. His
+    // ally (hit as well, outside the sparing switch) stands near the landing.
+    struct Case {
+        const char* name;
+        bool hard;
+        Vector3 ally;
+        bool hit;
+    };
+    const Case cases[] = {{"ahead", false, {0.5f, 0.0f, -1.5f}, true},
+                          {"behind him", false, {0.0f, 0.0f, 6.0f}, false},
+                          {"at his side", false, {4.0f, 0.0f, 2.0f}, false},
+                          {"40 degrees off, plain", false, {2.5f, 0.0f, -1.0f}, false},
+                          {"40 degrees off, hard", true, {2.5f, 0.0f, -1.0f}, true},
+                          {"behind him, hard", true, {0.0f, 0.0f, 6.0f}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.hard)
+            give(mpBoss, Mirefang::kHardMode);
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 9.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(mpAlly, c.ally, {0.0f, 0.0f, 1.0f});
+        run(1);
+        const float before = health(mpAlly);
+        playAndTime("Mirefang_ChaseLunge_Success", mpHero);
+        EXPECT_NEAR(mpBoss->getPosition().z, 2.0f, 0.3f) << "the lunge's landing";
+        EXPECT_EQ(before > health(mpAlly), c.hit);
+        if (c.hard)
+            take(mpBoss, Mirefang::kHardMode);
+        setBase(mpAlly, 0, 100000.0f);
+        Stage::place(mpAlly, {40.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 1.0f});
+        run(1);
+    }
+}
+
 TEST_F(MirefangBoss, AStaggeredHitQueuesTheHitReactionOnceAndAKillingHitNothing)
 {
     struct Case {

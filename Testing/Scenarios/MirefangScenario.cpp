@@ -7,6 +7,10 @@
 //     chase lunge on a hero 12 away who keeps his distance, on one 10 away,
 //     and without a target, and the death held until the teleport-out
 //     marker, then the sink.
+//   mirefang-melee: the whirlwind, the bite, the pummel and the foot slam as
+//     built, then each on a hero straight ahead with an ally of his beside
+//     the hero: plain with the ally-damage switch open, with it sparing his
+//     team, and in hard mode.
 // The boss's place and facing, whether the ability runs, and the heroes' and
 // the ally's health are printed whenever one changes; the presentation
 // lines and every frame the peer receives are printed. The replay feeds
@@ -71,6 +75,17 @@ StageOptions stageOptions()
     options.mHeroes = 2;
     options.mbMovable = true;
     options.mbShippedProps = true;
+    return options;
+}
+
+StageOptions meleeOptions()
+{
+    StageOptions options = stageOptions();
+    options.mAbilities = {"Mirefang_Whirlwind", "Mirefang_Bite", "Mirefang_Pummel", "Mirefang_FootSlam"};
+    options.mKeyedAbilities.clear();
+    options.mBuffs.push_back("Buff_Boss_Mirefang_HardMode");
+    options.mBuffs.push_back("Buff_AbilityWarningIndicator");
+    options.mBuffs.push_back("Buff_DestroyBearerOnEnd");
     return options;
 }
 
@@ -232,6 +247,62 @@ void runMirefangFrame(ScenarioTrace& trace)
         trace.line("host state");
         run.state();
     });
+}
+
+void runMirefangMelee(ScenarioTrace& trace)
+{
+    runOnHost(trace, meleeOptions(), kSeed, "mirefang-melee", [&](Stage& stage, ScenarioWatch& watch) {
+        CActor* boss = stage.enemy(kPlain);
+        CActor* ally = stage.enemy(kNonElite);
+        CActor* hero = stage.hero(0);
+        Run run{stage, watch, trace, ally};
+        const char* abilities[] = {"Mirefang_Whirlwind", "Mirefang_Bite", "Mirefang_Pummel", "Mirefang_FootSlam"};
+        for (const char* name : abilities) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(boss, name), true);
+        }
+        setBase(boss, 1, 7500.0f);
+        setBase(boss, 0, 7500.0f);
+        struct Pass {
+            const char* name;
+            int32_t flag;
+            bool hard;
+        };
+        const Pass passes[] = {{"the switch open: his ally is caught", 0, false},
+                               {"the switch sparing his team", 1, false},
+                               {"hard mode, the switch open", 0, true}};
+        for (const Pass& pass : passes) {
+            trace.line("%s", pass.name);
+            Kiv::Solvane::LevelVariables::setInt(Kiv::Solvane::LevelVariables::kMirefangFlagVariable, pass.flag);
+            if (pass.hard)
+                give(boss, "Buff_Boss_Mirefang_HardMode");
+            run.frames(1);
+            for (const char* name : abilities) {
+                // Built again: the switch is read when an ability is built.
+                Stage::rebuild(boss, name);
+                trace.line(" %s", name);
+                run.heal();
+                Stage::place(boss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+                Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+                Stage::place(ally, {1.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 1.0f});
+                Stage::place(stage.hero(1), {12.0f, 0.0f, 3.0f}, {0.0f, 0.0f, 1.0f});
+                run.frames(1);
+                Stage::play(boss, name, hero);
+                run.watchBoss(boss, name, 6.0f);
+            }
+            run.state();
+        }
+        Kiv::Solvane::LevelVariables::setInt(Kiv::Solvane::LevelVariables::kMirefangFlagVariable, 0);
+        trace.line("the clock runs on");
+        run.frames(kRunOnFrames);
+        trace.line("host state");
+        run.state();
+    });
+}
+
+void replayMirefangMelee(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, meleeOptions(), kSeed, kDelta, kRunOnFrames);
 }
 
 void replayMirefangFrame(ScenarioTrace& trace, const std::string& frames)

@@ -988,6 +988,11 @@ const std::vector<Scenario>& allScenarios()
          "until the teleport-out marker; presentation lines and every frame the peer receives in hex; its frames "
          "replay in a client world",
          &runMirefangFrame, &replayMirefangFrame},
+        {"mirefang-melee",
+         "Mirefang's whirlwind, bite, pummel and foot slam on a hero with an ally of his beside: as built, then "
+         "with the ally-damage switch open, sparing his team, and in hard mode; presentation lines and every frame "
+         "the peer receives in hex; its frames replay in a client world",
+         &runMirefangMelee, &replayMirefangMelee},
         {"morthane-melee",
          "Morthane's five strikes on two heroes on a host with one remote peer: as built, then played plain, with the "
          "ooze attunement, with hard mode and with three attack-speed stacks, and without a target or with the "

@@ -342,6 +342,8 @@ void runWendolvast(ScenarioTrace& trace);
 void replayWendolvast(ScenarioTrace& trace, const std::string& frames);
 void runMirefangFrame(ScenarioTrace& trace);
 void replayMirefangFrame(ScenarioTrace& trace, const std::string& frames);
+void runMirefangMelee(ScenarioTrace& trace);
+void replayMirefangMelee(ScenarioTrace& trace, const std::string& frames);
 void runDaggerStabs(ScenarioTrace& trace);
 void replayDaggerStabs(ScenarioTrace& trace, const std::string& frames);
 void runSpearFinish(ScenarioTrace& trace);

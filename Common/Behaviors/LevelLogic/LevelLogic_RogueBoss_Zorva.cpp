@@ -360,14 +360,11 @@ void buildEnrageDone(G::CLevelLogic* logic)
     setList(on(logic, kEnrageCinematicDone), steps);
 }
 
-// The adds: linked under their name, scripted later.
-void buildUnscripted(G::CLevelLogic*) {}
-
 std::array<G::DefinitionListNode, 4> gLinks{{
     {kName, &levelLogicThunk<&build>, nullptr},
     {"Zorva_Island1_Exit", &levelLogicThunk<&buildIslandExit1>, nullptr},
     {"Zorva_Island2_Exit", &levelLogicThunk<&buildIslandExit2>, nullptr},
-    {"Rogue_EncounterBuilder_Zorva_SpawnAdds", &levelLogicThunk<&buildUnscripted>, nullptr},
+    {kAddsLogic, &levelLogicThunk<&buildSpawnAdds>, nullptr},
 }};
 
 struct UnitLinker {
@@ -382,6 +379,27 @@ UnitLinker gLinker;
 } // namespace
 
 std::span<const G::DefinitionListNode> links() { return gLinks; }
+
+void buildSpawnAdds(G::CLevelLogic* logic)
+{
+    if (!logic)
+        return;
+    {
+        StepList steps;
+        steps << RogueSteps::raise(kAddsCleanup, false);
+        setList(on(logic, kAllEnemiesDefeated), steps);
+    }
+    for (const uint32_t request : {kInitialAdds, kFinalAdds}) {
+        StepList steps;
+        steps << RogueSteps::behaviorList(
+            EncounterHelpers::spawnProfileNearTrackedPlayers(kAddsProfile, 1, 0, 4.0f, 10.0f, 360.0f, 1.0f, 0.0f));
+        setList(on(logic, request), steps);
+    }
+    StepList cleanup;
+    cleanup << RogueSteps::selectFiltered(&ActorQueryPresets::enemies) << apply("Buff_GracefulDespawn")
+            << RogueSteps::destroyThis();
+    setList(on(logic, kAddsCleanup), cleanup);
+}
 
 bool isFirstVictory()
 {

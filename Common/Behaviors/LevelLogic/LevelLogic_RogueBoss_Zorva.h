@@ -73,6 +73,16 @@ constexpr uint32_t kBossFightBegins = 0xf41bb8f5;
 constexpr uint32_t kAllEnemiesDefeated = 0x21bbedbc;
 constexpr uint32_t kBossPostFight = 0x747d18ad;
 
+// The hard-mode adds: the boss's two requests, each answered with one
+// spawn of the flame-dagger profile around the tracked players, and the
+// clean-up the adds' logic raises on itself at the victory, sending every
+// enemy away before it ends.
+constexpr const char* kAddsLogic = "Rogue_EncounterBuilder_Zorva_SpawnAdds";
+constexpr uint32_t kInitialAdds = Kiv::Base::hashFnv1a("HardZorva_InitialAdds");
+constexpr uint32_t kFinalAdds = Kiv::Base::hashFnv1a("HardZorva_FinalAdds");
+constexpr uint32_t kAddsCleanup = 0x1929843c;
+constexpr const char* kAddsProfile = "*Profile_Thornkeep_Daggers_Flame*";
+
 // The dialogue lines.
 constexpr uint32_t kLineArrival = 0x1bca15e7;
 constexpr uint32_t kLineSummon = 0xb9662bcc;
@@ -115,6 +125,9 @@ constexpr int32_t kHudElements[] = {4, 2, 3, 5, 1, 19, 18};
 // The player's lifetime boss kills of Zorva round to 1: this room's
 // victory was the first.
 bool isFirstVictory();
+// The hard-mode adds' logic: each request one spawn request, the victory
+// its clean-up.
+void buildSpawnAdds(Kiv::Gameplay::CLevelLogic* logic);
 
 void build(Kiv::Gameplay::CLevelLogic* logic);
 // The unit's level logics, in link order.

@@ -240,6 +240,7 @@ WarningIndicatorDef biteCone(bool hard, float seconds)
 {
     WarningIndicatorDef def = baseShape(seconds);
     def.mConeRadius = G::makeFloatValue(hard ? 10.0f : 8.0f);
+    def.mConeAngle = hard ? 90.0f : 60.0f;
     def.mConeAngleIndex = hard ? 1 : 0;
     def.mbOnOwner = 1;
     def.mDamage = G::makeFloatValue(30.0f);
@@ -354,6 +355,163 @@ void buildChargeShotOf(G::CShot* shot, void* presentation, float radius, float d
         appendChargeHit(shot, damage * RunModifiers::heroDamageFactor(false), true);
 }
 
+// ---- whirlwind and bite terms ---------------------------------------------------
+
+constexpr const char* kTailSpinPfx = "build://Effects/Characters/Enemies/MireFang/TailSpin/TailSpin.pfx";
+constexpr const char* kBite2Pfx = "build://Effects/Characters/Enemies/MireFang/MireFang_Bite2.pfx";
+constexpr const char* kBitePrep = "event:/Combat/BOSSES/MireFang/Boss_MireFang_Bite_Prep";
+
+// The whirlwind's five sectors: the angle from the boss's facing and the
+// point at that many quarters of the way to the landing point.
+struct Sector {
+    float mAngle;
+    EffectsLocator::PointFn mpfnPoint;
+};
+
+template <uint32_t Quarters>
+Vector3 sectorPoint(G::TimelineContext& context)
+{
+    return MirefangValues::whirlwindSectorPoint(context, Quarters);
+}
+
+constexpr Sector kSectors[] = {{120.0f, &sectorPoint<1>},
+                               {60.0f, &sectorPoint<2>},
+                               {0.0f, &sectorPoint<3>},
+                               {-60.0f, &sectorPoint<4>},
+                               {-120.0f, &sectorPoint<4>}};
+
+// A 90-degree cone warning of style 5 shown for `seconds` x tempo, and the
+// hit it announces; his own allies are in reach unless the encounter's
+// switch spares them when the ability is built.
+WarningIndicatorDef meleeCone(float radius, float damage, float seconds)
+{
+    WarningIndicatorDef def = baseShape(seconds);
+    def.mConeRadius = G::makeFloatValue(radius);
+    // The hits read the angle; the warnings pick their fixed cone by index.
+    def.mConeAngle = 90.0f;
+    def.mConeAngleIndex = 1;
+    def.mDamage = G::makeFloatValue(damage);
+    def.mDamageOptions = kDamageFlags;
+    def.mbHitAllTeams = ShotHelpers::allyDamageEnabled() ? 1 : 0;
+    return def;
+}
+
+WarningIndicatorDef whirlwindCone(bool hard, const Sector& sector)
+{
+    WarningIndicatorDef def = meleeCone(hard ? 5.6f : 4.8f, hard ? 30.0f : 15.0f, 0.7f);
+    def.mbOnSelected = 1;
+    def.mbConeAtPosition = 1;
+    def.mPosition.setCallback(sector.mpfnPoint);
+    def.mRotation = G::makeFloatValue(sector.mAngle);
+    return def;
+}
+
+WarningIndicatorDef biteWarning(bool hard, bool second)
+{
+    const float radius = second ? (hard ? 6.0f : 5.8f) : 5.5f;
+    WarningIndicatorDef def = meleeCone(radius, 10.0f, second ? 0.9f : 0.7f);
+    def.mbOnOwner = 1;
+    return def;
+}
+
+// The whirlwind's lunge: 4.0 along the facing in 0.5 s, cut at walls (side
+// rays too), left off the navigation mesh, its end kept as the landing
+// point; computed only, or run.
+G::DashParams whirlwindLunge(bool move)
+{
+    G::DashParams dash;
+    dash.setDirectionCallback(&EnemyAbilities::ownerFacingDirection, 4.0f);
+    dash.setDuration(0.5f);
+    dash.setSkipWallCheck(false);
+    dash.setWideWallCheck();
+    dash.setFollowNavMesh(false);
+    dash.setPositionVariable(kLandingPoint);
+    if (!move)
+        dash.setNoAction();
+    return dash;
+}
+
+void hardModeCones(G::Timeline& list, WarningIndicatorDef hard, WarningIndicatorDef normal)
+{
+    hardModeLists(list, WarningIndicators::spawnCone(hard), WarningIndicators::spawnCone(normal));
+}
+
+void hardModeHits(G::Timeline& list, const WarningIndicatorDef& hard, const WarningIndicatorDef& normal)
+{
+    hardModeLists(list, TargetQuery::fromDefinition(hard, false, &EnemyScaling::projectionScale),
+                  TargetQuery::fromDefinition(normal, false, &EnemyScaling::projectionScale));
+}
+
+// The spin's effect at the boss's origin, following him, its emitters
+// stopped at the end.
+void tailSpin(G::Timeline& list, float radius)
+{
+    G::PfxParams spin;
+    spin.setPath(kTailSpinPfx).setAttachOrigin().setFollow(true).setKillAtEnd(false);
+    spin.setRadius(radius);
+    Steps::playPfx(list, spin);
+}
+
+void bitePfx(G::Timeline& list, const char* path)
+{
+    G::PfxParams bite;
+    bite.setPath(path).setAttachOrigin();
+    bite.setColorFloat(0.4f, 0.7f, 0.0f);
+    bite.setRadius(3.0f);
+    Steps::playPfx(list, bite);
+}
+
+// ---- pummel and foot slam terms ------------------------------------------------
+
+constexpr const char* kPummelPfx = "build://Effects/Characters/Enemies/MireFang/Pummel/Pummel.pfx";
+constexpr const char* kSlamPrep = "event:/Combat/BOSSES/MireFang/Boss_MireFang_Slam_Prep";
+constexpr const char* kSlam = "event:/Combat/BOSSES/MireFang/Boss_MireFang_Slam";
+constexpr const char* kStomp = "event:/Combat/BOSSES/MireFang/Combat_MireFang_Stomp_01";
+
+// A ground circle at the boss's locator (its effect at the joint of the
+// same name): warned for `seconds` x tempo on an effects actor, then 0x2000
+// damage to everyone inside, his allies too unless the encounter spares
+// them when the ability is built.
+WarningIndicatorDef groundCircle(const char* locator, float radius, float damage, float seconds)
+{
+    WarningIndicatorDef def = baseShape(seconds);
+    def.mRadius = G::makeFloatValue(radius);
+    def.mFillDelay = G::makeFloatValue(0.4f);
+    def.mDamage = G::makeFloatValue(damage);
+    def.mDamageOptions = TargetQuery::kShapeDamageFlags;
+    def.mpLocator = locator;
+    def.mpPfxJoint = locator;
+    def.mpPfxPath = kPummelPfx;
+    def.mbHitAllTeams = ShotHelpers::allyDamageEnabled() ? 1 : 0;
+    return def;
+}
+
+struct PummelHit {
+    float mRadius;
+    float mHardRadius;
+    float mSeconds;
+};
+constexpr PummelHit kPummelHits[] = {{3.5f, 4.0f, 1.4f}, {3.7f, 4.8f, 1.7f}, {4.4f, 5.6f, 1.7f}};
+
+void hardModeWarnings(G::Timeline& list, WarningIndicatorDef hard, WarningIndicatorDef normal)
+{
+    hardModeLists(list, WarningIndicators::spawn(hard), WarningIndicators::spawn(normal));
+}
+
+void hardModeSlams(G::Timeline& list, const WarningIndicatorDef& hard, const WarningIndicatorDef& normal)
+{
+    hardModeLists(list, TargetQuery::fromDefinitionShort(hard, false, &EnemyScaling::projectionScale),
+                  TargetQuery::fromDefinitionShort(normal, false, &EnemyScaling::projectionScale));
+}
+
+void playAtTempo(G::Timeline& list, const char* animation)
+{
+    G::PlayAnimationParams record;
+    record.init(hashFnv1a(animation));
+    record.setSpeed(ThornKeep::attackRate());
+    Steps::add(list, PresentationKind::kPlayAnimation, &record);
+}
+
 void buildNothing(G::CAbility*) {}
 void buildNoShot(G::CShot*, void*) {}
 
@@ -364,12 +522,12 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Mirefang_Charge", &abilityThunk<&buildCharge>, nullptr},
     {"Mirefang_ChaseLunge", &abilityThunk<&buildChaseLunge>, nullptr},
     {kChaseSuccess, &abilityThunk<&buildChaseLungeSuccess>, nullptr},
-    {"Mirefang_Whirlwind", &abilityThunk<&buildNothing>, nullptr},
-    {"Mirefang_Bite", &abilityThunk<&buildNothing>, nullptr},
+    {"Mirefang_Whirlwind", &abilityThunk<&buildWhirlwind>, nullptr},
+    {"Mirefang_Bite", &abilityThunk<&buildBite>, nullptr},
     {"Mirefang_Growl", &abilityThunk<&buildGrowl>, nullptr},
     {"Mirefang_Enrage", &abilityThunk<&buildEnrage>, nullptr},
-    {"Mirefang_Pummel", &abilityThunk<&buildNothing>, nullptr},
-    {"Mirefang_FootSlam", &abilityThunk<&buildNothing>, nullptr},
+    {"Mirefang_Pummel", &abilityThunk<&buildPummel>, nullptr},
+    {"Mirefang_FootSlam", &abilityThunk<&buildFootSlam>, nullptr},
     {"Mirefang_DiveIntoWater", &abilityThunk<&buildDiveIntoWater>, nullptr},
     {"Mirefang_DiveOutOfWater", &abilityThunk<&buildDiveOutOfWater>, nullptr},
     {"Mirefang_Ambush_Setup", &abilityThunk<&buildNothing>, nullptr},
@@ -741,6 +899,139 @@ void buildChaseLungeSuccess(G::CAbility* ability)
     closing(list);
 }
 
+// ---- the whirlwind and the bite ----------------------------------------------------
+
+void buildWhirlwind(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    Steps::cancelBuff(list, hashFnv1a("Buff_HideMesh"));
+    faceTarget(list);
+    Steps::wait(list, 0.2f);
+    faceOnce(list);
+    flash(list, 0.45f);
+    Steps::playAnimation(list, hashFnv1a("whirlwind"));
+    Steps::sound3D(list, kLungePrep);
+    Steps::wait(list, 0.2f);
+    {
+        const G::DashParams plan = whirlwindLunge(false);
+        Steps::add(list, K::kDash, &plan);
+    }
+    for (const Sector& sector : kSectors) {
+        Steps::add(list, K::kClearSelection, nullptr);
+        behaviorList(list, EffectsLocator::spawnAtPoint(sector.mpfnPoint, false, 0.0f, sector.mAngle));
+        hardModeCones(list, whirlwindCone(true, sector), whirlwindCone(false, sector));
+        Steps::wait(list, 0.1f);
+    }
+    Steps::add(list, K::kClearSelection, nullptr);
+    {
+        G::Timeline then;
+        tailSpin(then, 6.16f);
+        G::Timeline otherwise;
+        tailSpin(otherwise, 5.28f);
+        Steps::branch(list, FunctionCondition::create(&MirefangConditions::hardMode), then, otherwise);
+    }
+    Steps::sound3D(list, kLungeSound);
+    {
+        const G::DashParams lunge = whirlwindLunge(true);
+        Steps::add(list, K::kDash, &lunge);
+    }
+    for (const Sector& sector : kSectors) {
+        Steps::add(list, K::kClearSelection, nullptr);
+        hardModeHits(list, whirlwindCone(true, sector), whirlwindCone(false, sector));
+        Steps::wait(list, 0.1f);
+    }
+    Steps::wait(list, 1.2f);
+    closing(list);
+}
+
+void buildBite(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    Steps::cancelBuff(list, hashFnv1a("Buff_HideMesh"));
+    faceTarget(list);
+    Steps::wait(list, 0.2f);
+    faceOnce(list);
+    hardModeCones(list, biteWarning(true, false), biteWarning(false, false));
+    flash(list, 0.35f);
+    {
+        G::PlayAnimationParams bite;
+        bite.init(hashFnv1a("bite"));
+        bite.setSpeed(ThornKeep::attackRate());
+        Steps::add(list, PresentationKind::kPlayAnimation, &bite);
+    }
+    bitePfx(list, kBitePfx);
+    Steps::sound3D(list, kBitePrep);
+    tempoWait(list, 0.7f);
+    Steps::sound3D(list, kBiteSound);
+    hardModeHits(list, biteWarning(true, false), biteWarning(false, false));
+    hardModeCones(list, biteWarning(true, true), biteWarning(false, true));
+    Steps::add(list, K::kClearSelection, nullptr);
+    tempoWait(list, 0.9f);
+    Steps::sound3D(list, kBiteSound);
+    hardModeHits(list, biteWarning(true, true), biteWarning(false, true));
+    bitePfx(list, kBite2Pfx);
+    tempoWait(list, 0.9f);
+    Steps::add(list, K::kClearSelection, nullptr);
+    closing(list);
+}
+
+// ---- the pummel and the foot slam ----------------------------------------------------
+
+void buildPummel(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    Steps::cancelBuff(list, hashFnv1a("Buff_HideMesh"));
+    faceTarget(list);
+    Steps::wait(list, 0.2f);
+    faceOnce(list);
+    playAtTempo(list, "pummel");
+    const G::ShakeCameraParams rumble = shake(3);
+    for (const PummelHit& hit : kPummelHits) {
+        const WarningIndicatorDef hard = groundCircle(kPummelLocator, hit.mHardRadius, 10.0f, hit.mSeconds);
+        const WarningIndicatorDef normal = groundCircle(kPummelLocator, hit.mRadius, 10.0f, hit.mSeconds);
+        hardModeWarnings(list, hard, normal);
+        Steps::sound3D(list, kSlamPrep);
+        tempoWait(list, hit.mSeconds);
+        hardModeSlams(list, hard, normal);
+        Steps::sound3D(list, kSlam);
+        Steps::add(list, K::kShakeCamera, &rumble);
+    }
+    tempoWait(list, 0.6f);
+    closing(list);
+}
+
+void buildFootSlam(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    Steps::cancelBuff(list, hashFnv1a("Buff_HideMesh"));
+    faceTarget(list);
+    Steps::wait(list, 0.1f);
+    faceOnce(list);
+    playAtTempo(list, "footslam");
+    const WarningIndicatorDef hard = groundCircle(kFootSlamLocator, 6.3f, 15.0f, 1.0f);
+    const WarningIndicatorDef normal = groundCircle(kFootSlamLocator, 5.3f, 15.0f, 1.0f);
+    hardModeWarnings(list, hard, normal);
+    Steps::sound3D(list, kStomp);
+    tempoWait(list, 1.0f);
+    hardModeSlams(list, hard, normal);
+    const G::ShakeCameraParams rumble = shake(3);
+    Steps::add(list, K::kShakeCamera, &rumble);
+    tempoWait(list, 0.8f);
+    closing(list);
+}
+
 // ---- the growl and the enrage ------------------------------------------------------
 
 void buildGrowl(G::CAbility* ability)
@@ -851,6 +1142,18 @@ void pointAhead(const G::BlockContextRef&, G::CActor* actor, Vector3& out)
     const float fx = length > 1e-4f ? f.x / length : 1.0f;
     const float fz = length > 1e-4f ? f.z / length : 0.0f;
     out = {p.x + fx, p.y, p.z + fz};
+}
+
+Vector3 whirlwindSectorPoint(G::TimelineContext& context, uint32_t quarters)
+{
+    const G::CActor* boss = context.getOwnerActor();
+    const Vector3 from = boss ? boss->getPosition() : Vector3::kZero;
+    const Vector3 landing = EffectsLocator::storedLandingPoint(context);
+    const Vector3 d{landing.x - from.x, landing.y - from.y, landing.z - from.z};
+    if (d.x * d.x + d.y * d.y + d.z * d.z <= 0.01f * 0.01f)
+        return from;
+    const float f = static_cast<float>(quarters) / 4.0f;
+    return {from.x + d.x * f, from.y + d.y * f, from.z + d.z * f};
 }
 
 Vector3 chaseTargetPoint(G::TimelineContext& context)

@@ -4,9 +4,10 @@
 // boss set with the rat-kill reporting and the multi-kill counter, the hit
 // reaction) and his frame and straight attacks (spawn, death, hit shake,
 // the charge with its self projectile, the chase lunge and its bite), his
-// growl and his enrage. The unit links every definition of the boss at
-// start-up, in its table order; the whirlwind, bite, waves, pummel, dives
-// and ambush are linked with builders that build nothing yet.
+// growl and his enrage, his whirlwind, his double bite, his pummel and his
+// foot slam. The unit links every definition of the boss at start-up, in
+// its table order; the ambush is linked with builders that build nothing
+// yet.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -81,6 +82,24 @@ void buildHitReaction(Kiv::Gameplay::CAbility* ability);
 void buildCharge(Kiv::Gameplay::CAbility* ability);
 void buildChaseLunge(Kiv::Gameplay::CAbility* ability);
 void buildChaseLungeSuccess(Kiv::Gameplay::CAbility* ability);
+// The whirlwind: a 4.0 lunge along the facing planned 0.4 s in, five
+// 90-degree cone warnings fanned from 120 to -120 degrees along it 0.1 s
+// apart, then the lunge in 0.5 s with the five hits (15, hard mode 30 at
+// reach 5.6 instead of 4.8) following the boss; 2.6 s at any tempo. The
+// bite: two frontal cones of 10, 0.7 and 0.9 s x tempo after their
+// warnings (the second widening to 6.0 in hard mode). Both also hit his
+// own allies unless the encounter's switch spares them at build time.
+void buildWhirlwind(Kiv::Gameplay::CAbility* ability);
+void buildBite(Kiv::Gameplay::CAbility* ability);
+// The ground pounds, centred on the boss's impact locators (his position
+// when his model lacks them): three circles of 10 (radius 3.5, 3.7, 4.4;
+// hard mode 4.0, 4.8, 5.6) warned 1.4, 1.7 and 1.7 s x tempo ahead, then
+// 0.6 s x tempo; one circle of 15 (5.3; hard mode 6.3) warned 1.0 s
+// x tempo ahead, then 0.8 s x tempo. His allies are caught as in the bite.
+constexpr const char* kPummelLocator = "Pummel_Impact";
+constexpr const char* kFootSlamLocator = "FootSlam_Impact";
+void buildPummel(Kiv::Gameplay::CAbility* ability);
+void buildFootSlam(Kiv::Gameplay::CAbility* ability);
 // Three roars 2 s apart, each raising the growl's hard or common waves
 // event 0.6 s in; the enrage's buffs, its event and one automatic-waves
 // event (hard mode before the waves variant before the common).
@@ -164,6 +183,10 @@ bool nearestEdge(Kiv::Gameplay::TimelineContext& context, Kiv::Math::Vector3& ou
 bool randomEdge(Kiv::Gameplay::TimelineContext& context, Kiv::Math::Vector3& out);
 bool landingPoint(Kiv::Gameplay::TimelineContext& context, Kiv::Math::Vector3& out);
 Kiv::Math::Vector2 landingDirection(Kiv::Gameplay::TimelineContext& context);
+// The point `quarters` / 4 of the way from the boss to the landing point
+// in the ability's memory (the boss's own position when the two lie within
+// 0.01), read each time it is asked.
+Kiv::Math::Vector3 whirlwindSectorPoint(Kiv::Gameplay::TimelineContext& context, uint32_t quarters);
 // The first selected actor's position; without a selection 3 ahead.
 Kiv::Math::Vector3 chaseTargetPoint(Kiv::Gameplay::TimelineContext& context);
 } // namespace MirefangValues

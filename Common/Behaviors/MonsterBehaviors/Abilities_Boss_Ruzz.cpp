@@ -256,8 +256,6 @@ G::BuffDefinitionRecord gBuffs[] = {
 };
 static_assert(std::size(gBuffs) == 13);
 
-void buildNothing(G::CAbility*) {}
-
 G::AbilityDefinitionRecord gAbilities[] = {
     {"Ruzz_Spawn", &abilityThunk<&Ruzz::buildSpawn>, nullptr},
     {"Ruzz_Intro", &abilityThunk<&Ruzz::buildIntro>, nullptr},
@@ -270,24 +268,22 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Ruzz_Attack4", &abilityThunk<&Ruzz::buildAttack4>, nullptr},
     {"Ruzz_Attack4_NoHop", &abilityThunk<&Ruzz::buildAttack4NoHop>, nullptr},
     // The mortar, the leaps and the croaks: built later.
-    {"Ruzz_Mortar", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_Leap_Max4", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_Leap_Max4_Random", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_Leap_Max10_PureRandom", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_Leap_Max4_PureRandom", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_Leap_L0S2", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_Leap", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_Croak", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_EnrageAbility", &abilityThunk<&buildNothing>, nullptr},
-    {"Ruzz_CroakEnrage", &abilityThunk<&buildNothing>, nullptr},
+    {"Ruzz_Mortar", &abilityThunk<&Ruzz::buildMortar>, nullptr},
+    {"Ruzz_Leap_Max4", &abilityThunk<&Ruzz::buildLeapMax4>, nullptr},
+    {"Ruzz_Leap_Max4_Random", &abilityThunk<&Ruzz::buildLeapMax4Random>, nullptr},
+    {"Ruzz_Leap_Max10_PureRandom", &abilityThunk<&Ruzz::buildLeapMax10PureRandom>, nullptr},
+    {"Ruzz_Leap_Max4_PureRandom", &abilityThunk<&Ruzz::buildLeapMax4PureRandom>, nullptr},
+    {"Ruzz_Leap_L0S2", &abilityThunk<&Ruzz::buildLeapL0S2>, nullptr},
+    {"Ruzz_Leap", &abilityThunk<&Ruzz::buildLeap>, nullptr},
+    {"Ruzz_Croak", &abilityThunk<&Ruzz::buildCroak>, nullptr},
+    {"Ruzz_EnrageAbility", &abilityThunk<&Ruzz::buildEnrage>, nullptr},
+    {"Ruzz_CroakEnrage", &abilityThunk<&Ruzz::buildCroakEnrage>, nullptr},
 };
 static_assert(std::size(gAbilities) == 20);
 
-void buildNoShot(G::CShot*, void*) {}
-
 G::ShotDefinitionRecord gShots[] = {
     {Ruzz::kLungeShot, &shotThunk<&Ruzz::buildLungeShot>, nullptr},
-    {"Ruzz_Mortar_Shot", &shotThunk<&buildNoShot>, nullptr},
+    {"Ruzz_Mortar_Shot", &shotThunk<&Ruzz::buildMortarShot>, nullptr},
 };
 
 struct Linker {

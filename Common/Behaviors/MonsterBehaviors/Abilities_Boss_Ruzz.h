@@ -10,6 +10,7 @@
 // The death holds the boss, intangible and without plaque, after its
 // animation until he carries "Buff_Boss_Narrative_TeleportOut": only then
 // the death effect plays and he sinks into the ground.
+#include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -69,6 +70,42 @@ namespace RuzzQueries {
 // 2.0 of the point 2.0 ahead of him along his facing.
 void enemiesAhead(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 } // namespace RuzzQueries
+
+struct AreaEffectSpec;
+
+namespace RuzzValues {
+constexpr float kMortarNavReach = 8.0f;
+// The mortar's zone record as the ability is built: radius 1.6 (x 1.3 under
+// the projection modifier), 3 s burning after a 1.5 s flight (x 0.8 under
+// the pacing modifier), 10 a tick.
+AreaEffectSpec mortarZone();
+// A point at most 1.0 from the target on the ground plane, denser toward
+// the centre, from three draws in [0, 2^31).
+Kiv::Math::Vector3 mortarSpreadPoint(const Kiv::Math::Vector3& target, int32_t w1, int32_t w2, int32_t w3);
+// The same around the ability's target position, drawn when the shell's
+// effects actor spawns.
+Kiv::Math::Vector3 mortarSpreadPoint(Kiv::Gameplay::TimelineContext& context);
+
+// The leaps: each plans its landing toward the target, at most 5.5 away
+// (shortened at the first wall), slams 7.0 around it and leaves an ooze nova.
+constexpr float kLeapReach = 5.5f;
+constexpr float kLeapNavReach = 8.0f;
+constexpr float kSlamRadius = 1.5f;
+constexpr float kSlamDamage = 7.0f;
+float leapDistanceBetween(const Kiv::Math::Vector3& boss, const Kiv::Math::Vector3& target);
+// The planned leap length: the distance to the ability's target position,
+// clamped to [0, 5.5]; 0 without a target actor.
+Kiv::Gameplay::ValueWord leapDistance(Kiv::Gameplay::TimelineContext& context);
+// The random chains' leap counts from two draws (first n, then m).
+// The croaks' shock ring (radius 7.5, 14 to each enemy) and the inhale's
+// place: 3.0 from the boss along the engine's default direction.
+constexpr float kCroakRadius = 7.5f;
+constexpr float kCroakDamage = 14.0f;
+constexpr float kInhaleOffset = 3.0f;
+Kiv::Math::Vector3 croakInhalePoint(Kiv::Gameplay::TimelineContext& context);
+enum class LeapChain : uint8_t { kMax4, kMax4Random, kMax10PureRandom, kMax4PureRandom };
+uint32_t leapCount(LeapChain chain, int32_t first, int32_t second);
+} // namespace RuzzValues
 
 namespace Ruzz {
 
@@ -131,6 +168,41 @@ void buildSawRun(Kiv::Gameplay::CAbility* ability);
 void buildAttack4(Kiv::Gameplay::CAbility* ability);
 void buildAttack4NoHop(Kiv::Gameplay::CAbility* ability);
 void buildLungeShot(Kiv::Gameplay::CShot* shot, void* presentation);
+
+// The mortar: five shells near the target, their draws fixed when the
+// ability is built, each leaving a burning zone where it lands.
+constexpr const char* kMortarZone = "*Buff_AOE_Flame_Zone_Ruzz_Mortar*";
+constexpr const char* kMortarShot = "Ruzz_Mortar_Shot";
+constexpr uint32_t kMortarShells = 5;
+constexpr uint32_t kMortarStarted = 0x84e637bc;
+constexpr uint32_t kMortarFired = 0xbe49cecf;
+constexpr uint32_t kMortarFinished = 0xf9d3cca5;
+void buildMortar(Kiv::Gameplay::CAbility* ability);
+
+// The leap chains; the fixed two raise these at their start and end.
+constexpr uint32_t kLeapStarted = 0xd4e16abe;
+constexpr uint32_t kLeapFinished = 0x5b74a1cb;
+void buildLeapMax4(Kiv::Gameplay::CAbility* ability);
+void buildLeapMax4Random(Kiv::Gameplay::CAbility* ability);
+void buildLeapMax10PureRandom(Kiv::Gameplay::CAbility* ability);
+void buildLeapMax4PureRandom(Kiv::Gameplay::CAbility* ability);
+void buildLeapL0S2(Kiv::Gameplay::CAbility* ability);
+void buildLeap(Kiv::Gameplay::CAbility* ability);
+// The croak, the enrage and the enraged croak; the croaks raise their level
+// events at their start and end, and their buff events on the boss last.
+constexpr const char* kEnraged = "Buff_Boss_Ruzz_Enraged";
+constexpr const char* kCroakEnrage = "Ruzz_CroakEnrage";
+constexpr uint32_t kEnrageEvent = 0xabaae292;
+constexpr uint32_t kCroakStarted = 0x8890cfff;
+constexpr uint32_t kCroakFinished = 0x88fc38ca;
+constexpr uint32_t kCroakEnrageStarted = 0xb5109665;
+constexpr uint32_t kCroakEnrageFinished = 0x9323fc5c;
+void buildCroak(Kiv::Gameplay::CAbility* ability);
+void buildEnrage(Kiv::Gameplay::CAbility* ability);
+void buildCroakEnrage(Kiv::Gameplay::CAbility* ability);
+// One hop, its landing warned for `warning` x the tempo factor.
+void appendHop(Kiv::Gameplay::Timeline& list, float warning);
+void buildMortarShot(Kiv::Gameplay::CShot* shot, void* presentation);
 
 // The rotate animation for an angle (degrees) on a side.
 uint32_t rotateAnimationFor(float angle, bool left);
