@@ -404,6 +404,7 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::ArenaCore::links());
+         addTable(lines, "ability", Kiv::Solvane::ArenaCore::abilityLinks());
          return lines;
      }},
     {"ArenaChallenge_Zorva",
