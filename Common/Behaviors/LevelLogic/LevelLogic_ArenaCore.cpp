@@ -3,6 +3,7 @@
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
+#include "Common/Behaviors/HeroBlockLists.h"
 #include "Common/Behaviors/LevelLogic/ArenaEncounter.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
@@ -197,6 +198,8 @@ G::BuffDefinitionRecord gRecords[] = {
     {"Buff_Arena_Miniboss_Mod", &buffThunk<&buildMinibossMod>, nullptr},
     {BackupTeleport::kControl, &buffThunk<&buildBackupTeleportControl>, nullptr},
     {BackupTeleport::kPayload, &buffThunk<&buildBackupTeleportPayload>, nullptr},
+    {"Buff_Arena_GiveAllMetaTags", &buffThunk<&buildGiveAllMetaTags>, nullptr},
+    {"Buff_Arena_FlexHex_Visuals", &buffThunk<&buildFlexHexVisuals>, nullptr},
 };
 
 G::AbilityDefinitionRecord gAbilities[] = {
@@ -284,7 +287,7 @@ void buildPlayerLevel(G::CBuff* buff)
     SolvaneTagParams tag;
     tag.mTagIndex = Tuning::kLevelUpTag;
     tag.mOperation = 0;
-    Steps::block(lowerTag, hashFnv1a("BB_ModifySolvaneTag"), &tag);
+    Steps::block(lowerTag, HeroBlockLists::blockKey("BB_ModifySolvaneTag"), &tag);
     G::BuildingBlockList otherwise;
     G::BuildingBlockList branch;
     auto* equal = RogueSteps::inScratch<BearerStacksEqual>(hashFnv1a(kPlayerLevelName), Tuning::kTagStacks);
@@ -377,6 +380,42 @@ void buildMinibossMod(G::CBuff* buff)
     const G::ModifyAttributeParams health =
         bearerAttribute(G::ModifyAttributeParams::kModeSlot, kMaxHealthAttribute, kMultiplierSlot, factor);
     Steps::block(attributes, G::BB_ModifyAttribute::kHash, &health);
+}
+
+void buildGiveAllMetaTags(G::CBuff* buff)
+{
+    G::BuffScript* given = Steps::operation(buff, G::OnApplyTrigger());
+    if (!given)
+        return;
+    for (const MetaStep& step : kMetaSteps) {
+        if (step.mbTag) {
+            SolvaneTagParams tag;
+            tag.mTagIndex = step.mIndex;
+            tag.mOperation = 1;
+            Steps::block(given, HeroBlockLists::blockKey("BB_ModifySolvaneTag"), &tag);
+        } else {
+            BuffStatParams qualifies;
+            qualifies.mTargetKind = kTargetBearer;
+            qualifies.mEntry.make(step.mIndex, 0, G::makeIntValue(0)).setSecondSource3(G::makeFloatValue(1.0f));
+            Steps::block(given, hashFnv1a("BB_SetPlayerStat"), &qualifies);
+        }
+    }
+}
+
+void buildFlexHexVisuals(G::CBuff* buff)
+{
+    G::BuffScript* shown = Steps::operation(buff, G::WhileActiveTrigger());
+    if (!shown)
+        return;
+    G::PfxParams effect;
+    effect.setPath(kFlexHexEffect);
+    // Not attached, flag bits 3 and 4 clear.
+    effect.mFlags = uint8_t(effect.mFlags & ~(G::kPfxAttachModeMask | G::kPfxFollow | G::kPfxParentToActor));
+    effect.setSortValue(11);
+    effect.setColor(179u | (51u << 8) | (255u << 16));
+    G::BuildingBlockList list;
+    Steps::pfx(list, effect);
+    shown->addBlocks(std::move(list));
 }
 
 namespace BackupTeleport {

@@ -103,6 +103,22 @@ void facing(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owne
             Kiv::Math::Vector2* out);
 } // namespace BackupTeleport
 
+// The meta tags every arena hero is given and the seven power categories
+// it qualifies for, in the order the buff applies them: a tag, or a
+// statistic id set to 1.0 in the run value.
+struct MetaStep {
+    bool mbTag;
+    uint32_t mIndex;
+};
+constexpr MetaStep kMetaSteps[] = {
+    {true, 103}, {true, 104},  {true, 46}, {false, 255}, {true, 20}, {false, 256}, {true, 13}, {false, 252},
+    {true, 2},   {false, 251}, {true, 32}, {false, 253}, {true, 56}, {false, 328}, {true, 7},  {false, 254},
+};
+constexpr const char* kFlexHexEffect = "build://Effects/Environment/Arena/Flex_Hex_Select/Flex_Hex_Select.pfx";
+
+void buildGiveAllMetaTags(Kiv::Gameplay::CBuff* buff);
+void buildFlexHexVisuals(Kiv::Gameplay::CBuff* buff);
+
 void buildBackupTeleportControl(Kiv::Gameplay::CBuff* buff);
 void buildBackupTeleportPayload(Kiv::Gameplay::CBuff* buff);
 void buildBackupTeleport(Kiv::Gameplay::CAbility* ability);
