@@ -50,6 +50,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Sewer.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Zorva.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaCore.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Shop.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
 #include "Common/Behaviors/Powers/Powers_Flame.h"
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
@@ -398,6 +399,13 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "level", Kiv::Solvane::ArenaFlow::links());
+         return lines;
+     }},
+    {"ArenaFlow_Shop",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::ArenaShop::links());
+         addTable(lines, "buff", Kiv::Solvane::ArenaShop::buffLinks());
          return lines;
      }},
     {"ArenaCore",
