@@ -50,6 +50,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Sewer.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Zorva.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaCore.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_End.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Shop.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
 #include "Common/Behaviors/Powers/Powers_Flame.h"
@@ -406,6 +407,12 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "level", Kiv::Solvane::ArenaShop::links());
          addTable(lines, "buff", Kiv::Solvane::ArenaShop::buffLinks());
+         return lines;
+     }},
+    {"ArenaFlow_End",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::ArenaEnd::links());
          return lines;
      }},
     {"ArenaCore",
