@@ -13,6 +13,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
@@ -170,6 +171,28 @@ TEST(ArenaEndBuild, EveryRowGrantsItsAmountOfBothCoins)
     }
     // The return: 3 s, then the run's successful end, then the logic ends.
     EXPECT_NE(dump.find("Custom 0xd1de49f4\n  LB_Delay 3 3\n  LB_InstantiateLevelLogic"), std::string::npos) << dump;
+}
+
+// Every level logic the arena manager, the flex-hex manager and the arena's
+// own definitions start by name is linked (an unknown name would build an
+// empty logic without a word).
+TEST(ArenaByNameStarts, EveryNameResolvesToALinkedDefinition)
+{
+    const uint32_t started[] = {
+        hashFnv1a("Arena_Room_Management"), hashFnv1a("ArenaMode_RoomInitializer"),
+        hashFnv1a("Arena_OnRoundCompleteForceTransition"), hashFnv1a("Arena_Debug"), hashFnv1a("Arena_Room_Shop"),
+        hashFnv1a("Arena_Unlock_Shop"), hashFnv1a("Arena_Create_Portal_From_Shop"), hashFnv1a("ArenaMode_EndChallenge"),
+        hashFnv1a("Arena_Cleanup_Previous_Room"), hashFnv1a("Arena_Update_Respawn_Point"),
+        hashFnv1a("Arena_StageComplete_Income_Common"), hashFnv1a("Arena_StageComplete_Income_Miniboss"),
+        hashFnv1a("Arena_StageComplete_Income_Boss"), hashFnv1a("Rogue_Arena_ArtifactCheck"),
+        ArenaEnd::kReturnToSublair, hashFnv1a("Arena_Challenge_001_Boss_001"), hashFnv1a("Arena_Challenge_001_Boss_002"),
+        hashFnv1a("Arena_Challenge_001_Boss_003"), hashFnv1a("Arena_Encounter_Boss_Ruzz_001")};
+    for (const uint32_t hash : started) {
+        bool linked = false;
+        for (const DefinitionListNode* node = LevelLogicDefinitionRegistry::list(); node && !linked; node = node->mpNext)
+            linked = node->mpName && hashFnv1a(node->mpName) == hash;
+        EXPECT_TRUE(linked) << Testing::hex(hash);
+    }
 }
 
 TEST(ArenaEndTables, TheNineChallengesAndTheirCallbacks)
