@@ -181,7 +181,7 @@ TEST(ArenaByNameStarts, EveryNameResolvesToALinkedDefinition)
     const uint32_t started[] = {
         hashFnv1a("Arena_Room_Management"), hashFnv1a("ArenaMode_RoomInitializer"),
         hashFnv1a("Arena_OnRoundCompleteForceTransition"), hashFnv1a("Arena_Debug"), hashFnv1a("Arena_Room_Shop"),
-        hashFnv1a("Arena_Unlock_Shop"), hashFnv1a("Arena_Create_Portal_From_Shop"), hashFnv1a("ArenaMode_EndChallenge"),
+        hashFnv1a("Arena_Unlock_Shop"), hashFnv1a("Arena_FlexHex_VotingCountdown"), hashFnv1a("Arena_Create_Portal_From_Shop"), hashFnv1a("ArenaMode_EndChallenge"),
         hashFnv1a("Arena_Cleanup_Previous_Room"), hashFnv1a("Arena_Update_Respawn_Point"),
         hashFnv1a("Arena_StageComplete_Income_Common"), hashFnv1a("Arena_StageComplete_Income_Miniboss"),
         hashFnv1a("Arena_StageComplete_Income_Boss"), hashFnv1a("Rogue_Arena_ArtifactCheck"),

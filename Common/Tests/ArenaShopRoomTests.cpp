@@ -5,6 +5,11 @@
 #include "Common/Behaviors/CurrencyBuffs.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaCore.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Shop.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Vote.h"
+#include "Common/Actions/FlexHexActions.h"
+#include "Common/Actions/HudActions.h"
+#include "Common/Components/CFlexHexChoice.h"
+#include "Common/Components/CFlexHexManager.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -30,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -224,6 +230,133 @@ TEST_F(ArenaShopRoom, LeavingTheShopRemovesTheChoicesAndTheShopIncome)
     // The logic is gone: no more payments.
     runFor(1.0f);
     EXPECT_FALSE(holds(mpStage->hero(0), "Buff_Arena_Income_StageEnter_Shop"));
+}
+
+
+// The flex-hex manager as the client game makes it, for one test.
+struct ManagerScope {
+    ManagerScope() { CFlexHexManager::create(); }
+    ~ManagerScope() { CFlexHexManager::destroy(); }
+    ManagerScope(const ManagerScope&) = delete;
+    ManagerScope& operator=(const ManagerScope&) = delete;
+};
+
+// The vote's settlements and announcements, with the stage time they came at.
+class VoteLog : public ActionDispatchObserver {
+public:
+    explicit VoteLog(const float& clock) : mClock(clock) { ActionQueue::setDispatchObserver(this); }
+    ~VoteLog() override { ActionQueue::setDispatchObserver(nullptr); }
+    VoteLog(const VoteLog&) = delete;
+    VoteLog& operator=(const VoteLog&) = delete;
+    void onApplied(const GameplayAction& action) override
+    {
+        if (const auto* result = dynamic_cast<const ActionFlexHexVoteResult*>(&action))
+            mResults.push_back({mClock, result->mWinnerId});
+        else if (const auto* shown = dynamic_cast<const ActionAnnounce*>(&action)) {
+            if (shown->mAnnouncementId == hashFnv1a("FlexHex_Voting_Countdown"))
+                mShown.push_back({mClock, int32_t(shown->mQ)});
+        } else if (dynamic_cast<const ActionCancelAnnouncement*>(&action))
+            mTakenDown.push_back(mClock);
+    }
+    const float& mClock;
+    std::vector<std::pair<float, uint64_t>> mResults;
+    std::vector<std::pair<float, int32_t>> mShown;
+    std::vector<float> mTakenDown;
+};
+
+// The countdown started on the shop room's three choices: every player's
+// vote at `voteAt` (none when negative), then the settlement's window
+// after the countdown's start.
+struct VoteCase {
+    const char* mpName;
+    float mVoteAt;
+    float mSettledFrom;
+    float mSettledBy;
+};
+
+class ArenaFlexHexVote : public ArenaShopRoom, public ::testing::WithParamInterface<VoteCase> {};
+
+TEST_P(ArenaFlexHexVote, SettlesOnceInItsWindowAndTheCountNeverGoesBelowZero)
+{
+    const VoteCase& c = GetParam();
+    ASSERT_TRUE(build(2));
+    const ManagerScope scope;
+    CFlexHexManager* manager = FlexHex::manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(start(ArenaShop::kRoomShopName), nullptr);
+    runFor(1.0f);
+    std::vector<uint64_t> choices;
+    CActorSet* set = findTrackedSet(ArenaShop::kChoicesSet);
+    for (uint32_t i = 0; set && i < set->getCount(); ++i)
+        if (set->get(i))
+            choices.push_back(getWorldId(set->get(i)));
+    ASSERT_EQ(choices.size(), 3u);
+
+    float clock = 0.0f;
+    VoteLog log(clock);
+    CLevelLogic* countdown = start(FlexHexVote::kCountdownName);
+    ASSERT_NE(countdown, nullptr);
+    WeakHandle handle(countdown);
+    int32_t lowest = FlexHexVote::kStartSeconds;
+    bool voted = false;
+    while (clock < 40.0f) {
+        if (!voted && c.mVoteAt >= 0.0f && clock >= c.mVoteAt) {
+            for (CActor* hero : mpStage->heroes())
+                manager->castVote(getWorldId(hero), choices[1]);
+            ASSERT_TRUE(manager->allPlayersVoted());
+            voted = true;
+        }
+        clock += kDelta;
+        run(1);
+        if (const int32_t* left = LevelVariables::findInt(kScriptVar_FlexHex_VotingTimerCount))
+            lowest = std::min(lowest, *left);
+    }
+    ASSERT_EQ(log.mResults.size(), 1u) << "settled once";
+    const float settledAt = log.mResults[0].first;
+    EXPECT_GE(settledAt, c.mSettledFrom);
+    EXPECT_LE(settledAt, c.mSettledBy + 0.01f);
+    EXPECT_FALSE(manager->mbVotingOpen);
+    if (voted) {
+        EXPECT_EQ(log.mResults[0].second, choices[1]);
+    } else {
+        EXPECT_NE(std::find(choices.begin(), choices.end(), log.mResults[0].second), choices.end());
+    }
+    // Shown from 30 at the start; taken down within a second of the
+    // settlement, and the logic gone.
+    ASSERT_FALSE(log.mShown.empty());
+    EXPECT_EQ(log.mShown.front().second, FlexHexVote::kStartSeconds);
+    EXPECT_LE(log.mShown.front().first, 2.0f * kDelta);
+    ASSERT_EQ(log.mTakenDown.size(), 1u);
+    EXPECT_GE(log.mTakenDown[0], settledAt - 0.001f);
+    EXPECT_LE(log.mTakenDown[0], settledAt + 1.0f + 0.01f);
+    EXPECT_EQ(handle.resolve(), nullptr);
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(LevelVariables::getInt(kScriptVar_FlexHex_VotingTimerCount, -1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArenaFlexHexVote,
+                         ::testing::Values(VoteCase{"EveryVoteInTheFirstSecond", 0.6f, 0.6f, 0.6f + 0.5f},
+                                           VoteCase{"NoVote", -1.0f, 30.0f, 31.0f}),
+                         [](const ::testing::TestParamInfo<VoteCase>& info) { return std::string(info.param.mpName); });
+
+// The early end with the vote already settled elsewhere still forces 0;
+// without a manager nothing happens; the value callback reads 0 when the
+// variable is missing.
+TEST_F(ArenaShopRoom, TheVoteCallbacksOnAClosedVote)
+{
+    ASSERT_TRUE(build(1));
+    const ManagerScope scope;
+    CFlexHexManager* manager = FlexHex::manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_FALSE(manager->mbVotingOpen);
+    LevelVariables::storeInt(kScriptVar_FlexHex_VotingTimerCount, 12);
+    EXPECT_EQ(FlexHexVote::secondsLeft().asInt(), 12);
+    auto context = std::make_unique<LevelLogicRunContext>();
+    FlexHexVote::closeIfOpen(*context);
+    EXPECT_EQ(LevelVariables::getInt(kScriptVar_FlexHex_VotingTimerCount, -1), 12);
+    FlexHexVote::endEarlyIfAllVoted(*context);
+    EXPECT_EQ(LevelVariables::getInt(kScriptVar_FlexHex_VotingTimerCount, -1), 0);
+    EXPECT_FALSE(manager->mbVotingOpen);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // choice is settled, the host's entrance effect and the re-roll of the
 // packs.
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Shop.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Vote.h"
 
 #include "Common/Actions/FlexHexActions.h"
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
@@ -51,7 +52,6 @@ using RogueSteps::StepList;
 
 namespace {
 
-constexpr uint32_t kVotingCountdown = 0xa602daa2; // "Arena_FlexHex_VotingCountdown"
 constexpr uint32_t kBuffVonnel = hashFnv1a("Buff_Vonnel");
 constexpr const char* kGallwickEffect = "build://Effects/Environment/Arena/gallwick_entrance/gallwick_entrance.pfx";
 
@@ -287,7 +287,7 @@ void buildRoomShop(G::CLevelLogic* logic)
 
     // 6. The vote, online only and one at a time.
     StepList vote;
-    vote << trace("CFlexHexManager: Starting FlexHex voting countdown") << EncounterSteps::instantiateId(kVotingCountdown);
+    vote << trace("CFlexHexManager: Starting FlexHex voting countdown") << EncounterSteps::instantiateId(FlexHexVote::kCountdownHash);
     StepList request;
     request << trace("CFlexHexManager: Can we starting FlexHex voting countdown?")
             << RogueSteps::ifThen(when(&mayStartCountdown), vote.take());
