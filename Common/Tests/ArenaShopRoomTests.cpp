@@ -188,8 +188,11 @@ TEST_F(ArenaShopRoom, OnlineARequestStartsTheVoteOnlyWhileNoneRunsAndTheNarrativ
     const size_t started = countLines("CFlexHexManager: Starting FlexHex voting countdown");
     EXPECT_EQ(asked, 1u);
     EXPECT_EQ(started, 1u);
-    // While a countdown runs, a request starts nothing.
-    LevelVariables::setInt(kScriptVar_FlexHex_VotingTimerCount, 20);
+    // The request started the real countdown, which now runs.
+    const int32_t running = LevelVariables::getInt(kScriptVar_FlexHex_VotingTimerCount, 0);
+    EXPECT_GE(running, FlexHexVote::kStartSeconds - 1);
+    EXPECT_LE(running, FlexHexVote::kStartSeconds);
+    // While it runs, a request starts nothing.
     raise(ArenaShop::StartFlexHexCountdown);
     runFor(0.5f);
     EXPECT_EQ(countLines("Can we starting FlexHex voting countdown?"), asked + 1);
@@ -335,7 +338,8 @@ TEST_P(ArenaFlexHexVote, SettlesOnceInItsWindowAndTheCountNeverGoesBelowZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArenaFlexHexVote,
-                         ::testing::Values(VoteCase{"EveryVoteInTheFirstSecond", 0.6f, 0.6f, 0.6f + 0.5f},
+                         ::testing::Values(VoteCase{"EveryVoteInTheFirstSecond", 0.2f, 0.2f, 0.2f + 0.5f},
+                                           VoteCase{"EveryVoteBetweenTwoSteps", 1.2f, 1.2f, 1.2f + 0.5f},
                                            VoteCase{"NoVote", -1.0f, 30.0f, 31.0f}),
                          [](const ::testing::TestParamInfo<VoteCase>& info) { return std::string(info.param.mpName); });
 
