@@ -174,6 +174,13 @@ void setInt(uint32_t key, int32_t value)
     Kiv::Gameplay::ScriptVariables::modifyLevelVariable(Kiv::Gameplay::ScriptVariables::kOpSet, key, value);
 }
 
+void storeInt(uint32_t key, int32_t value)
+{
+    CLevel* level = firstLiveLevel();
+    if (void* stored = level ? level->mVariables.find(key, true) : nullptr)
+        std::memcpy(stored, &value, sizeof value);
+}
+
 void setFloat(uint32_t key, float value)
 {
     Kiv::Gameplay::ScriptVariables::modifyLevelVariable(Kiv::Gameplay::ScriptVariables::kOpSet, key, value);

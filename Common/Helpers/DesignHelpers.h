@@ -61,6 +61,9 @@ float getFloat(uint32_t key, float fallback);
 // Set requests through the replicated level-variable action (operation 1):
 // an equal value changes nothing.
 void setInt(uint32_t key, int32_t value);
+// Written straight into the level's own store (created when missing), not
+// replicated; nothing without a CLevel.
+void storeInt(uint32_t key, int32_t value);
 void setFloat(uint32_t key, float value);
 void setName(uint32_t key, uint32_t nameHash);
 

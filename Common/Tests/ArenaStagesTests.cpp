@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
@@ -73,6 +74,139 @@ TEST(ArenaStages, TheFourteenBuildsMatchTheGoldenDump)
     std::stringstream golden;
     golden << in.rdbuf();
     EXPECT_EQ(out.str(), golden.str());
+}
+
+const Stage kBossStages[] = {
+    {"Arena_Challenge_001_Boss_001", &ArenaChallenges::Zorva::buildBoss001},
+    {"Arena_Challenge_001_Boss_002", &ArenaChallenges::Zorva::buildBoss002},
+    {"Arena_Challenge_001_Boss_003", &ArenaChallenges::Zorva::buildBoss003},
+    {"Arena_Encounter_Boss_Ruzz_001", &ArenaChallenges::Sewer::buildBossRuzz001},
+};
+
+std::string bossGoldenPath() { return Kiv::Testing::sourcePath("Common/Tests/ArenaBossStages.golden"); }
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The index of the first line starting with the text at or after `from`;
+// the line count when there is none.
+size_t findLine(const std::vector<std::string>& lines, const std::string& start, size_t from = 0)
+{
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i].rfind(start, 0) == 0)
+            return i;
+    return lines.size();
+}
+
+TEST(ArenaStages, TheFourBossStagesMatchTheGoldenDump)
+{
+    std::ostringstream out;
+    out << "# Arena boss stages: per stage each node with its kind and event (or\n"
+           "# set) and its blocks, built with the shipped profiles and no arena\n"
+           "# manager (seed 7). Rewrite with KIV_WRITE_GOLDEN=1.\n";
+    for (const Stage& stage : kBossStages) {
+        Testing::EncounterWorld world(12, 7, GameRole::kHost, true);
+        ASSERT_TRUE(world.ready());
+        Testing::MinibossRecorder recorder;
+        out << "== " << stage.mpName << "\n" << Testing::buildAndDump(world, stage.mBuild);
+        for (const std::string& line : world.lines(Kiv::Base::kLogWarning))
+            EXPECT_EQ(line.find("No actor scaling profile"), std::string::npos) << stage.mpName << ": " << line;
+    }
+    if (std::getenv("KIV_WRITE_GOLDEN")) {
+        std::ofstream(bossGoldenPath()) << out.str();
+        return;
+    }
+    std::ifstream in(bossGoldenPath());
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(out.str(), golden.str());
+}
+
+TEST(ArenaStages, EachZorvaBossStageSpawnsTheBossThenOpensTheBarAndClosesItBeforeTheWin)
+{
+    struct Case {
+        const char* name;
+        void (*build)(G::CLevelLogic*);
+        const char* variant;
+    };
+    const Case cases[] = {{"001", &ArenaChallenges::Zorva::buildBoss001, "Buff_Zorva_Variant_Kunai"},
+                          {"002", &ArenaChallenges::Zorva::buildBoss002, "Buff_Zorva_Variant_Flame"},
+                          {"003", &ArenaChallenges::Zorva::buildBoss003, "Buff_Zorva_Variant_Shadow"}};
+    const char* variants[] = {"Buff_Zorva_Variant_Kunai", "Buff_Zorva_Variant_Flame", "Buff_Zorva_Variant_Shadow"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::EncounterWorld world(12, 7, GameRole::kHost, true);
+        ASSERT_TRUE(world.ready());
+        Testing::MinibossRecorder recorder;
+        const std::vector<std::string> lines = splitLines(Testing::buildAndDump(world, c.build));
+        // The boss group, in its order, on the primary spawn trigger.
+        const size_t group = findLine(lines, "Custom 0x3ba965aa");
+        ASSERT_LT(group + 7, lines.size());
+        EXPECT_EQ(lines[group + 1].rfind("  LB_SpawnActor archetype 0xd2a23405 actor " +
+                                             Testing::hex(Kiv::Base::hashFnv1a("*Boss_Zorva*")) + " team 0",
+                                         0),
+                  0u)
+            << lines[group + 1];
+        EXPECT_EQ(lines[group + 2], "  LB_TrackSelectedActors 0x493228de");
+        const char* buffs[] = {"Buff_Boss", "Buff_ActorScaling_Arena", c.variant};
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(lines[group + 3 + i].rfind("  LB_ApplyBuff " + Testing::hex(Kiv::Base::hashFnv1a(buffs[i])), 0),
+                      0u)
+                << lines[group + 3 + i];
+        EXPECT_EQ(lines[group + 6], "  LB_SetupBossHUDHealth");
+        // Exactly one variant in the whole stage.
+        int found = 0;
+        for (const char* variant : variants)
+            for (const std::string& line : lines)
+                found += line.find("LB_ApplyBuff " + Testing::hex(Kiv::Base::hashFnv1a(variant))) != std::string::npos;
+        EXPECT_EQ(found, 1);
+        // The bar's close is added before the completion on the same set, so
+        // the boss's death runs it first; the group counts in no set total.
+        const size_t close = findLine(lines, "AllTrackedActorsDead 0x493228de");
+        ASSERT_LT(close + 1, lines.size());
+        EXPECT_EQ(lines[close + 1], "  LB_CloseBossHUDHealth");
+        const size_t win = findLine(lines, "AllTrackedActorsDead 0x493228de", close + 1);
+        ASSERT_LT(win, lines.size());
+        EXPECT_EQ(findLine(lines, "  LB_TrackSelectedActors 0x823e034c"), lines.size());
+        EXPECT_EQ(findLine(lines, "Custom 0x3520b8bf"), lines.size());
+    }
+}
+
+TEST(ArenaStages, TheRuzzBossStageGivesItsBossTheBossSetTreatment)
+{
+    Testing::EncounterWorld world(12, 7, GameRole::kHost, true);
+    ASSERT_TRUE(world.ready());
+    Testing::MinibossRecorder recorder;
+    const std::vector<std::string> lines = splitLines(Testing::buildAndDump(world, &ArenaChallenges::Sewer::buildBossRuzz001));
+    const size_t spawn = findLine(lines, "    LB_SpawnActor archetype 0xd2a23405 actor " +
+                                             Testing::hex(Kiv::Base::hashFnv1a("*Ruzz*")));
+    ASSERT_LT(spawn + 12, lines.size());
+    // The set-member spawn's random delay comes first.
+    EXPECT_EQ(lines[spawn - 1], "    LB_Delay 0 2");
+    EXPECT_EQ(lines[spawn + 1], "    LB_TrackSelectedActors 0x493228de");
+    EXPECT_EQ(lines[spawn + 2], "    LB_TrackSelectedActors 0x823e034c");
+    const std::pair<const char*, const char*> boss[] = {
+        {"Buff_HidePlaque", "dur -1"}, {"Buff_Boss", "dur -1"}, {"Buff_Undying", "dur 4.5"}};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(lines[spawn + 7 + i].rfind("    LB_ApplyBuff " + Testing::hex(Kiv::Base::hashFnv1a(boss[i].first)) +
+                                                  " " + boss[i].second,
+                                              0),
+                  0u)
+            << lines[spawn + 7 + i];
+    EXPECT_EQ(lines[spawn + 10], "    LB_SetupBossHUDHealth");
+    // The bar closes on the same death before the stage is won.
+    const size_t close = findLine(lines, "AllTrackedActorsDead 0x493228de");
+    ASSERT_LT(close + 1, lines.size());
+    EXPECT_EQ(lines[close + 1], "  LB_CloseBossHUDHealth");
+    const size_t win = findLine(lines, "AllTrackedActorsDead 0x493228de", close + 1);
+    ASSERT_LT(win + 2, lines.size());
+    EXPECT_EQ(lines[win + 2], "  LB_TriggerCustomEvent 0x6d7999c5 broadcast");
 }
 
 TEST(ArenaStages, EveryStageProfileIsShippedUnderItsHash)

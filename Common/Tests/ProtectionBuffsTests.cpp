@@ -50,6 +50,8 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Sewer.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Zorva.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaCore.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_End.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Shop.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
 #include "Common/Behaviors/Powers/Powers_Flame.h"
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
@@ -400,10 +402,24 @@ const UnitLinks kUnits[] = {
          addTable(lines, "level", Kiv::Solvane::ArenaFlow::links());
          return lines;
      }},
+    {"ArenaFlow_Shop",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::ArenaShop::links());
+         addTable(lines, "buff", Kiv::Solvane::ArenaShop::buffLinks());
+         return lines;
+     }},
+    {"ArenaFlow_End",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::ArenaEnd::links());
+         return lines;
+     }},
     {"ArenaCore",
      [] {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::ArenaCore::links());
+         addTable(lines, "ability", Kiv::Solvane::ArenaCore::abilityLinks());
          return lines;
      }},
     {"ArenaChallenge_Zorva",

@@ -31,13 +31,16 @@ const Linker gLinker;
 
 void buildArtifactCheck(G::CLevelLogic* logic)
 {
-    auto* start = G::createCallback<G::LevelLogicCallback_Start>(logic);
-    if (!start)
+    // Whenever a hero becomes ready, every hero (living or dead) checks its
+    // artifacts a moment later.
+    auto* ready = G::createCallback<G::LevelLogicCallback_HeroReady>(logic);
+    if (!ready)
         return;
-    append(start, RogueSteps::clearSelection());
-    append(start, RogueSteps::selectFiltered(&ActorQueryPresets::allHeroes));
-    append(start, RogueSteps::buffEvent(kCheckArtifacts));
-    append(start, RogueSteps::clearSelection());
+    append(ready, RogueSteps::delay(kCheckDelay));
+    append(ready, RogueSteps::clearSelection());
+    append(ready, RogueSteps::selectFiltered(&ActorQueryPresets::allHeroes));
+    append(ready, RogueSteps::buffEvent(kCheckArtifacts));
+    append(ready, RogueSteps::clearSelection());
 }
 
 } // namespace Kiv::Solvane::ArenaChallengeHooks

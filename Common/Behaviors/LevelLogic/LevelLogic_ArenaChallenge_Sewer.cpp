@@ -2,6 +2,9 @@
 
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/ArenaChallengeSteps.h"
+#include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 
 #include <span>
@@ -20,6 +23,7 @@ G::DefinitionListNode gLinks[] = {
     {"Arena_Sewers_Combat_001", &levelLogicThunk<&buildCombat001>, nullptr},
     {"Arena_Sewers_Combat_002", &levelLogicThunk<&buildCombat002>, nullptr},
     {"Arena_Sewers_Miniboss_001", &levelLogicThunk<&buildMiniboss001>, nullptr},
+    {"Arena_Encounter_Boss_Ruzz_001", &levelLogicThunk<&buildBossRuzz001>, nullptr},
 };
 
 struct Linker {
@@ -52,6 +56,17 @@ void buildCombat001(G::CLevelLogic* logic)
 void buildCombat002(G::CLevelLogic* logic) { buildMineStream(logic); }
 
 void buildMiniboss001(G::CLevelLogic* logic) { buildGrimVelkMinibossWithMines(logic); }
+
+void buildBossRuzz001(G::CLevelLogic* logic)
+{
+    static constexpr SetEntry kBoss[] = {{Kiv::Base::hashFnv1a("*Profile_Miniboss_Ruzz*"), 0}};
+    addCommonLogic(logic);
+    addDelayedStartEvent(logic, ArenaEvent_SpawnTriggerPrimary, 2.0f);
+    addBossSet(logic, ArenaEvent_SpawnTriggerPrimary, kBoss, countOf(kBoss), ArenaActorSet_Primary);
+    auto* dead = G::createCallback<G::LevelLogicCallback_AllTrackedActorsDead>(logic, ArenaActorSet_Primary);
+    RogueSteps::append(dead, EncounterSteps::closeBossHealth());
+    addFinalSetCompletion(logic, ArenaActorSet_Primary);
+}
 
 std::span<const Kiv::Gameplay::DefinitionListNode> links() { return gLinks; }
 

@@ -15,6 +15,8 @@ void buildArtSetup(Kiv::Gameplay::CLevelLogic* logic);
 void buildCombat001(Kiv::Gameplay::CLevelLogic* logic);
 void buildCombat002(Kiv::Gameplay::CLevelLogic* logic);
 void buildMiniboss001(Kiv::Gameplay::CLevelLogic* logic);
+// The Ruzz boss through the boss set: its death closes the bar, then wins.
+void buildBossRuzz001(Kiv::Gameplay::CLevelLogic* logic);
 
 
 // The unit's link table, in link order.

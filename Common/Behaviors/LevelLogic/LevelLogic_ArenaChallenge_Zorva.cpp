@@ -2,7 +2,14 @@
 
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/ArenaChallengeSteps.h"
+#include "Common/Behaviors/LevelLogic/ArenaFlowSteps.h"
+#include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
 #include <span>
 
@@ -26,6 +33,9 @@ G::DefinitionListNode gLinks[] = {
     {"Arena_Challenge_001_Miniboss_003", &levelLogicThunk<&buildMiniboss003>, nullptr},
     {"Arena_Challenge_001_Miniboss_004", &levelLogicThunk<&buildMiniboss004>, nullptr},
     {"Arena_Challenge_001_Miniboss_005", &levelLogicThunk<&buildMiniboss005>, nullptr},
+    {"Arena_Challenge_001_Boss_001", &levelLogicThunk<&buildBoss001>, nullptr},
+    {"Arena_Challenge_001_Boss_002", &levelLogicThunk<&buildBoss002>, nullptr},
+    {"Arena_Challenge_001_Boss_003", &levelLogicThunk<&buildBoss003>, nullptr},
 };
 
 struct Linker {
@@ -44,7 +54,44 @@ void twoChained(G::CLevelLogic* logic, const SetEntry* a, int32_t aCount, const 
     addAllSetsCompletion(logic);
 }
 
+// A Zorva boss stage: the boss spawns 2 s in with its variant; its death
+// closes the bar, then wins the stage.
+void zorvaBossStage(G::CLevelLogic* logic, const char* variant)
+{
+    addCommonLogic(logic);
+    addDelayedStartEvent(logic, ArenaEvent_SpawnTriggerPrimary, 2.0f);
+    G::LevelSpawnActorParams spawn;
+    spawn.setActor(kEnemyArchetype, "*Boss_Zorva*");
+    spawn.spawnAtLocatorGroupCount(ArenaFlowSteps::callbackValue(&arenaSpawnGroupName), G::makeIntValue(1), false);
+    spawn.setTeam(G::makeIntValue(0));
+    spawn.addToActorSet();
+    const G::ApplyBuffParams buffs[3] = {RogueSteps::applyDefaults(Kiv::Base::hashFnv1a("Buff_Boss")),
+                                         RogueSteps::applyDefaults(Kiv::Base::hashFnv1a("Buff_ActorScaling_Arena")),
+                                         RogueSteps::applyDefaults(Kiv::Base::hashFnv1a(variant))};
+    G::BuildingBlockList group;
+    appendBossGroup(group, spawn, ArenaActorSet_Primary, buffs);
+    auto* spawned = G::createCallback<G::LevelLogicCallback_Custom>(logic, ArenaEvent_SpawnTriggerPrimary);
+    if (spawned)
+        spawned->mBlocks.appendList(group);
+    auto* dead = G::createCallback<G::LevelLogicCallback_AllTrackedActorsDead>(logic, ArenaActorSet_Primary);
+    RogueSteps::append(dead, EncounterSteps::closeBossHealth());
+    addFinalSetCompletion(logic, ArenaActorSet_Primary);
+}
+
 } // namespace
+
+void appendBossGroup(G::BuildingBlockList& list, const G::LevelSpawnActorParams& spawn, uint32_t trackedSet,
+                     const G::ApplyBuffParams (&buffs)[3])
+{
+    RogueSteps::StepList steps;
+    steps << G::LevelLogicBlockRegistry::create(Kiv::Base::hashFnv1a("LB_SpawnActor"), "LB_SpawnActor", &spawn)
+          << EncounterSteps::trackSelected(trackedSet);
+    for (const G::ApplyBuffParams& buff : buffs)
+        steps << ArenaFlowSteps::apply(buff);
+    steps << EncounterSteps::setupBossHealth();
+    G::BuildingBlockList built = steps.take();
+    list.appendList(built);
+}
 
 void buildSetup(G::CLevelLogic* logic) { ArenaChallenges::buildSetup(logic, kZorvaFactBit); }
 void buildArtSetup(G::CLevelLogic* logic) { ArenaChallenges::buildArtSetup(logic, ArenaChallengeArt_Zorva); }
@@ -105,6 +152,10 @@ void buildMiniboss005(G::CLevelLogic* logic)
     static constexpr SetEntry kPrimary[] = {{0x71c969a9, 0}};
     buildPrimaryMiniboss(logic, kPrimary, countOf(kPrimary));
 }
+
+void buildBoss001(G::CLevelLogic* logic) { zorvaBossStage(logic, "Buff_Zorva_Variant_Kunai"); }
+void buildBoss002(G::CLevelLogic* logic) { zorvaBossStage(logic, "Buff_Zorva_Variant_Flame"); }
+void buildBoss003(G::CLevelLogic* logic) { zorvaBossStage(logic, "Buff_Zorva_Variant_Shadow"); }
 
 std::span<const Kiv::Gameplay::DefinitionListNode> links() { return gLinks; }
 

@@ -1,16 +1,23 @@
 #pragma once
 // The arena core's buffs: the heroes' arena level (the visible level-up,
-// the hidden per-level bonuses, the level-up's speed burst) and the five
-// income buffs of a run's start, a finished stage and a shop visit.
+// the hidden per-level bonuses, the level-up's speed burst), the five
+// income buffs of a run's start, a finished stage and a shop visit, the
+// enemies' scaling by the challenge's modifiers and their backup teleport
+// back to the spawn area when nobody damages them.
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Vector.h"
 
 #include <cstdint>
 
 #include <span>
 
 namespace Kiv::Gameplay {
+struct AbilityDefinitionRecord;
 struct BuffDefinitionRecord;
+class CAbility;
+class CActor;
 class CBuff;
+class TimelineContext;
 }
 
 namespace Kiv::Solvane::ArenaCore {
@@ -65,8 +72,59 @@ void buildPlayerLevelTempMovementSpeed(Kiv::Gameplay::CBuff* buff);
 // Builds the income buff of the table row.
 void buildIncome(Kiv::Gameplay::CBuff* buff, const Income& row);
 
+// The enemies' scaling: the level's three modifiers as bonuses (health and
+// speed read at the apply, damage at every hit dealt); the final boss's
+// fixed health; a mini-boss's two factors (its first and second value).
+void buildActorScaling(Kiv::Gameplay::CBuff* buff);
+void buildActorScalingMorthane(Kiv::Gameplay::CBuff* buff);
+void buildMinibossMod(Kiv::Gameplay::CBuff* buff);
 
-// The unit's link table, in link order.
+namespace BackupTeleport {
+constexpr const char* kControl = "Buff_BackupTeleport_Arena_Control";
+constexpr const char* kPayload = "Buff_BackupTeleport_Arena_Payload";
+constexpr const char* kAbility = "ArenaBackupTeleport";
+constexpr float kPeriod = 1.0f;
+constexpr float kJitter = 2.5f;
+constexpr float kStillSquared = 1.1920929e-6f;
+// The countdown of a draw: 8 + draw x 2^-30 seconds.
+float countdownOf(int draw);
+// The offset of a draw on one axis: draw x 5 / 2^31 - 2.5.
+float jitterOf(int draw);
+// Where the teleport puts the actor: a locator of the spawn group, moved
+// by one drawn offset on each ground axis; with no locator in the group,
+// where the actor stands.
+Kiv::Math::Vector2 targetFor(Kiv::Gameplay::CActor* actor, uint32_t spawnGroup);
+// The spawn group the arena manager names now ("invalid" without one).
+uint32_t currentSpawnGroup();
+// The teleport element's providers.
+void target(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owner, Kiv::Gameplay::CActor* actor,
+            Kiv::Math::Vector2* out);
+void facing(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owner, Kiv::Gameplay::CActor* actor,
+            Kiv::Math::Vector2* out);
+} // namespace BackupTeleport
+
+// The meta tags every arena hero is given and the seven power categories
+// it qualifies for, in the order the buff applies them: a tag, or a
+// statistic id set to 1.0 in the run value.
+struct MetaStep {
+    bool mbTag;
+    uint32_t mIndex;
+};
+constexpr MetaStep kMetaSteps[] = {
+    {true, 103}, {true, 104},  {true, 46}, {false, 255}, {true, 20}, {false, 256}, {true, 13}, {false, 252},
+    {true, 2},   {false, 251}, {true, 32}, {false, 253}, {true, 56}, {false, 328}, {true, 7},  {false, 254},
+};
+constexpr const char* kFlexHexEffect = "build://Effects/Environment/Arena/Flex_Hex_Select/Flex_Hex_Select.pfx";
+
+void buildGiveAllMetaTags(Kiv::Gameplay::CBuff* buff);
+void buildFlexHexVisuals(Kiv::Gameplay::CBuff* buff);
+
+void buildBackupTeleportControl(Kiv::Gameplay::CBuff* buff);
+void buildBackupTeleportPayload(Kiv::Gameplay::CBuff* buff);
+void buildBackupTeleport(Kiv::Gameplay::CAbility* ability);
+
+// The unit's link tables, in link order.
 std::span<const Kiv::Gameplay::BuffDefinitionRecord> links();
+std::span<const Kiv::Gameplay::AbilityDefinitionRecord> abilityLinks();
 
 } // namespace Kiv::Solvane::ArenaCore

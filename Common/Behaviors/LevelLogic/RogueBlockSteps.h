@@ -25,6 +25,7 @@ struct LevelLogicRunContext;
 namespace Kiv::Solvane::RogueSteps {
 
 constexpr uint8_t kLevelScope = 3;
+constexpr uint8_t kCompareGreater = 0;
 constexpr uint8_t kCompareEqual = 2;
 constexpr uint8_t kCompareLess = 4;
 
