@@ -1,0 +1,453 @@
+#include "Common/Behaviors/Powers/Powers_Metal.h"
+
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "Common/Behaviors/AttributeCompareCondition.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/GameBlockParams.h"
+#include "Common/Behaviors/HeroBlockLists.h"
+#include "Common/Behaviors/HeroCore/HeroBuild.h"
+#include "Common/Behaviors/Powers/PowerShapes.h"
+#include "Common/Behaviors/Powers/PowerTools.h"
+#include "Common/Blocks/BlockParams.h"
+#include "Common/Helpers/BuffDefinition.h"
+#include "Common/Helpers/PowerValues.h"
+#include "Common/Helpers/UpgradeValues.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Buffs/DamageTriggers.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+#include <utility>
+
+namespace Kiv::Solvane::MetalPowers {
+
+namespace G = Kiv::Gameplay;
+using namespace HeroCore::Build;
+using G::BuildingBlockList;
+using G::EvalContext;
+using G::ValueWord;
+using Kiv::Base::hashFnv1a;
+
+namespace {
+
+using PowerTools::ownLevel;
+using PowerTools::selectionDamage;
+
+// The design records.
+constexpr uint32_t kBladeRecord = hashFnv1a("*Buff_Metal_001_BladeMatrix*");
+constexpr uint32_t kOverdriveRecord = hashFnv1a("*Buff_Metal_003_Overdrive*");
+constexpr uint32_t kLanceRecord = hashFnv1a("*Buff_Metal_020_PhotonLance*");
+
+constexpr uint32_t kBlade = hashFnv1a("Buff_Metal_001_BladeMatrix");
+constexpr uint32_t kOverdrive = hashFnv1a("Buff_Metal_003_Overdrive");
+constexpr uint32_t kFirstCharge = hashFnv1a("Buff_Power_Metal_FirstCharge");
+constexpr uint32_t kCalibrationStacks = hashFnv1a("Buff_Metal_010_SystemCalibration_ChargeStacks");
+constexpr uint32_t kChargeEffectEvent = hashFnv1a("ChargeEffectTriggered");
+constexpr uint32_t kDoNotTarget = hashFnv1a("Buff_Marker_DoNotTarget");
+constexpr const char* kTracker = "Buff_PowerCountTracker_Robotics";
+
+constexpr uint8_t kMeter = 3;
+constexpr uint8_t kMeterMaximum = 4;
+constexpr uint8_t kHealthMaximum = 1;
+constexpr float kFull = 1.0f;
+constexpr float kRefillPeriod = 0.1f;
+
+constexpr const char* kBladeSound =
+    "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/Abi_Shared_Robotic_Power_BladeMatrix";
+constexpr const char* kOverdriveSound =
+    "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/Abi_Shared_Robotic_Power_Overdrive";
+constexpr const char* kLanceSound =
+    "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/Abi_Shared_Robotic_Power_PhotonLance";
+constexpr const char* kBladeEffect = "build://Effects/Common/Robotics/BladeMatrix/Robotics_BladeMatrix.pfx";
+constexpr const char* kOverdriveEffect = "build://Effects/Common/Robotics/Overdrive/Robotics_Overdrive.pfx";
+constexpr const char* kLanceCharacterEffect =
+    "build://Effects/Common/Robotics/PhotonLance/CharacterFX/Robotics_PhotonLance_CharacterFX.pfx";
+constexpr const char* kLanceBeamEffect = "build://Effects/Common/Robotics/PhotonLance/Beam/Robotics_PhotonLance_Beam.pfx";
+
+// Colours, red in the low byte: the electric blue (25, 127, 255) and the
+// beam's green (0, 255, 0).
+constexpr uint32_t kElectricRgb = 0xff7f19;
+constexpr uint32_t kBeamGreenRgb = 0x00ff00;
+
+// Word (first + level - 1) of the record for levels 1 to 3; 0 otherwise.
+float rowAt(uint32_t record, uint32_t first, int32_t level)
+{
+    return level >= 1 && level <= 3 ? DesignRows::powerWord(record, first + uint32_t(level - 1)) : 0.0f;
+}
+
+int32_t levelOn(G::CActor* actor, uint32_t buff) { return actor ? UpgradeValues::stacksOf(actor, buff) : 0; }
+
+void prologue(G::CBuff* buff)
+{
+    BuffDefinition::markPowerBuff(buff);
+    BuffDefinition::addStandardBehaviors(buff, PowerShapes::FamilyCategory::kMetal);
+}
+
+G::SoundParams sound(const char* event)
+{
+    G::SoundParams params;
+    params.setFMODEventPath(event);
+    return params;
+}
+
+G::BlockCondition* meterAtLeast(uint8_t op)
+{
+    return AttributeCompareCondition::create(kMeter, op, G::makeFloatValue(kFull));
+}
+
+// ---- shapes ---------------------------------------------------------------------
+
+// The bearer's enemies (never itself) in the circle of the radius around it.
+void enemiesWithin(G::BlockContextRef context, G::ActorQuery& query, float radius, bool skipMarked)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    if (!bearer) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    query.setCircle(bearer->getPosition(), radius);
+    if (skipMarked)
+        query.addExcludedBuff(kDoNotTarget, true);
+}
+
+void bladeTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    enemiesWithin(context, query, DesignRows::powerWord(kBladeRecord, 4), false);
+}
+
+void lanceTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    enemiesWithin(context, query, DesignRows::powerWord(kLanceRecord, 4), true);
+}
+
+// The beam hurts the enemies of the lance's bestower around the struck
+// enemy (that enemy with them, the bestower never).
+void beamVictims(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
+    G::CActor* bestower = buff ? G::findBuffSourceActor(buff) : nullptr;
+    if (!bearer || !bestower) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bestower);
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kLanceRecord, 5));
+}
+
+// ---- the charge meter -----------------------------------------------------------
+
+// Takes one full charge and tells the other metal powers a charge effect
+// fired.
+void buildChargeReset(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    G::CustomBuffEventParams announce;
+    announce.mEvent = kChargeEffectEvent;
+    announce.mTarget = kTargetBearer;
+    G::BuffModifyResourceParams spend;
+    spend.mTargets = kTargetBearer;
+    spend.mAttributeIndex = kMeter;
+    spend.mAmount = G::makeFloatValue(-kFull);
+    HeroBlockLists::appendNamedBlocks(script->mBlocks,
+                                      {{"BB_CustomBuffEvent", &announce}, {"BB_ModifyResource", &spend}});
+}
+
+template <const uint32_t* Record>
+ValueWord chargeRate(EvalContext& context)
+{
+    return ValueWord::ofFloat(PowerValues::metalScaledValue(context, *Record).mValue);
+}
+
+G::ApplyBuffParams chargeReset()
+{
+    return applyRecord("Buff_Power_Metal_ChargeReset", 0.1f, kTargetBearer);
+}
+
+// The shape every charge power shares: the family tracker with the
+// meter's first maximum, the refill of the record's rate every 0.1 s below
+// a full meter, and on a primary attack with a full meter the power's own
+// blocks; `withReset` appends the charge reset behind them (a power that
+// spends its charge only on a condition puts the reset in its blocks).
+template <const uint32_t* Record>
+void buildChargePower(G::CBuff* buff, BuildingBlockList discharge, bool withReset)
+{
+    prologue(buff);
+    if (G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {{kTracker}})) {
+        G::ApplyBuffParams first(kFirstCharge);
+        first.mTarget = kTargetBearer;
+        G::ModifyAttributeParams maximum;
+        maximum.mTargets = kTargetBearer;
+        maximum.mMode = G::ModifyAttributeParams::kModeOverride;
+        maximum.mAttributeIndex = kMeterMaximum;
+        maximum.mSlot = 0;
+        maximum.mValue = G::makeFloatValue(kFull);
+        BuildingBlockList install;
+        HeroBlockLists::appendNamedBlocks(install, {{"BB_ApplyBuff", &first}, {"BB_ModifyAttribute", &maximum}});
+        script->addBlocks(ifBlock(make<BearerHasBuffCondition>(kFirstCharge, 0, uint8_t(0)), {}, std::move(install)));
+    }
+    if (G::BuffScript* script =
+            handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(kRefillPeriod), 0))) {
+        G::BuffModifyResourceParams refill;
+        refill.mTargets = kTargetBearer;
+        refill.mAttributeIndex = kMeter;
+        refill.mAmount.setCallback(&chargeRate<Record>);
+        script->addBlocks(
+            ifBlock(meterAtLeast(AttributeCompareCondition::kBelow), blocks("BB_ModifyResource", &refill), {}));
+    }
+    G::BuffScript* script = handler(buff, G::AbilityActivateTrigger("primary"));
+    if (!script)
+        return;
+    if (withReset) {
+        const G::ApplyBuffParams reset = chargeReset();
+        add(discharge, "BB_ApplyBuff", &reset);
+    }
+    script->addBlocks(ifBlock(meterAtLeast(AttributeCompareCondition::kAtLeast), std::move(discharge), {}));
+}
+
+// ---- Blade Matrix -----------------------------------------------------------------
+
+ValueWord bladeDamage(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kBladeRecord, 9, levelOn(context.getBearer(), kBlade)));
+}
+
+void buildBladeMatrix(G::CBuff* buff)
+{
+    const G::ApplyBuffParams payload = applyRecord("Buff_Metal_001_BladeMatrix_Payload", 0.2f, kTargetBearer);
+    buildChargePower<&kBladeRecord>(buff, blocks("BB_ApplyBuff", &payload), true);
+}
+
+void buildBladePayload(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    const G::SoundParams burst = sound(kBladeSound);
+    G::PfxParams blades;
+    blades.setPath(kBladeEffect)
+        .setAttachOrigin()
+        .setFollow(false)
+        .setParentToActor(false)
+        .setDuration(1.5f)
+        .setRadius(DesignRows::powerWord(kBladeRecord, 4))
+        .setColorFloat(0.24f, 0.75f, 0.06f);
+    G::SelectActorsParams select;
+    select.setCircleFilter(&bladeTargets, 0);
+    const DealDamageParams damage = selectionDamage(&bladeDamage, kChargeBurstFlags);
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_Sound3D", &burst},
+                                                        {"BB_PlayPfx", &blades},
+                                                        {"BB_SelectActorsFromFilter", &select},
+                                                        {"BB_DealDamage", &damage},
+                                                        {"BB_ClearSelection", nullptr}});
+}
+
+// ---- Overdrive --------------------------------------------------------------------
+
+ValueWord overdriveHit(EvalContext& context)
+{
+    return ValueWord::ofFloat(overdriveDamage(levelOn(context.getBearer(), kOverdrive)));
+}
+
+void buildOverdrive(G::CBuff* buff)
+{
+    const G::ApplyBuffParams active =
+        applyRecord("Buff_Metal_003_Overdrive_Active", DesignRows::powerWord(kOverdriveRecord, 16), kTargetBearer);
+    buildChargePower<&kOverdriveRecord>(buff, blocks("BB_ApplyBuff", &active), true);
+}
+
+void buildOverdriveActive(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::WhileActiveTrigger())) {
+        const G::SoundParams hum = sound(kOverdriveSound);
+        G::PfxParams glow;
+        glow.setPath(kOverdriveEffect)
+            .setJoint("Chest")
+            .setParentToActor(false)
+            .setKillAtEnd(false)
+            .setFollow(true)
+            .setRadius(1.0f)
+            .setColor(kElectricRgb)
+            .setDuration(buff ? buff->getDuration() : 0.0f);
+        HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_Sound3D", &hum}, {"BB_PlayPfx", &glow}});
+    }
+    G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0, kOverdriveAnsweredFlags, 0));
+    if (!script)
+        return;
+    G::ActorOfInterestParams interest{0};
+    const DealDamageParams extra = selectionDamage(&overdriveHit, kOverdriveHitFlags);
+    HeroBlockLists::appendInterestDamageClear(script->mBlocks, &interest, &extra, nullptr);
+}
+
+// ---- Quick Study, System Calibration, Last Stand Protocol --------------------------
+
+void trackerOnly(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, 0, {{kTracker}});
+}
+
+void buildSystemCalibration(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("ChargeEffectTriggered"))) {
+        G::ApplyBuffParams stack(kCalibrationStacks);
+        stack.mTarget = kTargetBearer;
+        add(script, "BB_ApplyBuff", &stack);
+    }
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("BuffEvent_OnRoomEnter"))) {
+        G::CancelBuffParams cancel;
+        cancel.mBuff = kCalibrationStacks;
+        cancel.mMode = 1;
+        cancel.mTarget = kTargetBearer;
+        add(script, "BB_CancelBuff", &cancel);
+    }
+}
+
+void buildLastStand(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::WhileActiveTrigger held;
+    G::BuffScript* script = handler(buff, held);
+    if (!script)
+        return;
+    G::ModifyAttributeParams health;
+    health.mTargets = kTargetBearer;
+    health.mMode = G::ModifyAttributeParams::kModeSlot;
+    health.mAttributeIndex = kHealthMaximum;
+    health.mSlot = 1;
+    health.mValue = G::makeFloatValue(0.1f);
+    add(script, "BB_ModifyAttribute", &health);
+}
+
+// ---- Photon Lance -----------------------------------------------------------------
+
+ValueWord lanceDamage(EvalContext& context) { return ValueWord::ofFloat(rowAt(kLanceRecord, 9, ownLevel(context))); }
+
+void buildPhotonLance(G::CBuff* buff)
+{
+    G::ApplyBuffParams payload = applyRecord("Buff_Metal_020_PhotonLance_Payload", 0.2f, kTargetBearer);
+    payload.mFloatParam1.setCallback(&lanceDamage);
+    buildChargePower<&kLanceRecord>(buff, blocks("BB_ApplyBuff", &payload), true);
+}
+
+// The lance picks one enemy near the hero at random and hands it the
+// beam with the damage the payload was given.
+void buildLancePayload(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    G::PfxParams charge;
+    charge.setPath(kLanceCharacterEffect).setAttachOrigin().setFollow(true).setColor(kElectricRgb);
+    G::SelectActorsParams select;
+    select.setCircleFilter(&lanceTargets, 0);
+    select.setMaxCount(1);
+    select.setRandomOrder();
+    G::ApplyBuffParams strike = applyRecord("Buff_Metal_020_PhotonLance_PayloadStrike", 0.1f, kTargetSelection);
+    strike.mFloatParam1 = G::makeFloatValue(Steps::firstFloatOverride(buff));
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_PlayPfx", &charge},
+                                                        {"BB_SelectActorsFromFilter", &select},
+                                                        {"BB_ApplyBuff", &strike},
+                                                        {"BB_ClearSelection", nullptr}});
+}
+
+void buildLanceStrike(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    const G::SoundParams zap = sound(kLanceSound);
+    G::PfxParams beam;
+    beam.setPath(kLanceBeamEffect)
+        .setAttachOrigin()
+        .setFollow(false)
+        .setParentToActor(false)
+        .setKillAtEnd(false)
+        .setDuration(2.0f)
+        .setRadius(DesignRows::powerWord(kLanceRecord, 5))
+        .setAlpha(1.0f)
+        .setColor(kBeamGreenRgb);
+    G::SelectActorsParams select;
+    select.setCircleFilter(&beamVictims, 0);
+    DealDamageParams damage;
+    damage.initClearingBothChoices();
+    damage.setAmount(G::makeFloatValue(Steps::firstFloatOverride(buff))).setDamageFlags(kChargeBurstFlags);
+    damage.mPerSelection = 1;
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_Sound3D", &zap},
+                                                        {"BB_PlayPfx", &beam},
+                                                        {"BB_SelectActorsFromFilter", &select},
+                                                        {"BB_DealDamage", &damage},
+                                                        {"BB_ClearSelection", nullptr}});
+}
+
+void buildNothing(G::CBuff*) {}
+
+G::BuffDefinitionRecord gBuffs[] = {
+    {"Buff_Power_Metal_ChargeReset", &buffThunk<&buildChargeReset>, nullptr},
+    {"Buff_Metal_001_BladeMatrix_Payload", &buffThunk<&buildBladePayload>, nullptr},
+    {"Buff_Metal_001_BladeMatrix", &buffThunk<&buildBladeMatrix>, nullptr},
+    {"Buff_Metal_003_Overdrive_Active", &buffThunk<&buildOverdriveActive>, nullptr},
+    {"Buff_Metal_003_Overdrive", &buffThunk<&buildOverdrive>, nullptr},
+    {"Buff_Metal_009_QuickStudy", &buffThunk<&trackerOnly>, nullptr},
+    {"Buff_Metal_010_SystemCalibration_ChargeStacks", &buffThunk<&buildNothing>, nullptr},
+    {"Buff_Metal_010_SystemCalibration", &buffThunk<&buildSystemCalibration>, nullptr},
+    {"Buff_Metal_020_PhotonLance_PayloadStrike", &buffThunk<&buildLanceStrike>, nullptr},
+    {"Buff_Metal_020_PhotonLance_Payload", &buffThunk<&buildLancePayload>, nullptr},
+    {"Buff_Metal_020_PhotonLance", &buffThunk<&buildPhotonLance>, nullptr},
+    {"Buff_Metal_021_LastStandProtocol", &buffThunk<&buildLastStand>, nullptr},
+};
+
+struct Linker {
+    Linker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
+    }
+};
+const Linker gLinker;
+
+constexpr const char* kRecordNames[] = {
+    "*Buff_Metal_001_BladeMatrix*",
+    "*Buff_Metal_003_Overdrive*",
+    "*Buff_Metal_009_QuickStudy*",
+    "*Buff_Metal_010_SystemCalibration*",
+    "*Buff_Metal_020_PhotonLance*",
+    "*Buff_Metal_021_LastStandProtocol*",
+};
+
+} // namespace
+
+float overdriveDamage(int32_t level)
+{
+    if (level == 3)
+        return DesignRows::powerWord(kOverdriveRecord, 11);
+    if (level == 2)
+        return DesignRows::powerWord(kOverdriveRecord, 10);
+    return DesignRows::powerWord(kOverdriveRecord, 9);
+}
+
+std::span<const char* const> recordNames() { return kRecordNames; }
+
+UnitLinks links() { return {gBuffs}; }
+
+} // namespace Kiv::Solvane::MetalPowers

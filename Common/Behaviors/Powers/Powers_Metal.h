@@ -1,0 +1,38 @@
+#pragma once
+// The metal family: the charge reset every charge power spends a full meter
+// with, the charge powers (Blade Matrix, Overdrive, Photon Lance) with their
+// payloads, and the powers that feed the meter's rate (Quick Study, System
+// Calibration and its charge stacks, Last Stand Protocol); linked at start-up.
+//
+// The charge meter is the hero's attribute 3 with its maximum in attribute
+// 4: the first charge power held sets the maximum to 1.0, each charge power
+// adds its rate every 0.1 s while the meter is below 1.0, and a primary
+// attack on a full meter fires every charge power's effect, each taking 1.0.
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Kiv::Solvane::MetalPowers {
+
+// The blade burst and the lance beam: power damage of the metal family.
+constexpr uint64_t kChargeBurstFlags = 0x10000001;
+// Overdrive's extra hit: it carries no attack bit, so it never answers itself.
+constexpr uint64_t kOverdriveHitFlags = 0x2040000;
+// The hits Overdrive answers: primary, strike, dash and special.
+constexpr uint64_t kOverdriveAnsweredFlags = 0xF;
+
+// Overdrive's extra damage at the level of "Buff_Metal_003_Overdrive": word
+// 11 at 3, word 10 at 2, word 9 otherwise (also without the power).
+float overdriveDamage(int32_t level);
+
+// The design records the definitions read by symbol.
+std::span<const char* const> recordNames();
+
+struct UnitLinks {
+    std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
+};
+UnitLinks links();
+
+} // namespace Kiv::Solvane::MetalPowers

@@ -1,0 +1,335 @@
+// The metal family on the enemy stage, with the shipped tuning rows and
+// descriptors: the charge meter the charge powers fill and a primary attack
+// spends, the charge effects (Blade Matrix, Overdrive, Photon Lance), the
+// charge stacks of System Calibration cleared on room entry, and the health
+// bonus of Last Stand Protocol.
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/Powers/Powers_Metal.h"
+#include "Common/Behaviors/Tools/ToolCommon.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Tests/PowerStage.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace Kiv::Solvane {
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Testing::EnemyStage;
+using namespace PowerStage;
+using Kiv::Base::hashFnv1a;
+
+// The hero's primary attack: it ends at once, so it may be played again.
+const AbilityDefinitionLink gPrimary("MetalCase_Primary", &abilityThunk<&Tools::buildEmpty>);
+
+constexpr const char* kOverdrive = "Buff_Metal_003_Overdrive";
+constexpr const char* kActive = "Buff_Metal_003_Overdrive_Active";
+constexpr const char* kLance = "Buff_Metal_020_PhotonLance";
+constexpr const char* kBlade = "Buff_Metal_001_BladeMatrix";
+constexpr const char* kCalibration = "Buff_Metal_010_SystemCalibration";
+constexpr const char* kChargeStacks = "Buff_Metal_010_SystemCalibration_ChargeStacks";
+
+const char* const kMetalBuffs[] = {
+    "Buff_Metal_001_BladeMatrix", "Buff_Metal_001_BladeMatrix_Payload", "Buff_Metal_003_Overdrive",
+    "Buff_Metal_003_Overdrive_Active", "Buff_Metal_009_QuickStudy", "Buff_Metal_010_SystemCalibration",
+    "Buff_Metal_010_SystemCalibration_ChargeStacks", "Buff_Metal_020_PhotonLance",
+    "Buff_Metal_020_PhotonLance_Payload", "Buff_Metal_020_PhotonLance_PayloadStrike",
+    "Buff_Metal_021_LastStandProtocol", "Buff_Power_Metal_ChargeReset", "Buff_Power_Metal_FirstCharge",
+    "Buff_PowerCountTracker_Robotics", "Buff_Marker_DoNotTarget",
+};
+
+StageOptions metalStage()
+{
+    StageOptions options;
+    for (const char* name : kMetalBuffs)
+        options.mBuffs.push_back(name);
+    options.mHeroAbilities = {{"MetalCase_Primary", "primary"}};
+    options.mShippedDocuments = {"build://Definitions/Powers/Metal.def", "build://Definitions/Economy/PowerStats.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+class MetalPowersTest : public StageTest {
+protected:
+    MetalPowersTest() : StageTest(metalStage()) {}
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(word("*Buff_Metal_003_Overdrive*", 12), 0.0f) << "the shipped metal rows";
+        setBase(mpHero, 1, 1000.0f);
+        setBase(mpHero, 0, 1000.0f);
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        park();
+        run(1);
+    }
+    // Every enemy far away, out of every radius.
+    void park()
+    {
+        for (size_t i = 0; i < mEnemies.size(); ++i)
+            Stage::place(mEnemies[i], {60.0f + 3.0f * float(i), 0.0f, 60.0f}, {0.0f, 0.0f, -1.0f});
+    }
+    float meter() const { return getAttributeVector(mpHero, 3).x; }
+    float meterMaximum() const { return getAttributeVector(mpHero, 4).x; }
+    void primary()
+    {
+        Stage::play(mpHero, "MetalCase_Primary", nullptr);
+        run(2);
+    }
+    // Runs until the meter is full (at most the seconds); false if it never is.
+    bool fillMeter(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += kDelta) {
+            if (meter() >= 1.0f)
+                return true;
+            run(1);
+        }
+        return meter() >= 1.0f;
+    }
+    void signal(const char* event)
+    {
+        ActionSignalBuffEvent(ActorReference(mpHero), hashFnv1a(event), 0, 0, 0, 0).execute(false);
+        run(1);
+    }
+    void take(const char* buff)
+    {
+        ActionCancelBuff(ActorReference(mpHero), hashFnv1a(buff)).execute(false);
+        run(1);
+    }
+};
+
+TEST_F(MetalPowersTest, TheFirstChargePowerInstallsTheMeterAndItsRemovalTakesItAgain)
+{
+    EXPECT_FLOAT_EQ(meterMaximum(), 0.0f) << "no meter before a charge power";
+    givePower(kOverdrive, 1);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Power_Metal_FirstCharge"), 1);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_PowerCountTracker_Robotics"), 1);
+    EXPECT_FLOAT_EQ(meterMaximum(), 1.0f);
+    givePower(kLance, 1);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Power_Metal_FirstCharge"), 1) << "only the first installs it";
+    EXPECT_EQ(stacksOn(mpHero, "Buff_PowerCountTracker_Robotics"), 2) << "one tracker stack per power";
+    take(kOverdrive);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_PowerCountTracker_Robotics"), 1);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Power_Metal_FirstCharge"), 0) << "it goes with the power that installed it";
+}
+
+TEST_F(MetalPowersTest, OneChargePowerFillsTheMeterByItsRateEveryTenthOfASecond)
+{
+    const float rate = word("*Buff_Metal_003_Overdrive*", 12);
+    givePower(kOverdrive, 1);
+    const float start = meter();
+    runFor(1.0f);
+    // Ten refills in a second (the first 0.1 s after the power came).
+    EXPECT_NEAR(meter() - start, 10.0f * rate, rate + 1e-4f);
+    ASSERT_TRUE(fillMeter(2.0f / rate));
+    const float full = meter();
+    runFor(1.0f);
+    EXPECT_FLOAT_EQ(meter(), full) << "a full meter stops filling";
+}
+
+TEST_F(MetalPowersTest, TwoChargePowersFillTheMeterWithBothRates)
+{
+    const float rate = word("*Buff_Metal_003_Overdrive*", 12) + word("*Buff_Metal_020_PhotonLance*", 12);
+    givePower(kOverdrive, 1);
+    givePower(kLance, 1);
+    const float start = meter();
+    runFor(1.0f);
+    EXPECT_NEAR(meter() - start, 10.0f * rate, rate + 1e-4f);
+}
+
+TEST_F(MetalPowersTest, APrimaryAttackSpendsOnlyAFullMeter)
+{
+    givePower(kOverdrive, 1);
+    runFor(0.5f);
+    ASSERT_LT(meter(), 1.0f);
+    const float partial = meter();
+    primary();
+    EXPECT_EQ(stacksOn(mpHero, kActive), 0) << "a partial meter fires nothing";
+    EXPECT_GE(meter(), partial);
+    ASSERT_TRUE(fillMeter(100.0f));
+    const float full = meter();
+    primary();
+    EXPECT_EQ(stacksOn(mpHero, kActive), 1);
+    EXPECT_NEAR(meter(), full - 1.0f + word("*Buff_Metal_003_Overdrive*", 12), 0.021f) << "the reset takes 1.0";
+    EXPECT_LT(meter(), 0.1f);
+}
+
+TEST_F(MetalPowersTest, OverdriveLastsItsWordAndAnswersAttackHitsByLevel)
+{
+    const float seconds = word("*Buff_Metal_003_Overdrive*", 16);
+    givePower(kOverdrive, 1);
+    ASSERT_TRUE(fillMeter(100.0f));
+    primary();
+    ASSERT_EQ(stacksOn(mpHero, kActive), 1);
+    CActor* enemy = mEnemies[0];
+    struct Case {
+        uint64_t mFlags;
+        bool mbAnswered;
+    };
+    const Case cases[] = {{0x1, true}, {0x2, true}, {0x4, true}, {0x8, true},
+                          {MetalPowers::kOverdriveHitFlags, false}, {0x10000000, false}};
+    for (const Case& c : cases) {
+        const float before = health(enemy);
+        hit(enemy, c.mFlags, 100.0f);
+        const float extra = before - health(enemy) - 100.0f;
+        EXPECT_NEAR(extra, c.mbAnswered ? MetalPowers::overdriveDamage(1) : 0.0f, 0.01f)
+            << "flags 0x" << std::hex << c.mFlags;
+    }
+    runFor(seconds + 0.1f);
+    EXPECT_EQ(stacksOn(mpHero, kActive), 0) << "over after word 16";
+}
+
+TEST_F(MetalPowersTest, TheExtraHitByLevelFallsBackToWordNine)
+{
+    const char* record = "*Buff_Metal_003_Overdrive*";
+    const struct {
+        int32_t mLevel;
+        uint32_t mWord;
+    } cases[] = {{0, 9}, {1, 9}, {2, 10}, {3, 11}, {4, 9}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(MetalPowers::overdriveDamage(c.mLevel), word(record, c.mWord)) << "level " << c.mLevel;
+}
+
+TEST_F(MetalPowersTest, OverdriveAtLevelThreeAddsWordEleven)
+{
+    givePower(kOverdrive, 3);
+    ASSERT_TRUE(fillMeter(100.0f));
+    primary();
+    const float before = health(mEnemies[0]);
+    hit(mEnemies[0], 0x1, 100.0f);
+    EXPECT_NEAR(before - health(mEnemies[0]) - 100.0f, word("*Buff_Metal_003_Overdrive*", 11), 0.01f);
+}
+
+TEST_F(MetalPowersTest, PhotonLanceStrikesOneEnemyNearTheHeroAndItsBeamHurtsAllAroundIt)
+{
+    const float search = word("*Buff_Metal_020_PhotonLance*", 4);
+    const float beam = word("*Buff_Metal_020_PhotonLance*", 5);
+    const float damage = word("*Buff_Metal_020_PhotonLance*", 9);
+    ASSERT_GT(search, beam);
+    // Two enemies close together within the search radius, a third beside
+    // them but beyond the beam, the last beyond the search radius.
+    Stage::place(mEnemies[0], {0.0f, 0.0f, search - 1.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mEnemies[1], {0.5f, 0.0f, search - 1.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mEnemies[3], {0.0f, 0.0f, search + 3.0f * beam}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    givePower(kLance, 1);
+    ASSERT_TRUE(fillMeter(100.0f));
+    std::vector<float> before;
+    for (CActor* enemy : mEnemies)
+        before.push_back(health(enemy));
+    primary();
+    run(2);
+    EXPECT_NEAR(before[0] - health(mEnemies[0]), damage, 0.01f) << "struck or beside the struck one";
+    EXPECT_NEAR(before[1] - health(mEnemies[1]), damage, 0.01f) << "struck or beside the struck one";
+    EXPECT_FLOAT_EQ(before[3] - health(mEnemies[3]), 0.0f) << "beyond the search radius";
+    EXPECT_LT(meter(), 0.1f);
+}
+
+TEST_F(MetalPowersTest, PhotonLanceWithNoEnemyNearStillSpendsTheCharge)
+{
+    givePower(kLance, 1);
+    ASSERT_TRUE(fillMeter(100.0f));
+    std::vector<float> before;
+    for (CActor* enemy : mEnemies)
+        before.push_back(health(enemy));
+    primary();
+    run(2);
+    for (size_t i = 0; i < mEnemies.size(); ++i)
+        EXPECT_FLOAT_EQ(health(mEnemies[i]), before[i]) << "enemy " << i;
+    EXPECT_LT(meter(), 0.1f) << "the reset goes with the payload";
+}
+
+TEST_F(MetalPowersTest, PhotonLancePassesOverDoNotTargetCarriers)
+{
+    const float search = word("*Buff_Metal_020_PhotonLance*", 4);
+    Stage::place(mEnemies[0], {0.0f, 0.0f, search - 1.0f}, {0.0f, 0.0f, -1.0f});
+    bestow(mEnemies[0], "Buff_Marker_DoNotTarget", 1, -1.0f);
+    givePower(kLance, 1);
+    ASSERT_TRUE(fillMeter(100.0f));
+    const float before = health(mEnemies[0]);
+    primary();
+    run(2);
+    EXPECT_FLOAT_EQ(health(mEnemies[0]), before);
+}
+
+TEST_F(MetalPowersTest, BladeMatrixHurtsEveryEnemyWithinItsRadiusByLevel)
+{
+    const float radius = word("*Buff_Metal_001_BladeMatrix*", 4);
+    Stage::place(mEnemies[0], {0.0f, 0.0f, radius - 0.5f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mEnemies[1], {radius - 0.5f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mEnemies[2], {0.0f, 0.0f, radius + 2.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    givePower(kBlade, 2);
+    ASSERT_TRUE(fillMeter(100.0f));
+    std::vector<float> before;
+    for (CActor* enemy : mEnemies)
+        before.push_back(health(enemy));
+    primary();
+    run(2);
+    const float damage = word("*Buff_Metal_001_BladeMatrix*", 10);
+    EXPECT_NEAR(before[0] - health(mEnemies[0]), damage, 0.01f);
+    EXPECT_NEAR(before[1] - health(mEnemies[1]), damage, 0.01f);
+    EXPECT_FLOAT_EQ(before[2] - health(mEnemies[2]), 0.0f) << "beyond word 4";
+}
+
+TEST_F(MetalPowersTest, SystemCalibrationCountsChargeEffectsUntilTheNextRoom)
+{
+    givePower(kCalibration, 1);
+    givePower(kOverdrive, 1);
+    for (int effect = 1; effect <= 3; ++effect) {
+        ASSERT_TRUE(fillMeter(100.0f));
+        primary();
+        EXPECT_EQ(stacksOn(mpHero, kChargeStacks), effect) << "one stack per charge effect";
+    }
+    signal("BuffEvent_OnRoomEnter");
+    EXPECT_EQ(stacksOn(mpHero, kChargeStacks), 0) << "room entry clears them";
+}
+
+TEST_F(MetalPowersTest, LastStandProtocolRaisesMaximumHealthWhileHeld)
+{
+    const float maximum = getAttributeVector(mpHero, 1).x;
+    givePower("Buff_Metal_021_LastStandProtocol", 1);
+    EXPECT_GT(getAttributeVector(mpHero, 1).x, maximum);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_PowerCountTracker_Robotics"), 1);
+    take("Buff_Metal_021_LastStandProtocol");
+    EXPECT_FLOAT_EQ(getAttributeVector(mpHero, 1).x, maximum);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// Each charge power tests the meter when it hears the attack: the first to
+// hear it spends the full meter at once, so the next finds it below 1.0.
+TEST_F(MetalPowersTest, AFullMeterPaysForOneChargeEffectAndItsResetTakesOne)
+{
+    const float search = word("*Buff_Metal_020_PhotonLance*", 4);
+    Stage::place(mEnemies[0], {0.0f, 0.0f, search - 1.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    givePower(kOverdrive, 1);
+    givePower(kLance, 1);
+    givePower(kCalibration, 1);
+    ASSERT_TRUE(fillMeter(100.0f));
+    const float full = meter();
+    const float before = health(mEnemies[0]);
+    primary();
+    run(2);
+    const bool overdrive = stacksOn(mpHero, kActive) == 1;
+    const bool lance = before - health(mEnemies[0]) > 0.0f;
+    EXPECT_NE(overdrive, lance) << "one of the two fired";
+    EXPECT_EQ(stacksOn(mpHero, kChargeStacks), 1) << "one charge effect";
+    const float rates = word("*Buff_Metal_003_Overdrive*", 12) + word("*Buff_Metal_020_PhotonLance*", 12);
+    EXPECT_NEAR(meter(), full - 1.0f, 2.0f * rates + 1e-4f) << "the reset took 1.0";
+}
+
+} // namespace
+} // namespace Kiv::Solvane
