@@ -40,7 +40,8 @@ const char* const kMetalBuffs[] = {
     "Buff_Metal_003_Overdrive_Active", "Buff_Metal_009_QuickStudy", "Buff_Metal_010_SystemCalibration",
     "Buff_Metal_010_SystemCalibration_ChargeStacks", "Buff_Metal_020_PhotonLance",
     "Buff_Metal_020_PhotonLance_Payload", "Buff_Metal_020_PhotonLance_PayloadStrike",
-    "Buff_Metal_021_LastStandProtocol", "Buff_Power_Metal_ChargeReset", "Buff_Power_Metal_FirstCharge",
+    "Buff_Metal_021_LastStandProtocol", "Buff_Metal_016_Empowerment", "Buff_Metal_016_Empowerment_ChargeStacks",
+    "Buff_Metal_019_Ascendancy", "Buff_Metal_019_Ascendancy_OstravelTriggeredStacks", "Buff_Power_Metal_ChargeReset", "Buff_Power_Metal_FirstCharge",
     "Buff_PowerCountTracker_Robotics", "Buff_Marker_DoNotTarget",
 };
 
@@ -329,6 +330,79 @@ TEST_F(MetalPowersTest, AFullMeterPaysForOneChargeEffectAndItsResetTakesOne)
     EXPECT_EQ(stacksOn(mpHero, kChargeStacks), 1) << "one charge effect";
     const float rates = word("*Buff_Metal_003_Overdrive*", 12) + word("*Buff_Metal_020_PhotonLance*", 12);
     EXPECT_NEAR(meter(), full - 1.0f, 2.0f * rates + 1e-4f) << "the reset took 1.0";
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+TEST_F(MetalPowersTest, EmpowermentRaisesAbilityDamageByTheRoomsChargeEffects)
+{
+    const float perStack = word("*Buff_Metal_016_Empowerment*", 9);
+    givePower("Buff_Metal_016_Empowerment", 1);
+    givePower(kOverdrive, 1);
+    CActor* enemy = mEnemies[0];
+    float before = health(enemy);
+    hit(enemy, 0x40000, 100.0f);
+    EXPECT_NEAR(before - health(enemy), 100.0f, 0.01f) << "no charge effect yet";
+    for (int effect = 1; effect <= 3; ++effect) {
+        ASSERT_TRUE(fillMeter(100.0f));
+        primary();
+    }
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Metal_016_Empowerment_ChargeStacks"), 3);
+    take(kActive); // the overdrive's own extra hit stays out of the sums
+    EXPECT_FLOAT_EQ(MetalPowers::empowermentFactor(1, 3), 3.0f * perStack);
+    before = health(enemy);
+    hit(enemy, 0x40000, 100.0f);
+    EXPECT_NEAR(before - health(enemy), 100.0f * (1.0f + 3.0f * perStack), 0.05f);
+    before = health(enemy);
+    hit(enemy, 0x40800, 100.0f);
+    EXPECT_NEAR(before - health(enemy), 100.0f, 0.01f) << "0x800 hits get no bonus";
+    signal("BuffEvent_OnRoomEnter");
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Metal_016_Empowerment_ChargeStacks"), 0);
+}
+
+TEST_F(MetalPowersTest, AscendancyGrowsWithEachReviveAndRaisesAbilityDamage)
+{
+    const float perStack = word("*Buff_Metal_019_Ascendancy*", 10);
+    givePower("Buff_Metal_019_Ascendancy", 2);
+    signal("BuffEvent_OstravelReviveTriggered");
+    signal("BuffEvent_OstravelReviveTriggered");
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Metal_019_Ascendancy_OstravelTriggeredStacks"), 2);
+    const float before = health(mEnemies[0]);
+    hit(mEnemies[0], 0x40000, 100.0f);
+    EXPECT_NEAR(before - health(mEnemies[0]), 100.0f * (1.0f + 2.0f * perStack), 0.05f);
+    signal("BuffEvent_OnRoomEnter");
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Metal_019_Ascendancy_OstravelTriggeredStacks"), 2) << "kept across rooms";
+}
+
+TEST_F(MetalPowersTest, AggressiveSavingsFollowsTheBalancesShareOfWordSixteen)
+{
+    const float full = word("*Buff_Metal_018_AggressiveSavings*", 16);
+    const float bonus = word("*Buff_Metal_018_AggressiveSavings*", 10);
+    ASSERT_GT(full, 0.0f);
+    const struct {
+        int32_t mBalance;
+        float mShare;
+    } cases[] = {{0, 0.0f}, {int32_t(full / 2.0f), 0.5f}, {int32_t(full), 1.0f}, {int32_t(full) * 3, 1.0f}, {-50, 0.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(MetalPowers::aggressiveSavings(2, c.mBalance), bonus * c.mShare, 1e-4f) << c.mBalance;
+    EXPECT_FLOAT_EQ(MetalPowers::aggressiveSavings(0, int32_t(full)), 0.0f) << "not held";
+    EXPECT_FLOAT_EQ(MetalPowers::aggressiveSavings(4, int32_t(full)), 0.0f);
+}
+
+TEST_F(MetalPowersTest, CompoundInterestPaysTheLevelsShareOfTheBalanceTruncated)
+{
+    const float rate = word("*Buff_Metal_017_CompoundInterest*", 17);
+    const struct {
+        int32_t mLevel;
+        int32_t mBalance;
+        int32_t mCoins;
+    } cases[] = {{1, 0, 0}, {1, 100, int32_t(rate * 100.0f)}, {1, 19, int32_t(rate * 19.0f)}, {0, 100, 0}, {4, 100, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MetalPowers::compoundInterest(c.mLevel, c.mBalance), c.mCoins) << c.mLevel << " " << c.mBalance;
 }
 
 } // namespace

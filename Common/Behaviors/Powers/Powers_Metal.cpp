@@ -6,10 +6,13 @@
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBlockLists.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
+#include "Common/Behaviors/LevelLogic/RoomChallenge.h"
 #include "Common/Behaviors/Powers/PowerShapes.h"
 #include "Common/Behaviors/Powers/PowerTools.h"
 #include "Common/Blocks/BlockParams.h"
+#include "Common/Blocks/PlayerStatBlocks.h"
 #include "Common/Helpers/BuffDefinition.h"
+#include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/PowerValues.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Statics/GameStatics.h"
@@ -21,6 +24,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -31,6 +35,7 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Kiv::Solvane::MetalPowers {
@@ -51,11 +56,20 @@ using PowerTools::selectionDamage;
 constexpr uint32_t kBladeRecord = hashFnv1a("*Buff_Metal_001_BladeMatrix*");
 constexpr uint32_t kOverdriveRecord = hashFnv1a("*Buff_Metal_003_Overdrive*");
 constexpr uint32_t kLanceRecord = hashFnv1a("*Buff_Metal_020_PhotonLance*");
+constexpr uint32_t kChallengeRecord = hashFnv1a("*Buff_Metal_006_ChallengeSeeker*");
+constexpr uint32_t kCustomerRecord = hashFnv1a("*Buff_Metal_008_RegularCustomer*");
+constexpr uint32_t kBiomechRecord = hashFnv1a("*Buff_Metal_015_BiomechanicalSpeed*");
+constexpr uint32_t kEmpowermentRecord = hashFnv1a("*Buff_Metal_016_Empowerment*");
+constexpr uint32_t kInterestRecord = hashFnv1a("*Buff_Metal_017_CompoundInterest*");
+constexpr uint32_t kSavingsRecord = hashFnv1a("*Buff_Metal_018_AggressiveSavings*");
+constexpr uint32_t kAscendancyRecord = hashFnv1a("*Buff_Metal_019_Ascendancy*");
 
 constexpr uint32_t kBlade = hashFnv1a("Buff_Metal_001_BladeMatrix");
 constexpr uint32_t kOverdrive = hashFnv1a("Buff_Metal_003_Overdrive");
 constexpr uint32_t kFirstCharge = hashFnv1a("Buff_Power_Metal_FirstCharge");
 constexpr uint32_t kCalibrationStacks = hashFnv1a("Buff_Metal_010_SystemCalibration_ChargeStacks");
+constexpr uint32_t kEmpowermentStacks = hashFnv1a("Buff_Metal_016_Empowerment_ChargeStacks");
+constexpr uint32_t kAscendancyStacks = hashFnv1a("Buff_Metal_019_Ascendancy_OstravelTriggeredStacks");
 constexpr uint32_t kChargeEffectEvent = hashFnv1a("ChargeEffectTriggered");
 constexpr uint32_t kDoNotTarget = hashFnv1a("Buff_Marker_DoNotTarget");
 constexpr const char* kTracker = "Buff_PowerCountTracker_Robotics";
@@ -400,6 +414,168 @@ void buildLanceStrike(G::CBuff* buff)
                                                         {"BB_ClearSelection", nullptr}});
 }
 
+// ---- the charge-effect and currency powers ------------------------------------
+
+// A counter of the charge effects until the next room: one stack per
+// effect, all cancelled on room entry.
+void countChargeEffectsPerRoom(G::CBuff* buff, uint32_t counter)
+{
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("ChargeEffectTriggered"))) {
+        G::ApplyBuffParams stack(counter);
+        stack.mTarget = kTargetBearer;
+        add(script, "BB_ApplyBuff", &stack);
+    }
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("BuffEvent_OnRoomEnter"))) {
+        G::CancelBuffParams cancel;
+        cancel.mBuff = counter;
+        cancel.mMode = 1;
+        cancel.mTarget = kTargetBearer;
+        add(script, "BB_CancelBuff", &cancel);
+    }
+}
+
+BuildingBlockList multiplyDamage(ValueWord (*amount)(EvalContext&))
+{
+    ModifyValueParams params;
+    params.mOperation = 2;
+    params.mValue.setCallback(amount);
+    return blocks("BB_ModifyDamageInstance", &params);
+}
+
+// The currency buff on the bearer, its amount the callback's.
+G::ApplyBuffParams currencyGain(ValueWord (*amount)(EvalContext&))
+{
+    G::ApplyBuffParams gain = applyRecord("Buff_Currency_Gained_FromMisc", 0.1f, kTargetBearer);
+    gain.mStacks = G::makeIntValue(1);
+    gain.mIntParam1.setCallback(amount);
+    return gain;
+}
+
+ValueWord challengeCoins(EvalContext& context)
+{
+    return ValueWord::ofInt(DesignRows::truncToInt(rowAt(kChallengeRecord, 17, ownLevel(context))));
+}
+
+void buildChallengeSeeker(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    for (uint32_t event : {RoguePortals::Rogue_Room_ShimmeringChallengeStarted, RoguePortals::Rogue_Room_HardChallengeStarted})
+        if (G::BuffScript* script = handler(buff, G::CustomEventTrigger::fromHash(event))) {
+            const G::ApplyBuffParams gain = currencyGain(&challengeCoins);
+            add(script, "BB_ApplyBuff", &gain);
+        }
+}
+
+ValueWord customerCoins(EvalContext& context)
+{
+    return ValueWord::ofInt(DesignRows::truncToInt(rowAt(kCustomerRecord, 17, ownLevel(context))));
+}
+
+void buildRegularCustomer(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = handler(buff, G::CustomEventTrigger("RogueEvent_OnShopEntered"));
+    if (!script)
+        return;
+    const G::ApplyBuffParams gain = currencyGain(&customerCoins);
+    BuffStatParams visit;
+    visit.mTargetKind = kTargetBearer;
+    visit.mEntry.make(29, 2, G::makeIntValue(0)).setSecondSource(G::makeIntValue(1));
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ApplyBuff", &gain}, {"BB_IncPlayerStat", &visit}});
+}
+
+ValueWord biomechRefill(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kBiomechRecord, 17, ownLevel(context)));
+}
+
+void buildBiomechanicalSpeed(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = handler(buff, G::CustomEventTrigger("ChargeEffectTriggered"));
+    if (!script)
+        return;
+    G::ModifyAbilityChargeParams charge;
+    charge.setAbility(hashFnv1a("special"));
+    G::TypedValue32 amount;
+    amount.setCallback(&biomechRefill);
+    charge.setAdd(amount);
+    charge.setGainedSlot(3);
+    add(script, "BB_ModifyAbilityCharge", &charge);
+}
+
+ValueWord empowermentBonus(EvalContext& context)
+{
+    return ValueWord::ofFloat(empowermentFactor(ownLevel(context), levelOn(context.getBearer(), kEmpowermentStacks)));
+}
+
+void buildEmpowerment(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    countChargeEffectsPerRoom(buff, kEmpowermentStacks);
+    if (G::BuffScript* script = handler(buff, PowerShapes::preDamage(0x40000, 0, 0x800, true, false)))
+        script->addBlocks(multiplyDamage(&empowermentBonus));
+}
+
+int32_t balanceOf(G::CActor* actor) { return actor ? PlayerInfo::coinBalance(actor) : 0; }
+
+ValueWord interestCoins(EvalContext& context)
+{
+    return ValueWord::ofInt(compoundInterest(ownLevel(context), balanceOf(context.getBearer())));
+}
+
+void buildCompoundInterest(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("BuffEvent_OnRoomEnter"))) {
+        const G::ApplyBuffParams gain = currencyGain(&interestCoins);
+        add(script, "BB_ApplyBuff", &gain);
+    }
+}
+
+ValueWord savingsBonus(EvalContext& context)
+{
+    return ValueWord::ofFloat(aggressiveSavings(ownLevel(context), balanceOf(context.getBearer())));
+}
+
+void buildAggressiveSavings(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    if (G::BuffScript* script = handler(buff, PowerShapes::preDamage(0, 0, 0, true, false)))
+        script->addBlocks(multiplyDamage(&savingsBonus));
+}
+
+ValueWord ascendancyBonus(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kAscendancyRecord, 9, ownLevel(context)) *
+                              float(levelOn(context.getBearer(), kAscendancyStacks)));
+}
+
+G::ModifyAbilityChargeParams refillOne(const char* ability, int32_t chargeIndex)
+{
+    G::ModifyAbilityChargeParams charge;
+    charge.setAbility(hashFnv1a(ability));
+    charge.setAdd(G::makeFloatValue(1.0f));
+    charge.setGainedSlot(chargeIndex);
+    return charge;
+}
+
+void buildAscendancy(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("BuffEvent_OstravelReviveTriggered"))) {
+        const G::ModifyAbilityChargeParams special = refillOne("special", 3);
+        const G::ModifyAbilityChargeParams tool = refillOne("tool", 5);
+        G::ApplyBuffParams stack(kAscendancyStacks);
+        stack.mTarget = kTargetBearer;
+        HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ModifyAbilityCharge", &special},
+                                                            {"BB_ModifyAbilityCharge", &tool},
+                                                            {"BB_ApplyBuff", &stack}});
+    }
+    if (G::BuffScript* script = handler(buff, PowerShapes::preDamage(0x40000, 0, 0x800, true, false)))
+        script->addBlocks(multiplyDamage(&ascendancyBonus));
+}
+
 void buildNothing(G::CBuff*) {}
 
 G::BuffDefinitionRecord gBuffs[] = {
@@ -408,9 +584,18 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Metal_001_BladeMatrix", &buffThunk<&buildBladeMatrix>, nullptr},
     {"Buff_Metal_003_Overdrive_Active", &buffThunk<&buildOverdriveActive>, nullptr},
     {"Buff_Metal_003_Overdrive", &buffThunk<&buildOverdrive>, nullptr},
+    {"Buff_Metal_006_ChallengeSeeker", &buffThunk<&buildChallengeSeeker>, nullptr},
+    {"Buff_Metal_008_RegularCustomer", &buffThunk<&buildRegularCustomer>, nullptr},
     {"Buff_Metal_009_QuickStudy", &buffThunk<&trackerOnly>, nullptr},
     {"Buff_Metal_010_SystemCalibration_ChargeStacks", &buffThunk<&buildNothing>, nullptr},
     {"Buff_Metal_010_SystemCalibration", &buffThunk<&buildSystemCalibration>, nullptr},
+    {"Buff_Metal_015_BiomechanicalSpeed", &buffThunk<&buildBiomechanicalSpeed>, nullptr},
+    {"Buff_Metal_016_Empowerment_ChargeStacks", &buffThunk<&buildNothing>, nullptr},
+    {"Buff_Metal_016_Empowerment", &buffThunk<&buildEmpowerment>, nullptr},
+    {"Buff_Metal_017_CompoundInterest", &buffThunk<&buildCompoundInterest>, nullptr},
+    {"Buff_Metal_018_AggressiveSavings", &buffThunk<&buildAggressiveSavings>, nullptr},
+    {"Buff_Metal_019_Ascendancy_OstravelTriggeredStacks", &buffThunk<&buildNothing>, nullptr},
+    {"Buff_Metal_019_Ascendancy", &buffThunk<&buildAscendancy>, nullptr},
     {"Buff_Metal_020_PhotonLance_PayloadStrike", &buffThunk<&buildLanceStrike>, nullptr},
     {"Buff_Metal_020_PhotonLance_Payload", &buffThunk<&buildLancePayload>, nullptr},
     {"Buff_Metal_020_PhotonLance", &buffThunk<&buildPhotonLance>, nullptr},
@@ -429,8 +614,15 @@ const Linker gLinker;
 constexpr const char* kRecordNames[] = {
     "*Buff_Metal_001_BladeMatrix*",
     "*Buff_Metal_003_Overdrive*",
+    "*Buff_Metal_006_ChallengeSeeker*",
+    "*Buff_Metal_008_RegularCustomer*",
     "*Buff_Metal_009_QuickStudy*",
     "*Buff_Metal_010_SystemCalibration*",
+    "*Buff_Metal_015_BiomechanicalSpeed*",
+    "*Buff_Metal_016_Empowerment*",
+    "*Buff_Metal_017_CompoundInterest*",
+    "*Buff_Metal_018_AggressiveSavings*",
+    "*Buff_Metal_019_Ascendancy*",
     "*Buff_Metal_020_PhotonLance*",
     "*Buff_Metal_021_LastStandProtocol*",
 };
@@ -444,6 +636,23 @@ float overdriveDamage(int32_t level)
     if (level == 2)
         return DesignRows::powerWord(kOverdriveRecord, 10);
     return DesignRows::powerWord(kOverdriveRecord, 9);
+}
+
+float empowermentFactor(int32_t level, int32_t chargeStacks)
+{
+    return rowAt(kEmpowermentRecord, 9, level) * float(chargeStacks);
+}
+
+int32_t compoundInterest(int32_t level, int32_t balance)
+{
+    return DesignRows::truncToInt(rowAt(kInterestRecord, 17, level) * float(balance));
+}
+
+float aggressiveSavings(int32_t level, int32_t balance)
+{
+    const float full = DesignRows::powerWord(kSavingsRecord, 16);
+    const float share = full > 0.0f ? std::clamp(float(balance) / full, 0.0f, 1.0f) : 0.0f;
+    return rowAt(kSavingsRecord, 9, level) * share;
 }
 
 std::span<const char* const> recordNames() { return kRecordNames; }

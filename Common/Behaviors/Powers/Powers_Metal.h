@@ -27,6 +27,17 @@ constexpr uint64_t kOverdriveAnsweredFlags = 0xF;
 // 11 at 3, word 10 at 2, word 9 otherwise (also without the power).
 float overdriveDamage(int32_t level);
 
+// Empowerment's damage factor: words 9 to 11 by level times the charge
+// effects of the room.
+float empowermentFactor(int32_t level, int32_t chargeStacks);
+// Compound Interest's payout on room entry: words 17 to 19 by level times
+// the balance, truncated (0 at a balance of 0).
+int32_t compoundInterest(int32_t level, int32_t balance);
+// Aggressive Savings' damage factor: words 9 to 11 by level times the
+// balance's share of word 16, held to 0..1 (0 when word 16 is at most 0,
+// and a negative balance gives no negative bonus).
+float aggressiveSavings(int32_t level, int32_t balance);
+
 // The design records the definitions read by symbol.
 std::span<const char* const> recordNames();
 
