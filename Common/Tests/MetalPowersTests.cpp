@@ -41,7 +41,10 @@ const char* const kMetalBuffs[] = {
     "Buff_Metal_010_SystemCalibration_ChargeStacks", "Buff_Metal_020_PhotonLance",
     "Buff_Metal_020_PhotonLance_Payload", "Buff_Metal_020_PhotonLance_PayloadStrike",
     "Buff_Metal_021_LastStandProtocol", "Buff_Metal_016_Empowerment", "Buff_Metal_016_Empowerment_ChargeStacks",
-    "Buff_Metal_019_Ascendancy", "Buff_Metal_019_Ascendancy_OstravelTriggeredStacks", "Buff_Power_Metal_ChargeReset", "Buff_Power_Metal_FirstCharge",
+    "Buff_Metal_019_Ascendancy", "Buff_Metal_019_Ascendancy_OstravelTriggeredStacks",
+    "Buff_Metal_005_SurvivalMatrix", "Buff_Metal_005_SurvivalMatrix_Payload", "Buff_Metal_011_ChargeAttacks",
+    "Buff_Water_DamageFX", "Buff_Effect_Primary", "Buff_Metal_014_SyntheticRush",
+    "Buff_Metal_014_SyntheticRush_Payload", "Buff_Ninja_011_Adrenaline_Payload", "Buff_Power_Metal_ChargeReset", "Buff_Power_Metal_FirstCharge",
     "Buff_PowerCountTracker_Robotics", "Buff_Marker_DoNotTarget",
 };
 
@@ -51,7 +54,8 @@ StageOptions metalStage()
     for (const char* name : kMetalBuffs)
         options.mBuffs.push_back(name);
     options.mHeroAbilities = {{"MetalCase_Primary", "primary"}};
-    options.mShippedDocuments = {"build://Definitions/Powers/Metal.def", "build://Definitions/Economy/PowerStats.def"};
+    options.mShippedDocuments = {"build://Definitions/Powers/Metal.def", "build://Definitions/Economy/PowerStats.def",
+                                 "build://Definitions/Powers/Ninja.def"};
     options.mbShippedDocumentsFirst = true;
     return options;
 }
@@ -403,6 +407,70 @@ TEST_F(MetalPowersTest, CompoundInterestPaysTheLevelsShareOfTheBalanceTruncated)
     } cases[] = {{1, 0, 0}, {1, 100, int32_t(rate * 100.0f)}, {1, 19, int32_t(rate * 19.0f)}, {0, 100, 0}, {4, 100, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(MetalPowers::compoundInterest(c.mLevel, c.mBalance), c.mCoins) << c.mLevel << " " << c.mBalance;
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+TEST_F(MetalPowersTest, SurvivalMatrixRefillsAtTheThresholdAndNotAboveIt)
+{
+    const float threshold = word("*Buff_Metal_005_SurvivalMatrix*", 12);
+    const float maximum = getAttributeVector(mpHero, 1).x;
+    const struct {
+        float mHealth;
+        bool mbLow;
+    } cases[] = {{threshold * maximum, true}, {threshold * maximum - 1.0f, true}, {threshold * maximum + 1.0f, false},
+                 {maximum, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MetalPowers::survivalHealthLow(c.mHealth, maximum), c.mbLow) << c.mHealth;
+    givePower("Buff_Metal_005_SurvivalMatrix", 1);
+    setBase(mpHero, 0, threshold * maximum + 1.0f);
+    runFor(0.6f);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Metal_005_SurvivalMatrix_Payload"), 0) << "above the threshold";
+    setBase(mpHero, 0, threshold * maximum);
+    runFor(0.6f);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Metal_005_SurvivalMatrix_Payload"), 1) << "at the threshold";
+    setBase(mpHero, 0, maximum);
+    runFor(1.6f);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Metal_005_SurvivalMatrix_Payload"), 0) << "gone once health is back";
+}
+
+TEST_F(MetalPowersTest, ChargeAttacksFillTheMeterOnPrimaryHitsOnly)
+{
+    const float gain = word("*Buff_Metal_011_ChargeAttacks*", 18);
+    givePower("Buff_Metal_011_ChargeAttacks", 2);
+    givePower(kOverdrive, 1); // installs the meter's maximum
+    struct Case {
+        uint64_t mFlags;
+        bool mbGains;
+    };
+    const Case cases[] = {{0x1, true}, {0x3, true}, {0x2, false}, {0x5, false}, {0x801, false}, {0x10000001, false}};
+    for (const Case& c : cases) {
+        take(kOverdrive); // no refill between the reads
+        givePower(kOverdrive, 1);
+        const float before = meter();
+        hit(mEnemies[0], c.mFlags, 10.0f);
+        EXPECT_NEAR(meter() - before, c.mbGains ? gain : 0.0f, 1e-4f) << "flags 0x" << std::hex << c.mFlags;
+    }
+}
+
+TEST_F(MetalPowersTest, SyntheticRushGrantsAdrenalineByLevelOnEachChargeEffect)
+{
+    const struct {
+        int32_t mLevel;
+        int32_t mStacks;
+    } cases[] = {{0, 1}, {1, intWord("*Buff_Metal_014_SyntheticRush*", 21)},
+                 {3, intWord("*Buff_Metal_014_SyntheticRush*", 23)}, {4, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MetalPowers::syntheticRushStacks(c.mLevel), c.mStacks) << c.mLevel;
+    givePower("Buff_Metal_014_SyntheticRush", 2);
+    givePower(kOverdrive, 1);
+    ASSERT_TRUE(fillMeter(100.0f));
+    primary();
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Ninja_011_Adrenaline_Payload"), intWord("*Buff_Metal_014_SyntheticRush*", 22));
 }
 
 } // namespace

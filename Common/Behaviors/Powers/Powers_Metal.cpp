@@ -23,6 +23,7 @@
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
@@ -32,6 +33,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -56,6 +58,10 @@ using PowerTools::selectionDamage;
 constexpr uint32_t kBladeRecord = hashFnv1a("*Buff_Metal_001_BladeMatrix*");
 constexpr uint32_t kOverdriveRecord = hashFnv1a("*Buff_Metal_003_Overdrive*");
 constexpr uint32_t kLanceRecord = hashFnv1a("*Buff_Metal_020_PhotonLance*");
+constexpr uint32_t kSurvivalRecord = hashFnv1a("*Buff_Metal_005_SurvivalMatrix*");
+constexpr uint32_t kChargeAttacksRecord = hashFnv1a("*Buff_Metal_011_ChargeAttacks*");
+constexpr uint32_t kSurgeRecord = hashFnv1a("*Buff_Metal_013_PowerSurge*");
+constexpr uint32_t kRushRecord = hashFnv1a("*Buff_Metal_014_SyntheticRush*");
 constexpr uint32_t kChallengeRecord = hashFnv1a("*Buff_Metal_006_ChallengeSeeker*");
 constexpr uint32_t kCustomerRecord = hashFnv1a("*Buff_Metal_008_RegularCustomer*");
 constexpr uint32_t kBiomechRecord = hashFnv1a("*Buff_Metal_015_BiomechanicalSpeed*");
@@ -68,6 +74,9 @@ constexpr uint32_t kBlade = hashFnv1a("Buff_Metal_001_BladeMatrix");
 constexpr uint32_t kOverdrive = hashFnv1a("Buff_Metal_003_Overdrive");
 constexpr uint32_t kFirstCharge = hashFnv1a("Buff_Power_Metal_FirstCharge");
 constexpr uint32_t kCalibrationStacks = hashFnv1a("Buff_Metal_010_SystemCalibration_ChargeStacks");
+constexpr uint32_t kSurvival = hashFnv1a("Buff_Metal_005_SurvivalMatrix");
+constexpr uint32_t kRush = hashFnv1a("Buff_Metal_014_SyntheticRush");
+constexpr uint32_t kAncientScroll = hashFnv1a("Buff_PermaUpgrade_Artifact_024_AncientScroll_Payload");
 constexpr uint32_t kEmpowermentStacks = hashFnv1a("Buff_Metal_016_Empowerment_ChargeStacks");
 constexpr uint32_t kAscendancyStacks = hashFnv1a("Buff_Metal_019_Ascendancy_OstravelTriggeredStacks");
 constexpr uint32_t kChargeEffectEvent = hashFnv1a("ChargeEffectTriggered");
@@ -576,6 +585,138 @@ void buildAscendancy(G::CBuff* buff)
         script->addBlocks(multiplyDamage(&ascendancyBonus));
 }
 
+// ---- Survival Matrix ----------------------------------------------------------------
+
+// The tool slots the payload refills (nineteen aliases), whichever tool the
+// hero has slotted.
+constexpr const char* kToolSlots[] = {
+    "tool",         "tool_common_1", "tool_common_2", "tool_common_3", "tool_common_4",
+    "tool_common_5", "tool_common_6", "tool_flame_1", "tool_flame_2",  "tool_ninja_1",
+    "tool_ninja_2", "tool_water_1",  "tool_water_2",  "tool_ooze_1",   "tool_ooze_2",
+    "tool_zhelk_1", "tool_zhelk_2",  "tool_metal_1",  "tool_metal_2",
+};
+
+bool healthLow(EvalContext& context)
+{
+    G::CActor* bearer = context.getBearer();
+    return bearer && survivalHealthLow(G::getAttributeVector(bearer, 0).x, G::getAttributeVector(bearer, 1).x);
+}
+
+void buildSurvivalMatrix(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    G::BuffScript* script = handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.5f), 0));
+    if (!script)
+        return;
+    const G::ApplyBuffParams payload = applyRecord("Buff_Metal_005_SurvivalMatrix_Payload", 1.0f, kTargetBearer);
+    script->addBlocks(ifBlock(FunctionCondition::create(&healthLow), blocks("BB_ApplyBuff", &payload), {}));
+}
+
+ValueWord survivalRefill(EvalContext& context)
+{
+    return ValueWord::ofFloat(PowerValues::group4ByLevel(context, kSurvivalRecord, kSurvival));
+}
+
+void buildSurvivalPayload(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("Buff_Vonnel_CooldownOnAttack_Instance_Triggered"))) {
+        G::TypedValue32 amount;
+        amount.setCallback(&survivalRefill);
+        for (const char* slot : kToolSlots) {
+            G::ModifyAbilityChargeParams charge;
+            charge.setAbility(hashFnv1a(slot));
+            charge.setRefills(amount);
+            if (slot == kToolSlots[0])
+                charge.setGainedSlot(5);
+            add(script, "BB_ModifyAbilityCharge", &charge);
+        }
+    }
+    add(handler(buff, G::OnReapplyTrigger()), "BB_ExpandDuration", nullptr);
+}
+
+// ---- the powers that add charge ----------------------------------------------------
+
+// The ancient scroll's factor on the meter's gains (1.0 without it), read
+// as the charge rate reads it.
+float scrollFactor(G::CActor* bearer)
+{
+    const G::CBuffSet* buffs = bearer ? G::findBuffSet(bearer) : nullptr;
+    const G::CBuff* scroll = buffs ? buffs->findByTag(kAncientScroll, 0) : nullptr;
+    return scroll ? float(scroll->getIntParam1()) : 1.0f;
+}
+
+template <const uint32_t* Record>
+ValueWord chargeGain(EvalContext& context)
+{
+    return ValueWord::ofFloat(rowAt(*Record, 17, ownLevel(context)) * scrollFactor(context.getBearer()));
+}
+
+// The meter's gain on the bearer, the hit actor marked with the water
+// family's hit effect.
+template <const uint32_t* Record>
+void appendChargeGain(BuildingBlockList& list)
+{
+    G::ActorOfInterestParams interest{0};
+    G::BuffModifyResourceParams gain;
+    gain.mTargets = kTargetBearer;
+    gain.mAttributeIndex = kMeter;
+    gain.mAmount.setCallback(&chargeGain<Record>);
+    G::ApplyBuffParams mark("Buff_Water_DamageFX");
+    mark.mTarget = kTargetSelection;
+    HeroBlockLists::appendNamedBlocks(list, {{"BB_SelectActorOfInterest", &interest},
+                                             {"BB_ModifyResource", &gain},
+                                             {"BB_ApplyBuff", &mark},
+                                             {"BB_ClearSelection", nullptr}});
+}
+
+void buildChargeAttacks(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kMetal,
+                                 {{PowerShapes::HeldBuffs::kEffectPrimary, true}, {kTracker}});
+    if (G::BuffScript* script = handler(buff, PowerShapes::dealtDamage(0x1, 0, 0x5000080c)))
+        appendChargeGain<&kChargeAttacksRecord>(script->mBlocks);
+}
+
+void buildPowerSurge(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kMetal,
+                                 {{PowerShapes::HeldBuffs::kEffectTool, true},
+                                  {PowerShapes::HeldBuffs::kEffectSpecial, true},
+                                  {kTracker}});
+    for (const char* slot : {"special", "tool"})
+        if (G::BuffScript* script = handler(buff, G::AbilityActivateTrigger(slot)))
+            appendChargeGain<&kSurgeRecord>(script->mBlocks);
+}
+
+// ---- Synthetic Rush -----------------------------------------------------------------
+
+ValueWord rushStacks(EvalContext& context)
+{
+    return ValueWord::ofInt(syntheticRushStacks(levelOn(context.getBearer(), kRush)));
+}
+
+void buildSyntheticRush(G::CBuff* buff)
+{
+    trackerOnly(buff);
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("ChargeEffectTriggered"))) {
+        const G::ApplyBuffParams payload = applyRecord("Buff_Metal_014_SyntheticRush_Payload", 0.2f, kTargetBearer);
+        add(script, "BB_ApplyBuff", &payload);
+    }
+}
+
+void buildRushPayload(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    G::ApplyBuffParams adrenaline("Buff_Ninja_011_Adrenaline_Payload");
+    adrenaline.mTarget = kTargetBearer;
+    adrenaline.mStacks.setCallback(&rushStacks);
+    add(script, "BB_ApplyBuff", &adrenaline);
+}
+
 void buildNothing(G::CBuff*) {}
 
 G::BuffDefinitionRecord gBuffs[] = {
@@ -584,11 +725,17 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Metal_001_BladeMatrix", &buffThunk<&buildBladeMatrix>, nullptr},
     {"Buff_Metal_003_Overdrive_Active", &buffThunk<&buildOverdriveActive>, nullptr},
     {"Buff_Metal_003_Overdrive", &buffThunk<&buildOverdrive>, nullptr},
+    {"Buff_Metal_005_SurvivalMatrix_Payload", &buffThunk<&buildSurvivalPayload>, nullptr},
+    {"Buff_Metal_005_SurvivalMatrix", &buffThunk<&buildSurvivalMatrix>, nullptr},
     {"Buff_Metal_006_ChallengeSeeker", &buffThunk<&buildChallengeSeeker>, nullptr},
     {"Buff_Metal_008_RegularCustomer", &buffThunk<&buildRegularCustomer>, nullptr},
     {"Buff_Metal_009_QuickStudy", &buffThunk<&trackerOnly>, nullptr},
     {"Buff_Metal_010_SystemCalibration_ChargeStacks", &buffThunk<&buildNothing>, nullptr},
     {"Buff_Metal_010_SystemCalibration", &buffThunk<&buildSystemCalibration>, nullptr},
+    {"Buff_Metal_011_ChargeAttacks", &buffThunk<&buildChargeAttacks>, nullptr},
+    {"Buff_Metal_013_PowerSurge", &buffThunk<&buildPowerSurge>, nullptr},
+    {"Buff_Metal_014_SyntheticRush_Payload", &buffThunk<&buildRushPayload>, nullptr},
+    {"Buff_Metal_014_SyntheticRush", &buffThunk<&buildSyntheticRush>, nullptr},
     {"Buff_Metal_015_BiomechanicalSpeed", &buffThunk<&buildBiomechanicalSpeed>, nullptr},
     {"Buff_Metal_016_Empowerment_ChargeStacks", &buffThunk<&buildNothing>, nullptr},
     {"Buff_Metal_016_Empowerment", &buffThunk<&buildEmpowerment>, nullptr},
@@ -614,10 +761,14 @@ const Linker gLinker;
 constexpr const char* kRecordNames[] = {
     "*Buff_Metal_001_BladeMatrix*",
     "*Buff_Metal_003_Overdrive*",
+    "*Buff_Metal_005_SurvivalMatrix*",
     "*Buff_Metal_006_ChallengeSeeker*",
     "*Buff_Metal_008_RegularCustomer*",
     "*Buff_Metal_009_QuickStudy*",
     "*Buff_Metal_010_SystemCalibration*",
+    "*Buff_Metal_011_ChargeAttacks*",
+    "*Buff_Metal_013_PowerSurge*",
+    "*Buff_Metal_014_SyntheticRush*",
     "*Buff_Metal_015_BiomechanicalSpeed*",
     "*Buff_Metal_016_Empowerment*",
     "*Buff_Metal_017_CompoundInterest*",
@@ -636,6 +787,18 @@ float overdriveDamage(int32_t level)
     if (level == 2)
         return DesignRows::powerWord(kOverdriveRecord, 10);
     return DesignRows::powerWord(kOverdriveRecord, 9);
+}
+
+bool survivalHealthLow(float health, float maximumHealth)
+{
+    return !(health > DesignRows::powerWord(kSurvivalRecord, 12) * maximumHealth);
+}
+
+int32_t syntheticRushStacks(int32_t level)
+{
+    if (level < 1 || level > 3)
+        return 1;
+    return DesignRows::intEntry(DesignRows::powerStats(0, kRushRecord), uint32_t(20 + level));
 }
 
 float empowermentFactor(int32_t level, int32_t chargeStacks)

@@ -27,6 +27,12 @@ constexpr uint64_t kOverdriveAnsweredFlags = 0xF;
 // 11 at 3, word 10 at 2, word 9 otherwise (also without the power).
 float overdriveDamage(int32_t level);
 
+// Survival Matrix's test: health not above word 12 of maximum health (the
+// threshold itself refills).
+bool survivalHealthLow(float health, float maximumHealth);
+// Synthetic Rush's adrenaline stacks: integer word 21 to 23 by level; any
+// other level gives 1.
+int32_t syntheticRushStacks(int32_t level);
 // Empowerment's damage factor: words 9 to 11 by level times the charge
 // effects of the room.
 float empowermentFactor(int32_t level, int32_t chargeStacks);
