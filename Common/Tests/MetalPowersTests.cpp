@@ -44,7 +44,9 @@ const char* const kMetalBuffs[] = {
     "Buff_Metal_019_Ascendancy", "Buff_Metal_019_Ascendancy_OstravelTriggeredStacks",
     "Buff_Metal_005_SurvivalMatrix", "Buff_Metal_005_SurvivalMatrix_Payload", "Buff_Metal_011_ChargeAttacks",
     "Buff_Water_DamageFX", "Buff_Effect_Primary", "Buff_Metal_014_SyntheticRush",
-    "Buff_Metal_014_SyntheticRush_Payload", "Buff_Ninja_011_Adrenaline_Payload", "Buff_Power_Metal_ChargeReset", "Buff_Power_Metal_FirstCharge",
+    "Buff_Metal_014_SyntheticRush_Payload", "Buff_Ninja_011_Adrenaline_Payload", "Buff_Metal_002_LaserStrike",
+    "Buff_Metal_002_LaserStrike_Payload_A", "Buff_Metal_002_LaserStrike_Payload_B",
+    "Buff_Metal_002_LaserStrike_Payload_C", "Buff_Metal_002_LaserStrike_Payload_Lockout", "Buff_Power_Metal_ChargeReset", "Buff_Power_Metal_FirstCharge",
     "Buff_PowerCountTracker_Robotics", "Buff_Marker_DoNotTarget",
 };
 
@@ -54,6 +56,7 @@ StageOptions metalStage()
     for (const char* name : kMetalBuffs)
         options.mBuffs.push_back(name);
     options.mHeroAbilities = {{"MetalCase_Primary", "primary"}};
+    options.mbMovable = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Metal.def", "build://Definitions/Economy/PowerStats.def",
                                  "build://Definitions/Powers/Ninja.def"};
     options.mbShippedDocumentsFirst = true;
@@ -471,6 +474,51 @@ TEST_F(MetalPowersTest, SyntheticRushGrantsAdrenalineByLevelOnEachChargeEffect)
     ASSERT_TRUE(fillMeter(100.0f));
     primary();
     EXPECT_EQ(stacksOn(mpHero, "Buff_Ninja_011_Adrenaline_Payload"), intWord("*Buff_Metal_014_SyntheticRush*", 22));
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// Two enemies in reach: laser 1 strikes the nearer, payload B on it sends
+// laser 2 to the other, payload C on that one finds no enemy left unstruck.
+TEST_F(MetalPowersTest, TheLaserChainOverTwoEnemiesEndsAtPayloadC)
+{
+    const float damage = word("*Buff_Metal_002_LaserStrike*", 9);
+    CActor* nearer = mEnemies[0];
+    CActor* farther = mEnemies[1];
+    Stage::place(nearer, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(farther, {1.5f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    givePower("Buff_Metal_002_LaserStrike", 1);
+    ASSERT_TRUE(fillMeter(100.0f));
+    FireWatch watch;
+    const float nearBefore = health(nearer);
+    const float farBefore = health(farther);
+    primary();
+    EXPECT_LT(meter(), 0.1f) << "spent with the first laser";
+    runFor(1.0f);
+    ASSERT_EQ(watch.mShots.size(), 2u) << "two lasers, payload C fires none";
+    EXPECT_EQ(watch.mShots[0].mDefinition, hashFnv1a("Buff_Metal_001_LaserStrike_Shot_Targeted"));
+    EXPECT_EQ(watch.mShots[0].mTarget, getWorldId(nearer));
+    EXPECT_EQ(watch.mShots[1].mDefinition, hashFnv1a("Buff_Metal_001_LaserStrike_Shot_Targeted_Ricochet1"));
+    EXPECT_EQ(watch.mShots[1].mTarget, getWorldId(farther));
+    EXPECT_NEAR(nearBefore - health(nearer), damage, 0.01f);
+    EXPECT_NEAR(farBefore - health(farther), damage, 0.01f);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Metal_002_LaserStrike_Payload_Lockout"), 0) << "never the heroes";
+}
+
+TEST_F(MetalPowersTest, LaserStrikeSpendsNothingWithNoEnemyInReach)
+{
+    givePower("Buff_Metal_002_LaserStrike", 1);
+    ASSERT_TRUE(fillMeter(100.0f));
+    FireWatch watch;
+    primary();
+    runFor(0.5f);
+    EXPECT_TRUE(watch.mShots.empty());
+    EXPECT_GE(meter(), 1.0f) << "the charge stays for the next attack";
 }
 
 } // namespace

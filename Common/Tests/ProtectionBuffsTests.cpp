@@ -467,6 +467,7 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::MetalPowers::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::MetalPowers::links().mShots);
          return lines;
      }},
 };

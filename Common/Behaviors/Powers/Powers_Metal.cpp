@@ -11,12 +11,16 @@
 #include "Common/Behaviors/Powers/PowerTools.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
+#include "Common/Blocks/ShotBlocks.h"
 #include "Common/Helpers/BuffDefinition.h"
 #include "Common/Helpers/PlayerStats.h"
+#include "Common/Helpers/PowerSelections.h"
 #include "Common/Helpers/PowerValues.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
@@ -24,6 +28,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
@@ -32,6 +37,10 @@
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/Shots/GuidedShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
@@ -55,6 +64,7 @@ using PowerTools::ownLevel;
 using PowerTools::selectionDamage;
 
 // The design records.
+constexpr uint32_t kLaserRecord = hashFnv1a("*Buff_Metal_002_LaserStrike*");
 constexpr uint32_t kBladeRecord = hashFnv1a("*Buff_Metal_001_BladeMatrix*");
 constexpr uint32_t kOverdriveRecord = hashFnv1a("*Buff_Metal_003_Overdrive*");
 constexpr uint32_t kLanceRecord = hashFnv1a("*Buff_Metal_020_PhotonLance*");
@@ -72,6 +82,8 @@ constexpr uint32_t kAscendancyRecord = hashFnv1a("*Buff_Metal_019_Ascendancy*");
 
 constexpr uint32_t kBlade = hashFnv1a("Buff_Metal_001_BladeMatrix");
 constexpr uint32_t kOverdrive = hashFnv1a("Buff_Metal_003_Overdrive");
+constexpr uint32_t kLaser = hashFnv1a("Buff_Metal_002_LaserStrike");
+constexpr uint32_t kLaserLockout = hashFnv1a("Buff_Metal_002_LaserStrike_Payload_Lockout");
 constexpr uint32_t kFirstCharge = hashFnv1a("Buff_Power_Metal_FirstCharge");
 constexpr uint32_t kCalibrationStacks = hashFnv1a("Buff_Metal_010_SystemCalibration_ChargeStacks");
 constexpr uint32_t kSurvival = hashFnv1a("Buff_Metal_005_SurvivalMatrix");
@@ -88,6 +100,8 @@ constexpr uint8_t kMeterMaximum = 4;
 constexpr uint8_t kHealthMaximum = 1;
 constexpr float kFull = 1.0f;
 constexpr float kRefillPeriod = 0.1f;
+// A laser's collision radius (ours: the lasers carry none of their own).
+constexpr float kLaserRadius = 0.3f;
 
 constexpr const char* kBladeSound =
     "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/Abi_Shared_Robotic_Power_BladeMatrix";
@@ -95,6 +109,15 @@ constexpr const char* kOverdriveSound =
     "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/Abi_Shared_Robotic_Power_Overdrive";
 constexpr const char* kLanceSound =
     "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/Abi_Shared_Robotic_Power_PhotonLance";
+constexpr const char* kLaserSound =
+    "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/Abi_Shared_Robotic_Power_LaserStrike";
+constexpr const char* kLaserImpactSound = "event:/Combat/VONNELS/POWERS/Combat_Powers_Fire_Impact_01";
+constexpr const char* kLaserCore = "build://Effects/Common/Robotics/LaserStrike/Core/Robotics_LaserStrike_Core.pfx";
+constexpr const char* kLaserTrail = "build://Effects/Common/Robotics/LaserStrike/Trail/Robotics_LaserStrike_Trail.pfx";
+constexpr const char* kLaserImpact =
+    "build://Effects/Common/Robotics/LaserStrike/Impact/Robotics_LaserStrike_Impact.pfx";
+constexpr const char* kLaserFizzle =
+    "build://Effects/Common/Robotics/LaserStrike/Fizzle/Robotics_LaserStrike_Fizzle.pfx";
 constexpr const char* kBladeEffect = "build://Effects/Common/Robotics/BladeMatrix/Robotics_BladeMatrix.pfx";
 constexpr const char* kOverdriveEffect = "build://Effects/Common/Robotics/Overdrive/Robotics_Overdrive.pfx";
 constexpr const char* kLanceCharacterEffect =
@@ -282,6 +305,166 @@ void buildBladePayload(G::CBuff* buff)
                                                         {"BB_SelectActorsFromFilter", &select},
                                                         {"BB_DealDamage", &damage},
                                                         {"BB_ClearSelection", nullptr}});
+}
+
+// ---- Laser Strike -------------------------------------------------------------------
+
+// The nearest enemy within word 4 of the bearer that no laser of this
+// discharge struck yet (any source's lockout) and that is not marked. The
+// enemies are the hero's, the laser's bestower: a link borne by an enemy
+// jumps to that enemy's allies, never back to the heroes.
+void laserTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
+    G::CActor* bestower = buff ? G::findBuffSourceActor(buff) : nullptr;
+    if (!bearer || !bestower) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bestower);
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kLaserRecord, 4));
+    query.addExcludedBuff(kDoNotTarget, true);
+    query.addExcludedBuff(kLaserLockout, true);
+}
+
+void bearerPoint(G::BlockContextRef context, Kiv::Math::Vector3& point)
+{
+    G::EvalContext* running = context.buff();
+    if (G::CActor* bearer = running ? running->getBearer() : nullptr)
+        point = bearer->getPosition();
+}
+
+void buildLaserStrike(G::CBuff* buff)
+{
+    // Any enemy within 8.0 of the hero, or nothing is spent.
+    G::SelectActorsParams select;
+    select.setCircleFilter(&enemiesAroundBearer, 0x20).setRadius(8.0f);
+    G::ApplyBuffParams payload = applyRecord("Buff_Metal_002_LaserStrike_Payload_A", 0.2f, kTargetBearer);
+    BuildingBlockList fire = blocks("BB_ApplyBuff", &payload);
+    const G::ApplyBuffParams reset = chargeReset();
+    add(fire, "BB_ApplyBuff", &reset);
+    BuildingBlockList discharge = blocks("BB_SelectActorsFromFilter", &select);
+    BuildingBlockList spend = ifBlock(Steps::selectionCount(0, 0), std::move(fire), {});
+    discharge.appendList(spend);
+    add(discharge, "BB_ClearSelection", nullptr);
+    buildChargePower<&kLaserRecord>(buff, std::move(discharge), false);
+}
+
+// Payload A on the hero, B and C on the enemy just struck: the next laser
+// at the nearest enemy not yet struck, from the bearer's launch point.
+template <int Link>
+void buildLaserPayload(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    const G::SoundParams zap = sound(kLaserSound);
+    G::SelectActorsParams select;
+    select.setCircleFilter(&laserTargets, 0x20);
+    select.setMaxCount(1);
+    select.mpfnSortPoint = &bearerPoint;
+    const char* shot = Link == 1   ? "Buff_Metal_001_LaserStrike_Shot_Targeted"
+                       : Link == 2 ? "Buff_Metal_001_LaserStrike_Shot_Targeted_Ricochet1"
+                                   : "Buff_Metal_001_LaserStrike_Shot_Targeted_Ricochet2";
+    G::ShootProjectileParams laser(hashFnv1a(shot), hashFnv1a(Link == 1 ? "Shot_Default" : "CenterBody"));
+    laser.aimAtSelectedActors();
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_Sound3D", &zap}, {"BB_SelectActorsFromFilter", &select}});
+    script->addBlocks(ifBlock(Steps::selectionCount(0, 0), blocks("BB_ShootProjectile", &laser), {}));
+    add(script, "BB_ClearSelection", nullptr);
+}
+
+BuildingBlockList shotIf(G::BlockCondition* condition, BuildingBlockList thenList, BuildingBlockList elseList)
+{
+    G::IfParams choice;
+    choice.mpCondition = condition;
+    choice.mThen = std::move(thenList);
+    choice.mElse = std::move(elseList);
+    BuildingBlockList list;
+    appendShotBlock(list, "SB_If", &choice);
+    return list;
+}
+
+BuildingBlockList laserDamage(uint32_t entry)
+{
+    DealDamageParams damage;
+    damage.initClearingBothChoices().setAmount(G::makeFloatValue(DesignRows::powerWord(kLaserRecord, entry)));
+    damage.setDamageFlags(kLaserFlags);
+    BuildingBlockList list;
+    appendShotBlock(list, "SB_DealDamage", &damage);
+    return list;
+}
+
+BuildingBlockList applyToTouched(const char* buff)
+{
+    G::ApplyBuffParams apply = G::ApplyBuffParams::forShot(hashFnv1a(buff));
+    apply.mDuration = G::makeFloatValue(0.2f);
+    apply.mTarget = G::kShotTargetContextActor;
+    BuildingBlockList list;
+    appendShotBlock(list, "SB_ApplyBuff", &apply);
+    return list;
+}
+
+void detonateOn(G::ShotTrigger* trigger)
+{
+    if (!trigger)
+        return;
+    ShotDetonateParams detonate;
+    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
+}
+
+// One laser: it steers at its target at word 0's speed for word 4 ÷ word 0
+// seconds; a hit deals the owner's level of damage, locks the enemy out and
+// hands it the next link while ricochets remain.
+template <bool Targeted, int Ricochets>
+void buildLaserShot(G::CShot* shot, void* presentation)
+{
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
+        visuals->mpProjectileEffect = kLaserCore;
+        visuals->mpExtraEffects[G::ShotVisuals::kTrail] = kLaserTrail;
+        visuals->mpExtraEffects[G::ShotVisuals::kImpact] = kLaserImpact;
+        visuals->mpExtraEffects[G::ShotVisuals::kExpiry] = kLaserFizzle;
+        visuals->setFlagBytes(1, 0);
+        visuals->mEffectScale = 0.5f;
+    }
+    if (!shot)
+        return;
+    const float speed = DesignRows::powerWord(kLaserRecord, 0);
+    shot->setLifetime(PowerValues::guardedQuotient(DesignRows::powerWord(kLaserRecord, 4), speed,
+                                                   "*Buff_Metal_002_LaserStrike*"));
+    shot->setRadius(kLaserRadius);
+    if (auto* motion = G::createShotMotion<G::GuidedShotMotion>(shot)) {
+        motion->setSpeed(shot, speed);
+        motion->launch(shot, 0, 0.0f, 0.0f);
+        if (!Targeted)
+            motion->flyStraightWhenTargetLost();
+    }
+    if (auto* hit = inShotArena<G::ShotTrigger_Hit>(shot)) {
+        G::ShotTrigger::bindComponent(hit, shot, 0);
+        hit->mbSameTeam = 0;
+        shot->addTrigger(hit);
+        BuildingBlockList lower = shotIf(ShotOwnerHasBuffCondition::create(kLaser, 2, 0), laserDamage(10), laserDamage(9));
+        BuildingBlockList damage =
+            shotIf(ShotOwnerHasBuffCondition::create(kLaser, 3, 0), laserDamage(11), std::move(lower));
+        hit->mBlocks.appendList(damage);
+        BuildingBlockList lockout = applyToTouched("Buff_Metal_002_LaserStrike_Payload_Lockout");
+        hit->mBlocks.appendList(lockout);
+        if (Ricochets > 0) {
+            BuildingBlockList next = applyToTouched(Ricochets == 2 ? "Buff_Metal_002_LaserStrike_Payload_B"
+                                                                   : "Buff_Metal_002_LaserStrike_Payload_C");
+            hit->mBlocks.appendList(next);
+        }
+        G::SoundParams impact;
+        impact.setFMODEventPath(kLaserImpactSound);
+        appendShotBlock(hit->mBlocks, "SB_Sound3D", &impact);
+        ShotDetonateParams detonate;
+        appendShotBlock(hit->mBlocks, "SB_Detonate", &detonate);
+    }
+    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
+    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
+    shot->setMarked(1);
 }
 
 // ---- Overdrive --------------------------------------------------------------------
@@ -723,6 +906,11 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Power_Metal_ChargeReset", &buffThunk<&buildChargeReset>, nullptr},
     {"Buff_Metal_001_BladeMatrix_Payload", &buffThunk<&buildBladePayload>, nullptr},
     {"Buff_Metal_001_BladeMatrix", &buffThunk<&buildBladeMatrix>, nullptr},
+    {"Buff_Metal_002_LaserStrike_Payload_Lockout", &buffThunk<&buildNothing>, nullptr},
+    {"Buff_Metal_002_LaserStrike_Payload_A", &buffThunk<&buildLaserPayload<1>>, nullptr},
+    {"Buff_Metal_002_LaserStrike_Payload_B", &buffThunk<&buildLaserPayload<2>>, nullptr},
+    {"Buff_Metal_002_LaserStrike_Payload_C", &buffThunk<&buildLaserPayload<3>>, nullptr},
+    {"Buff_Metal_002_LaserStrike", &buffThunk<&buildLaserStrike>, nullptr},
     {"Buff_Metal_003_Overdrive_Active", &buffThunk<&buildOverdriveActive>, nullptr},
     {"Buff_Metal_003_Overdrive", &buffThunk<&buildOverdrive>, nullptr},
     {"Buff_Metal_005_SurvivalMatrix_Payload", &buffThunk<&buildSurvivalPayload>, nullptr},
@@ -749,17 +937,26 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Metal_021_LastStandProtocol", &buffThunk<&buildLastStand>, nullptr},
 };
 
+G::ShotDefinitionRecord gShots[] = {
+    {"Buff_Metal_001_LaserStrike_Shot_Targeted", &shotThunk<&buildLaserShot<true, 2>>, nullptr},
+    {"Buff_Metal_001_LaserStrike_Shot_Untargeted", &shotThunk<&buildLaserShot<false, 2>>, nullptr},
+    {"Buff_Metal_001_LaserStrike_Shot_Targeted_Ricochet1", &shotThunk<&buildLaserShot<true, 1>>, nullptr},
+    {"Buff_Metal_001_LaserStrike_Shot_Targeted_Ricochet2", &shotThunk<&buildLaserShot<true, 0>>, nullptr},
+};
+
 struct Linker {
     Linker()
     {
         GameStatics::initialize();
         linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
+        linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
     }
 };
 const Linker gLinker;
 
 constexpr const char* kRecordNames[] = {
     "*Buff_Metal_001_BladeMatrix*",
+    "*Buff_Metal_002_LaserStrike*",
     "*Buff_Metal_003_Overdrive*",
     "*Buff_Metal_005_SurvivalMatrix*",
     "*Buff_Metal_006_ChallengeSeeker*",
@@ -820,6 +1017,6 @@ float aggressiveSavings(int32_t level, int32_t balance)
 
 std::span<const char* const> recordNames() { return kRecordNames; }
 
-UnitLinks links() { return {gBuffs}; }
+UnitLinks links() { return {gBuffs, gShots}; }
 
 } // namespace Kiv::Solvane::MetalPowers

@@ -1,8 +1,9 @@
 #pragma once
 // The metal family: the charge reset every charge power spends a full meter
-// with, the charge powers (Blade Matrix, Overdrive, Photon Lance) with their
-// payloads, and the powers that feed the meter's rate (Quick Study, System
-// Calibration and its charge stacks, Last Stand Protocol); linked at start-up.
+// with, the charge powers (Blade Matrix, Laser Strike with its chain of up
+// to three lasers, Overdrive, Photon Lance) with their payloads, and the
+// powers that feed the meter, spend its charge effects or stand alone;
+// linked at start-up.
 //
 // The charge meter is the hero's attribute 3 with its maximum in attribute
 // 4: the first charge power held sets the maximum to 1.0, each charge power
@@ -18,6 +19,8 @@ namespace Kiv::Solvane::MetalPowers {
 
 // The blade burst and the lance beam: power damage of the metal family.
 constexpr uint64_t kChargeBurstFlags = 0x10000001;
+// A laser of Laser Strike's chain.
+constexpr uint64_t kLaserFlags = 0x10000000;
 // Overdrive's extra hit: it carries no attack bit, so it never answers itself.
 constexpr uint64_t kOverdriveHitFlags = 0x2040000;
 // The hits Overdrive answers: primary, strike, dash and special.
@@ -49,6 +52,7 @@ std::span<const char* const> recordNames();
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
+    std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
 };
 UnitLinks links();
 
