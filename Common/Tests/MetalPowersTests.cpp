@@ -3,18 +3,16 @@
 // spends, the charge effects (Blade Matrix, Overdrive, Photon Lance), the
 // charge stacks of System Calibration cleared on room entry, and the health
 // bonus of Last Stand Protocol.
-#include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/Powers/Powers_Metal.h"
-#include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Tests/PowerStage.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
 #include "KivGameplay/Common/Components/CBuff.h"
-#include "KivGameplay/Common/World/Definitions.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace Kiv::Solvane {
@@ -25,8 +23,9 @@ using namespace Kiv::Testing::EnemyStage;
 using namespace PowerStage;
 using Kiv::Base::hashFnv1a;
 
-// The hero's primary attack: it ends at once, so it may be played again.
-const AbilityDefinitionLink gPrimary("MetalCase_Primary", &abilityThunk<&Tools::buildEmpty>);
+// The hero's primary attack, the metal scenario's: it ends at once, so it
+// may be played again.
+constexpr const char* kPrimary = "MetalCase_Primary";
 
 constexpr const char* kOverdrive = "Buff_Metal_003_Overdrive";
 constexpr const char* kActive = "Buff_Metal_003_Overdrive_Active";
@@ -55,7 +54,7 @@ StageOptions metalStage()
     StageOptions options;
     for (const char* name : kMetalBuffs)
         options.mBuffs.push_back(name);
-    options.mHeroAbilities = {{"MetalCase_Primary", "primary"}};
+    options.mHeroAbilities = {{kPrimary, "primary"}};
     options.mbMovable = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Metal.def", "build://Definitions/Economy/PowerStats.def",
                                  "build://Definitions/Powers/Ninja.def"};
@@ -88,7 +87,7 @@ protected:
     float meterMaximum() const { return getAttributeVector(mpHero, 4).x; }
     void primary()
     {
-        Stage::play(mpHero, "MetalCase_Primary", nullptr);
+        Stage::play(mpHero, kPrimary, nullptr);
         run(2);
     }
     // Runs until the meter is full (at most the seconds); false if it never is.
@@ -519,6 +518,30 @@ TEST_F(MetalPowersTest, LaserStrikeSpendsNothingWithNoEnemyInReach)
     runFor(0.5f);
     EXPECT_TRUE(watch.mShots.empty());
     EXPECT_GE(meter(), 1.0f) << "the charge stays for the next attack";
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+TEST_F(MetalPowersTest, WirelessChargingRefillsByLevelAndNothingOutsideOneToThree)
+{
+    const char* record = "*Buff_Metal_004_WirelessCharging*";
+    const struct {
+        int32_t mLevel;
+        float mStep;
+    } cases[] = {{0, 0.0f},
+                 {1, word(record, 17) / (5.0f * word(record, 13))},
+                 {2, word(record, 18) / (5.0f * word(record, 14))},
+                 {3, word(record, 18) / (5.0f * word(record, 15))},
+                 {4, 0.0f}};
+    for (const auto& c : cases) {
+        const float step = MetalPowers::wirelessRefillStep(c.mLevel);
+        EXPECT_FALSE(std::isnan(step)) << c.mLevel;
+        EXPECT_FLOAT_EQ(step, c.mStep) << c.mLevel;
+    }
 }
 
 } // namespace

@@ -38,6 +38,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/Shots/AttachedShotMotion.h"
 #include "KivGameplay/Common/Shots/GuidedShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
@@ -68,6 +69,7 @@ constexpr uint32_t kLaserRecord = hashFnv1a("*Buff_Metal_002_LaserStrike*");
 constexpr uint32_t kBladeRecord = hashFnv1a("*Buff_Metal_001_BladeMatrix*");
 constexpr uint32_t kOverdriveRecord = hashFnv1a("*Buff_Metal_003_Overdrive*");
 constexpr uint32_t kLanceRecord = hashFnv1a("*Buff_Metal_020_PhotonLance*");
+constexpr uint32_t kWirelessRecord = hashFnv1a("*Buff_Metal_004_WirelessCharging*");
 constexpr uint32_t kSurvivalRecord = hashFnv1a("*Buff_Metal_005_SurvivalMatrix*");
 constexpr uint32_t kChargeAttacksRecord = hashFnv1a("*Buff_Metal_011_ChargeAttacks*");
 constexpr uint32_t kSurgeRecord = hashFnv1a("*Buff_Metal_013_PowerSurge*");
@@ -87,6 +89,7 @@ constexpr uint32_t kLaserLockout = hashFnv1a("Buff_Metal_002_LaserStrike_Payload
 constexpr uint32_t kFirstCharge = hashFnv1a("Buff_Power_Metal_FirstCharge");
 constexpr uint32_t kCalibrationStacks = hashFnv1a("Buff_Metal_010_SystemCalibration_ChargeStacks");
 constexpr uint32_t kSurvival = hashFnv1a("Buff_Metal_005_SurvivalMatrix");
+constexpr uint32_t kWireless = hashFnv1a("Buff_Metal_004_WirelessCharging");
 constexpr uint32_t kRush = hashFnv1a("Buff_Metal_014_SyntheticRush");
 constexpr uint32_t kAncientScroll = hashFnv1a("Buff_PermaUpgrade_Artifact_024_AncientScroll_Payload");
 constexpr uint32_t kEmpowermentStacks = hashFnv1a("Buff_Metal_016_Empowerment_ChargeStacks");
@@ -118,6 +121,10 @@ constexpr const char* kLaserImpact =
     "build://Effects/Common/Robotics/LaserStrike/Impact/Robotics_LaserStrike_Impact.pfx";
 constexpr const char* kLaserFizzle =
     "build://Effects/Common/Robotics/LaserStrike/Fizzle/Robotics_LaserStrike_Fizzle.pfx";
+constexpr const char* kWirelessTrail =
+    "build://Effects/Common/Robotics/WirelessCharging/Trail/Robotics_WirelessCharging_Trail.pfx";
+constexpr const char* kWirelessImpact =
+    "build://Effects/Common/Robotics/WirelessCharging/Impact/Robotics_WirelessCharging_Impact.pfx";
 constexpr const char* kBladeEffect = "build://Effects/Common/Robotics/BladeMatrix/Robotics_BladeMatrix.pfx";
 constexpr const char* kOverdriveEffect = "build://Effects/Common/Robotics/Overdrive/Robotics_Overdrive.pfx";
 constexpr const char* kLanceCharacterEffect =
@@ -768,6 +775,86 @@ void buildAscendancy(G::CBuff* buff)
         script->addBlocks(multiplyDamage(&ascendancyBonus));
 }
 
+// ---- Wireless Charging ------------------------------------------------------------
+
+void buildWirelessCharging(G::CBuff* buff)
+{
+    prologue(buff);
+    PowerShapes::appendWhileHeld(buff, PowerShapes::ElementTag::kMetal,
+                                 {{PowerShapes::HeldBuffs::kEffectDash, true}, {kTracker}});
+    G::BuffScript* script = handler(buff, G::CustomEventTrigger("OnDashStart"));
+    if (!script)
+        return;
+    G::ShootProjectileParams shot(hashFnv1a("Shot_Metal_WirelessCharging"), hashFnv1a("Shot_Default"));
+    shot.mAimMode = G::ShootProjectileParams::kAimAlongFacing;
+    add(script, "BB_ShootProjectile", &shot);
+}
+
+BuildingBlockList regenForOwner(uint32_t entry)
+{
+    G::ApplyBuffParams regen = G::ApplyBuffParams::forShot(hashFnv1a("Buff_Metal_004_WirelessCharging_ToolRegen"));
+    regen.mDuration = G::makeFloatValue(DesignRows::powerWord(kWirelessRecord, entry));
+    regen.mTarget = G::kShotTargetOwner;
+    BuildingBlockList list;
+    appendShotBlock(list, "SB_ApplyBuff", &regen);
+    return list;
+}
+
+// The dash shot rides on its owner through the dash; the first enemy it
+// touches hands the owner the special's refill for word 13 to 15 by level.
+void buildWirelessShot(G::CShot* shot, void* presentation)
+{
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
+        visuals->mpExtraEffects[G::ShotVisuals::kTrail] = kWirelessTrail;
+        visuals->mTint.r = 50;
+        visuals->mTint.g = 200;
+        visuals->mTint.b = 0;
+    }
+    if (!shot)
+        return;
+    if (G::CActor* owner = shot->getOwner())
+        if (auto* motion = G::createShotMotion<G::AttachedShotMotion>(shot))
+            motion->attach(shot, owner, "CenterBody");
+    shot->setRadius(DesignRows::powerWord(kWirelessRecord, 4));
+    shot->setLifetime(0.3f);
+    if (auto* hit = inShotArena<G::ShotTrigger_Hit>(shot)) {
+        G::ShotTrigger::bindComponent(hit, shot, 0);
+        hit->mbSameTeam = 0;
+        shot->addTrigger(hit);
+        BuildingBlockList lower = shotIf(ShotOwnerHasBuffCondition::create(kWireless, 2, 0), regenForOwner(14),
+                                         regenForOwner(13));
+        BuildingBlockList regen =
+            shotIf(ShotOwnerHasBuffCondition::create(kWireless, 3, 0), regenForOwner(15), std::move(lower));
+        hit->mBlocks.appendList(regen);
+    }
+    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    shot->setMarked(1);
+}
+
+ValueWord wirelessRefill(EvalContext& context)
+{
+    return ValueWord::ofFloat(wirelessRefillStep(levelOn(context.getBearer(), kWireless)));
+}
+
+void buildWirelessRegen(G::CBuff* buff)
+{
+    G::ModifyAbilityChargeParams charge;
+    charge.setAbility(hashFnv1a("special"));
+    G::TypedValue32 amount;
+    amount.setCallback(&wirelessRefill);
+    charge.setAdd(amount);
+    charge.setGainedSlot(3);
+    if (G::BuffScript* script = handler(buff, G::OnApplyTrigger())) {
+        G::PfxParams impact;
+        impact.setPath(kWirelessImpact).setJointHash("CenterBody").setFollow(true).setParentToActor(true);
+        add(script, "BB_ModifyAbilityCharge", &charge);
+        add(script, "BB_PlayPfx", &impact);
+    }
+    if (G::BuffScript* script = handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.2f), 0)))
+        add(script, "BB_ModifyAbilityCharge", &charge);
+    add(handler(buff, G::OnReapplyTrigger()), "BB_ExpandDuration", nullptr);
+}
+
 // ---- Survival Matrix ----------------------------------------------------------------
 
 // The tool slots the payload refills (nineteen aliases), whichever tool the
@@ -913,6 +1000,8 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Metal_002_LaserStrike", &buffThunk<&buildLaserStrike>, nullptr},
     {"Buff_Metal_003_Overdrive_Active", &buffThunk<&buildOverdriveActive>, nullptr},
     {"Buff_Metal_003_Overdrive", &buffThunk<&buildOverdrive>, nullptr},
+    {"Buff_Metal_004_WirelessCharging_ToolRegen", &buffThunk<&buildWirelessRegen>, nullptr},
+    {"Buff_Metal_004_WirelessCharging", &buffThunk<&buildWirelessCharging>, nullptr},
     {"Buff_Metal_005_SurvivalMatrix_Payload", &buffThunk<&buildSurvivalPayload>, nullptr},
     {"Buff_Metal_005_SurvivalMatrix", &buffThunk<&buildSurvivalMatrix>, nullptr},
     {"Buff_Metal_006_ChallengeSeeker", &buffThunk<&buildChallengeSeeker>, nullptr},
@@ -942,6 +1031,7 @@ G::ShotDefinitionRecord gShots[] = {
     {"Buff_Metal_001_LaserStrike_Shot_Untargeted", &shotThunk<&buildLaserShot<false, 2>>, nullptr},
     {"Buff_Metal_001_LaserStrike_Shot_Targeted_Ricochet1", &shotThunk<&buildLaserShot<true, 1>>, nullptr},
     {"Buff_Metal_001_LaserStrike_Shot_Targeted_Ricochet2", &shotThunk<&buildLaserShot<true, 0>>, nullptr},
+    {"Shot_Metal_WirelessCharging", &shotThunk<&buildWirelessShot>, nullptr},
 };
 
 struct Linker {
@@ -958,6 +1048,7 @@ constexpr const char* kRecordNames[] = {
     "*Buff_Metal_001_BladeMatrix*",
     "*Buff_Metal_002_LaserStrike*",
     "*Buff_Metal_003_Overdrive*",
+    "*Buff_Metal_004_WirelessCharging*",
     "*Buff_Metal_005_SurvivalMatrix*",
     "*Buff_Metal_006_ChallengeSeeker*",
     "*Buff_Metal_008_RegularCustomer*",
@@ -984,6 +1075,15 @@ float overdriveDamage(int32_t level)
     if (level == 2)
         return DesignRows::powerWord(kOverdriveRecord, 10);
     return DesignRows::powerWord(kOverdriveRecord, 9);
+}
+
+float wirelessRefillStep(int32_t level)
+{
+    if (level < 1 || level > 3)
+        return 0.0f;
+    const float numerator = DesignRows::powerWord(kWirelessRecord, level == 1 ? 17 : 18);
+    const float divisor = 5.0f * DesignRows::powerWord(kWirelessRecord, uint32_t(12 + level));
+    return PowerValues::guardedQuotient(numerator, divisor, "*Buff_Metal_004_WirelessCharging*");
 }
 
 bool survivalHealthLow(float health, float maximumHealth)

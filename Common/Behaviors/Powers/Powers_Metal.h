@@ -30,6 +30,11 @@ constexpr uint64_t kOverdriveAnsweredFlags = 0xF;
 // 11 at 3, word 10 at 2, word 9 otherwise (also without the power).
 float overdriveDamage(int32_t level);
 
+// Wireless Charging's special refill per step: word 17 ÷ (5 × word 13) at
+// level 1, word 18 ÷ (5 × word 14 or 15) at levels 2 and 3; 0 for any other
+// level (the power removed while its refill runs) and, with one Error line,
+// for a divisor word of at most 0.
+float wirelessRefillStep(int32_t level);
 // Survival Matrix's test: health not above word 12 of maximum health (the
 // threshold itself refills).
 bool survivalHealthLow(float health, float maximumHealth);
