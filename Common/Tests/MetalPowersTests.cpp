@@ -46,7 +46,9 @@ const char* const kMetalBuffs[] = {
     "Buff_Metal_014_SyntheticRush_Payload", "Buff_Ninja_011_Adrenaline_Payload", "Buff_Metal_002_LaserStrike",
     "Buff_Metal_002_LaserStrike_Payload_A", "Buff_Metal_002_LaserStrike_Payload_B",
     "Buff_Metal_002_LaserStrike_Payload_C", "Buff_Metal_002_LaserStrike_Payload_Lockout", "Buff_Power_Metal_ChargeReset", "Buff_Power_Metal_FirstCharge",
-    "Buff_PowerCountTracker_Robotics", "Buff_Marker_DoNotTarget",
+    "Buff_PowerCountTracker_Robotics", "Buff_Marker_DoNotTarget", "Buff_Drone_Target",
+    "Buff_Metal_002_ZhelkDrone_Payload_Lockout", "Buff_Ability_Metal_002_ZhelkDrone_Payload_A",
+    "Buff_Ability_Metal_002_ZhelkDrone_Payload_B", "Buff_Ability_Metal_002_ZhelkDrone_Payload_C",
 };
 
 StageOptions metalStage()
@@ -542,6 +544,92 @@ TEST_F(MetalPowersTest, WirelessChargingRefillsByLevelAndNothingOutsideOneToThre
         EXPECT_FALSE(std::isnan(step)) << c.mLevel;
         EXPECT_FLOAT_EQ(step, c.mStep) << c.mLevel;
     }
+}
+
+TEST_F(MetalPowersTest, ADronesFirePeriodFollowsTheFireRateStacks)
+{
+    for (const bool zhelk : {false, true}) {
+        const char* record = zhelk ? "*Ability_Metal_002_ZhelkDrone*" : "*Ability_Metal_001_AttackDrone*";
+        const float numerator = word(record, 12);
+        ASSERT_GT(numerator, 0.0f) << record;
+        const struct {
+            int32_t mStacks;
+            float mDivisor;
+        } cases[] = {{0, 1.0f}, {1, word(record, 1)}, {2, word(record, 2)}, {3, word(record, 3)}, {4, 1.0f}};
+        for (const auto& c : cases)
+            EXPECT_FLOAT_EQ(MetalPowers::droneFirePeriod(zhelk, c.mStacks), numerator / c.mDivisor - 0.002f)
+                << record << " " << c.mStacks;
+    }
+    // The shipped rows: word 12 = 6 at two stacks fires at 0, 2.998 and 5.996 s.
+    EXPECT_FLOAT_EQ(word("*Ability_Metal_001_AttackDrone*", 12), 6.0f);
+    EXPECT_FLOAT_EQ(MetalPowers::droneFirePeriod(false, 2), 2.998f);
+}
+
+// The drone's first target carries payload A and the lockout, as a volley
+// leaves it; the chain jumps to the nearest enemy not locked out.
+class ZhelkDroneChainTest : public MetalPowersTest {
+protected:
+    void reach(CActor* first)
+    {
+        bestow(first, "Buff_Metal_002_ZhelkDrone_Payload_Lockout", 1, 0.2f);
+        bestow(first, "Buff_Ability_Metal_002_ZhelkDrone_Payload_A", 1, 0.1f);
+    }
+};
+
+TEST_F(ZhelkDroneChainTest, WithOneEnemyInRangeTheChainStopsAfterOneHit)
+{
+    Stage::place(mEnemies[0], {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    FireWatch watch;
+    reach(mEnemies[0]);
+    runFor(0.5f);
+    EXPECT_TRUE(watch.mShots.empty()) << "no second enemy within word 4";
+}
+
+TEST_F(ZhelkDroneChainTest, TheChainReachesTwoMoreEnemiesNearestFirstAndNeverBouncesBack)
+{
+    const float step = 0.6f * word("*Ability_Metal_002_ZhelkDrone*", 4);
+    // A row from the first target: the next two are within reach of each
+    // other, the fourth within reach of the third.
+    for (size_t i = 0; i < mEnemies.size(); ++i)
+        Stage::place(mEnemies[i], {0.0f, 0.0f, 3.0f + step * float(i)}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    std::vector<float> before;
+    for (CActor* enemy : mEnemies)
+        before.push_back(health(enemy));
+    FireWatch watch;
+    reach(mEnemies[0]);
+    runFor(0.5f);
+    // The payloads apply at once, so the inner jump's bolt leaves first.
+    ASSERT_EQ(watch.mShots.size(), 2u) << "payloads A and B jump, C ends the chain";
+    std::set<uint64_t> targets;
+    for (const auto& shot : watch.mShots) {
+        EXPECT_EQ(shot.mDefinition, hashFnv1a("ZhelkDrone_Shot"));
+        EXPECT_EQ(shot.mOwner, getWorldId(mpHero)) << "the hero owns every bolt";
+        targets.insert(shot.mTarget);
+    }
+    EXPECT_EQ(targets, (std::set<uint64_t>{getWorldId(mEnemies[1]), getWorldId(mEnemies[2])}))
+        << "the first target locked out, the fourth past the chain's end";
+    EXPECT_EQ(stacksOn(mpHero, "Buff_Metal_002_ZhelkDrone_Payload_Lockout"), 0) << "never the heroes";
+    for (size_t i = 0; i < mEnemies.size(); ++i)
+        EXPECT_FLOAT_EQ(health(mEnemies[i]), before[i]) << "without the drone's marker the bolts deal 0, " << i;
+}
+
+TEST_F(ZhelkDroneChainTest, TheChainPassesOverDoNotTargetCarriers)
+{
+    const float step = 0.6f * word("*Ability_Metal_002_ZhelkDrone*", 4);
+    Stage::place(mEnemies[0], {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mEnemies[1], {0.0f, 0.0f, 3.0f + 0.5f * step}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mEnemies[2], {0.0f, 0.0f, 3.0f + step}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    bestow(mEnemies[1], "Buff_Marker_DoNotTarget", 1, -1.0f);
+    FireWatch watch;
+    reach(mEnemies[0]);
+    runFor(0.5f);
+    ASSERT_FALSE(watch.mShots.empty());
+    EXPECT_EQ(watch.mShots[0].mTarget, getWorldId(mEnemies[2])) << "the nearer marked enemy is passed over";
+    for (const auto& shot : watch.mShots)
+        EXPECT_NE(shot.mTarget, getWorldId(mEnemies[1]));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
 #include "Common/Blocks/ShotBlocks.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/BuffDefinition.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/PowerSelections.h"
@@ -20,6 +21,7 @@
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
@@ -82,6 +84,9 @@ constexpr uint32_t kInterestRecord = hashFnv1a("*Buff_Metal_017_CompoundInterest
 constexpr uint32_t kSavingsRecord = hashFnv1a("*Buff_Metal_018_AggressiveSavings*");
 constexpr uint32_t kAscendancyRecord = hashFnv1a("*Buff_Metal_019_Ascendancy*");
 
+constexpr uint32_t kAttackDroneRecord = hashFnv1a("*Ability_Metal_001_AttackDrone*");
+constexpr uint32_t kZhelkDroneRecord = hashFnv1a("*Ability_Metal_002_ZhelkDrone*");
+
 constexpr uint32_t kBlade = hashFnv1a("Buff_Metal_001_BladeMatrix");
 constexpr uint32_t kOverdrive = hashFnv1a("Buff_Metal_003_Overdrive");
 constexpr uint32_t kLaser = hashFnv1a("Buff_Metal_002_LaserStrike");
@@ -94,6 +99,8 @@ constexpr uint32_t kRush = hashFnv1a("Buff_Metal_014_SyntheticRush");
 constexpr uint32_t kAncientScroll = hashFnv1a("Buff_PermaUpgrade_Artifact_024_AncientScroll_Payload");
 constexpr uint32_t kEmpowermentStacks = hashFnv1a("Buff_Metal_016_Empowerment_ChargeStacks");
 constexpr uint32_t kAscendancyStacks = hashFnv1a("Buff_Metal_019_Ascendancy_OstravelTriggeredStacks");
+constexpr uint32_t kZhelkDroneLockout = hashFnv1a("Buff_Metal_002_ZhelkDrone_Payload_Lockout");
+constexpr uint32_t kZhelkDroneMarker = hashFnv1a("BuffMarker_Ability_Metal_002_ZhelkDrone");
 constexpr uint32_t kChargeEffectEvent = hashFnv1a("ChargeEffectTriggered");
 constexpr uint32_t kDoNotTarget = hashFnv1a("Buff_Marker_DoNotTarget");
 constexpr const char* kTracker = "Buff_PowerCountTracker_Robotics";
@@ -125,6 +132,9 @@ constexpr const char* kWirelessTrail =
     "build://Effects/Common/Robotics/WirelessCharging/Trail/Robotics_WirelessCharging_Trail.pfx";
 constexpr const char* kWirelessImpact =
     "build://Effects/Common/Robotics/WirelessCharging/Impact/Robotics_WirelessCharging_Impact.pfx";
+constexpr const char* kZhelkDroneCore = "build://Effects/Common/Energy/Energy_Attack/Energy_Attack.pfx";
+constexpr const char* kZhelkDroneImpactSound = "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/"
+                                               "Ability_ZhelkDrone_AttackDrone/Tool_ZhelkDrone_Impact";
 constexpr const char* kBladeEffect = "build://Effects/Common/Robotics/BladeMatrix/Robotics_BladeMatrix.pfx";
 constexpr const char* kOverdriveEffect = "build://Effects/Common/Robotics/Overdrive/Robotics_Overdrive.pfx";
 constexpr const char* kLanceCharacterEffect =
@@ -469,6 +479,107 @@ void buildLaserShot(G::CShot* shot, void* presentation)
         appendShotBlock(hit->mBlocks, "SB_Detonate", &detonate);
     }
     detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
+    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
+    shot->setMarked(1);
+}
+
+// ---- the Zhelk drone's chain -----------------------------------------------------
+
+// The next link: the nearest enemy of the hero (the chain's bestower)
+// within word 4 of the enemy just reached, never that enemy, neither locked
+// out by this hero's chain nor marked "do not target".
+void droneChainTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
+    G::CActor* bestower = buff ? G::findBuffSourceActor(buff) : nullptr;
+    if (!bearer || !bestower) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bestower);
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kZhelkDroneRecord, 4));
+    query.addExcludedBuff(kDoNotTarget, true);
+    query.addExcludedBuff(kZhelkDroneLockout, buff->getInstigatorId(), true);
+}
+
+// Payload A and B jump to one more enemy: its lockout, the next payload and
+// a bolt from the enemy just reached; C ends the chain.
+template <int Link>
+void buildDroneChainPayload(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script || Link == 3)
+        return;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&droneChainTargets, 0x20);
+    select.setMaxCount(1);
+    select.mpfnSortPoint = &bearerPoint;
+    add(script, "BB_SelectActorsFromFilter", &select);
+    const G::ApplyBuffParams lockout =
+        applyRecord("Buff_Metal_002_ZhelkDrone_Payload_Lockout", 0.2f, kTargetSelection);
+    const G::ApplyBuffParams next = applyRecord(
+        Link == 1 ? "Buff_Ability_Metal_002_ZhelkDrone_Payload_B" : "Buff_Ability_Metal_002_ZhelkDrone_Payload_C",
+        0.1f, kTargetSelection);
+    G::ShootProjectileParams bolt(hashFnv1a("ZhelkDrone_Shot"), hashFnv1a("CenterBody"));
+    bolt.aimAtSelectedActors();
+    BuildingBlockList jump = blocks("BB_ApplyBuff", &lockout);
+    add(jump, "BB_ApplyBuff", &next);
+    add(jump, "BB_ShootProjectile", &bolt);
+    add(jump, "BB_ClearSelection", nullptr);
+    script->addBlocks(ifBlock(Steps::selectionCount(0, 0), std::move(jump), {}));
+}
+
+// The drone's shot: the owner's marker level of damage (words 9 to 11, 0
+// without the marker), ended by its first actor, its flight's end, the
+// world or its lifetime.
+BuildingBlockList droneShotDamage(uint32_t record, uint32_t entry, uint64_t flags, const char* impactSound)
+{
+    DealDamageParams damage;
+    damage.initClearingBothChoices().setAmount(
+        G::makeFloatValue(entry == 0 ? 0.0f : DesignRows::powerWord(record, entry)));
+    damage.setDamageFlags(flags);
+    BuildingBlockList list;
+    ShotList::appendSoundDamageDetonate(list, sound(impactSound), damage, ShotDetonateParams());
+    return list;
+}
+
+void buildZhelkDroneShot(G::CShot* shot, void* presentation)
+{
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
+        visuals->mpProjectileEffect = kZhelkDroneCore;
+        visuals->mTint = G::ShotColour::fromPacked(0xff000000u | kElectricRgb);
+        visuals->setFlagBytes(0, 0);
+        visuals->mEffectScale = 1.0f;
+    }
+    if (!shot)
+        return;
+    addShotTrigger<G::ShotTrigger_Start>(shot);
+    shot->setLifetime(0.3f);
+    shot->setRadius(0.15f);
+    if (auto* motion = G::createShotMotion<G::GuidedShotMotion>(shot))
+        motion->setFlightTime(shot, 0, 0.1f);
+    if (auto* hit = inShotArena<G::ShotTrigger_Hit>(shot)) {
+        G::ShotTrigger::bindComponent(hit, shot, 0);
+        hit->mbSameTeam = 0;
+        shot->addTrigger(hit);
+        constexpr uint32_t record = kZhelkDroneRecord;
+        BuildingBlockList one = droneShotDamage(record, 9, kZhelkDroneShotFlags, kZhelkDroneImpactSound);
+        BuildingBlockList none = droneShotDamage(record, 0, kZhelkDroneShotFlags, kZhelkDroneImpactSound);
+        BuildingBlockList two = droneShotDamage(record, 10, kZhelkDroneShotFlags, kZhelkDroneImpactSound);
+        BuildingBlockList three = droneShotDamage(record, 11, kZhelkDroneShotFlags, kZhelkDroneImpactSound);
+        BuildingBlockList belowTwo =
+            shotIf(ShotOwnerHasBuffCondition::create(kZhelkDroneMarker, 1, 0), std::move(one), std::move(none));
+        BuildingBlockList belowThree =
+            shotIf(ShotOwnerHasBuffCondition::create(kZhelkDroneMarker, 2, 0), std::move(two), std::move(belowTwo));
+        BuildingBlockList damage =
+            shotIf(ShotOwnerHasBuffCondition::create(kZhelkDroneMarker, 3, 0), std::move(three), std::move(belowThree));
+        hit->mBlocks.appendList(damage);
+    }
+    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
+    detonateOn(addShotTrigger<G::ShotTrigger_MotionFinished>(shot));
     detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
     detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
     shot->setMarked(1);
@@ -990,6 +1101,11 @@ void buildRushPayload(G::CBuff* buff)
 void buildNothing(G::CBuff*) {}
 
 G::BuffDefinitionRecord gBuffs[] = {
+    {"Buff_Drone_Target", &buffThunk<&buildNothing>, nullptr},
+    {"Buff_Metal_002_ZhelkDrone_Payload_Lockout", &buffThunk<&buildNothing>, nullptr},
+    {"Buff_Ability_Metal_002_ZhelkDrone_Payload_A", &buffThunk<&buildDroneChainPayload<1>>, nullptr},
+    {"Buff_Ability_Metal_002_ZhelkDrone_Payload_B", &buffThunk<&buildDroneChainPayload<2>>, nullptr},
+    {"Buff_Ability_Metal_002_ZhelkDrone_Payload_C", &buffThunk<&buildDroneChainPayload<3>>, nullptr},
     {"Buff_Power_Metal_ChargeReset", &buffThunk<&buildChargeReset>, nullptr},
     {"Buff_Metal_001_BladeMatrix_Payload", &buffThunk<&buildBladePayload>, nullptr},
     {"Buff_Metal_001_BladeMatrix", &buffThunk<&buildBladeMatrix>, nullptr},
@@ -1027,6 +1143,7 @@ G::BuffDefinitionRecord gBuffs[] = {
 };
 
 G::ShotDefinitionRecord gShots[] = {
+    {"ZhelkDrone_Shot", &shotThunk<&buildZhelkDroneShot>, nullptr},
     {"Buff_Metal_001_LaserStrike_Shot_Targeted", &shotThunk<&buildLaserShot<true, 2>>, nullptr},
     {"Buff_Metal_001_LaserStrike_Shot_Untargeted", &shotThunk<&buildLaserShot<false, 2>>, nullptr},
     {"Buff_Metal_001_LaserStrike_Shot_Targeted_Ricochet1", &shotThunk<&buildLaserShot<true, 1>>, nullptr},
@@ -1064,6 +1181,8 @@ constexpr const char* kRecordNames[] = {
     "*Buff_Metal_019_Ascendancy*",
     "*Buff_Metal_020_PhotonLance*",
     "*Buff_Metal_021_LastStandProtocol*",
+    "*Ability_Metal_001_AttackDrone*",
+    "*Ability_Metal_002_ZhelkDrone*",
 };
 
 } // namespace
@@ -1113,6 +1232,20 @@ float aggressiveSavings(int32_t level, int32_t balance)
     const float full = DesignRows::powerWord(kSavingsRecord, 16);
     const float share = full > 0.0f ? std::clamp(float(balance) / full, 0.0f, 1.0f) : 0.0f;
     return rowAt(kSavingsRecord, 9, level) * share;
+}
+
+float droneFirePeriod(bool zhelk, int32_t fireRateStacks)
+{
+    const uint32_t record = zhelk ? kZhelkDroneRecord : kAttackDroneRecord;
+    float divisor = 1.0f;
+    if (fireRateStacks >= 1 && fireRateStacks <= 3) {
+        divisor = DesignRows::powerWord(record, uint32_t(fireRateStacks));
+        if (!(divisor > 0.0f)) {
+            KIV_LOG(Kiv::Base::kLogError, "Metal drones: fire-rate divisor %g counts as 1", double(divisor));
+            divisor = 1.0f;
+        }
+    }
+    return DesignRows::powerWord(record, 12) / divisor - 0.002f;
 }
 
 std::span<const char* const> recordNames() { return kRecordNames; }

@@ -52,6 +52,14 @@ int32_t compoundInterest(int32_t level, int32_t balance);
 // and a negative balance gives no negative bonus).
 float aggressiveSavings(int32_t level, int32_t balance);
 
+// The Zhelk drone's bolt: a chain hit, electric and metal.
+constexpr uint64_t kZhelkDroneShotFlags = 0x2004008;
+
+// A drone's active fire period: word 12 ÷ the divisor − 0.002 s, the
+// divisor word 1 to 3 by the fire-rate buff's stacks and 1.0 for any other
+// count; a divisor word of at most 0 counts as 1.0 with one Error line.
+float droneFirePeriod(bool zhelk, int32_t fireRateStacks);
+
 // The design records the definitions read by symbol.
 std::span<const char* const> recordNames();
 
