@@ -49,6 +49,7 @@ const char* const kMetalBuffs[] = {
     "Buff_PowerCountTracker_Robotics", "Buff_Marker_DoNotTarget", "Buff_Drone_Target",
     "Buff_Metal_002_ZhelkDrone_Payload_Lockout", "Buff_Ability_Metal_002_ZhelkDrone_Payload_A",
     "Buff_Ability_Metal_002_ZhelkDrone_Payload_B", "Buff_Ability_Metal_002_ZhelkDrone_Payload_C",
+    "Buff_Drone_Attack_Passive", "Buff_Drone_Zhelk_Passive",
 };
 
 StageOptions metalStage()
@@ -630,6 +631,40 @@ TEST_F(ZhelkDroneChainTest, TheChainPassesOverDoNotTargetCarriers)
     EXPECT_EQ(watch.mShots[0].mTarget, getWorldId(mEnemies[2])) << "the nearer marked enemy is passed over";
     for (const auto& shot : watch.mShots)
         EXPECT_NE(shot.mTarget, getWorldId(mEnemies[1]));
+}
+
+// The volley's bearer here is the hero itself, standing in for its drone:
+// it fires one shell at each enemy the hero marked and takes the marks.
+TEST_F(MetalPowersTest, APassiveVolleyFiresOnceAtEveryMarkedEnemyAndTakesTheMarks)
+{
+    const struct {
+        const char* mVolley;
+        const char* mShot;
+        size_t mShots; // the Zhelk bolts' chain adds none: its enemies stand apart
+    } cases[] = {{"Buff_Drone_Attack_Passive", "AttackDrone_Shot", 2}, {"Buff_Drone_Zhelk_Passive", "ZhelkDrone_Shot", 2}};
+    for (const auto& c : cases) {
+        park();
+        Stage::place(mEnemies[0], {-20.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(mEnemies[1], {20.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(mEnemies[2], {0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        bestow(mEnemies[0], "Buff_Drone_Target", 1, -1.0f);
+        bestow(mEnemies[1], "Buff_Drone_Target", 1, -1.0f);
+        FireWatch watch;
+        givePower(c.mVolley, 1);
+        std::set<uint64_t> targets;
+        for (const auto& shot : watch.mShots) {
+            EXPECT_EQ(shot.mDefinition, hashFnv1a(c.mShot)) << c.mVolley;
+            EXPECT_EQ(shot.mOwner, getWorldId(mpHero)) << c.mVolley;
+            targets.insert(shot.mTarget);
+        }
+        EXPECT_EQ(watch.mShots.size(), c.mShots) << c.mVolley;
+        EXPECT_EQ(targets, (std::set<uint64_t>{getWorldId(mEnemies[0]), getWorldId(mEnemies[1])})) << c.mVolley;
+        EXPECT_EQ(stacksOn(mEnemies[0], "Buff_Drone_Target"), 0) << c.mVolley;
+        EXPECT_EQ(stacksOn(mEnemies[1], "Buff_Drone_Target"), 0) << c.mVolley;
+        runFor(1.6f);
+        EXPECT_EQ(stacksOn(mpHero, c.mVolley), 0) << "its 1.5 s tick ends it, " << c.mVolley;
+    }
 }
 
 } // namespace

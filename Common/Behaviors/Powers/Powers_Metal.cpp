@@ -100,7 +100,11 @@ constexpr uint32_t kAncientScroll = hashFnv1a("Buff_PermaUpgrade_Artifact_024_An
 constexpr uint32_t kEmpowermentStacks = hashFnv1a("Buff_Metal_016_Empowerment_ChargeStacks");
 constexpr uint32_t kAscendancyStacks = hashFnv1a("Buff_Metal_019_Ascendancy_OstravelTriggeredStacks");
 constexpr uint32_t kZhelkDroneLockout = hashFnv1a("Buff_Metal_002_ZhelkDrone_Payload_Lockout");
+constexpr uint32_t kAttackDroneMarker = hashFnv1a("BuffMarker_Ability_Metal_001_AttackDrone");
 constexpr uint32_t kZhelkDroneMarker = hashFnv1a("BuffMarker_Ability_Metal_002_ZhelkDrone");
+constexpr uint32_t kDroneTarget = hashFnv1a("Buff_Drone_Target");
+constexpr uint32_t kAttackDroneActive = hashFnv1a("Buff_Drone_Attack_Active");
+constexpr uint32_t kZhelkDroneActive = hashFnv1a("Buff_Drone_Zhelk_Active");
 constexpr uint32_t kChargeEffectEvent = hashFnv1a("ChargeEffectTriggered");
 constexpr uint32_t kDoNotTarget = hashFnv1a("Buff_Marker_DoNotTarget");
 constexpr const char* kTracker = "Buff_PowerCountTracker_Robotics";
@@ -132,9 +136,22 @@ constexpr const char* kWirelessTrail =
     "build://Effects/Common/Robotics/WirelessCharging/Trail/Robotics_WirelessCharging_Trail.pfx";
 constexpr const char* kWirelessImpact =
     "build://Effects/Common/Robotics/WirelessCharging/Impact/Robotics_WirelessCharging_Impact.pfx";
+constexpr const char* kAttackDroneCore = "build://Effects/Characters/Vonnels/Tools/AttackDrone/Core/Tools_AttackDrone_Core.pfx";
+constexpr const char* kAttackDroneTrail =
+    "build://Effects/Characters/Vonnels/Tools/AttackDrone/Trail/Tools_AttackDrone_Trail.pfx";
+constexpr const char* kAttackDroneExplosion =
+    "build://Effects/Characters/Vonnels/Tools/AttackDrone/Explosion/Tools_AttackDrone_Explosion.pfx";
+constexpr const char* kAttackDroneImpactSound = "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/"
+                                                "Ability_Metal_001_AttackDrone/Tool_Metal_Drone_Impact";
 constexpr const char* kZhelkDroneCore = "build://Effects/Common/Energy/Energy_Attack/Energy_Attack.pfx";
 constexpr const char* kZhelkDroneImpactSound = "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/"
                                                "Ability_ZhelkDrone_AttackDrone/Tool_ZhelkDrone_Impact";
+constexpr const char* kDroneMuzzle =
+    "build://Effects/Characters/Vonnels/Tools/AttackDrone/Muzzle/Tools_AttackDrone_Muzzle.pfx";
+constexpr const char* kAttackDroneShootSound = "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/"
+                                               "Ability_Metal_001_AttackDrone/Tool_Metal_Drone_Shoot";
+constexpr const char* kZhelkDroneShootSound = "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/"
+                                              "Ability_ZhelkDrone_AttackDrone/Tool_ZhelkDrone_Shoot";
 constexpr const char* kBladeEffect = "build://Effects/Common/Robotics/BladeMatrix/Robotics_BladeMatrix.pfx";
 constexpr const char* kOverdriveEffect = "build://Effects/Common/Robotics/Overdrive/Robotics_Overdrive.pfx";
 constexpr const char* kLanceCharacterEffect =
@@ -145,6 +162,8 @@ constexpr const char* kLanceBeamEffect = "build://Effects/Common/Robotics/Photon
 // beam's green (0, 255, 0).
 constexpr uint32_t kElectricRgb = 0xff7f19;
 constexpr uint32_t kBeamGreenRgb = 0x00ff00;
+// The attack drone's muzzle flash (255, 63, 12).
+constexpr uint32_t kDroneFireRgb = 0x0c3fff;
 
 // Word (first + level - 1) of the record for levels 1 to 3; 0 otherwise.
 float rowAt(uint32_t record, uint32_t first, int32_t level)
@@ -546,36 +565,54 @@ BuildingBlockList droneShotDamage(uint32_t record, uint32_t entry, uint64_t flag
     return list;
 }
 
-void buildZhelkDroneShot(G::CShot* shot, void* presentation)
+// The drone's shell or bolt by the owner's marker level: the attack drone's
+// shell steers at 15 turning up to 750 degrees a second, the Zhelk drone's
+// bolt reaches its target in 0.1 s.
+template <bool Zhelk>
+void buildDroneShot(G::CShot* shot, void* presentation)
 {
     if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
-        visuals->mpProjectileEffect = kZhelkDroneCore;
-        visuals->mTint = G::ShotColour::fromPacked(0xff000000u | kElectricRgb);
-        visuals->setFlagBytes(0, 0);
-        visuals->mEffectScale = 1.0f;
+        if (Zhelk) {
+            visuals->mpProjectileEffect = kZhelkDroneCore;
+            visuals->mTint = G::ShotColour::fromPacked(0xff000000u | kElectricRgb);
+            visuals->setFlagBytes(0, 0);
+        } else {
+            visuals->mpProjectileEffect = kAttackDroneCore;
+            visuals->mpExtraEffects[G::ShotVisuals::kTrail] = kAttackDroneTrail;
+            visuals->mpExtraEffects[G::ShotVisuals::kImpact] = kAttackDroneExplosion;
+            visuals->setFlagBytes(1, 0);
+            visuals->mEffectScale = 0.4f;
+        }
     }
     if (!shot)
         return;
     addShotTrigger<G::ShotTrigger_Start>(shot);
-    shot->setLifetime(0.3f);
-    shot->setRadius(0.15f);
-    if (auto* motion = G::createShotMotion<G::GuidedShotMotion>(shot))
-        motion->setFlightTime(shot, 0, 0.1f);
+    shot->setLifetime(Zhelk ? 0.3f : 1.5f);
+    shot->setRadius(Zhelk ? 0.15f : 1.0f);
+    if (auto* motion = G::createShotMotion<G::GuidedShotMotion>(shot)) {
+        if (Zhelk) {
+            motion->setFlightTime(shot, 0, 0.1f);
+        } else {
+            motion->setSpeed(shot, 15.0f);
+            motion->launch(shot, 0, 750.0f, 0.0f);
+            motion->setAcceleration(1.0f, 1.0f, 50.0f);
+        }
+    }
     if (auto* hit = inShotArena<G::ShotTrigger_Hit>(shot)) {
         G::ShotTrigger::bindComponent(hit, shot, 0);
         hit->mbSameTeam = 0;
         shot->addTrigger(hit);
-        constexpr uint32_t record = kZhelkDroneRecord;
-        BuildingBlockList one = droneShotDamage(record, 9, kZhelkDroneShotFlags, kZhelkDroneImpactSound);
-        BuildingBlockList none = droneShotDamage(record, 0, kZhelkDroneShotFlags, kZhelkDroneImpactSound);
-        BuildingBlockList two = droneShotDamage(record, 10, kZhelkDroneShotFlags, kZhelkDroneImpactSound);
-        BuildingBlockList three = droneShotDamage(record, 11, kZhelkDroneShotFlags, kZhelkDroneImpactSound);
-        BuildingBlockList belowTwo =
-            shotIf(ShotOwnerHasBuffCondition::create(kZhelkDroneMarker, 1, 0), std::move(one), std::move(none));
-        BuildingBlockList belowThree =
-            shotIf(ShotOwnerHasBuffCondition::create(kZhelkDroneMarker, 2, 0), std::move(two), std::move(belowTwo));
-        BuildingBlockList damage =
-            shotIf(ShotOwnerHasBuffCondition::create(kZhelkDroneMarker, 3, 0), std::move(three), std::move(belowThree));
+        const uint32_t record = Zhelk ? kZhelkDroneRecord : kAttackDroneRecord;
+        const uint32_t marker = Zhelk ? kZhelkDroneMarker : kAttackDroneMarker;
+        const uint64_t flags = Zhelk ? kZhelkDroneShotFlags : kAttackDroneShotFlags;
+        const char* impact = Zhelk ? kZhelkDroneImpactSound : kAttackDroneImpactSound;
+        BuildingBlockList belowTwo = shotIf(ShotOwnerHasBuffCondition::create(marker, 1, 0),
+                                            droneShotDamage(record, 9, flags, impact),
+                                            droneShotDamage(record, 0, flags, impact));
+        BuildingBlockList belowThree = shotIf(ShotOwnerHasBuffCondition::create(marker, 2, 0),
+                                              droneShotDamage(record, 10, flags, impact), std::move(belowTwo));
+        BuildingBlockList damage = shotIf(ShotOwnerHasBuffCondition::create(marker, 3, 0),
+                                          droneShotDamage(record, 11, flags, impact), std::move(belowThree));
         hit->mBlocks.appendList(damage);
     }
     detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
@@ -583,6 +620,77 @@ void buildZhelkDroneShot(G::CShot* shot, void* presentation)
     detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
     detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
     shot->setMarked(1);
+}
+
+// ---- the drones' passive volleys ------------------------------------------------
+
+// Every enemy of the bearer (the drone) carrying the mark its hero left.
+void markedTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
+    if (!bearer || !buff) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    query.addRequiredBuff(kDroneTarget, buff->getInstigatorId(), false);
+}
+
+G::PfxParams droneMuzzle(bool zhelk)
+{
+    G::PfxParams muzzle;
+    muzzle.setPath(kDroneMuzzle).setJoint("gun").setFollow(true).setParentToActor(false);
+    muzzle.setColor(zhelk ? kElectricRgb : kDroneFireRgb).setFloatParameter("ColorPalette", zhelk ? 1.0f : 0.0f);
+    return muzzle;
+}
+
+G::PlayAnimationParams droneShoot()
+{
+    G::PlayAnimationParams shoot;
+    shoot.init(hashFnv1a("shoot"));
+    shoot.mFlags |= 2;
+    return shoot;
+}
+
+// One volley at every marked enemy, the marks taken; while the drone's
+// active fire runs it only takes the marks. Its 1.5 s tick ends it.
+template <bool Zhelk>
+void buildPassiveVolley(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::OnApplyTrigger())) {
+        G::SelectActorsParams select;
+        select.setCircleFilter(&markedTargets, 0x20).setRadius(1000.0f);
+        G::CancelBuffParams take;
+        take.mBuff = kDroneTarget;
+        take.mMode = 1;
+        take.mTarget = kTargetSelection;
+        HeroBlockLists::appendNamedBlocks(script->mBlocks,
+                                          {{"BB_SelectActorsFromFilter", &select}, {"BB_CancelBuff", &take}});
+        const G::PfxParams muzzle = droneMuzzle(Zhelk);
+        const G::SoundParams shootSound = sound(Zhelk ? kZhelkDroneShootSound : kAttackDroneShootSound);
+        const G::PlayAnimationParams shoot = droneShoot();
+        const G::ApplyBuffParams lockout =
+            applyRecord("Buff_Metal_002_ZhelkDrone_Payload_Lockout", 0.2f, kTargetSelection);
+        const G::ApplyBuffParams chain = applyRecord("Buff_Ability_Metal_002_ZhelkDrone_Payload_A", 0.1f, kTargetSelection);
+        G::ShootProjectileParams shells(hashFnv1a(Zhelk ? "ZhelkDrone_Shot" : "AttackDrone_Shot"),
+                                        hashFnv1a("Shot_Default"));
+        shells.aimAtSelectedActors();
+        BuildingBlockList fire = blocks("BB_PlayPfx", &muzzle);
+        add(fire, "BB_Sound3D", &shootSound);
+        add(fire, "BB_PlayAnimation", &shoot);
+        if (Zhelk) {
+            add(fire, "BB_ApplyBuff", &lockout);
+            add(fire, "BB_ApplyBuff", &chain);
+        }
+        add(fire, "BB_ShootProjectile", &shells);
+        const uint32_t active = Zhelk ? kZhelkDroneActive : kAttackDroneActive;
+        script->addBlocks(ifBlock(make<BearerHasBuffCondition>(active, 0, uint8_t(0)),
+                                  blocks("BB_CancelThisBuff", nullptr), std::move(fire)));
+    }
+    if (G::BuffScript* script = handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(1.5f), 0)))
+        add(script, "BB_CancelThisBuff", nullptr);
 }
 
 // ---- Overdrive --------------------------------------------------------------------
@@ -1101,11 +1209,13 @@ void buildRushPayload(G::CBuff* buff)
 void buildNothing(G::CBuff*) {}
 
 G::BuffDefinitionRecord gBuffs[] = {
+    {"Buff_Drone_Attack_Passive", &buffThunk<&buildPassiveVolley<false>>, nullptr},
     {"Buff_Drone_Target", &buffThunk<&buildNothing>, nullptr},
     {"Buff_Metal_002_ZhelkDrone_Payload_Lockout", &buffThunk<&buildNothing>, nullptr},
     {"Buff_Ability_Metal_002_ZhelkDrone_Payload_A", &buffThunk<&buildDroneChainPayload<1>>, nullptr},
     {"Buff_Ability_Metal_002_ZhelkDrone_Payload_B", &buffThunk<&buildDroneChainPayload<2>>, nullptr},
     {"Buff_Ability_Metal_002_ZhelkDrone_Payload_C", &buffThunk<&buildDroneChainPayload<3>>, nullptr},
+    {"Buff_Drone_Zhelk_Passive", &buffThunk<&buildPassiveVolley<true>>, nullptr},
     {"Buff_Power_Metal_ChargeReset", &buffThunk<&buildChargeReset>, nullptr},
     {"Buff_Metal_001_BladeMatrix_Payload", &buffThunk<&buildBladePayload>, nullptr},
     {"Buff_Metal_001_BladeMatrix", &buffThunk<&buildBladeMatrix>, nullptr},
@@ -1143,7 +1253,8 @@ G::BuffDefinitionRecord gBuffs[] = {
 };
 
 G::ShotDefinitionRecord gShots[] = {
-    {"ZhelkDrone_Shot", &shotThunk<&buildZhelkDroneShot>, nullptr},
+    {"AttackDrone_Shot", &shotThunk<&buildDroneShot<false>>, nullptr},
+    {"ZhelkDrone_Shot", &shotThunk<&buildDroneShot<true>>, nullptr},
     {"Buff_Metal_001_LaserStrike_Shot_Targeted", &shotThunk<&buildLaserShot<true, 2>>, nullptr},
     {"Buff_Metal_001_LaserStrike_Shot_Untargeted", &shotThunk<&buildLaserShot<false, 2>>, nullptr},
     {"Buff_Metal_001_LaserStrike_Shot_Targeted_Ricochet1", &shotThunk<&buildLaserShot<true, 1>>, nullptr},

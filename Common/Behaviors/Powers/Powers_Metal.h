@@ -52,6 +52,8 @@ int32_t compoundInterest(int32_t level, int32_t balance);
 // and a negative balance gives no negative bonus).
 float aggressiveSavings(int32_t level, int32_t balance);
 
+// The attack drone's shell.
+constexpr uint64_t kAttackDroneShotFlags = 0x404008;
 // The Zhelk drone's bolt: a chain hit, electric and metal.
 constexpr uint64_t kZhelkDroneShotFlags = 0x2004008;
 
