@@ -56,6 +56,7 @@
 #include "Common/Behaviors/Powers/Powers_Flame.h"
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
+#include "Common/Behaviors/Powers/Powers_Metal.h"
 #include "Common/Behaviors/Powers/Powers_Water.h"
 #include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
@@ -476,6 +477,13 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::WaterPowers::links().mBuffs);
+         return lines;
+     }},
+    {"Powers_Metal",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::MetalPowers::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::MetalPowers::links().mShots);
          return lines;
      }},
 };

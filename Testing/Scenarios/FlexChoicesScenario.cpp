@@ -151,7 +151,7 @@ StageOptions flexOptions()
          {"Buff_Flex_022_Payload", "Buff_Flex_025_Period", kQuietHex, "Buff_Currency_Gained_FromMisc",
           "Buff_Ability_Common_003_Invulnerability_Payload", "Buff_Metal_003_Overdrive_Active",
           "Buff_Flame_002_FlameStrike", "BuffMarker_Ability_Ninja_002_ShurikenStorm_Payload",
-          "Buff_Metal_020_PhotonLance_Payload", "Buff_ScrapGrant", "Buff_Ninja_005_QuickFeet",
+          "Buff_Metal_020_PhotonLance_Payload", "Buff_Metal_020_PhotonLance_PayloadStrike", "Buff_ScrapGrant", "Buff_Ninja_005_QuickFeet",
           "Buff_Ninja_006_FirstStrike", kZevrakinUpgrade})
         options.mBuffs.push_back(other);
     options.mShippedDocuments = {"build://Definitions/FlexesHexes.def", "build://Definitions/Economy/PermaUpgrades.def",

@@ -35,7 +35,12 @@
 // in a row and no chain from a link's damage, Lightning Strike's bolts, the
 // dash-end tethers, Electrifying's ticks, the storm toggled by the narrative
 // variable, Shocking's charge with attribute 3 lagging at the top, and an
-// enemy's lightning rod striking the hero 0.5 s apart.
+// enemy's lightning rod striking the hero 0.5 s apart. "powers-metal": the
+// charge meter the first charge power installs and its rate fills every
+// 0.1 s, a primary attack on the full meter firing Overdrive (its extra hit
+// on attack hits), the next full meter paying for one effect of two charge
+// powers (the first held fires), and System Calibration's charge stacks
+// cleared on room entry.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
@@ -79,7 +84,13 @@ constexpr uint32_t kNinjaSeed = 0x5a17;
 constexpr uint32_t kAstralSeed = 0xa57a;
 constexpr uint32_t kFlameSeed = 0xf1a3;
 constexpr uint32_t kElectricSeed = 0x2e1c;
+constexpr uint32_t kMetalSeed = 0x3e7a;
 constexpr uint32_t kRunOnFrames = 20;
+
+// The hero's primary attack of the metal stage: it ends at once, so it may
+// be played again straight away.
+const AbilityDefinitionLink gMetalPrimary("MetalCase_Primary",
+                                          &Kiv::Solvane::abilityThunk<&Kiv::Solvane::Tools::buildEmpty>);
 
 StageOptions oozeOptions()
 {
@@ -210,6 +221,25 @@ StageOptions electricOptions()
                       "Buff_Marker_DoNotTarget"};
     options.mbMovable = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Zhelk.def", "build://Definitions/Powers/Ninja.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+StageOptions metalOptions()
+{
+    StageOptions options;
+    options.mBuffs = {"Buff_Metal_002_LaserStrike", "Buff_Metal_003_Overdrive", "Buff_Metal_003_Overdrive_Active",
+                      "Buff_Metal_010_SystemCalibration", "Buff_Metal_010_SystemCalibration_ChargeStacks",
+                      "Buff_Metal_020_PhotonLance", "Buff_Metal_020_PhotonLance_Payload",
+                      "Buff_Metal_020_PhotonLance_PayloadStrike", "Buff_Metal_002_LaserStrike_Payload_A",
+                      "Buff_Metal_002_LaserStrike_Payload_B", "Buff_Metal_002_LaserStrike_Payload_C",
+                      "Buff_Metal_002_LaserStrike_Payload_Lockout", "Buff_Power_Metal_ChargeReset",
+                      "Buff_Power_Metal_FirstCharge", "Buff_PowerCountTracker_Robotics", "Buff_Marker_DoNotTarget",
+                      "Buff_Vonnel_PowerUpGained_Effect"};
+    options.mHeroAbilities = {{"MetalCase_Primary", "primary"}};
+    options.mbMovable = true;
+    options.mShippedDocuments = {"build://Definitions/Powers/Metal.def", "build://Definitions/Economy/PowerStats.def",
+                                 "build://Definitions/Powers/PowerRewards.def"};
     options.mbShippedDocumentsFirst = true;
     return options;
 }
@@ -725,6 +755,79 @@ void runPowersElectric(ScenarioTrace& trace)
 void replayPowersElectric(ScenarioTrace& trace, const std::string& frames)
 {
     replayStageWatchingShots(trace, frames, electricOptions(), kElectricSeed, kDelta, kRunOnFrames);
+}
+
+void runPowersMetal(ScenarioTrace& trace)
+{
+    runOnHost(trace, metalOptions(), kMetalSeed, "powers-metal", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        EnemyShotWatch shots;
+        ShuffleSorter::seedThisThread(kMetalSeed);
+        CActor* hero = stage.hero();
+        setHealth(hero, 1000.0f);
+        for (CActor* enemy : stage.enemies())
+            setHealth(enemy, 1000.0f);
+        // Enemies 0 and 1 near the hero (within the lance's reach of 8.0),
+        // 2 and 3 far away.
+        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(stage.enemy(kPlain), {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kNonElite), {1.5f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite1), {30.0f, 0.0f, 30.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite2), {-30.0f, 0.0f, 30.0f}, {0.0f, 0.0f, -1.0f});
+        run(stage, watch, shots, trace, frame, 2, false);
+        traceState(trace, stage);
+        auto meter = [&] {
+            trace.line("  attribute 3 %.2f, attribute 4 %.2f", double(getAttributeVector(hero, 3).x),
+                       double(getAttributeVector(hero, 4).x));
+        };
+        auto primary = [&] {
+            Stage::play(hero, "MetalCase_Primary", nullptr);
+            trace.line("  the hero plays its primary");
+        };
+
+        trace.line("overdrive level 1: the first charge power sets the meter's maximum to 1.0; 0.02 every 0.1 s");
+        pick(trace, hero, "Buff_Metal_003_Overdrive");
+        run(stage, watch, shots, trace, frame, 1, false);
+        meter();
+        run(stage, watch, shots, trace, frame, 20, false);
+        meter();
+        trace.line("a primary attack below a full meter fires nothing");
+        primary();
+        run(stage, watch, shots, trace, frame, 1, true);
+        run(stage, watch, shots, trace, frame, 80, false);
+        meter();
+        trace.line("on the full meter the primary attack fires Overdrive (4 s) and the reset takes 1.0");
+        primary();
+        run(stage, watch, shots, trace, frame, 2, true);
+        meter();
+        trace.line("a primary hit of 100 on enemy 0 gets Overdrive's extra hit of 8; a hit of 0x2040000 does not");
+        hit(trace, hero, stage.enemy(kPlain), 0x1, 100.0f);
+        hit(trace, hero, stage.enemy(kPlain), 0x2040000, 100.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        trace.line("photon lance and system calibration: one full meter pays for one charge effect");
+        pick(trace, hero, "Buff_Metal_020_PhotonLance");
+        pick(trace, hero, "Buff_Metal_010_SystemCalibration");
+        run(stage, watch, shots, trace, frame, 60, false);
+        meter();
+        primary();
+        run(stage, watch, shots, trace, frame, 3, true);
+        meter();
+        trace.line("entering a room clears the charge stacks");
+        signal(trace, hero, "BuffEvent_OnRoomEnter");
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        run(stage, watch, shots, trace, frame, kRunOnFrames, false);
+        trace.line("host state");
+        traceState(trace, stage);
+        for (const std::string& line : shots.pathLines())
+            trace.line("%s", line.c_str());
+    });
+}
+
+void replayPowersMetal(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageWatchingShots(trace, frames, metalOptions(), kMetalSeed, kDelta, kRunOnFrames);
 }
 
 void runPowersAstral(ScenarioTrace& trace)

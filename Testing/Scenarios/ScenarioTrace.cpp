@@ -1109,6 +1109,13 @@ const std::vector<Scenario>& allScenarios()
          "narrative variable, Shocking's charge and an enemy's lightning rod; every frame the peer receives in "
          "hex; its frames replay in a client world",
          &runPowersElectric, &replayPowersElectric},
+        {"powers-metal",
+         "the metal powers on a host with one remote peer on a flat floor, with the shipped rows: the charge "
+         "meter installed and filled, Overdrive fired by a primary attack on the full meter with its extra hit, "
+         "one charge effect per full meter with two charge powers, System Calibration's stacks cleared on room "
+         "entry; every frame the peer receives in hex; its frames replay in a "
+         "client world",
+         &runPowersMetal, &replayPowersMetal},
         {"tw-buffs",
          "the two-boss fight's buffs on a host with one remote peer on a flat floor, applied by a stand-in for its "
          "level logic: two electric walls with their strips and ticks, hard mode and friend-dead in a boss's "

@@ -371,6 +371,8 @@ void runPowersFlame(ScenarioTrace& trace);
 void replayPowersFlame(ScenarioTrace& trace, const std::string& frames);
 void runPowersElectric(ScenarioTrace& trace);
 void replayPowersElectric(ScenarioTrace& trace, const std::string& frames);
+void runPowersMetal(ScenarioTrace& trace);
+void replayPowersMetal(ScenarioTrace& trace, const std::string& frames);
 void replayPowersNinja(ScenarioTrace& trace, const std::string& frames);
 void runTWBuffs(ScenarioTrace& trace);
 void replayTWBuffs(ScenarioTrace& trace, const std::string& frames);

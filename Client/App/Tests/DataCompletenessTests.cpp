@@ -41,6 +41,7 @@
 #include "Common/Behaviors/Powers/Powers_Flame.h"
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
+#include "Common/Behaviors/Powers/Powers_Metal.h"
 #include "Common/Behaviors/Powers/Powers_Water.h"
 #include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Components/CCombatManager.h"
@@ -612,6 +613,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"the flame tools", FlamePowers::recordNames()},
         {"the electric powers", ZhelkPowers::recordNames()},
         {"the water powers", WaterPowers::recordNames()},
+        {"the metal powers", MetalPowers::recordNames()},
     };
     for (const UnitNames& reader : readers)
         for (const char* record : reader.mNames)
