@@ -12,6 +12,7 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionActorRevive.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
@@ -25,6 +26,7 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
@@ -1384,7 +1386,8 @@ StageOptions crossbowOptions()
                       "Buff_AOE_Ooze_Nova"};
     options.mbMovable = true;
     options.mbShippedProps = true;
-    options.mAreas = {{"*AOE_Ooze_Nova*", "Buff_AOE_Ooze_Nova"}};
+    options.mShippedDocuments = {"build://Definitions/Effects/Fluids.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -1436,6 +1439,12 @@ void runCrossbowVolleys(ScenarioTrace& trace)
             traceState(trace, stage);
         }
         for (const auto& tier : tiers) {
+            // The bursts and novas before may leave the hero dead; a dead
+            // actor stands outside every area's reach, so it comes back.
+            if ((Kiv::Gameplay::getWorldFlags(hero) & Kiv::Gameplay::ActorQuery::kStateFlag11) != 0) {
+                trace.line("the hero is revived");
+                ActionActorRevive(ActorReference(hero), 0).execute(false);
+            }
             CActor* fighter = stage.enemy(tier.tier);
             trace.line("jump, %s: 0.8 s to the point 15 away, the nova on landing", tier.label);
             face(fighter, hero, 15.0f);
