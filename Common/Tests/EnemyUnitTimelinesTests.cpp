@@ -196,6 +196,8 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {SuperSoldier::links().mAbilities, "SuperSoldier_RocketPunch", 25},
         {SuperSoldier::links().mAbilities, "SuperSoldier_RocketArray", 19},
         {SuperSoldier::links().mAbilities, "SuperSoldier_Jump", 16},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_Leap", 23},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_LeapDischarge", 34},
     };
     std::ostringstream out;
     out << "# Each scripted enemy definition of the Nibbot, rat, GrimVelk axe, crossbow,\n"

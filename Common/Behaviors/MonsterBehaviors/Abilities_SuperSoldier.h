@@ -4,6 +4,7 @@
 // abilities and nine shots, linked at start-up in the unit's table order;
 // the definitions this unit does not script yet are linked with empty
 // builders, so every name the data uses is found.
+#include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -15,6 +16,7 @@
 namespace Kiv::Gameplay {
 class CAbility;
 class CShot;
+class TimelineContext;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::SuperSoldier {
@@ -70,6 +72,8 @@ constexpr float kPunchImpactDamage = 15.0f;
 void buildSpawn(Kiv::Gameplay::CAbility* ability);
 void buildRocketPunch(Kiv::Gameplay::CAbility* ability);
 void buildJump(Kiv::Gameplay::CAbility* ability);
+void buildLeap(Kiv::Gameplay::CAbility* ability);
+void buildLeapDischarge(Kiv::Gameplay::CAbility* ability);
 void buildSlam(Kiv::Gameplay::CAbility* ability);
 void buildStomp(Kiv::Gameplay::CAbility* ability);
 void buildBeam(Kiv::Gameplay::CAbility* ability);
@@ -91,3 +95,15 @@ struct UnitLinks {
 UnitLinks links();
 
 } // namespace Kiv::Solvane::SuperSoldier
+
+namespace Kiv::Solvane::SuperSoldierLeap {
+
+// The landing point moved 1.45 s ahead along the normalised facing ((1, 0,
+// 0) when it is too short) and 0.35 s aside (up x facing), s the scale.
+Kiv::Math::Vector3 offsetPoint(const Kiv::Math::Vector3& point, const Kiv::Math::Vector3& forward, float scale);
+// Timeline callback: the point stored under the landing key (the soldier's
+// position when none is stored) moved by offsetPoint with the soldier's
+// facing and scale, written back under the same key.
+void offsetLandingPoint(Kiv::Gameplay::TimelineContext& context);
+
+} // namespace Kiv::Solvane::SuperSoldierLeap
