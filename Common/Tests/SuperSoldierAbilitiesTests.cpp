@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Abilities/FacingElement.h"
 #include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/Dash.h"
@@ -313,6 +314,75 @@ TEST_F(SuperSoldierAbilitiesTest, TheLeapStrikesOnArrivalAndTheDischargeAroundTh
         EXPECT_EQ(locators, std::vector<uint32_t>(c.mRadii.size(), hashFnv1a("Leap_Impact")));
         EXPECT_NEAR(seconds, c.mSeconds, 1e-5f);
     }
+}
+
+// The salvo: four waves of two pairs; each side selects one random enemy
+// within 20 (flag-14 bearers too) and fires its wave's rocket (the
+// Champion's under its buff) from its own pod, the left at the pair's angle
+// and the right at minus it, closing in wave by wave. The waits between the
+// waves are not scaled; the charge and the recovery are.
+TEST_F(SuperSoldierAbilitiesTest, TheSalvoFiresFourWavesOfPairsAtRandomEnemies)
+{
+    const auto root = build("SuperSoldier_RocketSalvo");
+    ASSERT_EQ(root.size(), 42u);
+    struct Fired {
+        uint32_t mShot;
+        uint32_t mChampionShot;
+        uint32_t mLocator;
+        float mAngle;
+    };
+    std::vector<Fired> fired;
+    std::vector<float> waits;
+    std::vector<bool> scaled;
+    for (const G::TimelineElement* e : root) {
+        if (const auto* time = dynamic_cast<const G::AB_Time*>(e)) {
+            waits.push_back(constantOr0(time->mDuration.mValue));
+            scaled.push_back(time->mDuration.mFactor.kind() != G::kValueNone);
+        }
+        const auto* pair = dynamic_cast<const G::AB_BehaviorList*>(e);
+        if (!pair)
+            continue;
+        for (const G::TimelineElement* n = pair->mList.mpFirst; n; n = n->mpNext) {
+            if (const auto* select = dynamic_cast<const G::AB_SelectActorsFromFilter*>(n)) {
+                EXPECT_FLOAT_EQ(constantOr0(select->mParams.mRadius), 20.0f);
+                EXPECT_EQ(select->mParams.mMaxCount.constant(), 1u);
+                EXPECT_EQ(select->mParams.mbRandomOrder, 1);
+                EXPECT_EQ(select->mParams.mbIncludeFlag14, 1);
+            }
+            const auto* choice = dynamic_cast<const G::AB_If*>(n);
+            if (!choice)
+                continue;
+            const auto* champion = dynamic_cast<const G::AB_ShootProjectile*>(choice->mParams.mThen.mpFirst);
+            const auto* normal = dynamic_cast<const G::AB_ShootProjectile*>(choice->mParams.mElse.mpFirst);
+            ASSERT_NE(champion, nullptr);
+            ASSERT_NE(normal, nullptr);
+            EXPECT_EQ(champion->mParams.mAimMode, G::ShootProjectileParams::kAimAtSelectedActors);
+            EXPECT_EQ(normal->mParams.mAimMode, G::ShootProjectileParams::kAimAtSelectedActors);
+            EXPECT_EQ(champion->mParams.mLaunchLocator.constant(), normal->mParams.mLaunchLocator.constant());
+            EXPECT_FLOAT_EQ(constantOr0(champion->mParams.mAngleA), constantOr0(normal->mParams.mAngleA));
+            EXPECT_FLOAT_EQ(constantOr0(normal->mParams.mAngleB), 0.0f);
+            fired.push_back({normal->mParams.mShot.constant(), champion->mParams.mShot.constant(),
+                             normal->mParams.mLaunchLocator.constant(), constantOr0(normal->mParams.mAngleA)});
+        }
+    }
+    ASSERT_EQ(fired.size(), 16u);
+    const float angles[4][2] = {{-12.0f, -10.5f}, {-9.0f, -7.5f}, {-6.0f, -4.5f}, {-3.0f, -1.5f}};
+    const char* const pods[4] = {"Salvo_ShotOrigin_L1", "Salvo_ShotOrigin_R1", "Salvo_ShotOrigin_L2",
+                                 "Salvo_ShotOrigin_R2"};
+    for (uint32_t wave = 0; wave < 4; ++wave) {
+        const std::string shot = "SuperSoldier_RocketSalvo_Shot" + std::to_string(wave + 1);
+        for (uint32_t side = 0; side < 4; ++side) {
+            SCOPED_TRACE(wave * 4 + side);
+            const Fired& f = fired[wave * 4 + side];
+            EXPECT_EQ(f.mShot, hashFnv1a(shot.c_str()));
+            EXPECT_EQ(f.mChampionShot, hashFnv1a((shot + "_Champion").c_str()));
+            EXPECT_EQ(f.mLocator, hashFnv1a(pods[side]));
+            const float angle = angles[wave][side / 2];
+            EXPECT_FLOAT_EQ(f.mAngle, side % 2 == 0 ? angle : -angle);
+        }
+    }
+    EXPECT_EQ(waits, (std::vector<float>{0.5f, 0.1f, 0.1f, 0.1f, 1.0f}));
+    EXPECT_EQ(scaled, (std::vector<bool>{true, false, false, false, true}));
 }
 
 } // namespace
