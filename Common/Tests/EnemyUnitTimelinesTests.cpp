@@ -25,6 +25,10 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Shots/AttachedShotMotion.h"
 #include "KivGameplay/Common/Shots/GuidedShotMotion.h"
@@ -178,6 +182,7 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier", 15},
         {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier_Special", 15},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe", 18},
+        {GrimVelkAxe::links().mAbilities, "Axe_Jump", 20},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_AimedShot", 28},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_SplitShot", 20},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_RapidFire", 18},

@@ -57,7 +57,7 @@ G::ShotDefinitionRecord gShots[] = {
 G::AbilityDefinitionRecord gAbilities[] = {
     {kBoomeraxe, &abilityThunk<&buildBoomeraxe>, nullptr},
     {"Axe_SludgeSpiral", kUnscripted, nullptr},
-    {"Axe_Jump", kUnscripted, nullptr},
+    {"Axe_Jump", &abilityThunk<&buildJump>, nullptr},
     {"Axe_OozeRush", kUnscripted, nullptr},
     {"Axe_GasGrenade", kUnscripted, nullptr},
 };

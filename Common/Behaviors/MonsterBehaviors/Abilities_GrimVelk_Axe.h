@@ -13,6 +13,7 @@
 namespace Kiv::Gameplay {
 class CAbility;
 class CShot;
+struct QueueAbilityBlockParams;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::GrimVelkAxe {
@@ -34,6 +35,20 @@ constexpr float kAxeDamage = 6.0f;
 constexpr uint64_t kAxeDamageFlags = 0xc000;
 
 void buildBoomeraxe(Kiv::Gameplay::CAbility* ability);
+
+// The jump: intangible and without plaque for kJumpUntouchable s, a leap to
+// kJumpShort of the ability's target point in kJumpFlight s (times the
+// attack-time scale), then the boomerang queued at the nearest enemy within
+// kJumpFollowUpRange.
+constexpr float kJumpFlight = 0.8f;
+constexpr float kJumpUntouchable = 0.9f;
+constexpr float kJumpShort = -1.0f;
+constexpr float kJumpFollowUpRange = 10.0f;
+void buildJump(Kiv::Gameplay::CAbility* ability);
+// A queue of the named ability at the nearest actor of another team within
+// the range that is not marked "Buff_Marker_DoNotTarget", forced, unless
+// it already runs or is queued; nothing without such an actor.
+Kiv::Gameplay::QueueAbilityBlockParams queueAtNearestEnemy(const char* ability, float range);
 void buildBoomeraxeShot(Kiv::Gameplay::CShot* shot, void* presentation);
 
 struct UnitLinks {
