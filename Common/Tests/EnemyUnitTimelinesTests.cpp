@@ -183,6 +183,7 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier_Special", 15},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe", 18},
         {GrimVelkAxe::links().mAbilities, "Axe_Jump", 20},
+        {GrimVelkAxe::links().mAbilities, "Axe_GasGrenade", 18},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_AimedShot", 28},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_SplitShot", 20},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_RapidFire", 18},

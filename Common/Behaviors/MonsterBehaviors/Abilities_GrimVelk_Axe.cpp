@@ -59,7 +59,7 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Axe_SludgeSpiral", kUnscripted, nullptr},
     {"Axe_Jump", &abilityThunk<&buildJump>, nullptr},
     {"Axe_OozeRush", kUnscripted, nullptr},
-    {"Axe_GasGrenade", kUnscripted, nullptr},
+    {"Axe_GasGrenade", &abilityThunk<&buildGasGrenade>, nullptr},
 };
 G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_GrimVelk_Axe_QueueSpin", &markerBuffThunk, nullptr},

@@ -49,6 +49,23 @@ void buildJump(Kiv::Gameplay::CAbility* ability);
 // the range that is not marked "Buff_Marker_DoNotTarget", forced, unless
 // it already runs or is queued; nothing without such an actor.
 Kiv::Gameplay::QueueAbilityBlockParams queueAtNearestEnemy(const char* ability, float range);
+
+// The gas grenade's zone per tier (common, veteran, champion): size,
+// lifetime, warning time and the shot's size value. The common size is
+// 1.615 + draw x 2.654269e-10, the others 2.1 and 2.3, all times 1.3 under
+// Projection; the warning 0.7 s, 0.56 s under Pacing; the elite shots at
+// 0.95 of their size.
+struct GrenadeTier {
+    float mSize;
+    float mLifetime;
+    float mWarning;
+    float mShotSize;
+};
+struct GrenadeTiers {
+    GrenadeTier mTiers[3];
+};
+GrenadeTiers grenadeTiers(int32_t draw, bool projection, bool pacing);
+void buildGasGrenade(Kiv::Gameplay::CAbility* ability);
 void buildBoomeraxeShot(Kiv::Gameplay::CShot* shot, void* presentation);
 
 struct UnitLinks {

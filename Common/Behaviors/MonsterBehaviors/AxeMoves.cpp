@@ -1,14 +1,26 @@
-// The GrimVelk axe fighter's jump: it braces, turns intangible and hides
-// its plaque for 0.9 s, leaps onto the ability's target point in 0.8 s
-// (times the attack-time scale), lands in dust and, after a second's
-// recovery, queues its boomerang throw at the nearest enemy within 10.
+// The GrimVelk axe fighter's jump and gas grenade. The jump: it braces,
+// turns intangible and hides its plaque for 0.9 s, leaps onto the ability's
+// target point in 0.8 s (times the attack-time scale), lands in dust and,
+// after a second's recovery, queues its boomerang throw at the nearest enemy
+// within 10. The grenade: a 0.5 s charge, then one ooze grenade per tier the
+// fighter passes lobbed onto the target point, its zone growing with the
+// tier.
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_ThornKeep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Axe.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Nibbots.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Common_GrimVelks.h"
+#include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/WarningIndicators.h"
+#include "Common/Helpers/ContentPredicates.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "Common/Statics/Palette.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
@@ -33,6 +45,48 @@ constexpr const char* kStreamerPath = "build://Effects/Common/Energy/Energy_Stre
 constexpr const char* kDust = "build://Effects/Common/Dust/Dust_Landing_Fast/Dust_Landing_Fast.pfx";
 constexpr const char* kBeep = "event:/DEBUG/BEEPS/DEBUG_EVENT";
 
+constexpr uint32_t kBehaviorList = G::AB_BehaviorList::kHash;
+constexpr uint32_t kGrenadeAnimation = 0x4251560a;
+constexpr const char* kCastSound = "event:/Combat/ENEMIES/Frogs/Combat_GrimVelk_Mace_Cast";
+constexpr const char* kGrenadeCharge = "build://Effects/Prototyping/FromEmberwake/EnergyCharge/EnergyCharge.pfx";
+constexpr const char* kGrenadeMuzzle = "build://Effects/Common/Fire/Muzzle_Flash/MuzzleFlash_02.pfx";
+constexpr const char* kGrenadeZone = "*AOE_Ooze_Zone_Expanding*";
+
+G::PfxParams handEffect(const char* path, float seconds, float size)
+{
+    G::PfxParams pfx;
+    pfx.setPath(path).setColor(Palette::kOozeTint).setJoint("hand_r").setKillAtEnd(false).setDuration(seconds);
+    pfx.setFollow(true).setRadius(size);
+    return pfx;
+}
+
+// One grenade: a locator at the ability's target position joins the
+// selection, the zone's pre-spawn marker goes on it, the ooze shot is lobbed
+// at it (first launch value the shot size, second the time until the zone
+// strikes), and the selection is cleared.
+G::TimelineElementList grenade(const GrenadeTier& tier)
+{
+    AreaEffectSpec zone{};
+    zone.mpAoe = kGrenadeZone;
+    zone.mSize = tier.mSize;
+    zone.mActiveTime = tier.mLifetime;
+    zone.mLeadTime = tier.mWarning;
+    zone.mDamage = 10.0f;
+    zone.mRadius = -1.0f;
+    zone.mPreSpawnDelay = 0.3f;
+    zone.mTeam = -1;
+    G::TimelineElementList locator = EffectsLocator::spawnAtTargetSnapped(false, 0.0f);
+    G::TimelineElementList marker = AreaEffects::spawnPreSpawn(&zone);
+    G::ShootProjectileParams lob(Kiv::Base::hashFnv1a(GrimVelk::kOozeShot), Kiv::Base::hashFnv1a("Shot_Default"));
+    lob.aimAtSelectedPositions().setRadius(tier.mShotSize).setHeight(tier.mWarning + 0.3f);
+    G::TimelineElementList list;
+    for (G::TimelineElementList* part : {&locator, &marker})
+        list.append(G::createTimelineElement(kBehaviorList, part));
+    list.append(G::createTimelineElement(K::kShootProjectile, &lob));
+    list.append(G::createTimelineElement(K::kClearSelection, nullptr));
+    return list;
+}
+
 G::PfxParams streamer(const char* joint)
 {
     G::PfxParams pfx;
@@ -42,6 +96,69 @@ G::PfxParams streamer(const char* joint)
 }
 
 } // namespace
+
+GrenadeTiers grenadeTiers(int32_t draw, bool projection, bool pacing)
+{
+    const float scale = projection ? 1.3f : 1.0f;
+    const float base = (1.615f + float(draw) * 2.654269e-10f) * scale;
+    const float warning = pacing ? 0.56f : 0.7f;
+    const float veteran = 2.1f * scale;
+    const float champion = 2.3f * scale;
+    return {{{base, 2.0f, warning, base},
+             {veteran, 3.0f, warning, veteran * 0.95f},
+             {champion, 4.0f, warning, champion * 0.95f}}};
+}
+
+void buildGasGrenade(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    // Drawn and read once, when the definition builds: modifiers switched
+    // later do not change this fighter's grenades.
+    const GrenadeTiers tiers = grenadeTiers(Kiv::Base::drawRandom(), LevelVariables::hasActivatedShimmeringProjection(),
+                                            LevelVariables::hasActivatedShimmeringPacing());
+    G::ApplyBuffParams stance = ThornKeep::buffRecord("Buff_IncreaseStance", G::kTargetsOwner, -1.0f, 0);
+    stance.mbTrackApplied = 1;
+    const G::FacingParams face = ThornKeep::facing(true, true);
+    const G::ShaderFlashParams flash = ThornKeep::flash(0.35f);
+    const G::PlayAnimationParams cast = ThornKeep::animation(kGrenadeAnimation);
+    const G::SoundParams castSound = ThornKeep::sound(kCastSound);
+    G::PfxParams charge = handEffect(kGrenadeCharge, 0.5f, 1.3f);
+    charge.setSpeed(ThornKeep::attackRate());
+    const G::ValueSource windup = scaledWait(0.5f);
+    const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
+    const G::SoundParams beep = ThornKeep::sound(kBeep);
+    const G::PfxParams muzzle = handEffect(kGrenadeMuzzle, 1.0f, 1.5f);
+    using Gate = bool (*)(G::TimelineContext&);
+    const Gate gates[3] = {&ActorPredicates::ownerIsNonElite, &ActorPredicates::ownerIsElite1,
+                           &ActorPredicates::ownerIsElite2};
+    G::AbilityIfParams branches[3];
+    for (uint32_t tier = 0; tier < 3; ++tier) {
+        branches[tier].mpCondition = FunctionCondition::create(gates[tier]);
+        G::TimelineElementList lob = grenade(tiers.mTiers[tier]);
+        for (G::TimelineElement* e = lob.mpFirst; e;) {
+            G::TimelineElement* next = e->mpNext;
+            e->mpNext = nullptr;
+            branches[tier].mThen.append(e);
+            e = next;
+        }
+        lob.mpFirst = lob.mpLast = nullptr;
+        lob.mCount = 0;
+    }
+    const G::ValueSource recover = scaledWait(0.3f);
+    AttackStep::appendTimelineElements(
+        ability->mTimeline,
+        {ElementRecord{K::kLockMovement, &ThornKeep::kLockMovement},
+         ElementRecord{K::kLockAbilities, &ThornKeep::kLockAbilities}, ElementRecord{K::kApplyBuff, &stance},
+         ElementRecord{K::kSetFacingDirection, &face}, ElementRecord{PresentationKind::kShaderFlash, &flash},
+         ElementRecord{K::kPlayAnimation, &cast}, ElementRecord{K::kSound3D, &castSound},
+         ElementRecord{K::kPlayPfx, &charge}, ElementRecord{K::kTime, &windup}, ElementRecord{K::kCallback, &marker},
+         ElementRecord{K::kSound3D, &beep}, ElementRecord{K::kPlayPfx, &muzzle},
+         ElementRecord{K::kIf, &branches[0]}, ElementRecord{K::kIf, &branches[1]},
+         ElementRecord{K::kIf, &branches[2]}, ElementRecord{K::kTime, &recover},
+         ElementRecord{K::kLockAbilities, &ThornKeep::kReleaseAbilities},
+         ElementRecord{K::kLockMovement, &ThornKeep::kUnlockMovement}});
+}
 
 G::QueueAbilityBlockParams queueAtNearestEnemy(const char* ability, float range)
 {
