@@ -1,6 +1,9 @@
-// The GrimVelk axe fighter's movement attacks as the game registers their
-// elements: the jump's leap, its untouchable time, its waits and the
-// boomerang it queues.
+// The GrimVelk axe fighter's movement and area attacks as the game
+// registers their elements: the jump's leap, its untouchable time, its
+// waits and the boomerang it queues; the grenade's tiers; the spiral's
+// pulses and the strike it queues; the rush, its rider marker and the jump
+// it queues.
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Axe.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
@@ -8,16 +11,19 @@
 #include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/Dash.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "Testing/DesignImage.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -28,7 +34,17 @@ namespace G = Kiv::Gameplay;
 
 class GrimVelkAxeMovesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(mWorld.ready()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(mWorld.ready());
+        // The ooze zone record, as the shipped data has it.
+        Kiv::Testing::DesignImage image;
+        const uint32_t at = image.record(96);
+        image.text(at + AreaEffectBuffs::AoeLayout::kElementBuff, "Buff_AOE_Ooze_Zone_Expanding");
+        image.f32(at + AreaEffectBuffs::AoeLayout::kDefaultDamage, 6.0f);
+        image.symbol(at, "AOE", GrimVelkAxe::kSpiralZone);
+        ASSERT_TRUE(image.load());
+    }
     void TearDown() override { Testing::clearRegistries(); }
 
     G::CAbility* build(const char* name)
@@ -53,11 +69,123 @@ protected:
 // short of the target point in 0.8 s (scaled), then the boomerang queued at
 // the nearest unmarked enemy within 10 unless it is already queued, and
 // nothing queued without one; its scaled waits come to 2.0 s.
+template <class Element>
+std::vector<const Element*> all(const G::Timeline& list)
+{
+    std::vector<const Element*> found;
+    for (const G::TimelineElement* e = list.mpFirst; e; e = e->mpNext)
+        if (const auto* typed = dynamic_cast<const Element*>(e))
+            found.push_back(typed);
+    return found;
+}
+
+float floatOf(const G::TypedValue32& value)
+{
+    return value.kind() == G::kValueConstant ? G::ValueWord{value.constant(), 0}.asFloat() : 0.0f;
+}
+
+// The waits of a list: the scaled and the fixed seconds.
+std::pair<float, float> waits(const G::Timeline& list)
+{
+    std::pair<float, float> seconds{0.0f, 0.0f};
+    for (const G::AB_Time* time : all<G::AB_Time>(list))
+        (time->mDuration.mFactor.kind() == G::kValueNone ? seconds.second : seconds.first) +=
+            floatOf(time->mDuration.mValue);
+    return seconds;
+}
+
+// The follow-up a chain queues behind its selection test: only with a
+// target actor, at the nearest unmarked enemy within the range, never twice.
+void expectFollowUp(const G::Timeline& list, const char* ability, float range)
+{
+    const auto branches = all<G::AB_If>(list);
+    ASSERT_EQ(branches.size(), 1u);
+    EXPECT_EQ(branches[0]->mParams.mElse.count(), 0u);
+    const auto queues = all<G::AB_QueueAbility>(branches[0]->mParams.mThen);
+    ASSERT_EQ(queues.size(), 1u);
+    EXPECT_EQ(queues[0]->mParams.mAbility, hashFnv1a(ability));
+    EXPECT_EQ(floatOf(queues[0]->mParams.mRange), range);
+    EXPECT_EQ(queues[0]->mParams.mFlags[0], 1);
+    EXPECT_EQ(queues[0]->mParams.mFlags[5], 1);
+    EXPECT_EQ(queues[0]->mParams.mFallback, 2u);
+}
+
+// The spiral: a scaled 0.8 s wind-up, 18 pulses of a fixed 0.2 s and a
+// 0.4 s pause; each pulse refreshes the spin look with 4.0 and the
+// projection scale and lobs one blob, all of one drawn size; the leaping
+// strike follows within 12.
+TEST_F(GrimVelkAxeMovesTest, TheSpiralPulsesEighteenTimesAndQueuesTheStrike)
+{
+    G::CAbility* spiral = build(GrimVelkAxe::kSludgeSpiral);
+    ASSERT_NE(spiral, nullptr);
+    EXPECT_EQ(spiral->mTimeline.count(), 169u);
+    const auto [scaled, fixed] = waits(spiral->mTimeline);
+    EXPECT_NEAR(scaled, 0.8f, 1e-5f);
+    EXPECT_NEAR(fixed, 18 * 0.2f + 0.4f, 1e-4f);
+    size_t looks = 0;
+    for (const G::AB_ApplyBuff* apply : all<G::AB_ApplyBuff>(spiral->mTimeline))
+        if (apply->mParams.mBuff.constant() == hashFnv1a(GrimVelkAxe::kSpinVfx)) {
+            ++looks;
+            EXPECT_EQ(floatOf(apply->mParams.mFloatParam1), 4.0f);
+            EXPECT_NE(apply->mParams.mFloatParam2.kind(), G::kValueConstant);
+            EXPECT_EQ(apply->mParams.mbTrackApplied, 1);
+        }
+    EXPECT_EQ(looks, 18u);
+    std::vector<float> sizes;
+    for (const G::AB_BehaviorList* list : all<G::AB_BehaviorList>(spiral->mTimeline))
+        for (const G::TimelineElement* e = list->mList.mpFirst; e; e = e->mpNext)
+            if (const auto* shoot = dynamic_cast<const G::AB_ShootProjectile*>(e))
+                sizes.push_back(floatOf(shoot->mParams.mRadius));
+    ASSERT_EQ(sizes.size(), 18u);
+    for (const float size : sizes) {
+        EXPECT_EQ(size, sizes[0]);
+        EXPECT_GE(size, 1.615f);
+        EXPECT_LT(size, 2.185f);
+    }
+    const auto follows = all<G::AB_Dash>(spiral->mTimeline);
+    ASSERT_EQ(follows.size(), 1u);
+    EXPECT_EQ(follows[0]->mParams.mDestinationMode, G::DashParams::kFollowActor);
+    EXPECT_EQ(floatOf(follows[0]->mParams.mRate), 3.6f);
+    expectFollowUp(spiral->mTimeline, GrimVelkAxe::kLeapingStrike, 12.0f);
+}
+
+// The rush: 13 ahead at 16.25 scaled by the attack-time scale, the rider
+// marker on for a fixed 0.8 s before the projectile is launched, a wait
+// for the move's end, the marker taken off, then the jump within 15.
+TEST_F(GrimVelkAxeMovesTest, TheRushRidesItsMarkerAndQueuesTheJump)
+{
+    G::CAbility* rush = build(GrimVelkAxe::kOozeRush);
+    ASSERT_NE(rush, nullptr);
+    std::vector<const G::TimelineElement*> root;
+    for (const G::TimelineElement* e = rush->mTimeline.mpFirst; e; e = e->mpNext)
+        root.push_back(e);
+    ASSERT_EQ(root.size(), 27u);
+    const auto* rider = dynamic_cast<const G::AB_ApplyBuff*>(root[13]);
+    ASSERT_NE(rider, nullptr);
+    EXPECT_EQ(rider->mParams.mBuff.constant(), hashFnv1a("Buff_SelfProjectileMarker"));
+    EXPECT_EQ(floatOf(rider->mParams.mDuration), 0.8f);
+    const auto* ride = dynamic_cast<const G::AB_ShootProjectile*>(root[14]);
+    ASSERT_NE(ride, nullptr);
+    EXPECT_EQ(ride->mParams.mShot.constant(), 0x82466c87u);
+    EXPECT_EQ(ride->mParams.mAimMode, G::ShootProjectileParams::kAimTowardAbilityTarget);
+    const auto* dash = dynamic_cast<const G::AB_Dash*>(root[17]);
+    ASSERT_NE(dash, nullptr);
+    EXPECT_EQ(dash->mParams.mDestinationMode, G::DashParams::kCallbackDirection);
+    EXPECT_EQ(floatOf(dash->mParams.mDistance), 13.0f);
+    EXPECT_EQ(floatOf(dash->mParams.mRate), 16.25f);
+    EXPECT_EQ(floatOf(dash->mParams.mMaximumDistance), 13.0f);
+    EXPECT_NE(dash->mParams.mRateScale.kind(), G::kValueConstant);
+    const auto* arrived = dynamic_cast<const G::AB_DelayUntil*>(root[19]);
+    ASSERT_NE(arrived, nullptr);
+    EXPECT_TRUE(arrived->mbWaitForMovement);
+    const auto [scaled, fixed] = waits(rush->mTimeline);
+    EXPECT_NEAR(scaled, 0.2f + 0.5f + 0.1f + 0.6f, 1e-5f);
+    EXPECT_EQ(fixed, 0.0f);
+    expectFollowUp(rush->mTimeline, "Axe_Jump", 15.0f);
+}
+
 TEST_F(GrimVelkAxeMovesTest, TheJumpLandsOnItsPointAndQueuesTheThrow)
 {
-    const auto floatOf = [](const G::TypedValue32& value) {
-        return value.kind() == G::kValueConstant ? G::ValueWord{value.constant(), 0}.asFloat() : 0.0f;
-    };
     G::CAbility* built = build("Axe_Jump");
     ASSERT_NE(built, nullptr);
     std::vector<const G::TimelineElement*> root;

@@ -1,4 +1,7 @@
-// The GrimVelk axe fighter's jump and gas grenade. The jump: it braces,
+// The GrimVelk axe fighter's ooze rush, jump and gas grenade. The rush: a
+// 0.6 s line warning, then a 13-unit rush ahead on a self projectile that
+// leaves ooze zones behind while the rider's marker lasts, and the jump
+// queued at an enemy within 15. The jump: it braces,
 // turns intangible and hides its plaque for 0.9 s, leaps onto the ability's
 // target point in 0.8 s (times the attack-time scale), lands in dust and,
 // after a second's recovery, queues its boomerang throw at the nearest enemy
@@ -14,6 +17,10 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_GrimVelks.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Blocks/AreaEffects.h"
+#include "Common/Helpers/BlockListBuilders.h"
+#include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "Common/Blocks/WarningIndicators.h"
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -51,6 +58,12 @@ constexpr const char* kCastSound = "event:/Combat/ENEMIES/Frogs/Combat_GrimVelk_
 constexpr const char* kGrenadeCharge = "build://Effects/Prototyping/FromEmberwake/EnergyCharge/EnergyCharge.pfx";
 constexpr const char* kGrenadeMuzzle = "build://Effects/Common/Fire/Muzzle_Flash/MuzzleFlash_02.pfx";
 constexpr const char* kGrenadeZone = "*AOE_Ooze_Zone_Expanding*";
+constexpr uint32_t kAddTarget = 0x54948bc0; // AB_AddTargetToSelection
+constexpr uint32_t kDelayUntil = Kiv::Base::hashFnv1a("AB_DelayUntil");
+constexpr uint32_t kRushAnimation = 0xff08703a;
+constexpr const char* kLungeSound = "event:/Combat/ENEMIES/Frogs/Combat_GrimVelk_Lunge";
+constexpr const char* kRushDash = "build://Effects/CombatCommon/Abilities/Dash/Ability_Dash.pfx";
+constexpr const char* kRiderMarker = "Buff_SelfProjectileMarker";
 
 G::PfxParams handEffect(const char* path, float seconds, float size)
 {
@@ -96,6 +109,92 @@ G::PfxParams streamer(const char* joint)
 }
 
 } // namespace
+
+void buildRushShot(G::CShot* shot, void* presentation)
+{
+    if (!shot)
+        return;
+    // It rides the fighter while the fighter carries the marker and bursts
+    // when the marker goes (or its own scaled lifetime ends).
+    ShotList::setupDetonatingShot(shot, static_cast<G::ShotVisuals*>(presentation), "Shot_Default", true,
+                                  kRiderMarker, 0.0f, 3.0f);
+    shot->setRadius(1.3f);
+    AreaEffectSpec trail{};
+    trail.mpAoe = kGrenadeZone;
+    trail.mSize = 1.3f;
+    trail.mActiveTime = 4.5f;
+    trail.mLeadTime = 0.0f;
+    trail.mDamage = 8.0f;
+    trail.mRadius = -1.0f;
+    trail.mTeam = -1;
+    ShotList::appendSpawnAndBuff(shot, &trail, kTrailPeriod);
+}
+
+void buildOozeRush(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    const G::FacingParams turn = ThornKeep::facing(false, false);
+    const G::PlayAnimationParams crouch = ThornKeep::animation(kRushAnimation, 0x2);
+    const G::SoundParams lunge = ThornKeep::sound(kLungeSound);
+    const G::ValueSource brace = scaledWait(0.2f);
+    const G::FacingParams aim = ThornKeep::facing(true, true, true);
+    WarningIndicatorDef line;
+    line.mLineLength = G::makeFloatValue(kRushDistance);
+    line.mLineHalfWidth = G::makeFloatValue(1.04f);
+    line.mColourKind = 3;
+    line.mDuration = G::makeFloatValue(0.6f);
+    line.mbTimeScaled = 1;
+    line.mOpacity = G::makeFloatValue(1.0f);
+    G::TimelineElementList warning = WarningIndicators::spawnLine(line, -500.0f);
+    const G::ShaderFlashParams flash = ThornKeep::flash(0.25f);
+    const G::SoundParams beep = ThornKeep::sound(kBeep);
+    const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
+    G::PfxParams streak;
+    streak.setPath(kStreamerPath).setJoint("Chest").setDuration(0.8f).setSpeed(ThornKeep::attackRate());
+    streak.setColorFloat(0.2f, 0.2f, 0.2f).setRadius(0.75f).setAlpha(0.4f).setKillAtEnd(false);
+    const G::ValueSource charge = scaledWait(0.5f);
+    G::ApplyBuffParams rider = ThornKeep::buffRecord(kRiderMarker, G::kTargetsOwner, kRushMarker, 0);
+    rider.mbTrackApplied = 1;
+    G::ShootProjectileParams ride(Kiv::Base::hashFnv1a(kRushShot), Kiv::Base::hashFnv1a("Shot_Default"));
+    ride.aimTowardAbilityTarget();
+    const G::ValueSource mount = scaledWait(0.1f);
+    G::DashParams rush;
+    G::TypedValue32 scale;
+    scale.setCallback(&WarningIndicators::timeScale);
+    rush.setDirectionCallback(&EnemyAbilities::ownerFacingDirection, kRushDistance).setSpeed(kRushSpeed);
+    rush.setRateScale(scale).setMaximumDistance(kRushDistance).setWideWallCheck();
+    rush.setFollowNavMesh(false).setSkipWallCheck(false);
+    G::PfxParams dash;
+    dash.setPath(kRushDash).setAttachOrigin().setFollow(true).setRadius(1.3f).setSpeed(ThornKeep::attackRate());
+    G::DelayUntilParams arrived;
+    arrived.mbWaitForMovement = 1;
+    const G::ValueSource recover = scaledWait(0.6f);
+    const G::QueueAbilityBlockParams jump = queueAtNearestEnemy("Axe_Jump", kRushFollowUpRange);
+    G::Timeline then;
+    AttackStep::appendTimelineElements(then, ElementRecord{G::AB_QueueAbility::kHash, &jump});
+    G::Timeline otherwise;
+    G::Timeline& list = ability->mTimeline;
+    AttackStep::appendTimelineElements(
+        list,
+        {ElementRecord{K::kLockMovement, &ThornKeep::kLockMovement},
+         ElementRecord{K::kLockAbilities, &ThornKeep::kLockAbilities}, ElementRecord{K::kSetFacingDirection, &turn},
+         ElementRecord{K::kPlayAnimation, &crouch}, ElementRecord{K::kSound3D, &lunge},
+         ElementRecord{K::kTime, &brace}, ElementRecord{K::kSetFacingDirection, &aim},
+         ElementRecord{kBehaviorList, &warning}, ElementRecord{PresentationKind::kShaderFlash, &flash},
+         ElementRecord{K::kSound3D, &beep}, ElementRecord{K::kCallback, &marker},
+         ElementRecord{K::kPlayPfx, &streak}, ElementRecord{K::kTime, &charge}, ElementRecord{K::kApplyBuff, &rider},
+         ElementRecord{K::kShootProjectile, &ride}, ElementRecord{K::kTime, &mount},
+         ElementRecord{K::kSound3D, &beep}, ElementRecord{K::kDash, &rush}, ElementRecord{K::kPlayPfx, &dash},
+         ElementRecord{kDelayUntil, &arrived}});
+    Steps::cancelBuff(list, Kiv::Base::hashFnv1a(kRiderMarker));
+    AttackStep::appendTimelineElements(list, ElementRecord{K::kTime, &recover},
+                                       ElementRecord{K::kClearSelection, nullptr},
+                                       ElementRecord{kAddTarget, nullptr});
+    Steps::branch(list, Steps::selectionCount(0, 0), then, otherwise);
+    AttackStep::appendTimelineElements(list, ElementRecord{K::kLockAbilities, &ThornKeep::kReleaseAbilities},
+                                       ElementRecord{K::kLockMovement, &ThornKeep::kUnlockMovement});
+}
 
 GrenadeTiers grenadeTiers(int32_t draw, bool projection, bool pacing)
 {
