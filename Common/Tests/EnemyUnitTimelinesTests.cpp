@@ -25,8 +25,13 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Shots/AttachedShotMotion.h"
+#include "KivGameplay/Common/Shots/GuidedShotMotion.h"
 #include "KivGameplay/Common/Shots/LinearShotMotion.h"
 #include "KivGameplay/Common/Shots/ReturningShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
@@ -177,6 +182,10 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier", 15},
         {RatAbilities::links().mAbilities, "Rat_VolleyPoison_Carrier_Special", 15},
         {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe", 18},
+        {GrimVelkAxe::links().mAbilities, "Axe_Jump", 20},
+        {GrimVelkAxe::links().mAbilities, "Axe_GasGrenade", 18},
+        {GrimVelkAxe::links().mAbilities, "Axe_SludgeSpiral", 169},
+        {GrimVelkAxe::links().mAbilities, "Axe_OozeRush", 27},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_AimedShot", 28},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_SplitShot", 20},
         {GrimVelkCrossbow::links().mAbilities, "Crossbow_RapidFire", 18},
@@ -186,6 +195,7 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {GrimVelkPolearm::links(), "Polearm_MeleeHeavy", 20},
         {GrimVelkMace::links().mAbilities, "Mace_Slam", 19},
         {GrimVelkMace::links().mAbilities, "Mace_BatterDown", 21},
+        {GrimVelkMace::links().mAbilities, "Quimbert_Whip", 11},
         {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier", 25},
         {SuperSoldier::links().mAbilities, "GracefulDespawn_SuperSoldier", 14},
         {SuperSoldier::links().mAbilities, "SuperSoldier_Slam", 26},
@@ -196,6 +206,9 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
         {SuperSoldier::links().mAbilities, "SuperSoldier_RocketPunch", 25},
         {SuperSoldier::links().mAbilities, "SuperSoldier_RocketArray", 19},
         {SuperSoldier::links().mAbilities, "SuperSoldier_Jump", 16},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_Leap", 23},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_LeapDischarge", 34},
+        {SuperSoldier::links().mAbilities, "SuperSoldier_RocketSalvo", 42},
     };
     std::ostringstream out;
     out << "# Each scripted enemy definition of the Nibbot, rat, GrimVelk axe, crossbow,\n"
@@ -413,6 +426,98 @@ TEST_F(EnemyUnitTimelinesTest, TheNibbotHitboxTakesItsOwnersStatsWhenBuilt)
     G::ShotContext context;
     context.mpShot = built;
     EXPECT_FLOAT_EQ(Values::shotOwnerStat(context).asFloat(), 5.0f);
+}
+
+// A rocket's six draws come from its seed alone, within their ranges; a
+// Champion rocket starts at 7.5 + c + l below its maximum 8.5 + c + l, a
+// normal one at its maximum 7.5 + c + l / 2; both slow at 3 to 5 units per
+// second squared down to h in [4, 7].
+TEST(SalvoRockets, DrawTheirFlightFromTheSeedWithinTheirRanges)
+{
+    for (uint32_t seed = 0; seed < 4000; seed += 7) {
+        SCOPED_TRACE(seed);
+        const SuperSoldierSalvo::RocketDraws a = SuperSoldierSalvo::drawRocket(seed);
+        const SuperSoldierSalvo::RocketDraws b = SuperSoldierSalvo::drawRocket(seed);
+        EXPECT_EQ(a.mD, b.mD);
+        EXPECT_EQ(a.mE, b.mE);
+        EXPECT_EQ(a.mF, b.mF);
+        EXPECT_EQ(a.mG, b.mG);
+        EXPECT_EQ(a.mH, b.mH);
+        EXPECT_EQ(a.mL, b.mL);
+        const struct {
+            float mValue;
+            float mLow;
+            float mHigh;
+        } ranges[] = {{a.mD, 0.0f, 0.6f}, {a.mE, -45.0f, 45.0f}, {a.mF, 0.0f, 45.0f},
+                      {a.mG, 0.0f, 2.0f}, {a.mH, 4.0f, 7.0f},    {a.mL, 0.0f, 3.0f}};
+        for (const auto& r : ranges) {
+            EXPECT_GE(r.mValue, r.mLow);
+            EXPECT_LE(r.mValue, r.mHigh);
+        }
+        for (const float step : {0.0f, 2.0f, 3.0f, 4.0f}) {
+            const SuperSoldierSalvo::RocketFlight champion = SuperSoldierSalvo::rocketFlight(a, true, step);
+            EXPECT_FLOAT_EQ(champion.mStartSpeed, 7.5f + step + a.mL);
+            EXPECT_FLOAT_EQ(champion.mMaximumSpeed, 8.5f + step + a.mL);
+            EXPECT_FLOAT_EQ(champion.mTurnRate, 60.0f + a.mF);
+            EXPECT_FLOAT_EQ(champion.mDamage, 4.0f);
+            const SuperSoldierSalvo::RocketFlight normal = SuperSoldierSalvo::rocketFlight(a, false, step);
+            EXPECT_FLOAT_EQ(normal.mStartSpeed, normal.mMaximumSpeed);
+            EXPECT_FLOAT_EQ(normal.mStartSpeed, 7.5f + step + 0.5f * a.mL);
+            EXPECT_FLOAT_EQ(normal.mTurnRate, 35.0f + 0.4f * a.mF);
+            EXPECT_FLOAT_EQ(normal.mDamage, 3.0f);
+            for (const auto& flight : {champion, normal}) {
+                EXPECT_LE(flight.mAcceleration, -3.0f);
+                EXPECT_GE(flight.mAcceleration, -5.0f);
+                EXPECT_FLOAT_EQ(flight.mMinimumSpeed, a.mH);
+                EXPECT_FLOAT_EQ(flight.mLifetime, 5.0f + a.mD);
+                EXPECT_FLOAT_EQ(flight.mHeadingOffset, a.mE);
+            }
+        }
+    }
+    // Different seeds give different rockets.
+    EXPECT_NE(SuperSoldierSalvo::drawRocket(1).mE, SuperSoldierSalvo::drawRocket(2).mE);
+}
+
+// The eight rocket definitions: the guided motion from the shot's seed with
+// its wave's speed step, flying on past its aim, one hit trigger and a
+// detonation when the motion finishes or stops.
+TEST_F(EnemyUnitTimelinesTest, EachSalvoRocketFliesItsWavesStepFromItsSeed)
+{
+    const struct {
+        const char* mpName;
+        bool mbChampion;
+        float mStep;
+    } cases[] = {
+        {"SuperSoldier_RocketSalvo_Shot1", false, 0.0f},         {"SuperSoldier_RocketSalvo_Shot2", false, 2.0f},
+        {"SuperSoldier_RocketSalvo_Shot3", false, 3.0f},         {"SuperSoldier_RocketSalvo_Shot4", false, 4.0f},
+        {"SuperSoldier_RocketSalvo_Shot1_Champion", true, 0.0f}, {"SuperSoldier_RocketSalvo_Shot2_Champion", true, 2.0f},
+        {"SuperSoldier_RocketSalvo_Shot3_Champion", true, 3.0f}, {"SuperSoldier_RocketSalvo_Shot4_Champion", true, 4.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        void (*builder)(G::CShot*, void*) = nullptr;
+        for (const G::ShotDefinitionRecord& record : SuperSoldier::links().mShots)
+            if (std::string(record.mpName) == c.mpName)
+                builder = record.mpBuilder;
+        ASSERT_NE(builder, nullptr);
+        G::CShot* rocket = shot(builder, true);
+        ASSERT_NE(rocket, nullptr);
+        const SuperSoldierSalvo::RocketFlight flight =
+            SuperSoldierSalvo::rocketFlight(SuperSoldierSalvo::drawRocket(rocket->getSeed()), c.mbChampion, c.mStep);
+        const auto* motion = dynamic_cast<const G::GuidedShotMotion*>(rocket->getMotion());
+        ASSERT_NE(motion, nullptr);
+        EXPECT_FLOAT_EQ(rocket->getRadius(), 0.22f);
+        EXPECT_FLOAT_EQ(rocket->mLifetime, flight.mLifetime);
+        EXPECT_FLOAT_EQ(motion->mSpeed, flight.mStartSpeed);
+        EXPECT_FLOAT_EQ(motion->mMaximumSpeed, flight.mMaximumSpeed);
+        EXPECT_FLOAT_EQ(motion->mMinimumSpeed, flight.mMinimumSpeed);
+        EXPECT_FLOAT_EQ(motion->mAcceleration, flight.mAcceleration);
+        EXPECT_EQ(motion->mbNoArrivalCheck, 1);
+        EXPECT_GT(motion->mTurnRate, 0.0f);
+        EXPECT_EQ(countTriggers<G::ShotTrigger_Hit>(rocket), 1u);
+        EXPECT_EQ(countTriggers<G::ShotTrigger_MotionFinished>(rocket), 1u);
+        EXPECT_EQ(countTriggers<G::ShotTrigger_MotionStopped>(rocket), 1u);
+    }
 }
 
 TEST_F(EnemyUnitTimelinesTest, BoltsFlyTheirTablesSpeedAndRadius)

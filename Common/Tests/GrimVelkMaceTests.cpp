@@ -4,6 +4,7 @@
 // scatter around the target point.
 #include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Axe.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Mace.h"
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Tests/BlockRecorder.h"
@@ -15,6 +16,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
@@ -57,31 +59,62 @@ int seededDraw()
     return int((gDrawState >> 1) & 0x7fffffff);
 }
 
-// Over 10,000 draws each scatter stays within its reach of the target, at
-// the target's height, and a second draw of 0 (k = 0) puts the point on
-// the target itself.
+// Over 10,000 draws each scatter (the mace's four around the target, the
+// axe spiral's around the fighter) stays within its reach, at the centre's
+// height, and a second draw of 0 (k = 0) puts the point on the centre.
 TEST(GrimVelkMaceScatter, EachScatterStaysWithinItsReachAndCanReachTheCentre)
 {
     const struct {
         const char* mpName;
         float base, span, reach;
-    } cases[] = {{"near", 1.0f, 3.0f, 4.0f}, {"far", 3.5f, 2.0f, 5.5f}, {"middle", 2.0f, 3.0f, 5.0f},
-                 {"close", 0.5f, 2.0f, 2.5f}};
-    const Vector3 target{3.0f, 1.5f, -2.0f};
+        bool spiral;
+    } cases[] = {{"near", 1.0f, 3.0f, 4.0f, false},
+                 {"far", 3.5f, 2.0f, 5.5f, false},
+                 {"middle", 2.0f, 3.0f, 5.0f, false},
+                 {"close", 0.5f, 2.0f, 2.5f, false},
+                 {"spiral", 0.0f, 0.0f, 10.0f, true}};
+    const Vector3 centre{3.0f, 1.5f, -2.0f};
     gDrawState = 0x3ace;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
+        const auto point = [&](int32_t w1, int32_t w2, int32_t w3) {
+            return c.spiral ? GrimVelkAxe::spiralScatterPoint(centre, w1, w2, w3)
+                            : GrimVelkMace::scatterPoint(centre, c.base, c.span, w1, w2, w3);
+        };
         float farthest = 0.0f;
         for (int i = 0; i < 10000; ++i) {
-            const Vector3 p =
-                GrimVelkMace::scatterPoint(target, c.base, c.span, seededDraw(), seededDraw(), seededDraw());
-            ASSERT_FLOAT_EQ(p.y, target.y);
-            farthest = std::max(farthest, std::hypot(p.x - target.x, p.z - target.z));
+            const Vector3 p = point(seededDraw(), seededDraw(), seededDraw());
+            ASSERT_FLOAT_EQ(p.y, centre.y);
+            farthest = std::max(farthest, std::hypot(p.x - centre.x, p.z - centre.z));
         }
         EXPECT_LE(farthest, c.reach + 1e-4f);
         EXPECT_GT(farthest, c.reach * 0.9f);
-        const Vector3 centre = GrimVelkMace::scatterPoint(target, c.base, c.span, 12345, 0, 0x7fffffff);
-        EXPECT_NEAR(std::hypot(centre.x - target.x, centre.z - target.z), 0.0f, 1e-3f);
+        const Vector3 middle = point(12345, 0, 0x7fffffff);
+        EXPECT_NEAR(std::hypot(middle.x - centre.x, middle.z - centre.z), 0.0f, 1e-3f);
+    }
+}
+
+// The whip's dash: toward the hero over the ground, 1.4 short by the 3D
+// distance, staying when closer, and always at the fighter's own height
+// (a raised floor keeps it on the floor, a hero above pulls it in).
+TEST(GrimVelkWhipDash, TheFighterStopsShortOnItsOwnFloor)
+{
+    const struct {
+        const char* mpName;
+        Vector3 fighter, hero, expected;
+    } cases[] = {
+        {"ten ahead", {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {8.6f, 0.0f, 0.0f}},
+        {"closer than 1.4", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 0.0f}},
+        {"on a floor at 3", {2.0f, 3.0f, 2.0f}, {2.0f, 3.0f, 7.0f}, {2.0f, 3.0f, 5.6f}},
+        {"hero 4 above, 3 across", {0.0f, 0.0f, 0.0f}, {0.0f, 4.0f, 3.0f}, {0.0f, 0.0f, 3.6f}},
+        {"on the spot", {1.0f, 2.0f, 1.0f}, {1.0f, 2.0f, 1.0f}, {1.0f, 2.0f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        const Vector3 at = GrimVelkWhip::dashPoint(c.fighter, c.hero);
+        EXPECT_NEAR(at.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(at.y, c.expected.y, 1e-5f);
+        EXPECT_NEAR(at.z, c.expected.z, 1e-5f);
     }
 }
 
@@ -190,6 +223,50 @@ TEST_F(GrimVelkMaceTest, TheBatterDownThrowsOneShotPerBlobByTier)
             }
         }
     }
+}
+
+// The whip: a 0.6 s spin that no attack speed shortens, a search for one
+// hero in the hook's cone, and only with one the grab: three 0.6 s marks,
+// the 40 units per second dash and 0.3 s of invulnerability.
+TEST_F(GrimVelkMaceTest, TheWhipSearchesAtSixTenthsAndGrabsOneHero)
+{
+    G::CAbility* whip = build(GrimVelkMace::kWhip);
+    ASSERT_NE(whip, nullptr);
+    EXPECT_EQ(whip->mTimeline.count(), 11u);
+    float beforeSearch = 0.0f;
+    for (G::TimelineElement* e = whip->mTimeline.mpFirst; e; e = e->mpNext) {
+        if (dynamic_cast<G::AB_SelectActorsFromFilter*>(e))
+            break;
+        if (auto* wait = dynamic_cast<G::AB_Time*>(e)) {
+            EXPECT_EQ(wait->mDuration.mFactor.kind(), G::kValueNone);
+            beforeSearch += constantFloat(wait->mDuration.mValue);
+        }
+    }
+    EXPECT_NEAR(beforeSearch, 0.6f, 1e-5f);
+    const auto selects = all<G::AB_SelectActorsFromFilter>(whip->mTimeline);
+    ASSERT_EQ(selects.size(), 1u);
+    EXPECT_EQ(selects[0]->mParams.mpfnCircleFilter, &GrimVelkWhip::hookConeFilter);
+    EXPECT_EQ(selects[0]->mParams.mMaxCount.constant(), 1u);
+    const auto branches = all<G::AB_If>(whip->mTimeline);
+    ASSERT_EQ(branches.size(), 1u);
+    const G::Timeline& grab = branches[0]->mParams.mThen;
+    EXPECT_EQ(grab.count(), 9u);
+    EXPECT_EQ(branches[0]->mParams.mElse.count(), 0u);
+    std::vector<std::pair<uint32_t, float>> marks;
+    for (G::AB_ApplyBuff* apply : all<G::AB_ApplyBuff>(grab))
+        marks.emplace_back(apply->mParams.mBuff.constant(), constantFloat(apply->mParams.mDuration));
+    const std::vector<std::pair<uint32_t, float>> expected = {
+        {hashFnv1a(GrimVelkMace::kWhipPayload), 0.6f},
+        {hashFnv1a("BuffMarker_Ability_Common_002_Hook_Target"), 0.6f},
+        {hashFnv1a("Buff_LockMovement"), 0.6f},
+        {hashFnv1a("Buff_Invulnerability_Duration"), 0.3f}};
+    EXPECT_EQ(marks, expected);
+    const auto dashes = all<G::AB_Dash>(grab);
+    ASSERT_EQ(dashes.size(), 1u);
+    EXPECT_EQ(dashes[0]->mParams.mDestinationMode, G::DashParams::kCallbackPoint);
+    EXPECT_EQ(dashes[0]->mParams.mRateMode, G::DashParams::kRateSpeed);
+    EXPECT_FLOAT_EQ(constantFloat(dashes[0]->mParams.mRate), 40.0f);
+    EXPECT_EQ(dashes[0]->mParams.mRateScale.kind(), G::kValueNone);
 }
 
 } // namespace

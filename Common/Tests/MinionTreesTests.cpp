@@ -301,7 +301,8 @@ TEST(MinionTreesTest, GrimVelkFightersByDistance)
         {"crossbow, enemy at 5: the leap holds the fighter", "GV_Crossbow", 5, 1, {"Crossbow_Jump"}, false},
         {"crossbow, enemy at 10: shot and walk in one tick", "GV_Crossbow", 10, 1, {"GV_Crossbow_AimedShot"},
          true},
-        {"mace, enemy at 6: whip and walk in one tick", "GV_Mace", 6, 1, {"Quimbert_Whip"}, true},
+        // The whip, too, locks the fighter from its first element.
+        {"mace, enemy at 6: the whip holds the fighter", "GV_Mace", 6, 1, {"Quimbert_Whip"}, false},
         {"polearm, enemy at 1.5: strike", "GV_Polearm", 1.5f, 1, {"GrimVelk_Polearm_Attack_Default"}, false},
     };
     for (const Case& c : cases) {

@@ -114,6 +114,10 @@ TEST_F(ShippedEffects, EveryZoneTheContentPlacesDealsDamage)
         if (!member->mbZone || aoe.readBool(Areas::AoeLayout::kZoneImpact))
             continue;
         EXPECT_GT(aoe.readF32(Areas::AoeLayout::kTickIntervalBase), 0.0f) << buff;
+        // A tick deals the amount per second times the interval: a zone
+        // ticking more slowly than once a second hits harder than its
+        // amount at once (an interval of 10 turned a nova of 8 into 80).
+        EXPECT_LE(aoe.readF32(Areas::AoeLayout::kTickIntervalBase), 1.0f) << buff;
     }
 }
 

@@ -41,7 +41,7 @@ constexpr const char* kKindNames[] = {
     "AB_SelectActorsFromFilter", "AB_QueueAbility", "AB_Teleport", "AB_Dash", "AB_ResetDeathSink",
     "AB_HideMesh", "AB_ScaleActor", "AB_ShakeCamera", "AB_CustomBuffEvent", "AB_DestroyActor",
     "AB_CancelBuff", "AB_DealDamage", "AB_DeathSink", "AB_SelectMyself", "AB_ShakeMesh",
-    "AB_TriggerCustomLevelEvent",
+    "AB_TriggerCustomLevelEvent", "AB_DelayUntil",
 };
 constexpr uint32_t kAddTargetKey = 0x54948bc0;
 constexpr uint32_t kAddOwnerKey = 0x4a8c68cf;
@@ -126,6 +126,11 @@ std::string describe(uint32_t key, const void* record)
     if (key == hashFnv1a("AB_Time")) {
         const auto& p = *static_cast<const G::ValueSource*>(record);
         return "seconds " + number(p.mValue) + (p.mFactor.isSet() ? " scaled" : "");
+    }
+    if (key == hashFnv1a("AB_DelayUntil")) {
+        const auto& p = *static_cast<const G::DelayUntilParams*>(record);
+        return format("movement %d predicate %d limit %s", int(p.mbWaitForMovement), p.mpfnPredicate ? 1 : 0,
+                      number(p.mTimeLimit).c_str());
     }
     if (key == hashFnv1a("AB_ScaleActor"))
         return format("scale %g", double(static_cast<const G::ScaleParams*>(record)->mScale));

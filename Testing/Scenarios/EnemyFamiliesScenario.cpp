@@ -12,6 +12,7 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionActorRevive.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
@@ -25,6 +26,8 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/ActorQuerySorter.h"
 #include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
@@ -1384,7 +1387,8 @@ StageOptions crossbowOptions()
                       "Buff_AOE_Ooze_Nova"};
     options.mbMovable = true;
     options.mbShippedProps = true;
-    options.mAreas = {{"*AOE_Ooze_Nova*", "Buff_AOE_Ooze_Nova"}};
+    options.mShippedDocuments = {"build://Definitions/Effects/Fluids.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -1436,6 +1440,12 @@ void runCrossbowVolleys(ScenarioTrace& trace)
             traceState(trace, stage);
         }
         for (const auto& tier : tiers) {
+            // The bursts and novas before may leave the hero dead; a dead
+            // actor stands outside every area's reach, so it comes back.
+            if ((Kiv::Gameplay::getWorldFlags(hero) & Kiv::Gameplay::ActorQuery::kStateFlag11) != 0) {
+                trace.line("the hero is revived");
+                ActionActorRevive(ActorReference(hero), 0).execute(false);
+            }
             CActor* fighter = stage.enemy(tier.tier);
             trace.line("jump, %s: 0.8 s to the point 15 away, the nova on landing", tier.label);
             face(fighter, hero, 15.0f);
@@ -1453,6 +1463,153 @@ void runCrossbowVolleys(ScenarioTrace& trace)
 void replayCrossbowVolleys(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, crossbowOptions(), kCrossbowSeed, kDelta, kRunOnFrames);
+}
+
+namespace {
+
+constexpr uint32_t kSoldierArsenalSeed = 0x5a17;
+
+StageOptions soldierArsenalOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"SuperSoldier_Slam", "SuperSoldier_Stomp", "SuperSoldier_Jump",
+                          "SuperSoldier_Leap", "SuperSoldier_LeapDischarge", "SuperSoldier_RocketSalvo"};
+    options.mBuffs = {"Buff_IncreaseStance",
+                      "Buff_Increase_AttackSpeed",
+                      "Buff_AbilityWarningIndicator",
+                      "Buff_AbilityWarningIndicator_Cone120",
+                      "Buff_DestroyBearerOnEnd"};
+    options.mHeroes = 2;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+// The hero back on its feet with its full health.
+void freshHero(CActor* hero)
+{
+    if ((Kiv::Gameplay::getWorldFlags(hero) & Kiv::Gameplay::ActorQuery::kStateFlag11) != 0)
+        ActionActorRevive(ActorReference(hero), 0).execute(false);
+    setBase(hero, 0, 100.0f);
+}
+
+uint32_t liveShotCount()
+{
+    uint32_t n = 0;
+    findLiveInstance<CShot>([&](const CShot&) {
+        ++n;
+        return false;
+    });
+    return n;
+}
+
+} // namespace
+
+void runSuperSoldierArsenal(ScenarioTrace& trace)
+{
+    runScene(trace, soldierArsenalOptions(), "supersoldier-arsenal", kSoldierArsenalSeed, [&](Scene& scene) {
+        // The rocket pairs pick their enemies in a shuffled order.
+        Kiv::Gameplay::ShuffleSorter::seedThisThread(kSoldierArsenalSeed);
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero(0);
+        CActor* other = stage.hero(1);
+        CActor* soldier = stage.enemy(kPlain);
+        for (const char* name : {"SuperSoldier_Slam", "SuperSoldier_Stomp", "SuperSoldier_Jump", "SuperSoldier_Leap",
+                                 "SuperSoldier_LeapDischarge", "SuperSoldier_RocketSalvo"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(soldier, name), true);
+        }
+        Stage::place(other, {30.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        const struct {
+            const char* mpName;
+            const char* mpHits;
+        } grounds[] = {{"SuperSoldier_Slam", "two circles of 8, left then right"}, {"SuperSoldier_Stomp", "one of 8"}};
+        for (const auto& ground : grounds) {
+            const char* name = ground.mpName;
+            trace.line("%s, the hero 1.5 ahead: %s at 1.0 s, the end at 1.4 s", name, ground.mpHits);
+            freshHero(hero);
+            face(soldier, hero, 1.5f);
+            Stage::play(soldier, name, hero);
+            watchFrames(trace, scene, soldier, hero, {1u, 18u, 1u, 1u, 7u, 1u}, false);
+            traceState(trace, stage);
+        }
+        trace.line("the slam, the hero leaving the circles before the impact: not hit");
+        freshHero(hero);
+        face(soldier, hero, 1.5f);
+        Stage::play(soldier, "SuperSoldier_Slam", hero);
+        scene.run(10);
+        Stage::place(hero, {0.0f, 0.0f, 9.0f}, {0.0f, 0.0f, -1.0f});
+        watchFrames(trace, scene, soldier, hero, {10u, 1u, 10u}, false);
+        trace.line("the jump, the point 10 ahead: 0.8 s of flight, the end at 1.1 s");
+        freshHero(hero);
+        face(soldier, hero, 10.0f);
+        Stage::play(soldier, "SuperSoldier_Jump", hero);
+        watchFrames(trace, scene, soldier, hero, {1u, 2u, 16u, 1u, 2u, 1u, 3u}, false);
+        for (const float size : {1.0f, 2.0f}) {
+            trace.line("the leap at scale %.0f, the hero 10 ahead: 1.5 short in 1.0 s, the warning at the landing "
+                       "point moved %.2f ahead and %.2f aside, the hit of 8 at the soldier on arrival, the end at 1.5 s",
+                       double(size), double(1.45f * size), double(0.35f * size));
+            freshHero(hero);
+            face(soldier, hero, 10.0f);
+            soldier->setScale(size);
+            Stage::play(soldier, "SuperSoldier_Leap", hero);
+            scene.run(1);
+            traceLocators(trace);
+            watchFrames(trace, scene, soldier, hero, {18u, 1u, 1u, 9u, 1u}, false);
+            traceLocators(trace);
+            traceState(trace, stage);
+            soldier->setScale(1.0f);
+        }
+        trace.line("the leap discharge, the hero 10 ahead: the landing hit of 8 at 1.0 s, the discharge of 10 within 5 "
+                   "at 2.7 s, the end at 4.0 s");
+        freshHero(hero);
+        face(soldier, hero, 10.0f);
+        Stage::play(soldier, "SuperSoldier_LeapDischarge", hero);
+        watchFrames(trace, scene, soldier, hero, {1u, 19u, 1u, 32u, 1u, 1u, 24u, 1u, 1u}, false);
+        traceState(trace, stage);
+        const struct {
+            uint32_t mTier;
+            const char* mpLabel;
+        } salvoTiers[] = {{kPlain, "a plain soldier: 3 a rocket"}, {kElite2, "the Champion: 4 a rocket"}};
+        for (const auto& tier : salvoTiers) {
+            trace.line("the rocket salvo, %s: the heroes 8 and 12 ahead, four waves of four from 0.5 s, 0.1 s apart",
+                       tier.mpLabel);
+            CActor* caster = stage.enemy(tier.mTier);
+            freshHero(hero);
+            freshHero(other);
+            face(caster, hero, 8.0f);
+            Stage::place(other, {2.0f, 0.0f, 12.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::play(caster, "SuperSoldier_RocketSalvo", hero);
+            for (uint32_t frames : {1u, 9u, 1u, 2u, 2u, 2u, 10u, 20u, 40u, 60u}) {
+                scene.run(frames);
+                trace.line("  at frame %u: %u rockets", scene.frame, liveShotCount());
+                traceAttributes(trace, "heroes", hero, {0});
+                traceAttributes(trace, "      ", other, {0});
+            }
+            traceState(trace, stage);
+            scene.run(40);
+        }
+        trace.line("the rocket salvo with no enemy within 20: no rocket, the cast runs in full (1.8 s)");
+        Stage::place(hero, {0.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(other, {0.0f, 0.0f, -25.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(soldier, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(soldier, "SuperSoldier_RocketSalvo", hero);
+        for (uint32_t frames : {1u, 10u, 6u, 19u, 1u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: %u rockets", scene.frame, liveShotCount());
+            traceState(trace, stage);
+        }
+        trace.line("bad input: each ability without a target");
+        for (const char* name : {"SuperSoldier_Slam", "SuperSoldier_Stomp", "SuperSoldier_Jump", "SuperSoldier_Leap",
+                                 "SuperSoldier_LeapDischarge", "SuperSoldier_RocketSalvo"})
+            scene.play(soldier, name, nullptr, 90);
+        traceState(trace, stage);
+    });
+}
+
+void replaySuperSoldierArsenal(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, soldierArsenalOptions(), kSoldierArsenalSeed, kDelta, kRunOnFrames);
 }
 
 namespace {

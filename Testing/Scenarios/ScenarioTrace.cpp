@@ -1167,6 +1167,12 @@ const std::vector<Scenario>& allScenarios()
          "the aimed shot under three attack-speed stacks, the leap and its ooze nova, the abilities without a "
          "target; presentation lines and every frame the peer receives in hex; its frames replay in a client world",
          &runCrossbowVolleys, &replayCrossbowVolleys},
+        {"supersoldier-arsenal",
+         "the super soldier's slam, stomp, jump, leap, leap discharge and rocket salvo on a host with one remote "
+         "peer on a flat floor: the timelines as built, the circles' hits at their times, the landing point moved "
+         "by the soldier's scale, the salvo's rockets per tier and with no enemy in range, the abilities without a "
+         "target; presentation lines and every frame the peer receives in hex; its frames replay in a client world",
+         &runSuperSoldierArsenal, &replaySuperSoldierArsenal},
         {"nibbot-melee",
          "the Nibbots' bites, charges and leaps on a host with one remote peer on a flat floor: the timelines as "
          "built, each bite's cone and damage at its time, a nibble under three attack-speed stacks, the lunge and "

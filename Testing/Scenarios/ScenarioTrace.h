@@ -389,6 +389,8 @@ void runNibbotBasics(ScenarioTrace& trace);
 void replayNibbotBasics(ScenarioTrace& trace, const std::string& frames);
 void runCrossbowVolleys(ScenarioTrace& trace);
 void replayCrossbowVolleys(ScenarioTrace& trace, const std::string& frames);
+void runSuperSoldierArsenal(ScenarioTrace& trace);
+void replaySuperSoldierArsenal(ScenarioTrace& trace, const std::string& frames);
 void runNibbotMelee(ScenarioTrace& trace);
 void replayNibbotMelee(ScenarioTrace& trace, const std::string& frames);
 void runNibbotBeams(ScenarioTrace& trace);

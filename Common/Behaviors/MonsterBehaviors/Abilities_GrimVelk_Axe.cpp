@@ -1,5 +1,5 @@
 // The GrimVelk axe unit: its records in link order, the boomerang axe shot
-// and the throw.
+// and the throw (the spiral and the movement attacks have their own files).
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Axe.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
@@ -47,23 +47,21 @@ constexpr const char* kMuzzle = "build://Effects/Prototyping/FromEmberwake/Proje
 // The ooze pink with alpha 38.
 constexpr uint32_t kAxeTint = (Palette::kOozeTint & 0x00ffffffu) | (38u << 24);
 
-constexpr auto kUnscripted = &unscriptedAbilityThunk;
-
 G::ShotDefinitionRecord gShots[] = {
     {kBoomeraxeShot, &shotThunk<&buildBoomeraxeShot>, nullptr},
     {kBoomeraxeShotElite, &shotThunk<&buildBoomeraxeShot>, nullptr},
-    {"Axe_OozeRush_SelfProjectile", &unscriptedShotThunk, nullptr},
+    {kRushShot, &shotThunk<&buildRushShot>, nullptr},
 };
 G::AbilityDefinitionRecord gAbilities[] = {
     {kBoomeraxe, &abilityThunk<&buildBoomeraxe>, nullptr},
-    {"Axe_SludgeSpiral", kUnscripted, nullptr},
-    {"Axe_Jump", kUnscripted, nullptr},
-    {"Axe_OozeRush", kUnscripted, nullptr},
-    {"Axe_GasGrenade", kUnscripted, nullptr},
+    {kSludgeSpiral, &abilityThunk<&buildSludgeSpiral>, nullptr},
+    {"Axe_Jump", &abilityThunk<&buildJump>, nullptr},
+    {kOozeRush, &abilityThunk<&buildOozeRush>, nullptr},
+    {"Axe_GasGrenade", &abilityThunk<&buildGasGrenade>, nullptr},
 };
 G::BuffDefinitionRecord gBuffs[] = {
-    {"Buff_GrimVelk_Axe_QueueSpin", &markerBuffThunk, nullptr},
-    {"Buff_GrimVelk_Spin_VFX", &markerBuffThunk, nullptr},
+    {kQueueSpin, &buffThunk<&buildQueueSpin>, nullptr},
+    {kSpinVfx, &buffThunk<&buildSpinVfx>, nullptr},
 };
 static_assert(std::size(gShots) + std::size(gAbilities) + std::size(gBuffs) == 10);
 

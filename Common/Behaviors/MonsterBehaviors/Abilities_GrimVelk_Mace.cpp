@@ -1,5 +1,5 @@
 // The GrimVelk mace unit: its records in link order, the slam, the
-// batter-down and the blobs' scatter.
+// batter-down and the blobs' scatter, and the hook whip with its payload.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Mace.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
@@ -9,6 +9,8 @@
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/NibbotArtillery.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
+#include "Common/Behaviors/Tools/ToolCommon.h"
+#include "Common/Behaviors/Tools/Tools.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/TargetQueries.h"
 #include "Common/Blocks/WarningIndicators.h"
@@ -18,6 +20,13 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -56,10 +65,10 @@ constexpr const char* kDebugEvent = "event:/DEBUG/BEEPS/DEBUG_EVENT";
 constexpr float kLocatorReach = 4.0f;
 
 G::BuffDefinitionRecord gBuffs[] = {
-    {kWhipPayload, &markerBuffThunk, nullptr},
+    {kWhipPayload, &buffThunk<&GrimVelkWhip::buildPayload>, nullptr},
 };
 G::AbilityDefinitionRecord gAbilities[] = {
-    {kWhip, &unscriptedAbilityThunk, nullptr},
+    {kWhip, &abilityThunk<&GrimVelkWhip::buildWhip>, nullptr},
     {kSlam, &abilityThunk<&buildSlam>, nullptr},
     {kBatterDown, &abilityThunk<&buildBatterDown>, nullptr},
 };
@@ -270,3 +279,113 @@ void buildBatterDown(G::CAbility* ability)
 UnitLinks links() { return {gAbilities, gBuffs}; }
 
 } // namespace Kiv::Solvane::GrimVelkMace
+
+namespace Kiv::Solvane::GrimVelkWhip {
+
+namespace G = Kiv::Gameplay;
+using AttackStep::ElementRecord;
+using Kiv::Base::hashFnv1a;
+using Kiv::Math::Vector3;
+namespace K = AttackStep;
+
+namespace {
+constexpr uint32_t kWhipAnimation = 0x2968ded2;
+constexpr const char* kWhipBeam = "build://Effects/Characters/Enemies/GrimVelk/GrimVelk_Whip_Beam/GrimVelk_Whip_Beam.pfx";
+constexpr const char* kWhipHit = "build://Effects/Characters/Enemies/GrimVelk/GrimVelk_Whip_Hit/GrimVelk_Whip_Hit.pfx";
+constexpr uint32_t kHookConeWord = 16;
+
+} // namespace
+
+void hookConeFilter(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::TimelineContext* timeline = context.ability();
+    G::CActor* owner = timeline ? timeline->getOwnerActor() : nullptr;
+    query.setTeamRelations(false, true, false, owner);
+    query.addRequiredBuff(hashFnv1a(kHeroMarker), true);
+    query.setCircle(owner ? owner->getPosition() : Vector3{0.0f, 0.0f, 0.0f}, kReach);
+    query.setConeAngle(Tools::tuningWord(Tools::TuningKey::kHook, kHookConeWord));
+    const Vector3 facing = Tools::groundFacing(owner);
+    query.setConeDirection(facing.x, facing.z);
+}
+
+Vector3 dashPoint(const Vector3& fighter, const Vector3& hero)
+{
+    return Tools::hookDashPoint(fighter, hero, kStopShort);
+}
+
+void hookDashPoint(G::BlockContextRef context, G::CActor* mover, Vector3& out)
+{
+    G::TimelineContext* timeline = context.ability();
+    G::CActor* fighter = mover ? mover : (timeline ? timeline->getOwnerActor() : nullptr);
+    G::CActor* hero = timeline && timeline->getSelectedCount() ? timeline->getSelectedActor(0) : nullptr;
+    if (!fighter) {
+        out = Vector3{0.0f, 0.0f, 0.0f};
+        return;
+    }
+    // A hero gone before the dash leaves the fighter where it stands.
+    out = hero ? dashPoint(fighter->getPosition(), hero->getPosition()) : fighter->getPosition();
+}
+
+void buildPayload(G::CBuff* buff)
+{
+    if (!buff)
+        return;
+    G::BuildingBlockList held;
+    Steps::block(held, hashFnv1a("BB_SelectBestower"), nullptr);
+    G::PfxParams beam;
+    beam.setPath(kWhipBeam).setJoint("Chest");
+    beam.mpTargetCallback = &Tools::bestowerCenterBody;
+    Steps::pfx(held, beam);
+    if (G::BuffScript* operation = Steps::operation(buff, G::WhileActiveTrigger()))
+        operation->addBlocks(std::move(held));
+    G::PfxParams hit;
+    hit.setPath(kWhipHit).setJoint("Chest");
+    Steps::block(Steps::operation(buff, G::OnApplyTrigger()), PresentationKind::kBuffPlayPfx, &hit);
+}
+
+void buildWhip(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    const G::FacingParams turn = ThornKeep::facing(true, false);
+    // The whip keeps its own timing under attack-speed buffs: no scaled
+    // wait and no playback speed.
+    G::PlayAnimationParams spin;
+    spin.init(kWhipAnimation);
+    spin.mFlags = 0x2;
+    const G::SoundParams spinSound = ThornKeep::sound("event:/Combat/Combat_Tool_Hook_Spin");
+    AttackStep::appendTimelineElements(list, ElementRecord{K::kLockMovement, &ThornKeep::kLockMovement},
+                                       ElementRecord{K::kLockAbilities, &ThornKeep::kLockAbilities},
+                                       ElementRecord{K::kSetFacingDirection, &turn},
+                                       ElementRecord{K::kPlayAnimation, &spin});
+    Steps::wait(list, 0.4f);
+    AttackStep::appendTimelineElements(list, ElementRecord{K::kSound3D, &spinSound});
+    Steps::wait(list, 0.2f);
+    G::SelectActorsParams search;
+    search.setCircleFilter(&hookConeFilter, 0);
+    search.setMaxCount(1);
+    AttackStep::appendTimelineElements(list, ElementRecord{K::kSelectActorsFromFilter, &search});
+    G::Timeline grab;
+    for (const char* buff : {GrimVelkMace::kWhipPayload, "BuffMarker_Ability_Common_002_Hook_Target", "Buff_LockMovement"}) {
+        const G::ApplyBuffParams apply = ThornKeep::buffRecord(buff, G::kTargetsSelection, kHold, 0);
+        AttackStep::appendTimelineElements(grab, ElementRecord{K::kApplyBuff, &apply});
+    }
+    Steps::wait(grab, 0.2f);
+    const G::SoundParams grabSound = ThornKeep::sound("event:/Combat/Combat_Tool_Hook_Grab");
+    AttackStep::appendTimelineElements(grab, ElementRecord{K::kSound3D, &grabSound});
+    Steps::wait(grab, 0.1f);
+    G::DashParams dash;
+    dash.setDestinationCallback(&hookDashPoint, 0.0f, false).setSpeed(kDashSpeed).setFollowNavMesh(true);
+    const G::ApplyBuffParams untouchable =
+        ThornKeep::buffRecord("Buff_Invulnerability_Duration", G::kTargetsOwner, kUntouchable, 0);
+    AttackStep::appendTimelineElements(grab, ElementRecord{K::kDash, &dash},
+                                       ElementRecord{K::kApplyBuff, &untouchable});
+    Steps::wait(grab, 0.2f);
+    G::Timeline missed;
+    Steps::branch(list, Steps::selectionCount(0, 0), grab, missed);
+    AttackStep::appendTimelineElements(list, ElementRecord{K::kLockAbilities, &ThornKeep::kReleaseAbilities},
+                                       ElementRecord{K::kLockMovement, &ThornKeep::kUnlockMovement});
+}
+
+} // namespace Kiv::Solvane::GrimVelkWhip

@@ -1,9 +1,9 @@
 #pragma once
 // The GrimVelk mace-and-whip fighter: the mace slam (a cone warned for
 // 0.6 s, then 8 to the enemies in it) and the batter-down (ooze blobs
-// lobbed around the target point, 1, 3 or 5 by tier), and the whip with
-// its payload buff. One buff and three abilities, linked at start-up in
-// that order; the whip, not scripted yet, is linked with an empty builder.
+// lobbed around the target point, 1, 3 or 5 by tier), and the hook whip
+// with its payload buff. One buff and three abilities, linked at start-up
+// in that order.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
@@ -13,7 +13,11 @@
 #include <span>
 
 namespace Kiv::Gameplay {
+class ActorQuery;
+class BlockContextRef;
 class CAbility;
+class CActor;
+class CBuff;
 class TimelineContext;
 } // namespace Kiv::Gameplay
 
@@ -63,3 +67,31 @@ struct UnitLinks {
 UnitLinks links();
 
 } // namespace Kiv::Solvane::GrimVelkMace
+
+// The hook whip: after a 0.6 s spin (never scaled) the one hero ahead (of
+// another team, carrying kHeroMarker, within kReach and inside the hook's
+// cone around the fighter's facing) is marked, beamed and held for kHold s;
+// 0.3 s later the fighter dashes at it at kDashSpeed, stopping kStopShort
+// short, invulnerable for kUntouchable s. Nobody found: the whip ends.
+namespace Kiv::Solvane::GrimVelkWhip {
+
+constexpr const char* kHeroMarker = "Buff_Vonnel";
+constexpr float kReach = 10.0f;
+constexpr float kHold = 0.6f;
+constexpr float kDashSpeed = 40.0f;
+constexpr float kStopShort = 1.4f;
+constexpr float kUntouchable = 0.3f;
+
+void hookConeFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+// Where the fighter dashes: toward the hero over the ground, kStopShort
+// short of it by the 3D distance (staying when closer), at the fighter's
+// own height (the floor it stands on).
+Kiv::Math::Vector3 dashPoint(const Kiv::Math::Vector3& fighter, const Kiv::Math::Vector3& hero);
+// The dash callback: dashPoint toward the first selected actor; the
+// fighter's own position when that actor is gone.
+void hookDashPoint(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::CActor* mover,
+                   Kiv::Math::Vector3& out);
+void buildPayload(Kiv::Gameplay::CBuff* buff);
+void buildWhip(Kiv::Gameplay::CAbility* ability);
+
+} // namespace Kiv::Solvane::GrimVelkWhip

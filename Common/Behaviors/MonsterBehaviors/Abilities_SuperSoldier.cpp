@@ -18,8 +18,12 @@ namespace G = Kiv::Gameplay;
 
 namespace {
 
-constexpr auto kUnscripted = &unscriptedAbilityThunk;
-constexpr auto kUnscriptedShot = &unscriptedShotThunk;
+// The salvo's rockets: radius 0.22, impact size 0.5, the wave's speed step.
+template <bool Champion, int Step>
+void salvoRocket(G::CShot* shot, void* presentation)
+{
+    SuperSoldierSalvo::buildRocket(shot, presentation, Champion, 0.22f, 0.5f, float(Step));
+}
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {kSpawn, &abilityThunk<&buildSpawn>, nullptr},
@@ -27,25 +31,25 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"SuperSoldier_Slam", &abilityThunk<&buildSlam>, nullptr},
     {"SuperSoldier_Stomp", &abilityThunk<&buildStomp>, nullptr},
     {"SuperSoldier_Jump", &abilityThunk<&buildJump>, nullptr},
-    {"SuperSoldier_Leap", kUnscripted, nullptr},
-    {"SuperSoldier_LeapDischarge", kUnscripted, nullptr},
+    {"SuperSoldier_Leap", &abilityThunk<&buildLeap>, nullptr},
+    {"SuperSoldier_LeapDischarge", &abilityThunk<&buildLeapDischarge>, nullptr},
     {"SuperSoldier_RocketPunch", &abilityThunk<&buildRocketPunch>, nullptr},
     {"SuperSoldier_Beam", &abilityThunk<&buildBeam>, nullptr},
     {"SuperSoldier_TriBeam", &abilityThunk<&buildTriBeam>, nullptr},
     {"SuperSoldier_Barrage", &abilityThunk<&buildBarrage>, nullptr},
     {"SuperSoldier_RocketArray", &abilityThunk<&RocketArray::build>, nullptr},
-    {"SuperSoldier_RocketSalvo", kUnscripted, nullptr},
+    {"SuperSoldier_RocketSalvo", &abilityThunk<&buildRocketSalvo>, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
     {kRocketPunchShot, &shotThunk<&buildRocketPunchShot>, nullptr},
-    {"SuperSoldier_RocketSalvo_Shot1", kUnscriptedShot, nullptr},
-    {"SuperSoldier_RocketSalvo_Shot2", kUnscriptedShot, nullptr},
-    {"SuperSoldier_RocketSalvo_Shot3", kUnscriptedShot, nullptr},
-    {"SuperSoldier_RocketSalvo_Shot4", kUnscriptedShot, nullptr},
-    {"SuperSoldier_RocketSalvo_Shot1_Champion", kUnscriptedShot, nullptr},
-    {"SuperSoldier_RocketSalvo_Shot2_Champion", kUnscriptedShot, nullptr},
-    {"SuperSoldier_RocketSalvo_Shot3_Champion", kUnscriptedShot, nullptr},
-    {"SuperSoldier_RocketSalvo_Shot4_Champion", kUnscriptedShot, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot1", &shotThunk<&salvoRocket<false, 0>>, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot2", &shotThunk<&salvoRocket<false, 2>>, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot3", &shotThunk<&salvoRocket<false, 3>>, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot4", &shotThunk<&salvoRocket<false, 4>>, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot1_Champion", &shotThunk<&salvoRocket<true, 0>>, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot2_Champion", &shotThunk<&salvoRocket<true, 2>>, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot3_Champion", &shotThunk<&salvoRocket<true, 3>>, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot4_Champion", &shotThunk<&salvoRocket<true, 4>>, nullptr},
 };
 static_assert(std::size(gAbilities) == 13 && std::size(gShots) == 9);
 

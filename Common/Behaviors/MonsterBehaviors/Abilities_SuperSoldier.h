@@ -1,9 +1,10 @@
 #pragma once
 // The super soldier: how it arrives behind a ground marker and leaves
-// play, its rocket punch hitbox, and its further attacks. Thirteen
-// abilities and nine shots, linked at start-up in the unit's table order;
-// the definitions this unit does not script yet are linked with empty
-// builders, so every name the data uses is found.
+// play, its rocket punch hitbox, its further attacks and the salvo's
+// rockets. Thirteen abilities and nine shots, linked at start-up in the
+// unit's table order.
+#include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -15,6 +16,7 @@
 namespace Kiv::Gameplay {
 class CAbility;
 class CShot;
+class TimelineContext;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::SuperSoldier {
@@ -70,11 +72,14 @@ constexpr float kPunchImpactDamage = 15.0f;
 void buildSpawn(Kiv::Gameplay::CAbility* ability);
 void buildRocketPunch(Kiv::Gameplay::CAbility* ability);
 void buildJump(Kiv::Gameplay::CAbility* ability);
+void buildLeap(Kiv::Gameplay::CAbility* ability);
+void buildLeapDischarge(Kiv::Gameplay::CAbility* ability);
 void buildSlam(Kiv::Gameplay::CAbility* ability);
 void buildStomp(Kiv::Gameplay::CAbility* ability);
 void buildBeam(Kiv::Gameplay::CAbility* ability);
 void buildTriBeam(Kiv::Gameplay::CAbility* ability);
 void buildBarrage(Kiv::Gameplay::CAbility* ability);
+void buildRocketSalvo(Kiv::Gameplay::CAbility* ability);
 // An FMOD event on the soldier that stops when the ability ends.
 Kiv::Gameplay::SoundParams heldSound(const char* path);
 // The warning indicator on the soldier itself, removed at the run's end:
@@ -91,3 +96,60 @@ struct UnitLinks {
 UnitLinks links();
 
 } // namespace Kiv::Solvane::SuperSoldier
+
+namespace Kiv::Solvane::SuperSoldierLeap {
+
+// The landing point moved 1.45 s ahead along the normalised facing ((1, 0,
+// 0) when it is too short) and 0.35 s aside (up x facing), s the scale.
+Kiv::Math::Vector3 offsetPoint(const Kiv::Math::Vector3& point, const Kiv::Math::Vector3& forward, float scale);
+// Timeline callback: the point stored under the landing key (the soldier's
+// position when none is stored) moved by offsetPoint with the soldier's
+// facing and scale, written back under the same key.
+void offsetLandingPoint(Kiv::Gameplay::TimelineContext& context);
+
+} // namespace Kiv::Solvane::SuperSoldierLeap
+
+namespace Kiv::Solvane::SuperSoldierSalvo {
+
+// One side of a pair per launch locator: select one random enemy within 20,
+// fire the rocket (the Champion's own under its buff) at it along the
+// soldier's facing turned by the angle (the right side by minus it), clear.
+Kiv::Gameplay::TimelineElementList appendRocketPair(const char* shot, const char* championShot, const char* left,
+                                                    const char* right, float angle);
+
+// A rocket's six draws, in this order from a state seeded with the shot's
+// seed: d in [0, 0.6], e in [-45, 45], f in [0, 45], g in [0, 2], h in
+// [4, 7], l in [0, 3].
+struct RocketDraws {
+    float mD = 0.0f;
+    float mE = 0.0f;
+    float mF = 0.0f;
+    float mG = 0.0f;
+    float mH = 0.0f;
+    float mL = 0.0f;
+};
+RocketDraws drawRocket(uint32_t seed);
+
+// What the draws make of a rocket of the wave's speed step: lifetime 5 + d;
+// start 7.5 + step + l' and maximum step + l' + 7.5 (8.5 for the Champion),
+// l' = l for the Champion and l / 2 otherwise; slowing by 3 + g down to h;
+// turning 35 + 0.4 f (60 + f); leaving e degrees further off; 3 (4) damage.
+struct RocketFlight {
+    float mLifetime = 0.0f;
+    float mStartSpeed = 0.0f;
+    float mMaximumSpeed = 0.0f;
+    float mMinimumSpeed = 0.0f;
+    float mAcceleration = 0.0f;
+    float mTurnRate = 0.0f;
+    float mHeadingOffset = 0.0f;
+    float mDamage = 0.0f;
+};
+RocketFlight rocketFlight(const RocketDraws& draws, bool champion, float step);
+
+// The rocket shot: its flight from its seed, the guided motion keeping on
+// past its aim point, a hit (beep, damage once per actor, flags 0x0200C000)
+// and a detonation when its motion finishes or stops.
+void buildRocket(Kiv::Gameplay::CShot* shot, void* presentation, bool champion, float radius, float impactSize,
+                 float step);
+
+} // namespace Kiv::Solvane::SuperSoldierSalvo

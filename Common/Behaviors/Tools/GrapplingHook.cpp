@@ -49,7 +49,6 @@ constexpr uint32_t kTarget = hashFnv1a("BuffMarker_Ability_Common_002_Hook_Targe
 // The bearers a hook cannot pull.
 constexpr uint32_t kHeavy[3] = {hashFnv1a("Buff_Boss"), hashFnv1a("Buff_Miniboss"),
                                 hashFnv1a("Buff_Dummy_Hit_Reaction")};
-constexpr float kStopShort = 2.0f;
 constexpr float kPullOffset = -1.8f;
 constexpr float kPullSpeed = 30.0f;
 constexpr float kDashSpeed = 40.0f;
@@ -70,18 +69,6 @@ G::ValueWord reach(G::TimelineContext& context)
 G::ValueWord damage(G::TimelineContext& context)
 {
     return G::ValueWord::ofFloat(levelWord(TuningKey::kHook, kDamageWord, toolLevel(context, Marker::kHook)));
-}
-
-// The owner's facing over the ground, normalised; +x when degenerate.
-Vector3 groundFacing(const G::CActor* actor)
-{
-    Vector3 f = actor ? actor->getForward() : Vector3{1.0f, 0.0f, 0.0f};
-    f.y = 0.0f;
-    const float squared = f.x * f.x + f.z * f.z;
-    const float length = std::sqrt(squared);
-    if (squared < 1e-4f || length < 1.19e-7f)
-        return {1.0f, 0.0f, 0.0f};
-    return {f.x / length, 0.0f, f.z / length};
 }
 
 void hookQuery(G::BlockContextRef context, G::ActorQuery& query)
@@ -134,16 +121,6 @@ bool bearsHeavyMarker(G::EvalContext& context)
         if (markerStacks(bearer, buff) > 0)
             return true;
     return false;
-}
-
-// The beam from the hooked enemy back to the hero who hooked it.
-void beamEnd(void* context, G::CActor** actor, const char** joint, Kiv::Math::Matrix4*)
-{
-    auto* eval = static_cast<G::EvalContext*>(context);
-    if (actor)
-        *actor = eval ? G::componentAs<G::CActor>(eval->mSelection.actorAt(0)) : nullptr;
-    if (joint)
-        *joint = "CenterBody";
 }
 
 G::ApplyBuffParams toSelection(uint32_t buff, float duration)
@@ -200,7 +177,27 @@ void hookList(G::Timeline& list)
 
 } // namespace
 
-Vector3 hookDashPoint(const Vector3& from, const Vector3& to)
+Vector3 groundFacing(const G::CActor* actor)
+{
+    Vector3 f = actor ? actor->getForward() : Vector3{1.0f, 0.0f, 0.0f};
+    f.y = 0.0f;
+    const float squared = f.x * f.x + f.z * f.z;
+    const float length = std::sqrt(squared);
+    if (squared < 1e-4f || length < 1.19e-7f)
+        return {1.0f, 0.0f, 0.0f};
+    return {f.x / length, 0.0f, f.z / length};
+}
+
+void bestowerCenterBody(void* context, G::CActor** actor, const char** joint, Kiv::Math::Matrix4*)
+{
+    auto* eval = static_cast<G::EvalContext*>(context);
+    if (actor)
+        *actor = eval ? G::componentAs<G::CActor>(eval->mSelection.actorAt(0)) : nullptr;
+    if (joint)
+        *joint = "CenterBody";
+}
+
+Vector3 hookDashPoint(const Vector3& from, const Vector3& to, float stopShort)
 {
     const float dx = to.x - from.x;
     const float dz = to.z - from.z;
@@ -210,7 +207,7 @@ Vector3 hookDashPoint(const Vector3& from, const Vector3& to)
         d = {dx / ground, 0.0f, dz / ground};
     const float dy = to.y - from.y;
     const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const float length = std::fmax(distance - kStopShort, 0.0f);
+    const float length = std::fmax(distance - stopShort, 0.0f);
     return {from.x + d.x * length, from.y + d.y * length, from.z + d.z * length};
 }
 
@@ -268,7 +265,7 @@ void buildHookPayload(G::CBuff* buff)
     G::PfxParams beam;
     beam.setPath("build://Effects/Characters/Vonnels/Tools/GrappleHook/GrappleHook_Beam.pfx");
     beam.setJoint("Chest");
-    beam.mpTargetCallback = &beamEnd;
+    beam.mpTargetCallback = &bestowerCenterBody;
     Steps::pfx(held, beam);
     if (G::BuffScript* operation = Steps::operation(buff, G::WhileActiveTrigger()))
         operation->addBlocks(std::move(held));

@@ -8,9 +8,14 @@
 
 namespace Kiv::Gameplay {
 class CAbility;
+class CActor;
 class CBuff;
 class CShot;
 } // namespace Kiv::Gameplay
+
+namespace Kiv::Math {
+struct Matrix4;
+} // namespace Kiv::Math
 
 namespace Kiv::Solvane::Tools {
 
@@ -23,9 +28,18 @@ void buildShuriken(Kiv::Gameplay::CAbility* ability);
 void buildBarrier(Kiv::Gameplay::CAbility* ability);
 void buildBarrierPayload(Kiv::Gameplay::CBuff* buff);
 
-// The hook. Where the hero dashes to reach a heavy target: straight toward
-// it over the ground, stopping 2 units short (staying when closer).
-Kiv::Math::Vector3 hookDashPoint(const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to);
+// The hook. Where the hooker dashes to reach its target: straight toward
+// it over the ground at the hooker's own height, stopping short by the 3D
+// distance (the hero 2 units; staying when closer).
+constexpr float kHookStopShort = 2.0f;
+Kiv::Math::Vector3 hookDashPoint(const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to,
+                                 float stopShort = kHookStopShort);
+// The actor's facing over the ground, normalised; +x when degenerate.
+Kiv::Math::Vector3 groundFacing(const Kiv::Gameplay::CActor* actor);
+// A hook beam's far end: the buff's first selected actor (its bestower once
+// selected), locator "CenterBody".
+void bestowerCenterBody(void* context, Kiv::Gameplay::CActor** actor, const char** joint,
+                        Kiv::Math::Matrix4* transform);
 void buildHook(Kiv::Gameplay::CAbility* ability);
 void buildHookPayload(Kiv::Gameplay::CBuff* buff);
 void buildHookTarget(Kiv::Gameplay::CBuff* buff);
