@@ -6,7 +6,8 @@
 // two entries are of one kind exactly when their ids are equal.
 //
 // MC shows its screen through `viewController()->getView()` (a screen
-// model controller) or `getViewNode()`; an MC with `handleBack()` or
+// model controller), `getViewNode()`, or is a view controller by itself
+// (its own view, and its own view controller); an MC with `handleBack()` or
 // `handleBack(void*)` answers the entry's back press, any other declines
 // it. Frame thread only.
 #include "Client/Flows/NavigationPush.h"

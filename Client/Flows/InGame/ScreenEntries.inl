@@ -14,7 +14,9 @@ Kiv::Composite::LayoutNode* screenViewOf(MC* controller)
 {
     if (!controller)
         return nullptr;
-    if constexpr (requires { controller->getViewNode(); }) {
+    if constexpr (std::is_base_of_v<Kiv::UI::ViewController, MC>) {
+        return controller->getView();
+    } else if constexpr (requires { controller->getViewNode(); }) {
         return controller->getViewNode();
     } else {
         Kiv::UI::ViewController* view = controller->viewController();
@@ -119,7 +121,10 @@ void ScreenPopup<MC>::build(bool dismissable, bool closeOnRequest, bool keepOnTo
 template <class MC>
 Kiv::UI::ViewController* ScreenPopup<MC>::viewController() const
 {
-    return mpController ? mpController->viewController() : nullptr;
+    if constexpr (std::is_base_of_v<Kiv::UI::ViewController, MC>)
+        return mpController;
+    else
+        return mpController ? mpController->viewController() : nullptr;
 }
 
 template <class MC>
