@@ -99,8 +99,11 @@ ScreenPopup<MC>::ScreenPopup()
 template <class MC>
 ScreenPopup<MC>::~ScreenPopup()
 {
-    // The controller's view leaves the holder with it.
-    delete mpController;
+    // The controller's view leaves the holder with it. A controller that is
+    // the popup's content interface goes with the popup base, while its
+    // view is still in the holder.
+    if constexpr (!std::is_base_of_v<Kiv::UI::PopupContent, MC>)
+        delete mpController;
     mpController = nullptr;
 }
 
@@ -116,6 +119,8 @@ void ScreenPopup<MC>::build(bool dismissable, bool closeOnRequest, bool keepOnTo
     mTypeId = screenTypeId<MC>();
     if (Kiv::Composite::LayoutNode* view = screenViewOf(mpController))
         bindCloseHandler(view);
+    if constexpr (std::is_base_of_v<Kiv::UI::PopupContent, MC>)
+        setContent(mpController);
 }
 
 template <class MC>
@@ -131,7 +136,7 @@ template <class MC>
 bool ScreenPopup<MC>::canDismiss() const
 {
     if constexpr (requires(const MC& c) { c.blocksDismissal(); })
-        return !(mpController && mpController->blocksDismissal());
+        return mbDismissable && !(mpController && mpController->blocksDismissal());
     else
         return mbDismissable;
 }
