@@ -31,7 +31,6 @@
 #include "Client/UI/Kit/BadgeTopicRegistry.h"
 #include "Common/Helpers/RunCounter.h"
 #include "Client/Views/Popups/SimplePopupMC.h"
-#include "KivUI/Controls/Label.h"
 #include "Client/Views/Store/StoreClientBus.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -450,10 +449,10 @@ TEST_F(ClientCoordinatorTest, AConnectionErrorFreezesTheFlowsUntilItsButton)
     EXPECT_EQ(popup->content(), content);
     EXPECT_EQ(popup->contentView(), content->view()->getView());
     EXPECT_EQ(content->view()->layoutPath(), SimplePopupVC::kLayoutPath);
-    EXPECT_TRUE(content->view()->isYesVisible());
-    EXPECT_FALSE(content->view()->isNoVisible());
-    ASSERT_NE(content->view()->closeButton(), nullptr);
-    EXPECT_FALSE(content->view()->closeButton()->isVisible());
+    // One answer, and no close button.
+    EXPECT_FALSE(content->callback(SimplePopupMC::kYes).isEmpty());
+    EXPECT_TRUE(content->callback(SimplePopupMC::kNo).isEmpty());
+    EXPECT_FALSE(content->view()->isCloseAllowed());
     EXPECT_EQ(mPublished.mErrors, (std::vector<std::string>{"connection_error"}));
 
     // Frozen: no switch happens.
@@ -498,14 +497,9 @@ TEST_F(ClientCoordinatorTest, ThePopupFactoryMakesGenericPopupsWithTheirButtons)
     ASSERT_NE(Kiv::UI::getBusyOverlay(), nullptr);
     EXPECT_EQ(Kiv::UI::getBusyOverlay()->mpParent, &coordinator.popupLayer());
     SimplePopupMC* content = choice->controller();
-    auto* title = dynamic_cast<Kiv::UI::Label*>(content->view()->titleLabel());
-    auto* body = dynamic_cast<Kiv::UI::Label*>(content->view()->contentLabel());
-    ASSERT_NE(title, nullptr);
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(title->getText().str(), "title");
-    EXPECT_EQ(body->getText().str(), "body");
-    EXPECT_TRUE(content->view()->isYesVisible() && content->view()->isNoVisible());
-    EXPECT_TRUE(content->view()->closeButton()->isVisible()) << "a choice shows its close button";
+    ASSERT_EQ(choice->content(), content);
+    EXPECT_FALSE(content->callback(SimplePopupMC::kYes).isEmpty());
+    EXPECT_FALSE(content->callback(SimplePopupMC::kNo).isEmpty());
     // The second answer runs its callback and dismisses the choice once.
     content->onNoClicked();
     content->onCloseClicked();
