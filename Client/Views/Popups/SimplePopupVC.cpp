@@ -1,5 +1,6 @@
 #include "Client/Views/Popups/SimplePopupVC.h"
 
+#include "Client/UI/Kit/WidgetElements.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
@@ -8,6 +9,8 @@
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Events/UIEventIds.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::Solvane {
 
@@ -75,6 +78,17 @@ void SimplePopupVC::bindElements()
     for (C::LayoutNode* member : {mpYesButton, mpNoButton, mpTitle, mpContent, mpCloseButton, mpContentButton}) {
         if (member)
             Kiv::UI::setNodeVisible(member, false);
+    }
+    // The console bar prompts the answer and the way back.
+    mpConsoleBar = nullptr;
+    const Kiv::UI::NamedItem* bar = findNamedItem(kConsoleBarName);
+    if (bar && bar->mpElement && bar->mpElement->getTypeInfo() == Kiv::RTTI::typeOf<ConsoleBarElement>())
+        mpConsoleBar = findNamedNode(kConsoleBarName);
+    if (mpConsoleBar) {
+        ConsoleBarElement::setTopButtonVisible(mpConsoleBar, false);
+        ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, false);
+        ConsoleBarElement::setOkVisible(mpConsoleBar, true);
+        ConsoleBarElement::setBackVisible(mpConsoleBar, true);
     }
     mBindings.activate(this);
 }

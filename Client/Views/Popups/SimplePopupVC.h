@@ -16,6 +16,7 @@
 namespace Kiv::Composite {
 class Event;
 class LayoutNode;
+class Node;
 } // namespace Kiv::Composite
 
 namespace Kiv::Solvane {
@@ -40,6 +41,7 @@ public:
     static constexpr uint32_t kContentName = 0xC1679F62u;       // "Content"
     static constexpr uint32_t kCloseButtonName = 0xBAC0058Bu;   // "CloseButton"
     static constexpr uint32_t kContentButtonName = 0x0801AC0Au; // "ContentButton"
+    static constexpr uint32_t kConsoleBarName = 0xA14C802Bu;    // "ConsoleBar"
     // The markup handlers.
     static constexpr const char* kYesClicked = "OnYesButtonClicked";
     static constexpr const char* kNoClicked = "OnNoButtonClicked";
@@ -69,6 +71,8 @@ public:
     Kiv::Composite::LayoutNode* contentLabel() const { return mpContent; }
     Kiv::Composite::LayoutNode* closeButton() const { return mpCloseButton; }
     Kiv::Composite::LayoutNode* contentButton() const { return mpContentButton; }
+    // The console bar (OK and back prompts shown), null when missing.
+    Kiv::Composite::Node* consoleBar() const { return mpConsoleBar; }
 
     void onYesEvent(Kiv::Composite::Event& event, uint64_t userValue);
     void onNoEvent(Kiv::Composite::Event& event, uint64_t userValue);
@@ -90,6 +94,7 @@ private:
     Kiv::Composite::LayoutNode* mpContent = nullptr;
     Kiv::Composite::LayoutNode* mpCloseButton = nullptr;
     Kiv::Composite::LayoutNode* mpContentButton = nullptr;
+    Kiv::Composite::Node* mpConsoleBar = nullptr;
     bool mbCloseAllowed = true;
     int32_t mDefaultButton = 0;
     Kiv::UI::ActionBindingList mBindings;

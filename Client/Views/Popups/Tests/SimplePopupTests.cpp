@@ -267,6 +267,7 @@ TEST_F(SimplePopupTest, AMessageAnswersEveryCloseWithItsYesCallback)
     EXPECT_TRUE(shown(view->titleLabel()));
     EXPECT_TRUE(shown(view->contentLabel()));
     EXPECT_FALSE(shown(view->contentButton()));
+    ASSERT_NE(view->consoleBar(), nullptr);
     // The manager's message gives the yes callback to the close button
     // too: the close runs it once.
     mc->onCloseClicked();
