@@ -5,6 +5,7 @@
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutStacked.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Elements/LayoutElements.h"
@@ -58,16 +59,31 @@ void ContentPopupVC::addContent(C::Node* node)
         return;
     if (node->mpParent == mpContent)
         return;
-    mpContent->addChild(node, true);
     mpAdded = node;
+    place();
+}
+
+void ContentPopupVC::place()
+{
+    // A slot with a stacked layout centres the content in itself.
+    auto* stack = dynamic_cast<C::LayoutStacked*>(mpContent->mpLayout);
+    if (auto* node = dynamic_cast<C::LayoutNode*>(mpAdded); stack && node)
+        stack->addNode(node, C::ALIGN_CENTER, 0, 0, 0, 0, false, false);
+    if (mpAdded->mpParent != mpContent) {
+        mpAdded->removeFromParent(false);
+        mpContent->addChild(mpAdded, true);
+    }
 }
 
 void ContentPopupVC::onBeforeReload()
 {
     // The old slot goes with the old document; the opener's content does
     // not.
-    if (mpAdded && mpContent && mpAdded->mpParent == mpContent)
+    if (mpAdded && mpContent && mpAdded->mpParent == mpContent) {
+        if (C::Layout* layout = mpContent->mpLayout)
+            layout->removeNode(mpAdded);
         mpAdded->removeFromParent(true);
+    }
     mpContent = nullptr;
 }
 
@@ -75,7 +91,7 @@ void ContentPopupVC::onAfterReload()
 {
     bindElements();
     if (mpAdded && mpContent && !mpAdded->hasParent())
-        mpContent->addChild(mpAdded, true);
+        place();
 }
 
 void ContentPopupVC::onCloseEvent(C::Event&, uint64_t)

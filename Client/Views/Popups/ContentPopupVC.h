@@ -57,6 +57,8 @@ protected:
 private:
     // The slot, the console bar's prompts and the binding list.
     void bindElements();
+    // The opener's content into the slot (its layout, when stacked).
+    void place();
 
     Kiv::Composite::LayoutNode* mpContent = nullptr;
     Kiv::Composite::Node* mpConsoleBar = nullptr;
