@@ -5,11 +5,14 @@
 // to fit) and compared with their goldens byte for byte, whatever the
 // number of rasteriser threads: a choice whose default answer is the
 // second, so the focus starts on "No", and a content popup showing a text
-// page of its opener.
+// page of its opener; and the character selection with Kettlejaw shown
+// while his gate is unmet (the tutorial criteria, no OK prompt) and Praxton
+// taken by another player.
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Views/Popups/ContentPopupMC.h"
 #include "Client/Views/Popups/SimplePopupMC.h"
+#include "Client/Views/SelectCharacter/SelectCharacterMC.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Popups/PopupManager.h"
@@ -96,6 +99,25 @@ TEST_F(PopupGoldenTest, AContentPopupWithATextPage)
     ASSERT_NE(popup->controller()->view()->contentSlot(), nullptr);
     EXPECT_EQ(page->mpParent, popup->controller()->view()->contentSlot());
     EXPECT_EQ(snapshot("ui/content-popup"), "");
+}
+
+TEST_F(PopupGoldenTest, TheCharacterSelectionWithAGatedHeroAndATakenOne)
+{
+    S::ScreenPopup<S::SelectCharacterMC>* popup = S::presentScreenPopup<S::SelectCharacterMC>(true, true, false);
+    ASSERT_NE(popup, nullptr);
+    S::SelectCharacterVC* view = popup->controller()->view();
+    ASSERT_NE(view->document(), nullptr);
+    view->setHeroGate(1, false);
+    view->setHeroGate(2, false);
+    view->applyHeroGates();
+    view->selectHero(5);
+    view->setHeroUsed(2, true);
+    constexpr float kScreenFit = 256.0f / 780.0f;
+    popup->contentView()->setScale({kScreenFit, kScreenFit});
+    mpRoom->frames(mTrace, 12);
+    EXPECT_FALSE(view->isSelectEnabled());
+    EXPECT_EQ(popup->controller()->reports().back(), "shown 5");
+    EXPECT_EQ(snapshot("ui/select-character"), "");
 }
 
 } // namespace
