@@ -17,6 +17,7 @@
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/WaitingSymbol.h"
 #include "KivUI/Popups/PopupManager.h"
+#include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 
 #include <gtest/gtest.h>
@@ -500,6 +501,40 @@ TEST_F(SelectCharacterViewTest, AnEmptyLayoutGatesHeroZeroAndLeavesEveryElementO
     EXPECT_FALSE(empty.isSelectEnabled());
     empty.setBusy(true);
     empty.applyHeroGates();
+}
+
+// A call to action always reaches the owner; from an element tagged "0"
+// it leaves the screen, unless a popup is open (the selection shown in a
+// popup stays).
+TEST_F(SelectCharacterViewTest, ACallToActionTaggedZeroLeavesOnlyWithoutAPopup)
+{
+    struct Case {
+        const char* mpTag;
+        bool mbInPopup;
+        std::vector<std::string> mReports;
+    };
+    const Case rows[] = {
+        {"0", false, {"cta", "exit"}},
+        {"1", false, {"cta"}},
+        {"0", true, {"cta"}},
+    };
+    for (const Case& row : rows) {
+        SCOPED_TRACE(std::string(row.mpTag) + (row.mbInPopup ? " in a popup" : ""));
+        SelectCharacterMC owner;
+        SelectCharacterMC* mc = &owner;
+        if (row.mbInPopup)
+            mc = present();
+        ASSERT_NE(mc, nullptr);
+        mc->clearReports();
+        C::Node target;
+        target.setNameHash(Kiv::UI::userTagOf(row.mpTag));
+        C::Event event(C::eventIdFromName("OnCTA"));
+        event.mpTarget = &target;
+        mc->view()->onCallToAction(event);
+        EXPECT_EQ(mc->reports(), row.mReports);
+        mpPopups->dismissAll();
+        mHarness.step(40);
+    }
 }
 
 TEST(DescribeDefinitionTest, NoDefinitionGivesTheEmptyText)
