@@ -132,6 +132,7 @@ void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
 void runUiPopups(ScenarioTrace& trace);
+void runSelectCharacterView(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
 void runInputMap(ScenarioTrace& trace);
 void runPlayerAbilities(ScenarioTrace& trace);
