@@ -18,7 +18,6 @@
 #include "Client/Models/ClientIdentityModel.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/QueueingModel.h"
-#include "Client/Views/Popups/SimplePopupVC.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/Lookup2.h"
@@ -49,8 +48,6 @@ namespace C = Kiv::Composite;
 namespace {
 
 constexpr char kSubscriber[] = "SolvaneClientCoordinator";
-// The tag whose address names the generic popup class.
-const char gGenericPopupTag = 0;
 // How long popups take to come and to go.
 constexpr float kPopupInSeconds = 0.35f;
 constexpr float kPopupOutSeconds = 0.2f;
@@ -99,38 +96,10 @@ void finishFlow(C::Coordinator* flow)
 
 // The game's popup.
 
-uint32_t GenericPopup::typeId()
+Kiv::UI::Popup* createGenericPopup(void*, uint8_t canDismiss, uint8_t closesOnOutsideTap, uint8_t isSticky)
 {
-    const void* tag = &gGenericPopupTag;
-    return Kiv::Base::hashLookup2(&tag, uint32_t(sizeof tag), 0x12345678u);
-}
-
-GenericPopup::GenericPopup(uint8_t button0, uint8_t button1, uint8_t button2)
-    : mbButton0(button0), mbButton1(button1), mbButton2(button2)
-{
-}
-
-C::LayoutNode* GenericPopup::contentView() const { return mpContent ? mpContent->getView() : nullptr; }
-
-Kiv::UI::ViewController* GenericPopup::viewController() const { return mpContent; }
-
-void GenericPopup::build(bool canDismiss, bool closesOnOutsideTap, bool isSticky)
-{
-    mbButton0 = canDismiss ? 1 : 0;
-    mbButton1 = closesOnOutsideTap ? 1 : 0;
-    mbButton2 = isSticky ? 1 : 0;
-    if (mpContent)
-        return;
-    mpContent = new SimplePopupVC();
-    mTypeId = typeId();
-    bindCloseHandler(mpContent->getView());
-    setContent(mpContent);
-}
-
-Kiv::UI::Popup* GenericPopup::create(void*, uint8_t button0, uint8_t button1, uint8_t button2)
-{
-    auto* popup = new GenericPopup(button0, button1, button2);
-    popup->build(button0 != 0, button1 != 0, button2 != 0);
+    auto* popup = new GenericPopup();
+    popup->build(canDismiss != 0, closesOnOutsideTap != 0, isSticky != 0);
     return popup;
 }
 
@@ -687,7 +656,7 @@ void SolvaneClientCoordinator::createClientModels()
         return;
     Kiv::UI::PopupManager* popups = Kiv::UI::createPopupManager(&mPopupLayer);
     popups->setDefaultTransition(new Kiv::UI::PopupTransition(kPopupInSeconds, kPopupOutSeconds));
-    popups->setTemplateFactory(Kiv::UI::PopupFactory{&GenericPopup::create, this});
+    popups->setTemplateFactory(Kiv::UI::PopupFactory{&createGenericPopup, this});
     ClientModels::create();
     mbModelsCreated = true;
 }

@@ -18,7 +18,9 @@
 //
 // Its start, the requests it is handed, the hard suspend and the resume
 // are also recorded in call order. Frame thread only.
+#include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Models/QueueingModel.h"
+#include "Client/Views/Popups/SimplePopupMC.h"
 #include "Client/Views/HUD/CurrentPlayerWidget.h"
 #include "Client/Views/OutOfGame/OutOfGameEvents.h"
 #include "KivComposite/Flow/Coordinator.h"
@@ -42,7 +44,6 @@ class CActor;
 
 namespace Kiv::Solvane {
 
-class SimplePopupVC;
 class SolvaneClientGamepadControllerTrackerGeneric;
 
 enum class ClientFlowState : uint32_t {
@@ -59,45 +60,11 @@ public:
     virtual void onConnectionError() = 0;
 };
 
-// The game's popup: the simple-popup content, and the manager's three
-// flags (canDismiss, closesOnOutsideTap, isSticky) kept as three bytes. Its
-// class id is told by typeId.
-class GenericPopup : public Kiv::UI::Popup {
-public:
-    // The class id: lookup2 (initial value 0x12345678) of the 8 bytes of
-    // the address of a tag of this class.
-    static uint32_t typeId();
-
-    GenericPopup(uint8_t button0, uint8_t button1, uint8_t button2);
-    ~GenericPopup() override = default;
-
-    // Keeps the flags, makes the content and binds its view.
-    void build(bool canDismiss, bool closesOnOutsideTap, bool isSticky) override;
-    bool matchesId(uint32_t typeId) const override { return typeId == mTypeId; }
-    Kiv::UI::ViewController* viewController() const override;
-    Kiv::Composite::Node* contentNode() const override { return contentView(); }
-    bool canDismiss() const override { return mbButton0 != 0; }
-    bool closesOnOutsideTap() const override { return mbButton1 != 0; }
-    bool isSticky() const override { return mbButton2 != 0; }
-
-    // The content is owned as the popup's content interface.
-    SimplePopupVC* content() const { return mpContent; }
-    Kiv::Composite::LayoutNode* contentView() const;
-    uint8_t button0() const { return mbButton0; }
-    uint8_t button1() const { return mbButton1; }
-    uint8_t button2() const { return mbButton2; }
-    bool isGenericPopup() const { return mTypeId == typeId(); }
-
-    // The popup manager's factory: a popup with its content bound.
-    static Kiv::UI::Popup* create(void* user, uint8_t button0, uint8_t button1, uint8_t button2);
-
-private:
-    SimplePopupVC* mpContent = nullptr;
-    uint8_t mbButton0;
-    uint8_t mbButton1;
-    uint8_t mbButton2;
-    uint32_t mTypeId = 0;
-};
+// The game's message and choice popup: the simple popup's model in the
+// screen popup, the manager's three options as it was made with them.
+using GenericPopup = ScreenPopup<SimplePopupMC>;
+// The popup manager's factory: a simple popup with its content bound.
+Kiv::UI::Popup* createGenericPopup(void* user, uint8_t canDismiss, uint8_t closesOnOutsideTap, uint8_t isSticky);
 
 class SolvaneClientCoordinator : public Kiv::Composite::Coordinator, public ConnectionErrorListener {
 public:

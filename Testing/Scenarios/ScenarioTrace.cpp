@@ -389,6 +389,15 @@ const std::vector<Scenario>& allScenarios()
          "sticky dismissals, taps on template popups' dims, the closed event before the deferred deletion, the "
          "listeners, the zoom transition frame by frame and the busy overlay over later popups",
          &runPopups, nullptr},
+        {"ui-popups",
+         "the content popup and the simple popup from their shipped layouts through the start-up's popup factory "
+         "at 60 fps: closing once, calls to action by tag, reloads, the answers and their callbacks, the close "
+         "button and preferred-focus rules, input delays, and the analytics screen names",
+         &runUiPopups, nullptr},
+        {"select-character-view",
+         "the character selection's view from its shipped layout at 60 fps: touches, confirm presses, hover and "
+         "focus on the cards, busy and taken heroes, the hero texts and flags, the selection sounds and the gates",
+         &runSelectCharacterView, nullptr},
         {"button-press",
          "two push buttons pressed by the mouse and by touches at 60 fps: clicks passed on or kept by the parent, "
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "

@@ -132,6 +132,8 @@ void replayLevel(ScenarioTrace& trace, const std::string& frames);
 void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
+void runUiPopups(ScenarioTrace& trace);
+void runSelectCharacterView(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
 void runInputMap(ScenarioTrace& trace);
 void runPlayerAbilities(ScenarioTrace& trace);

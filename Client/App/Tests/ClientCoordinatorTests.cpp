@@ -30,7 +30,7 @@
 #include "Client/Models/TitleConfig.h"
 #include "Client/UI/Kit/BadgeTopicRegistry.h"
 #include "Common/Helpers/RunCounter.h"
-#include "Client/Views/Popups/SimplePopupVC.h"
+#include "Client/Views/Popups/SimplePopupMC.h"
 #include "Client/Views/Store/StoreClientBus.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -439,18 +439,20 @@ TEST_F(ClientCoordinatorTest, AConnectionErrorFreezesTheFlowsUntilItsButton)
     ASSERT_EQ(popups->popupCount(), 1u);
     auto* popup = dynamic_cast<GenericPopup*>(popups->topPopupObject());
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(popup->isGenericPopup());
+    EXPECT_TRUE(popup->matchesId(screenTypeId<SimplePopupMC>()));
     EXPECT_EQ(popup->id(), Kiv::Base::hashFnv1a("Popup_Connection_Error"));
     EXPECT_TRUE(popup->fromTemplate());
-    EXPECT_EQ(popup->contentView(), popup->Popup::contentView());
-    EXPECT_EQ((std::vector<int>{popup->button0(), popup->button1(), popup->button2()}), (std::vector<int>{0, 0, 0}));
-    SimplePopupVC* content = popup->content();
+    EXPECT_EQ((std::vector<bool>{popup->canDismiss(), popup->closesOnOutsideTap(), popup->isSticky()}),
+              (std::vector<bool>{false, false, false}));
+    SimplePopupMC* content = popup->controller();
     ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->layoutPath(), SimplePopupVC::kLayoutPath);
-    EXPECT_EQ(content->title(), "");
-    EXPECT_TRUE(content->button(0).mbShown);
-    EXPECT_FALSE(content->button(1).mbShown);
-    EXPECT_FALSE(content->button(2).mbShown);
+    EXPECT_EQ(popup->content(), content);
+    EXPECT_EQ(popup->contentView(), content->view()->getView());
+    EXPECT_EQ(content->view()->layoutPath(), SimplePopupVC::kLayoutPath);
+    // One answer, and no close button.
+    EXPECT_FALSE(content->callback(SimplePopupMC::kYes).isEmpty());
+    EXPECT_TRUE(content->callback(SimplePopupMC::kNo).isEmpty());
+    EXPECT_FALSE(content->view()->isCloseAllowed());
     EXPECT_EQ(mPublished.mErrors, (std::vector<std::string>{"connection_error"}));
 
     // Frozen: no switch happens.
@@ -459,7 +461,7 @@ TEST_F(ClientCoordinatorTest, AConnectionErrorFreezesTheFlowsUntilItsButton)
     // The button unfreezes and resumes; the resume's direct switch dismisses
     // the popup.
     const size_t calls = coordinator.calls().size();
-    EXPECT_TRUE(content->press(0));
+    content->onYesClicked();
     EXPECT_FALSE(coordinator.flowFrozen());
     EXPECT_EQ(coordinator.calls().size(), calls + 1);
     EXPECT_EQ(coordinator.calls().back(), "resume");
@@ -481,25 +483,26 @@ TEST_F(ClientCoordinatorTest, ThePopupFactoryMakesGenericPopupsWithTheirButtons)
     auto* message = dynamic_cast<GenericPopup*>(popups->showMessage("t", "m", "ok", {}, true));
     ASSERT_NE(choice, nullptr);
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ((std::vector<int>{choice->button0(), choice->button1(), choice->button2()}), (std::vector<int>{1, 1, 0}));
-    EXPECT_EQ((std::vector<int>{message->button0(), message->button1(), message->button2()}),
-              (std::vector<int>{1, 0, 0}));
-    EXPECT_TRUE(choice->isGenericPopup());
-    EXPECT_EQ(GenericPopup::typeId(), GenericPopup::typeId());
+    auto options = [](const GenericPopup* popup) {
+        return std::vector<bool>{popup->canDismiss(), popup->closesOnOutsideTap(), popup->isSticky()};
+    };
+    EXPECT_EQ(options(choice), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(options(message), (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(choice->matchesId(screenTypeId<SimplePopupMC>()));
     EXPECT_FALSE(choice->hasFlag(C::kNodeOwnedByParent));
     EXPECT_EQ(choice->contentView()->mpParent, choice->contentHolder());
     EXPECT_EQ(popups->topPopup(), message->contentView());
-    EXPECT_TRUE(popups->isOnTop(GenericPopup::typeId()));
+    EXPECT_TRUE(popups->isOnTop(screenTypeId<SimplePopupMC>()));
     // The busy overlay is the manager's, laid over the popups on the popup layer.
     ASSERT_NE(Kiv::UI::getBusyOverlay(), nullptr);
     EXPECT_EQ(Kiv::UI::getBusyOverlay()->mpParent, &coordinator.popupLayer());
-    SimplePopupVC* content = choice->content();
-    EXPECT_EQ(content->title(), "title");
-    EXPECT_EQ(content->message(), "body");
-    EXPECT_EQ(content->button(1).mLabel, "no");
-    EXPECT_TRUE(content->press(1));
-    EXPECT_TRUE(content->press(2)) << "a choice shows its close button";
-    EXPECT_FALSE(content->press(3)) << "no such button";
+    SimplePopupMC* content = choice->controller();
+    ASSERT_EQ(choice->content(), content);
+    EXPECT_FALSE(content->callback(SimplePopupMC::kYes).isEmpty());
+    EXPECT_FALSE(content->callback(SimplePopupMC::kNo).isEmpty());
+    // The second answer runs its callback and dismisses the choice once.
+    content->onNoClicked();
+    content->onCloseClicked();
     EXPECT_EQ(firsts, 0);
     EXPECT_EQ(seconds, 1);
     // A flow switch dismisses them all.

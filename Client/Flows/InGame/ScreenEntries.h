@@ -6,7 +6,8 @@
 // two entries are of one kind exactly when their ids are equal.
 //
 // MC shows its screen through `viewController()->getView()` (a screen
-// model controller) or `getViewNode()`; an MC with `handleBack()` or
+// model controller), `getViewNode()`, or is a view controller by itself
+// (its own view, and its own view controller); an MC with `handleBack()` or
 // `handleBack(void*)` answers the entry's back press, any other declines
 // it. Frame thread only.
 #include "Client/Flows/NavigationPush.h"
@@ -66,9 +67,11 @@ MC* bringToFront(Kiv::Composite::NavigationNode& stack, MC* controller);
 
 // A screen in a popup: the popup makes the controller at build and deletes
 // it with itself. Its three options are the popup manager's answers:
-// dismissable (canDismiss; an MC with `blocksDismissal()` is asked
-// instead), close-on-request (closesOnOutsideTap) and keep-on-top-dismiss
-// (isSticky). The popup is not owned by its parent node.
+// dismissable (canDismiss; an MC with `blocksDismissal()` is asked as
+// well), close-on-request (closesOnOutsideTap) and keep-on-top-dismiss
+// (isSticky). An MC that is a popup content interface is the popup's
+// content (the manager's message calls fill it). The popup is not owned
+// by its parent node.
 template <class MC>
 class ScreenPopup : public Kiv::UI::Popup {
 public:

@@ -14,7 +14,9 @@ Kiv::Composite::LayoutNode* screenViewOf(MC* controller)
 {
     if (!controller)
         return nullptr;
-    if constexpr (requires { controller->getViewNode(); }) {
+    if constexpr (std::is_base_of_v<Kiv::UI::ViewController, MC>) {
+        return controller->getView();
+    } else if constexpr (requires { controller->getViewNode(); }) {
         return controller->getViewNode();
     } else {
         Kiv::UI::ViewController* view = controller->viewController();
@@ -97,8 +99,11 @@ ScreenPopup<MC>::ScreenPopup()
 template <class MC>
 ScreenPopup<MC>::~ScreenPopup()
 {
-    // The controller's view leaves the holder with it.
-    delete mpController;
+    // The controller's view leaves the holder with it. A controller that is
+    // the popup's content interface goes with the popup base, while its
+    // view is still in the holder.
+    if constexpr (!std::is_base_of_v<Kiv::UI::PopupContent, MC>)
+        delete mpController;
     mpController = nullptr;
 }
 
@@ -114,19 +119,24 @@ void ScreenPopup<MC>::build(bool dismissable, bool closeOnRequest, bool keepOnTo
     mTypeId = screenTypeId<MC>();
     if (Kiv::Composite::LayoutNode* view = screenViewOf(mpController))
         bindCloseHandler(view);
+    if constexpr (std::is_base_of_v<Kiv::UI::PopupContent, MC>)
+        setContent(mpController);
 }
 
 template <class MC>
 Kiv::UI::ViewController* ScreenPopup<MC>::viewController() const
 {
-    return mpController ? mpController->viewController() : nullptr;
+    if constexpr (std::is_base_of_v<Kiv::UI::ViewController, MC>)
+        return mpController;
+    else
+        return mpController ? mpController->viewController() : nullptr;
 }
 
 template <class MC>
 bool ScreenPopup<MC>::canDismiss() const
 {
     if constexpr (requires(const MC& c) { c.blocksDismissal(); })
-        return !(mpController && mpController->blocksDismissal());
+        return mbDismissable && !(mpController && mpController->blocksDismissal());
     else
         return mbDismissable;
 }

@@ -1,8 +1,8 @@
 // The legal links open their configured addresses; the licence notice's
 // split into label-sized pieces; the popup that hosts a content model.
-#include "Client/Helpers/ContentPopupHost.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Helpers/LegalLinks.h"
-#include "Client/Views/Popups/ContentPopupModel.h"
+#include "Client/Views/Popups/ContentPopupMC.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Testing/UserSettingsFile.h"
@@ -136,36 +136,32 @@ TEST(SplitTextAtSeparators, Utf8PiecesArriveAsUtf16)
 
 // A content model that tells whether its view was still in the popup when
 // it went.
-struct WatchedContent : ContentPopupModel {
-    ~WatchedContent() override { sViewHeldAtDeletion = view()->mpParent != nullptr; }
+struct WatchedContent : ContentPopupMC {
+    ~WatchedContent() override { sViewHeldAtDeletion = view()->getView()->mpParent != nullptr; }
     static inline bool sViewHeldAtDeletion = false;
 };
-struct OtherContent : ContentPopupModel {};
+struct OtherContent : ContentPopupMC {};
 
-TEST(ContentPopupHost, HostsOfOneKindShareTheIdAndTheContentGoesFirst)
+TEST(ContentPopupWrapper, PopupsOfOneModelShareTheIdAndTheModelGoesFirst)
 {
-    auto* first = new ContentPopupHost<WatchedContent>();
-    ContentPopupHost<WatchedContent> second;
-    ContentPopupHost<OtherContent> other;
-    first->setUp(true, true, false);
-    second.setUp(false, false, true);
-    other.setUp(true, true, true);
+    auto* first = new ScreenPopup<WatchedContent>();
+    ScreenPopup<WatchedContent> second;
+    ScreenPopup<OtherContent> other;
+    first->build(true, true, false);
+    second.build(false, false, true);
+    other.build(true, true, true);
 
-    EXPECT_TRUE(first->isKind(ContentPopupHost<WatchedContent>::kindId()));
-    EXPECT_TRUE(second.isKind(ContentPopupHost<WatchedContent>::kindId()));
-    EXPECT_FALSE(first->isKind(ContentPopupHost<OtherContent>::kindId()));
-    EXPECT_FALSE(other.isKind(ContentPopupHost<WatchedContent>::kindId()));
-    EXPECT_NE(ContentPopupHost<WatchedContent>::kindId(), ContentPopupHost<OtherContent>::kindId());
-    EXPECT_TRUE(first->matchesId(ContentPopupHost<WatchedContent>::kindId()));
+    EXPECT_TRUE(first->matchesId(screenTypeId<WatchedContent>()));
+    EXPECT_TRUE(second.matchesId(screenTypeId<WatchedContent>()));
+    EXPECT_FALSE(first->matchesId(screenTypeId<OtherContent>()));
+    EXPECT_FALSE(other.matchesId(screenTypeId<WatchedContent>()));
+    EXPECT_NE(screenTypeId<WatchedContent>(), screenTypeId<OtherContent>());
 
-    EXPECT_TRUE(first->getFlagA());
-    EXPECT_TRUE(first->getFlagB());
-    EXPECT_FALSE(first->getFlagC());
     EXPECT_TRUE(first->canDismiss() && first->closesOnOutsideTap() && !first->isSticky());
     EXPECT_TRUE(second.isSticky() && !second.canDismiss());
 
-    ASSERT_NE(first->content(), nullptr);
-    EXPECT_EQ(first->contentView(), first->content()->view());
+    ASSERT_NE(first->controller(), nullptr);
+    EXPECT_EQ(first->contentView(), first->controller()->view()->getView());
     EXPECT_EQ(first->contentNode(), first->contentView());
     EXPECT_EQ(first->contentView()->mpParent, first->contentHolder());
 

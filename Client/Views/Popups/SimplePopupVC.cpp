@@ -1,24 +1,51 @@
 #include "Client/Views/Popups/SimplePopupVC.h"
 
-#include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Text/WString.h"
+#include "Client/UI/Kit/WidgetElements.h"
+#include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
-#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Layout/LayoutNode.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Events/UIEventIds.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::Solvane {
 
+namespace C = Kiv::Composite;
+using Kiv::Base::WString;
+
 namespace {
 
-namespace C = Kiv::Composite;
+bool isShownNode(const C::Node* node) { return node && node->isVisible(); }
 
-template <class T>
-T* namedControl(const Kiv::UI::ViewController& view, const char* name)
+void setPrefersFocus(C::Node* node, bool on) { node->setByteFlag(C::kNodePrefersFocus, on); }
+
+// A text into a label member, shown exactly when it is not empty.
+void showText(C::LayoutNode* member, const WString& text)
 {
-    return dynamic_cast<T*>(view.findNamedNode(Kiv::Base::hashFnv1a(name)));
+    if (!member)
+        return;
+    if (auto* label = dynamic_cast<Kiv::UI::Label*>(member))
+        label->setText(text, true);
+    Kiv::UI::setNodeVisible(member, text.length() != 0);
+}
+
+// A label into a button member (an empty one hides the caption), and the
+// button shown exactly when asked.
+void showButton(C::LayoutNode* member, const WString& label, bool shown)
+{
+    if (!member)
+        return;
+    if (auto* button = dynamic_cast<Kiv::UI::PushButton*>(member)) {
+        button->setText(label);
+        // The layout's own children of the button (its face) stay below
+        // the caption.
+        button->mCaption.bringToFront();
+    }
+    Kiv::UI::setNodeVisible(member, shown);
 }
 
 } // namespace
@@ -26,96 +53,135 @@ T* namedControl(const Kiv::UI::ViewController& view, const char* name)
 SimplePopupVC::SimplePopupVC()
 {
     setLayout(kLayoutPath);
-    bindButtons();
-    for (uint32_t index = 0; index < kButtonCount; ++index)
-        showButton(index);
-}
-
-void SimplePopupVC::onAfterReload()
-{
-    bindButtons();
-    showTitle();
-    showMessage();
-    for (uint32_t index = 0; index < kButtonCount; ++index)
-        showButton(index);
-}
-
-void SimplePopupVC::bindButtons()
-{
-    for (uint32_t index = 0; index < kButtonCount; ++index) {
-        if (auto* button = namedControl<Kiv::UI::PushButton>(*this, kButtonNames[index]))
-            button->addListener(Kiv::UI::EVENT_COMMAND_CLICK,
-                                C::EventHandler::member<&SimplePopupVC::onButtonClicked>(this), index);
+    bindElements();
+    if (C::LayoutNode* view = getView()) {
+        view->setFlag(C::kNodeHittable, true);
+        view->addListener(C::eventIdFromName(kYesClicked), C::EventHandler::member<&SimplePopupVC::onYesEvent>(this));
+        view->addListener(C::eventIdFromName(kNoClicked), C::EventHandler::member<&SimplePopupVC::onNoEvent>(this));
+        view->addListener(C::eventIdFromName(kCloseClicked), C::EventHandler::member<&SimplePopupVC::onCloseEvent>(this));
+        view->addListener(C::eventIdFromName(kContentButtonClicked),
+                          C::EventHandler::member<&SimplePopupVC::onContentButtonEvent>(this));
+        view->addListener(Kiv::UI::EVENT_POPUP_CLOSED, C::EventHandler::member<&SimplePopupVC::onCloseEvent>(this));
     }
 }
 
-void SimplePopupVC::setTitle(const std::string& text)
+SimplePopupVC::~SimplePopupVC() = default;
+
+void SimplePopupVC::bindElements()
 {
-    mTitle = text;
-    showTitle();
+    mpYesButton = findNamedNode(kYesButtonName);
+    mpNoButton = findNamedNode(kNoButtonName);
+    mpTitle = findNamedNode(kTitleName);
+    mpContent = findNamedNode(kContentName);
+    mpCloseButton = findNamedNode(kCloseButtonName);
+    mpContentButton = findNamedNode(kContentButtonName);
+    for (C::LayoutNode* member : {mpYesButton, mpNoButton, mpTitle, mpContent, mpCloseButton, mpContentButton}) {
+        if (member)
+            Kiv::UI::setNodeVisible(member, false);
+    }
+    // The console bar prompts the answer and the way back.
+    mpConsoleBar = nullptr;
+    const Kiv::UI::NamedItem* bar = findNamedItem(kConsoleBarName);
+    if (bar && bar->mpElement && bar->mpElement->getTypeInfo() == Kiv::RTTI::typeOf<ConsoleBarElement>())
+        mpConsoleBar = findNamedNode(kConsoleBarName);
+    if (mpConsoleBar) {
+        ConsoleBarElement::setTopButtonVisible(mpConsoleBar, false);
+        ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, false);
+        ConsoleBarElement::setOkVisible(mpConsoleBar, true);
+        ConsoleBarElement::setBackVisible(mpConsoleBar, true);
+    }
+    mBindings.activate(this);
 }
 
-void SimplePopupVC::setMessage(const std::string& text)
+void SimplePopupVC::onAfterReload() { bindElements(); }
+
+void SimplePopupVC::setTitle(const WString& text) { showText(mpTitle, text); }
+
+void SimplePopupVC::setContent(const WString& text) { showText(mpContent, text); }
+
+void SimplePopupVC::setYesButton(const WString& label, bool shown)
 {
-    mMessage = text;
-    showMessage();
+    showButton(mpYesButton, label, shown);
+    updateCloseButton();
+    updatePreferredFocus();
 }
 
-void SimplePopupVC::showTitle() const
+void SimplePopupVC::setNoButton(const WString& label, bool shown)
 {
-    if (auto* label = namedControl<Kiv::UI::Label>(*this, kTitleName))
-        label->setText(Kiv::Base::WString(mTitle.c_str()), true);
+    showButton(mpNoButton, label, shown);
+    updateCloseButton();
+    updatePreferredFocus();
 }
 
-void SimplePopupVC::showMessage() const
+void SimplePopupVC::setContentButton(const WString& label, bool shown) { showButton(mpContentButton, label, shown); }
+
+void SimplePopupVC::setCloseAllowed(bool allowed)
 {
-    if (auto* label = namedControl<Kiv::UI::Label>(*this, kMessageName))
-        label->setText(Kiv::Base::WString(mMessage.c_str()), true);
+    mbCloseAllowed = allowed;
+    updateCloseButton();
 }
 
-void SimplePopupVC::showButton(uint32_t index) const
+void SimplePopupVC::setDefaultButton(int32_t index)
 {
-    auto* button = namedControl<Kiv::UI::PushButton>(*this, kButtonNames[index]);
-    if (!button)
+    mDefaultButton = index;
+    updatePreferredFocus();
+}
+
+bool SimplePopupVC::isYesVisible() const { return isShownNode(mpYesButton); }
+
+bool SimplePopupVC::isNoVisible() const { return isShownNode(mpNoButton); }
+
+void SimplePopupVC::updateCloseButton()
+{
+    if (!mpCloseButton)
         return;
-    button->setText(Kiv::Base::WString(mButtons[index].mLabel.c_str()));
-    // The layout's own children of the button (its face) stay below the
-    // caption.
-    button->mCaption.bringToFront();
-    Kiv::UI::setNodeVisible(button, mButtons[index].mbShown);
+    if (!mbCloseAllowed)
+        Kiv::UI::setNodeVisible(mpCloseButton, false);
+    else if (isYesVisible() || isNoVisible())
+        Kiv::UI::setNodeVisible(mpCloseButton, true);
 }
 
-void SimplePopupVC::setButton(uint32_t index, const std::string& label, const Kiv::UI::PopupCallback& action,
-                              bool shown)
+void SimplePopupVC::updatePreferredFocus()
 {
-    if (index >= kButtonCount)
-        return;
-    mButtons[index] = Button{label, action, shown};
-    showButton(index);
+    const bool yes = isYesVisible();
+    const bool no = isNoVisible();
+    if (mpYesButton) {
+        if ((!mpNoButton && yes) || (yes != no)) {
+            setPrefersFocus(mpYesButton, yes);
+            if (mpNoButton)
+                setPrefersFocus(mpNoButton, no);
+        } else {
+            setPrefersFocus(mpYesButton, mDefaultButton == 0);
+            if (mpNoButton)
+                setPrefersFocus(mpNoButton, mDefaultButton == 1);
+        }
+    } else if (mpNoButton) {
+        setPrefersFocus(mpNoButton, no || mDefaultButton == 1);
+    }
 }
 
-void SimplePopupVC::onButtonClicked(C::Event&, uint64_t index)
+void SimplePopupVC::onYesEvent(C::Event&, uint64_t)
 {
-    // A hidden button's click does nothing; the action may dismiss the
-    // popup, so nothing follows it.
-    press(uint32_t(index));
+    if (mpOwner)
+        mpOwner->onYesClicked();
 }
 
-const SimplePopupVC::Button& SimplePopupVC::button(uint32_t index) const
+void SimplePopupVC::onNoEvent(C::Event&, uint64_t)
 {
-    static const Button sNone;
-    return index < kButtonCount ? mButtons[index] : sNone;
+    if (mpOwner)
+        mpOwner->onNoClicked();
 }
 
-bool SimplePopupVC::press(uint32_t index) const
+void SimplePopupVC::onCloseEvent(C::Event&, uint64_t)
 {
-    if (index >= kButtonCount || !mButtons[index].mbShown)
-        return false;
-    // The action may dismiss the popup and with it this content: nothing of
-    // this object is read after the call.
-    const Kiv::UI::PopupCallback action = mButtons[index].mAction;
-    action();
-    return true;
+    if (mpOwner)
+        mpOwner->onCloseClicked();
+}
+
+void SimplePopupVC::onContentButtonEvent(C::Event&, uint64_t)
+{
+    if (mpOwner)
+        mpOwner->onContentButtonClicked();
 }
 
 } // namespace Kiv::Solvane

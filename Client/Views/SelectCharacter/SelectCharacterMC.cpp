@@ -1,11 +1,20 @@
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
 
-#include "Client/Views/Screens/FlatScreenView.h"
 #include "KivUI/Popups/PopupManager.h"
+
+#include <memory>
 
 namespace Kiv::Solvane {
 
-SelectCharacterMC::SelectCharacterMC() { setViewController(makeFlatScreenView(kColour)); }
+SelectCharacterMC::SelectCharacterMC()
+{
+    auto view = std::make_unique<SelectCharacterVC>();
+    mpView = view.get();
+    setViewController(std::move(view));
+    mpView->setOwner(this);
+    mpView->selectHero(6);
+    mpView->applyHeroGates();
+}
 
 void SelectCharacterMC::close()
 {

@@ -1,19 +1,24 @@
 #pragma once
-// The character selection screen, in the form the flows need: shown in a
-// popup it is told so, and its close then dismisses every popup. Its calls
-// are recorded. Frame thread only.
+// The character selection screen, in the form the flows need: it owns the
+// selection's view, is its listener and records what the view reports;
+// the view first shows the local player's hero (none yet: hero 0) and the
+// gated heroes' cards are made interactive. Shown in a popup it is told
+// so, and its close then dismisses every popup. Frame thread only.
+#include "Client/Views/SelectCharacter/SelectCharacterVC.h"
 #include "KivUIML/Elements/ScreenModelController.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 
-class SelectCharacterMC : public Kiv::UI::ScreenModelController {
+class SelectCharacterMC : public Kiv::UI::ScreenModelController, public SelectCharacterListener {
 public:
-    static constexpr uint32_t kColour = 0xff7a4a8au;
-
     SelectCharacterMC();
     ~SelectCharacterMC() override = default;
+
+    SelectCharacterVC* view() const { return mpView; }
 
     void setShownInPopup(bool shown) { mbShownInPopup = shown; }
     bool isShownInPopup() const { return mbShownInPopup; }
@@ -21,7 +26,26 @@ public:
     void close();
     uint32_t closeCalls() const { return mCloseCalls; }
 
+    // The view's reports, one line each ("chosen 3", "shown 3", "select",
+    // "exit", "cta").
+    const std::vector<std::string>& reports() const { return mReports; }
+    void clearReports() { mReports.clear(); }
+
+    void onHero0Chosen(Kiv::Composite::Event&) override { mReports.emplace_back("chosen 0"); }
+    void onHero1Chosen(Kiv::Composite::Event&) override { mReports.emplace_back("chosen 1"); }
+    void onHero2Chosen(Kiv::Composite::Event&) override { mReports.emplace_back("chosen 2"); }
+    void onHero3Chosen(Kiv::Composite::Event&) override { mReports.emplace_back("chosen 3"); }
+    void onHero4Chosen(Kiv::Composite::Event&) override { mReports.emplace_back("chosen 4"); }
+    void onHero5Chosen(Kiv::Composite::Event&) override { mReports.emplace_back("chosen 5"); }
+    void onExitClicked() override { mReports.emplace_back("exit"); }
+    void onSelectClicked() override { mReports.emplace_back("select"); }
+    void releaseInput() override {}
+    void onCallToAction(Kiv::Composite::Event&) override { mReports.emplace_back("cta"); }
+    void onHeroShown(int32_t index) override { mReports.push_back("shown " + std::to_string(index)); }
+
 private:
+    SelectCharacterVC* mpView = nullptr;
+    std::vector<std::string> mReports;
     uint32_t mCloseCalls = 0;
     bool mbShownInPopup = false;
 };

@@ -22,19 +22,37 @@ namespace Kiv::UI {
 class ViewController;
 
 // A button's action: a function and its user data; an empty one does
-// nothing.
+// nothing. An answer function instead tells whether the answer closes
+// the popup (true) or leaves it open (false).
 struct PopupCallback {
     void (*mpFunction)(void* user) = nullptr;
     void* mpUser = nullptr;
+    bool (*mpAnswer)(void* user) = nullptr;
     void operator()() const
     {
+        if (mpAnswer)
+            mpAnswer(mpUser);
+        else if (mpFunction)
+            mpFunction(mpUser);
+    }
+    bool isEmpty() const { return !mpFunction && !mpAnswer; }
+    // Runs the action: the answer function's result, else true.
+    bool answer() const
+    {
+        if (mpAnswer)
+            return mpAnswer(mpUser);
         if (mpFunction)
             mpFunction(mpUser);
+        return true;
     }
 };
 
 // What a template popup's content offers: the title, the message and
-// buttons 0 to 2 (label, action, shown); button 2 is the close button.
+// buttons 0 to 2 (label, action, shown); button 2 is the close button. A
+// content may also take an analytics screen name, the button that gets
+// the preferred focus (0 the first, 1 the second) and a time during which
+// it ignores input; contents without them ignore the calls. Those three
+// answer the content, so calls can be chained.
 class PopupContent {
 public:
     static constexpr uint32_t kButtonCount = 3;
@@ -43,6 +61,9 @@ public:
     virtual void setTitle(const std::string& text) = 0;
     virtual void setMessage(const std::string& text) = 0;
     virtual void setButton(uint32_t index, const std::string& label, const PopupCallback& action, bool shown) = 0;
+    virtual PopupContent& setScreenName(const std::string&) { return *this; }
+    virtual PopupContent& setDefaultButton(int32_t) { return *this; }
+    virtual PopupContent& setInputDelay(float) { return *this; }
 };
 
 // The zoom transition: the content fades and scales in from 0.01 (and, with

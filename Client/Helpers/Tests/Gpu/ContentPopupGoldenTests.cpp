@@ -1,10 +1,10 @@
-// The licence popup as the settings screen builds it: a content popup host
+// The licence popup as the settings screen builds it: a content popup
 // with flags 1, 1, 0 whose content shows the first two pieces of the
 // shipped notice (split at line ends into pieces of at most 1,024 bytes),
 // each in a label, in DejaVuSans, against one golden.
-#include "Client/Helpers/ContentPopupHost.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Helpers/LegalLinks.h"
-#include "Client/Views/Popups/ContentPopupModel.h"
+#include "Client/Views/Popups/ContentPopupMC.h"
 #include "Libraries/KivComposite/Tests/TextFixture.h"
 
 #include "KivBase/Tasks/TaskSystem.h"
@@ -63,8 +63,8 @@ TEST_F(ContentPopupGoldenTest, TheLicencePopupShowsTheNoticeInLabelSizedPieces)
     ASSERT_TRUE(splitTextAtSeparators(pieces, notice.str().c_str(), '\n', 1024));
     ASSERT_GE(pieces.count(), 2u);
 
-    ContentPopupHost<> popup;
-    popup.setUp(true, true, false);
+    ScreenPopup<ContentPopupMC> popup;
+    popup.build(true, true, false);
     ASSERT_TRUE(popup.canDismiss() && popup.closesOnOutsideTap() && !popup.isSticky());
     Kiv::Composite::LayoutNode* view = popup.contentView();
     ASSERT_NE(view, nullptr);
