@@ -1,5 +1,8 @@
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 
+#include "Client/Views/OutOfGame/OutOfGameEvents.h"
+#include "Client/Views/Screens/FlatScreenMC.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Log/Log.h"
@@ -31,7 +34,41 @@ void HomeScreenMC::OpenMPScreenTask::execute(HomeScreenMC& home)
     C::postTask(new C::CallableTask(C::Callable::fromFunction(&HomeScreenMC::onOpenMultiplayerScreen, &home)));
 }
 
-HomeScreenMC::~HomeScreenMC() { C::cancelUpdatersFor(this); }
+HomeScreenMC::HomeScreenMC()
+{
+    setViewController(std::make_unique<HomeScreenVC>(this));
+    publishScreenEnter(kAnalyticsName);
+}
+
+HomeScreenMC::~HomeScreenMC()
+{
+    C::cancelUpdatersFor(this);
+    if (HomeScreenVC* own = view())
+        own->setListener(nullptr);
+    publishScreenClosed(kAnalyticsName);
+}
+
+void HomeScreenMC::onPlay(bool)
+{
+    ++mPlayRequests;
+    HeroSkinList heroes;
+    heroes.add(std::string(kDefaultSkin));
+    KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: play mode %u with %s", unsigned(kPlayMode), kDefaultSkin);
+    Kiv::Base::gClientEventBus.publish(kEventClickPlayGameMode, kPlayMode, uint32_t(0), uint32_t(1),
+                                       static_cast<const HeroSkinList*>(&heroes), kPlayOption);
+}
+
+void HomeScreenMC::onVisibilityChanged(bool visible)
+{
+    ++mVisibilityChanges;
+    KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: visible %u", unsigned(visible));
+}
+
+bool HomeScreenMC::handleDeepLink(C::DeepLink*)
+{
+    ++mDeepLinks;
+    return false;
+}
 
 void HomeScreenMC::scheduleTask(std::unique_ptr<ScheduledTask> task)
 {

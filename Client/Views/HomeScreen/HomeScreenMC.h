@@ -1,20 +1,36 @@
 #pragma once
-// The home screen's model controller, in the form the flows need: a list
-// of tasks scheduled for the home screen, run in order when it asks for
-// them. "ShowErrorPopup" shows a message popup with the title and body it
+// The home screen's model controller: the bottom screen of the out-of-game
+// root's stack, over its view HomeScreenVC. It reports itself to analytics
+// as "Home_Screen"; its play (while on top) asks for a solo run of mode 0
+// with "Skin_Hero_Zevrakin" ("clientevent_clickPlayGameMode": mode 0,
+// offline, one player, option 4); deep links handed to it are counted and
+// not taken. It keeps a list of tasks scheduled for the home screen, run in
+// order when it asks for them. "ShowErrorPopup" shows a message popup with the title and body it
 // was given, under the id "Popup_Player_Kicked"; "OpenMPScreen" opens the multiplayer screen on the next
 // composite update. The screens it opens are recorded. Frame thread only.
+#include "Client/Views/HomeScreen/HomeScreenVC.h"
 #include "KivUIML/Elements/ScreenModelController.h"
+
+#include <cstdint>
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace Kiv::Composite {
+class DeepLink;
+} // namespace Kiv::Composite
+
 namespace Kiv::Solvane {
 
-class HomeScreenMC : public Kiv::UI::ScreenModelController {
+class HomeScreenMC : public Kiv::UI::ScreenModelController, public HomeScreenVC::Listener {
 public:
+    static constexpr const char* kAnalyticsName = "Home_Screen";
+    static constexpr const char* kDefaultSkin = "Skin_Hero_Zevrakin";
+    static constexpr uint32_t kPlayMode = 0;
+    static constexpr uint32_t kPlayOption = 4;
+
     class ScheduledTask {
     public:
         virtual ~ScheduledTask() = default;
@@ -45,9 +61,16 @@ public:
         void execute(HomeScreenMC& home) override;
     };
 
-    HomeScreenMC() = default;
-    // Cancels an opening still posted.
+    // Makes the view and reports the screen entered.
+    HomeScreenMC();
+    // Cancels an opening still posted and reports the screen closed.
     ~HomeScreenMC() override;
+
+    HomeScreenVC* view() const { return static_cast<HomeScreenVC*>(viewController()); }
+    void onPlay(bool debug) override;
+    void onVisibilityChanged(bool visible) override;
+    // Counts the link; takes none.
+    bool handleDeepLink(Kiv::Composite::DeepLink* link);
 
     // Appends the task; a null one is ignored.
     void scheduleTask(std::unique_ptr<ScheduledTask> task);
@@ -65,6 +88,9 @@ public:
     const std::vector<std::string>& executedTasks() const { return mExecuted; }
     uint32_t errorPopupsShown() const { return mErrorPopups; }
     uint32_t multiplayerScreenOpens() const { return mMultiplayerOpens; }
+    uint32_t playRequests() const { return mPlayRequests; }
+    uint32_t deepLinks() const { return mDeepLinks; }
+    uint32_t visibilityChanges() const { return mVisibilityChanges; }
 
 private:
     static void onOpenMultiplayerScreen(void* self, void* argument);
@@ -73,6 +99,9 @@ private:
     std::vector<std::string> mExecuted;
     uint32_t mErrorPopups = 0;
     uint32_t mMultiplayerOpens = 0;
+    uint32_t mPlayRequests = 0;
+    uint32_t mDeepLinks = 0;
+    uint32_t mVisibilityChanges = 0;
 };
 
 } // namespace Kiv::Solvane

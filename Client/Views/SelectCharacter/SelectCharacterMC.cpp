@@ -7,6 +7,13 @@ namespace Kiv::Solvane {
 
 SelectCharacterMC::SelectCharacterMC() { setViewController(makeFlatScreenView(kColour)); }
 
+void SelectCharacterMC::setPlayerCount(uint32_t players)
+{
+    mPlayerCount = players;
+    if (players >= 2)
+        mbOnline = false;
+}
+
 void SelectCharacterMC::close()
 {
     ++mCloseCalls;
