@@ -30,6 +30,7 @@
 #include "Client/Models/TitleConfig.h"
 #include "Client/UI/Kit/BadgeTopicRegistry.h"
 #include "Common/Helpers/RunCounter.h"
+#include "Client/Views/HomeScreen/HomeScreenMC.h"
 #include "Client/Views/Popups/SimplePopupVC.h"
 #include "Client/Views/Store/StoreClientBus.h"
 #include "KivBase/Events/EventBus.h"
