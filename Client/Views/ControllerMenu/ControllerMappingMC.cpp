@@ -21,11 +21,12 @@ void ControllerMappingMC::clearCompletion() { completion() = nullptr; }
 
 void ControllerMappingMC::finish(uint32_t result, uint32_t players)
 {
+    // The screen leaves first: a screen the callable opens stays on top.
     // The callable may install another one while it runs.
+    requestScreen(viewNode(), OutOfGameScreen::Back, nullptr);
     Completion callable = completion();
     if (callable)
         callable(result, players);
-    requestScreen(viewNode(), OutOfGameScreen::Back, nullptr);
 }
 
 void ControllerMappingMC::confirm(uint32_t players) { finish(kResultConfirmed, players); }

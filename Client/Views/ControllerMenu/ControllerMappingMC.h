@@ -2,7 +2,8 @@
 // The controller mapping screen in its least form: a flat view over the
 // controller menu's layout name. A process-wide completion callable hears
 // how it ended: (1, players) after a confirmed assignment, (2, 0) after its
-// own back; the screen then asks the root for Back. A global back press is
+// own back; the screen asks the root for Back just before, so a screen the
+// callable opens lies on top. A global back press is
 // used by the screen (it never pops it). Frame thread only.
 #include "Client/Views/Screens/FlatScreenMC.h"
 

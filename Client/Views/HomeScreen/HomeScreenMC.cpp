@@ -1,6 +1,10 @@
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 
+#include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/OutOfGame/OutOfGameEvents.h"
+#include "Client/Views/OutOfGame/OutOfGameScreen.h"
+#include "Client/Views/OutOfGame/RequestScreenEvent.h"
+#include "KivGameEntry/Input/GamepadQueries.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -13,6 +17,12 @@
 namespace Kiv::Solvane {
 
 namespace C = Kiv::Composite;
+
+namespace {
+constexpr const char* kCountRequestName = "clientevent_minimumControllerCountRequest";
+constexpr const char* kCountResultName = "clientevent_controllerCountRequestResult";
+constexpr uint32_t kButtonOk = Kiv::Base::hashFnv1a("UI_BUTTON_OK");
+} // namespace
 
 void HomeScreenMC::ShowErrorPopupTask::execute(HomeScreenMC& home)
 {
@@ -37,19 +47,28 @@ void HomeScreenMC::OpenMPScreenTask::execute(HomeScreenMC& home)
 HomeScreenMC::HomeScreenMC()
 {
     setViewController(std::make_unique<HomeScreenVC>(this));
+    Kiv::Base::gClientEventBus.subscribe(this, Kiv::Base::hashFnv1a(kCountResultName), &onControllerCountRequestResult,
+                                         0, kSubscriber, "onControllerCountRequestResult");
     publishScreenEnter(kAnalyticsName);
 }
 
 HomeScreenMC::~HomeScreenMC()
 {
     C::cancelUpdatersFor(this);
+    Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    // The mapping's completion reaches this screen.
+    ControllerMappingMC::clearCompletion();
     if (HomeScreenVC* own = view())
         own->setListener(nullptr);
     publishScreenClosed(kAnalyticsName);
 }
 
-void HomeScreenMC::onPlay(bool)
+void HomeScreenMC::onPlay(bool debug)
 {
+    if (debug) {
+        defer(kDeferredPlay, 1, true);
+        return;
+    }
     ++mPlayRequests;
     HeroSkinList heroes;
     heroes.add(std::string(kDefaultSkin));
@@ -63,6 +82,75 @@ void HomeScreenMC::onVisibilityChanged(bool visible)
     ++mVisibilityChanges;
     KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: visible %u", unsigned(visible));
 }
+
+void HomeScreenMC::defer(uint32_t action, uint32_t controllers, bool debug)
+{
+    mRequiredControllers = controllers;
+    mDeferredAction = action;
+    mbDebugPlay = debug;
+    Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a(kCountRequestName), controllers);
+}
+
+void HomeScreenMC::onControllerCountRequestResult(void* self, bool ok)
+{
+    auto* home = static_cast<HomeScreenMC*>(self);
+    if (!ok)
+        return;
+    const uint32_t action = home->mDeferredAction;
+    home->mDeferredAction = kDeferredNone;
+    switch (action) {
+    case kDeferredPlay:
+        if (home->mbDebugPlay)
+            home->requestSelectCharacter(1);
+        break;
+    case kDeferredCoop:
+        home->requestSelectCharacter(home->mRequiredControllers);
+        break;
+    case kDeferredOnline:
+        // The online entry opens the lobby.
+        home->request(OutOfGameScreen::Multiplayer, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void HomeScreenMC::request(uint32_t kind, void* record)
+{
+    if (HomeScreenVC* own = view())
+        requestScreen(own->getView(), kind, record);
+}
+
+void HomeScreenMC::requestSelectCharacter(uint32_t players)
+{
+    SelectCharacterRequest record{players, kPlayModeLocal, 0};
+    request(OutOfGameScreen::SelectCharacter, &record);
+}
+
+void HomeScreenMC::onCoop()
+{
+    if (Kiv::Input::getGamepadCount() == 0) {
+        if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
+            popups->showMessage("", Kiv::Base::getLocalizedText(kNoControllerText).str(),
+                                Kiv::Base::getLocalizedText(kButtonOk).str(), Kiv::UI::PopupCallback(), true);
+        return;
+    }
+    ControllerMappingMC::setCompletion([this](uint32_t result, uint32_t players) {
+        if (result == ControllerMappingMC::kResultConfirmed)
+            startLocalCoop(players);
+    });
+    request(OutOfGameScreen::ControllerMenu, nullptr);
+}
+
+void HomeScreenMC::startLocalCoop(uint32_t players) { defer(kDeferredCoop, players, false); }
+
+void HomeScreenMC::onMultiplayer() { defer(kDeferredOnline, 1, false); }
+
+void HomeScreenMC::openSaveSlots() { request(OutOfGameScreen::SaveSlots, nullptr); }
+
+void HomeScreenMC::openNews() { request(OutOfGameScreen::News, nullptr); }
+
+void HomeScreenMC::openArtBook() { request(OutOfGameScreen::ArtBook, nullptr); }
 
 bool HomeScreenMC::handleDeepLink(C::DeepLink*)
 {

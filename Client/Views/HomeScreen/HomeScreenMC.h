@@ -4,7 +4,14 @@
 // as "Home_Screen"; its play (while on top) asks for a solo run of mode 0
 // with "Skin_Hero_Zevrakin" ("clientevent_clickPlayGameMode": mode 0,
 // offline, one player, option 4); deep links handed to it are counted and
-// not taken. It keeps a list of tasks scheduled for the home screen, run in
+// not taken. Debug play, local co-op and the multiplayer entry first ask
+// for a controller count ("clientevent_minimumControllerCountRequest") and
+// run once "clientevent_controllerCountRequestResult" answers true: debug
+// play and a co-op start request the character selection {players, 4, 0}.
+// Co-op without a connected controller shows the controller message
+// instead; with one it opens the controller mapping, whose confirmation
+// (1, players) starts the local co-op. The save slots, the news and the art
+// book are requested from the view. It keeps a list of tasks scheduled for the home screen, run in
 // order when it asks for them. "ShowErrorPopup" shows a message popup with the title and body it
 // was given, under the id "Popup_Player_Kicked"; "OpenMPScreen" opens the multiplayer screen on the next
 // composite update. The screens it opens are recorded. Frame thread only.
@@ -30,6 +37,14 @@ public:
     static constexpr const char* kDefaultSkin = "Skin_Hero_Zevrakin";
     static constexpr uint32_t kPlayMode = 0;
     static constexpr uint32_t kPlayOption = 4;
+    static constexpr const char* kSubscriber = "HomeScreenMC";
+    // The message shown for co-op without a controller.
+    static constexpr uint32_t kNoControllerText = 0x5aa0db3f;
+    // What waits for the controller-count answer.
+    static constexpr uint32_t kDeferredNone = 0;
+    static constexpr uint32_t kDeferredPlay = 1;
+    static constexpr uint32_t kDeferredCoop = 2;
+    static constexpr uint32_t kDeferredOnline = 3;
 
     class ScheduledTask {
     public:
@@ -69,6 +84,17 @@ public:
     HomeScreenVC* view() const { return static_cast<HomeScreenVC*>(viewController()); }
     void onPlay(bool debug) override;
     void onVisibilityChanged(bool visible) override;
+    void onCoop() override;
+    void onMultiplayer() override;
+    void openSaveSlots() override;
+    void openNews() override;
+    void openArtBook() override;
+    void startLocalCoop(uint32_t players);
+    // "clientevent_controllerCountRequestResult": with ok, the deferred
+    // action runs and is cleared.
+    static void onControllerCountRequestResult(void* self, bool ok);
+    uint32_t deferredAction() const { return mDeferredAction; }
+    uint32_t requiredControllers() const { return mRequiredControllers; }
     // Counts the link; takes none.
     bool handleDeepLink(Kiv::Composite::DeepLink* link);
 
@@ -94,6 +120,9 @@ public:
 
 private:
     static void onOpenMultiplayerScreen(void* self, void* argument);
+    void defer(uint32_t action, uint32_t controllers, bool debug);
+    void request(uint32_t kind, void* record);
+    void requestSelectCharacter(uint32_t players);
 
     std::vector<std::unique_ptr<ScheduledTask>> mTasks;
     std::vector<std::string> mExecuted;
@@ -102,6 +131,9 @@ private:
     uint32_t mPlayRequests = 0;
     uint32_t mDeepLinks = 0;
     uint32_t mVisibilityChanges = 0;
+    uint32_t mRequiredControllers = 0;
+    uint32_t mDeferredAction = kDeferredNone;
+    bool mbDebugPlay = false;
 };
 
 } // namespace Kiv::Solvane

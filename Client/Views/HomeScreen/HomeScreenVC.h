@@ -2,9 +2,13 @@
 // The home screen's view: the home screen layout with its "Play" button;
 // without the layout it shows a flat rectangle. A click on the button is
 // "OnPlayClicked", which plays only while the home screen is the top
-// screen; "EVENT_VISIBILITY_CHANGED" on the view keeps that state and tells
-// the listener. Every handler does nothing without a listener. Frame thread
-// only.
+// screen; the other handlers ("OnDebugPlayClicked", "OnCoopClicked",
+// "OnMultiplayerClicked", "OnSaveSlotsClicked", "OnNewsClicked",
+// "OnArtBookDLCClicked") are events of those names sent to the view.
+// "EVENT_VISIBILITY_CHANGED" on the view keeps the top state and tells the
+// listener; the gamepad's top button opens the news while the screen is on
+// top and no popup is shown. Every handler does nothing without a listener.
+// Frame thread only.
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
@@ -26,6 +30,11 @@ public:
         virtual ~Listener() = default;
         virtual void onPlay(bool debug) = 0;
         virtual void onVisibilityChanged(bool visible) = 0;
+        virtual void onCoop() {}
+        virtual void onMultiplayer() {}
+        virtual void openSaveSlots() {}
+        virtual void openNews() {}
+        virtual void openArtBook() {}
     };
 
     explicit HomeScreenVC(Listener* listener);
@@ -48,6 +57,8 @@ private:
     void bindPlay();
     void onPlayClicked(Kiv::Composite::Event& event, uint64_t userValue);
     void onVisibility(Kiv::Composite::Event& event, uint64_t userValue);
+    void onHandler(Kiv::Composite::Event& event, uint64_t handler);
+    void onGamepadButton(Kiv::Composite::Event& event, uint64_t userValue);
 
     Listener* mpListener;
     bool mbIsTop = false;

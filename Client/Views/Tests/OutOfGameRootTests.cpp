@@ -29,6 +29,9 @@
 #include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivUI/Popups/PopupManager.h"
+#include "KivGameEntry/Input/InputTypes.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
+#include "KivUI/Events/UIEventIds.h"
 #include "Testing/RecordingPopup.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +69,8 @@ void onEnter(void* self, const char* name) { static_cast<Heard*>(self)->mScreens
 class OutOfGameRootTest : public Testing::HudMarkupTest {
 protected:
     OutOfGameRootTest()
-        : HudMarkupTest({"UI/Layouts/Core/OutOfGameView.xaml"}, {}, 1600, 900)
+        : HudMarkupTest({"UI/Layouts/Core/OutOfGameView.xaml"},
+                        {{"#5AA0DB3F", "Connect a controller"}, {"UI_BUTTON_OK", "OK"}}, 1600, 900)
     {
     }
     void SetUp() override
@@ -454,6 +458,161 @@ TEST_F(OutOfGameRootTest, AReloadLeavesAFreshHomeScreenAlone)
     (void)first;
     EXPECT_EQ(stack().mpParent, mpRoot->view()->getView());
     open(OutOfGameScreen::News);
+    EXPECT_EQ(depth(), 2u);
+}
+
+// The home screen at the bottom of the root's stack: its handlers sent to
+// its view, the controller-count answer its deferred starts wait for, and
+// the requests they send up to the root.
+class HomeScreenOnTheRootTest : public OutOfGameRootTest {
+protected:
+    void SetUp() override
+    {
+        OutOfGameRootTest::SetUp();
+        mpPopups->setTemplateFactory(Kiv::Testing::RecordingPopup::factory());
+        Kiv::Base::gClientEventBus.subscribe(this, kCountRequest, &onCountRequest);
+    }
+    void TearDown() override
+    {
+        Kiv::Base::gClientEventBus.unsubscribeAll(this);
+        OutOfGameRootTest::TearDown();
+    }
+    static void onCountRequest(void* self, uint32_t count)
+    {
+        static_cast<HomeScreenOnTheRootTest*>(self)->mCountRequests.push_back(count);
+    }
+    HomeScreenMC& home() { return *mpRoot->homeScreen(); }
+    void send(const char* handler)
+    {
+        C::Event event(C::eventIdFromName(handler), nullptr);
+        home().view()->getView()->sendEvent(event, false);
+        mHarness.step(30);
+    }
+    void answer(bool ok)
+    {
+        Kiv::Base::gClientEventBus.publish(kCountResult, ok);
+        mHarness.step(30);
+    }
+
+    static constexpr uint32_t kCountRequest = hashFnv1a("clientevent_minimumControllerCountRequest");
+    static constexpr uint32_t kCountResult = hashFnv1a("clientevent_controllerCountRequestResult");
+    std::vector<uint32_t> mCountRequests;
+};
+
+TEST_F(HomeScreenOnTheRootTest, DebugPlayWaitsForTheControllerCountThenOpensTheCharacterSelection)
+{
+    // Debug play works whatever lies on top.
+    open(OutOfGameScreen::News);
+    send("OnDebugPlayClicked");
+    EXPECT_EQ(mCountRequests, std::vector<uint32_t>{1});
+    EXPECT_EQ(home().deferredAction(), HomeScreenMC::kDeferredPlay);
+    EXPECT_EQ(depth(), 2u);
+    answer(false);
+    EXPECT_EQ(depth(), 2u) << "a refused count starts nothing";
+    answer(true);
+    ASSERT_NE(top<SelectCharacterMC>(), nullptr);
+    EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 1u);
+    EXPECT_EQ(top<SelectCharacterMC>()->playMode(), 4u);
+    EXPECT_EQ(top<SelectCharacterMC>()->flag(), 0u);
+    EXPECT_EQ(home().deferredAction(), HomeScreenMC::kDeferredNone);
+    // The action ran once.
+    answer(true);
+    EXPECT_EQ(depth(), 3u);
+}
+
+TEST_F(HomeScreenOnTheRootTest, PlayIsIgnoredWhileTheHomeScreenIsNotOnTop)
+{
+    open(OutOfGameScreen::SaveSlots);
+    EXPECT_FALSE(home().view()->clickPlay());
+    EXPECT_EQ(home().playRequests(), 0u);
+    open(OutOfGameScreen::Back);
+    EXPECT_TRUE(home().view()->clickPlay());
+    EXPECT_EQ(home().playRequests(), 1u);
+    // The click on play closes the root until an online start fails.
+    EXPECT_TRUE(mpRoot->isBusy());
+}
+
+TEST_F(HomeScreenOnTheRootTest, CoopWithoutAControllerOnlyShowsTheControllerMessage)
+{
+    send("OnCoopClicked");
+    EXPECT_EQ(depth(), 1u);
+    EXPECT_TRUE(mCountRequests.empty());
+    ASSERT_EQ(mpPopups->popupCount(), 1u);
+    const auto* content = dynamic_cast<const Kiv::Testing::RecordedPopupContent*>(mpPopups->topPopupObject()->content());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->mTitle, "");
+    EXPECT_EQ(content->mMessage, "Connect a controller");
+    EXPECT_EQ(content->mButtons[0].mLabel, "OK");
+}
+
+TEST_F(HomeScreenOnTheRootTest, TheControllerMappingsConfirmationStartsTheLocalCoop)
+{
+    // As the co-op entry installs it once a controller is connected.
+    ControllerMappingMC::setCompletion([this](uint32_t result, uint32_t players) {
+        if (result == ControllerMappingMC::kResultConfirmed)
+            home().startLocalCoop(players);
+    });
+    open(OutOfGameScreen::ControllerMenu);
+    top<ControllerMappingMC>()->confirm(2);
+    EXPECT_EQ(mCountRequests, std::vector<uint32_t>{2});
+    answer(true);
+    ASSERT_EQ(depth(), 2u) << "the mapping left and the selection stays on top";
+    ASSERT_NE(top<SelectCharacterMC>(), nullptr);
+    EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 2u);
+    EXPECT_EQ(top<SelectCharacterMC>()->playMode(), 4u);
+    EXPECT_EQ(top<SelectCharacterMC>()->flag(), 0u);
+    EXPECT_FALSE(top<SelectCharacterMC>()->isOnline());
+}
+
+TEST_F(HomeScreenOnTheRootTest, TheSecondaryScreensAndTheMultiplayerEntry)
+{
+    struct Case {
+        const char* mpHandler;
+        uint32_t mTypeId;
+        bool mbNeedsCount;
+    };
+    const Case cases[] = {
+        {"OnSaveSlotsClicked", screenTypeId<SaveSlotsMC>(), false},
+        {"OnNewsClicked", screenTypeId<NewsScreenMC>(), false},
+        {"OnArtBookDLCClicked", screenTypeId<ImageViewerMC>(), false},
+        {"OnMultiplayerClicked", screenTypeId<MultiplayerMC>(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpHandler);
+        send(c.mpHandler);
+        if (c.mbNeedsCount) {
+            EXPECT_EQ(depth(), 1u);
+            answer(true);
+        }
+        ASSERT_EQ(depth(), 2u);
+        EXPECT_EQ(*stack().getTopEntry()->typeId(), c.mTypeId);
+        open(OutOfGameScreen::MainMenu);
+    }
+}
+
+TEST_F(HomeScreenOnTheRootTest, TheTopButtonOpensTheNewsOnlyOnTopAndWithoutAPopup)
+{
+    auto press = [this](uint32_t button) {
+        Kiv::UI::InputButtonEvent event(Kiv::UI::EVENT_GAMEPAD_BUTTON_TRIGGERED, button, 0, 0.0f, 0.0f);
+        home().view()->getView()->sendEvent(event, false);
+        mHarness.step(30);
+    };
+    press(Kiv::Input::GAMEPAD_BUTTON_TOP + 1);
+    EXPECT_EQ(depth(), 1u) << "another button";
+    mpPopups->showMessage("", "shown", "OK", Kiv::UI::PopupCallback(), true);
+    press(Kiv::Input::GAMEPAD_BUTTON_TOP);
+    EXPECT_EQ(depth(), 1u) << "a popup is shown";
+    mpPopups->dismissAll();
+    mHarness.step(30);
+    // Another event class under the button event's id is ignored.
+    C::Event plain(Kiv::UI::EVENT_GAMEPAD_BUTTON_TRIGGERED, nullptr);
+    home().view()->getView()->sendEvent(plain, false);
+    EXPECT_EQ(depth(), 1u);
+    press(Kiv::Input::GAMEPAD_BUTTON_TOP);
+    ASSERT_EQ(depth(), 2u);
+    EXPECT_NE(top<NewsScreenMC>(), nullptr);
+    // Not on top any more.
+    press(Kiv::Input::GAMEPAD_BUTTON_TOP);
     EXPECT_EQ(depth(), 2u);
 }
 
