@@ -3,7 +3,10 @@
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/OutOfGame/OutOfGameEvents.h"
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
+#include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/OutOfGame/RequestScreenEvent.h"
+#include "Client/Views/Settings/SettingsMC.h"
+#include "Client/Views/Stats/StatsMC.h"
 #include "KivGameEntry/Input/GamepadQueries.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
 #include "KivBase/Events/EventBus.h"
@@ -151,6 +154,14 @@ void HomeScreenMC::openSaveSlots() { request(OutOfGameScreen::SaveSlots, nullptr
 void HomeScreenMC::openNews() { request(OutOfGameScreen::News, nullptr); }
 
 void HomeScreenMC::openArtBook() { request(OutOfGameScreen::ArtBook, nullptr); }
+
+void HomeScreenMC::openSettings()
+{
+    if (ScreenPopup<SettingsMC>* popup = presentScreenPopup<SettingsMC>(true, true, false))
+        popup->controller()->setOptions(true, true, true);
+}
+
+void HomeScreenMC::openStats() { presentScreenPopup<StatsMC>(true, true, false); }
 
 bool HomeScreenMC::handleDeepLink(C::DeepLink*)
 {

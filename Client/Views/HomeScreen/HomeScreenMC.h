@@ -11,7 +11,8 @@
 // Co-op without a connected controller shows the controller message
 // instead; with one it opens the controller mapping, whose confirmation
 // (1, players) starts the local co-op. The save slots, the news and the art
-// book are requested from the view. It keeps a list of tasks scheduled for the home screen, run in
+// book are requested from the view; the settings and the statistics open
+// in popups. It keeps a list of tasks scheduled for the home screen, run in
 // order when it asks for them. "ShowErrorPopup" shows a message popup with the title and body it
 // was given, under the id "Popup_Player_Kicked"; "OpenMPScreen" opens the multiplayer screen on the next
 // composite update. The screens it opens are recorded. Frame thread only.
@@ -89,6 +90,11 @@ public:
     void openSaveSlots() override;
     void openNews() override;
     void openArtBook() override;
+    // The settings (every option set) and the statistics in popups that
+    // the close button dismisses, may be dismissed and do not stay on an
+    // unnamed dismiss.
+    void openSettings() override;
+    void openStats() override;
     void startLocalCoop(uint32_t players);
     // "clientevent_controllerCountRequestResult": with ok, the deferred
     // action runs and is cleared.

@@ -23,7 +23,7 @@ namespace C = Kiv::Composite;
 namespace {
 
 // The handlers bound by event name on the view.
-enum Handler : uint64_t { kDebugPlay, kCoop, kMultiplayer, kSaveSlots, kNews, kArtBook };
+enum Handler : uint64_t { kDebugPlay, kCoop, kMultiplayer, kSaveSlots, kNews, kArtBook, kSettings, kStats };
 
 struct HandlerName {
     const char* mpName;
@@ -33,6 +33,7 @@ struct HandlerName {
 constexpr HandlerName kHandlers[] = {
     {"OnDebugPlayClicked", kDebugPlay}, {"OnCoopClicked", kCoop},   {"OnMultiplayerClicked", kMultiplayer},
     {"OnSaveSlotsClicked", kSaveSlots}, {"OnNewsClicked", kNews}, {"OnArtBookDLCClicked", kArtBook},
+    {"OnSettingsClicked", kSettings},   {"OnStatsClicked", kStats},
 };
 
 } // namespace
@@ -121,6 +122,12 @@ void HomeScreenVC::onHandler(C::Event&, uint64_t handler)
         break;
     case kArtBook:
         mpListener->openArtBook();
+        break;
+    case kSettings:
+        mpListener->openSettings();
+        break;
+    case kStats:
+        mpListener->openStats();
         break;
     }
 }

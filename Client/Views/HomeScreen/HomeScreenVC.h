@@ -4,7 +4,7 @@
 // "OnPlayClicked", which plays only while the home screen is the top
 // screen; the other handlers ("OnDebugPlayClicked", "OnCoopClicked",
 // "OnMultiplayerClicked", "OnSaveSlotsClicked", "OnNewsClicked",
-// "OnArtBookDLCClicked") are events of those names sent to the view.
+// "OnArtBookDLCClicked", "OnSettingsClicked", "OnStatsClicked") are events of those names sent to the view.
 // "EVENT_VISIBILITY_CHANGED" on the view keeps the top state and tells the
 // listener; the gamepad's top button opens the news while the screen is on
 // top and no popup is shown. Every handler does nothing without a listener.
@@ -35,6 +35,8 @@ public:
         virtual void openSaveSlots() {}
         virtual void openNews() {}
         virtual void openArtBook() {}
+        virtual void openSettings() {}
+        virtual void openStats() {}
     };
 
     explicit HomeScreenVC(Listener* listener);

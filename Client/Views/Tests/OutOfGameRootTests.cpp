@@ -18,6 +18,8 @@
 #include "Client/Views/ResumeRun/ResumeRunMC.h"
 #include "Client/Views/SaveSlots/SaveSlotsMC.h"
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
+#include "Client/Views/Settings/SettingsMC.h"
+#include "Client/Views/Stats/StatsMC.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -588,6 +590,28 @@ TEST_F(HomeScreenOnTheRootTest, TheSecondaryScreensAndTheMultiplayerEntry)
         EXPECT_EQ(*stack().getTopEntry()->typeId(), c.mTypeId);
         open(OutOfGameScreen::MainMenu);
     }
+}
+
+TEST_F(HomeScreenOnTheRootTest, TheSettingsAndStatisticsOpenInPopups)
+{
+    send("OnSettingsClicked");
+    ASSERT_EQ(mpPopups->popupCount(), 1u);
+    Kiv::UI::Popup* settings = mpPopups->topPopupObject();
+    ASSERT_TRUE(settings->matchesId(screenTypeId<SettingsMC>()));
+    const SettingsMC* screen = static_cast<ScreenPopup<SettingsMC>*>(settings)->controller();
+    EXPECT_TRUE(screen->canChangeMultiplayerConsent());
+    EXPECT_TRUE(screen->languagesVisible());
+    EXPECT_TRUE(screen->canReplayTutorial());
+    EXPECT_TRUE(settings->canDismiss());
+    EXPECT_TRUE(settings->closesOnOutsideTap());
+    EXPECT_FALSE(settings->isSticky());
+    mpPopups->dismissAll();
+    mHarness.step(30);
+    send("OnStatsClicked");
+    ASSERT_EQ(mpPopups->popupCount(), 1u);
+    EXPECT_TRUE(mpPopups->topPopupObject()->matchesId(screenTypeId<StatsMC>()));
+    EXPECT_FALSE(mpPopups->topPopupObject()->isSticky());
+    EXPECT_EQ(depth(), 1u);
 }
 
 TEST_F(HomeScreenOnTheRootTest, TheTopButtonOpensTheNewsOnlyOnTopAndWithoutAPopup)
