@@ -278,7 +278,10 @@ TEST_F(OutOfGameRootTest, TheSaveConflictDismissesEveryPopupThenShowsTheConflict
     mHarness.step(30);
     ASSERT_EQ(mpPopups->popupCount(), 1u);
     Kiv::UI::Popup* popup = mpPopups->topPopupObject();
-    ASSERT_TRUE(popup->matchesId(screenTypeId<ResolveConflictMC>()));
+    // A plain popup matches every id: the class tells them apart.
+    ASSERT_NE(dynamic_cast<ScreenPopup<ResolveConflictMC>*>(popup), nullptr);
+    EXPECT_TRUE(popup->matchesId(screenTypeId<ResolveConflictMC>()));
+    EXPECT_FALSE(popup->matchesId(screenTypeId<SaveSlotsMC>()));
     EXPECT_TRUE(popup->canDismiss());
     EXPECT_TRUE(popup->closesOnOutsideTap());
     EXPECT_FALSE(popup->isSticky());
@@ -597,8 +600,9 @@ TEST_F(HomeScreenOnTheRootTest, TheSettingsAndStatisticsOpenInPopups)
     send("OnSettingsClicked");
     ASSERT_EQ(mpPopups->popupCount(), 1u);
     Kiv::UI::Popup* settings = mpPopups->topPopupObject();
-    ASSERT_TRUE(settings->matchesId(screenTypeId<SettingsMC>()));
-    const SettingsMC* screen = static_cast<ScreenPopup<SettingsMC>*>(settings)->controller();
+    auto* held = dynamic_cast<ScreenPopup<SettingsMC>*>(settings);
+    ASSERT_NE(held, nullptr);
+    const SettingsMC* screen = held->controller();
     EXPECT_TRUE(screen->canChangeMultiplayerConsent());
     EXPECT_TRUE(screen->languagesVisible());
     EXPECT_TRUE(screen->canReplayTutorial());
@@ -609,7 +613,7 @@ TEST_F(HomeScreenOnTheRootTest, TheSettingsAndStatisticsOpenInPopups)
     mHarness.step(30);
     send("OnStatsClicked");
     ASSERT_EQ(mpPopups->popupCount(), 1u);
-    EXPECT_TRUE(mpPopups->topPopupObject()->matchesId(screenTypeId<StatsMC>()));
+    EXPECT_NE(dynamic_cast<ScreenPopup<StatsMC>*>(mpPopups->topPopupObject()), nullptr);
     EXPECT_FALSE(mpPopups->topPopupObject()->isSticky());
     EXPECT_EQ(depth(), 1u);
 }
