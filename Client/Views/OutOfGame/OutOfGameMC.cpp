@@ -1,5 +1,6 @@
 #include "Client/Views/OutOfGame/OutOfGameMC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
@@ -192,6 +193,7 @@ void OutOfGameMC::openScreen(uint32_t kind, void* arguments)
     default:
         break;
     }
+    traceLine("menus screen %u opened: stack %u", unsigned(kind), stack ? unsigned(stack->getEntryCount()) : 0u);
 }
 
 void OutOfGameMC::showSaveConflict()
@@ -233,6 +235,7 @@ bool OutOfGameMC::handleDeepLink(C::DeepLink* link)
     } else {
         return false;
     }
+    traceLine("menus deep link to screen %u", unsigned(target));
     openScreen(target, nullptr);
     if (C::NavigationNode* stack = navigation())
         stack->forwardToTop(link);
