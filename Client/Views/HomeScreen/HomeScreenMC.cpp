@@ -1,5 +1,7 @@
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 
+#include "Client/App/Settings/ClientSettings.h"
+#include "Client/Models/NewsModel.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/OutOfGame/OutOfGameEvents.h"
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
@@ -15,6 +17,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivUI/Popups/Popup.h"
+#include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Popups/PopupManager.h"
 
 namespace Kiv::Solvane {
@@ -53,6 +56,35 @@ HomeScreenMC::HomeScreenMC()
     Kiv::Base::gClientEventBus.subscribe(this, Kiv::Base::hashFnv1a(kCountResultName), &onControllerCountRequestResult,
                                          0, kSubscriber, "onControllerCountRequestResult");
     publishScreenEnter(kAnalyticsName);
+    refreshValues();
+}
+
+Kiv::Base::WString HomeScreenMC::newsHeadline(const Kiv::Base::WString& title, const Kiv::Base::WString& summary)
+{
+    // "[VAR0]" or "[VAR0] - [VAR1]" filled in one pass: markers inside the
+    // texts themselves stay as written.
+    Kiv::Base::WString line(title);
+    if (!summary.isEmpty()) {
+        line.append(Kiv::Base::WString(" - "));
+        line.append(summary);
+    }
+    return line;
+}
+
+void HomeScreenMC::refreshValues()
+{
+    HomeScreenVC* own = view();
+    if (!own)
+        return;
+    namespace R = Kiv::RTTI;
+    if (const NewsEntry* first = NewsModel::getEntries()) {
+        mPushedNewsItem = newsHeadline(first->mTitle, first->mListText);
+        own->setValue("NewsItem", &mPushedNewsItem, R::typeOf<Kiv::Base::WString>());
+    }
+    const bool retail = !ClientSettings::isKioskMode();
+    own->setValue("RetailBuild", &retail, R::typeOf<bool>());
+    const bool demo = false;
+    own->setValue("IsDemo", &demo, R::typeOf<bool>());
 }
 
 HomeScreenMC::~HomeScreenMC()

@@ -17,6 +17,7 @@
 // was given, under the id "Popup_Player_Kicked"; "OpenMPScreen" opens the multiplayer screen on the next
 // composite update. The screens it opens are recorded. Frame thread only.
 #include "Client/Views/HomeScreen/HomeScreenVC.h"
+#include "KivBase/Text/WString.h"
 #include "KivUIML/Elements/ScreenModelController.h"
 
 #include <cstdint>
@@ -83,6 +84,15 @@ public:
     ~HomeScreenMC() override;
 
     HomeScreenVC* view() const { return static_cast<HomeScreenVC*>(viewController()); }
+    // The news line of an item: its title alone when the summary is empty,
+    // else "title - summary".
+    static Kiv::Base::WString newsHeadline(const Kiv::Base::WString& title, const Kiv::Base::WString& summary);
+    // Pushes the screen's values to the layout: "NewsItem" (the first news
+    // entry's line; not pushed without news), "RetailBuild" (not kiosk) and
+    // "IsDemo" (false). Runs at construction.
+    void refreshValues();
+    // The last "NewsItem" pushed; empty when none was.
+    const Kiv::Base::WString& pushedNewsItem() const { return mPushedNewsItem; }
     void onPlay(bool debug) override;
     void onVisibilityChanged(bool visible) override;
     void onCoop() override;
@@ -140,6 +150,7 @@ private:
     uint32_t mRequiredControllers = 0;
     uint32_t mDeferredAction = kDeferredNone;
     bool mbDebugPlay = false;
+    Kiv::Base::WString mPushedNewsItem;
 };
 
 } // namespace Kiv::Solvane
