@@ -524,6 +524,35 @@ if [ -x "$work/Data/solvane" ]; then
     || fail "the join-match link was not taken by the menus: $(grep -m4 '^coordinator' "$t" | tr '\n' '|')"
 fi
 
+scenario="a goto link to the lobby"
+# On the menus ([Debug] start_in_menu=1), a goto link naming "multiplayer"
+# at launch pushes the lobby over the home screen; a later opened link
+# naming a screen the menus do not know takes them back to the home screen
+# alone.
+if [ -x "$work/Data/solvane" ]; then
+  lobby="$work/gotolobby"
+  mkdir -p "$lobby"
+  printf '[Debug]\nstart_in_menu=1\n' >"$lobby/Startup.ini"
+  : >"$lobby/User.ini"
+  printf 'frame 40: open-url solvane://goto?screen=nowhere\n' >"$lobby/events.txt"
+  "$work/Data/solvane" --frames 80 --fps 0 --config "$lobby/Startup.ini" --userdata "$lobby/User.ini" \
+    --events "$lobby/events.txt" \
+    --launch-url "solvane://goto?screen=multiplayer" --trace "$lobby/run.trace" >"$lobby/run.out" 2>&1 \
+    || fail "exit code $?"
+  t="$lobby/run.trace"
+  grep -q 'LeakSanitizer' "$lobby/run.out" && fail "a leak was reported"
+  grep -q '\[UIML\] ERROR' "$lobby/run.out" "$t" && fail "a markup error was logged"
+  awk '
+    /^coordinator flow 2 out-of-game$/ { menus = NR }
+    /^menus deep link to screen 6$/ { if (!lobby) lobby = NR }
+    /^menus screen 6 opened: stack 2$/ { if (!pushed) pushed = NR }
+    /^menus deep link to screen 0$/ { if (!home) home = NR }
+    /^menus screen 0 opened: stack 1$/ { if (!popped) popped = NR }
+    END { exit !(menus && lobby && pushed && home && popped && menus < lobby && lobby < pushed \
+                 && pushed < home && home < popped) }' "$t" \
+    || fail "the lobby was not pushed and popped: $(grep -e '^menus' -e '^coordinator request' "$t" | tr '\n' '|')"
+fi
+
 scenario="Return presses Play"
 # The menu's page names the game's default focus engine, so Return on the
 # menus presses the focused "Play" (the only button) once: one play request,

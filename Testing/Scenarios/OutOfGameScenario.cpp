@@ -11,6 +11,7 @@
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/OnlineActivity.h"
 #include "Client/Models/QueueingModel.h"
+#include "Client/Views/HomeScreen/HomeScreenMC.h"
 #include "Client/Views/OutOfGame/OutOfGameVC.h"
 #include "Client/Views/Store/StoreScreens.h"
 #include "KivBase/Events/EventBus.h"
@@ -50,6 +51,15 @@ struct Bench {
 };
 
 Bench* gpBench = nullptr;
+
+// The home screen at the bottom of the root's stack, and its view.
+S::HomeScreenMC* homeScreen(Bench& bench) { return bench.mpMenus->outOfGameMC().homeScreen(); }
+
+S::HomeScreenVC* homeView(Bench& bench)
+{
+    S::HomeScreenMC* home = homeScreen(bench);
+    return home ? home->view() : nullptr;
+}
 
 std::string idsText(const std::vector<uint32_t>& ids)
 {
@@ -285,7 +295,7 @@ void runOutOfGame(ScenarioTrace& trace)
                    unsigned(navigation ? navigation->getEntryCount() : 0),
                    unsigned(navigation && navigation->topViewNode() ==
                                               bench.mpMenus->outOfGameMC().viewController()->getView()),
-                   unsigned(bench.mpMenus->outOfGameMC().view()->hasPlayButton()));
+                   unsigned(homeView(bench) && homeView(bench)->hasPlayButton()));
         trace.line("frame %u mode %u option %u players %u online %u, out-of-game state %u", bench.mFrame,
                    unsigned(bench.mpMenus->gameMode()), unsigned(bench.mpMenus->matchOption()),
                    unsigned(bench.mpMenus->localPlayerCount()), unsigned(bench.mpMenus->isOnline()),
@@ -329,7 +339,8 @@ void runOutOfGame(ScenarioTrace& trace)
     {
         Menus menus(bench, "the menu's Play");
         trace.line("frame %u click Play", bench.mFrame);
-        bench.mpMenus->outOfGameMC().view()->clickPlay();
+        if (S::HomeScreenVC* home = homeView(bench))
+            home->clickPlay();
         step(bench, 2);
     }
 
@@ -404,14 +415,14 @@ void runOutOfGame(ScenarioTrace& trace)
         trace.line("frame %u back with two popups", bench.mFrame);
         input->notify(S::InputMap::kListBack, 1);
         step(bench, 40);
-        trace.line("frame %u go-back calls %u", bench.mFrame, unsigned(bench.mpMenus->outOfGameMC().goBackCalls()));
+        trace.line("frame %u go-back calls %u", bench.mFrame, unsigned(bench.mpMenus->outOfGameMC().backPresses()));
         Kiv::UI::PopupManager::get()->dismissAll();
         look(bench);
         trace.line("frame %u back without a popup (pad 2)", bench.mFrame);
         input->notify(S::InputMap::kListBack, 2);
         step(bench, 2);
         trace.line("frame %u go-back calls %u, screens %u", bench.mFrame,
-                   unsigned(bench.mpMenus->outOfGameMC().goBackCalls()),
+                   unsigned(bench.mpMenus->outOfGameMC().backPresses()),
                    unsigned(bench.mpMenus->getNavigation()->getEntryCount()));
     }
 
@@ -431,7 +442,7 @@ void runOutOfGame(ScenarioTrace& trace)
         screen.mConsumed = 1;
         trace.line("frame %u a consumed one: handled %u", bench.mFrame, unsigned(bench.mpMenus->handle(&screen)));
         trace.line("frame %u the menu screen was offered %u", bench.mFrame,
-                   unsigned(bench.mpMenus->outOfGameMC().homeDeepLinks()));
+                   unsigned(homeScreen(bench) ? homeScreen(bench)->deepLinks() : 0));
     }
 
     {

@@ -445,6 +445,13 @@ const std::vector<Scenario>& allScenarios()
          "co-op, matchmaking with a test multiplayer module, the restart, the back input, deep links and the "
          "teardown's order",
          &runOutOfGame, nullptr},
+        {"front-end",
+         "the front end's root on the UI bench at 60 fps: its stack with the home screen at the bottom, each "
+         "entry's visibility and alpha frame by frame, the navigation events and the popups: pushes and their "
+         "fades, an overlay under a covering screen, the save conflict, the busy window, deep links, the back "
+         "press, the focus after a language change, a rebuilt navigation, an impostor request and the mended "
+         "rows",
+         &runFrontEnd, nullptr},
         {"splash-services",
          "the splash's service stages against a scripted session answerer: no back end, a started session, "
          "failures 503, 426 (a web and a file address), 403 and 500 with their popups, button actions and "

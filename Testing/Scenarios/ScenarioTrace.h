@@ -145,6 +145,7 @@ void runMenuFocus(ScenarioTrace& trace);
 void runScreenStack(ScenarioTrace& trace);
 void runSplashFlow(ScenarioTrace& trace);
 void runOutOfGame(ScenarioTrace& trace);
+void runFrontEnd(ScenarioTrace& trace);
 void runSplashServices(ScenarioTrace& trace);
 void runSplashScreens(ScenarioTrace& trace);
 void runTextEntry(ScenarioTrace& trace);

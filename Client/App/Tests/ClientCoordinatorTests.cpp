@@ -30,6 +30,7 @@
 #include "Client/Models/TitleConfig.h"
 #include "Client/UI/Kit/BadgeTopicRegistry.h"
 #include "Common/Helpers/RunCounter.h"
+#include "Client/Views/HomeScreen/HomeScreenMC.h"
 #include "Client/Views/Popups/SimplePopupMC.h"
 #include "Client/Views/Store/StoreClientBus.h"
 #include "KivBase/Events/EventBus.h"
@@ -403,10 +404,11 @@ TEST_F(ClientCoordinatorTest, DeepLinksSentThroughTheRootReachTheCoordinator)
     mpRoot->dispatch(none, false);
     ASSERT_EQ(coordinator.calls().size(), 2u);
     // The menus take the screen link and hand it to their top screen, the
-    // menu itself; the root keeps nothing.
+    // home screen; the root keeps nothing.
     EXPECT_EQ(coordinator.keptRequest(), nullptr);
     EXPECT_EQ(running<OutOfGameCoordinator>()->calls().mRequests, 1u);
-    EXPECT_EQ(running<OutOfGameCoordinator>()->outOfGameMC().homeDeepLinks(), 1u);
+    ASSERT_NE(running<OutOfGameCoordinator>()->outOfGameMC().homeScreen(), nullptr);
+    EXPECT_EQ(running<OutOfGameCoordinator>()->outOfGameMC().homeScreen()->deepLinks(), 1u);
 }
 
 TEST_F(ClientCoordinatorTest, AfterAResumeTheFlowIsEvaluatedAgainOnTheSecondFrame)

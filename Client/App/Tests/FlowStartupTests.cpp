@@ -31,6 +31,7 @@
 #include "Testing/ProbedDevice.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "Client/Views/HomeScreen/HomeScreenMC.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Navigation/NavigationTransition.h"
 #include "KivComposite/Node/Node.h"
@@ -278,9 +279,10 @@ TEST_F(FlowStartupTest, LaunchAndOpenedUrlsReachTheRunningFlowAndStayWithTheCoor
     }
 }
 
-// A screen pushed over the menu, standing in for the menus' further
-// screens, is the top screen the menus hand the opened URL's record to, and
-// the coordinator keeps nothing.
+// A screen pushed over the home screen on the menus' stack, standing in for
+// the menus' further screens: an opened URL naming a screen the menus do not
+// open by name pops it and hands the record to the home screen, and the
+// coordinator keeps nothing.
 class StandInScreen {
 public:
     ~StandInScreen() { C::deleteNode(mpView); }
@@ -296,21 +298,26 @@ public:
     std::vector<std::string> mScreens;
 };
 
-TEST_F(FlowStartupTest, AScreenOnTheMenusStackTakesTheOpenedUrlsRecord)
+TEST_F(FlowStartupTest, AnOpenedUrlTakesTheMenusHomeAndReachesTheHomeScreen)
 {
     useStartup(kMenuFirst);
     SolvaneClientMain* application = launch();
     ASSERT_NE(application, nullptr);
     auto* menus = running<OutOfGameCoordinator>();
     ASSERT_NE(menus, nullptr);
+    C::NavigationNode* stack = menus->outOfGameMC().navigation();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_NE(menus->outOfGameMC().homeScreen(), nullptr);
     // The entry owns the screen and deletes it with the game's flows.
-    auto* screen = pushScreen<StandInScreen>(*menus->getNavigation());
+    auto* screen = pushScreen<StandInScreen>(*stack);
     ASSERT_NE(screen, nullptr);
     application->runFrame();
-    EXPECT_EQ(menus->getNavigation()->topViewNode(), screen->getViewNode());
+    EXPECT_EQ(stack->topViewNode(), screen->getViewNode());
 
     SolvaneClientGame::current()->openUrl("solvane://goto?screen=store");
-    EXPECT_EQ(screen->mScreens, std::vector<std::string>{"store"});
+    EXPECT_TRUE(screen->mScreens.empty());
+    EXPECT_EQ(stack->getEntryCount(), 1u);
+    EXPECT_EQ(menus->outOfGameMC().homeScreen()->deepLinks(), 1u);
     EXPECT_EQ(coordinator()->keptRequest(), nullptr);
     EXPECT_EQ(traced("coordinator request " + [] {
                   char kind[16];

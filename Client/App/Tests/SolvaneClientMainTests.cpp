@@ -710,7 +710,9 @@ TEST_F(GameTest, AnalyticsSessionsFollowTheLifecycle)
                                                "shutdown 11"}));
     EXPECT_FALSE(Kiv::Services::serviceAnalyticsExists());
     EXPECT_EQ(Kiv::Solvane::AnalyticsNotificationsListener::instance(), nullptr);
-    EXPECT_EQ(Kiv::Services::serviceAnalyticsCachedEvents().size(), 2u);
+    // The resume rebuilt the menus' documents: the home screen was left and
+    // entered again, besides the two records cached before.
+    EXPECT_EQ(Kiv::Services::serviceAnalyticsCachedEvents().size(), 4u);
     Kiv::Services::serviceAnalyticsClearRecords();
 }
 

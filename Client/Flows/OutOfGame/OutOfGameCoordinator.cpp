@@ -55,15 +55,14 @@ uint32_t heroIdOfSkin(const std::string& skin)
     return record ? Kiv::Base::hashFnv1a(record->mpSymbolName) : 0;
 }
 
-// The home screen: the menu view at the bottom of the navigation.
-struct HomeScreen {};
+// The out-of-game root's view, the flow's one screen.
+struct OutOfGameRoot {};
 
 } // namespace
 
 OutOfGameCoordinator::OutOfGameCoordinator(C::LayoutNode* layer, const OutOfGameCallbacks& callbacks)
     : FlowCoordinator(layer), mCallbacks(callbacks)
 {
-    mOutOfGameMC.setNavigation(mpNavigation);
     Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
     bus.subscribe(this, kEventClickPlayGameMode, &onClickPlayGameMode, 0, kSubscriber, kClickPlayGameModeName);
     bus.subscribe(this, kEventRequestClientRestart, &onRequestClientRestart, 0, kSubscriber,
@@ -92,7 +91,6 @@ OutOfGameCoordinator::~OutOfGameCoordinator()
     mHeroSkins.clear();
     // The menu view lies in the navigation's root entry: the stack goes
     // before the model controller deletes the view.
-    mOutOfGameMC.setNavigation(nullptr);
     if (mpNavigation) {
         mViewHost.removeView(mpNavigation);
         C::deleteNode(mpNavigation);
@@ -113,8 +111,7 @@ void OutOfGameCoordinator::start()
         ScreenHooks hooks;
         hooks.mpObject = &mOutOfGameMC;
         hooks.mpView = view->getView();
-        hooks.mpDeepLink = &OutOfGameMC::onHomeDeepLink;
-        pushScreenEntry(*mpNavigation, new ScreenEntry(mpNavigation, screenTypeId<HomeScreen>(), hooks, false), nullptr,
+        pushScreenEntry(*mpNavigation, new ScreenEntry(mpNavigation, screenTypeId<OutOfGameRoot>(), hooks, false), nullptr,
                         false, true);
     }
     if (C::AudioEngine* engine = C::getAudioEngine()) {
@@ -134,7 +131,7 @@ void OutOfGameCoordinator::start()
 bool OutOfGameCoordinator::handle(C::DeepLink* request)
 {
     ++mCalls.mRequests;
-    const bool taken = mOutOfGameMC.handle(request) != 0;
+    const bool taken = mOutOfGameMC.handleDeepLink(request);
     KIV_LOG(Kiv::Base::kLogInfo, "[OUTOFGAME] request offered: %s", taken ? "taken" : "not taken");
     return taken;
 }
@@ -266,7 +263,7 @@ void OutOfGameCoordinator::onGlobalBack(void* self, int32_t flag)
     if (popups && popups->hasPopup())
         popups->dismissPopup(nullptr);
     else
-        coordinator->mOutOfGameMC.goBack();
+        coordinator->mOutOfGameMC.onBack();
     Kiv::Base::gClientEventBus.publish(kEventPostGlobalBackClicked, flag);
 }
 

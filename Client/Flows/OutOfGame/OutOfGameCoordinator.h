@@ -1,6 +1,6 @@
 #pragma once
 // The out-of-game flow: everything outside a match. It owns the out-of-game
-// model controller and puts its menu view on the flow's layer as the root
+// model controller and puts the root's view on the flow's layer as the root
 // screen of its navigation, starts the menu music ("track_menu_main_full"
 // the first time in the process, "track_menu_main" later), turns a play
 // choice into a solo, local co-op, direct or matchmade start through the

@@ -1,15 +1,34 @@
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 
+#include "Client/App/Settings/ClientSettings.h"
+#include "Client/Models/NewsModel.h"
+#include "Client/Views/ControllerMenu/ControllerMappingMC.h"
+#include "Client/Views/OutOfGame/OutOfGameEvents.h"
+#include "Client/Views/OutOfGame/OutOfGameScreen.h"
+#include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/OutOfGame/RequestScreenEvent.h"
+#include "Client/Views/Settings/SettingsMC.h"
+#include "Client/Views/Stats/StatsMC.h"
+#include "KivGameEntry/Input/GamepadQueries.h"
+#include "Client/Views/Screens/FlatScreenMC.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivUI/Popups/Popup.h"
+#include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Popups/PopupManager.h"
 
 namespace Kiv::Solvane {
 
 namespace C = Kiv::Composite;
+
+namespace {
+constexpr const char* kCountRequestName = "clientevent_minimumControllerCountRequest";
+constexpr const char* kCountResultName = "clientevent_controllerCountRequestResult";
+constexpr uint32_t kButtonOk = Kiv::Base::hashFnv1a("UI_BUTTON_OK");
+} // namespace
 
 void HomeScreenMC::ShowErrorPopupTask::execute(HomeScreenMC& home)
 {
@@ -31,7 +50,156 @@ void HomeScreenMC::OpenMPScreenTask::execute(HomeScreenMC& home)
     C::postTask(new C::CallableTask(C::Callable::fromFunction(&HomeScreenMC::onOpenMultiplayerScreen, &home)));
 }
 
-HomeScreenMC::~HomeScreenMC() { C::cancelUpdatersFor(this); }
+HomeScreenMC::HomeScreenMC()
+{
+    setViewController(std::make_unique<HomeScreenVC>(this));
+    Kiv::Base::gClientEventBus.subscribe(this, Kiv::Base::hashFnv1a(kCountResultName), &onControllerCountRequestResult,
+                                         0, kSubscriber, "onControllerCountRequestResult");
+    publishScreenEnter(kAnalyticsName);
+    refreshValues();
+}
+
+Kiv::Base::WString HomeScreenMC::newsHeadline(const Kiv::Base::WString& title, const Kiv::Base::WString& summary)
+{
+    // "[VAR0]" or "[VAR0] - [VAR1]" filled in one pass: markers inside the
+    // texts themselves stay as written.
+    Kiv::Base::WString line(title);
+    if (!summary.isEmpty()) {
+        line.append(Kiv::Base::WString(" - "));
+        line.append(summary);
+    }
+    return line;
+}
+
+void HomeScreenMC::refreshValues()
+{
+    HomeScreenVC* own = view();
+    if (!own)
+        return;
+    namespace R = Kiv::RTTI;
+    if (const NewsEntry* first = NewsModel::getEntries()) {
+        mPushedNewsItem = newsHeadline(first->mTitle, first->mListText);
+        own->setValue("NewsItem", &mPushedNewsItem, R::typeOf<Kiv::Base::WString>());
+    }
+    const bool retail = !ClientSettings::isKioskMode();
+    own->setValue("RetailBuild", &retail, R::typeOf<bool>());
+    const bool demo = false;
+    own->setValue("IsDemo", &demo, R::typeOf<bool>());
+}
+
+HomeScreenMC::~HomeScreenMC()
+{
+    C::cancelUpdatersFor(this);
+    Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    // The mapping's completion reaches this screen.
+    ControllerMappingMC::clearCompletion();
+    if (HomeScreenVC* own = view())
+        own->setListener(nullptr);
+    publishScreenClosed(kAnalyticsName);
+}
+
+void HomeScreenMC::onPlay(bool debug)
+{
+    if (debug) {
+        defer(kDeferredPlay, 1, true);
+        return;
+    }
+    ++mPlayRequests;
+    HeroSkinList heroes;
+    heroes.add(std::string(kDefaultSkin));
+    KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: play mode %u with %s", unsigned(kPlayMode), kDefaultSkin);
+    Kiv::Base::gClientEventBus.publish(kEventClickPlayGameMode, kPlayMode, uint32_t(0), uint32_t(1),
+                                       static_cast<const HeroSkinList*>(&heroes), kPlayOption);
+}
+
+void HomeScreenMC::onVisibilityChanged(bool visible)
+{
+    ++mVisibilityChanges;
+    KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: visible %u", unsigned(visible));
+}
+
+void HomeScreenMC::defer(uint32_t action, uint32_t controllers, bool debug)
+{
+    mRequiredControllers = controllers;
+    mDeferredAction = action;
+    mbDebugPlay = debug;
+    Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a(kCountRequestName), controllers);
+}
+
+void HomeScreenMC::onControllerCountRequestResult(void* self, bool ok)
+{
+    auto* home = static_cast<HomeScreenMC*>(self);
+    if (!ok)
+        return;
+    const uint32_t action = home->mDeferredAction;
+    home->mDeferredAction = kDeferredNone;
+    switch (action) {
+    case kDeferredPlay:
+        if (home->mbDebugPlay)
+            home->requestSelectCharacter(1);
+        break;
+    case kDeferredCoop:
+        home->requestSelectCharacter(home->mRequiredControllers);
+        break;
+    case kDeferredOnline:
+        // The online entry opens the lobby.
+        home->request(OutOfGameScreen::Multiplayer, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void HomeScreenMC::request(uint32_t kind, void* record)
+{
+    if (HomeScreenVC* own = view())
+        requestScreen(own->getView(), kind, record);
+}
+
+void HomeScreenMC::requestSelectCharacter(uint32_t players)
+{
+    SelectCharacterRequest record{players, kPlayModeLocal, 0};
+    request(OutOfGameScreen::SelectCharacter, &record);
+}
+
+void HomeScreenMC::onCoop()
+{
+    if (Kiv::Input::getGamepadCount() == 0) {
+        if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
+            popups->showMessage("", Kiv::Base::getLocalizedText(kNoControllerText).str(),
+                                Kiv::Base::getLocalizedText(kButtonOk).str(), Kiv::UI::PopupCallback(), true);
+        return;
+    }
+    ControllerMappingMC::setCompletion([this](uint32_t result, uint32_t players) {
+        if (result == ControllerMappingMC::kResultConfirmed)
+            startLocalCoop(players);
+    });
+    request(OutOfGameScreen::ControllerMenu, nullptr);
+}
+
+void HomeScreenMC::startLocalCoop(uint32_t players) { defer(kDeferredCoop, players, false); }
+
+void HomeScreenMC::onMultiplayer() { defer(kDeferredOnline, 1, false); }
+
+void HomeScreenMC::openSaveSlots() { request(OutOfGameScreen::SaveSlots, nullptr); }
+
+void HomeScreenMC::openNews() { request(OutOfGameScreen::News, nullptr); }
+
+void HomeScreenMC::openArtBook() { request(OutOfGameScreen::ArtBook, nullptr); }
+
+void HomeScreenMC::openSettings()
+{
+    if (ScreenPopup<SettingsMC>* popup = presentScreenPopup<SettingsMC>(true, true, false))
+        popup->controller()->setOptions(true, true, true);
+}
+
+void HomeScreenMC::openStats() { presentScreenPopup<StatsMC>(true, true, false); }
+
+bool HomeScreenMC::handleDeepLink(C::DeepLink*)
+{
+    ++mDeepLinks;
+    return false;
+}
 
 void HomeScreenMC::scheduleTask(std::unique_ptr<ScheduledTask> task)
 {

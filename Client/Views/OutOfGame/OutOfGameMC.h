@@ -1,15 +1,15 @@
 #pragma once
-// The out-of-game root model controller: it owns the menu view and keeps
-// the menus' screens on a navigation stack. In this form the menu is one
-// screen whose "Play" button asks for a solo run of mode 0 with
-// "Skin_Hero_Zevrakin" ("clientevent_clickPlayGameMode": mode 0, offline,
-// one player, option 4). Deep links offered to it go to the top screen of
-// its navigation; the calls it answers are recorded. Frame thread only.
+// The out-of-game root: the front end's one navigation stack (in its view)
+// with the home screen at the bottom. It opens screens by kind on request
+// (OutOfGameScreen, each kind 2 to 5 with its argument record), shows the
+// save-conflict popup, goes back to the home screen, stops opening anything
+// from a click on play until an online start fails, and routes the global
+// back press and deep links into the stack. Frame thread only.
+#include "Client/Views/OutOfGame/OutOfGameEvents.h"
 #include "KivUIML/Elements/ScreenModelController.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Kiv::Composite {
 class DeepLink;
@@ -18,51 +18,59 @@ class NavigationNode;
 
 namespace Kiv::Solvane {
 
+class HomeScreenMC;
 class OutOfGameVC;
 
 class OutOfGameMC : public Kiv::UI::ScreenModelController {
 public:
-    static constexpr const char* kDefaultSkin = "Skin_Hero_Zevrakin";
-    static constexpr uint32_t kPlayMode = 0;
-    static constexpr uint32_t kPlayOption = 4;
+    static constexpr const char* kSubscriber = "OutOfGameMC";
 
+    // The view with its navigation node, the five client events, then the
+    // home screen pushed.
     OutOfGameMC();
+    // Stops listening, then deletes the view with the stack and its screens.
     ~OutOfGameMC() override;
 
     OutOfGameVC* view() const;
-    // The stack the menus' screens lie on (the flow's, given by the
-    // coordinator); null leaves goBack and the forwarding without a stack.
-    void setNavigation(Kiv::Composite::NavigationNode* navigation) { mpNavigation = navigation; }
-    Kiv::Composite::NavigationNode* navigation() const { return mpNavigation; }
+    // The front end's stack (the view's), or null.
+    Kiv::Composite::NavigationNode* navigation() const;
+    // The bottom entry's screen, or null.
+    HomeScreenMC* homeScreen() const;
 
-    // A record not consumed yet: "SOLVANE::DeepLinkGotoScreen" opens the
-    // screen it names, "SOLVANE::DeepLinkJoinMatch" first dismisses every
-    // popup; both are passed to the top screen and answered with 1. Any
-    // other request (or none) answers 0.
-    uint32_t handle(Kiv::Composite::DeepLink* request);
-    // With more than one screen stacked, the top screen handles the back
-    // itself or is popped; answers whether more than one was stacked.
-    bool goBack();
-    // The menu's "Play": the play request on the client bus.
-    void onPlay();
+    // Pushes the home screen as a covering entry.
+    virtual void start();
+    // Acts on the kind with its record (null for kinds without one); a kind
+    // 2 to 5 without its record, or a push the full stack refuses, is dropped
+    // with one Warning. Nothing while busy or for a kind outside the table.
+    virtual void openScreen(uint32_t kind, void* arguments);
+    // With more than one entry: the top's back handler, else an animated
+    // pop. False at the home screen.
+    bool onBack();
+    // Goto-screen links open the named screen (unknown names: the home
+    // screen), join-match links dismiss every popup and go home; both are
+    // then offered to the top entry and answered true. A consumed link or
+    // another kind answers false.
+    virtual bool handleDeepLink(Kiv::Composite::DeepLink* link);
+    // The kind of a deep-link screen name in any letter case: "home" and
+    // "multiplayer"; MainMenu for any other.
+    static uint32_t screenKindForName(const std::string& name);
 
-    // The home screen's deep-link hook: records the request; takes none.
-    static bool onHomeDeepLink(void* self, Kiv::Composite::DeepLink* request);
+    bool isBusy() const { return mbBusy; }
+    uint32_t backPresses() const { return mBackPresses; }
 
-    // Recorded calls.
-    const std::vector<std::string>& openedScreens() const { return mOpenedScreens; }
-    uint32_t goBackCalls() const { return mGoBackCalls; }
-    uint32_t playRequests() const { return mPlayRequests; }
-    uint32_t homeDeepLinks() const { return mHomeDeepLinks; }
+    // The client-bus handlers.
+    static void onForcedBackToMainMenu(void* self);
+    static void onClickPlayGameMode(void* self, uint32_t mode, uint32_t online, uint32_t players,
+                                    const HeroSkinList* heroes, uint32_t option);
+    static void onSlotConflict(void* self, uint32_t slot);
+    static void onDuplicatedSessionDetected(void* self);
+    static void onMatchAllocateFailed(void* self);
 
 private:
-    static void onPlayClicked(void* self);
+    void showSaveConflict();
 
-    Kiv::Composite::NavigationNode* mpNavigation = nullptr;
-    std::vector<std::string> mOpenedScreens;
-    uint32_t mGoBackCalls = 0;
-    uint32_t mPlayRequests = 0;
-    uint32_t mHomeDeepLinks = 0;
+    bool mbBusy = false;
+    uint32_t mBackPresses = 0;
 };
 
 } // namespace Kiv::Solvane

@@ -16,6 +16,13 @@ SelectCharacterMC::SelectCharacterMC()
     mpView->applyHeroGates();
 }
 
+void SelectCharacterMC::setPlayerCount(uint32_t players)
+{
+    mPlayerCount = players;
+    if (players >= 2)
+        mbOnline = false;
+}
+
 void SelectCharacterMC::close()
 {
     ++mCloseCalls;

@@ -26,6 +26,19 @@ public:
     SettingsMC();
     ~SettingsMC() override = default;
 
+    // The screen's options: whether the multiplayer consent may be
+    // changed, the languages are shown and the tutorial may be replayed
+    // (true, false, false until set).
+    void setOptions(bool canChangeMultiplayerConsent, bool languagesVisible, bool canReplayTutorial)
+    {
+        mbCanChangeMultiplayerConsent = canChangeMultiplayerConsent;
+        mbLanguagesVisible = languagesVisible;
+        mbCanReplayTutorial = canReplayTutorial;
+    }
+    bool canChangeMultiplayerConsent() const { return mbCanChangeMultiplayerConsent; }
+    bool languagesVisible() const { return mbLanguagesVisible; }
+    bool canReplayTutorial() const { return mbCanReplayTutorial; }
+
     // The listener the popup asks (the controller's own by default).
     Listener* listener() const { return mpListener; }
     void setListener(Listener* listener) { mpListener = listener ? listener : &mOwnListener; }
@@ -55,6 +68,9 @@ private:
     Listener* mpListener = &mOwnListener;
     uint32_t mBackRequests = 0;
     bool mbBusy = false;
+    bool mbCanChangeMultiplayerConsent = true;
+    bool mbLanguagesVisible = false;
+    bool mbCanReplayTutorial = false;
 };
 
 } // namespace Kiv::Solvane

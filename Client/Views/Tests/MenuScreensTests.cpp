@@ -3,6 +3,7 @@
 // popup's open count, the play menu's pause, input context and details
 // callback, and the run details' setup, dormant flag and close callback.
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
+#include "Client/Models/NewsModel.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Client/Views/PlayMenu/PlayMenuMC.h"
 #include "Client/Views/Popups/InfoPopupMC.h"
@@ -13,7 +14,10 @@
 #include "KivUI/Popups/PopupManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPopup.h"
+#include "Testing/StringsWriter.h"
 #include "Testing/UiHarness.h"
+#include "Testing/UserSettingsFile.h"
+#include "KivBase/Loc/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,53 @@ protected:
     Kiv::Testing::UiHarness mHarness{256, 128};
     C::LayoutNode mPopupHost;
 };
+
+TEST(HomeScreenValues, TheNewsLineIsTheTitleAloneOrTitleDashSummary)
+{
+    struct Case {
+        const char* title;
+        const char* summary;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Patch 3", "", "Patch 3"},
+        {"Patch 3", "New heroes", "Patch 3 - New heroes"},
+        {"", "Only a summary", " - Only a summary"},
+        // Markers inside the texts are not filled again.
+        {"[VAR1] title", "[VAR0]", "[VAR1] title - [VAR0]"},
+    };
+    for (const Case& c : cases) {
+        const Kiv::Base::WString line =
+            HomeScreenMC::newsHeadline(Kiv::Base::WString(c.title), Kiv::Base::WString(c.summary));
+        EXPECT_EQ(line.str(), Kiv::Base::String(c.line)) << c.title << " / " << c.summary;
+    }
+}
+
+TEST_F(HomeScreenTest, TheNewsLineComesFromTheFirstEntryAndIsNotPushedWithoutNews)
+{
+    Kiv::Testing::UserSettingsFile user;
+    {
+        HomeScreenMC home;
+        EXPECT_TRUE(home.pushedNewsItem().isEmpty());
+    }
+    Kiv::Base::Localization::init();
+    std::string data = Kiv::Testing::stringsRecord("HOME_NEWS_TITLE", "Patch 3") +
+                       Kiv::Testing::stringsRecord("HOME_NEWS_LIST", "New heroes") +
+                       Kiv::Testing::stringsRecord("HOME_OLD_TITLE", "Patch 2");
+    Kiv::Base::Localization::loadTable("en", data.data(), uint32_t(data.size()), false);
+    Kiv::Base::Localization::setDefaultTable("en");
+    const auto id = [](const char* key) { return Kiv::Base::hashFnv1a(key); };
+    // Newest first: only the first entry makes the line.
+    const NewsSource sources[] = {{id("HOME_NEWS_TITLE"), id("HOME_NEWS_LIST"), id("HOME_NEWS_LIST"), 7},
+                                  {id("HOME_OLD_TITLE"), id("HOME_OLD_TITLE"), id("HOME_OLD_TITLE"), 7}};
+    NewsModel::create(sources, 2);
+    {
+        HomeScreenMC home;
+        EXPECT_EQ(std::string(home.pushedNewsItem().str().c_str()), "Patch 3 - New heroes");
+    }
+    NewsModel::destroy();
+    Kiv::Base::Localization::shutdown();
+}
 
 TEST_F(HomeScreenTest, TasksRunInOrderOnceAndTheMultiplayerScreenWaitsForAnUpdate)
 {

@@ -3,9 +3,11 @@
 // fonts, at about the phone's ratio of design points to pixels, against one
 // golden (byte for byte, whatever the number of rasteriser threads); the
 // store view's layout with the parts its view controller fills.
-#include "Client/Views/OutOfGame/OutOfGameVC.h"
+#include "Client/Views/HomeScreen/HomeScreenVC.h"
 #include "Client/Views/Store/BaseStoreVCV2.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/PushButton.h"
 #include "Testing/ShippedMarkupStage.h"
@@ -40,15 +42,23 @@ protected:
 
     static void onPlay(void* self) { ++*static_cast<int*>(self); }
 
+    // The home screen's plays, counted.
+    struct HomeListener : S::HomeScreenVC::Listener {
+        void onPlay(bool) override { ++mPlays; }
+        void onVisibilityChanged(bool) override {}
+        int mPlays = 0;
+    };
+
     Kiv::Testing::ShippedMarkupStage mStage;
-    std::unique_ptr<S::OutOfGameVC> mpView;
+    HomeListener mHome;
+    std::unique_ptr<S::HomeScreenVC> mpView;
     std::unique_ptr<S::BaseStoreVCV2> mpStore;
     int mPlays = 0;
 };
 
 TEST_F(ShippedLayoutTest, TheMenuShowsItsTitleAndPlay)
 {
-    mpView = std::make_unique<S::OutOfGameVC>(&onPlay, &mPlays);
+    mpView = std::make_unique<S::HomeScreenVC>(&mHome);
     ASSERT_TRUE(mpView->hasPlayButton()) << "the layout was not read";
     const auto* title = dynamic_cast<Kiv::UI::Label*>(mpView->findNamedNode(Kiv::Base::hashFnv1a("Title")));
     ASSERT_NE(title, nullptr);
@@ -59,9 +69,13 @@ TEST_F(ShippedLayoutTest, TheMenuShowsItsTitleAndPlay)
     view->setPosition({kWidth / 2.0f, kHeight / 2.0f});
     mStage.harness().add(*view);
     mStage.harness().step(2, 60.0f);
-    // A click on the button reaches the play handler.
+    // A click on the button reaches the play handler once the screen is on
+    // top of its stack.
+    EXPECT_FALSE(mpView->clickPlay());
+    C::Event top(C::EVENT_VISIBILITY_CHANGED, reinterpret_cast<void*>(uintptr_t(1)));
+    view->sendEvent(top, false);
     EXPECT_TRUE(mpView->clickPlay());
-    EXPECT_EQ(mPlays, 1);
+    EXPECT_EQ(mHome.mPlays, 1);
     const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/out-of-game", true), "");

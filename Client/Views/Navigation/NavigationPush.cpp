@@ -1,4 +1,4 @@
-#include "Client/Flows/NavigationPush.h"
+#include "Client/Views/Navigation/NavigationPush.h"
 
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"

@@ -1,0 +1,147 @@
+#include "Client/Views/HomeScreen/HomeScreenVC.h"
+
+#include "Client/Views/Screens/FlatScreenView.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivGameEntry/Input/InputTypes.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
+#include "KivUI/Controls/PushButton.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "KivUI/Events/UIEventIds.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+
+#include <cstdint>
+
+namespace Kiv::Solvane {
+
+namespace C = Kiv::Composite;
+
+namespace {
+
+// The handlers bound by event name on the view.
+enum Handler : uint64_t { kDebugPlay, kCoop, kMultiplayer, kSaveSlots, kNews, kArtBook, kSettings, kStats };
+
+struct HandlerName {
+    const char* mpName;
+    Handler mHandler;
+};
+
+constexpr HandlerName kHandlers[] = {
+    {"OnDebugPlayClicked", kDebugPlay}, {"OnCoopClicked", kCoop},   {"OnMultiplayerClicked", kMultiplayer},
+    {"OnSaveSlotsClicked", kSaveSlots}, {"OnNewsClicked", kNews}, {"OnArtBookDLCClicked", kArtBook},
+    {"OnSettingsClicked", kSettings},   {"OnStatsClicked", kStats},
+};
+
+} // namespace
+
+HomeScreenVC::HomeScreenVC(Listener* listener) : mpListener(listener)
+{
+    if (Kiv::UI::UIMLDocumentManager::get())
+        setLayout(kLayoutPath);
+    if (!document())
+        fillFlatScreenView(*this, kColour);
+    bindPlay();
+    if (Kiv::UI::ControllerView* view = getView()) {
+        view->addListener(C::EVENT_VISIBILITY_CHANGED, C::EventHandler::member<&HomeScreenVC::onVisibility>(this));
+        view->addListener(Kiv::UI::EVENT_GAMEPAD_BUTTON_TRIGGERED,
+                          C::EventHandler::member<&HomeScreenVC::onGamepadButton>(this));
+        for (const HandlerName& handler : kHandlers)
+            view->addListener(C::eventIdFromName(handler.mpName),
+                              C::EventHandler::member<&HomeScreenVC::onHandler>(this), uint64_t(handler.mHandler));
+    }
+}
+
+HomeScreenVC::~HomeScreenVC()
+{
+    if (Kiv::UI::ControllerView* view = getView()) {
+        view->removeListeners(C::EVENT_VISIBILITY_CHANGED);
+        view->removeListeners(Kiv::UI::EVENT_GAMEPAD_BUTTON_TRIGGERED);
+        for (const HandlerName& handler : kHandlers)
+            view->removeListeners(C::eventIdFromName(handler.mpName));
+    }
+}
+
+void HomeScreenVC::onAfterReload() { bindPlay(); }
+
+bool HomeScreenVC::hasPlayButton() const
+{
+    return dynamic_cast<Kiv::UI::PushButton*>(findNamedNode(Kiv::Base::hashFnv1a(kPlayButtonName))) != nullptr;
+}
+
+void HomeScreenVC::bindPlay()
+{
+    if (auto* button = dynamic_cast<Kiv::UI::PushButton*>(findNamedNode(Kiv::Base::hashFnv1a(kPlayButtonName))))
+        button->addListener(Kiv::UI::EVENT_COMMAND_CLICK, C::EventHandler::member<&HomeScreenVC::onPlayClicked>(this));
+}
+
+bool HomeScreenVC::clickPlay()
+{
+    if (!mpListener || !mbIsTop)
+        return false;
+    mpListener->onPlay(false);
+    return true;
+}
+
+void HomeScreenVC::onPlayClicked(C::Event&, uint64_t) { clickPlay(); }
+
+void HomeScreenVC::onVisibility(C::Event& event, uint64_t)
+{
+    const bool visible = (reinterpret_cast<uintptr_t>(event.getData()) & 1u) != 0;
+    mbIsTop = visible;
+    if (mpListener)
+        mpListener->onVisibilityChanged(visible);
+}
+
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+
+void HomeScreenVC::onHandler(C::Event&, uint64_t handler)
+{
+    if (!mpListener)
+        return;
+    switch (Handler(handler)) {
+    case kDebugPlay:
+        mpListener->onPlay(true);
+        break;
+    case kCoop:
+        mpListener->onCoop();
+        break;
+    case kMultiplayer:
+        mpListener->onMultiplayer();
+        break;
+    case kSaveSlots:
+        mpListener->openSaveSlots();
+        break;
+    case kNews:
+        mpListener->openNews();
+        break;
+    case kArtBook:
+        mpListener->openArtBook();
+        break;
+    case kSettings:
+        mpListener->openSettings();
+        break;
+    case kStats:
+        mpListener->openStats();
+        break;
+    }
+}
+
+void HomeScreenVC::onGamepadButton(C::Event& event, uint64_t)
+{
+    if (!mpListener || !mbIsTop || !event.isType(Kiv::UI::EVENT_GAMEPAD_BUTTON_TRIGGERED))
+        return;
+    if (static_cast<const Kiv::UI::InputButtonEvent&>(event).mButton != Kiv::Input::GAMEPAD_BUTTON_TOP)
+        return;
+    const Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+    if (popups && popups->hasPopup())
+        return;
+    mpListener->openNews();
+}
+
+} // namespace Kiv::Solvane
