@@ -222,6 +222,9 @@ void runFrontEnd(ScenarioTrace& trace)
         S::ResumeRunRequest resume{1, 0};
         open(bench, "resume run", S::OutOfGameScreen::ResumeRun, &resume, 14);
         S::SelectCharacterRequest select{1, 4, 0};
+        // This bench loads no documents: the character selection's view
+        // finds no layout (the navigation's covering is what is shown).
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/SelectCharacter");
         open(bench, "character selection", S::OutOfGameScreen::SelectCharacter, &select, 14);
         open(bench, "main menu", S::OutOfGameScreen::MainMenu, nullptr, 14);
     }
