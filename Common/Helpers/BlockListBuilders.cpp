@@ -17,6 +17,7 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
@@ -261,6 +262,20 @@ uint32_t appendAbilityCharge19(BuildingBlockList& list, const void* const (&c)[1
                {kName, c[5]},  {kName, c[6]},  {kName, c[7]},  {kName, c[8]},  {kName, c[9]},
                {kName, c[10]}, {kName, c[11]}, {kName, c[12]}, {kName, c[13]}, {kName, c[14]},
                {kName, c[15]}, {kName, c[16]}, {kName, c[17]}, {kName, c[18]}});
+}
+
+uint32_t appendToolRefills(BuildingBlockList& list, const Kiv::Gameplay::TypedValue32& amount)
+{
+    constexpr int32_t kHudToolSlot = 5;
+    Kiv::Gameplay::ModifyAbilityChargeParams charges[19];
+    const void* records[19];
+    for (uint32_t i = 0; i < 19; ++i) {
+        charges[i].setAbility(Kiv::Base::hashFnv1a(kToolChargeSlots[i]));
+        charges[i].setRefills(amount);
+        charges[i].setGainedSlot(i == 0 ? kHudToolSlot : -1);
+        records[i] = &charges[i];
+    }
+    return appendAbilityCharge19(list, records);
 }
 
 uint32_t appendSoundPfxSelectShootDestroy(BuildingBlockList& list, const void* sound, const void* pfx,

@@ -110,6 +110,10 @@ uint32_t appendAbilityCharge19(BuildingBlockList& list, const void* const (&char
 // The slots a hero's tool can sit in, in the order the charge refunds name
 // them.
 extern const char* const kToolChargeSlots[19];
+// The nineteen tool-slot "BB_ModifyAbilityCharge" refilling each slot by the
+// amount; the plain tool's block (the first) tells the HUD (its charge-gained
+// notice, slot 5), the others do not.
+uint32_t appendToolRefills(BuildingBlockList& list, const Kiv::Gameplay::TypedValue32& amount);
 // Five (six) "BB_ModifyAttribute".
 uint32_t appendAttributes5(BuildingBlockList& list, const void* const (&attributes)[5]);
 uint32_t appendAttributes6(BuildingBlockList& list, const void* const (&attributes)[6]);

@@ -336,6 +336,22 @@ UI::ViewController* ConsoleBarElement::promptView(C::Node* bar, const char* prom
     return embedded ? embedded->controller() : nullptr;
 }
 
+C::LayoutNode* ConsoleBarElement::findIn(const Kiv::UI::ViewController& view, uint32_t nameHash)
+{
+    const Kiv::UI::NamedItem* bar = view.findNamedItem(nameHash);
+    if (!bar || !bar->mpElement || bar->mpElement->getTypeInfo() != Kiv::RTTI::typeOf<ConsoleBarElement>())
+        return nullptr;
+    return view.findNamedNode(nameHash);
+}
+
+void ConsoleBarElement::showOkAndBack(C::Node* bar, bool ok)
+{
+    setTopButtonVisible(bar, false);
+    setLeftButtonVisible(bar, false);
+    setOkVisible(bar, ok);
+    setBackVisible(bar, true);
+}
+
 void ConsoleBarElement::setOkVisible(C::Node* bar, bool on) { pushValue(bar, nullptr, "OkVisible", on); }
 void ConsoleBarElement::setBackVisible(C::Node* bar, bool on) { pushValue(bar, nullptr, "BackVisible", on); }
 void ConsoleBarElement::setTopButtonVisible(C::Node* bar, bool on) { pushValue(bar, nullptr, "TopButtonVisible", on); }

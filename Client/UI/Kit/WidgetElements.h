@@ -179,6 +179,10 @@ public:
     // icon sources go only through their accessors.
     void setupLayoutItem(Kiv::UI::ViewController* view, Kiv::Composite::LayoutNode* node) override;
 
+    // The view's member of the name when it is a console bar, else null.
+    static Kiv::Composite::LayoutNode* findIn(const Kiv::UI::ViewController& view, uint32_t nameHash);
+    // The bar with its OK prompt (when asked) and its back prompt only.
+    static void showOkAndBack(Kiv::Composite::Node* bar, bool ok);
     // The screens' setters on a bar's view.
     static void setOkVisible(Kiv::Composite::Node* bar, bool on);
     static void setBackVisible(Kiv::Composite::Node* bar, bool on);

@@ -48,16 +48,10 @@ ModeSelectVC::~ModeSelectVC() = default;
 
 void ModeSelectVC::bindDocument()
 {
-    mpConsoleBar = nullptr;
-    const Kiv::UI::NamedItem* bar = findNamedItem(hashFnv1a(kConsoleBarName));
-    if (bar && bar->mpElement && bar->mpElement->getTypeInfo() == Kiv::RTTI::typeOf<ConsoleBarElement>())
-        mpConsoleBar = findNamedNode(hashFnv1a(kConsoleBarName));
+    mpConsoleBar = ConsoleBarElement::findIn(*this, hashFnv1a(kConsoleBarName));
     if (mpConsoleBar) {
         ConsoleBarElement::setButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(hashFnv1a("UI_SELECT")));
-        ConsoleBarElement::setTopButtonVisible(mpConsoleBar, false);
-        ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, false);
-        ConsoleBarElement::setOkVisible(mpConsoleBar, true);
-        ConsoleBarElement::setBackVisible(mpConsoleBar, true);
+        ConsoleBarElement::showOkAndBack(mpConsoleBar, true);
     }
     mBindings.activate(this);
     if (!document())

@@ -40,16 +40,9 @@ ContentPopupVC::~ContentPopupVC() = default;
 void ContentPopupVC::bindElements()
 {
     mpContent = findNamedNode(kContentName);
-    mpConsoleBar = nullptr;
-    const Kiv::UI::NamedItem* bar = findNamedItem(kConsoleBarName);
-    if (bar && bar->mpElement && bar->mpElement->getTypeInfo() == Kiv::RTTI::typeOf<ConsoleBarElement>())
-        mpConsoleBar = findNamedNode(kConsoleBarName);
-    if (mpConsoleBar) {
-        ConsoleBarElement::setTopButtonVisible(mpConsoleBar, false);
-        ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, false);
-        ConsoleBarElement::setOkVisible(mpConsoleBar, false);
-        ConsoleBarElement::setBackVisible(mpConsoleBar, true);
-    }
+    mpConsoleBar = ConsoleBarElement::findIn(*this, kConsoleBarName);
+    if (mpConsoleBar)
+        ConsoleBarElement::showOkAndBack(mpConsoleBar, false);
     mBindings.activate(this);
 }
 

@@ -80,16 +80,9 @@ void SimplePopupVC::bindElements()
             Kiv::UI::setNodeVisible(member, false);
     }
     // The console bar prompts the answer and the way back.
-    mpConsoleBar = nullptr;
-    const Kiv::UI::NamedItem* bar = findNamedItem(kConsoleBarName);
-    if (bar && bar->mpElement && bar->mpElement->getTypeInfo() == Kiv::RTTI::typeOf<ConsoleBarElement>())
-        mpConsoleBar = findNamedNode(kConsoleBarName);
-    if (mpConsoleBar) {
-        ConsoleBarElement::setTopButtonVisible(mpConsoleBar, false);
-        ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, false);
-        ConsoleBarElement::setOkVisible(mpConsoleBar, true);
-        ConsoleBarElement::setBackVisible(mpConsoleBar, true);
-    }
+    mpConsoleBar = ConsoleBarElement::findIn(*this, kConsoleBarName);
+    if (mpConsoleBar)
+        ConsoleBarElement::showOkAndBack(mpConsoleBar, true);
     mBindings.activate(this);
 }
 

@@ -114,18 +114,11 @@ void SelectCharacterVC::findMembers()
     for (uint32_t k = 0; k < kHeroCount; ++k)
         mCards[k] = findNamedNode(hashFnv1a(kCardNames[k]));
     mpSelectButton = findNamedNode(hashFnv1a("SelectButton"));
-    if (document()) {
-        mpConsoleBar = nullptr;
-        const Kiv::UI::NamedItem* bar = findNamedItem(kConsoleBarName);
-        if (bar && bar->mpElement && bar->mpElement->getTypeInfo() == Kiv::RTTI::typeOf<ConsoleBarElement>())
-            mpConsoleBar = findNamedNode(kConsoleBarName);
-    }
+    if (document())
+        mpConsoleBar = ConsoleBarElement::findIn(*this, kConsoleBarName);
     if (mpConsoleBar) {
         ConsoleBarElement::setButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kSelectText));
-        ConsoleBarElement::setTopButtonVisible(mpConsoleBar, false);
-        ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, false);
-        ConsoleBarElement::setOkVisible(mpConsoleBar, true);
-        ConsoleBarElement::setBackVisible(mpConsoleBar, true);
+        ConsoleBarElement::showOkAndBack(mpConsoleBar, true);
     }
     activate(this);
 }

@@ -145,3 +145,22 @@ void buildArcShot(G::CShot* shot, const RewardFlight& flight, const G::SoundPara
 } // namespace
 
 } // namespace Kiv::Solvane::PickupBlocks
+
+namespace Kiv::Solvane::PickupBlocks {
+
+uint32_t appendLevelBlocks(Kiv::Gameplay::BuildingBlockList& list, std::initializer_list<LevelRecord> records)
+{
+    uint32_t count = 0;
+    for (const LevelRecord& record : records) {
+        if (Kiv::Gameplay::LevelLogicBlock* block = Kiv::Gameplay::LevelLogicBlockRegistry::create(
+                Kiv::Base::hashFnv1a(record.mpName), record.mpName, record.mpParams)) {
+            Kiv::Gameplay::BuildingBlockList one;
+            one.append(block);
+            list.appendList(one);
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace Kiv::Solvane::PickupBlocks

@@ -1,11 +1,14 @@
 #pragma once
 // Block sequences shared by the pickup buffs: the reward pickups and the
 // coin pickups close the same way, selecting the heroes, shooting one
-// projectile at each and removing the pickup.
+// projectile at each and removing the pickup; the pickup level logics
+// append their blocks by name.
 #include <cstdint>
+#include <initializer_list>
 
 namespace Kiv::Gameplay {
 class BuffScript;
+class BuildingBlockList;
 class CShot;
 struct ApplyBuffParams;
 struct SelectActorsParams;
@@ -78,5 +81,19 @@ void buildRewardShot(Kiv::Gameplay::CShot* shot, const RewardFlight& flight,
 // The same flight without a payload or sound: on reaching its target or on
 // expiring it only detonates (a flight effect).
 void buildFlightShot(Kiv::Gameplay::CShot* shot, const RewardFlight& flight);
+
+} // namespace Kiv::Solvane::PickupBlocks
+
+namespace Kiv::Solvane::PickupBlocks {
+
+// A level-logic block by its registered name, with its parameter record.
+struct LevelRecord {
+    const char* mpName;
+    const void* mpParams;
+};
+
+// Appends the named level-logic blocks to the list in order (a name with no
+// registered block is left out) and answers how many were made.
+uint32_t appendLevelBlocks(Kiv::Gameplay::BuildingBlockList& list, std::initializer_list<LevelRecord> records);
 
 } // namespace Kiv::Solvane::PickupBlocks

@@ -7,6 +7,7 @@
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicCallbacks.h"
+#include "Common/Behaviors/LevelLogic/PickupBlocks.h"
 #include "Common/Behaviors/PickupValue.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -36,25 +37,7 @@ using Kiv::Base::hashFnv1a;
 constexpr int8_t kHealFlyout = 9;
 constexpr uint8_t kTargetFirstActor = 2;
 
-struct LevelRecord {
-    const char* mpName;
-    const void* mpParams;
-};
-
-uint32_t appendLevelBlocks(G::BuildingBlockList& list, std::initializer_list<LevelRecord> records)
-{
-    uint32_t count = 0;
-    for (const LevelRecord& record : records) {
-        if (G::LevelLogicBlock* block =
-                G::LevelLogicBlockRegistry::create(hashFnv1a(record.mpName), record.mpName, record.mpParams)) {
-            G::BuildingBlockList one;
-            one.append(block);
-            list.appendList(one);
-            ++count;
-        }
-    }
-    return count;
-}
+using PickupBlocks::appendLevelBlocks;
 
 // A touch does something only when the test fails (the lock or lockout is
 // not there).

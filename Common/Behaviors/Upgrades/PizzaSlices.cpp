@@ -79,25 +79,7 @@ constexpr float kHealSeconds = 0.2f;
 constexpr uint8_t kWhoTouched = 0;
 constexpr uint8_t kThePizza = 1;
 
-struct LevelRecord {
-    const char* mpName;
-    const void* mpParams;
-};
-
-uint32_t appendLevelBlocks(G::BuildingBlockList& list, std::initializer_list<LevelRecord> records)
-{
-    uint32_t count = 0;
-    for (const LevelRecord& record : records) {
-        if (G::LevelLogicBlock* block =
-                G::LevelLogicBlockRegistry::create(hashFnv1a(record.mpName), record.mpName, record.mpParams)) {
-            G::BuildingBlockList one;
-            one.append(block);
-            list.appendList(one);
-            ++count;
-        }
-    }
-    return count;
-}
+using PickupBlocks::appendLevelBlocks;
 
 G::CActor* firstSelected(G::LevelLogicRunContext& context)
 {

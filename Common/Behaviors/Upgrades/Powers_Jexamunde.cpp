@@ -70,7 +70,6 @@ constexpr uint64_t kDamageNotOwn = 0x800;
 constexpr uint64_t kDamageElectric = 0x2000000;
 constexpr uint64_t kDamageOoze = 0x4000000;
 constexpr uint64_t kDamageExtraHit = 0x2040000;
-constexpr int32_t kHudTool = 5;
 
 void mastery(G::CBuff* buff) { O::power<BuffCategory::kJex>(buff); }
 void partnerPower(G::CBuff* buff) { O::power<BuffCategory::kJexBro>(buff); }
@@ -179,15 +178,7 @@ void appendToolRefund(G::CBuff* buff, G::ValueWord (*amount)(G::EvalContext&))
     G::BuffScript* script = handler(buff, G::CustomEventTrigger("Buff_Vonnel_CooldownOnAttack_Instance_Triggered"));
     if (!script)
         return;
-    G::ModifyAbilityChargeParams charges[19];
-    const void* records[19];
-    for (uint32_t i = 0; i < 19; ++i) {
-        charges[i].setAbility(hashFnv1a(BehaviorList::kToolChargeSlots[i]));
-        charges[i].setRefills(callbackValue(amount));
-        charges[i].setGainedSlot(i == 0 ? kHudTool : -1);
-        records[i] = &charges[i];
-    }
-    BehaviorList::appendAbilityCharge19(script->mBlocks, records);
+    BehaviorList::appendToolRefills(script->mBlocks, callbackValue(amount));
 }
 
 void buildRefundMastery(G::CBuff* buff)

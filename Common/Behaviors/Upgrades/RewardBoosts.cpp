@@ -425,16 +425,8 @@ void buildToolCharge(G::CBuff* buff)
     G::BuffScript* script = handler(buff, G::CustomEventTrigger("Buff_Vonnel_CooldownOnAttack_Instance_Triggered"));
     if (!script)
         return;
-    G::ModifyAbilityChargeParams charges[19];
-    const void* records[19];
-    for (uint32_t i = 0; i < 19; ++i) {
-        charges[i].setAbility(hashFnv1a(BehaviorList::kToolChargeSlots[i]));
-        charges[i].setRefills(callbackValue(&toolChargeAmount));
-        charges[i].setGainedSlot(i == 0 ? 5 : -1);
-        records[i] = &charges[i];
-    }
     BuildingBlockList list;
-    BehaviorList::appendAbilityCharge19(list, records);
+    BehaviorList::appendToolRefills(list, callbackValue(&toolChargeAmount));
     script->addBlocks(std::move(list));
 }
 
