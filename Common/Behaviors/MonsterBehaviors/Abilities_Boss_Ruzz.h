@@ -160,6 +160,10 @@ constexpr float kSpinTime = 0.4f;
 void appendClosingTail(Kiv::Gameplay::Timeline& list, float seconds);
 // The rotate check alone.
 void appendRotateCheck(Kiv::Gameplay::Timeline& list);
+// His facing held where it is (facing mode 0, corrections sent).
+void freezeFacing(Kiv::Gameplay::Timeline& list);
+// The camera shake of preset 3 on every player's camera.
+void shakeAll(Kiv::Gameplay::Timeline& list);
 
 // The saw attacks and the lunge's body shot.
 void buildBasic1(Kiv::Gameplay::CAbility* ability);

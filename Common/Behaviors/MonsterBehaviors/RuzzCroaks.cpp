@@ -30,6 +30,9 @@ namespace K = AttackStep;
 
 namespace {
 
+using Ruzz::freezeFacing;
+using Ruzz::shakeAll;
+
 constexpr const char* kCroakPfx = "build://Effects/Characters/Enemies/Ruzz/Ruzz_Croak/Ruzz_Croak.pfx";
 constexpr const char* kInhalePfx = "build://Effects/Characters/Enemies/Ruzz/Ruzz_Croak/Ruzz_Croak_Inhale.pfx";
 constexpr const char* kCroakSound = "event:/Combat/BOSSES/Ruzz/Abi_Npc_Boss_Ruzz_Attack_Croak_01";
@@ -54,24 +57,6 @@ void faceTarget(G::Timeline& list)
     G::FacingParams record;
     record.initWithMode(0);
     Steps::add(list, K::kSetFacingDirection, &record);
-}
-
-void freezeFacing(G::Timeline& list)
-{
-    G::FacingParams record;
-    record.initWithMode(0);
-    record.setOptionB();
-    record.clearOptionD();
-    record.setSendCorrection();
-    Steps::add(list, K::kSetFacingDirection, &record);
-}
-
-void shakeAll(G::Timeline& list)
-{
-    G::ShakeCameraParams record;
-    G::ShakePreset::apply(record, 3, false);
-    record.setMode();
-    Steps::add(list, K::kShakeCamera, &record);
 }
 
 void inhalePoint(void* context, Vector3* point)

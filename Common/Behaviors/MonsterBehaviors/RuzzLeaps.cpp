@@ -39,6 +39,9 @@ namespace K = AttackStep;
 
 namespace {
 
+using Ruzz::freezeFacing;
+using Ruzz::shakeAll;
+
 constexpr const char* kSlamPfx = "build://Effects/Characters/Enemies/Ruzz/Ruzz_LeapSlam/Ruzz_LeapSlam_Slam.pfx";
 constexpr const char* kLeapPfx = "build://Effects/Characters/Enemies/Ruzz/Ruzz_LeapSlam/Ruzz_LeapSlam_Leap.pfx";
 constexpr const char* kJumpSound = "event:/Combat/BOSSES/Ruzz/Abi_Npc_Boss_Ruzz_Attack_Slam_Jump";
@@ -75,24 +78,6 @@ void tempoAnimation(G::Timeline& list, uint32_t animation)
 {
     const G::PlayAnimationParams record = ThornKeep::animation(animation);
     Steps::add(list, PresentationKind::kPlayAnimation, &record);
-}
-
-void freezeFacing(G::Timeline& list)
-{
-    G::FacingParams record;
-    record.initWithMode(0);
-    record.setOptionB();
-    record.clearOptionD();
-    record.setSendCorrection();
-    Steps::add(list, K::kSetFacingDirection, &record);
-}
-
-void shakeAll(G::Timeline& list)
-{
-    G::ShakeCameraParams record;
-    G::ShakePreset::apply(record, 3, false);
-    record.setMode();
-    Steps::add(list, K::kShakeCamera, &record);
 }
 
 // The landing ring on the selected effects actor, for `seconds` x T.

@@ -44,6 +44,8 @@ namespace K = AttackStep;
 
 namespace {
 
+using Ruzz::freezeFacing;
+
 constexpr const char* kLungeSaw = "build://Effects/Characters/Enemies/Ruzz/Ruzz_Attack1/Ruzz_Attack1_Saw.pfx";
 constexpr const char* kLungeDash = "build://Effects/Characters/Enemies/Ruzz/Ruzz_Attack1/Ruzz_Attack1_Dash.pfx";
 constexpr const char* kSwipeSaw = "build://Effects/Characters/Enemies/Ruzz/Ruzz_Attack2/Ruzz_Attack2_SawFX.pfx";
@@ -103,16 +105,6 @@ void face(G::Timeline& list, float speed, bool keepTracking = true, bool replica
         record.clearOptionD();
     if (replicate)
         record.setSendCorrection();
-    Steps::add(list, K::kSetFacingDirection, &record);
-}
-
-void freezeFacing(G::Timeline& list)
-{
-    G::FacingParams record;
-    record.initWithMode(0);
-    record.setOptionB();
-    record.clearOptionD();
-    record.setSendCorrection();
     Steps::add(list, K::kSetFacingDirection, &record);
 }
 
@@ -351,6 +343,24 @@ float planarDistance(const Kiv::Math::Vector3& a, const Kiv::Math::Vector3& b)
 // ---- the shared tail and the tests ----------------------------------------------------
 
 namespace Ruzz {
+
+void freezeFacing(G::Timeline& list)
+{
+    G::FacingParams record;
+    record.initWithMode(0);
+    record.setOptionB();
+    record.clearOptionD();
+    record.setSendCorrection();
+    Steps::add(list, K::kSetFacingDirection, &record);
+}
+
+void shakeAll(G::Timeline& list)
+{
+    G::ShakeCameraParams record;
+    G::ShakePreset::apply(record, 3, false);
+    record.setMode();
+    Steps::add(list, K::kShakeCamera, &record);
+}
 
 void appendRotateCheck(G::Timeline& list)
 {

@@ -5,6 +5,7 @@
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Helpers/ShotArena.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
@@ -12,6 +13,8 @@
 #include "KivGameplay/Common/Shots/GuidedShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 namespace Kiv::Solvane::PowerTools {
@@ -100,6 +103,21 @@ DealDamageParams selectionDamage(G::ValueWord (*amount)(G::EvalContext&), uint64
     damage.setAmount(value).setDamageFlags(flags);
     damage.mPerSelection = 1;
     return damage;
+}
+
+bool bestowersEnemiesAround(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query, float radius)
+{
+    Kiv::Gameplay::EvalContext* running = context.buff();
+    Kiv::Gameplay::CActor* bearer = running ? running->getBearer() : nullptr;
+    Kiv::Gameplay::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
+    Kiv::Gameplay::CActor* bestower = buff ? Kiv::Gameplay::findBuffSourceActor(buff) : nullptr;
+    if (!bearer || !bestower) {
+        query.setRadius(0.0f); // matches nothing
+        return false;
+    }
+    query.setTeamRelations(false, true, false, bestower);
+    query.setCircle(bearer->getPosition(), radius);
+    return true;
 }
 
 } // namespace Kiv::Solvane::PowerTools

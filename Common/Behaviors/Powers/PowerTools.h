@@ -1,8 +1,8 @@
 #pragma once
 // The pieces several power families build alike: the fan of ability stars
 // their shuriken tools throw, the short harmless tether bolt their powers
-// fire to show a jump between two actors, the power's own level and its
-// damage on each selected actor.
+// fire to show a jump between two actors, the power's own level, its damage
+// on each selected actor and the circle of its bestower's enemies.
 #include "Common/Blocks/BlockParams.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
@@ -11,6 +11,8 @@
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+class ActorQuery;
+class BlockContextRef;
 class CShot;
 class EvalContext;
 } // namespace Kiv::Gameplay
@@ -41,5 +43,11 @@ int32_t ownLevel(Kiv::Gameplay::EvalContext& context);
 // Damage of the callback's amount with the flags, dealt once to each
 // selected actor.
 DealDamageParams selectionDamage(Kiv::Gameplay::ValueWord (*amount)(Kiv::Gameplay::EvalContext&), uint64_t flags);
+
+// Narrows the query to the enemies of the hero who bestowed the running buff
+// (so a buff an enemy bears never aims at the heroes) in the circle of the
+// radius around its bearer. False, with the query matching nothing, without
+// a bearer or a bestower.
+bool bestowersEnemiesAround(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query, float radius);
 
 } // namespace Kiv::Solvane::PowerTools

@@ -704,16 +704,7 @@ void markedTargets(G::BlockContextRef context, G::ActorQuery& query)
 // bestowed the effect.
 void explosionAroundBearer(G::BlockContextRef context, G::ActorQuery& query)
 {
-    G::EvalContext* running = context.buff();
-    G::CActor* bearer = running ? running->getBearer() : nullptr;
-    G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
-    G::CActor* hero = buff ? G::findBuffSourceActor(buff) : nullptr;
-    if (!bearer || !hero) {
-        query.setRadius(0.0f); // matches nothing
-        return;
-    }
-    query.setTeamRelations(false, true, false, hero);
-    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kStrikeRecord, 4));
+    PowerTools::bestowersEnemiesAround(context, query, DesignRows::powerWord(kStrikeRecord, 4));
 }
 
 void buildFlameStrike(G::CBuff* buff)

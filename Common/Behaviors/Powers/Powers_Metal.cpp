@@ -222,16 +222,7 @@ void lanceTargets(G::BlockContextRef context, G::ActorQuery& query)
 // enemy (that enemy with them, the bestower never).
 void beamVictims(G::BlockContextRef context, G::ActorQuery& query)
 {
-    G::EvalContext* running = context.buff();
-    G::CActor* bearer = running ? running->getBearer() : nullptr;
-    G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
-    G::CActor* bestower = buff ? G::findBuffSourceActor(buff) : nullptr;
-    if (!bearer || !bestower) {
-        query.setRadius(0.0f); // matches nothing
-        return;
-    }
-    query.setTeamRelations(false, true, false, bestower);
-    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kLanceRecord, 5));
+    PowerTools::bestowersEnemiesAround(context, query, DesignRows::powerWord(kLanceRecord, 5));
 }
 
 // ---- the charge meter -----------------------------------------------------------
@@ -351,16 +342,8 @@ void buildBladePayload(G::CBuff* buff)
 // jumps to that enemy's allies, never back to the heroes.
 void laserTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    G::EvalContext* running = context.buff();
-    G::CActor* bearer = running ? running->getBearer() : nullptr;
-    G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
-    G::CActor* bestower = buff ? G::findBuffSourceActor(buff) : nullptr;
-    if (!bearer || !bestower) {
-        query.setRadius(0.0f); // matches nothing
+    if (!PowerTools::bestowersEnemiesAround(context, query, DesignRows::powerWord(kLaserRecord, 4)))
         return;
-    }
-    query.setTeamRelations(false, true, false, bestower);
-    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kLaserRecord, 4));
     query.addExcludedBuff(kDoNotTarget, true);
     query.addExcludedBuff(kLaserLockout, true);
 }
@@ -510,16 +493,9 @@ void buildLaserShot(G::CShot* shot, void* presentation)
 // out by this hero's chain nor marked "do not target".
 void droneChainTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    G::EvalContext* running = context.buff();
-    G::CActor* bearer = running ? running->getBearer() : nullptr;
-    G::CBuff* buff = running ? running->getOwnerBuff() : nullptr;
-    G::CActor* bestower = buff ? G::findBuffSourceActor(buff) : nullptr;
-    if (!bearer || !bestower) {
-        query.setRadius(0.0f); // matches nothing
+    if (!PowerTools::bestowersEnemiesAround(context, query, DesignRows::powerWord(kZhelkDroneRecord, 4)))
         return;
-    }
-    query.setTeamRelations(false, true, false, bestower);
-    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kZhelkDroneRecord, 4));
+    G::CBuff* buff = context.buff()->getOwnerBuff();
     query.addExcludedBuff(kDoNotTarget, true);
     query.addExcludedBuff(kZhelkDroneLockout, buff->getInstigatorId(), true);
 }
