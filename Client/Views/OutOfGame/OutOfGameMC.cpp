@@ -157,17 +157,17 @@ void OutOfGameMC::openScreen(uint32_t kind, void* arguments)
     case OutOfGameScreen::SelectCharacter:
         if (SelectCharacterMC* screen = pushOnto<SelectCharacterMC>(stack, true)) {
             const auto* request = static_cast<const SelectCharacterRequest*>(arguments);
-            screen->setPlayerCount(request->mPlayerCount);
-            screen->setPlayMode(request->mPlayMode);
-            screen->setFlag(request->mFlag);
+            screen->setPlayerCount(int32_t(request->mPlayerCount));
+            screen->setPlayRequestKind(int32_t(request->mPlayMode));
+            screen->setResumeRun(request->mFlag != 0);
         }
         break;
     case OutOfGameScreen::SelectCharacterOnline:
         if (SelectCharacterMC* screen = pushOnto<SelectCharacterMC>(stack, true)) {
             const auto* request = static_cast<const SelectCharacterOnlineRequest*>(arguments);
-            screen->setOnline(true);
-            screen->setPlayMode(request->mPlayMode);
-            screen->setFlag(request->mFlag);
+            screen->setOnlineMode(true);
+            screen->setPlayRequestKind(int32_t(request->mPlayMode));
+            screen->setResumeRun(request->mFlag != 0);
         }
         break;
     case OutOfGameScreen::Multiplayer:
