@@ -462,18 +462,20 @@ void SelectCharacterMC::onPoll(void*, void*) { QueueingModel::refreshMatchInfo()
 void SelectCharacterMC::attemptVonnelLockIn()
 {
     if (!mbLockInPending) {
-        const uint32_t id = vonnelHeroId(mSelectedVonnels[slotOf(mCurrentPlayer)]);
+        // This player already holds a hero (its lock succeeded before an
+        // allocation failed; the list shows it taken, so its card cannot be
+        // chosen again): it is handed off again, without a request, to
+        // which no reply would come.
         const Kiv::Base::Array<uint32_t>* locked = QueueingModel::getLockedResources();
         bool held = false;
-        for (uint32_t k = 0; locked && id != 0 && id == mLockResourceId && k < locked->count(); ++k)
-            held = held || (*locked)[k] == id;
+        for (uint32_t k = 0; locked && mbLockWon && k < locked->count(); ++k)
+            held = held || (*locked)[k] == mLockResourceId;
         if (held) {
-            // This player already holds the hero (its lock succeeded before
-            // an allocation failed): no new request, no reply would come.
             mbLockInPending = true;
             onLockResourceSuccess();
             return;
         }
+        const uint32_t id = vonnelHeroId(mSelectedVonnels[slotOf(mCurrentPlayer)]);
         KIV_LOG(Kiv::Base::kLogInfo, "[SelectCharacterMC::attemptVonnelLockIn] Attempting to lock resource %d",
                 int32_t(id));
         QueueingModel::attemptLockResource(id);
@@ -510,6 +512,7 @@ void SelectCharacterMC::startOnlineWithoutSession()
 
 void SelectCharacterMC::onLockResourceSuccess()
 {
+    mbLockWon = mLockResourceId != 0;
     if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
         popups->hideBusy();
     std::vector<std::string> skins;
@@ -573,6 +576,7 @@ void SelectCharacterMC::onVonnelAlreadyPicked()
     if (countLockedVonnels() >= kMatchFullCount)
         showMatchFullPopup();
     mbLockInPending = false;
+    mbLockWon = false;
     updateVonnelUsed();
 }
 

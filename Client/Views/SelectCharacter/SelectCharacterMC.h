@@ -180,6 +180,8 @@ private:
     bool mbInputContextPushed = false;
     bool mbLockInPending = false;
     uint32_t mLockResourceId = 0;
+    // The last lock request succeeded: this player holds mLockResourceId.
+    bool mbLockWon = false;
     std::vector<std::string> mReports;
 };
 
