@@ -208,6 +208,10 @@ TEST_F(SaveSummaryTest, SavedValuesOutOfRangeAreBounded)
     EXPECT_EQ(shown(view, "Run_Kills"), std::to_string(INT32_MAX));
     EXPECT_EQ(shown(view, "Lifetime_Clears"), std::to_string(INT32_MIN));
     EXPECT_EQ(shown(view, "Timestamp"), "") << "no local time for that moment";
+    // A view without a layout document takes nothing and survives it.
+    UI::ViewController bare;
+    SaveSummary::populate(&bare, &saved, "Local");
+    EXPECT_EQ(bare.document(), nullptr);
 }
 
 TEST_F(SaveSummaryTest, ThePowerUpWidgetsStartFromTheEmptySlot)
