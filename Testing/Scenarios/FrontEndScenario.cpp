@@ -220,6 +220,8 @@ void runFrontEnd(ScenarioTrace& trace)
         Root root(bench, "home, resume run (an overlay), character selection (covering)");
         step(bench, 12);
         S::ResumeRunRequest resume{1, 0};
+        // Nor does the resume-run screen's view.
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/ResumeRun");
         open(bench, "resume run", S::OutOfGameScreen::ResumeRun, &resume, 14);
         S::SelectCharacterRequest select{1, 4, 0};
         // This bench loads no documents: the character selection's view

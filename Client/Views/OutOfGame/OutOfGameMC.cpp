@@ -144,14 +144,14 @@ void OutOfGameMC::openScreen(uint32_t kind, void* arguments)
     case OutOfGameScreen::ResumeRun:
         if (ResumeRunMC* screen = pushOnto<ResumeRunMC>(stack, false)) {
             const auto* request = static_cast<const ResumeRunRequest*>(arguments);
-            screen->setPlayerCount(request->mPlayerCount);
-            screen->setPlayMode(request->mPlayMode);
+            screen->setPlayerCount(int32_t(request->mPlayerCount));
+            screen->setPlayRequestKind(int32_t(request->mPlayMode));
         }
         break;
     case OutOfGameScreen::ResumeRunOnline:
         if (ResumeRunMC* screen = pushOnto<ResumeRunMC>(stack, false)) {
             screen->setOnline(true);
-            screen->setPlayMode(static_cast<const ResumeRunOnlineRequest*>(arguments)->mPlayMode);
+            screen->setPlayRequestKind(int32_t(static_cast<const ResumeRunOnlineRequest*>(arguments)->mPlayMode));
         }
         break;
     case OutOfGameScreen::SelectCharacter:

@@ -178,12 +178,12 @@ TEST_F(OutOfGameRootTest, EachKindPushesItsScreenWithItsCoveringAndRecord)
         EXPECT_EQ(stack().getTopEntry()->mCovers, c.mCovers);
         if (c.mKind == OutOfGameScreen::ResumeRun) {
             // The player count is stored as at least 1.
-            EXPECT_EQ(top<ResumeRunMC>()->playerCount(), 1u);
-            EXPECT_EQ(top<ResumeRunMC>()->playMode(), 7u);
+            EXPECT_EQ(top<ResumeRunMC>()->playerCount(), 1);
+            EXPECT_EQ(top<ResumeRunMC>()->playRequestKind(), 7);
             EXPECT_FALSE(top<ResumeRunMC>()->isOnline());
         } else if (c.mKind == OutOfGameScreen::ResumeRunOnline) {
             EXPECT_TRUE(top<ResumeRunMC>()->isOnline());
-            EXPECT_EQ(top<ResumeRunMC>()->playMode(), 2u);
+            EXPECT_EQ(top<ResumeRunMC>()->playRequestKind(), 2);
         } else if (c.mKind == OutOfGameScreen::SelectCharacter) {
             EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 2);
             EXPECT_EQ(top<SelectCharacterMC>()->playRequestKind(), 4);
