@@ -236,6 +236,8 @@ void runFrontEnd(ScenarioTrace& trace)
         Kiv::UI::PopupManager::get()->showMessage("", "first", "OK", Kiv::UI::PopupCallback(), true);
         Kiv::UI::PopupManager::get()->showMessage("", "second", "OK", Kiv::UI::PopupCallback(), true);
         step(bench, 2);
+        // Nor does the conflict popup's view.
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/SaveSlots/ResolveConflict");
         open(bench, "save conflict", S::OutOfGameScreen::SaveConflict, nullptr, 12);
         const Kiv::UI::Popup* popup = Kiv::UI::PopupManager::get()->topPopupObject();
         trace.line("conflict popup options: close button dismisses %u, may be dismissed %u, stays %u",
