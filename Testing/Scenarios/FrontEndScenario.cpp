@@ -262,6 +262,8 @@ void runFrontEnd(ScenarioTrace& trace)
         open(bench, "save slots", S::OutOfGameScreen::SaveSlots, nullptr, 2);
         trace.line("frame %u match allocation failed", harness.frame());
         Kiv::Base::gClientEventBus.publish(hashFnv1a("clientevent_match_allocate_failed"));
+        // Nor does the save-slot screen's view.
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/SaveSlots/SaveSlots.xaml");
         open(bench, "save slots", S::OutOfGameScreen::SaveSlots, nullptr, 14);
     }
     {
@@ -328,6 +330,7 @@ void runFrontEnd(ScenarioTrace& trace)
         Root root(bench, "a reload and an impostor request");
         step(bench, 12);
         open(bench, "news", S::OutOfGameScreen::News, nullptr, 14);
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/SaveSlots/SaveSlots.xaml");
         open(bench, "save slots", S::OutOfGameScreen::SaveSlots, nullptr, 14);
         // The bench has no document to reload: the view's after-reload build
         // runs alone.

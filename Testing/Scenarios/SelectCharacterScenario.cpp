@@ -29,8 +29,6 @@
 #include "Testing/Scenarios/HudMarkupScope.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "Testing/ScopedEnv.h"
-#include "Testing/TempDir.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
 
@@ -264,9 +262,6 @@ void runCases(Bench& bench, G::CActor* hero)
 void runSelectCharacter(ScenarioTrace& trace)
 {
     gpTrace = &trace;
-    // The saves go to a folder of the run's own.
-    TempDir home;
-    ScopedEnv data{"XDG_DATA_HOME", home.path().c_str()};
     UserSettingsFile user;
     RoleWorld world(S::GameRole::kClient, {.mDefinitionBytes = kShippedDefinitionBytes, .mbShippedData = true});
     if (!world.ready()) {
