@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 
@@ -61,6 +62,12 @@ void hideBusyOverlay()
     if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
         popups->hideBusy();
 }
+
+// The views alive now: a popup's answer reaches its view only while the
+// view lives (a screen may go while its confirmation is still open).
+std::vector<const SaveSlotsVC*> gLiveViews;
+
+bool isLive(const void* view) { return std::find(gLiveViews.begin(), gLiveViews.end(), view) != gLiveViews.end(); }
 
 void showBusyOverlay()
 {
@@ -107,6 +114,7 @@ private:
 
 SaveSlotsVC::SaveSlotsVC()
 {
+    gLiveViews.push_back(this);
     setLayout(kLayoutPath);
     mSlotNumbers.fill(-1);
     findElements();
@@ -119,7 +127,11 @@ SaveSlotsVC::SaveSlotsVC()
     }
 }
 
-SaveSlotsVC::~SaveSlotsVC() { C::cancelUpdatersFor(this); }
+SaveSlotsVC::~SaveSlotsVC()
+{
+    C::cancelUpdatersFor(this);
+    gLiveViews.erase(std::remove(gLiveViews.begin(), gLiveViews.end(), this), gLiveViews.end());
+}
 
 void SaveSlotsVC::findElements()
 {
@@ -274,6 +286,8 @@ void SaveSlotsVC::onSlotDeleteButtonClicked(C::Event& event, uint64_t)
 
 void SaveSlotsVC::onResetConfirmed(void* self)
 {
+    if (!isLive(self))
+        return;
     showBusyOverlay();
     C::registerUpdater(new SaveSlotsViewStep(static_cast<SaveSlotsVC*>(self), false));
 }
@@ -282,6 +296,10 @@ void SaveSlotsVC::hideBusy(void*) { hideBusyOverlay(); }
 
 void SaveSlotsVC::onDeleteChosen(void* self)
 {
+    if (!isLive(self)) {
+        hideBusyOverlay();
+        return;
+    }
     C::registerUpdater(new SaveSlotsViewStep(static_cast<SaveSlotsVC*>(self), true));
 }
 

@@ -1,7 +1,7 @@
 // The save-slot screen over the shipped layout: empty slots, the slot in
 // use, a click after the screen has closed, the two delete confirmations
-// (cancelled, deleting a slot with others left, deleting the only save)
-// and the scroll into view that only a controller's focus moves.
+// (cancelled, deleting a slot with others left, deleting the only save,
+// answered after the screen has gone) and the scroll into view that only a controller's focus moves.
 #include "Client/Models/ProgressionModel.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
@@ -243,6 +243,20 @@ TEST_F(SaveSlotsTest, DeletingTheOnlySaveLeavesWithANewGameInSlotZero)
     EXPECT_EQ(ProgressionModel::currentSlot(), 0u);
     EXPECT_TRUE(hasSave(0)) << "a new default game is saved there";
     EXPECT_FALSE(hasSave(2));
+    EXPECT_FALSE(mpPopups->isBusy());
+}
+
+TEST_F(SaveSlotsTest, AConfirmationAnsweredAfterTheScreenHasGoneDeletesNothing)
+{
+    ProgressionModel::loadSlot(0, false);
+    SaveSlotsMC* mc = open();
+    click(mc->view()->deleteButton(0), "OnSlotDeleteButtonClicked");
+    answer(0);
+    ASSERT_EQ(topPopup(), "Popup_Save_Reset_Double_Confirm");
+    mScreen->view()->getView()->removeFromParent(false);
+    mScreen.reset();
+    answer(1);
+    EXPECT_TRUE(hasSave(0));
     EXPECT_FALSE(mpPopups->isBusy());
 }
 
