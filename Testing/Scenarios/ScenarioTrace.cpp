@@ -398,6 +398,11 @@ const std::vector<Scenario>& allScenarios()
          "the character selection's view from its shipped layout at 60 fps: touches, confirm presses, hover and "
          "focus on the cards, busy and taken heroes, the hero texts and flags, the selection sounds and the gates",
          &runSelectCharacterView, nullptr},
+        {"select-character",
+         "the character selection's model in a client world on the shipped data with a hero flagged as the local "
+         "player: the first-run confirmation, the hand-off's values, three players' turns and taken heroes, the "
+         "full tutorial skip's save, a resume, the hero swap in the game and the player count's bounds",
+         &runSelectCharacter, nullptr},
         {"button-press",
          "two push buttons pressed by the mouse and by touches at 60 fps: clicks passed on or kept by the parent, "
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "

@@ -349,8 +349,8 @@ TEST_F(ScreenPopupTest, CharacterSelectionInAPopupDismissesEveryPopupOnClose)
     ScreenPopup<SelectCharacterMC>* popup = presentScreenPopup<SelectCharacterMC>();
     ASSERT_NE(popup, nullptr);
     frames(30);
-    popup->controller()->setShownInPopup(true);
-    popup->controller()->close();
+    popup->controller()->setInGame(true);
+    popup->controller()->releaseInput();
     frames(30);
     EXPECT_EQ(mpPopups->popupCount(), 0u);
 }

@@ -436,7 +436,7 @@ TEST_F(CardElementsTest, ARunDetailsItemTakesItsSizeContentExtraAttributesAndFoc
         EXPECT_EQ(shown(*item, "WidgetText"), r.mpText);
         EXPECT_EQ(item->mIconSize.first, r.mWidth);
         EXPECT_EQ(item->mIconSize.second, r.mHeight);
-        EXPECT_EQ(item->mContent.mLevel, 0u);
+        EXPECT_EQ(item->mLevel, 0u);
         EXPECT_EQ(gCalls, r.mFocus);
         EXPECT_EQ(shown(*item, "Caption"), r.mpCaption);
         mScreen.setLayout(nullptr);
