@@ -2,6 +2,7 @@
 
 #include "Client/UI/HudWidgetMarkup.h"
 #include "Client/Views/Artifacts/ArtifactsWidget.h"
+#include "Client/Views/BasicPage/BasicPage.h"
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
 #include "Client/Views/UpgradeStation/UpgradeStationWidget.h"
@@ -113,6 +114,7 @@ void registerGameMarkupTypes()
     UpgradeStationWidget::registerMarkup();
     EndRunVictoryWidget::registerMarkup();
     RunDetailsWidget::registerMarkup();
+    BasicPage::registerMarkup();
 }
 
 } // namespace Kiv::Solvane

@@ -51,18 +51,6 @@ GameEnumHolderType<UpgradeStationWidgetCurrencyState> sUpgradeStationCurrencyHol
 // The members each element class registers, in registration order. Those
 // whose types have no descriptor yet (the access point's corner) are left
 // to their elements.
-void declareBasicPageMembers(R::TypeDescriptor* d)
-{
-    using E = BasicPageElement;
-    registerGameMember(d, &E::mBackgroundSource, "mBackgroundSource");
-    registerGameMember(d, &E::mBackgroundLayout, "mBackgroundLayout");
-    registerGameMember(d, &E::mCurrencyVisible, "mCurrencyVisible");
-    registerGameMember(d, &E::mRerollVisible, "mRerollVisible");
-    registerGameMember(d, &E::mBackButtonVisible, "mBackButtonVisible");
-    registerGameMember(d, &E::mHealthBarVisible, "mHealthBarVisible");
-    registerGameMember(d, &E::mConsoleBarVisible, "mConsoleBarVisible");
-}
-
 void declareGameCenterMembers(R::TypeDescriptor* d)
 {
     using E = GameCenterWidgetElement;
@@ -79,15 +67,11 @@ void declareStatsMembers(R::TypeDescriptor* d)
     registerGameMember(d, &E::mValue, "mValue");
 }
 
-using Kiv::UI::ContentPageElement;
 using Kiv::UI::LayoutNodeElement;
 
 GameElementPointerType<PortraitCoinsElement> sPortraitCoinsElementPointerType("Kiv::Solvane::PortraitCoinsElement*");
 GameElementType<PortraitCoinsElement, LayoutNodeElement> sPortraitCoinsElementType(
     "Kiv::Solvane::PortraitCoinsElement");
-GameElementPointerType<BasicPageElement> sBasicPageElementPointerType("Kiv::Solvane::BasicPageElement*");
-GameElementType<BasicPageElement, ContentPageElement, &declareBasicPageMembers> sBasicPageElementType(
-    "Kiv::Solvane::BasicPageElement");
 GameElementPointerType<HUDPortraitMarkupElement> sHUDPortraitElementPointerType("Kiv::Solvane::HUDPortraitElement*");
 GameElementType<HUDPortraitMarkupElement, LayoutNodeElement> sHUDPortraitElementType(
     "Kiv::Solvane::HUDPortraitElement");
@@ -132,7 +116,6 @@ GameElementType<CurrentPlayerWidgetElement, LayoutNodeElement> sCurrentPlayerWid
 } // namespace
 
 const Kiv::RTTI::ITypeInfo* PortraitCoinsElement::getTypeInfo() const { return &sPortraitCoinsElementType; }
-const Kiv::RTTI::ITypeInfo* BasicPageElement::getTypeInfo() const { return &sBasicPageElementType; }
 const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { return &sHUDPortraitElementType; }
 const Kiv::RTTI::ITypeInfo* MultiplayerMatchElement::getTypeInfo() const { return &sMultiplayerMatchElementType; }
 const Kiv::RTTI::ITypeInfo* RewardsDetailWidgetElement::getTypeInfo() const { return &sRewardsDetailWidgetElementType; }
@@ -429,7 +412,6 @@ C::LayoutItem* CurrentPlayerWidgetElement::createOwnLayoutItem(UI::ViewControlle
 
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>() { return &Kiv::Solvane::sPortraitCoinsElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>() { return &Kiv::Solvane::sBasicPageElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>() { return &Kiv::Solvane::sHUDPortraitElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>() { return &Kiv::Solvane::sMultiplayerMatchElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>() { return &Kiv::Solvane::sRewardsDetailWidgetElementType; }

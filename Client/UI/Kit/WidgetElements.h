@@ -5,6 +5,7 @@
 // built from them live in the UI kit. Colours are packed with red in the low
 // byte and alpha in the high byte.
 #include "Client/UI/Kit/MarkupProperty.h"
+#include "Client/UI/Kit/UIMLSupport/BasicPageElement.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Layout/LayoutItem.h"
@@ -42,21 +43,6 @@ class PortraitCoinsElement : public Kiv::UI::LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-};
-
-// A plain page of the menus and the bars it shows. Its members are plain fields the page reads, not properties.
-class BasicPageElement : public Kiv::UI::ContentPageElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    bool mBackButtonVisible = true;
-    bool mCurrencyVisible = false;
-    bool mHealthBarVisible = false;
-    bool mRerollVisible = false;
-    bool mConsoleBarVisible = false;
-    Kiv::Base::String mBackgroundSource;
-    Kiv::Base::String mBackgroundLayout;
 };
 
 // A player's portrait on the HUD, as markup (registered under the type name
@@ -250,7 +236,6 @@ public:
 
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>();
