@@ -51,14 +51,6 @@ GameEnumHolderType<UpgradeStationWidgetCurrencyState> sUpgradeStationCurrencyHol
 // The members each element class registers, in registration order. Those
 // whose types have no descriptor yet (the access point's corner) are left
 // to their elements.
-void declareGameCenterMembers(R::TypeDescriptor* d)
-{
-    using E = GameCenterWidgetElement;
-    registerGameMember(d, &E::mBackgroundImage, "mBackgroundImage");
-    registerGameMember(d, &E::mUseCorner, "mUseCorner");
-    registerGameMember(d, &E::mPadding, "mPadding");
-}
-
 // The four statistics lines have the same members.
 template <class E>
 void declareStatsMembers(R::TypeDescriptor* d)
@@ -86,10 +78,6 @@ GameElementType<RewardsDetailWidgetElement, LayoutNodeElement> sRewardsDetailWid
 GameElementPointerType<TooltipWidgetElement> sTooltipWidgetElementPointerType("Kiv::Solvane::TooltipWidgetElement*");
 GameElementType<TooltipWidgetElement, LayoutNodeElement> sTooltipWidgetElementType(
     "Kiv::Solvane::TooltipWidgetElement");
-GameElementPointerType<GameCenterWidgetElement> sGameCenterWidgetElementPointerType(
-    "Kiv::Solvane::GameCenterWidgetElement*");
-GameElementType<GameCenterWidgetElement, LayoutNodeElement, &declareGameCenterMembers> sGameCenterWidgetElementType(
-    "Kiv::Solvane::GameCenterWidgetElement");
 GameElementPointerType<StatsItemElement> sStatsItemElementPointerType("Kiv::Solvane::StatsItemElement*");
 GameElementType<StatsItemElement, LayoutNodeElement, &declareStatsMembers<StatsItemElement>> sStatsItemElementType(
     "Kiv::Solvane::StatsItemElement");
@@ -120,7 +108,6 @@ const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { retu
 const Kiv::RTTI::ITypeInfo* MultiplayerMatchElement::getTypeInfo() const { return &sMultiplayerMatchElementType; }
 const Kiv::RTTI::ITypeInfo* RewardsDetailWidgetElement::getTypeInfo() const { return &sRewardsDetailWidgetElementType; }
 const Kiv::RTTI::ITypeInfo* TooltipWidgetElement::getTypeInfo() const { return &sTooltipWidgetElementType; }
-const Kiv::RTTI::ITypeInfo* GameCenterWidgetElement::getTypeInfo() const { return &sGameCenterWidgetElementType; }
 const Kiv::RTTI::ITypeInfo* StatsItemElement::getTypeInfo() const { return &sStatsItemElementType; }
 const Kiv::RTTI::ITypeInfo* StatsItemUndiscoveredElement::getTypeInfo() const { return &sStatsItemUndiscoveredElementType; }
 const Kiv::RTTI::ITypeInfo* StatsItemSubElement::getTypeInfo() const { return &sStatsItemSubElementType; }
@@ -416,7 +403,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>() { 
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>() { return &Kiv::Solvane::sMultiplayerMatchElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>() { return &Kiv::Solvane::sRewardsDetailWidgetElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::TooltipWidgetElement>() { return &Kiv::Solvane::sTooltipWidgetElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::GameCenterWidgetElement>() { return &Kiv::Solvane::sGameCenterWidgetElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemElement>() { return &Kiv::Solvane::sStatsItemElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemUndiscoveredElement>() { return &Kiv::Solvane::sStatsItemUndiscoveredElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubElement>() { return &Kiv::Solvane::sStatsItemSubElementType; }

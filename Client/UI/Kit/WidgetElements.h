@@ -6,6 +6,7 @@
 // byte and alpha in the high byte.
 #include "Client/UI/Kit/MarkupProperty.h"
 #include "Client/UI/Kit/UIMLSupport/BasicPageElement.h"
+#include "Client/UI/Kit/UIMLSupport/GameCenterWidgetElement.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Layout/LayoutItem.h"
@@ -73,18 +74,6 @@ class TooltipWidgetElement : public Kiv::UI::LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-};
-
-// The place of the game service's access point.
-class GameCenterWidgetElement : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Services::AccessPointPosition> mLocation{Kiv::Services::ACCESS_POINT_TOP_LEFT};
-    MarkupProperty<Kiv::Base::String> mBackgroundImage;
-    MarkupProperty<bool> mUseCorner{false};
-    MarkupProperty<int32_t> mPadding{0};
 };
 
 // A line of the statistics screen.
@@ -240,7 +229,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::TooltipWidgetElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::GameCenterWidgetElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemUndiscoveredElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubElement>();
