@@ -418,3 +418,21 @@ TEST_F(GameCenterWidgetTest, TheLayoutsFlagsOverrideTheWidgetsOwn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameCenterWidgetTest, TheAccessPointIsAvailableOnlyOutsideKioskModeWithAServiceThatOffersIt)
+{
+    EXPECT_FALSE(S::GameCenterWidget::accessPointAvailable()) << "no service";
+    startServices();
+    EXPECT_TRUE(S::GameCenterWidget::accessPointAvailable());
+    ASSERT_TRUE(P::DeviceProfile::current().setValue("version", "14.0"));
+    EXPECT_FALSE(S::GameCenterWidget::accessPointAvailable()) << "the service offers none before 14.5";
+    ASSERT_TRUE(P::DeviceProfile::current().setValue("version", "17.0"));
+    mUser.use({"--kiosk"});
+    S::ClientSettings::initKiosk();
+    ASSERT_TRUE(S::ClientSettings::isKioskMode());
+    EXPECT_FALSE(S::GameCenterWidget::accessPointAvailable()) << "kiosk mode";
+}
+
+} // namespace

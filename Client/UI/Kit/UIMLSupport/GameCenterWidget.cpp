@@ -64,6 +64,12 @@ void GameCenterWidget::setSettingsPopupKind(uint32_t kind) { sSettingsPopupKind 
 
 uint32_t GameCenterWidget::settingsPopupKind() { return sSettingsPopupKind; }
 
+bool GameCenterWidget::accessPointAvailable()
+{
+    return !ClientSettings::isKioskMode() && Svc::serviceGameConnectExists() &&
+           Svc::serviceGameConnectIsAccessPointAvailable();
+}
+
 GameCenterWidget::Frame GameCenterWidget::framePixelsToUnits(int32_t x, int32_t y, int32_t width, int32_t height,
                                                              float scaleX, float scaleY)
 {

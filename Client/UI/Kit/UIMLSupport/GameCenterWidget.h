@@ -34,6 +34,9 @@ public:
     // shown; set by the game at start-up (0 until then).
     static void setSettingsPopupKind(uint32_t kind);
     static uint32_t settingsPopupKind();
+    // What the menus publish as "GCAccessPointAvailable": not in kiosk mode,
+    // the game service exists and it offers the access point.
+    static bool accessPointAvailable();
 
     // The access point's last known frame, in layout units of the root.
     struct Frame {
