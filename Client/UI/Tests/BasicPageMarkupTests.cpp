@@ -158,6 +158,15 @@ TEST_F(BasicPageMarkupTest, TheMembersConfigureThePartsOnce)
         EXPECT_FLOAT_EQ(page->getView()->getSize().x, 320.0f);
         EXPECT_FLOAT_EQ(page->getView()->getSize().y, 240.0f);
         EXPECT_EQ(page->getView()->mpParent, mpView->getView());
+        const Kiv::Math::Vector2 corner = C::Node::convertPoint({0.0f, 0.0f}, page->getView(), nullptr);
+        const Kiv::Math::Vector2 viewCorner = C::Node::convertPoint({0.0f, 0.0f}, mpView->getView(), nullptr);
+        EXPECT_FLOAT_EQ(corner.x, viewCorner.x);
+        EXPECT_FLOAT_EQ(corner.y, viewCorner.y);
+        C::Node* content = page->contentNode();
+        ASSERT_NE(content, nullptr);
+        const Kiv::Math::Vector2 contentCorner = C::Node::convertPoint({0.0f, 0.0f}, content, nullptr);
+        EXPECT_FLOAT_EQ(contentCorner.x, viewCorner.x);
+        EXPECT_FLOAT_EQ(contentCorner.y, viewCorner.y);
     }
 }
 

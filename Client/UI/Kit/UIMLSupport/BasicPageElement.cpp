@@ -35,7 +35,8 @@ void fillView(C::LayoutNode& view, C::LayoutNode& pageView)
     C::LayoutStacked* stack = C::LayoutStacked::create();
     if (!stack)
         return;
-    stack->addNode(&pageView, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+    // Placed by its centre, whatever its own anchor.
+    stack->addNode(&pageView, C::ALIGN_CENTER, 0, 0, 0, 0, true, true);
     view.setLayout(stack);
 }
 
@@ -74,6 +75,9 @@ UI::PageContext* BasicPageElement::createPageContext(UI::ViewController* view) c
         return new UI::PageContext(view);
     if (C::LayoutNode* pageView = page->pageController().getView())
         fillView(*node, *pageView);
+    // The view is placed by its centre, as a page whose layout child sets up
+    // its view is.
+    node->setAnchor({0.5f, 0.5f});
     // 2. The background image, when the source resolves.
     if (!mBackgroundSource.empty()) {
         char atlas[UI::kImageSourceFieldSize] = {};
