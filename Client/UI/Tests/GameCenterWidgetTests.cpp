@@ -30,6 +30,7 @@
 #include "Platform/GameKit/GKLocalPlayer.h"
 #include "Platform/GameKit/GameKitHost.h"
 #include "Platform/UIKit/DeviceProfile.h"
+#include "Testing/KindPopup.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
 
@@ -46,28 +47,7 @@ namespace S = Kiv::Solvane;
 namespace Svc = Kiv::Services;
 namespace P = Kiv::Platform;
 
-// A popup of a kind (0: none given, which matches every kind).
-class KindPopup : public UI::Popup {
-public:
-    explicit KindPopup(uint32_t kind) : mKind(kind), mpView(new C::LayoutNode())
-    {
-        build(true, true, false);
-        bindCloseHandler(mpView);
-    }
-    ~KindPopup() override
-    {
-        if (!mpView->mpParent)
-            C::deleteNode(mpView);
-    }
-    void build(bool, bool, bool) override {}
-    bool matchesId(uint32_t typeId) const override { return mKind == 0 || typeId == mKind; }
-    UI::ViewController* viewController() const override { return nullptr; }
-    C::Node* contentNode() const override { return mpView; }
-    bool isSticky() const override { return false; }
-
-    uint32_t mKind;
-    C::LayoutNode* mpView;
-};
+using Kiv::Testing::KindPopup;
 
 void resetStandIns()
 {
