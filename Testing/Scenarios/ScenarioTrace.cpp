@@ -733,6 +733,11 @@ const std::vector<Scenario>& allScenarios()
          "is tapped, hidden, shown in corner mode and its screen destroyed: per frame what the service shows, the stored frame, the "
          "active flag and the background's size and corner",
          &runKitGameCenter, nullptr},
+        {"kit-page-and-players",
+         "a basic page from markup on the game theme, with a background and its reroll button, its content "
+         "holding three platform family icons and a gamertag; a family, a handle and the console bar pushed "
+         "later: each time the page's parts, each icon's picture and the gamertag",
+         &runKitPageAndPlayers, nullptr},
         {"kit-plaque-bars",
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",

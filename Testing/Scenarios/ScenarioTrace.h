@@ -206,6 +206,7 @@ void runKitBadges(ScenarioTrace& trace);
 void runKitArtifactsUpgrades(ScenarioTrace& trace);
 void runKitRunDetails(ScenarioTrace& trace);
 void runKitGameCenter(ScenarioTrace& trace);
+void runKitPageAndPlayers(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
 void runKitHudStyles(ScenarioTrace& trace);
 void runKitPlaques(ScenarioTrace& trace);
