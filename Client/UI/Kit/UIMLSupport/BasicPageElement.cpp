@@ -1,5 +1,6 @@
 #include "Client/UI/Kit/UIMLSupport/BasicPageElement.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutPool.h"
@@ -96,6 +97,10 @@ UI::PageContext* BasicPageElement::createPageContext(UI::ViewController* view) c
     page->setConsoleBarVisible(mConsoleBarVisible);
     page->setHealthBarVisible(mHealthBarVisible);
     page->setRerollVisible(mRerollVisible);
+    traceLine("basic page made: background \"%s\", background layout \"%s\", back button %d, reroll %d, health "
+              "bar %d, console bar %d",
+              mBackgroundSource.c_str(), mBackgroundLayout.c_str(), int(mBackButtonVisible), int(mRerollVisible),
+              int(mHealthBarVisible), int(mConsoleBarVisible));
     return new BasicPageContext(view, page);
 }
 

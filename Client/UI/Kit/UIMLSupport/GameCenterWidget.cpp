@@ -1,5 +1,6 @@
 #include "Client/UI/Kit/UIMLSupport/GameCenterWidget.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "KivComposite/Events/Event.h"
@@ -173,13 +174,17 @@ void GameCenterWidget::update()
     const bool showing = Svc::serviceGameConnectIsShowingAccessPoint();
     if (!hasFlag(C::kNodeVisible)) {
         // 1.
-        if (showing)
+        if (showing) {
             Svc::serviceGameConnectSetAccessPointVisible(false, mLocation);
+            traceLine("access point hidden at corner %d", int(mLocation));
+        }
     } else {
         // 2-3.
         const bool wanted = popupAllowsAccessPoint();
-        if (wanted != showing)
+        if (wanted != showing) {
             Svc::serviceGameConnectSetAccessPointVisible(wanted, mLocation);
+            traceLine("access point %s at corner %d", wanted ? "shown" : "hidden", int(mLocation));
+        }
     }
     // 4. The frame in layout units of the root.
     int32_t x = 0, y = 0, width = 0, height = 0;
