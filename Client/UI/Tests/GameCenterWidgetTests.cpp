@@ -9,6 +9,9 @@
 #include "Client/App/StartupSettings.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/GameMarkupTypes.h"
+#include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/Settings/SettingsMC.h"
+#include "Client/Views/Stats/StatsMC.h"
 #include "Client/UI/Kit/UIMLSupport/GameCenterWidget.h"
 #include "Client/UI/Kit/UIMLSupport/GameCenterWidgetElement.h"
 #include "KivComposite/Events/Event.h"
@@ -413,6 +416,33 @@ TEST_F(GameCenterWidgetTest, TheAccessPointIsAvailableOnlyOutsideKioskModeWithAS
     S::ClientSettings::initKiosk();
     ASSERT_TRUE(S::ClientSettings::isKioskMode());
     EXPECT_FALSE(S::GameCenterWidget::accessPointAvailable()) << "kiosk mode";
+}
+
+} // namespace
+
+namespace {
+
+// The settings popup the menus and the in-game view present is of the kind
+// the widget keeps the access point shown under; another screen's popup is
+// not.
+TEST_F(GameCenterWidgetTest, TheScreensSettingsPopupKeepsItShownAndTheStatsPopupHidesIt)
+{
+    startServices();
+    S::GameCenterWidget* widget = open("");
+    ASSERT_NE(widget, nullptr);
+    frame();
+    ASSERT_TRUE(shown());
+    ASSERT_NE(S::presentScreenPopup<S::SettingsMC>(true, true, false), nullptr);
+    EXPECT_TRUE(UI::PopupManager::topPopupIsKind(S::GameCenterWidget::settingsPopupKind()));
+    frame();
+    EXPECT_TRUE(shown()) << "under the settings popup";
+    UI::PopupManager::get()->dismissAll();
+    ASSERT_NE(S::presentScreenPopup<S::StatsMC>(true, true, false), nullptr);
+    frame();
+    EXPECT_FALSE(shown()) << "under the statistics popup";
+    UI::PopupManager::get()->dismissAll();
+    frame();
+    EXPECT_TRUE(shown());
 }
 
 } // namespace
