@@ -2040,6 +2040,12 @@ int main(int argc, char** argv)
                         "<UpgradeStationWidget State=\"LIT_UP\" CurrencyState=\"DREAMER_COIN\" Level=\"x\"/>"
                         "<StoreItemWidgetV2 ItemName=\"{Binding Path=Name}\" Locked=\"1\"/>"
                         "</StackLayout></ContentPage>"},
+          {"page.xml", "<BasicPage BackgroundSource=\"MenuImages:fffffffffffffffffffffffffffffffffffffffffffffffff"
+                       "fffffffffffffffffffff\" BackgroundLayout=\"build://Nowhere.xaml\" HealthBarVisible=\"1\""
+                       " CurrencyVisible=\"true\"><StackLayout><GameCenterWidget Location=\"ACCESS_POINT_BOTTOM_"
+                       "RIGHT\" UseCorner=\"{Binding Path=C}\" Padding=\"2147483647\"><GameCenterWidget.Backgroun"
+                       "dImage Source=\"x:y\" Tint=\"#zz\"/></GameCenterWidget><PlatformFamilyIcon/></StackLayout>"
+                       "<StackLayout><Gamertag/></StackLayout><BoxLayout/></BasicPage>"},
           {"badge.xml", "<ContentPage><StackLayout><LayoutNode><Badge Topic=\"news\" Offset=\"1,2\" "
                         "RefAlignment=\"ALIGN_TOP\"><BadgeTopic Name=\"other\"/></Badge></LayoutNode>"
                         "<BadgeTopic Name=\"loose\"/></StackLayout></ContentPage>"},

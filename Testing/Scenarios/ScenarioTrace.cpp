@@ -732,6 +732,17 @@ const std::vector<Scenario>& allScenarios()
          "items, read when made and after the page fills the run details items by name: per item each value "
          "its layout shows",
          &runKitRunDetails, nullptr},
+        {"kit-gamecenter",
+         "the access point widget from markup over 40 frames on the game service's stand-in: the access point "
+         "becomes available, the settings popup opens and closes, another popup opens and closes, the widget "
+         "is tapped, hidden, shown in corner mode and its screen destroyed: per frame what the service shows, the stored frame, the "
+         "active flag and the background's size and corner",
+         &runKitGameCenter, nullptr},
+        {"kit-page-and-players",
+         "a basic page from markup on the game theme, with a background and its reroll button, its content "
+         "holding three platform family icons and a gamertag; a family, a handle and the console bar pushed "
+         "later: each time the page's parts, each icon's picture and the gamertag",
+         &runKitPageAndPlayers, nullptr},
         {"kit-plaque-bars",
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",

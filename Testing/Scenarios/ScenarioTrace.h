@@ -206,6 +206,8 @@ void runKitStoreItems(ScenarioTrace& trace);
 void runKitBadges(ScenarioTrace& trace);
 void runKitArtifactsUpgrades(ScenarioTrace& trace);
 void runKitRunDetails(ScenarioTrace& trace);
+void runKitGameCenter(ScenarioTrace& trace);
+void runKitPageAndPlayers(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
 void runKitHudStyles(ScenarioTrace& trace);
 void runKitPlaques(ScenarioTrace& trace);
