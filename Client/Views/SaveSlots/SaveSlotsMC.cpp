@@ -334,7 +334,7 @@ void SaveSlotsVC::onSlotHoverChanged(C::Event& event, uint64_t)
     const float contentWidth = mpScrollView->contentSize().x;
     const float width = mpScrollView->getSize().x;
     const float offset = std::min(std::max(contentWidth - width, 0.0f), contentWidth * float(slot) / float(slotCount));
-    mpScrollView->scrollTo(nullptr, Kiv::Math::Vector2(-offset, 0.0f), kScrollSeconds);
+    mpScrollView->scrollTo(nullptr, Kiv::Math::Vector2{-offset, 0.0f}, kScrollSeconds);
 }
 
 void SaveSlotsVC::onExit(C::Event&, uint64_t)
