@@ -22,6 +22,7 @@
 #include "KivUI/Controls/Slider.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "Testing/SettingsStandIns.h"
 #include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -59,57 +60,6 @@ void onBool(void* self, bool on)
 }
 void onRate(void* self, double rate) { static_cast<Heard*>(self)->mRates.push_back(rate); }
 void onLevel(void* self, int32_t level) { static_cast<Heard*>(self)->mLevels.push_back(level); }
-
-// The in-game view as the settings find it: a node named "ingame-view"
-// that holds the game-world view.
-class FakeInGameView : public C::LayoutNode, public InGameScreens {
-public:
-    FakeInGameView() { setNameHash(C::hashNodeName("ingame-view")); }
-    int32_t openScreen(uint32_t, Kiv::Gameplay::CActor*, const void*) override { return 0; }
-    void closeScreen(uint32_t) override {}
-    void closeAllScreens() override {}
-    bool isScreenOpen(uint32_t) const override { return false; }
-    bool isScreenStackBusy() const override { return false; }
-    bool isBlocked() const override { return false; }
-    bool hasBlockFlags(uint32_t) const override { return false; }
-    void setBlockFlags(uint32_t) override {}
-    void clearBlockFlags(uint32_t) override {}
-    bool advanceNarrativeDialog(uint32_t*) override { return false; }
-    void onRunEnded() override {}
-    bool isShuttingDown() const override { return false; }
-    Kiv::Gameplay::GameWorldView* getWorldView() const override { return mpWorld; }
-
-    Kiv::Gameplay::GameWorldView* mpWorld = nullptr;
-};
-
-// The display and window the fullscreen switch reads.
-class FakePlatform : public Kiv::GameEntry::ApplicationPlatform {
-public:
-    void startTick(int32_t) override {}
-    void stopTick() override {}
-    bool isTickEnabled() override { return false; }
-    void swapBuffers() override {}
-    void exitMainLoop() override {}
-    void getViewSize(uint32_t& width, uint32_t& height, bool) override
-    {
-        width = mViewWidth;
-        height = mViewHeight;
-    }
-    void getScreenSize(uint32_t& width, uint32_t& height, bool) override
-    {
-        width = mScreenWidth;
-        height = mScreenHeight;
-    }
-    void setFullscreen(bool on) override { mFullscreenCalls.push_back(on); }
-    void grabGraphicsContext() override {}
-    void releaseGraphicsContext() override {}
-
-    uint32_t mViewWidth = 1280;
-    uint32_t mViewHeight = 720;
-    uint32_t mScreenWidth = 2560;
-    uint32_t mScreenHeight = 1440;
-    std::vector<bool> mFullscreenCalls;
-};
 
 class SettingsScreenTest : public Testing::HudMarkupTest {
 protected:
@@ -301,7 +251,7 @@ TEST_F(SettingsScreenTest, ARefreshStoresAndPublishesNothing)
 TEST_F(SettingsScreenTest, EachOptionStoresItsKeyAndHasItsEffect)
 {
     Kiv::Gameplay::GameWorldView world;
-    FakeInGameView ingame;
+    Kiv::Testing::InGameViewStandIn ingame;
     ingame.mpWorld = &world;
     C::getRoot()->addChild(&ingame, true);
     world.mSsaoSetting = 1;
@@ -367,7 +317,7 @@ TEST_F(SettingsScreenTest, EachOptionStoresItsKeyAndHasItsEffect)
 
 TEST_F(SettingsScreenTest, FullscreenPublishesTheRenderRate)
 {
-    FakePlatform platform;
+    Kiv::Testing::DisplayPlatform platform;
     // The bridge the settings find, for this test only.
     Kiv::GameEntry::ApplicationPlatform* previous = Kiv::GameEntry::platformSlot();
     Kiv::GameEntry::platformSlot() = &platform;
