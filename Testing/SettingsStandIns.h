@@ -2,13 +2,15 @@
 // Stand-ins for the settings screen's benches: the in-game view as the
 // settings find it (a node named "ingame-view" that holds a game-world
 // view) and an application bridge with a display and a window of chosen
-// sizes that records the fullscreen switches. Frame thread only.
+// sizes and named displays that records the fullscreen switches. Frame thread only.
 #include "Client/Flows/InGame/InGameScreens.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameEntry/Application/ApplicationPlatform.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -52,7 +54,29 @@ public:
         width = mScreenWidth;
         height = mScreenHeight;
     }
-    void setFullscreen(bool on) override { mFullscreenCalls.push_back(on); }
+    void setFullscreen(bool on) override
+    {
+        mFullscreenCalls.push_back(on);
+        mbFullscreen = on;
+    }
+    bool isFullscreen() override { return mbFullscreen; }
+    void setViewSize(uint32_t width, uint32_t height, bool) override
+    {
+        mViewWidth = width;
+        mViewHeight = height;
+    }
+    uint32_t getDisplays(Kiv::GameEntry::DisplayInfo* records, uint32_t maxCount) override
+    {
+        uint32_t count = 0;
+        for (; count < maxCount && count < mDisplayNames.size(); ++count) {
+            std::snprintf(records[count].mName, sizeof(records[count].mName), "%s", mDisplayNames[count].c_str());
+            records[count].mWidth = mScreenWidth;
+            records[count].mHeight = mScreenHeight;
+        }
+        return count;
+    }
+    int32_t getCurrentDisplay() override { return mCurrentDisplay; }
+    void selectDisplay(int32_t index) override { mCurrentDisplay = index; }
     void grabGraphicsContext() override {}
     void releaseGraphicsContext() override {}
 
@@ -61,6 +85,9 @@ public:
     uint32_t mScreenWidth = 2560;
     uint32_t mScreenHeight = 1440;
     std::vector<bool> mFullscreenCalls;
+    bool mbFullscreen = false;
+    std::vector<std::string> mDisplayNames;
+    int32_t mCurrentDisplay = 0;
 };
 
 } // namespace Kiv::Testing

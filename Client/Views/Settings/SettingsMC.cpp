@@ -151,6 +151,7 @@ void SettingsMC::refreshAll()
     mCurrentLanguage = stored >= 0 ? stored : Kiv::Base::getLanguage();
     for (const char* name : {"CanChangeMultiplayerConsent", "CanReplayTutorial", "LanguagesVisible"})
         v.setFlag(name, flagValue(flags, name));
+    refreshDisplayValues();
 
     const char* version = Kiv::Platform::kClientVersionText;
     char info[64];
@@ -380,10 +381,6 @@ void SettingsMC::openCustomerSupport() {}
 void SettingsMC::replayTutorial() {}
 void SettingsMC::setDataCollectionConsent(bool) {}
 void SettingsMC::openLanguageSelector() {}
-void SettingsMC::openResolutionSelector() {}
-void SettingsMC::openDisplaySelector() {}
-void SettingsMC::openGraphicsDeviceSelector() {}
 void SettingsMC::openKeyMap() {}
-void SettingsMC::refreshFullscreenSize() {}
 
 } // namespace Kiv::Solvane

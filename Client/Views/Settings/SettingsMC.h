@@ -166,6 +166,19 @@ public:
     void onCrossPlayPrivilegesSuccess() override;
     void onCrossPlayPrivilegesFailure() override;
 
+    // The picker's entries behind the resolution options, in option order.
+    struct Resolution {
+        uint32_t mWidth = 0;
+        uint32_t mHeight = 0;
+    };
+    // The heights the resolution picker offers, at the display's aspect.
+    static constexpr uint32_t kResolutionHeights[] = {720, 900, 1080, 1440, 2160};
+    static constexpr uint32_t kMaxDisplays = 8;
+    static constexpr uint32_t kMaxDevices = 8;
+    // "[VAR1]" the display's index, "[VAR2]" its name.
+    static constexpr uint32_t kDisplayOptionText = 0xfea475edu;
+    const std::vector<Resolution>& resolutions() const { return mResolutions; }
+
     SettingsVC* view() const { return mpView; }
     uint16_t selectedSlider() const { return mSelectedSlider; }
     bool isUpdating() const { return mbUpdating; }
@@ -175,6 +188,12 @@ private:
     // Whether the top popup's content is this screen's view.
     bool acceptsInput() const;
     void stepSelectedSlider(bool up);
+    // The picker's selection callbacks.
+    static void onResolutionChosen(void* self, const uint32_t* index);
+    static void onDisplayChosen(void* self, const uint32_t* index);
+    static void onDeviceChosen(void* self, const uint32_t* index);
+    // "CurrentDisplay", "CurrentDevice" and "FullscreenSize".
+    void refreshDisplayValues();
     // Stores a box's state and calls the client event's listeners with it.
     void storeAndPublish(void (*store)(bool), const char* eventName, bool on);
 
@@ -183,6 +202,7 @@ private:
     bool mbUpdating = false;
     SettingsScreenOptions mScreenOptions;
     int32_t mCurrentLanguage = 1;
+    std::vector<Resolution> mResolutions;
 };
 
 } // namespace Kiv::Solvane

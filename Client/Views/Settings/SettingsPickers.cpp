@@ -1,0 +1,196 @@
+// The settings' pickers of the display: the window resolution at the
+// display's aspect, the display and the graphics device, each shown in the
+// options picker inside a popup, and the values they show on the screen.
+#include "Client/App/Settings/ClientSettings.h"
+#include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/Settings/OptionsVC.h"
+#include "Client/Views/Settings/SettingsMC.h"
+#include "Client/Views/Settings/SettingsVC.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivBase/Strings/Format.h"
+#include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameEntry/Application/ApplicationPlatform.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+#include "KivRasterizer/Backend/Backend.h"
+
+#include <cstring>
+#include <string>
+
+namespace Kiv::Solvane {
+
+namespace S = Kiv::Solvane::ClientSettings;
+namespace GE = Kiv::GameEntry;
+
+namespace {
+
+constexpr uint32_t kRenderRateChanged = Kiv::Base::hashFnv1a("clientEvent_InternalRenderRateChanged");
+constexpr uint32_t kFormatSize = 128;
+
+void replaceAll(std::string& text, const char* from, const std::string& to)
+{
+    const std::string needle(from);
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + to.size()))
+        text.replace(at, needle.size(), to);
+}
+
+// The display's native size; 0 x 0 without a bridge.
+void displaySize(uint32_t& width, uint32_t& height)
+{
+    width = 0;
+    height = 0;
+    if (GE::ApplicationPlatform* platform = GE::getApplicationPlatform())
+        platform->getScreenSize(width, height, true);
+}
+
+// A picker in a popup the player may close, or null without one.
+OptionsVC* openPicker()
+{
+    ScreenPopup<OptionsVC>* popup = presentScreenPopup<OptionsVC>(true, true, false);
+    return popup ? popup->controller() : nullptr;
+}
+
+uint32_t displays(GE::DisplayInfo (&records)[SettingsMC::kMaxDisplays])
+{
+    GE::ApplicationPlatform* platform = GE::getApplicationPlatform();
+    const uint32_t count = platform ? platform->getDisplays(records, SettingsMC::kMaxDisplays) : 0;
+    return count < SettingsMC::kMaxDisplays ? count : SettingsMC::kMaxDisplays;
+}
+
+// The display's name, which need not be terminated within its record.
+std::string nameOf(const GE::DisplayInfo& record) { return std::string(record.mName, strnlen(record.mName, GE::kDisplayNameSize)); }
+
+std::string displayText(const char* pattern, int32_t index, const std::string& name)
+{
+    std::string text(pattern);
+    replaceAll(text, "[VAR1]", std::to_string(index));
+    replaceAll(text, "[VAR2]", name);
+    return text;
+}
+
+} // namespace
+
+void SettingsMC::openResolutionSelector()
+{
+    if (!acceptsInput())
+        return;
+    OptionsVC* picker = openPicker();
+    if (!picker)
+        return;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    displaySize(width, height);
+    mResolutions.clear();
+    // A display without a size has no aspect to offer.
+    if (width > 0 && height > 0) {
+        for (uint32_t h : kResolutionHeights) {
+            const uint32_t w = uint32_t(uint64_t(h) * width / height);
+            mResolutions.push_back({w, h});
+            char option[kFormatSize];
+            Kiv::Base::strFormatN(option, sizeof(option), "%d x %d", int(w), int(h));
+            picker->addOption(Kiv::Base::WString(option));
+        }
+    }
+    picker->addListener({this, nullptr, &SettingsMC::onResolutionChosen});
+}
+
+void SettingsMC::onResolutionChosen(void* self, const uint32_t* index)
+{
+    auto* mc = static_cast<SettingsMC*>(self);
+    if (!index || *index >= mc->mResolutions.size())
+        return;
+    const Resolution chosen = mc->mResolutions[*index];
+    S::setGameResolution(int32_t(chosen.mWidth), int32_t(chosen.mHeight));
+    double rate = 1.0;
+    GE::ApplicationPlatform* platform = GE::getApplicationPlatform();
+    if (platform && platform->isFullscreen()) {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        displaySize(width, height);
+        rate = width > 0 ? double(chosen.mWidth) / double(width) : 1.0;
+    } else if (platform) {
+        platform->setViewSize(chosen.mWidth, chosen.mHeight, true);
+    }
+    S::setInternalRenderRate(float(rate));
+    Kiv::Base::gClientEventBus.publish(kRenderRateChanged, rate);
+    mc->refreshFullscreenSize();
+}
+
+void SettingsMC::refreshFullscreenSize()
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!S::gameResolution(width, height)) {
+        uint32_t viewWidth = 0;
+        uint32_t viewHeight = 0;
+        if (GE::ApplicationPlatform* platform = GE::getApplicationPlatform())
+            platform->getViewSize(viewWidth, viewHeight, true);
+        width = int32_t(viewWidth);
+        height = int32_t(viewHeight);
+    }
+    char text[kFormatSize];
+    Kiv::Base::strFormatN(text, sizeof(text), "%d x %d", int(width), int(height));
+    const Kiv::Base::WString value(text);
+    if (mpView && mpView->document())
+        mpView->setValue("FullscreenSize", &value, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+}
+
+void SettingsMC::openDisplaySelector()
+{
+    if (!acceptsInput())
+        return;
+    OptionsVC* picker = openPicker();
+    if (!picker)
+        return;
+    GE::DisplayInfo records[kMaxDisplays];
+    const uint32_t count = displays(records);
+    const std::string pattern = Kiv::Base::getLocalizedText(kDisplayOptionText).str();
+    for (uint32_t i = 0; i < count; ++i)
+        picker->addOption(Kiv::Base::WString(displayText(pattern.c_str(), int32_t(i), nameOf(records[i])).c_str()));
+    picker->addListener({this, nullptr, &SettingsMC::onDisplayChosen});
+}
+
+void SettingsMC::onDisplayChosen(void*, const uint32_t* index)
+{
+    if (GE::ApplicationPlatform* platform = GE::getApplicationPlatform(); platform && index)
+        platform->selectDisplay(int32_t(*index));
+}
+
+void SettingsMC::openGraphicsDeviceSelector()
+{
+    if (!acceptsInput())
+        return;
+    OptionsVC* picker = openPicker();
+    if (!picker)
+        return;
+    char names[kMaxDevices][Kiv::Rasterizer::kDeviceNameSize];
+    const uint32_t count = Kiv::Rasterizer::listDevices(names, kMaxDevices);
+    for (uint32_t i = 0; i < count; ++i)
+        picker->addOption(Kiv::Base::WString(names[i]));
+    picker->addListener({this, nullptr, &SettingsMC::onDeviceChosen});
+}
+
+// Choosing a device changes nothing: the picker only closes.
+void SettingsMC::onDeviceChosen(void*, const uint32_t*) {}
+
+void SettingsMC::refreshDisplayValues()
+{
+    if (!mpView || !mpView->document())
+        return;
+    GE::DisplayInfo records[kMaxDisplays];
+    const uint32_t count = displays(records);
+    GE::ApplicationPlatform* platform = GE::getApplicationPlatform();
+    int32_t current = platform ? platform->getCurrentDisplay() : 0;
+    if (current < 0 || uint32_t(current) >= count)
+        current = 0;
+    const Kiv::Base::WString display(
+        displayText("[VAR1]: [VAR2]", current, count > 0 ? nameOf(records[current]) : std::string()).c_str());
+    mpView->setValue("CurrentDisplay", &display, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+    char names[1][Kiv::Rasterizer::kDeviceNameSize];
+    const Kiv::Base::WString device(Kiv::Rasterizer::listDevices(names, 1) ? names[0] : "");
+    mpView->setValue("CurrentDevice", &device, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+    refreshFullscreenSize();
+}
+
+} // namespace Kiv::Solvane

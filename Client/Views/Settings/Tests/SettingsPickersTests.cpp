@@ -1,0 +1,196 @@
+// The settings' display pickers over the shipped layouts: the resolutions
+// at the display's aspect and what choosing one stores, a display without
+// a size, the displays by name, the graphics device that only closes, the
+// values the settings show, and the input guard.
+#include "Client/App/Settings/ClientSettings.h"
+#include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/Settings/OptionsVC.h"
+#include "Client/Views/Settings/SettingsMC.h"
+#include "Client/Views/Settings/SettingsVC.h"
+#include "Client/Views/Tests/HudMarkupFixture.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameEntry/Application/ApplicationSlots.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "Testing/SettingsStandIns.h"
+#include "Testing/UserSettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace S = ClientSettings;
+using Kiv::Base::hashFnv1a;
+
+std::vector<double> gRates;
+void onRate(void*, double rate) { gRates.push_back(rate); }
+
+class SettingsPickersTest : public Testing::HudMarkupTest {
+protected:
+    SettingsPickersTest()
+        : HudMarkupTest({"UI/Layouts/Settings/Settings.xaml", "UI/Layouts/Settings/Options.xaml",
+                         "UI/Layouts/Core/ConsoleBar.xaml"},
+                        {{"UI_SELECT", "Select"}, {"#FEA475ED", "Screen [VAR1] ([VAR2])"}}, 1600, 900)
+    {
+    }
+    void SetUp() override
+    {
+        HudMarkupTest::SetUp();
+        Kiv::UI::registerElementType<ConsoleBarElement>(hashFnv1a("ConsoleBar"));
+        mpPopups = Kiv::UI::createPopupManager(&mHarness.root());
+        ASSERT_NE(mpPopups, nullptr);
+        mpPrevious = Kiv::GameEntry::platformSlot();
+        Kiv::GameEntry::platformSlot() = &mPlatform;
+        gRates.clear();
+        Kiv::Base::gClientEventBus.subscribe(&mPlatform, hashFnv1a("clientEvent_InternalRenderRateChanged"), &onRate);
+    }
+    void TearDown() override
+    {
+        Kiv::Base::gClientEventBus.unsubscribeAll(&mPlatform);
+        if (Kiv::UI::PopupManager::get())
+            Kiv::UI::destroyPopupManager();
+        Kiv::GameEntry::platformSlot() = mpPrevious;
+        HudMarkupTest::TearDown();
+    }
+    SettingsMC* present()
+    {
+        ScreenPopup<SettingsMC>* popup = presentScreenPopup<SettingsMC>(true, true, false);
+        if (!popup)
+            return nullptr;
+        popup->controller()->setScreenOptions(SettingsMC::kHomeOptions);
+        mHarness.step(2);
+        return popup->controller();
+    }
+    // The picker on top, or null.
+    OptionsVC* picker() const
+    {
+        auto* popup = dynamic_cast<ScreenPopup<OptionsVC>*>(mpPopups->topPopupObject());
+        return popup ? popup->controller() : nullptr;
+    }
+    static std::vector<std::string> texts(const OptionsVC& picker)
+    {
+        std::vector<std::string> out;
+        for (const Kiv::Base::WString& text : picker.options())
+            out.push_back(text.str());
+        return out;
+    }
+    void choose(uint32_t index)
+    {
+        OptionsVC* top = picker();
+        ASSERT_NE(top, nullptr);
+        top->onOptionActivated(index);
+        mHarness.step(30);
+    }
+
+    Kiv::Testing::UserSettingsFile mUser;
+    Kiv::Testing::DisplayPlatform mPlatform;
+    Kiv::GameEntry::ApplicationPlatform* mpPrevious = nullptr;
+    Kiv::UI::PopupManager* mpPopups = nullptr;
+};
+
+TEST_F(SettingsPickersTest, ResolutionsFollowTheDisplaysAspectAndChoosingStoresThem)
+{
+    mPlatform.mScreenWidth = 2732;
+    mPlatform.mScreenHeight = 2048;
+    SettingsMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    mc->openResolutionSelector();
+    mHarness.step(2);
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(texts(*picker()), (std::vector<std::string>{"960 x 720", "1200 x 900", "1440 x 1080", "1920 x 1440",
+                                                          "2881 x 2160"}));
+    // Windowed: the window takes the size and the rate is full.
+    choose(0);
+    EXPECT_EQ(S::userText("game_resolution"), "960x720");
+    EXPECT_EQ(mPlatform.mViewWidth, 960u);
+    EXPECT_EQ(mPlatform.mViewHeight, 720u);
+    ASSERT_EQ(gRates.size(), 1u);
+    EXPECT_DOUBLE_EQ(gRates[0], 1.0);
+    EXPECT_EQ(mpPopups->popupCount(), 1u) << "the picker closed, the settings stay";
+    // Fullscreen: the rate is the width over the display's.
+    mPlatform.mbFullscreen = true;
+    mc->openResolutionSelector();
+    mHarness.step(2);
+    choose(4);
+    EXPECT_EQ(S::userText("game_resolution"), "2881x2160");
+    ASSERT_EQ(gRates.size(), 2u);
+    EXPECT_DOUBLE_EQ(gRates[1], 2881.0 / 2732.0);
+    EXPECT_NEAR(S::internalRenderRate(), 2881.0f / 2732.0f, 1e-6f);
+}
+
+TEST_F(SettingsPickersTest, ADisplayWithoutASizeOffersNoResolution)
+{
+    for (auto [width, height] : {std::pair<uint32_t, uint32_t>{0, 1080}, {1920, 0}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        mPlatform.mScreenWidth = width;
+        mPlatform.mScreenHeight = height;
+        SettingsMC* mc = present();
+        ASSERT_NE(mc, nullptr);
+        mc->openResolutionSelector();
+        mHarness.step(2);
+        ASSERT_NE(picker(), nullptr);
+        EXPECT_TRUE(picker()->options().empty());
+        EXPECT_TRUE(mc->resolutions().empty());
+        mpPopups->dismissAll();
+        mHarness.step(2);
+    }
+}
+
+TEST_F(SettingsPickersTest, EachDisplayShowsItsOwnName)
+{
+    mPlatform.mDisplayNames = {"Built-in", "Studio"};
+    SettingsMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    mc->openDisplaySelector();
+    mHarness.step(2);
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(texts(*picker()), (std::vector<std::string>{"Screen 0 (Built-in)", "Screen 1 (Studio)"}));
+    choose(1);
+    EXPECT_EQ(mPlatform.mCurrentDisplay, 1);
+    // Without displays the picker opens empty.
+    mPlatform.mDisplayNames.clear();
+    mc->openDisplaySelector();
+    mHarness.step(2);
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_TRUE(picker()->options().empty());
+}
+
+TEST_F(SettingsPickersTest, ChoosingAGraphicsDeviceOnlyClosesThePicker)
+{
+    SettingsMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    const std::string before = mUser.text();
+    mc->openGraphicsDeviceSelector();
+    mHarness.step(2);
+    ASSERT_NE(picker(), nullptr);
+    // No back end on this bench: no device.
+    EXPECT_TRUE(picker()->options().empty());
+    choose(0);
+    EXPECT_EQ(mpPopups->popupCount(), 1u);
+    EXPECT_EQ(mUser.text(), before);
+    EXPECT_TRUE(gRates.empty());
+}
+
+TEST_F(SettingsPickersTest, PickersOpenOnlyFromTheTopPopup)
+{
+    SettingsMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    mc->openResolutionSelector();
+    mHarness.step(2);
+    ASSERT_EQ(mpPopups->popupCount(), 2u);
+    // The picker is on top: the settings' own input is ignored.
+    mc->openDisplaySelector();
+    mc->openGraphicsDeviceSelector();
+    mc->openResolutionSelector();
+    mHarness.step(2);
+    EXPECT_EQ(mpPopups->popupCount(), 2u);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
