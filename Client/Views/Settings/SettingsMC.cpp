@@ -371,14 +371,9 @@ void SettingsMC::onCrossPlayPrivilegesFailure()
 // steps; until they are built these answer nothing.
 void SettingsMC::onAnalyticsCheckboxSelected(uint16_t, bool) {}
 void SettingsMC::applyLanguage(int32_t) {}
-void SettingsMC::openNotificationSettings() {}
 void SettingsMC::openOpenSourceLicenses() {}
-void SettingsMC::openPrivacyPolicy() {}
 void SettingsMC::openDataRequest() {}
-void SettingsMC::openTermsOfUse() {}
 void SettingsMC::openCredits() {}
-void SettingsMC::openCustomerSupport() {}
-void SettingsMC::replayTutorial() {}
 void SettingsMC::setDataCollectionConsent(bool) {}
 void SettingsMC::openLanguageSelector() {}
 void SettingsMC::openKeyMap() {}

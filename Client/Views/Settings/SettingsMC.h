@@ -178,6 +178,12 @@ public:
     // "[VAR1]" the display's index, "[VAR2]" its name.
     static constexpr uint32_t kDisplayOptionText = 0xfea475edu;
     const std::vector<Resolution>& resolutions() const { return mResolutions; }
+    // The start-up settings' section of the product's web addresses, and
+    // its keys.
+    static constexpr const char* kLinksSection = "Links";
+    static constexpr const char* kPrivacyPolicyKey = "privacy_policy";
+    static constexpr const char* kTermsOfUseKey = "terms_of_use";
+    static constexpr const char* kCustomerSupportKey = "customer_support";
 
     SettingsVC* view() const { return mpView; }
     uint16_t selectedSlider() const { return mSelectedSlider; }

@@ -1,7 +1,9 @@
-// The settings' pickers of the display: the window resolution at the
+// The settings' pickers of the display (the window resolution at the
 // display's aspect, the display and the graphics device, each shown in the
-// options picker inside a popup, and the values they show on the screen.
+// options picker inside a popup) and the values they show on the screen;
+// the pages the settings open and the tutorial's replay.
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/App/StartupSettings.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/Settings/OptionsVC.h"
 #include "Client/Views/Settings/SettingsMC.h"
@@ -14,6 +16,9 @@
 #include "KivGameEntry/Application/ApplicationPlatform.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivRasterizer/Backend/Backend.h"
+#include "KivServices/Notifications.h"
+#include "KivServices/ServiceOpenProductPage.h"
+#include "KivUI/Popups/PopupManager.h"
 
 #include <cstring>
 #include <string>
@@ -27,6 +32,14 @@ namespace {
 
 constexpr uint32_t kRenderRateChanged = Kiv::Base::hashFnv1a("clientEvent_InternalRenderRateChanged");
 constexpr uint32_t kFormatSize = 128;
+constexpr uint32_t kRequestTutorial = Kiv::Base::hashFnv1a("clientevent_request_tutorial");
+
+// An address of the product's; an empty one opens nothing.
+void openLink(const char* key)
+{
+    const std::string url = StartupSettings::value(SettingsMC::kLinksSection, key);
+    Kiv::Services::serviceOpenURL(url.c_str());
+}
 
 void replaceAll(std::string& text, const char* from, const std::string& to)
 {
@@ -191,6 +204,39 @@ void SettingsMC::refreshDisplayValues()
     const Kiv::Base::WString device(Kiv::Rasterizer::listDevices(names, 1) ? names[0] : "");
     mpView->setValue("CurrentDevice", &device, Kiv::RTTI::typeOf<Kiv::Base::WString>());
     refreshFullscreenSize();
+}
+
+void SettingsMC::openNotificationSettings()
+{
+    if (acceptsInput())
+        Kiv::Services::serviceOpenNotificationSettings();
+}
+
+void SettingsMC::openPrivacyPolicy()
+{
+    if (acceptsInput())
+        openLink(kPrivacyPolicyKey);
+}
+
+void SettingsMC::openTermsOfUse()
+{
+    if (acceptsInput())
+        openLink(kTermsOfUseKey);
+}
+
+void SettingsMC::openCustomerSupport()
+{
+    if (acceptsInput())
+        openLink(kCustomerSupportKey);
+}
+
+void SettingsMC::replayTutorial()
+{
+    if (!acceptsInput())
+        return;
+    Kiv::Base::gClientEventBus.publish(kRequestTutorial, uint32_t(0));
+    if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
+        popups->dismissPopup(mpView ? mpView->getView() : nullptr);
 }
 
 } // namespace Kiv::Solvane

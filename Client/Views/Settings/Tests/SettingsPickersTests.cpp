@@ -3,6 +3,7 @@
 // a size, the displays by name, the graphics device that only closes, the
 // values the settings show, and the input guard.
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/App/StartupSettings.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/Settings/OptionsVC.h"
@@ -14,6 +15,7 @@
 #include "KivGameEntry/Application/ApplicationSlots.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Testing/SettingsStandIns.h"
 #include "Testing/UserSettingsFile.h"
 
@@ -29,6 +31,8 @@ namespace S = ClientSettings;
 using Kiv::Base::hashFnv1a;
 
 std::vector<double> gRates;
+std::vector<uint32_t> gTutorials;
+void onTutorial(void*, uint32_t kind) { gTutorials.push_back(kind); }
 void onRate(void*, double rate) { gRates.push_back(rate); }
 
 class SettingsPickersTest : public Testing::HudMarkupTest {
@@ -190,6 +194,39 @@ TEST_F(SettingsPickersTest, PickersOpenOnlyFromTheTopPopup)
     mc->openResolutionSelector();
     mHarness.step(2);
     EXPECT_EQ(mpPopups->popupCount(), 2u);
+}
+
+TEST_F(SettingsPickersTest, TheLinksOpenTheirConfiguredAddresses)
+{
+    ASSERT_TRUE(mUser.writeBeside("Startup.ini", "[Links]\nprivacy_policy=https://example.test/privacy\n"
+                                                 "terms_of_use=https://example.test/terms\ncustomer_support=\n"));
+    mUser.use({"--config", mUser.fileBeside("Startup.ini")});
+    StartupSettings::resetAndLoad();
+    Kiv::Platform::UIApplication& application = Kiv::Platform::UIApplication::sharedApplication();
+    application.reset();
+    SettingsMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    mc->openPrivacyPolicy();
+    mc->openTermsOfUse();
+    // An empty address opens nothing.
+    mc->openCustomerSupport();
+    EXPECT_EQ(application.openedUrls(),
+              (std::vector<std::string>{"https://example.test/privacy", "https://example.test/terms"}));
+    application.reset();
+    StartupSettings::reset();
+}
+
+TEST_F(SettingsPickersTest, ReplayingTheTutorialRequestsItAndClosesTheSettings)
+{
+    gTutorials.clear();
+    Kiv::Base::gClientEventBus.subscribe(&gTutorials, hashFnv1a("clientevent_request_tutorial"), &onTutorial);
+    SettingsMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    mc->replayTutorial();
+    EXPECT_EQ(gTutorials, std::vector<uint32_t>{0});
+    mHarness.step(30);
+    EXPECT_EQ(mpPopups->popupCount(), 0u);
+    Kiv::Base::gClientEventBus.unsubscribeAll(&gTutorials);
 }
 
 } // namespace
