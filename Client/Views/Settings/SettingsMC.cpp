@@ -151,6 +151,7 @@ void SettingsMC::refreshAll()
     mCurrentLanguage = stored >= 0 ? stored : Kiv::Base::getLanguage();
     for (const char* name : {"CanChangeMultiplayerConsent", "CanReplayTutorial", "LanguagesVisible"})
         v.setFlag(name, flagValue(flags, name));
+    showCurrentLanguage();
     refreshDisplayValues();
 
     const char* version = Kiv::Platform::kClientVersionText;
@@ -370,12 +371,10 @@ void SettingsMC::onCrossPlayPrivilegesFailure()
 // The consent, the pickers and the linked pages are the settings' next
 // steps; until they are built these answer nothing.
 void SettingsMC::onAnalyticsCheckboxSelected(uint16_t, bool) {}
-void SettingsMC::applyLanguage(int32_t) {}
 void SettingsMC::openOpenSourceLicenses() {}
 void SettingsMC::openDataRequest() {}
 void SettingsMC::openCredits() {}
 void SettingsMC::setDataCollectionConsent(bool) {}
-void SettingsMC::openLanguageSelector() {}
 void SettingsMC::openKeyMap() {}
 
 } // namespace Kiv::Solvane

@@ -178,6 +178,7 @@ public:
     // "[VAR1]" the display's index, "[VAR2]" its name.
     static constexpr uint32_t kDisplayOptionText = 0xfea475edu;
     const std::vector<Resolution>& resolutions() const { return mResolutions; }
+    const std::vector<int32_t>& languages() const { return mLanguages; }
     // The start-up settings' section of the product's web addresses, and
     // its keys.
     static constexpr const char* kLinksSection = "Links";
@@ -195,9 +196,12 @@ private:
     bool acceptsInput() const;
     void stepSelectedSlider(bool up);
     // The picker's selection callbacks.
+    static void onLanguageChosen(void* self, const uint32_t* index);
     static void onResolutionChosen(void* self, const uint32_t* index);
     static void onDisplayChosen(void* self, const uint32_t* index);
     static void onDeviceChosen(void* self, const uint32_t* index);
+    // "CurrentLanguage": the current language's display name.
+    void showCurrentLanguage();
     // "CurrentDisplay", "CurrentDevice" and "FullscreenSize".
     void refreshDisplayValues();
     // Stores a box's state and calls the client event's listeners with it.
@@ -209,6 +213,8 @@ private:
     SettingsScreenOptions mScreenOptions;
     int32_t mCurrentLanguage = 1;
     std::vector<Resolution> mResolutions;
+    // The language behind each option of the language picker.
+    std::vector<int32_t> mLanguages;
 };
 
 } // namespace Kiv::Solvane

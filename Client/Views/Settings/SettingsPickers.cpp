@@ -3,6 +3,7 @@
 // options picker inside a popup) and the values they show on the screen;
 // the pages the settings open and the tutorial's replay.
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/App/SolvaneClientLocalization.h"
 #include "Client/App/StartupSettings.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/Settings/OptionsVC.h"
@@ -10,7 +11,10 @@
 #include "Client/Views/Settings/SettingsVC.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Language.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivBase/Log/Log.h"
+#include "KivUIML/Core/BaseElement.h"
 #include "KivBase/Strings/Format.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
 #include "KivGameEntry/Application/ApplicationPlatform.h"
@@ -33,6 +37,16 @@ namespace {
 constexpr uint32_t kRenderRateChanged = Kiv::Base::hashFnv1a("clientEvent_InternalRenderRateChanged");
 constexpr uint32_t kFormatSize = 128;
 constexpr uint32_t kRequestTutorial = Kiv::Base::hashFnv1a("clientevent_request_tutorial");
+constexpr uint32_t kLanguageChanged = Kiv::Base::hashFnv1a("clientevent_onLanguageChanged");
+constexpr uint32_t kGridColumns = Kiv::Base::hashFnv1a("LanguagesGridColumns");
+constexpr uint32_t kGridRows = Kiv::Base::hashFnv1a("LanguagesGridRows");
+
+// The view's integer resource; 0 when it is missing or no integer.
+int32_t intResource(const Kiv::UI::ViewController& view, uint32_t nameHash)
+{
+    const auto* value = dynamic_cast<const Kiv::UI::IntValueElement*>(view.findResource(nameHash));
+    return value ? value->mValue : 0;
+}
 
 // An address of the product's; an empty one opens nothing.
 void openLink(const char* key)
@@ -83,6 +97,61 @@ std::string displayText(const char* pattern, int32_t index, const std::string& n
 }
 
 } // namespace
+
+void SettingsMC::openLanguageSelector()
+{
+    if (!acceptsInput() || !mpView)
+        return;
+    const int32_t columns = intResource(*mpView, kGridColumns);
+    const int32_t rows = intResource(*mpView, kGridRows);
+    if (columns <= 0 || rows <= 0) {
+        KIV_LOG(Kiv::Base::kLogInfo,
+                "[SettingsMC::openLanguageSelector] [WARNING] Tried to open the language selector but we could not "
+                "retrieve [LanguagesGridColumns] or [LanguagesGridRows]");
+        return;
+    }
+    OptionsVC* picker = openPicker();
+    if (!picker)
+        return;
+    picker->setColumns(uint8_t(columns));
+    picker->setRows(uint8_t(rows));
+    mLanguages.clear();
+    for (int32_t language = 0; language < Kiv::Base::kLanguageCount; ++language)
+        if (SolvaneClientLocalization::isSelectable(language))
+            mLanguages.push_back(language);
+    for (int32_t language : mLanguages)
+        picker->addOption(SolvaneClientLocalization::getLanguageName(language));
+    picker->addListener({this, nullptr, &SettingsMC::onLanguageChosen});
+}
+
+void SettingsMC::onLanguageChosen(void* self, const uint32_t* index)
+{
+    auto* mc = static_cast<SettingsMC*>(self);
+    if (!index || *index >= mc->mLanguages.size())
+        return;
+    const int32_t language = mc->mLanguages[*index];
+    if (language == mc->mCurrentLanguage)
+        return;
+    mc->mCurrentLanguage = language;
+    mc->applyLanguage(language);
+}
+
+void SettingsMC::applyLanguage(int32_t language)
+{
+    SolvaneClientLocalization::load(language);
+    // The views that show texts rebuild on this at their next pass.
+    Kiv::Base::gClientEventBus.publish(kLanguageChanged);
+    S::setPlayerLanguage(language);
+    showCurrentLanguage();
+}
+
+void SettingsMC::showCurrentLanguage()
+{
+    if (!mpView || !mpView->document())
+        return;
+    const Kiv::Base::WString name = SolvaneClientLocalization::getLanguageName(mCurrentLanguage);
+    mpView->setValue("CurrentLanguage", &name, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+}
 
 void SettingsMC::openResolutionSelector()
 {

@@ -12,6 +12,7 @@
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Language.h"
 #include "KivGameEntry/Application/ApplicationSlots.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
@@ -227,6 +228,50 @@ TEST_F(SettingsPickersTest, ReplayingTheTutorialRequestsItAndClosesTheSettings)
     mHarness.step(30);
     EXPECT_EQ(mpPopups->popupCount(), 0u);
     Kiv::Base::gClientEventBus.unsubscribeAll(&gTutorials);
+}
+
+TEST_F(SettingsPickersTest, TheLanguagePickerOffersTheSelectableLanguagesInIndexOrder)
+{
+    SettingsMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    mc->openLanguageSelector();
+    mHarness.step(2);
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(mc->languages(), (std::vector<int32_t>{0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 14, 15}));
+    EXPECT_EQ(picker()->options().size(), 14u);
+    // The layout's grid resources: 3 columns, 5 rows.
+    EXPECT_EQ(picker()->columns(), 3);
+    EXPECT_EQ(picker()->rows(), 5);
+    EXPECT_FALSE(picker()->automaticRows());
+}
+
+TEST_F(SettingsPickersTest, ChoosingALanguageStoresItAndRebuildsTheView)
+{
+    S::setPlayerLanguage(1);
+    SettingsMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    ASSERT_EQ(mc->currentLanguage(), 1);
+    // The current language: nothing stored, nothing rebuilt.
+    mc->openLanguageSelector();
+    mHarness.step(2);
+    S::setUserText("player_language", "");
+    choose(1);
+    EXPECT_EQ(S::userText("player_language"), "");
+    EXPECT_FALSE(mc->view()->isReloadPending());
+    // German.
+    mc->openLanguageSelector();
+    mHarness.step(2);
+    const uint32_t instances = mc->view()->instantiations();
+    OptionsVC* top = picker();
+    ASSERT_NE(top, nullptr);
+    top->onOptionActivated(2);
+    EXPECT_EQ(S::userText("player_language"), "de");
+    EXPECT_EQ(mc->currentLanguage(), 2);
+    EXPECT_TRUE(mc->view()->isReloadPending());
+    mHarness.step(30);
+    EXPECT_EQ(mc->view()->instantiations(), instances + 1);
+    EXPECT_EQ(Kiv::Base::getLanguage(), 2);
+    Kiv::Base::setLanguage(1);
 }
 
 } // namespace

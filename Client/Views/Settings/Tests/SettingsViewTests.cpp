@@ -245,5 +245,58 @@ TEST_F(SettingsViewTest, OnlyThePromptZeroWithKindOneCloses)
     }
 }
 
+TEST_F(SettingsViewTest, LayoutsWithoutTheNamedElementsLeaveTheirStepsOut)
+{
+    struct Case {
+        const char* mpName;
+        const char* mpXml;
+    };
+    const Case cases[] = {
+        {"an empty page", "<ContentPage/>"},
+        {"a page of unnamed controls", "<ContentPage><StackLayout Mode=\"STACK_ALL\"><Slider/><CheckBox/>"
+                                       "<ScrollView Width=\"10\" Height=\"10\"/></StackLayout></ContentPage>"},
+        {"the names on the wrong kinds",
+         "<ContentPage><StackLayout Mode=\"STACK_ALL\"><CheckBox Name=\"MusicSlider\"/>"
+         "<Slider Name=\"MonoSoundCheckbox\"/><Slider Name=\"SettingsScrollView\"/>"
+         "<CheckBox Name=\"SettingsScrollBar\"/></StackLayout></ContentPage>"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.mpName);
+        serve(SettingsVC::kLayoutPath, row.mpXml);
+        SettingsMC* mc = present();
+        ASSERT_NE(mc, nullptr);
+        SettingsVC* view = mc->view();
+        for (uint32_t k = 0; k < SettingsVC::SliderCount; ++k)
+            EXPECT_EQ(view->slider(SettingsVC::SliderKind(k)), nullptr);
+        for (uint32_t k = 0; k < SettingsVC::OptionCount; ++k)
+            EXPECT_EQ(view->option(SettingsVC::OptionKind(k)), nullptr);
+        EXPECT_EQ(view->scrollView(), nullptr);
+        EXPECT_EQ(view->scrollBar(), nullptr);
+        // Every step runs without its element; the store still takes the
+        // player's changes.
+        mc->refreshAll();
+        mc->onSliderHover(SettingsVC::sliderId(SettingsVC::Music), true);
+        mc->stepSelectedSliderUp();
+        mc->setShowRunCode(false);
+        mc->setCrossPlatformPlay(true);
+        mc->onCrossPlayPrivilegesFailure();
+        mc->onCrossPlayPrivilegesSuccess();
+        mc->refreshFullscreenSize();
+        view->onHover(view->getView(), true, 4);
+        view->scrollIntoView(view->getView());
+        view->scrollFromBar(1);
+        view->syncBarFromList();
+        view->setAnalyticsConsent(true);
+        view->setHapticsVisible(true);
+        Kiv::Base::gClientEventBus.publish(hashFnv1a("clientevent_onLanguageChanged"));
+        mHarness.step(3);
+        EXPECT_EQ(S::userText("show_run_code"), "0");
+        mc->openLanguageSelector();
+        mHarness.step(2);
+        mpPopups->dismissAll();
+        mHarness.step(2);
+    }
+}
+
 } // namespace
 } // namespace Kiv::Solvane
