@@ -4,10 +4,12 @@
 // refresh, each of the twenty option setters (its stored key, its event,
 // the game-world view's switches), fullscreen's render rate, cross-platform
 // play and its privilege answers, the visibility tables by device, state
-// and opener, a language change's rebuild, and the highlight and scrolling.
+// and opener, a language change's rebuild, the highlight and scrolling, and
+// the language, resolution, display and device pickers and the tutorial.
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/Settings/OptionsVC.h"
 #include "Client/Views/Settings/SettingsMC.h"
 #include "Client/Views/Settings/SettingsVC.h"
 #include "Client/Views/Settings/SettingsVisibility.h"
@@ -33,6 +35,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/SettingsStandIns.h"
 #include "Testing/SourceTree.h"
+#include "Testing/StringsWriter.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
 #include "Testing/UserSettingsFile.h"
@@ -53,7 +56,8 @@ namespace CS = Kiv::Solvane::ClientSettings;
 namespace C = Kiv::Composite;
 using Kiv::Base::hashFnv1a;
 
-constexpr const char* kLayouts[] = {"UI/Layouts/Settings/Settings.xaml", "UI/Layouts/Core/ConsoleBar.xaml"};
+constexpr const char* kLayouts[] = {"UI/Layouts/Settings/Settings.xaml", "UI/Layouts/Settings/Options.xaml",
+                                    "UI/Layouts/Core/ConsoleBar.xaml"};
 
 constexpr const char* kBoolEvents[] = {
     "clientEvent_MonoSoundChanged",          "clientEvent_CinematicModeChanged",
@@ -461,6 +465,84 @@ void traceHighlightAndScrolling(Bench& bench)
     bench.closeAll();
 }
 
+std::string optionsOf(const S::OptionsVC& picker)
+{
+    std::string text;
+    for (const Kiv::Base::WString& option : picker.options())
+        text += (text.empty() ? "" : ", ") + option.str();
+    return text.empty() ? "none" : text;
+}
+
+S::OptionsVC* topPicker(Kiv::UI::PopupManager& popups)
+{
+    auto* popup = dynamic_cast<S::ScreenPopup<S::OptionsVC>*>(popups.topPopupObject());
+    return popup ? popup->controller() : nullptr;
+}
+
+void tracePickers(Bench& bench)
+{
+    DisplayPlatform platform;
+    platform.mScreenWidth = 2732;
+    platform.mScreenHeight = 2048;
+    platform.mDisplayNames = {"Built-in", "Studio"};
+    Kiv::GameEntry::ApplicationPlatform* previous = Kiv::GameEntry::platformSlot();
+    Kiv::GameEntry::platformSlot() = &platform;
+    CS::setPlayerLanguage(1);
+    S::SettingsMC* mc = bench.present();
+    if (mc) {
+        const auto choose = [&](uint32_t index) {
+            if (S::OptionsVC* picker = topPicker(bench.mPopups))
+                picker->onOptionActivated(index);
+            bench.mHarness.step(30);
+        };
+        mc->openLanguageSelector();
+        bench.mHarness.step(2);
+        std::string languages;
+        for (int32_t language : mc->languages())
+            languages += (languages.empty() ? "" : " ") + std::to_string(language);
+        S::OptionsVC* picker = topPicker(bench.mPopups);
+        bench.mTrace.line("language picker: languages %s, %zu options, %u columns", languages.c_str(),
+                          picker ? picker->options().size() : size_t(0), picker ? unsigned(picker->columns()) : 0u);
+        CS::setUserText("player_language", "");
+        choose(1);
+        bench.mTrace.line("the current language chosen: player_language %s, popups %u, rebuild pending %d",
+                          shown(CS::userText("player_language")).c_str(), bench.mPopups.popupCount(),
+                          mc->view()->isReloadPending() ? 1 : 0);
+        mc->openResolutionSelector();
+        bench.mHarness.step(2);
+        picker = topPicker(bench.mPopups);
+        bench.mTrace.line("resolution picker on 2732 x 2048: %s", picker ? optionsOf(*picker).c_str() : "missing");
+        gHeard.clear();
+        choose(4);
+        bench.mTrace.line("2881 x 2160 chosen, windowed: game_resolution %s, window %u x %u, events %s",
+                          shown(CS::userText("game_resolution")).c_str(), platform.mViewWidth, platform.mViewHeight,
+                          takeHeard().c_str());
+        mc->openDisplaySelector();
+        bench.mHarness.step(2);
+        picker = topPicker(bench.mPopups);
+        bench.mTrace.line("display picker: %s", picker ? optionsOf(*picker).c_str() : "missing");
+        choose(1);
+        bench.mTrace.line("display 1 chosen: current display %d", platform.mCurrentDisplay);
+        mc->openGraphicsDeviceSelector();
+        bench.mHarness.step(2);
+        picker = topPicker(bench.mPopups);
+        bench.mTrace.line("graphics device picker (no back end): %s", picker ? optionsOf(*picker).c_str() : "missing");
+        choose(0);
+        bench.mTrace.line("device chosen: popups %u", bench.mPopups.popupCount());
+        std::vector<uint32_t> tutorials;
+        Kiv::Base::gClientEventBus.subscribe(
+            &tutorials, hashFnv1a("clientevent_request_tutorial"),
+            +[](void* self, uint32_t kind) { static_cast<std::vector<uint32_t>*>(self)->push_back(kind); });
+        mc->replayTutorial();
+        bench.mHarness.step(30);
+        bench.mTrace.line("tutorial replayed: requests %zu (kind %u), popups %u", tutorials.size(),
+                          tutorials.empty() ? 99u : tutorials[0], bench.mPopups.popupCount());
+        Kiv::Base::gClientEventBus.unsubscribeAll(&tutorials);
+    }
+    bench.closeAll();
+    Kiv::GameEntry::platformSlot() = previous;
+}
+
 } // namespace
 
 void runSettings(ScenarioTrace& trace)
@@ -487,6 +569,11 @@ void runSettings(ScenarioTrace& trace)
     Kiv::UI::UIMLDocumentManager::create();
     Kiv::Base::Localization::init();
     {
+        // The display picker's entry text, as the English table has it.
+        const std::string table = stringsRecord("#FEA475ED", "Display [VAR1]: [VAR2]");
+        Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false);
+    }
+    {
         UserSettingsFile user;
         Kiv::UI::PopupManager* popups = Kiv::UI::createPopupManager(&harness.root());
         int subscriber = 0;
@@ -512,6 +599,8 @@ void runSettings(ScenarioTrace& trace)
         traceLanguageChange(bench);
         trace.line("-- highlight and scrolling");
         traceHighlightAndScrolling(bench);
+        trace.line("-- the pickers and the tutorial");
+        tracePickers(bench);
         Kiv::Base::gClientEventBus.unsubscribeAll(&subscriber);
         Kiv::UI::destroyPopupManager();
     }
