@@ -16,6 +16,7 @@
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivPlatform2/BuildInfo.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivServices/AnalyticsClient.h"
 #include "KivServices/Services.h"
 #include "KivUI/Controls/Slider.h"
 #include "KivUI/Popups/PopupManager.h"
@@ -227,6 +228,24 @@ void SettingsMC::stepSelectedSlider(bool up)
     }
 }
 
+void SettingsMC::onAnalyticsCheckboxSelected(uint16_t controlId, bool selected)
+{
+    if (!selected || !acceptsInput())
+        return;
+    StateCounterRecord record;
+    ConsentModel::getState(ConsentModel::Analytics, record);
+    bool accepted = false;
+    if (controlId == SettingsVC::kAnalyticsAcceptId)
+        accepted = true;
+    else if (controlId != SettingsVC::kAnalyticsDenyId)
+        return;
+    record.mState = accepted ? 1 : 2;
+    ConsentModel::setState(ConsentModel::Analytics, record, true);
+    Kiv::Services::serviceAnalyticsSetUploadConsent(accepted);
+    if (mpView)
+        mpView->setAnalyticsConsent(accepted);
+}
+
 void SettingsMC::storeAndPublish(void (*store)(bool), const char* eventName, bool on)
 {
     if (!acceptsInput())
@@ -370,7 +389,6 @@ void SettingsMC::onCrossPlayPrivilegesFailure()
 
 // The consent, the pickers and the linked pages are the settings' next
 // steps; until they are built these answer nothing.
-void SettingsMC::onAnalyticsCheckboxSelected(uint16_t, bool) {}
 void SettingsMC::openOpenSourceLicenses() {}
 void SettingsMC::openDataRequest() {}
 void SettingsMC::openCredits() {}

@@ -4,6 +4,7 @@
 // effect, fullscreen's render rate, cross-platform play waiting for its
 // privilege, the input guard, and the options each device and state shows.
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/Models/ConsentModel.h"
 #include "Client/Flows/InGame/InGameScreens.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
@@ -406,6 +407,53 @@ TEST_F(SettingsScreenTest, TheScreenOptionsAndTheBusyOverlay)
     EXPECT_TRUE(mc->blocksDismissal());
     mpPopups->hideBusy();
     EXPECT_FALSE(mc->isBusy());
+}
+
+TEST_F(SettingsScreenTest, TheAnalyticsBoxesRecordTheConsent)
+{
+    ConsentModel::create(ConsentModel::Analytics);
+    SettingsMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    struct Case {
+        const char* mpName;
+        uint16_t mControl;
+        bool mbSelected;
+        int32_t mState;
+    };
+    const Case cases[] = {
+        {"deny checked", SettingsVC::kAnalyticsDenyId, true, 2},
+        {"accept checked", SettingsVC::kAnalyticsAcceptId, true, 1},
+        {"deny unchecked: no answer", SettingsVC::kAnalyticsDenyId, false, 1},
+        {"another box", SettingsVC::kPrivacyDenyId, true, 1},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.mpName);
+        mc->onAnalyticsCheckboxSelected(row.mControl, row.mbSelected);
+        StateCounterRecord record;
+        ConsentModel::getState(ConsentModel::Analytics, record);
+        EXPECT_EQ(record.mState, row.mState);
+        EXPECT_EQ(mc->view()->analyticsAccept()->isToggled(), row.mState == 1);
+        EXPECT_EQ(mc->view()->analyticsDeny()->isToggled(), row.mState != 1);
+    }
+    ConsentModel::destroy(ConsentModel::Analytics);
+}
+
+TEST_F(SettingsScreenTest, TheScreenReportsItsNameToAnalytics)
+{
+    std::vector<std::string> screens;
+    const auto enter = +[](void* self, const char* name) {
+        static_cast<std::vector<std::string>*>(self)->push_back(std::string("enter ") + name);
+    };
+    const auto closed = +[](void* self, const char* name) {
+        static_cast<std::vector<std::string>*>(self)->push_back(std::string("closed ") + name);
+    };
+    Kiv::Base::gClientEventBus.subscribe(&screens, hashFnv1a("clientevent_AnalyticsScreenEnter"), enter);
+    Kiv::Base::gClientEventBus.subscribe(&screens, hashFnv1a("clientevent_AnalyticsScreenClosed"), closed);
+    ASSERT_NE(present(), nullptr);
+    mpPopups->dismissPopup(nullptr);
+    mHarness.step(30);
+    EXPECT_EQ(screens, (std::vector<std::string>{"enter Setings", "closed Setings"}));
+    Kiv::Base::gClientEventBus.unsubscribeAll(&screens);
 }
 
 TEST(SettingsVisibilityTest, TheViewTableByDeviceAndState)
