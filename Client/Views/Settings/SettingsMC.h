@@ -175,6 +175,11 @@ public:
     static constexpr uint32_t kResolutionHeights[] = {720, 900, 1080, 1440, 2160};
     static constexpr uint32_t kMaxDisplays = 8;
     static constexpr uint32_t kMaxDevices = 8;
+    // The data request's message ("[ID]" the player's platform id), its
+    // button and the popup's name.
+    static constexpr uint32_t kDataRequestText = 0x7ffad363u;
+    static constexpr uint32_t kDataRequestButton = 0x923b623fu;
+    static constexpr const char* kDataRequestPopup = "Popup_Data_Request";
     // "[VAR1]" the display's index, "[VAR2]" its name.
     static constexpr uint32_t kDisplayOptionText = 0xfea475edu;
     const std::vector<Resolution>& resolutions() const { return mResolutions; }

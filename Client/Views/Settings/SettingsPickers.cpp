@@ -308,4 +308,17 @@ void SettingsMC::replayTutorial()
         popups->dismissPopup(mpView ? mpView->getView() : nullptr);
 }
 
+void SettingsMC::openDataRequest()
+{
+    Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+    if (!popups || !acceptsInput())
+        return;
+    std::string message = Kiv::Base::getLocalizedText(kDataRequestText).str();
+    if (const size_t at = message.find("[ID]"); at != std::string::npos)
+        message.replace(at, 4, S::userText("platform_id"));
+    const std::string button = Kiv::Base::getLocalizedText(kDataRequestButton).str();
+    if (Kiv::UI::Popup* popup = popups->showMessage("", message, button, Kiv::UI::PopupCallback{}, true))
+        popup->setIdentifier(kDataRequestPopup);
+}
+
 } // namespace Kiv::Solvane

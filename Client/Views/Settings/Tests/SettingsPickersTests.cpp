@@ -17,6 +17,7 @@
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Testing/RecordingPopup.h"
 #include "Testing/SettingsStandIns.h"
 #include "Testing/UserSettingsFile.h"
 
@@ -41,7 +42,8 @@ protected:
     SettingsPickersTest()
         : HudMarkupTest({"UI/Layouts/Settings/Settings.xaml", "UI/Layouts/Settings/Options.xaml",
                          "UI/Layouts/Core/ConsoleBar.xaml"},
-                        {{"UI_SELECT", "Select"}, {"#FEA475ED", "Screen [VAR1] ([VAR2])"}}, 1600, 900)
+                        {{"UI_SELECT", "Select"}, {"#FEA475ED", "Screen [VAR1] ([VAR2])"},
+                         {"#7FFAD363", "Write to us with [ID] and [ID]"}}, 1600, 900)
     {
     }
     void SetUp() override
@@ -272,6 +274,29 @@ TEST_F(SettingsPickersTest, ChoosingALanguageStoresItAndRebuildsTheView)
     EXPECT_EQ(mc->view()->instantiations(), instances + 1);
     EXPECT_EQ(Kiv::Base::getLanguage(), 2);
     Kiv::Base::setLanguage(1);
+}
+
+TEST_F(SettingsPickersTest, TheDataRequestShowsThePlayersId)
+{
+    mpPopups->setTemplateFactory(Kiv::Testing::RecordingPopup::factory());
+    struct Case {
+        const char* mpId;
+        const char* mpMessage;
+    };
+    for (const Case& row : {Case{"G:1234", "Write to us with G:1234 and [ID]"}, Case{"", "Write to us with  and [ID]"}}) {
+        SCOPED_TRACE(row.mpId);
+        S::setUserText("platform_id", row.mpId);
+        SettingsMC* mc = present();
+        ASSERT_NE(mc, nullptr);
+        mc->openDataRequest();
+        mHarness.step(2);
+        Kiv::Testing::RecordedPopupContent* shown = Kiv::Testing::RecordingPopup::top();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->mMessage, row.mpMessage);
+        EXPECT_EQ(mpPopups->topPopupObject()->identifier(), SettingsMC::kDataRequestPopup);
+        mpPopups->dismissAll();
+        mHarness.step(2);
+    }
 }
 
 } // namespace
