@@ -389,7 +389,6 @@ void SettingsMC::onCrossPlayPrivilegesFailure()
 
 // The consent, the pickers and the linked pages are the settings' next
 // steps; until they are built these answer nothing.
-void SettingsMC::openCredits() {}
 void SettingsMC::setDataCollectionConsent(bool) {}
 void SettingsMC::openKeyMap() {}
 

@@ -6,6 +6,7 @@
 #include "Client/App/SolvaneClientLocalization.h"
 #include "Client/App/StartupSettings.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/Settings/CreditsVC.h"
 #include "Client/Views/Settings/OptionsVC.h"
 #include "Client/Views/Settings/SettingsMC.h"
 #include "Client/Views/Settings/SettingsVC.h"
@@ -297,6 +298,12 @@ void SettingsMC::openCustomerSupport()
 {
     if (acceptsInput())
         openLink(kCustomerSupportKey);
+}
+
+void SettingsMC::openCredits()
+{
+    if (acceptsInput())
+        presentScreenPopup<CreditsVC>(true, true, false);
 }
 
 void SettingsMC::replayTutorial()
