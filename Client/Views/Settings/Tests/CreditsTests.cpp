@@ -2,6 +2,7 @@
 // English texts, the list built from it (labels the view owns, gaps between
 // them), the automatic scroll's time and end, a rebuild that leaves no old
 // label, and the one call to action that closes; the settings open them.
+#include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/Settings/CreditsVC.h"
@@ -17,6 +18,9 @@
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/LayoutElements.h"
+#include "KivSound/MusicPlayer.h"
+#include "KivSound/SoundLayer.h"
+#include "Testing/LogCapture.h"
 #include "Testing/SettingsStandIns.h"
 #include "Testing/SourceTree.h"
 #include "Testing/UserSettingsFile.h"
@@ -216,6 +220,48 @@ TEST_F(CreditsTest, OnlyACallToActionFromZeroOfKindOneCloses)
             delete button;
         }
     }
+}
+
+// The client's music engine over the sound layer (the tracks' parts are not
+// served: their missing files are logged and the tracks still switch).
+TEST_F(CreditsTest, TheCreditsTrackPlaysWhileOpenAndTheEarlierTrackComesBack)
+{
+    namespace Snd = Kiv::Sound;
+    Kiv::Testing::LogCapture log;
+    Snd::init(nullptr, 0, 0);
+    Snd::resetMusicPlayer();
+    ASSERT_NE(SolvaneCompositeAudioEngine::create(), nullptr);
+    const uint16_t menu = Snd::musicTrackIdFromName("track_menu_main");
+    const uint16_t credits = Snd::musicTrackIdFromName(CreditsVC::kTrack);
+    const struct {
+        const char* mpName;
+        const char* mpBefore;
+        uint16_t mAfter;
+    } cases[] = {
+        {"over the menu music", "track_menu_main", menu},
+        {"over the credits music", CreditsVC::kTrack, credits},
+        // The engine ignores the id of no track: the credits music goes on.
+        {"over no music", nullptr, credits},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        if (c.mpBefore)
+            SolvaneCompositeAudioEngine::playMusicByName(c.mpBefore, -1.0f);
+        const uint16_t before = SolvaneCompositeAudioEngine::currentTrack();
+        CreditsVC* view = present();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->previousTrack(), before);
+        EXPECT_EQ(SolvaneCompositeAudioEngine::currentTrack(), credits);
+        mpPopups->dismissPopup(view->getView());
+        mHarness.step(40);
+        EXPECT_EQ(mpPopups->topPopupObject(), nullptr);
+        EXPECT_EQ(SolvaneCompositeAudioEngine::currentTrack(), c.mAfter);
+        // The next case starts from no music.
+        SolvaneCompositeAudioEngine::get()->stopMusic(Snd::musicTrackName(SolvaneCompositeAudioEngine::currentTrack()).c_str());
+    }
+    SolvaneCompositeAudioEngine::destroy();
+    Snd::resetMusicPlayer();
+    Snd::shutdown();
 }
 
 TEST_F(CreditsTest, TheSettingsOpenTheCredits)
