@@ -29,12 +29,18 @@ constexpr float kNoFade = -1.0f;
 
 } // namespace
 
-// The automatic scroll, once the list has been laid out.
+// The automatic scroll, once the list has been laid out. A tap opens the
+// credits in the very update whose posted tasks run next, before that
+// frame's layout pass: while the list holds labels but the scroll view's
+// content has no height yet, the start waits for a later pass.
 class CreditsScrollStart : public C::Updater {
 public:
     explicit CreditsScrollStart(CreditsVC* credits) : mpCredits(credits) {}
     bool step() override
     {
+        const Kiv::UI::ScrollView* view = mpCredits->mpScrollView;
+        if (view && !mpCredits->mLabels.empty() && view->contentSize().y <= 0.0f)
+            return false;
         mpCredits->mpScrollStart = nullptr;
         mpCredits->startScroll();
         return true;

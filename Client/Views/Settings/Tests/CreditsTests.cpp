@@ -12,7 +12,6 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutBox.h"
-#include "KivComposite/Root/Library.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/ScrollView.h"
 #include "KivUI/Popups/PopupManager.h"
@@ -99,11 +98,11 @@ protected:
             Kiv::UI::destroyPopupManager();
         HudMarkupTest::TearDown();
     }
-    // Opened as a tap opens them: inside a frame, before its layout pass.
+    // Opened as a tap opens them: the next posted tasks run before the
+    // frame's layout pass.
     CreditsVC* present()
     {
         ScreenPopup<CreditsVC>* popup = presentScreenPopup<CreditsVC>(true, true, false);
-        C::runLayoutPass(0.0f);
         mpPopup = popup;
         return popup ? popup->controller() : nullptr;
     }
@@ -144,6 +143,8 @@ TEST_F(CreditsTest, TheScrollReachesTheEndAfterTheTimePerRowTimesTheRows)
     ASSERT_NE(credits, nullptr);
     EXPECT_FLOAT_EQ(credits->scrollSeconds(), 118.8f);
     EXPECT_TRUE(credits->isScrollPending());
+    // The first pass runs before the list is laid out: the start waits.
+    mHarness.step(1, 10.0f);
     mHarness.step(1, 10.0f);
     EXPECT_FALSE(credits->isScrollPending());
     const float range = credits->scrollView()->contentSize().y - credits->scrollView()->getSize().y;
