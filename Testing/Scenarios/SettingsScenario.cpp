@@ -9,6 +9,8 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/Popups/ContentPopupMC.h"
+#include "Client/Views/Settings/CreditsVC.h"
 #include "Client/Views/Settings/OptionsVC.h"
 #include "Client/Views/Settings/SettingsMC.h"
 #include "Client/Views/Settings/SettingsVC.h"
@@ -19,6 +21,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivGameEntry/Application/ApplicationSlots.h"
@@ -57,7 +60,8 @@ namespace C = Kiv::Composite;
 using Kiv::Base::hashFnv1a;
 
 constexpr const char* kLayouts[] = {"UI/Layouts/Settings/Settings.xaml", "UI/Layouts/Settings/Options.xaml",
-                                    "UI/Layouts/Core/ConsoleBar.xaml"};
+                                    "UI/Layouts/Core/ConsoleBar.xaml", "UI/Layouts/Settings/OpenSourceLicense.xaml",
+                                    "UI/Layouts/Settings/Credits.xaml", "UI/Layouts/Popups/ContentPopup.xaml"};
 
 constexpr const char* kBoolEvents[] = {
     "clientEvent_MonoSoundChanged",          "clientEvent_CinematicModeChanged",
@@ -543,6 +547,43 @@ void tracePickers(Bench& bench)
     Kiv::GameEntry::platformSlot() = previous;
 }
 
+void tracePages(Bench& bench)
+{
+    S::SettingsMC* mc = bench.present();
+    if (!mc)
+        return;
+    mc->openOpenSourceLicenses();
+    bench.mHarness.step(2);
+    auto* licences = dynamic_cast<S::ScreenPopup<S::ContentPopupMC>*>(bench.mPopups.topPopupObject());
+    auto* page = licences ? dynamic_cast<Kiv::UI::ControllerView*>(licences->controller()->view()->addedContent())
+                          : nullptr;
+    const uint32_t contentBox = hashFnv1a("ContentBox");
+    Kiv::Composite::Layout* box = page && page->controller() ? page->controller()->findNamedEntry(&contentBox) : nullptr;
+    bench.mTrace.line("licences: popups %u, screen %s, box items %u", bench.mPopups.popupCount(),
+                      licences ? licences->controller()->screenName().c_str() : "missing",
+                      box ? box->getItemCount() : 0u);
+    if (licences)
+        licences->controller()->onCloseClicked();
+    bench.mHarness.step(40);
+    bench.mTrace.line("licences closed: popups %u, settings on top %d", bench.mPopups.popupCount(),
+                      bench.mPopups.topPopupObject() && bench.mPopups.topPopupObject()->contentNode() == mc->view()->getView()
+                          ? 1
+                          : 0);
+    mc->openCredits();
+    bench.mHarness.step(2);
+    auto* credits = dynamic_cast<S::ScreenPopup<S::CreditsVC>*>(bench.mPopups.topPopupObject());
+    S::CreditsVC* view = credits ? credits->controller() : nullptr;
+    bench.mTrace.line("credits: popups %u, labels %zu, list items %u, scroll %.1f s, pending %d",
+                      bench.mPopups.popupCount(), view ? view->labels().size() : size_t(0),
+                      view && view->list() ? view->list()->getItemCount() : 0u, view ? double(view->scrollSeconds()) : 0.0,
+                      view && view->isScrollPending() ? 1 : 0);
+    if (view)
+        bench.mPopups.dismissPopup(view->getView());
+    bench.mHarness.step(40);
+    bench.mTrace.line("credits closed: popups %u", bench.mPopups.popupCount());
+    bench.closeAll();
+}
+
 } // namespace
 
 void runSettings(ScenarioTrace& trace)
@@ -564,6 +605,13 @@ void runSettings(ScenarioTrace& trace)
         Kiv::Base::String hashed;
         Kiv::VFS::hashedPath((std::string("build://") + layout).c_str(), hashed);
         device->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    }
+    {
+        // The licence notice, as shipped.
+        std::ifstream file(sourcePath("Data/Text/Licences.txt"), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        device->putFile("Text/Licences.txt", text.str());
     }
     Kiv::Composite::createPostedTaskList();
     Kiv::UI::UIMLDocumentManager::create();
@@ -601,6 +649,8 @@ void runSettings(ScenarioTrace& trace)
         traceHighlightAndScrolling(bench);
         trace.line("-- the pickers and the tutorial");
         tracePickers(bench);
+        trace.line("-- the licences and the credits");
+        tracePages(bench);
         Kiv::Base::gClientEventBus.unsubscribeAll(&subscriber);
         Kiv::UI::destroyPopupManager();
     }
