@@ -15,6 +15,7 @@
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/ScrollView.h"
 #include "KivUI/Popups/PopupManager.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivSound/MusicPlayer.h"
@@ -169,6 +170,40 @@ TEST_F(CreditsTest, ALayoutValueSetsTheTimePerRow)
     CreditsVC* credits = present();
     ASSERT_NE(credits, nullptr);
     EXPECT_FLOAT_EQ(credits->scrollSeconds(), 59.4f);
+}
+
+TEST_F(CreditsTest, WithoutAListNothingIsBuiltAndWithoutAScrollViewNothingScrolls)
+{
+    const std::string noList = "<ContentPage><StackLayout Mode=\"STACK_ALL\"><LayoutNode Name=\"Root\" Width=\"400\" "
+                               "Height=\"300\"><ScrollView Name=\"CreditsScroll_DaWhPX\" Width=\"400\" Height=\"300\">"
+                               "<BoxLayout Direction=\"TOP_TO_BOTTOM\"/></ScrollView></LayoutNode></StackLayout>"
+                               "</ContentPage>";
+    const std::string noScrollView = "<ContentPage><StackLayout Mode=\"STACK_ALL\"><LayoutNode Name=\"Root\" "
+                                     "Width=\"400\" Height=\"300\"><BoxLayout Name=\"CreditsList_gDAjoC\" "
+                                     "Direction=\"TOP_TO_BOTTOM\"/></LayoutNode></StackLayout></ContentPage>";
+    const struct {
+        const char* mpName;
+        std::string mLayout;
+        size_t mLabels;
+        bool mbPending;
+    } cases[] = {
+        {"no list", noList, 0, false},
+        {"no scroll view", noScrollView, CreditsVC::kRowCount - 222, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        serve(CreditsVC::kLayoutPath, c.mLayout);
+        Kiv::UI::UIMLDocumentManager::destroy();
+        Kiv::UI::UIMLDocumentManager::create();
+        CreditsVC* credits = present();
+        ASSERT_NE(credits, nullptr);
+        EXPECT_EQ(credits->labels().size(), c.mLabels);
+        EXPECT_EQ(credits->isScrollPending(), c.mbPending);
+        mHarness.step(3);
+        EXPECT_FALSE(credits->isScrollPending());
+        mpPopups->dismissPopup(credits->getView());
+        mHarness.step(40);
+    }
 }
 
 TEST_F(CreditsTest, ARebuildOrAReloadLeavesNoOldLabel)
