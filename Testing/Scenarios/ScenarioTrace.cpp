@@ -780,6 +780,12 @@ const std::vector<Scenario>& allScenarios()
          "switched by name between single and multiple selection and tapped over ten frames: per frame the "
          "selected indices, the list's events and the actions run",
          &runMarkupLists, nullptr},
+        {"settings",
+         "the settings screen over the shipped layout on the UI bench with User.ini in a private folder and its "
+         "client events recorded: the bound elements, the triggers' stepping, a refresh, the twenty options with "
+         "their keys, events and world-view switches, fullscreen's render rate, cross-platform play, the "
+         "visibility tables, a language change's rebuild, the highlight and the scrolling, the pickers and the tutorial",
+         &runSettings, nullptr},
         {"markup-scroll-slider",
          "a markup scroll view of twelve rows beside a slider with a number label on the fake clock at 60 fps, "
          "drag-scrolled and dragged over 30 frames: per frame the content offset, the slider's value and the "

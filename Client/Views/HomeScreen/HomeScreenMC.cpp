@@ -193,7 +193,7 @@ void HomeScreenMC::openArtBook() { request(OutOfGameScreen::ArtBook, nullptr); }
 void HomeScreenMC::openSettings()
 {
     if (ScreenPopup<SettingsMC>* popup = presentScreenPopup<SettingsMC>(true, true, false))
-        popup->controller()->setOptions(true, true, true);
+        popup->controller()->setScreenOptions(SettingsMC::kHomeOptions);
 }
 
 void HomeScreenMC::openStats() { presentScreenPopup<StatsMC>(true, true, false); }
