@@ -45,6 +45,7 @@ public:
     static void playMusicByName(const char* trackName, float volume);
     static void switchMusicById(uint16_t trackId, float volume);
     static uint16_t currentTrack();
+    uint16_t currentMusicTrack() const override { return mCurrentTrack; }
 
     ~SolvaneCompositeAudioEngine() override;
     SolvaneCompositeAudioEngine(const SolvaneCompositeAudioEngine&) = delete;

@@ -1,6 +1,6 @@
 #include "Client/Views/Settings/CreditsVC.h"
 
-#include "Client/App/SolvaneCompositeAudioEngine.h"
+#include "KivComposite/Root/AudioEngine.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Text/WString.h"
@@ -51,12 +51,17 @@ private:
     CreditsVC* mpCredits;
 };
 
+// The music id of no track.
+constexpr uint16_t kNoTrack = 0xFFFF;
+
 CreditsVC::CreditsVC()
 {
     setLayout(kLayoutPath);
     findElements();
-    mPreviousTrack = SolvaneCompositeAudioEngine::currentTrack();
-    SolvaneCompositeAudioEngine::playMusicByName(kTrack, kNoFade);
+    Kiv::Composite::AudioEngine* engine = Kiv::Composite::getAudioEngine();
+    mPreviousTrack = engine ? engine->currentMusicTrack() : kNoTrack;
+    if (engine)
+        engine->playMusic(kTrack, kNoFade);
     buildList();
     if (C::LayoutNode* view = getView())
         view->addListener(C::eventIdFromName(kCallToAction), C::EventHandler::member<&CreditsVC::onCallToAction>(this));
@@ -66,7 +71,8 @@ CreditsVC::~CreditsVC()
 {
     cancelScrollStart();
     destroyLabels();
-    SolvaneCompositeAudioEngine::switchMusicById(mPreviousTrack, kNoFade);
+    if (Kiv::Composite::AudioEngine* engine = Kiv::Composite::getAudioEngine())
+        engine->switchMusic(mPreviousTrack, kNoFade);
 }
 
 void CreditsVC::findElements()

@@ -215,7 +215,7 @@ TEST_F(CardElementsTest, TheShippedItemLayoutsShowTheirWidgetsValues)
     serve(ArtifactsWidget::kLayoutPath, shipped("Data/UI/Layouts/Artifacts/ArtifactsWidget.xaml"));
     Kiv::Testing::LogCapture log;
     RunDetailsWidget item;
-    item.setContent(Kiv::Base::String(), Kiv::Base::String("Icon_1"), Kiv::Base::WString("Fire Dash"));
+    item.set(Kiv::Base::String(), Kiv::Base::String("Icon_1"), Kiv::Base::WString("Fire Dash"));
     ArtifactsWidget card;
     card.setLocked(false);
     card.setUpgradeName(Kiv::Base::WString("Old Ring"));

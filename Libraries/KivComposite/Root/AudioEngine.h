@@ -27,6 +27,9 @@ public:
     virtual void stopEvent(uint16_t handle) = 0;
     // A track by its music id; volume as for playMusic.
     virtual void switchMusic(uint16_t trackId, float volume) = 0;
+    // The music id of the track playing; 0xFFFF without one (an engine that
+    // keeps no track answers that).
+    virtual uint16_t currentMusicTrack() const { return 0xFFFF; }
 };
 
 // The game's engine sets itself when built and null when destroyed.
