@@ -477,6 +477,7 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::WaterPowers::links().mBuffs);
+         addTable(lines, "ability", Kiv::Solvane::WaterPowers::links().mAbilities);
          return lines;
      }},
     {"Powers_Metal",

@@ -7,8 +7,10 @@
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/Powers/PowerShapes.h"
 #include "Common/Behaviors/Powers/PowerTools.h"
+#include "Common/Behaviors/Tools/Tools.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Helpers/BuffDefinition.h"
+#include "Common/Helpers/HeroAbilities.h"
 #include "Common/Helpers/PowerValues.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/UpgradeValues.h"
@@ -19,9 +21,11 @@
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -62,6 +66,9 @@ constexpr uint32_t kFrostRecord = hashFnv1a("*Buff_Water_009_Frost*");
 constexpr uint32_t kFreezeRecord = hashFnv1a("*Buff_Water_010_Freeze*");
 constexpr uint32_t kStickyRecord = hashFnv1a("*PermaUpgrade_Combat_015_StickySubstances*");
 constexpr uint32_t kDarknessRecord = hashFnv1a("*Buff_Astral_021_EternalDarkness*");
+constexpr uint32_t kSweepRecord = hashFnv1a("*Ability_Water_001_WaterSweep*");
+constexpr uint32_t kRideRecord = hashFnv1a("*Ability_Water_002_RideTheWave*");
+constexpr uint32_t kEternalLightRecord = hashFnv1a("*Buff_Astral_009_EternalLight*");
 
 constexpr uint32_t kTorrent = hashFnv1a("Buff_Water_002_TorrentialStrike");
 constexpr uint32_t kTorrentBoost = hashFnv1a("Buff_Water_002_TorrentialStrike_Payload");
@@ -73,11 +80,19 @@ constexpr uint32_t kSticky = hashFnv1a("Buff_PermaUpgrade_Combat_015_StickySubst
 constexpr uint32_t kDarkness = hashFnv1a("Buff_Astral_021_EternalDarkness");
 constexpr uint32_t kMiniboss = hashFnv1a("Buff_Miniboss");
 constexpr uint32_t kDoNotTarget = hashFnv1a("Buff_Marker_DoNotTarget");
+constexpr uint32_t kSweepMarker = hashFnv1a("BuffMarker_Ability_Water_001_WaterSweep");
+constexpr uint32_t kRideMarker = hashFnv1a("BuffMarker_Ability_Water_002_RideTheWave");
+constexpr uint32_t kRide = hashFnv1a("Buff_RideTheWave_Active");
+constexpr uint32_t kEternalLight = hashFnv1a("Buff_Astral_009_EternalLight");
 constexpr const char* kTracker = "Buff_PowerCountTracker_Water";
 constexpr const char* kHitEffect = "Buff_Water_DamageFX";
 
 constexpr const char* kImpact = "build://Effects/Common/Water/Water_Impact/Water_Impact.pfx";
 constexpr const char* kExplosion = "build://Effects/Common/Water/Water_Explosion/Water_Explosion.pfx";
+constexpr const char* kRideEffect =
+    "build://Effects/Common/Water/Water_Status_RideTheWave/Water_Status_RideTheWave.pfx";
+constexpr const char* kSweepSound = "event:/Combat/VONNELS/POWERS/Combat_Powers_Water_Sweep";
+constexpr const char* kRideSound = "event:/DEBUG/BEEPS/DEBUG_EVENT";
 constexpr const char* kBoostEffect =
     "build://Effects/Common/Water/Water_Status_TorrentialStrike/Water_Status_TorrentialStrike.pfx";
 
@@ -86,6 +101,16 @@ constexpr const char* kBoostEffect =
 constexpr uint32_t kWaterBlueRgb = 0xff990c;
 constexpr uint32_t kWaveTealRgb = 0x997f33;
 
+// The tools' casts, by their animation keys.
+constexpr uint32_t kSweepAnimation = 0x5cc45b35; // tool_water_001_watersweep
+constexpr uint32_t kRideAnimation = 0xd6686b11;  // tool_water_002_ridethewave
+
+// Both tools' damage: water, ability and bit 18, no power bit.
+constexpr uint64_t kToolFlags = 0x1040008;
+constexpr float kRidePulse = 0.2f;
+constexpr float kRideReach = 4.0f;
+
+constexpr uint8_t kAttributeMoveSpeed = 2;
 constexpr uint8_t kAttributeMultiHit = 38;
 constexpr uint8_t kAttributeAreaPrimary = 28;
 constexpr uint8_t kAttributeAreaSpecial = 29;
@@ -453,6 +478,172 @@ void buildFreezeAura(G::CBuff* buff)
                                                         {"BB_ClearSelection", nullptr}});
 }
 
+
+// ---- the tool powers ------------------------------------------------------------
+
+template <int Tool>
+void buildToolMarker(G::CBuff* buff)
+{
+    prologue(buff);
+    G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {{kTracker}});
+    if (!script)
+        return;
+    G::AbilityKeyPairParams swap("tool", Tool == 1 ? "tool_water_1" : "tool_water_2");
+    Steps::block(script, G::BB_SwapAbilityAlias::kHash, &swap);
+}
+
+int32_t sweepLevel(G::CActor* owner) { return levelOn(owner, kSweepMarker); }
+
+ValueWord sweepRadiusOf(G::TimelineContext& context)
+{
+    return ValueWord::ofFloat(sweepRadius(sweepLevel(context.getOwnerActor())));
+}
+ValueWord sweepDamageOf(G::TimelineContext& context)
+{
+    return ValueWord::ofFloat(rowAt(kSweepRecord, 9, sweepLevel(context.getOwnerActor())));
+}
+
+// Every enemy of the owner in the sweep's circle; no count limit and no
+// exemption.
+void sweepTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::CActor* owner = PowerTools::abilityOwner(context);
+    PowerTools::ownersEnemiesAround(query, owner, sweepRadius(sweepLevel(owner)));
+}
+
+void castUnlessExclusive(G::Timeline& list, uint32_t animation, float speed)
+{
+    G::Timeline free;
+    G::PlayAnimationParams record;
+    record.init(animation);
+    record.setSpeed(G::makeFloatValue(speed));
+    record.mFlags = 0x2;
+    Steps::add(free, PresentationKind::kPlayAnimation, &record);
+    PowerTools::unlessExclusive(list, free);
+}
+
+void sweepExplosion(G::Timeline& list, float freeze)
+{
+    G::PfxParams pfx;
+    G::TypedValue32 radius;
+    radius.setCallback(&sweepRadiusOf);
+    pfx.setPath(kExplosion).setFollow(false).setFloatParameter("Freeze", freeze).setColor(kWaterBlueRgb);
+    pfx.setKillAtEnd(true).setScale(1.0f).setRadius(radius);
+    Steps::playPfx(list, pfx);
+}
+
+void buildWaterSweep(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockAbilities(list, true);
+    castUnlessExclusive(list, kSweepAnimation, 1.0f);
+    G::SelectActorsParams select;
+    select.setCircleFilter(&sweepTargets, 0);
+    Steps::add(list, G::AB_SelectActorsFromFilter::kHash, &select);
+    Tools::appendNotifyAbilityUsed(list);
+    Steps::sound3D(list, kSweepSound);
+    G::ApplyBuffParams push(kBuff_Knockback_Marker);
+    push.mDuration = G::makeFloatValue(1.0f);
+    push.mTarget = G::kTargetsSelection;
+    push.mIntParam1 = G::makeIntValue(5);
+    push.mpfnAdjustValues = &Knockback::directionFromOwner;
+    Steps::add(list, hashFnv1a("AB_ApplyBuff"), &push);
+    DealDamageParams damage;
+    damage.init();
+    G::TypedValue32 amount;
+    amount.setCallback(&sweepDamageOf);
+    damage.setAmount(amount).setDamageFlags(kToolFlags);
+    damage.mTargetChoice = 1; // every selected enemy
+    Steps::add(list, hashFnv1a("AB_DealDamage"), &damage);
+    G::ApplyBuffParams stun("Buff_PlayerFacing_Stun");
+    stun.mDuration = G::makeFloatValue(DesignRows::powerWord(kSweepRecord, 12));
+    stun.mTarget = G::kTargetsSelection;
+    Steps::add(list, hashFnv1a("AB_ApplyBuff"), &stun);
+    // The explosion's look: Flash freeze 1.0, else Frost 0.5, else 0.0.
+    G::Timeline frozen;
+    G::Timeline frosted;
+    G::Timeline plain;
+    G::Timeline lower;
+    sweepExplosion(frozen, 1.0f);
+    sweepExplosion(frosted, 0.5f);
+    sweepExplosion(plain, 0.0f);
+    Steps::branch(lower, OwnerHasBuffCondition::create(kFrost, 0, 0), frosted, plain);
+    Steps::branch(list, OwnerHasBuffCondition::create(kFlashFreeze, 0, 0), frozen, lower);
+    Steps::add(list, hashFnv1a("AB_ClearSelection"), nullptr);
+    Steps::wait(list, 0.5f);
+    Steps::lockAbilities(list, false);
+}
+
+ValueWord rideTimeOf(G::TimelineContext& context)
+{
+    G::CActor* owner = context.getOwnerActor();
+    return ValueWord::ofFloat(rideSeconds(levelOn(owner, kRideMarker), levelOn(owner, kEternalLight)));
+}
+
+void buildRideTheWave(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockAbilities(list, true);
+    castUnlessExclusive(list, kRideAnimation, 1.3f);
+    G::ApplyBuffParams ride(kRide);
+    ride.mDuration.setCallback(&rideTimeOf);
+    ride.mFloatParam1.setCallback(&rideTimeOf);
+    ride.mTarget = G::kTargetsOwner;
+    Steps::add(list, hashFnv1a("AB_ApplyBuff"), &ride);
+    Tools::appendNotifyAbilityUsed(list);
+    Steps::sound3D(list, kRideSound, true, 1.0f);
+    Steps::wait(list, 0.2f);
+    Steps::lockAbilities(list, false);
+}
+
+ValueWord rideSpeedOf(EvalContext& context)
+{
+    return ValueWord::ofFloat(rideSpeed(levelOn(context.getBearer(), kRideMarker)));
+}
+ValueWord rideDamageOf(EvalContext& context)
+{
+    return ValueWord::ofFloat(ridePerSecond(levelOn(context.getBearer(), kRideMarker)));
+}
+
+void rideTargets(G::BlockContextRef context, G::ActorQuery& query) { enemiesAround(context, query, kRideReach, false); }
+
+void buildRide(G::CBuff* buff)
+{
+    if (G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {})) {
+        G::PfxParams wave;
+        wave.setPath(kRideEffect).setColor(kWaveTealRgb).setRadius(2.0f).setSortValue(3);
+        wave.setKillAtEnd(false).setParentToActor(false);
+        add(script, "BB_PlayPfx", &wave);
+        G::ModifyAttributeParams speed;
+        speed.mTargets = kTargetBearer;
+        speed.mMode = G::ModifyAttributeParams::kModeSlot;
+        speed.mAttributeIndex = kAttributeMoveSpeed;
+        speed.mSlot = 1;
+        speed.mValue.setCallback(&rideSpeedOf);
+        add(script, "BB_ModifyAttribute", &speed);
+        G::ApplyBuffParams dash(Held_::kEffectDash);
+        dash.mTarget = kTargetBearer;
+        dash.mIntParam3 = G::makeIntValue(int32_t(PowerShapes::ElementTag::kWater));
+        add(script, "BB_ApplyBuff", &dash);
+    }
+    if (G::BuffScript* script = handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(kRidePulse), 0))) {
+        G::SelectActorsParams select;
+        select.setCircleFilter(&rideTargets, 0);
+        DealDamageParams damage = selectionDamage(&rideDamageOf, kToolFlags);
+        damage.setFinalScale(G::makeFloatValue(kRidePulse));
+        const G::ApplyBuffParams splash = applyRecord(kHitEffect, -1.0f, kTargetSelection);
+        HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_SelectActorsFromFilter", &select},
+                                                            {"BB_DealDamage", &damage},
+                                                            {"BB_ApplyBuff", &splash},
+                                                            {"BB_ClearSelection", nullptr}});
+    }
+    add(handler(buff, G::OnReapplyTrigger()), "BB_ExpandDuration", nullptr);
+}
+
 G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Water_DamageFX", &buffThunk<&buildHitEffect>, nullptr},
     {"Buff_Water_001_WaterAttacks", &buffThunk<&buildWaterAttacks>, nullptr},
@@ -470,6 +661,14 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Water_010_Freeze", &buffThunk<&buildFreeze>, nullptr},
     {"Buff_Water_010_Freeze_Aura", &buffThunk<&buildFreezeAura>, nullptr},
     {"Buff_Water_011_FlashFreeze", &buffThunk<&trackerOnly>, nullptr},
+    {"BuffMarker_Ability_Water_001_WaterSweep", &buffThunk<&buildToolMarker<1>>, nullptr},
+    {"BuffMarker_Ability_Water_002_RideTheWave", &buffThunk<&buildToolMarker<2>>, nullptr},
+    {"Buff_RideTheWave_Active", &buffThunk<&buildRide>, nullptr},
+};
+
+G::AbilityDefinitionRecord gAbilities[] = {
+    {"Ability_Water_001_WaterSweep", &abilityThunk<&buildWaterSweep>, nullptr},
+    {"Ability_Water_002_RideTheWave", &abilityThunk<&buildRideTheWave>, nullptr},
 };
 
 struct Linker {
@@ -477,6 +676,7 @@ struct Linker {
     {
         GameStatics::initialize();
         linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
     }
 };
 const Linker gLinker;
@@ -495,6 +695,9 @@ constexpr const char* kRecordNames[] = {
     "*Buff_Water_011_FlashFreeze*",
     "*PermaUpgrade_Combat_015_StickySubstances*",
     "*Buff_Astral_021_EternalDarkness*",
+    "*Ability_Water_001_WaterSweep*",
+    "*Ability_Water_002_RideTheWave*",
+    "*Buff_Astral_009_EternalLight*",
 };
 
 } // namespace
@@ -519,8 +722,20 @@ bool isElite(G::CActor* actor)
     return ActorHelpers::definitionTagCount(actor) > 0 && levelOn(actor, kMiniboss) > 0;
 }
 
+float sweepRadius(int32_t level) { return rowAt(kSweepRecord, 5, level); }
+
+float rideSeconds(int32_t rideLevel, int32_t eternalLightLevel)
+{
+    const uint32_t base = rideLevel == 3 ? 15 : rideLevel == 2 ? 14 : 13;
+    return DesignRows::powerWord(kRideRecord, base) * (1.0f + rowAt(kEternalLightRecord, 17, eternalLightLevel));
+}
+
+float rideSpeed(int32_t level) { return DesignRows::powerWord(kRideRecord, level == 3 ? 19 : level == 2 ? 18 : 17); }
+
+float ridePerSecond(int32_t level) { return DesignRows::powerWord(kRideRecord, level == 3 ? 11 : level == 2 ? 10 : 9); }
+
 std::span<const char* const> recordNames() { return kRecordNames; }
 
-UnitLinks links() { return {gBuffs}; }
+UnitLinks links() { return {gBuffs, gAbilities}; }
 
 } // namespace Kiv::Solvane::WaterPowers
