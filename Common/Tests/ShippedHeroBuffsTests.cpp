@@ -202,7 +202,7 @@ TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachFlameNinjaAndOozePowerAnd
 TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachElectricAndWaterPowerAndToolOnce)
 {
     expectEachOfferedOnce({ZhelkPowers::links().mBuffs, WaterPowers::links().mBuffs},
-                          "Buff_(Zhelk|Water)_0[0-9][0-9]_[A-Za-z]+", 26u,
+                          "Buff_(Zhelk|Water)_0[0-9][0-9]_[A-Za-z]+", 30u,
                           {"BuffMarker_Ability_Zhelk_001_ElectricShurikens", "BuffMarker_Ability_Zhelk_002_LightningRod",
                            "BuffMarker_Ability_Water_001_WaterSweep", "BuffMarker_Ability_Water_002_RideTheWave"});
 }

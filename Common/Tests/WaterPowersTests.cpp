@@ -2,14 +2,21 @@
 // descriptors: the damage chain and what it sets off, the torrential boost
 // and its gate, the splash, Pressure nozzle's elite test, frost and the
 // freeze that comes only with a fresh frost status, the freeze aura, and the
-// frost duration and splash share at the levels outside 1 to 3; the two
-// tools (the sweep and the ride on a wave) played by a hero.
+// frost duration and splash share at the levels outside 1 to 3; the still
+// waters charge with High tide, the rain powers; the two tools (the sweep
+// and the ride on a wave) played by a hero.
 #include "Common/Behaviors/Powers/Powers_Water.h"
 #include "Common/Helpers/HeroAbilities.h"
 #include "Common/Tests/PowerStage.h"
 // After the stage: its helpers name the engine's actor helpers unqualified.
 #include "Common/Helpers/RogueHelpers.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/RoomQueries.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionShowFlyoutText.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -631,6 +638,246 @@ TEST_F(WaterTools, EachMarkerCountsOnceForTheWaterTrackerWhateverItsLevel)
     ActionCancelBuff(ActorReference(mpHero), hashFnv1a(kSweepMarker)).execute(false);
     run(1);
     EXPECT_EQ(stacksOn(mpHero, "Buff_PowerCountTracker_Water"), 1);
+}
+
+// ---- still waters and rain ------------------------------------------------------
+
+constexpr const char* kStill = "Buff_Water_012_StillWaters";
+constexpr const char* kCharge = "Buff_Water_StillWaters_Payload";
+constexpr const char* kChargeTimer = "Buff_Water_StillWaters_Charging";
+constexpr const char* kHighTide = "Buff_Water_015_HighTide";
+constexpr const char* kHeavyRain = "Buff_Water_013_HeavyRain";
+constexpr const char* kRainVisual = "Buff_Water_013_HeavyRain_Visual";
+constexpr const char* kTorrentialRain = "Buff_Water_014_TorrentialRain";
+constexpr const char* kPrimaryAttack = "Buff_AbilityEffect_PrimaryAttackTrigger";
+// The stage hero's primary attack: it ends at once.
+constexpr const char* kPrimary = "MetalCase_Primary";
+
+StageOptions rainStage()
+{
+    StageOptions options = waterStage();
+    options.mHeroAbilities = {{kPrimary, "primary"}, {kSweep, "tool"}, {kWave, "special"}};
+    for (const char* name :
+         {kStill, kCharge, kChargeTimer, "Buff_Water_StillWaters_Canceler", kHighTide, kHeavyRain, kRainVisual,
+          kTorrentialRain, kPrimaryAttack, "Buff_PrimaryComboTracker_2", "Buff_PrimaryComboTracker_3", kSweepMarker,
+          kWaveMarker, kRide, kPush, "Buff_PlayingExclusiveAbility", "Buff_Praxton_LifetimeBuff",
+          "Buff_Jexamunde_LifetimeBuff", "Buff_Zevrakin_LifetimeBuff", "Buff_Kettlejaw_LifetimeBuff"})
+        options.mBuffs.push_back(name);
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+class StillWatersAndRain : public WaterPowersTest {
+protected:
+    StillWatersAndRain() : WaterPowersTest(rainStage()) {}
+    void SetUp() override
+    {
+        WaterPowersTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(word("*Buff_Water_012_StillWaters*", 12), 0.0f) << "the shipped still-waters row";
+        for (const char* ability : {kSweep, kWave})
+            ASSERT_NE(Stage::rebuild(mpHero, ability), nullptr) << ability;
+        setBase(mpHero, 2, 5.0f);
+        run(1);
+    }
+    void TearDown() override { Kiv::Base::gGameEventBus.unsubscribeAll(&mSubscriber); }
+    float speed() const { return getAttributeVector(mpHero, 2).x; }
+    void primary()
+    {
+        Stage::play(mpHero, kPrimary, nullptr);
+        run(1);
+    }
+    // The run's room sequence of one room of the weather state, entered.
+    void roomWeather(int32_t state)
+    {
+        GameStatics::chapterPlan().mRooms.resize(1);
+        GameStatics::chapterPlan().mRooms[0].mWeatherState = state;
+        LevelVariables::setInt(kRogueVar_CurrentRoomSequenceIndex, 0);
+    }
+    int mSubscriber = 0;
+};
+
+TEST_F(StillWatersAndRain, AQuietHeroChargesOneStackAPeriodAndHighTideStrikesAndSpeedsByTheStacks)
+{
+    const float period = word("*Buff_Water_012_StillWaters*", 12);
+    givePower(kStill, 1);
+    givePower(kHighTide, 2);
+    const float base = speed();
+    runFor(period - 0.3f);
+    EXPECT_EQ(stacksOn(mpHero, kCharge), 0) << "not before one period";
+    EXPECT_FLOAT_EQ(speed(), base);
+    runFor(2.0f * period + 0.6f);
+    ASSERT_EQ(stacksOn(mpHero, kCharge), 3) << "three stacks after three periods";
+    // The speed follows the stacks: 1 + word 17, 18, 19, then 1 at four.
+    EXPECT_FLOAT_EQ(WaterPowers::highTideSpeed(3), 1.0f + word("*Buff_Water_015_HighTide*", 19));
+    EXPECT_FLOAT_EQ(WaterPowers::highTideSpeed(4), 1.0f);
+    EXPECT_FLOAT_EQ(WaterPowers::highTideSpeed(0), 1.0f);
+    const float gainAtThree = speed() - base;
+    EXPECT_GT(gainAtThree, 0.0f) << "faster while charged";
+    runFor(period);
+    ASSERT_EQ(stacksOn(mpHero, kCharge), 4);
+    const float gainAtFour = speed() - base;
+    EXPECT_LT(gainAtFour, gainAtThree) << "the modifier falls back to 1 at four stacks";
+    // A primary strike: High tide's extra, word 10 per stack, raised like
+    // every hit of a charged hero by Still waters' word 17.
+    const float still = word("*Buff_Water_012_StillWaters*", 17);
+    const float extra = 4.0f * word("*Buff_Water_015_HighTide*", 10);
+    EXPECT_NEAR(dealt(mEnemies[0], 0x81, 100.0f), (100.0f + extra) * (1.0f + still), 0.05f);
+    // A hit with the rain bit gets neither.
+    EXPECT_NEAR(dealt(mEnemies[1], 0x800, 100.0f), 100.0f, kDelta);
+}
+
+TEST_F(StillWatersAndRain, TheChargesBonusIsTheSameForAnyStackCountAndEndsOnlyAfterThePrimaryAttack)
+{
+    const float period = word("*Buff_Water_012_StillWaters*", 12);
+    const float still = word("*Buff_Water_012_StillWaters*", 17);
+    givePower(kStill, 1);
+    const float base = speed();
+    runFor(period + 0.3f);
+    ASSERT_EQ(stacksOn(mpHero, kCharge), 1);
+    EXPECT_FLOAT_EQ(speed(), base) << "without High tide the charge changes no speed";
+    struct Case {
+        uint64_t flags;
+        float expected;
+    };
+    const Case cases[] = {{0x8, 100.0f * (1.0f + still)},   // a tool hit
+                          {0x4, 100.0f * (1.0f + still)},   // a special hit
+                          {0x10, 100.0f * (1.0f + still)},  // a dash hit
+                          {0x808, 100.0f}};                 // the rain bit
+    for (const Case& c : cases)
+        EXPECT_NEAR(dealt(mEnemies[0], c.flags, 100.0f), c.expected, 0.05f) << std::hex << c.flags;
+    runFor(2.0f * period);
+    ASSERT_EQ(stacksOn(mpHero, kCharge), 3);
+    EXPECT_NEAR(dealt(mEnemies[0], 0x8, 100.0f), 100.0f * (1.0f + still), 0.05f) << "three stacks, the same bonus";
+    // A primary attack of half a second: its hits keep the bonus until it ends.
+    ActionApplyBuff(ActorReference(mpHero), ActorReference(mpHero), hashFnv1a(kPrimaryAttack), 0, 0, 0, 0, 0.5f, 1,
+                    0.0f, 0.0f, 0.0f, 0, 0)
+        .execute(false);
+    primary();
+    EXPECT_EQ(stacksOn(mpHero, kChargeTimer), 0) << "the primary attack ends the timer";
+    runFor(0.3f);
+    ASSERT_EQ(stacksOn(mpHero, kCharge), 3) << "kept while the primary attack plays";
+    EXPECT_NEAR(dealt(mEnemies[0], 0x1, 100.0f), 100.0f * (1.0f + still), 0.05f);
+    runFor(0.5f);
+    EXPECT_EQ(stacksOn(mpHero, kCharge), 0) << "spent once the attack is over";
+    EXPECT_NEAR(dealt(mEnemies[0], 0x8, 100.0f), 100.0f, 0.05f);
+    EXPECT_EQ(stacksOn(mpHero, kChargeTimer), 1) << "a new timer";
+    // The new timer (made within 0.1 s of the primary activation) ticks a
+    // full period after it started.
+    runFor(period - 0.9f);
+    EXPECT_EQ(stacksOn(mpHero, kCharge), 0);
+    runFor(0.4f);
+    EXPECT_EQ(stacksOn(mpHero, kCharge), 1);
+}
+
+TEST_F(StillWatersAndRain, EachChargeTickGivesTheHeroItsComboStep)
+{
+    const float period = word("*Buff_Water_012_StillWaters*", 12);
+    struct Case {
+        const char* lifetime; // null: none
+        int32_t step2;
+        int32_t step3;
+    };
+    const Case cases[] = {{nullptr, 0, 0},
+                          {"Buff_Praxton_LifetimeBuff", 0, 1},
+                          {"Buff_Jexamunde_LifetimeBuff", 0, 1},
+                          {"Buff_Zevrakin_LifetimeBuff", 1, 0},
+                          {"Buff_Kettlejaw_LifetimeBuff", 1, 0}};
+    givePower(kStill, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lifetime ? c.lifetime : "none");
+        if (c.lifetime)
+            givePower(c.lifetime, 1);
+        for (const char* step : {"Buff_PrimaryComboTracker_2", "Buff_PrimaryComboTracker_3"})
+            ActionCancelBuff(ActorReference(mpHero), hashFnv1a(step)).execute(false);
+        run(1);
+        runFor(period + 0.1f);
+        EXPECT_EQ(stacksOn(mpHero, "Buff_PrimaryComboTracker_2"), c.step2);
+        EXPECT_EQ(stacksOn(mpHero, "Buff_PrimaryComboTracker_3"), c.step3);
+        if (c.lifetime)
+            ActionCancelBuff(ActorReference(mpHero), hashFnv1a(c.lifetime)).execute(false);
+        run(1);
+    }
+}
+
+TEST_F(StillWatersAndRain, HeavyRainRaisesWaterDamageTwiceAsMuchInARainyRoom)
+{
+    givePower(kHeavyRain, 1);
+    const float rain = word("*Buff_Water_013_HeavyRain*", 9);
+    struct Case {
+        int32_t weather;
+        uint64_t flags;
+        float expected;
+    };
+    const Case cases[] = {{0, WaterPowers::kWaterBit, 100.0f * (1.0f + rain)},
+                          {1, WaterPowers::kWaterBit, 100.0f * (1.0f + rain)},
+                          {2, WaterPowers::kWaterBit, 100.0f * (1.0f + 2.0f * rain)},
+                          {3, WaterPowers::kWaterBit, 100.0f * (1.0f + 2.0f * rain)},
+                          {3, 0x1, 100.0f},
+                          {3, WaterPowers::kWaterBit | 0x800, 100.0f}};
+    for (const Case& c : cases) {
+        roomWeather(c.weather);
+        EXPECT_NEAR(dealt(mEnemies[0], c.flags, 100.0f), c.expected, 0.05f) << c.weather << " " << std::hex << c.flags;
+    }
+    // Outside the sequence: the default state, dry.
+    LevelVariables::setInt(kRogueVar_CurrentRoomSequenceIndex, 5);
+    EXPECT_FALSE(WaterPowers::isRainy(RoomQueries::currentWeatherState()));
+    EXPECT_NEAR(dealt(mEnemies[0], WaterPowers::kWaterBit, 100.0f), 100.0f * (1.0f + rain), 0.05f);
+    EXPECT_EQ(WaterPowers::heavyRainShare(0, 2), 0.0f);
+    EXPECT_EQ(WaterPowers::heavyRainShare(4, 3), 0.0f);
+}
+
+std::vector<int32_t>& flyouts()
+{
+    static std::vector<int32_t> kinds;
+    return kinds;
+}
+
+TEST_F(StillWatersAndRain, ARainyEntryShowsTheRainAndOneFlyoutADryOneTakesTheRainAway)
+{
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(mpHero, 0, 0);
+    ASSERT_TRUE(Kiv::Gameplay::ActorHelpers::isLocalPlayerActor(mpHero));
+    flyouts().clear();
+    Kiv::Base::gGameEventBus.subscribe(&mSubscriber, kEventOnShowFlyoutText,
+                                       +[](void*, CActor*, int32_t kind, int32_t) { flyouts().push_back(kind); });
+    ActionShowFlyoutText(ActorReference(mpHero), 0, 13, true).execute(false);
+    run(1);
+    ASSERT_EQ(flyouts().size(), 1u) << "the watch hears a flyout";
+    givePower(kHeavyRain, 1);
+    struct Case {
+        int32_t weather;
+        bool rain;
+    };
+    const Case cases[] = {{2, true}, {3, true}, {0, false}, {1, false}, {3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weather);
+        flyouts().clear();
+        roomWeather(c.weather);
+        signal("HeroCustomEvent_NewRoomEntered");
+        run(1);
+        EXPECT_EQ(stacksOn(mpHero, kRainVisual), c.rain ? 1 : 0);
+        EXPECT_EQ(std::count(flyouts().begin(), flyouts().end(), 13), c.rain ? 1 : 0);
+    }
+}
+
+TEST_F(StillWatersAndRain, TorrentialRainBoostsOncePerGateAndEachBoostStackAddsItsWordToPrimaryHits)
+{
+    givePower(kTorrentialRain, 1);
+    const float perStack = word("*Buff_Water_014_TorrentialRain*", 9);
+    // No boost: nothing extra, and the chain still lands.
+    EXPECT_NEAR(dealt(mEnemies[0], 0x1, 100.0f), 100.0f, kDelta);
+    // The special twice within 0.1 s: one stack.
+    Stage::play(mpHero, kWave, nullptr);
+    Stage::play(mpHero, kWave, nullptr);
+    run(1);
+    EXPECT_EQ(stacksOn(mpHero, kBoost), 1);
+    runFor(0.3f);
+    Stage::play(mpHero, kSweep, nullptr);
+    run(1);
+    EXPECT_EQ(stacksOn(mpHero, kBoost), 2) << "the tool adds one";
+    EXPECT_NEAR(dealt(mEnemies[0], 0x1, 100.0f), 100.0f + 2.0f * perStack, 0.05f);
+    EXPECT_NEAR(dealt(mEnemies[0], 0x8, 100.0f), 100.0f, 0.05f) << "not on a tool hit";
 }
 
 } // namespace

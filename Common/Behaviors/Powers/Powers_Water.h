@@ -2,8 +2,9 @@
 // The water family: the water hit effect every water power plays on the
 // actors it strikes, the eleven water powers with their companions (the
 // torrential boost and its strike gate, the splash, the freeze aura), the
-// frost duration the frost powers hand the frost status, and the two tool
-// powers (the sweep and the ride on a wave); linked at start-up.
+// frost duration the frost powers hand the frost status, the still waters
+// charge and the rain powers, and the two tool powers (the sweep and the
+// ride on a wave); linked at start-up.
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <cstdint>
@@ -34,6 +35,15 @@ float splashShare(int32_t level);
 // The elite test of Pressure nozzle: the actor's definition lists an entry
 // of kind 2, or lists any entry and the actor carries "Buff_Miniboss".
 bool isElite(Kiv::Gameplay::CActor* actor);
+
+// Whether a room of the weather state is rainy (2 and 3).
+bool isRainy(int32_t weatherState);
+// Heavy rain's damage bonus on water damage at its level: word 9 to 11
+// (0 outside 1 to 3), twice that in a rainy room.
+float heavyRainShare(int32_t level, int32_t weatherState);
+// The move-speed modifier of a still-waters charge held with High tide: 1 +
+// High tide's word 17 to 19 by the charge's stacks (1 at 4 and more).
+float highTideSpeed(int32_t chargeStacks);
 
 // The sweep's radius (and its explosion's size) at the sweep tool's level:
 // word 5 to 7 for levels 1 to 3, 0 at any other level.
