@@ -485,6 +485,7 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::MetalPowers::links().mBuffs);
          addTable(lines, "shot", Kiv::Solvane::MetalPowers::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::MetalPowers::links().mAbilities);
          return lines;
      }},
 };

@@ -250,6 +250,8 @@ TEST_F(ShippedTools, EachHeroBindsTheFamilyToolAliases)
         {"tool_zhelk_2", "Ability_Zhelk_002_LightningRod"},
         {"tool_water_1", "Ability_Water_001_WaterSweep"},
         {"tool_water_2", "Ability_Water_002_RideTheWave"},
+        {"tool_metal_1", "Ability_Metal_001_AttackDrone"},
+        {"tool_metal_2", "Ability_Metal_002_ZhelkDrone"},
     };
     for (const HeroTool& row : kHeroTools) {
         SCOPED_TRACE(row.mpSymbol);
