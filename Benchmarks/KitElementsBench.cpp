@@ -16,7 +16,11 @@
 // into a view and let go, against the same mesh view built with direct
 // calls to its operations; both checked once to hold the same meshes,
 // animations, lights and attachment. "markup_over_calls" is the ratio.
+#include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
+#include "Client/Views/Artifacts/ArtifactsWidget.h"
+#include "Client/Views/RunDetails/RunDetailsWidget.h"
+#include "Testing/SourceTree.h"
 #include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/Views/HUD/MeshView.h"
 #include "Client/Views/HUD/MeshViewMarkup.h"
@@ -54,6 +58,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -474,3 +481,232 @@ void BM_MeshSceneMarkupVersusCalls(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_MeshSceneMarkupVersusCalls)->Unit(benchmark::kMicrosecond);
+
+// A page of 16 artifact cards from markup (each with its fifteen values),
+// against 16 bare view controllers that load the same card layout (the
+// shipped one) and take fifteen values by name, each on the same page
+// node. Both are checked once to hold the same card views and label texts.
+// "cards_over_views" is the ratio.
+//
+// A run details page of 22 items from markup (each with an atlas, an icon,
+// a name and its icon size), against 22 bare view controllers that load the
+// same item layout and take the same values by name. Both are checked once
+// to hold the same item views and label texts. "items_over_views" is the ratio.
+namespace {
+
+namespace UI = Kiv::UI;
+
+constexpr int kArtifacts = 16;
+constexpr int kRunItems = 22;
+
+std::string shippedLayout(const char* path)
+{
+    std::ifstream file(Kiv::Testing::sourcePath(path));
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void serveLayout(Kiv::Testing::MemoryFileDevice& device, const char* url, const std::string& xml)
+{
+    std::string bytes, error;
+    if (!Kiv::Testing::compileUiml(xml, bytes, error))
+        std::fprintf(stderr, "%s does not compile: %s\n", url, error.c_str());
+    Kiv::Base::String hashed;
+    Kiv::VFS::hashedPath(url, hashed);
+    device.putFile(hashed.substr(hashed.find("://") + 3), bytes);
+}
+
+std::string artifactName(int i) { return "Artifact " + std::to_string(i); }
+int32_t artifactPrice(int i) { return 10 * (i + 1); }
+
+std::string artifactPage()
+{
+    std::string xml = "<ContentPage><StackLayout>";
+    for (int i = 0; i < kArtifacts; ++i)
+        xml += "<ArtifactsWidget Level=\"3\" Price=\"" + std::to_string(artifactPrice(i)) +
+               "\" PriceState=\"AFFORDABLE\" Locked=\"false\" UpgradeName=\"" + artifactName(i) +
+               "\" EquipButton=\"true\" ArtifactSelected=\"false\" Badge=\"build://MenuImages.atlas:NoticeIcon_Red\" "
+               "ShowBadge=\"true\" EquipText=\"Equip\" Enabled=\"true\" NewArtifact=\"false\" "
+               "PreviouslyEquipped=\"false\" UpgradeIcon=\"build://Icons.atlas:item\" Tag=\"artifact\"/>";
+    return xml + "</StackLayout></ContentPage>";
+}
+
+// The layouts of every view under the node and the texts of every label,
+// depth first.
+std::vector<std::string> labelsUnder(const C::Node* node)
+{
+    std::vector<std::string> found;
+    for (const C::Node* child = node ? node->mpFirstChild : nullptr; child; child = child->mpNextSibling) {
+        if (const auto* label = dynamic_cast<const UI::Label*>(child))
+            found.push_back(label->getText().str());
+        if (const auto* view = dynamic_cast<const UI::ControllerView*>(child))
+            if (const UI::ViewController* controller = view->controller())
+                found.push_back(controller->layoutPath());
+        for (const std::string& nested : labelsUnder(child))
+            found.push_back(nested);
+    }
+    return found;
+}
+
+template <class T>
+void push(UI::ViewController& view, const char* name, const T& value)
+{
+    view.setValue(name, &value, Kiv::RTTI::typeOf<T>());
+}
+
+// A page node holding bare views of the layout, each given its values.
+template <class Fill>
+C::LayoutNode* bareViewPage(int count, const char* layout, Fill fill)
+{
+    auto* page = new C::LayoutNode;
+    C::LayoutStacked* stack = C::LayoutStacked::create();
+    page->setLayout(stack);
+    for (int i = 0; i < count; ++i) {
+        auto* view = new UI::ViewController();
+        C::LayoutNode* node = view->getView();
+        node->setFlag(C::kNodeOwnedByParent, true);
+        view->giveToView();
+        view->setLayout(layout);
+        page->addChild(node, true);
+        stack->addNode(node, C::Alignment(36), 0, 0, 0, 0, false, false);
+        fill(*view, i);
+    }
+    return page;
+}
+
+void fillArtifact(UI::ViewController& view, int i)
+{
+    push(view, "IconSource", Kiv::Base::String("build://Icons.atlas:item"));
+    push(view, "UpgradeActive", true);
+    // The card's level text without a text table.
+    push(view, "Level", Kiv::Base::WString());
+    push(view, "EquipArtifactVisible", true);
+    push(view, "EquipText", Kiv::Base::WString("Equip"));
+    push(view, "ArtifactSelected", false);
+    push(view, "EnabledWidget", true);
+    push(view, "UndiscoveredVisible", false);
+    push(view, "UpgradeName", Kiv::Base::WString(artifactName(i).c_str()));
+    push(view, "Price", artifactPrice(i));
+    push(view, "PriceVisible", true);
+    push(view, "Badge", Kiv::Base::String("build://MenuImages.atlas:NoticeIcon_Red"));
+    push(view, "ShowBadge", true);
+    push(view, "PriceState", int32_t(0));
+    push(view, "ButtonTag", Kiv::Base::String("artifact"));
+}
+
+std::string runItemName(int i) { return "Power " + std::to_string(i); }
+
+std::string runDetailsPage()
+{
+    std::string xml = "<ContentPage><StackLayout>";
+    for (int i = 0; i < kRunItems; ++i)
+        xml += "<RunDetailsWidget Name=\"PowerWidget_" + std::to_string(i) +
+               "\" AtlasKey=\"build://Icons.atlas\" IconKey=\"Icon_" + std::to_string(i) + "\" ItemName=\"" +
+               runItemName(i) + "\" IconHeight=\"64\" IconWidth=\"64\"/>";
+    return xml + "</StackLayout></ContentPage>";
+}
+
+void fillRunItem(UI::ViewController& view, int i)
+{
+    push(view, "IconWidth", int32_t(64));
+    push(view, "IconHeight", int32_t(64));
+    push(view, "WidgetIcon", Kiv::Base::String(("build://Icons.atlas:Icon_" + std::to_string(i)).c_str()));
+    push(view, "WidgetText", Kiv::Base::WString(runItemName(i).c_str()));
+    push(view, "WidgetLevel", Kiv::Base::String("Lv 0"));
+    push(view, "LevelVisible", false);
+    push(view, "WidgetDuration", Kiv::Base::String("0s"));
+    push(view, "DurationVisible", false);
+}
+
+// The markup page against the bare views, each built and let go per
+// iteration; the ratio of their times under the counter's name.
+template <class Fill>
+void pageVersusBareViews(benchmark::State& state, const std::string& xml, int count, const char* layout, Fill fill,
+                         size_t labelsPerView, const char* counter)
+{
+    UI::UIMLDocument document;
+    UI::UIMLTextDataLoader reader;
+    document.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    bool same = false;
+    if (document.mpRoot) {
+        // Checked once: the markup page shows what the bare views were given.
+        UI::ViewController view;
+        view.instantiate(&document);
+        const std::vector<std::string> markup = labelsUnder(view.getView());
+        view.instantiate(nullptr);
+        C::LayoutNode* page = bareViewPage(count, layout, fill);
+        same = markup.size() == labelsPerView * size_t(count) && markup == labelsUnder(page);
+        C::deleteNode(page);
+    }
+    double cards = 0.0, views = 0.0;
+    if (!same)
+        state.SkipWithError("the markup page and the bare views differ");
+    for (auto _ : state) {
+        if (!same)
+            break;
+        auto start = std::chrono::steady_clock::now();
+        {
+            UI::ViewController view;
+            view.instantiate(&document);
+            benchmark::DoNotOptimize(view.getView());
+            view.instantiate(nullptr);
+        }
+        cards += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        C::LayoutNode* page = bareViewPage(count, layout, fill);
+        benchmark::DoNotOptimize(page);
+        C::deleteNode(page);
+        views += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters[counter] = views > 0.0 ? cards / views : 0.0;
+}
+
+// The bench, the markup layer with the game's tags and a file system
+// serving the layouts.
+class CardBench {
+public:
+    CardBench(std::initializer_list<std::pair<const char*, const char*>> layouts)
+    {
+        C::LayoutPool::create();
+        UI::registerUIMLCoreTypes();
+        Kiv::Solvane::registerGameMarkupTypes();
+        Kiv::VFS::createFileSystem(false);
+        auto* device = new Kiv::Testing::MemoryFileDevice("build");
+        Kiv::VFS::getFileSystem()->addDevice(device);
+        for (const auto& [url, source] : layouts)
+            serveLayout(*device, url, shippedLayout(source));
+        C::createPostedTaskList();
+        UI::UIMLDocumentManager::create();
+    }
+    ~CardBench()
+    {
+        UI::UIMLDocumentManager::destroy();
+        C::destroyPostedTaskList();
+        Kiv::VFS::destroyFileSystem();
+        C::LayoutPool::destroy();
+    }
+
+private:
+    Kiv::Testing::UiHarness mHarness{640, 360};
+};
+
+void BM_ArtifactsPageVersusBareViews(benchmark::State& state)
+{
+    CardBench bench({{Kiv::Solvane::ArtifactsWidget::kLayoutPath, "Data/UI/Layouts/Artifacts/ArtifactsWidget.xaml"}});
+    pageVersusBareViews(state, artifactPage(), kArtifacts, Kiv::Solvane::ArtifactsWidget::kLayoutPath, &fillArtifact,
+                        6, "cards_over_views");
+}
+
+void BM_RunDetailsPageVersusBareViews(benchmark::State& state)
+{
+    CardBench bench(
+        {{Kiv::Solvane::RunDetailsWidget::kLayoutPath, "Data/UI/Layouts/RunDetails/RunDetailsWidget.xaml"}});
+    pageVersusBareViews(state, runDetailsPage(), kRunItems, Kiv::Solvane::RunDetailsWidget::kLayoutPath, &fillRunItem,
+                        4, "items_over_views");
+}
+
+} // namespace
+
+BENCHMARK(BM_ArtifactsPageVersusBareViews)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunDetailsPageVersusBareViews)->Unit(benchmark::kMicrosecond);

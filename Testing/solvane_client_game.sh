@@ -117,4 +117,17 @@ expect_line "$work/sound.trace" "music track_menu_main_full volume -1"
 ! grep -q -i -e "warning.*bank\|error.*bank\|bank.*could not\|\[FMOD\]" "$work/sound.out" \
   || fail "a complaint about the sound data: $(grep -m1 -i -e 'bank\|\[FMOD\]' "$work/sound.out")"
 
+scenario="the menu page, its news badge and the access point"
+# On the menus the home screen is a basic page without its back button, its
+# Play button's badge follows the unread news, and the game service's
+# access point, offered by the system version, shows at the top right.
+"$solvane" --frames 60 --fps 0 --config "$work/menu.ini" --set version=17.0 --trace "$work/menu.trace" \
+  >"$work/menu.out" 2>&1
+rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_line "$work/menu.trace" \
+  'basic page made: background "", background layout "", back button 0, reroll 0, health bar 0, console bar 0'
+expect_line "$work/menu.trace" 'badge follows "news/unread"'
+expect_line "$work/menu.trace" "access point shown at corner 1"
+
 finish "client game"

@@ -530,14 +530,14 @@ const GameStateRecord& currentGameState()
 
 bool hasGameState() { return model() && model()->mCurrent.mbValid; }
 
-bool saveGameState(const GameStateRecord& record, bool toCloud)
+bool saveGameState(const GameStateRecord& record, bool toCloud, bool force)
 {
     Model* current = model().get();
     if (!current)
         return false;
     if (!current->slotSelected())
         loadActiveSlot();
-    const bool taken = current->save(record, toCloud, false);
+    const bool taken = current->save(record, toCloud, force);
     if (taken)
         ++current->mSaves;
     return taken;

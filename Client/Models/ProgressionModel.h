@@ -111,8 +111,9 @@ bool hasGameState();
 // record into the current document unless that would lose progress (behind
 // by play time or dark coins) and writes the current document to the slot's
 // file and, with toCloud, its cloud record. A save with no slot chosen
-// chooses one first. Answers whether the record was taken.
-bool saveGameState(const GameStateRecord& record, bool toCloud);
+// chooses one first. With force the record is taken whatever it loses.
+// Answers whether the record was taken.
+bool saveGameState(const GameStateRecord& record, bool toCloud, bool force = false);
 // Copies the current document's state (as currentGameState gives it) into
 // the record. Answers the record.
 GameStateRecord& applyToGameState(GameStateRecord& record);

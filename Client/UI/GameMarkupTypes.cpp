@@ -2,6 +2,10 @@
 
 #include "Client/UI/HudWidgetMarkup.h"
 #include "Client/Views/Artifacts/ArtifactsWidget.h"
+#include "Client/Views/BasicPage/BasicPage.h"
+#include "Client/Views/Navigation/NavigationPush.h"
+#include "Client/Views/Settings/SettingsMC.h"
+#include "Client/UI/Kit/UIMLSupport/GameCenterWidget.h"
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
 #include "Client/Views/UpgradeStation/UpgradeStationWidget.h"
@@ -113,6 +117,8 @@ void registerGameMarkupTypes()
     UpgradeStationWidget::registerMarkup();
     EndRunVictoryWidget::registerMarkup();
     RunDetailsWidget::registerMarkup();
+    BasicPage::registerMarkup();
+    GameCenterWidget::setSettingsPopupKind(screenTypeId<SettingsMC>());
 }
 
 } // namespace Kiv::Solvane

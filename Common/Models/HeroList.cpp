@@ -41,6 +41,18 @@ const char* HeroList::idOf(const void* hero)
     return textAt(hero, kIdOffset);
 }
 
+const char* HeroList::portraitAtlasOf(const void* hero) { return textAt(hero, SkinGearDefLayout::kPortraitAtlas); }
+
+const char* HeroList::portraitImageOf(const void* hero) { return textAt(hero, SkinGearDefLayout::kPortraitImage); }
+
+int32_t HeroList::heroIndexOf(const void* hero)
+{
+    int32_t index = 0;
+    if (hero)
+        std::memcpy(&index, static_cast<const uint8_t*>(hero) + SkinGearDefLayout::kHero, sizeof index);
+    return index;
+}
+
 const void* HeroList::pickRandom()
 {
     const void* const* list = heroList();

@@ -30,6 +30,11 @@ public:
 
     static const char* nameOf(const void* hero);
     static const char* idOf(const void* hero);
+    // The hero's portrait: its atlas and its image (null when missing), and
+    // its hero index.
+    static const char* portraitAtlasOf(const void* hero);
+    static const char* portraitImageOf(const void* hero);
+    static int32_t heroIndexOf(const void* hero);
 };
 
 } // namespace Kiv::Solvane

@@ -298,7 +298,14 @@ TEST_F(EconomyDataTest, RoomAndShopOffersResolveDownToTheirRewards)
                 EXPECT_GT(weighted.readF32(RewardSelectorEntryLayout::kWeight), 0.0f) << name;
                 const char* reward = weighted.readText(RewardSelectorEntryLayout::kRewardSymbol);
                 ASSERT_NE(reward, nullptr) << name;
-                EXPECT_TRUE(RewardDefinitionView::find(hashFnv1a(reward)).isValid()) << reward;
+                const RewardDefinitionView view = RewardDefinitionView::find(hashFnv1a(reward));
+                EXPECT_TRUE(view.isValid()) << reward;
+                // A reward its player takes is granted one level above the
+                // one held, up to its highest: one without a level grants
+                // nothing. The two that open a second choice grant none.
+                if (view.isValid() && view.kind() != 9 && view.kind() != 11) {
+                    EXPECT_GE(view.record().readI32(PurchaseLayout::kRewardMaxLevel), 1) << reward;
+                }
             }
         }
     }

@@ -152,6 +152,8 @@ bool DeviceProfile::setValue(const std::string& key, const std::string& value)
             mIdiom = kIdiomPhone;
         else if (value == "pad")
             mIdiom = kIdiomPad;
+        else if (value == "desktop")
+            mIdiom = kIdiomDesktop;
         else
             return false;
         return true;

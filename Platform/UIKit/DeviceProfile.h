@@ -13,6 +13,8 @@ namespace Kiv::Platform {
 enum UIUserInterfaceIdiom : int32_t {
     kIdiomPhone = 0,
     kIdiomPad = 1,
+    // The host's stand-in for a desktop machine: no phone answers it.
+    kIdiomDesktop = 5,
 };
 
 // UIKit's interface orientations.
@@ -65,7 +67,7 @@ struct DeviceProfile {
     // Sets one value from text; false (and nothing changed) for an unknown
     // key or a value that does not parse. Keys:
     //   screen_width, screen_height, scale, native_scale   numbers > 0
-    //   idiom            "phone" or "pad"
+    //   idiom            "phone", "pad" or "desktop"
     //   system_name, version, machine, country, advertising_id   texts
     //   languages        comma-separated list, e.g. "en-US,fr-FR" (may be empty)
     //   safe_top, safe_left, safe_bottom, safe_right   numbers >= 0 (points)

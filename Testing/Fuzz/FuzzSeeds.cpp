@@ -9,6 +9,7 @@
 #include "Common/Models/GearItem.h"
 #include "Common/Models/SaveFile.h"
 #include "Client/App/GamePackets.h"
+#include "Client/Models/ProgressionModel.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Codec/Base64.h"
@@ -903,6 +904,31 @@ Seeds gameStateSeeds()
             {"run-last-room-cleared", runAt(2, 3)},
             {"run-index-at-count", runAt(3, 3)},
             {"run-index-negative", runAt(-2, 3)}};
+}
+
+// Save documents as the save screens read them: a run with health and
+// statistics, a fresh state, and values beyond what a save should hold.
+Seeds saveSummarySeeds()
+{
+    Kiv::Solvane::ProgressionDocument document;
+    document.mDevice = "Phone";
+    document.mPlayerId = "player-7";
+    document.mHandle = Kiv::Base::WString("Ada");
+    document.mState.mLevel.mCurrentRoomSequenceIndex = 2;
+    document.mState.mLevel.mLevelName = "Level_Sewers_01";
+    document.mState.mRun.mPlayerHealth = 12.2f;
+    document.mState.mRun.mPlayerMaxHealth = 10.0f;
+    document.mState.mRun.mStats.setPlainValue(11, 3.0f);
+    document.mState.mLifetime.mStats.setValue(11, 0x22391967, 2.0f);
+    Kiv::Solvane::SaveFile run;
+    document.write(run, 1700000000);
+    Kiv::Solvane::ProgressionDocument fresh;
+    Kiv::Solvane::SaveFile empty;
+    fresh.write(empty, 0);
+    return {{"saved-run", run.toJsonText()},
+            {"fresh", empty.toJsonText()},
+            {"huge", R"({"timestamp":9223372036854775808,"state":{"run":{"player_health":1e30,)"
+                     R"("player_max_health":-1e30,"stats":{"clears":1e30}}}})"}};
 }
 
 Seeds gearItemSeeds()
@@ -2014,6 +2040,12 @@ int main(int argc, char** argv)
                         "<UpgradeStationWidget State=\"LIT_UP\" CurrencyState=\"DREAMER_COIN\" Level=\"x\"/>"
                         "<StoreItemWidgetV2 ItemName=\"{Binding Path=Name}\" Locked=\"1\"/>"
                         "</StackLayout></ContentPage>"},
+          {"page.xml", "<BasicPage BackgroundSource=\"MenuImages:fffffffffffffffffffffffffffffffffffffffffffffffff"
+                       "fffffffffffffffffffff\" BackgroundLayout=\"build://Nowhere.xaml\" HealthBarVisible=\"1\""
+                       " CurrencyVisible=\"true\"><StackLayout><GameCenterWidget Location=\"ACCESS_POINT_BOTTOM_"
+                       "RIGHT\" UseCorner=\"{Binding Path=C}\" Padding=\"2147483647\"><GameCenterWidget.Backgroun"
+                       "dImage Source=\"x:y\" Tint=\"#zz\"/></GameCenterWidget><PlatformFamilyIcon/></StackLayout>"
+                       "<StackLayout><Gamertag/></StackLayout><BoxLayout/></BasicPage>"},
           {"badge.xml", "<ContentPage><StackLayout><LayoutNode><Badge Topic=\"news\" Offset=\"1,2\" "
                         "RefAlignment=\"ALIGN_TOP\"><BadgeTopic Name=\"other\"/></Badge></LayoutNode>"
                         "<BadgeTopic Name=\"loose\"/></StackLayout></ContentPage>"},
@@ -2100,6 +2132,7 @@ int main(int argc, char** argv)
         {"gamepackets", gamePacketSeeds()},
         {"savefile", saveFileSeeds()},
         {"gamestate", gameStateSeeds()},
+        {"savesummary", saveSummarySeeds()},
         {"gearitem", gearItemSeeds()},
         {"saverecordpackets", saveRecordPacketSeeds()},
         {"metallibrary", metalLibrarySeeds()},

@@ -220,6 +220,8 @@ void runFrontEnd(ScenarioTrace& trace)
         Root root(bench, "home, resume run (an overlay), character selection (covering)");
         step(bench, 12);
         S::ResumeRunRequest resume{1, 0};
+        // Nor does the resume-run screen's view.
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/ResumeRun");
         open(bench, "resume run", S::OutOfGameScreen::ResumeRun, &resume, 14);
         S::SelectCharacterRequest select{1, 4, 0};
         // This bench loads no documents: the character selection's view
@@ -234,6 +236,8 @@ void runFrontEnd(ScenarioTrace& trace)
         Kiv::UI::PopupManager::get()->showMessage("", "first", "OK", Kiv::UI::PopupCallback(), true);
         Kiv::UI::PopupManager::get()->showMessage("", "second", "OK", Kiv::UI::PopupCallback(), true);
         step(bench, 2);
+        // Nor does the conflict popup's view.
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/SaveSlots/ResolveConflict");
         open(bench, "save conflict", S::OutOfGameScreen::SaveConflict, nullptr, 12);
         const Kiv::UI::Popup* popup = Kiv::UI::PopupManager::get()->topPopupObject();
         trace.line("conflict popup options: close button dismisses %u, may be dismissed %u, stays %u",
@@ -258,6 +262,8 @@ void runFrontEnd(ScenarioTrace& trace)
         open(bench, "save slots", S::OutOfGameScreen::SaveSlots, nullptr, 2);
         trace.line("frame %u match allocation failed", harness.frame());
         Kiv::Base::gClientEventBus.publish(hashFnv1a("clientevent_match_allocate_failed"));
+        // Nor does the save-slot screen's view.
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/SaveSlots/SaveSlots.xaml");
         open(bench, "save slots", S::OutOfGameScreen::SaveSlots, nullptr, 14);
     }
     {
@@ -324,6 +330,7 @@ void runFrontEnd(ScenarioTrace& trace)
         Root root(bench, "a reload and an impostor request");
         step(bench, 12);
         open(bench, "news", S::OutOfGameScreen::News, nullptr, 14);
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/SaveSlots/SaveSlots.xaml");
         open(bench, "save slots", S::OutOfGameScreen::SaveSlots, nullptr, 14);
         // The bench has no document to reload: the view's after-reload build
         // runs alone.

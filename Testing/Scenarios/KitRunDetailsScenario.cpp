@@ -140,10 +140,9 @@ void runKitRunDetails(ScenarioTrace& trace)
                     continue;
                 const std::string icon = "Icon_" + std::to_string(n);
                 const std::string text = "Item " + std::to_string(n);
-                item->setContent(item->mContent.mAtlas, Kiv::Base::String(icon.c_str()),
-                                 Kiv::Base::WString(text.c_str()));
-                item->mContent.mLevel = n % 2 ? uint32_t(n) : 0;
-                item->mContent.mDuration = n % 3 ? 0.0f : float(5 * n);
+                item->set(item->mAtlas, Kiv::Base::String(icon.c_str()), Kiv::Base::WString(text.c_str()));
+                item->mLevel = n % 2 ? uint32_t(n) : 0;
+                item->mDuration = n % 3 ? 0 : uint32_t(5 * n);
                 item->refresh();
                 traceItem(trace, screen, name);
             }

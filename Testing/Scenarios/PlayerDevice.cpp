@@ -2,6 +2,8 @@
 
 #include "Common/Helpers/RewardHelpers.h"
 
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -52,6 +54,13 @@ constexpr int kCeremonyFrames = 60;
 constexpr uint32_t kCeremonyElement = 30;
 constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*");
 constexpr int32_t kExitsEnabled = 3;
+// The reward kind that heals, and the share of its health below which a
+// player takes it.
+constexpr int32_t kHealKind = 1;
+constexpr float kHurtShare = 0.5f;
+
+// An offer names its rewards; a claim names the reward's buff.
+uint32_t buffOf(uint32_t reward) { return S::RewardDefinitionView::find(reward).nameHash(); }
 
 bool isPortal(G::CActor* actor) { return S::ActorPredicates::hasBuff(actor, S::RoguePortals::kBuffPortalExit); }
 bool isRewardPickup(G::CActor* actor) { return actor->mDefinitionId == kRewardPickup; }
@@ -138,6 +147,20 @@ void PlayerDevice::took(G::CActor*)
         mCeremonyFramesLeft = kCeremonyFrames;
 }
 
+uint32_t PlayerDevice::wantedHeal(G::CActor* hero) const
+{
+    const G::CAttributeSet* attributes = G::findChild<G::CAttributeSet>(hero);
+    if (!mHabits.mbHealsWhenHurt || !attributes)
+        return 0;
+    const float maximum = attributes->getValue(S::kAttributeHealthMax);
+    if (!(maximum > 0.0f) || attributes->getValue(S::kAttributeHealth) >= kHurtShare * maximum)
+        return 0;
+    for (uint32_t reward : mOfferRewards)
+        if (reward && S::RewardDefinitionView::find(reward).kind() == kHealKind)
+            return reward;
+    return 0;
+}
+
 void PlayerDevice::endVoiceLine()
 {
     mVoiceFramesLeft = 0;
@@ -180,13 +203,23 @@ void PlayerDevice::frame()
     G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
     if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))
         return;
+    // A hurt hero takes the offer's heal rather than anything else.
+    if (mOffer || mPowerChoice)
+        if (const uint32_t heal = wantedHeal(hero)) {
+            mPowerChoice = 0;
+            mOffer = 0;
+            mTrace.line("  device: takes the heal %08x", heal);
+            S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(buffOf(heal))).execute(false);
+            S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
+            took(hero);
+            return;
+        }
     // An offer with a power choice: the player picks its first power.
     if (mPowerChoice) {
         const uint32_t power = mPowerChoice;
         mPowerChoice = 0;
         mOffer = 0;
-        // The choice names its reward; the claim names the reward's buff.
-        const uint32_t buff = S::RewardDefinitionView::find(power).nameHash();
+        const uint32_t buff = buffOf(power);
         mTrace.line("  device: picks the power %08x (%08x)", power, buff);
         S::ActionClaimReward(S::ActorRef(hero), kChoosePower, 0, int32_t(buff)).execute(false);
         S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
@@ -197,7 +230,7 @@ void PlayerDevice::frame()
         const uint32_t reward = mOffer;
         mOffer = 0;
         mTrace.line("  device: takes the reward %08x", reward);
-        S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(reward)).execute(false);
+        S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(buffOf(reward))).execute(false);
         S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
         took(hero);
         return;
@@ -249,6 +282,8 @@ void PlayerDevice::onRewards(void* self, const S::RewardsNotice* notice)
     if (!notice || player.resolve() != S::LocalActorHandle::resolve())
         return;
     device->mPowerChoice = notice->mPowerChoices[0];
+    for (int slot = 0; slot < 4; ++slot)
+        device->mOfferRewards[slot] = notice->mRewards[slot];
     for (uint32_t reward : notice->mRewards)
         if (reward) {
             device->mOffer = reward;

@@ -7,14 +7,15 @@
 // frame() once in each world frame, where the online session would send;
 // the device writes what it chooses into the trace.
 //
-// Four habits of a player's machine are off unless asked for: pressing
+// Five habits of a player's machine are off unless asked for: pressing
 // every ability button the HUD shows enabled (dash now and then, the special
 // and the tool whenever they hold a charge) besides the primary; reporting
 // the end of each voice line the HUD plays (the narrative resume and the
 // line's end, one second after the line began: this host plays no sound);
 // closing the reward ceremony (HUD element 30) one second after a reward or
 // power was taken (this host shows no ceremony); and, with nothing else to
-// do, walking to the actor the guide arrow points at.
+// do, walking to the actor the guide arrow points at; and, with the hero
+// below half its health, taking a heal the offer holds instead of its power.
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -40,6 +41,7 @@ public:
         bool mbEndsVoiceLines = false;
         bool mbClosesCeremonies = false;
         bool mbFollowsTheGuide = false;
+        bool mbHealsWhenHurt = false;
     };
 
     explicit PlayerDevice(ScenarioTrace& trace);
@@ -57,11 +59,15 @@ private:
     const char* pickPress(Kiv::Gameplay::CActor* hero);
     void endVoiceLine();
     void took(Kiv::Gameplay::CActor* hero);
+    // The offer's heal, when the hero is hurt enough to want it; 0 otherwise.
+    uint32_t wantedHeal(Kiv::Gameplay::CActor* hero) const;
 
     ScenarioTrace& mTrace;
     const void* mpLastGoal = nullptr;
     const char mExitMark = 0;
     uint32_t mOffer = 0;
+    // The rewards of the last offer, slot by slot.
+    uint32_t mOfferRewards[4] = {};
     // The first power the offer's power choice holds, picked once the
     // reward that opens it is taken.
     uint32_t mPowerChoice = 0;

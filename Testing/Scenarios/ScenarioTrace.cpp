@@ -398,6 +398,11 @@ const std::vector<Scenario>& allScenarios()
          "the character selection's view from its shipped layout at 60 fps: touches, confirm presses, hover and "
          "focus on the cards, busy and taken heroes, the hero texts and flags, the selection sounds and the gates",
          &runSelectCharacterView, nullptr},
+        {"select-character",
+         "the character selection's model in a client world on the shipped data with a hero flagged as the local "
+         "player: the first-run confirmation, the hand-off's values, three players' turns and taken heroes, the "
+         "full tutorial skip's save, a resume, the hero swap in the game and the player count's bounds",
+         &runSelectCharacter, nullptr},
         {"button-press",
          "two push buttons pressed by the mouse and by touches at 60 fps: clicks passed on or kept by the parent, "
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "
@@ -727,6 +732,17 @@ const std::vector<Scenario>& allScenarios()
          "items, read when made and after the page fills the run details items by name: per item each value "
          "its layout shows",
          &runKitRunDetails, nullptr},
+        {"kit-gamecenter",
+         "the access point widget from markup over 40 frames on the game service's stand-in: the access point "
+         "becomes available, the settings popup opens and closes, another popup opens and closes, the widget "
+         "is tapped, hidden, shown in corner mode and its screen destroyed: per frame what the service shows, the stored frame, the "
+         "active flag and the background's size and corner",
+         &runKitGameCenter, nullptr},
+        {"kit-page-and-players",
+         "a basic page from markup on the game theme, with a background and its reroll button, its content "
+         "holding three platform family icons and a gamertag; a family, a handle and the console bar pushed "
+         "later: each time the page's parts, each icon's picture and the gamertag",
+         &runKitPageAndPlayers, nullptr},
         {"kit-plaque-bars",
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",
@@ -764,6 +780,12 @@ const std::vector<Scenario>& allScenarios()
          "switched by name between single and multiple selection and tapped over ten frames: per frame the "
          "selected indices, the list's events and the actions run",
          &runMarkupLists, nullptr},
+        {"settings",
+         "the settings screen over the shipped layout on the UI bench with User.ini in a private folder and its "
+         "client events recorded: the bound elements, the triggers' stepping, a refresh, the twenty options with "
+         "their keys, events and world-view switches, fullscreen's render rate, cross-platform play, the "
+         "visibility tables, a language change's rebuild, the highlight and the scrolling, the pickers and the tutorial",
+         &runSettings, nullptr},
         {"markup-scroll-slider",
          "a markup scroll view of twelve rows beside a slider with a number label on the fake clock at 60 fps, "
          "drag-scrolled and dragged over 30 frames: per frame the content offset, the slider's value and the "

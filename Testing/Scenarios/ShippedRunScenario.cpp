@@ -557,7 +557,8 @@ bool loadChapterSave(ScenarioTrace& trace, int32_t chapter)
 struct RunStart {
     const char* mpMode = nullptr;
     std::function<void()> mPerFrame;
-    PlayerDevice::Habits mHabits;
+    // A player of the run takes a heal when its hero is hurt.
+    PlayerDevice::Habits mHabits{.mbHealsWhenHurt = true};
     bool mbTracePackets = false;
     // Where the run has nothing further to show: checked after each second;
     // its text ends the run.

@@ -29,6 +29,10 @@
 // warning: TEXT", "log error: TEXT"); the log prints nothing else. A check
 // also fails on an Error line the scenario did not declare with
 // ScenarioTrace::expectError, and on a declared one that was not logged.
+//
+// Every run plays as a fresh install: its state and data folders (saves,
+// settings, caches) are new temporary ones, removed at the end, as every
+// test program's are, so no other run and no user's own files reach it.
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Codec/Md5.h"
 #include "KivBase/Time/Timebase.h"

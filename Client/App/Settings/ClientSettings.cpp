@@ -17,6 +17,7 @@
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameEntry/Input/GamepadQueries.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivSound/SoundLayer.h"
 #include "Platform/Security/Keychain.h"
 
@@ -803,7 +804,11 @@ void setSsao(bool on) { setPlayerBool("graphics_ssao", on); }
 bool screenSpaceReflections() { return playerBool("graphics_ssreflections", true); }
 void setScreenSpaceReflections(bool on) { setPlayerBool("graphics_ssreflections", on); }
 bool skipHighMipmap() { return playerBool("graphics_skip_high_mipmap", false); }
-void setSkipHighMipmap(bool on) { setPlayerBool("graphics_skip_high_mipmap", on); }
+void setSkipHighMipmap(bool on)
+{
+    setPlayerBool("graphics_skip_high_mipmap", on);
+    Kiv::Rasterizer::setSkipHighMipmaps(on ? 1 : 0);
+}
 bool shadowing() { return playerBool("graphics_shadowing", true); }
 void setShadowing(bool on) { setPlayerBool("graphics_shadowing", on); }
 void setDynamicShadows(bool on) { setPlayerBool("graphics_dynamic_shadows", on); }

@@ -266,7 +266,7 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
             mbPopupOpenedByView = false;
             return false;
         }
-        popup->controller()->setShownInPopup(true);
+        popup->controller()->setInGame(true);
         return true;
     }
     case SCREEN_END_RUN_VICTORY: {

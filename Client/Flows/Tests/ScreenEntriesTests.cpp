@@ -331,12 +331,12 @@ TEST_F(ScreenPopupTest, SettingsRefusesDismissalWhileBusy)
     ScreenPopup<SettingsMC>* popup = presentScreenPopup<SettingsMC>();
     ASSERT_NE(popup, nullptr);
     frames(30);
-    popup->controller()->setBusy(true);
+    mpPopups->showBusy("");
     EXPECT_FALSE(popup->canDismiss());
     mpPopups->dismissPopup(popup->contentNode());
     frames(30);
     EXPECT_EQ(mpPopups->popupCount(), 1u);
-    popup->controller()->setBusy(false);
+    mpPopups->hideBusy();
     EXPECT_TRUE(popup->canDismiss());
     mpPopups->dismissPopup(popup->contentNode());
     frames(30);
@@ -349,8 +349,8 @@ TEST_F(ScreenPopupTest, CharacterSelectionInAPopupDismissesEveryPopupOnClose)
     ScreenPopup<SelectCharacterMC>* popup = presentScreenPopup<SelectCharacterMC>();
     ASSERT_NE(popup, nullptr);
     frames(30);
-    popup->controller()->setShownInPopup(true);
-    popup->controller()->close();
+    popup->controller()->setInGame(true);
+    popup->controller()->releaseInput();
     frames(30);
     EXPECT_EQ(mpPopups->popupCount(), 0u);
 }

@@ -51,26 +51,6 @@ GameEnumHolderType<UpgradeStationWidgetCurrencyState> sUpgradeStationCurrencyHol
 // The members each element class registers, in registration order. Those
 // whose types have no descriptor yet (the access point's corner) are left
 // to their elements.
-void declareBasicPageMembers(R::TypeDescriptor* d)
-{
-    using E = BasicPageElement;
-    registerGameMember(d, &E::mBackgroundSource, "mBackgroundSource");
-    registerGameMember(d, &E::mBackgroundLayout, "mBackgroundLayout");
-    registerGameMember(d, &E::mCurrencyVisible, "mCurrencyVisible");
-    registerGameMember(d, &E::mRerollVisible, "mRerollVisible");
-    registerGameMember(d, &E::mBackButtonVisible, "mBackButtonVisible");
-    registerGameMember(d, &E::mHealthBarVisible, "mHealthBarVisible");
-    registerGameMember(d, &E::mConsoleBarVisible, "mConsoleBarVisible");
-}
-
-void declareGameCenterMembers(R::TypeDescriptor* d)
-{
-    using E = GameCenterWidgetElement;
-    registerGameMember(d, &E::mBackgroundImage, "mBackgroundImage");
-    registerGameMember(d, &E::mUseCorner, "mUseCorner");
-    registerGameMember(d, &E::mPadding, "mPadding");
-}
-
 // The four statistics lines have the same members.
 template <class E>
 void declareStatsMembers(R::TypeDescriptor* d)
@@ -79,15 +59,11 @@ void declareStatsMembers(R::TypeDescriptor* d)
     registerGameMember(d, &E::mValue, "mValue");
 }
 
-using Kiv::UI::ContentPageElement;
 using Kiv::UI::LayoutNodeElement;
 
 GameElementPointerType<PortraitCoinsElement> sPortraitCoinsElementPointerType("Kiv::Solvane::PortraitCoinsElement*");
 GameElementType<PortraitCoinsElement, LayoutNodeElement> sPortraitCoinsElementType(
     "Kiv::Solvane::PortraitCoinsElement");
-GameElementPointerType<BasicPageElement> sBasicPageElementPointerType("Kiv::Solvane::BasicPageElement*");
-GameElementType<BasicPageElement, ContentPageElement, &declareBasicPageMembers> sBasicPageElementType(
-    "Kiv::Solvane::BasicPageElement");
 GameElementPointerType<HUDPortraitMarkupElement> sHUDPortraitElementPointerType("Kiv::Solvane::HUDPortraitElement*");
 GameElementType<HUDPortraitMarkupElement, LayoutNodeElement> sHUDPortraitElementType(
     "Kiv::Solvane::HUDPortraitElement");
@@ -102,10 +78,6 @@ GameElementType<RewardsDetailWidgetElement, LayoutNodeElement> sRewardsDetailWid
 GameElementPointerType<TooltipWidgetElement> sTooltipWidgetElementPointerType("Kiv::Solvane::TooltipWidgetElement*");
 GameElementType<TooltipWidgetElement, LayoutNodeElement> sTooltipWidgetElementType(
     "Kiv::Solvane::TooltipWidgetElement");
-GameElementPointerType<GameCenterWidgetElement> sGameCenterWidgetElementPointerType(
-    "Kiv::Solvane::GameCenterWidgetElement*");
-GameElementType<GameCenterWidgetElement, LayoutNodeElement, &declareGameCenterMembers> sGameCenterWidgetElementType(
-    "Kiv::Solvane::GameCenterWidgetElement");
 GameElementPointerType<StatsItemElement> sStatsItemElementPointerType("Kiv::Solvane::StatsItemElement*");
 GameElementType<StatsItemElement, LayoutNodeElement, &declareStatsMembers<StatsItemElement>> sStatsItemElementType(
     "Kiv::Solvane::StatsItemElement");
@@ -132,12 +104,10 @@ GameElementType<CurrentPlayerWidgetElement, LayoutNodeElement> sCurrentPlayerWid
 } // namespace
 
 const Kiv::RTTI::ITypeInfo* PortraitCoinsElement::getTypeInfo() const { return &sPortraitCoinsElementType; }
-const Kiv::RTTI::ITypeInfo* BasicPageElement::getTypeInfo() const { return &sBasicPageElementType; }
 const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { return &sHUDPortraitElementType; }
 const Kiv::RTTI::ITypeInfo* MultiplayerMatchElement::getTypeInfo() const { return &sMultiplayerMatchElementType; }
 const Kiv::RTTI::ITypeInfo* RewardsDetailWidgetElement::getTypeInfo() const { return &sRewardsDetailWidgetElementType; }
 const Kiv::RTTI::ITypeInfo* TooltipWidgetElement::getTypeInfo() const { return &sTooltipWidgetElementType; }
-const Kiv::RTTI::ITypeInfo* GameCenterWidgetElement::getTypeInfo() const { return &sGameCenterWidgetElementType; }
 const Kiv::RTTI::ITypeInfo* StatsItemElement::getTypeInfo() const { return &sStatsItemElementType; }
 const Kiv::RTTI::ITypeInfo* StatsItemUndiscoveredElement::getTypeInfo() const { return &sStatsItemUndiscoveredElementType; }
 const Kiv::RTTI::ITypeInfo* StatsItemSubElement::getTypeInfo() const { return &sStatsItemSubElementType; }
@@ -429,12 +399,10 @@ C::LayoutItem* CurrentPlayerWidgetElement::createOwnLayoutItem(UI::ViewControlle
 
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>() { return &Kiv::Solvane::sPortraitCoinsElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>() { return &Kiv::Solvane::sBasicPageElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>() { return &Kiv::Solvane::sHUDPortraitElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>() { return &Kiv::Solvane::sMultiplayerMatchElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>() { return &Kiv::Solvane::sRewardsDetailWidgetElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::TooltipWidgetElement>() { return &Kiv::Solvane::sTooltipWidgetElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::GameCenterWidgetElement>() { return &Kiv::Solvane::sGameCenterWidgetElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemElement>() { return &Kiv::Solvane::sStatsItemElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemUndiscoveredElement>() { return &Kiv::Solvane::sStatsItemUndiscoveredElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubElement>() { return &Kiv::Solvane::sStatsItemSubElementType; }

@@ -5,6 +5,8 @@
 // built from them live in the UI kit. Colours are packed with red in the low
 // byte and alpha in the high byte.
 #include "Client/UI/Kit/MarkupProperty.h"
+#include "Client/UI/Kit/UIMLSupport/BasicPageElement.h"
+#include "Client/UI/Kit/UIMLSupport/GameCenterWidgetElement.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Layout/LayoutItem.h"
@@ -44,21 +46,6 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 };
 
-// A plain page of the menus and the bars it shows. Its members are plain fields the page reads, not properties.
-class BasicPageElement : public Kiv::UI::ContentPageElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    bool mBackButtonVisible = true;
-    bool mCurrencyVisible = false;
-    bool mHealthBarVisible = false;
-    bool mRerollVisible = false;
-    bool mConsoleBarVisible = false;
-    Kiv::Base::String mBackgroundSource;
-    Kiv::Base::String mBackgroundLayout;
-};
-
 // A player's portrait on the HUD, as markup (registered under the type name
 // "Kiv::Solvane::HUDPortraitElement", tag "HUDPortrait"); the widget itself is
 // the HUD's own HUDPortraitElement.
@@ -87,18 +74,6 @@ class TooltipWidgetElement : public Kiv::UI::LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-};
-
-// The place of the game service's access point.
-class GameCenterWidgetElement : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Services::AccessPointPosition> mLocation{Kiv::Services::ACCESS_POINT_TOP_LEFT};
-    MarkupProperty<Kiv::Base::String> mBackgroundImage;
-    MarkupProperty<bool> mUseCorner{false};
-    MarkupProperty<int32_t> mPadding{0};
 };
 
 // A line of the statistics screen.
@@ -250,12 +225,10 @@ public:
 
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::TooltipWidgetElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::GameCenterWidgetElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemUndiscoveredElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubElement>();

@@ -27,6 +27,14 @@ BasicPage::BasicPage(C::Node* parent)
     refreshHealthBar();
 }
 
+namespace {
+
+BasicPageParts* makePage(C::Node* parent) { return new BasicPage(parent); }
+
+} // namespace
+
+void BasicPage::registerMarkup() { BasicPageElement::setPageMaker(&makePage); }
+
 C::LayoutNode* BasicPage::part(const char* name) const { return getView()->existingMember(Kiv::Base::hashFnv1a(name)); }
 
 void BasicPage::setBackButtonVisible(bool on)

@@ -6,13 +6,14 @@
 // "OnHomeClicked" and "OnCloseClicked" events. Each setter does nothing
 // when the layout lacks its part. The health bar shows only while its flag
 // is set and its target reports itself present. Frame thread only.
+#include "Client/UI/Kit/UIMLSupport/BasicPageElement.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
 
 namespace Kiv::Solvane {
 
-class BasicPage : public Kiv::UI::ViewController {
+class BasicPage : public Kiv::UI::ViewController, public BasicPageParts {
 public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/Core/BasicPage.xaml";
     // Whether the health bar's target still exists and is present.
@@ -21,22 +22,26 @@ public:
     // The page's view becomes the parent's last child (owned by it when the
     // parent is given).
     explicit BasicPage(Kiv::Composite::Node* parent = nullptr);
+    // Lets the "BasicPage" markup element make pages.
+    static void registerMarkup();
+
+    Kiv::UI::ViewController& pageController() override { return *this; }
 
     // The "Content" part; null without it.
-    Kiv::Composite::LayoutNode* contentNode() const { return part(kContent); }
+    Kiv::Composite::LayoutNode* contentNode() const override { return part(kContent); }
 
-    void setBackButtonVisible(bool on);
-    void setBackgroundImage(const char* atlas, const char* frame);
-    void setBackgroundLayout(const char* url);
-    void setBackgroundVisible(bool on);
+    void setBackButtonVisible(bool on) override;
+    void setBackgroundImage(const char* atlas, const char* frame) override;
+    void setBackgroundLayout(const char* url) override;
+    void setBackgroundVisible(bool on) override;
     // The page's value "ConsoleBarVisible", once the layout is shown.
-    void setConsoleBarVisible(bool on);
+    void setConsoleBarVisible(bool on) override;
     // Changes nothing: the menus show no currency on this page.
-    void setCurrencyVisible(bool) {}
-    void setHealthBarVisible(bool on);
+    void setCurrencyVisible(bool) override {}
+    void setHealthBarVisible(bool on) override;
     // The bar's target; null for none (the bar then hides).
     void setHealthBarTarget(PresenceQuery query, void* target);
-    void setRerollVisible(bool on);
+    void setRerollVisible(bool on) override;
 
     // Counts of the two handlers' events (the screens that build on the page
     // listen to them too).

@@ -8,6 +8,7 @@
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/OutOfGame/RequestScreenEvent.h"
 #include "Client/Views/Settings/SettingsMC.h"
+#include "Client/UI/Kit/UIMLSupport/GameCenterWidget.h"
 #include "Client/Views/Stats/StatsMC.h"
 #include "KivGameEntry/Input/GamepadQueries.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
@@ -85,6 +86,8 @@ void HomeScreenMC::refreshValues()
     own->setValue("RetailBuild", &retail, R::typeOf<bool>());
     const bool demo = false;
     own->setValue("IsDemo", &demo, R::typeOf<bool>());
+    const bool accessPoint = GameCenterWidget::accessPointAvailable();
+    own->setValue("GCAccessPointAvailable", &accessPoint, R::typeOf<bool>());
 }
 
 HomeScreenMC::~HomeScreenMC()
@@ -190,7 +193,7 @@ void HomeScreenMC::openArtBook() { request(OutOfGameScreen::ArtBook, nullptr); }
 void HomeScreenMC::openSettings()
 {
     if (ScreenPopup<SettingsMC>* popup = presentScreenPopup<SettingsMC>(true, true, false))
-        popup->controller()->setOptions(true, true, true);
+        popup->controller()->setScreenOptions(SettingsMC::kHomeOptions);
 }
 
 void HomeScreenMC::openStats() { presentScreenPopup<StatsMC>(true, true, false); }

@@ -144,30 +144,30 @@ void OutOfGameMC::openScreen(uint32_t kind, void* arguments)
     case OutOfGameScreen::ResumeRun:
         if (ResumeRunMC* screen = pushOnto<ResumeRunMC>(stack, false)) {
             const auto* request = static_cast<const ResumeRunRequest*>(arguments);
-            screen->setPlayerCount(request->mPlayerCount);
-            screen->setPlayMode(request->mPlayMode);
+            screen->setPlayerCount(int32_t(request->mPlayerCount));
+            screen->setPlayRequestKind(int32_t(request->mPlayMode));
         }
         break;
     case OutOfGameScreen::ResumeRunOnline:
         if (ResumeRunMC* screen = pushOnto<ResumeRunMC>(stack, false)) {
             screen->setOnline(true);
-            screen->setPlayMode(static_cast<const ResumeRunOnlineRequest*>(arguments)->mPlayMode);
+            screen->setPlayRequestKind(int32_t(static_cast<const ResumeRunOnlineRequest*>(arguments)->mPlayMode));
         }
         break;
     case OutOfGameScreen::SelectCharacter:
         if (SelectCharacterMC* screen = pushOnto<SelectCharacterMC>(stack, true)) {
             const auto* request = static_cast<const SelectCharacterRequest*>(arguments);
-            screen->setPlayerCount(request->mPlayerCount);
-            screen->setPlayMode(request->mPlayMode);
-            screen->setFlag(request->mFlag);
+            screen->setPlayerCount(int32_t(request->mPlayerCount));
+            screen->setPlayRequestKind(int32_t(request->mPlayMode));
+            screen->setResumeRun(request->mFlag != 0);
         }
         break;
     case OutOfGameScreen::SelectCharacterOnline:
         if (SelectCharacterMC* screen = pushOnto<SelectCharacterMC>(stack, true)) {
             const auto* request = static_cast<const SelectCharacterOnlineRequest*>(arguments);
-            screen->setOnline(true);
-            screen->setPlayMode(request->mPlayMode);
-            screen->setFlag(request->mFlag);
+            screen->setOnlineMode(true);
+            screen->setPlayRequestKind(int32_t(request->mPlayMode));
+            screen->setResumeRun(request->mFlag != 0);
         }
         break;
     case OutOfGameScreen::Multiplayer:

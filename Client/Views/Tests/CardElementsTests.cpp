@@ -29,12 +29,15 @@
 #include "KivVFS/UrlText.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
+#include "Testing/SourceTree.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,6 +200,37 @@ protected:
     UI::ViewController mScreen;
     int mScreens = 0;
 };
+
+// The shipped item layouts load without a markup error and show what
+// their widget publishes.
+TEST_F(CardElementsTest, TheShippedItemLayoutsShowTheirWidgetsValues)
+{
+    const auto shipped = [](const char* path) {
+        std::ifstream file(Kiv::Testing::sourcePath(path));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    serve(RunDetailsWidget::kLayoutPath, shipped("Data/UI/Layouts/RunDetails/RunDetailsWidget.xaml"));
+    serve(ArtifactsWidget::kLayoutPath, shipped("Data/UI/Layouts/Artifacts/ArtifactsWidget.xaml"));
+    Kiv::Testing::LogCapture log;
+    RunDetailsWidget item;
+    item.setContent(Kiv::Base::String(), Kiv::Base::String("Icon_1"), Kiv::Base::WString("Fire Dash"));
+    ArtifactsWidget card;
+    card.setLocked(false);
+    card.setUpgradeName(Kiv::Base::WString("Old Ring"));
+    EXPECT_FALSE(log.contains("[UIML] ERROR"));
+    const struct {
+        UI::ViewController* mpView;
+        const char* mpLabel;
+        const char* mpText;
+    } rows[] = {{&item, "WidgetText", "Fire Dash"}, {&item, "WidgetLevel", "Lv 0"}, {&card, "UpgradeName", "Old Ring"}};
+    for (const auto& r : rows) {
+        auto* label = dynamic_cast<UI::Label*>(r.mpView->getView()->existingMember(hashFnv1a(r.mpLabel)));
+        ASSERT_NE(label, nullptr) << r.mpLabel;
+        EXPECT_EQ(label->getText().str(), r.mpText);
+    }
+}
 
 TEST_F(CardElementsTest, ABareArtifactCardIsLocked)
 {
@@ -436,7 +470,7 @@ TEST_F(CardElementsTest, ARunDetailsItemTakesItsSizeContentExtraAttributesAndFoc
         EXPECT_EQ(shown(*item, "WidgetText"), r.mpText);
         EXPECT_EQ(item->mIconSize.first, r.mWidth);
         EXPECT_EQ(item->mIconSize.second, r.mHeight);
-        EXPECT_EQ(item->mContent.mLevel, 0u);
+        EXPECT_EQ(item->mLevel, 0u);
         EXPECT_EQ(gCalls, r.mFocus);
         EXPECT_EQ(shown(*item, "Caption"), r.mpCaption);
         mScreen.setLayout(nullptr);

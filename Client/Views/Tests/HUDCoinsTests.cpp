@@ -14,6 +14,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Actions/Action.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUIML/Elements/FindMember.h"
 #include "Testing/LogCapture.h"
@@ -344,6 +345,31 @@ TEST_F(HUDCoinsTest, AReloadShowsTheLastAmountsAndTheSecondBarLeavesOutItsKinds)
     EXPECT_EQ(portrait.mCount, 2u);
     EXPECT_NE(portrait.counter(15)->mpElement, nullptr);
     EXPECT_NE(portrait.counter(16)->mpElement, nullptr);
+}
+
+// The co-op portrait's counter follows local player 0 until its portrait
+// hands it an actor, then that actor's amounts of kinds 15 and 16.
+TEST_F(HUDCoinsTest, PortraitCoinsFollowTheFirstLocalPlayerUntilGivenAnActor)
+{
+    CPlayerInfo* otherInfo = nullptr;
+    G::CActor* other = mWorld->addPlayer(&otherInfo);
+    ASSERT_NE(otherInfo, nullptr);
+    setCoins(7.0f);
+    setTokens(2.0f);
+    otherInfo->mRunStats.setValue(0, 0, 30.0f);
+    otherInfo->mRunStats.setValue(229, 0, 5.0f);
+    G::ActorHelpers::setLocalPlayerActor(mpPlayer, 0, 0);
+    PortraitCoins portrait;
+    EXPECT_EQ(portrait.resolvePlayer(), mpPlayer) << "no actor yet: the first local player";
+    portrait.snapToPlayer();
+    EXPECT_EQ(portrait.counter(15)->mTarget, 7);
+    EXPECT_EQ(portrait.counter(16)->mTarget, 2);
+    portrait.setActor(other);
+    EXPECT_EQ(portrait.resolvePlayer(), other);
+    EXPECT_EQ(portrait.counter(15)->mTarget, 30);
+    EXPECT_EQ(portrait.counter(16)->mTarget, 5);
+    EXPECT_EQ(portrait.counter(0), nullptr) << "only kinds 15 and 16";
+    G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
 }
 
 } // namespace

@@ -178,26 +178,27 @@ TEST_F(OutOfGameRootTest, EachKindPushesItsScreenWithItsCoveringAndRecord)
         EXPECT_EQ(stack().getTopEntry()->mCovers, c.mCovers);
         if (c.mKind == OutOfGameScreen::ResumeRun) {
             // The player count is stored as at least 1.
-            EXPECT_EQ(top<ResumeRunMC>()->playerCount(), 1u);
-            EXPECT_EQ(top<ResumeRunMC>()->playMode(), 7u);
+            EXPECT_EQ(top<ResumeRunMC>()->playerCount(), 1);
+            EXPECT_EQ(top<ResumeRunMC>()->playRequestKind(), 7);
             EXPECT_FALSE(top<ResumeRunMC>()->isOnline());
         } else if (c.mKind == OutOfGameScreen::ResumeRunOnline) {
             EXPECT_TRUE(top<ResumeRunMC>()->isOnline());
-            EXPECT_EQ(top<ResumeRunMC>()->playMode(), 2u);
+            EXPECT_EQ(top<ResumeRunMC>()->playRequestKind(), 2);
         } else if (c.mKind == OutOfGameScreen::SelectCharacter) {
-            EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 2u);
-            EXPECT_EQ(top<SelectCharacterMC>()->playMode(), 4u);
-            EXPECT_EQ(top<SelectCharacterMC>()->flag(), 1u);
+            EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 2);
+            EXPECT_EQ(top<SelectCharacterMC>()->playRequestKind(), 4);
+            EXPECT_TRUE(top<SelectCharacterMC>()->isResumeRun());
             EXPECT_FALSE(top<SelectCharacterMC>()->isOnline());
         } else if (c.mKind == OutOfGameScreen::SelectCharacterOnline) {
             EXPECT_TRUE(top<SelectCharacterMC>()->isOnline());
-            EXPECT_EQ(top<SelectCharacterMC>()->playMode(), 3u);
-            EXPECT_EQ(top<SelectCharacterMC>()->flag(), 0u);
+            EXPECT_EQ(top<SelectCharacterMC>()->playRequestKind(), 3);
+            EXPECT_FALSE(top<SelectCharacterMC>()->isResumeRun());
         }
         open(OutOfGameScreen::Back);
         EXPECT_EQ(depth(), 1u);
     }
-    EXPECT_EQ(mHeard.mScreens, (std::vector<std::string>{"Home_Screen", "Save_Slots", "Resume_Run", "Resume_Run"}));
+    EXPECT_EQ(mHeard.mScreens, (std::vector<std::string>{"Home_Screen", "Save_Slots", "Resume_Run", "Resume_Run",
+                                                          "Select_Character", "Select_Character"}));
 }
 
 TEST_F(OutOfGameRootTest, KindsOutsideTheTableAndMissingRecordsChangeNothing)
@@ -516,9 +517,9 @@ TEST_F(HomeScreenOnTheRootTest, DebugPlayWaitsForTheControllerCountThenOpensTheC
     EXPECT_EQ(depth(), 2u) << "a refused count starts nothing";
     answer(true);
     ASSERT_NE(top<SelectCharacterMC>(), nullptr);
-    EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 1u);
-    EXPECT_EQ(top<SelectCharacterMC>()->playMode(), 4u);
-    EXPECT_EQ(top<SelectCharacterMC>()->flag(), 0u);
+    EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 1);
+    EXPECT_EQ(top<SelectCharacterMC>()->playRequestKind(), 4);
+    EXPECT_FALSE(top<SelectCharacterMC>()->isResumeRun());
     EXPECT_EQ(home().deferredAction(), HomeScreenMC::kDeferredNone);
     // The action ran once.
     answer(true);
@@ -563,9 +564,9 @@ TEST_F(HomeScreenOnTheRootTest, TheControllerMappingsConfirmationStartsTheLocalC
     answer(true);
     ASSERT_EQ(depth(), 2u) << "the mapping left and the selection stays on top";
     ASSERT_NE(top<SelectCharacterMC>(), nullptr);
-    EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 2u);
-    EXPECT_EQ(top<SelectCharacterMC>()->playMode(), 4u);
-    EXPECT_EQ(top<SelectCharacterMC>()->flag(), 0u);
+    EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 2);
+    EXPECT_EQ(top<SelectCharacterMC>()->playRequestKind(), 4);
+    EXPECT_FALSE(top<SelectCharacterMC>()->isResumeRun());
     EXPECT_FALSE(top<SelectCharacterMC>()->isOnline());
 }
 

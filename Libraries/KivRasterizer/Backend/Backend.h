@@ -425,4 +425,14 @@ inline void setRenderMode(int32_t mode)
         gBackendTable.mpSetRenderMode(mode);
 }
 
+// The graphics devices' names, kDeviceNameSize bytes each, at most
+// maxCount of them; answers how many were filled. The back end has one
+// device: one name, none for a maximum of 0 or without a back end.
+inline uint32_t listDevices(char (*names)[kDeviceNameSize], uint32_t maxCount)
+{
+    if (!names || maxCount == 0)
+        return 0;
+    return Backend::getDeviceName(names[0], 1) ? 1u : 0u;
+}
+
 } // namespace Kiv::Rasterizer

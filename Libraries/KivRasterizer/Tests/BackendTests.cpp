@@ -89,6 +89,21 @@ TEST_F(BackendTest, FeaturesAndDeviceName)
     EXPECT_EQ(name[kDeviceNameSize], 'x'); // nothing past the 128 bytes
 }
 
+TEST_F(BackendTest, ListDevicesAnswersTheOneDevice)
+{
+    char names[3][kDeviceNameSize];
+    std::memset(names, 'x', sizeof names);
+    bindBackend(kBackendNone);
+    EXPECT_EQ(listDevices(names, 3), 0u);
+    bindBackend(kBackendMetal);
+    EXPECT_EQ(listDevices(names, 0), 0u);
+    EXPECT_EQ(names[0][0], 'x');
+    EXPECT_EQ(listDevices(nullptr, 3), 0u);
+    ASSERT_EQ(listDevices(names, 3), 1u);
+    EXPECT_EQ(std::string(names[0]), Kiv::Platform::MTLCreateSystemDefaultDevice()->name().substr(0, 127));
+    EXPECT_EQ(names[1][0], 'x'); // the second slot stays as it was
+}
+
 TEST_F(BackendTest, SwapIntervalIsStoredAndSuspensionDoesNothing)
 {
     bindBackend(kBackendMetal);

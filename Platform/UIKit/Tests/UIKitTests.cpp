@@ -45,6 +45,7 @@ TEST(DeviceProfile, SetValue)
         {"screen_width", "1024.5", true},
         {"screen_height", "-3", false},
         {"idiom", "pad", true},
+        {"idiom", "desktop", true},
         {"idiom", "watch", false},
         {"safe_bottom", "34", true},
         {"safe_left", "-1", false},

@@ -99,7 +99,7 @@ TEST(GameElementTypes, EveryElementClassHasItsDescriptorsTagBaseAndMembers)
         row<RewardsDetailWidgetElement>("Kiv::Solvane::RewardsDetailWidgetElement", "Kiv::UI::LayoutNodeElement", {}),
         row<TooltipWidgetElement>("Kiv::Solvane::TooltipWidgetElement", "Kiv::UI::LayoutNodeElement", {}),
         row<GameCenterWidgetElement>("Kiv::Solvane::GameCenterWidgetElement", "Kiv::UI::LayoutNodeElement",
-                                     {"mBackgroundImage", "mUseCorner", "mPadding"}),
+                                     {"mLocation", "mBackgroundImage", "mUseCorner", "mPadding"}),
         row<StatsItemElement>("Kiv::Solvane::StatsItemElement", "Kiv::UI::LayoutNodeElement", {"mLabel", "mValue"}),
         row<StatsItemUndiscoveredElement>("Kiv::Solvane::StatsItemUndiscoveredElement", "Kiv::UI::LayoutNodeElement",
                                           {"mLabel", "mValue"}),

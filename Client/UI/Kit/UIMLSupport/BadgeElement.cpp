@@ -1,5 +1,7 @@
 #include "Client/UI/Kit/UIMLSupport/BadgeElement.h"
 
+#include "Client/App/HostHooks.h"
+
 #include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivUIML/Core/UIMLLog.h"
@@ -98,8 +100,11 @@ C::LayoutItem* BadgeElement::createLayoutItem(UI::ViewController* view, UI::Base
     const int32_t reference = int32_t(readMember(mRefAlignment, view));
     gHooks.mpSetAnchoring(badge, alignment, reference, offset.x, offset.y);
     // 4. Its own topic, when given.
-    if (!mTopic.isEmpty())
-        gHooks.mpAddTopic(badge, int32_t(readMember(mImage, view)), readMember(mTopic, view));
+    if (!mTopic.isEmpty()) {
+        const auto topic = readMember(mTopic, view);
+        gHooks.mpAddTopic(badge, int32_t(readMember(mImage, view)), topic);
+        traceLine("badge follows \"%s\"", topic.c_str());
+    }
     // 5-7. Placed and set up, or refused and deleted.
     C::LayoutItem* item = parent ? parent->addChildItem(view, parentItem, badge, this) : nullptr;
     if (!item) {

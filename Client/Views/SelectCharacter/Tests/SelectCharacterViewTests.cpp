@@ -346,7 +346,8 @@ TEST_F(SelectCharacterViewTest, TheGatesDecideTheButtonContainerTheCriteriaAndTh
         bool mbSelectEnabled;
     };
     const Case rows[] = {
-        {"gate one unmet at opening", 4, false, false, "0", "Gate one text", false, false},
+        // The model sets both gates from the save as it opens: no progress.
+        {"gate one unmet at opening", 4, false, false, "1", "Gate one text", false, false},
         {"gate one unmet", 4, true, false, "1", "Gate one text", false, false},
         {"gate two unmet", 5, true, false, "1", "Gate two text", false, false},
         {"gate one met", 4, true, true, "0", "Gate one text", true, true},

@@ -165,6 +165,8 @@ void probeDevice()
         gDeviceInfo.mFlags &= uint8_t(~Kiv::Base::DeviceInfo::kFlagHighResolution);
     if (profile.mIdiom == Kiv::Platform::kIdiomPad)
         gDeviceInfo.mDeviceFamily = 2;
+    else if (profile.mIdiom == Kiv::Platform::kIdiomDesktop)
+        gDeviceInfo.mDeviceFamily = 3;
     else
         gDeviceInfo.mDeviceFamily = startsWith(machine, "iPod") ? 4 : 1;
 

@@ -112,7 +112,7 @@ const char* hostUsage()
            "  screen_height 390             points, > 0\n"
            "  scale 3                       > 0\n"
            "  native_scale 3                > 0\n"
-           "  idiom phone                   phone or pad\n"
+           "  idiom phone                   phone, pad or desktop\n"
            "  orientation 3                 1 to 4 (3: landscape right)\n"
            "  system_name (uname)           text\n"
            "  machine (uname)               text, e.g. iPhone11,8\n"

@@ -99,6 +99,7 @@ TEST_F(ProbeFixture, FamilyAndHighResolutionBit)
     };
     const FamilyCase cases[] = {
         {Kiv::Platform::kIdiomPad, "iPad11,6", 1.0, 2, false},
+        {Kiv::Platform::kIdiomDesktop, "iPhone11,8", 2.0, 3, true},
         {Kiv::Platform::kIdiomPhone, "iPod9,1", 2.0, 4, true},
         {Kiv::Platform::kIdiomPhone, "iPhone11,8", 3.0, 1, true},
         {Kiv::Platform::kIdiomPhone, "iPhone1,1", 1.0, 1, false},
