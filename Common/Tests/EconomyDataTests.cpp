@@ -352,7 +352,9 @@ TEST_F(EconomyDataTest, ARandomPowerIsOneOfTheFamilyTools)
         "BuffMarker_Ability_Ooze_001_OozeShurikens",    "BuffMarker_Ability_Ooze_002_UnstableCanister",
         "BuffMarker_Ability_Flame_001_Fireball",        "BuffMarker_Ability_Flame_002_MeteorStorm",
         "BuffMarker_Ability_Ninja_001_SmokeBomb",       "BuffMarker_Ability_Ninja_002_ShurikenStorm",
-        "BuffMarker_Ability_Zhelk_001_ElectricShurikens", "BuffMarker_Ability_Zhelk_002_LightningRod"};
+        "BuffMarker_Ability_Zhelk_001_ElectricShurikens", "BuffMarker_Ability_Zhelk_002_LightningRod",
+        "BuffMarker_Ability_Water_001_WaterSweep",      "BuffMarker_Ability_Water_002_RideTheWave",
+        "BuffMarker_Ability_Metal_001_AttackDrone",     "BuffMarker_Ability_Metal_002_ZhelkDrone"};
     EXPECT_EQ(drawn, tools);
 }
 

@@ -8,6 +8,7 @@
 #include "Common/Tests/PowerStage.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "Common/Components/CPet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ StageOptions metalStage()
 
 class MetalPowersTest : public StageTest {
 protected:
-    MetalPowersTest() : StageTest(metalStage()) {}
+    explicit MetalPowersTest(const StageOptions& options = metalStage()) : StageTest(options) {}
     void SetUp() override
     {
         StageTest::SetUp();
@@ -665,6 +666,132 @@ TEST_F(MetalPowersTest, APassiveVolleyFiresOnceAtEveryMarkedEnemyAndTakesTheMark
         runFor(1.6f);
         EXPECT_EQ(stacksOn(mpHero, c.mVolley), 0) << "its 1.5 s tick ends it, " << c.mVolley;
     }
+}
+
+// ---- the drone tools ------------------------------------------------------------
+
+StageOptions droneStage()
+{
+    StageOptions options = metalStage();
+    options.mHeroAbilities.push_back({"Ability_Metal_001_AttackDrone", "tool_metal_1"});
+    options.mHeroAbilities.push_back({"Ability_Metal_002_ZhelkDrone", "tool_metal_2"});
+    for (const char* name : {"BuffMarker_Ability_Metal_001_AttackDrone", "BuffMarker_Ability_Metal_002_ZhelkDrone",
+                             "BuffMarker_Ability_Metal_001_AttackDrone_Passive",
+                             "BuffMarker_Ability_Metal_002_ZhelkDrone_Passive", "Buff_Drone_Deploy",
+                             "Buff_Drone_Attack_Active", "Buff_Drone_Zhelk_Active", "Buff_PlayingExclusiveAbility"})
+        options.mBuffs.push_back(name);
+    return options;
+}
+
+class DroneToolsTest : public MetalPowersTest {
+protected:
+    DroneToolsTest() : MetalPowersTest(droneStage()) {}
+    CActor* drone() const
+    {
+        CPet* link = findChild<CPet>(mpHero);
+        return link ? link->pet() : nullptr;
+    }
+};
+
+TEST_F(DroneToolsTest, EachMarkerDeploysItsDroneAsTheHerosPetAndItsEndTakesItAway)
+{
+    const struct {
+        const char* marker;
+        const char* listener;
+        uint32_t definition;
+    } cases[] = {{"BuffMarker_Ability_Metal_001_AttackDrone", "BuffMarker_Ability_Metal_001_AttackDrone_Passive",
+                  0xdc0226ef},
+                 {"BuffMarker_Ability_Metal_002_ZhelkDrone", "BuffMarker_Ability_Metal_002_ZhelkDrone_Passive",
+                  0x324814f6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        givePower(c.marker, 1);
+        CActor* pet = drone();
+        ASSERT_NE(pet, nullptr) << "the drone's definition ships under its key";
+        EXPECT_EQ(pet->mTeam, mpHero->mTeam);
+        EXPECT_EQ(stacksOn(pet, "Buff_Drone_Deploy"), 1);
+        EXPECT_EQ(stacksOn(mpHero, c.listener), 1);
+        EXPECT_EQ(stacksOn(mpHero, "Buff_PowerCountTracker_Robotics"), 1);
+        givePower(c.marker, 1);
+        EXPECT_EQ(drone(), pet) << "a second pick keeps the drone";
+        const uint64_t id = getWorldId(pet);
+        ActionCancelBuff(ActorReference(mpHero), hashFnv1a(c.marker)).execute(false);
+        run(2);
+        EXPECT_EQ(drone(), nullptr);
+        EXPECT_EQ(findActorByGuid(id), nullptr) << "the drone is destroyed";
+        EXPECT_EQ(stacksOn(mpHero, c.listener), 0);
+        EXPECT_EQ(stacksOn(mpHero, "Buff_PowerCountTracker_Robotics"), 0);
+    }
+}
+
+TEST_F(DroneToolsTest, ActiveFireAtFireRateTwoShootsAtOnceThenEveryTwoPointNineNineEightSeconds)
+{
+    givePower("BuffMarker_Ability_Metal_001_AttackDrone", 2); // the fire-rate buff at 2
+    ASSERT_NE(drone(), nullptr);
+    Stage::place(mEnemies[0], {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    FireWatch watch;
+    Stage::play(mpHero, "Ability_Metal_001_AttackDrone", nullptr);
+    run(1);
+    ASSERT_EQ(stacksOn(drone(), "Buff_Drone_Attack_Active"), 1);
+    struct Step {
+        float until; // seconds after the tool
+        size_t shots;
+    };
+    // The third period ends at 5.996 s, in the frame where the buff's 6 s
+    // run out; that frame is not asserted here.
+    const Step steps[] = {{0.2f, 1}, {2.95f, 1}, {3.1f, 2}, {5.95f, 2}};
+    float at = kDelta;
+    for (const Step& step : steps) {
+        for (; at < step.until; at += kDelta)
+            run(1);
+        size_t shells = 0;
+        for (const auto& shot : watch.mShots) {
+            if (shot.mDefinition != hashFnv1a("AttackDrone_Shot"))
+                continue;
+            ++shells;
+            EXPECT_EQ(shot.mTarget, getWorldId(mEnemies[0]));
+            EXPECT_EQ(shot.mOwner, getWorldId(mpHero)) << "the hero owns the drone's shells";
+        }
+        EXPECT_EQ(shells, step.shots) << "by " << step.until << " s";
+    }
+    runFor(0.2f);
+    EXPECT_EQ(stacksOn(drone(), "Buff_Drone_Attack_Active"), 0) << "word 12 seconds";
+}
+
+TEST_F(DroneToolsTest, AStrikeMarksTheEnemyForAVolleyButDuringActiveFireTheVolleyOnlyTakesTheMarks)
+{
+    givePower("BuffMarker_Ability_Metal_001_AttackDrone", 1);
+    Stage::place(mEnemies[0], {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    {
+        FireWatch watch;
+        hit(mEnemies[0], 0x80, 10.0f);
+        run(1);
+        ASSERT_EQ(watch.mShots.size(), 1u) << "a passive volley";
+        EXPECT_EQ(watch.mShots[0].mTarget, getWorldId(mEnemies[0]));
+        EXPECT_EQ(stacksOn(mEnemies[0], "Buff_Drone_Target"), 0);
+        hit(mEnemies[0], 0x1, 10.0f);
+        run(1);
+        EXPECT_EQ(watch.mShots.size(), 1u) << "no strike, no volley";
+    }
+    runFor(1.6f); // the first volley's 1.5 s tick ends it
+    Stage::play(mpHero, "Ability_Metal_001_AttackDrone", nullptr);
+    run(2);
+    FireWatch watch;
+    hit(mEnemies[0], 0x80, 10.0f);
+    run(1);
+    EXPECT_TRUE(watch.mShots.empty()) << "the volley cancels itself";
+    EXPECT_EQ(stacksOn(mEnemies[0], "Buff_Drone_Target"), 0) << "but takes the mark";
+}
+
+TEST_F(DroneToolsTest, WithoutAPetTheToolSelectsNothing)
+{
+    FireWatch watch;
+    Stage::play(mpHero, "Ability_Metal_001_AttackDrone", nullptr);
+    runFor(1.0f);
+    EXPECT_TRUE(watch.mShots.empty());
+    EXPECT_EQ(drone(), nullptr);
 }
 
 } // namespace

@@ -477,6 +477,7 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::WaterPowers::links().mBuffs);
+         addTable(lines, "ability", Kiv::Solvane::WaterPowers::links().mAbilities);
          return lines;
      }},
     {"Powers_Metal",
@@ -484,6 +485,7 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::MetalPowers::links().mBuffs);
          addTable(lines, "shot", Kiv::Solvane::MetalPowers::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::MetalPowers::links().mAbilities);
          return lines;
      }},
 };

@@ -7,6 +7,8 @@
 #include "Common/Behaviors/Powers/Powers_Flame.h"
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
+#include "Common/Behaviors/Powers/Powers_Water.h"
+#include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -19,6 +21,7 @@
 
 #include <regex>
 #include <set>
+#include <span>
 #include <string>
 
 namespace Kiv::Solvane {
@@ -150,10 +153,11 @@ TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachAstralPowerOnce)
     }
 }
 
-// The flame, ninja and ooze powers (the three-digit names of their units'
-// buff lists, companions left out) and the six tool markers are each listed
-// once, as rewards of three levels whose buffs the run keeps.
-TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachFlameNinjaAndOozePowerAndToolOnce)
+// Each power of the units (the three-digit names of their buff lists,
+// companions left out) and each tool marker is listed once, as a reward of
+// three levels whose buff the run keeps.
+void expectEachOfferedOnce(std::initializer_list<std::span<const Kiv::Gameplay::BuffDefinitionRecord>> units,
+                           const char* pattern, size_t powers, std::initializer_list<const char*> tools)
 {
     std::set<std::string> listed;
     for (const char* symbol : DesignRows::listedNames(0, RewardHelpers::kAllRewardsList)) {
@@ -162,17 +166,14 @@ TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachFlameNinjaAndOozePowerAnd
         ASSERT_NE(reward.name(), nullptr) << symbol;
         listed.insert(reward.name());
     }
-    const std::regex power("Buff_(Flame|Ninja|Ooze)_0[0-9][0-9]_[A-Za-z]+");
+    const std::regex power(pattern);
     std::set<std::string> offered;
-    for (const auto& link : {FlamePowers::links().mBuffs, NinjaPowers::links().mBuffs, OozePowers::links().mBuffs})
+    for (const auto& link : units)
         for (const auto& record : link)
             if (std::regex_match(record.mpName, power))
                 offered.insert(record.mpName);
-    ASSERT_EQ(offered.size(), 41u);
-    for (const char* tool : {"BuffMarker_Ability_Flame_001_Fireball", "BuffMarker_Ability_Flame_002_MeteorStorm",
-                             "BuffMarker_Ability_Ninja_001_SmokeBomb", "BuffMarker_Ability_Ninja_002_ShurikenStorm",
-                             "BuffMarker_Ability_Ooze_001_OozeShurikens",
-                             "BuffMarker_Ability_Ooze_002_UnstableCanister"})
+    ASSERT_EQ(offered.size(), powers);
+    for (const char* tool : tools)
         offered.insert(tool);
     for (const std::string& name : offered) {
         SCOPED_TRACE(name);
@@ -181,11 +182,29 @@ TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachFlameNinjaAndOozePowerAnd
         const RewardDefinitionView reward =
             RewardDefinitionView::find(Kiv::Base::hashFnv1a(("*Reward_" + stem + "*").c_str()));
         ASSERT_TRUE(reward.isValid());
-        const BuffDescriptor* buff = descriptor(name.c_str());
+        const auto* buff = static_cast<const BuffDescriptor*>(
+            Kiv::Gameplay::findNamedDefinition(Kiv::Base::hashFnv1a(name.c_str()), "*AllBuffs*"));
         ASSERT_NE(buff, nullptr);
         EXPECT_EQ(buff->mMaxStacks, 3u);
         EXPECT_TRUE(buff->mbPersistent);
     }
+}
+
+TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachFlameNinjaAndOozePowerAndToolOnce)
+{
+    expectEachOfferedOnce({FlamePowers::links().mBuffs, NinjaPowers::links().mBuffs, OozePowers::links().mBuffs},
+                          "Buff_(Flame|Ninja|Ooze)_0[0-9][0-9]_[A-Za-z]+", 41u,
+                          {"BuffMarker_Ability_Flame_001_Fireball", "BuffMarker_Ability_Flame_002_MeteorStorm",
+                           "BuffMarker_Ability_Ninja_001_SmokeBomb", "BuffMarker_Ability_Ninja_002_ShurikenStorm",
+                           "BuffMarker_Ability_Ooze_001_OozeShurikens", "BuffMarker_Ability_Ooze_002_UnstableCanister"});
+}
+
+TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachElectricAndWaterPowerAndToolOnce)
+{
+    expectEachOfferedOnce({ZhelkPowers::links().mBuffs, WaterPowers::links().mBuffs},
+                          "Buff_(Zhelk|Water)_0[0-9][0-9]_[A-Za-z]+", 30u,
+                          {"BuffMarker_Ability_Zhelk_001_ElectricShurikens", "BuffMarker_Ability_Zhelk_002_LightningRod",
+                           "BuffMarker_Ability_Water_001_WaterSweep", "BuffMarker_Ability_Water_002_RideTheWave"});
 }
 
 TEST_F(ShippedHeroBuffs, TheDataLoadsWithoutAnError)

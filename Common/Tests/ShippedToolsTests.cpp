@@ -236,8 +236,8 @@ TEST_F(ShippedTools, EachHeroCarriesTheEmptyToolAndAllSixTools)
 }
 
 // The family tools the tool powers' markers exchange "tool" with: every
-// shipped hero binds the six family aliases.
-TEST_F(ShippedTools, EachHeroBindsTheSixFamilyToolAliases)
+// shipped hero binds the family aliases.
+TEST_F(ShippedTools, EachHeroBindsTheFamilyToolAliases)
 {
     const struct {
         const char* alias;
@@ -246,6 +246,12 @@ TEST_F(ShippedTools, EachHeroBindsTheSixFamilyToolAliases)
         {"tool_flame_1", "Ability_Flame_001_Fireball"},      {"tool_flame_2", "Ability_Flame_002_MeteorStorm"},
         {"tool_ninja_1", "Ability_Ninja_001_SmokeBomb"},     {"tool_ninja_2", "Ability_Ninja_002_ShurikenStorm"},
         {"tool_ooze_1", "Ability_Ooze_001_OozeShurikens"}, {"tool_ooze_2", "Ability_Ooze_002_UnstableCanister"},
+        {"tool_zhelk_1", "Ability_Zhelk_001_ElectricShurikens"},
+        {"tool_zhelk_2", "Ability_Zhelk_002_LightningRod"},
+        {"tool_water_1", "Ability_Water_001_WaterSweep"},
+        {"tool_water_2", "Ability_Water_002_RideTheWave"},
+        {"tool_metal_1", "Ability_Metal_001_AttackDrone"},
+        {"tool_metal_2", "Ability_Metal_002_ZhelkDrone"},
     };
     for (const HeroTool& row : kHeroTools) {
         SCOPED_TRACE(row.mpSymbol);

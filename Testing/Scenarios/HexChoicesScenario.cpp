@@ -550,9 +550,15 @@ void replayHexChoices(ScenarioTrace& trace, const std::string& recorded)
 {
     {
         HexRoom room(trace, false);
+        // The client's start-up gives its world a session and level, as the
+        // host's stage has by the time its actors spawn: the replicated
+        // creates land in them.
+        if (room.ready && !Kiv::Solvane::Testing::ToolsStage::prepareWorld())
+            trace.line("  no level");
         replayIntoRoom(trace, room, recorded, kDelta);
         room.attributes(trace);
         room.actorsAround(trace);
+        Kiv::Solvane::Testing::ToolsStage::clearStage();
     }
     PacketRouter::instance().unregisterAll();
     trace.line("end");

@@ -40,13 +40,19 @@
 // 0.1 s, a primary attack on the full meter firing Overdrive (its extra hit
 // on attack hits), the next full meter paying for one effect of two charge
 // powers (the first held fires), and System Calibration's charge stacks
-// cleared on room entry.
+// cleared on room entry. "powers-water": frost and Flash freeze's freeze on
+// a fresh frost, a hit's splash on the enemy's neighbours, the torrential
+// boost's stacks, the dash-end burst and the sweep with its explosions and
+// knock-back marks, a ride on a wave with its pulses, a still-waters cycle
+// with High tide, and Heavy rain entering a rainy room.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/RewardHelpers.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
@@ -85,6 +91,7 @@ constexpr uint32_t kAstralSeed = 0xa57a;
 constexpr uint32_t kFlameSeed = 0xf1a3;
 constexpr uint32_t kElectricSeed = 0x2e1c;
 constexpr uint32_t kMetalSeed = 0x3e7a;
+constexpr uint32_t kWaterSeed = 0x3a7e;
 constexpr uint32_t kRunOnFrames = 20;
 
 // The hero's primary attack of the metal stage: it ends at once, so it may
@@ -239,6 +246,31 @@ StageOptions metalOptions()
     options.mHeroAbilities = {{"MetalCase_Primary", "primary"}};
     options.mbMovable = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Metal.def", "build://Definitions/Economy/PowerStats.def",
+                                 "build://Definitions/Powers/PowerRewards.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+StageOptions waterOptions()
+{
+    StageOptions options;
+    options.mBuffs = {"Buff_Water_DamageFX", "Buff_Water_002_TorrentialStrike",
+                      "Buff_Water_002_TorrentialStrike_PayloadTrigger", "Buff_Water_002_TorrentialStrike_Payload",
+                      "Buff_Water_003_WaterDash", "Buff_Water_005_SplashDamage", "Buff_Water_SplashDamage_Payload",
+                      "Buff_Water_009_Frost", "Buff_Water_011_FlashFreeze", "Buff_Water_012_StillWaters",
+                      "Buff_Water_StillWaters_Charging", "Buff_Water_StillWaters_Payload",
+                      "Buff_Water_StillWaters_Canceler", "Buff_Water_013_HeavyRain", "Buff_Water_013_HeavyRain_Visual",
+                      "Buff_Water_015_HighTide", "BuffMarker_Ability_Water_001_WaterSweep",
+                      "BuffMarker_Ability_Water_002_RideTheWave", "Buff_RideTheWave_Active",
+                      "Buff_PowerCountTracker_Water", "Buff_PlayerFacing_Frost", "Buff_PlayerFacing_Stun",
+                      "Buff_Knockback_Marker", "Buff_Effect_Strike", "Buff_Effect_Dash",
+                      "Buff_AbilityEffect_PrimaryAttackTrigger", "Buff_PlayingExclusiveAbility",
+                      "Buff_Marker_DoNotTarget", "Buff_Vonnel_PowerUpGained_Effect"};
+    options.mHeroAbilities = {{"MetalCase_Primary", "primary"},
+                              {"Ability_Water_001_WaterSweep", "tool_water_1"},
+                              {"Ability_Water_002_RideTheWave", "tool_water_2"}};
+    options.mbMovable = true;
+    options.mShippedDocuments = {"build://Definitions/Powers/Water.def", "build://Definitions/Powers/PowerValues.def",
                                  "build://Definitions/Powers/PowerRewards.def"};
     options.mbShippedDocumentsFirst = true;
     return options;
@@ -828,6 +860,132 @@ void runPowersMetal(ScenarioTrace& trace)
 void replayPowersMetal(ScenarioTrace& trace, const std::string& frames)
 {
     replayStageWatchingShots(trace, frames, metalOptions(), kMetalSeed, kDelta, kRunOnFrames);
+}
+
+void runPowersWater(ScenarioTrace& trace)
+{
+    runOnHost(trace, waterOptions(), kWaterSeed, "powers-water", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        EnemyShotWatch shots;
+        ShuffleSorter::seedThisThread(kWaterSeed);
+        CActor* hero = stage.hero();
+        setHealth(hero, 100000.0f);
+        for (CActor* enemy : stage.enemies())
+            setHealth(enemy, 1000.0f);
+        // Enemies 0 and 1 near each other ahead of the hero (within the
+        // splash's 3.0 of each other), 2 beside the hero, 3 far away.
+        auto placeAll = [&] {
+            Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(stage.enemy(kPlain), {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::place(stage.enemy(kNonElite), {2.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::place(stage.enemy(kElite1), {-2.5f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+            Stage::place(stage.enemy(kElite2), {0.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        };
+        placeAll();
+        run(stage, watch, shots, trace, frame, 2, false);
+        traceState(trace, stage);
+
+        trace.line("frost level 1: a water hit (0x1000000) on enemy 0 frosts it; with Flash freeze a fresh frost "
+                   "stuns, a frosted enemy is never stunned again");
+        pick(trace, hero, "Buff_Water_009_Frost");
+        pick(trace, hero, "Buff_Water_011_FlashFreeze");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kPlain), 0x1000000, 10.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+        hit(trace, hero, stage.enemy(kPlain), 0x1000000, 10.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        trace.line("splash level 1: a water hit of 100 on enemy 0 splashes 100 x word 17 on enemy 1; the splash "
+                   "never splashes");
+        pick(trace, hero, "Buff_Water_005_SplashDamage");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kPlain), 0x1000000, 100.0f);
+        run(stage, watch, shots, trace, frame, 2, true);
+
+        trace.line("torrential strike level 1: a strike (0x81) on three enemies in one frame adds one boost stack");
+        pick(trace, hero, "Buff_Water_002_TorrentialStrike");
+        run(stage, watch, shots, trace, frame, 1, false);
+        for (Tier tier : {kPlain, kNonElite, kElite1})
+            hit(trace, hero, stage.enemy(tier), 0x81, 10.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        trace.line("water dash level 1: the dash's end bursts on at most word 24 enemies within its radius");
+        pick(trace, hero, "Buff_Water_003_WaterDash");
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "OnDashEnd");
+        run(stage, watch, shots, trace, frame, 1, true);
+        tracePositions(trace, stage);
+
+        trace.line("the sweep at level 1 (frozen look: Flash freeze held): every enemy within word 5 is marked "
+                   "for a push away from the hero, hurt and stunned");
+        run(stage, watch, shots, trace, frame, 60, false);
+        placeAll();
+        give(hero, hero, "BuffMarker_Ability_Water_001_WaterSweep", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        Stage::rebuild(hero, "Ability_Water_001_WaterSweep");
+        Stage::play(hero, "Ability_Water_001_WaterSweep", nullptr);
+        trace.line("  the hero plays the sweep");
+        run(stage, watch, shots, trace, frame, 2, true);
+        run(stage, watch, shots, trace, frame, 20, false);
+        tracePositions(trace, stage);
+
+        trace.line("the ride at level 1: pulses every 0.2 s of a fifth of word 9 on each enemy within 4.0");
+        run(stage, watch, shots, trace, frame, 40, false);
+        placeAll();
+        give(hero, hero, "BuffMarker_Ability_Water_002_RideTheWave", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        Stage::play(hero, "Ability_Water_002_RideTheWave", nullptr);
+        trace.line("  the hero plays the ride");
+        run(stage, watch, shots, trace, frame, 1, true);
+        traceTimed(trace, hero, "Buff_RideTheWave_Active");
+        run(stage, watch, shots, trace, frame, 20, false);
+        traceState(trace, stage);
+        run(stage, watch, shots, trace, frame, 80, false);
+        traceState(trace, stage);
+
+        trace.line("still waters with High tide level 2: a stack every word 12 s without a primary attack, a "
+                   "primary strike deals word 10 per stack, the charge is spent after the primary attack");
+        pick(trace, hero, "Buff_Water_012_StillWaters");
+        pick(trace, hero, "Buff_Water_015_HighTide");
+        pick(trace, hero, "Buff_Water_015_HighTide");
+        run(stage, watch, shots, trace, frame, 185, false);
+        traceState(trace, stage);
+        trace.line("  attribute 2 %.2f", double(getAttributeVector(hero, 2).x));
+        give(hero, hero, "Buff_AbilityEffect_PrimaryAttackTrigger", 1, 0.3f);
+        Stage::play(hero, "MetalCase_Primary", nullptr);
+        trace.line("  the hero plays its primary (its attack lasts 0.3 s)");
+        hit(trace, hero, stage.enemy(kElite2), 0x81, 10.0f);
+        run(stage, watch, shots, trace, frame, 2, true);
+        run(stage, watch, shots, trace, frame, 8, true);
+
+        trace.line("heavy rain level 1: entering a room of weather 2 shows the rain and one flyout; water damage "
+                   "gets twice word 9");
+        pick(trace, hero, "Buff_Water_013_HeavyRain");
+        Kiv::Solvane::GameStatics::chapterPlan().mRooms.resize(1);
+        Kiv::Solvane::GameStatics::chapterPlan().mRooms[0].mWeatherState = 2;
+        Kiv::Solvane::LevelVariables::setInt(Kiv::Solvane::kRogueVar_CurrentRoomSequenceIndex, 0);
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "HeroCustomEvent_NewRoomEntered");
+        run(stage, watch, shots, trace, frame, 1, true);
+        hit(trace, hero, stage.enemy(kElite2), 0x1000000, 100.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        trace.line("a dry room (weather 0) takes the rain away and shows no flyout");
+        Kiv::Solvane::GameStatics::chapterPlan().mRooms[0].mWeatherState = 0;
+        signal(trace, hero, "HeroCustomEvent_NewRoomEntered");
+        run(stage, watch, shots, trace, frame, 1, true);
+        hit(trace, hero, stage.enemy(kElite2), 0x1000000, 100.0f);
+
+        run(stage, watch, shots, trace, frame, kRunOnFrames, false);
+        trace.line("host state");
+        traceState(trace, stage);
+        for (const std::string& line : shots.pathLines())
+            trace.line("%s", line.c_str());
+    });
+}
+
+void replayPowersWater(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageWatchingShots(trace, frames, waterOptions(), kWaterSeed, kDelta, kRunOnFrames);
 }
 
 void runPowersAstral(ScenarioTrace& trace)

@@ -1154,6 +1154,12 @@ const std::vector<Scenario>& allScenarios()
          "entry; every frame the peer receives in hex; its frames replay in a "
          "client world",
          &runPowersMetal, &replayPowersMetal},
+        {"powers-water",
+         "the water powers on a host with one remote peer on a flat floor, with the shipped rows: frost and Flash "
+         "freeze, a splash, the torrential boost, the dash-end burst, the sweep with its knock-back marks, a ride "
+         "with its pulses, a still-waters cycle with High tide and Heavy rain in a rainy room; every frame the "
+         "peer receives in hex; its frames replay in a client world",
+         &runPowersWater, &replayPowersWater},
         {"tw-buffs",
          "the two-boss fight's buffs on a host with one remote peer on a flat floor, applied by a stand-in for its "
          "level logic: two electric walls with their strips and ticks, hard mode and friend-dead in a boss's "

@@ -380,6 +380,8 @@ void runPowersElectric(ScenarioTrace& trace);
 void replayPowersElectric(ScenarioTrace& trace, const std::string& frames);
 void runPowersMetal(ScenarioTrace& trace);
 void replayPowersMetal(ScenarioTrace& trace, const std::string& frames);
+void runPowersWater(ScenarioTrace& trace);
+void replayPowersWater(ScenarioTrace& trace, const std::string& frames);
 void replayPowersNinja(ScenarioTrace& trace, const std::string& frames);
 void runTWBuffs(ScenarioTrace& trace);
 void replayTWBuffs(ScenarioTrace& trace, const std::string& frames);

@@ -114,7 +114,9 @@ TEST_F(HeroAnimationDataTest, ThePowerToolCastsHaveEntriesUnderTheirHashes)
                 {0xff2a5b72, "build://Animations/Hero_SmokeBombCast.clip"},
                 {0xf7f05b66, "build://Animations/Hero_ShurikenStormCast.clip"},
                 {0x6ae3bae5, "build://Animations/Hero_ShurikenThrowCast.clip"},
-                {0xffce26ae, "build://Animations/Hero_CanisterThrowCast.clip"}};
+                {0xffce26ae, "build://Animations/Hero_CanisterThrowCast.clip"},
+                {0x5cc45b35, "build://Animations/Hero_WaterSweepCast.clip"},
+                {0xd6686b11, "build://Animations/Hero_RideTheWaveCast.clip"}};
     std::map<uint32_t, const Kiv::Gameplay::AnimGraphClip*> byHash;
     for (const Kiv::Gameplay::AnimGraphClip* entry : entries(mpRecord->mAnimations))
         byHash[hashFnv1a(entry->mpName)] = entry;

@@ -120,4 +120,26 @@ bool bestowersEnemiesAround(Kiv::Gameplay::BlockContextRef context, Kiv::Gamepla
     return true;
 }
 
+G::CActor* abilityOwner(G::BlockContextRef context)
+{
+    G::TimelineContext* timeline = context.ability();
+    return timeline ? timeline->getOwnerActor() : nullptr;
+}
+
+void ownerPoint(G::BlockContextRef context, Kiv::Math::Vector3& point)
+{
+    if (G::CActor* owner = abilityOwner(context))
+        point = owner->getPosition();
+}
+
+void ownersEnemiesAround(G::ActorQuery& query, G::CActor* owner, float radius)
+{
+    if (!owner) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, owner);
+    query.setCircle(owner->getPosition(), radius);
+}
+
 } // namespace Kiv::Solvane::PowerTools

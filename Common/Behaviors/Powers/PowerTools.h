@@ -4,6 +4,7 @@
 // fire to show a jump between two actors, the power's own level, its damage
 // on each selected actor and the circle of its bestower's enemies.
 #include "Common/Blocks/BlockParams.h"
+#include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 
@@ -13,6 +14,7 @@
 namespace Kiv::Gameplay {
 class ActorQuery;
 class BlockContextRef;
+class CActor;
 class CShot;
 class EvalContext;
 } // namespace Kiv::Gameplay
@@ -49,5 +51,14 @@ DealDamageParams selectionDamage(Kiv::Gameplay::ValueWord (*amount)(Kiv::Gamepla
 // radius around its bearer. False, with the query matching nothing, without
 // a bearer or a bestower.
 bool bestowersEnemiesAround(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query, float radius);
+
+// The owner of the running ability timeline; null outside one.
+Kiv::Gameplay::CActor* abilityOwner(Kiv::Gameplay::BlockContextRef context);
+// The ability owner's position, the ordering point of a nearest-first
+// selection (left as it is without an owner).
+void ownerPoint(Kiv::Gameplay::BlockContextRef context, Kiv::Math::Vector3& point);
+// Narrows the query to the owner's enemies (never the owner) in the circle
+// of the radius around it; matching nothing without an owner.
+void ownersEnemiesAround(Kiv::Gameplay::ActorQuery& query, Kiv::Gameplay::CActor* owner, float radius);
 
 } // namespace Kiv::Solvane::PowerTools

@@ -17,6 +17,10 @@
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/PowerSelections.h"
 #include "Common/Helpers/PowerValues.h"
+#include "Common/Helpers/ArchetypeParts.h"
+#include "Common/Helpers/RogueHelpers.h"
+#include "Common/Behaviors/Tools/Tools.h"
+#include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Statics/GameStatics.h"
@@ -27,6 +31,7 @@
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -47,6 +52,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <algorithm>
@@ -669,6 +675,203 @@ void buildPassiveVolley(G::CBuff* buff)
         add(script, "BB_CancelThisBuff", nullptr);
 }
 
+
+// ---- the drone tools -------------------------------------------------------------
+
+// The drones' actor definitions and the records naming their fire-rate buffs,
+// known by their keys alone.
+constexpr uint32_t kAttackDroneActor = 0xdc0226ef;
+constexpr uint32_t kZhelkDroneActor = 0x324814f6;
+constexpr uint32_t kAttackFireRateRecord = 0xbdc27364;
+constexpr uint32_t kZhelkFireRateRecord = 0x7fc0bba4;
+constexpr uint32_t kDroneToolAnimation = 0x5cc45b35;
+constexpr const char* kDroneDeploySound = "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/"
+                                          "Ability_Metal_001_AttackDrone/Tool_Metal_Drone_Idle";
+constexpr const char* kZhelkDroneIdleSound = "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/"
+                                             "Ability_ZhelkDrone_AttackDrone/Tool_ZhelkDrone_Idle";
+constexpr const char* kAttackDroneSpecialSound = "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/"
+                                                 "Ability_Metal_001_AttackDrone/Tool_Metal_Drone_Shoot_Special";
+constexpr const char* kZhelkDroneSpecialSound = "event:/Combat/Abilities/Abilities_Player/Abi_Shared_Robotic_Power/"
+                                                "Ability_ZhelkDrone_AttackDrone/Tool_ZhelkDrone_Shoot_Special";
+constexpr const char* kDronePropeller =
+    "build://Effects/Characters/Vonnels/Tools/AttackDrone/Propeller/Tools_AttackDrone_Propeller.pfx";
+
+template <bool Zhelk>
+void deployOwnDrone(EvalContext& context)
+{
+    PetHelpers::deployDrone(context.getBearer(), Zhelk ? kZhelkDroneActor : kAttackDroneActor);
+}
+
+void dismissOwnDrone(EvalContext& context) { PetHelpers::dismissPet(context.getBearer()); }
+
+template <bool Zhelk>
+void buildDroneMarker(G::CBuff* buff)
+{
+    prologue(buff);
+    if (G::BuffScript* script = handler(buff, G::OnApplyTrigger())) {
+        G::CallbackBlockParams deploy{&deployOwnDrone<Zhelk>};
+        add(script, "BB_Callback", &deploy);
+    }
+    if (G::BuffScript* script = handler(buff, G::OnEndTrigger())) {
+        G::CallbackBlockParams dismiss{&dismissOwnDrone};
+        add(script, "BB_Callback", &dismiss);
+    }
+    const char* passive =
+        Zhelk ? "BuffMarker_Ability_Metal_002_ZhelkDrone_Passive" : "BuffMarker_Ability_Metal_001_AttackDrone_Passive";
+    if (G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {{kTracker}})) {
+        if (Zhelk) {
+            const G::SoundParams idle = sound(kZhelkDroneIdleSound);
+            add(script, "BB_Sound3D", &idle);
+        }
+        G::AbilityKeyPairParams swap("tool", Zhelk ? "tool_metal_2" : "tool_metal_1");
+        Steps::block(script, G::BB_SwapAbilityAlias::kHash, &swap);
+        const G::ApplyBuffParams listener = applyRecord(passive, -1.0f, kTargetBearer);
+        add(script, "BB_ApplyBuff", &listener);
+    }
+    if (G::BuffScript* script = handler(buff, G::OnEndTrigger())) {
+        G::CancelBuffParams cancel;
+        cancel.mBuff = hashFnv1a(passive);
+        cancel.mMode = 1;
+        cancel.mTarget = kTargetBearer;
+        add(script, "BB_CancelBuff", &cancel);
+    }
+}
+
+ValueWord ownStacks(EvalContext& context) { return ValueWord::ofInt(ownLevel(context)); }
+
+// A strike of the hero marks the enemy struck and hands the drone one
+// passive volley.
+template <bool Zhelk>
+void buildDroneListener(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, PowerShapes::preDamage(0, 0x80, 0, true, false));
+    if (!script)
+        return;
+    G::ActorOfInterestParams interest{0};
+    const G::ApplyBuffParams mark = applyRecord("Buff_Drone_Target", -1.0f, kTargetSelection);
+    G::ApplyBuffParams volley =
+        applyRecord(Zhelk ? "Buff_Drone_Zhelk_Passive" : "Buff_Drone_Attack_Passive", -1.0f, kTargetSelection);
+    volley.mStacks.setCallback(&ownStacks);
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_SelectActorOfInterest", &interest},
+                                                        {"BB_ApplyBuff", &mark},
+                                                        {"BB_ClearSelection", nullptr},
+                                                        {"BB_SelectBearerPet", nullptr},
+                                                        {"BB_ApplyBuff", &volley},
+                                                        {"BB_ClearSelection", nullptr}});
+}
+
+void buildDroneDeploy(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::OnApplyTrigger())) {
+        G::PlayAnimationParams deploy;
+        deploy.init(hashFnv1a("deploy"));
+        deploy.mFlags |= 2;
+        const G::SoundParams idle = sound(kDroneDeploySound);
+        HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_PlayAnimation", &deploy}, {"BB_Sound3D", &idle}});
+    }
+    if (G::BuffScript* script = handler(buff, G::WhileActiveTrigger())) {
+        G::PfxParams propeller;
+        propeller.setPath(kDronePropeller).setJoint("casing_upper").setFollow(true).setKillAtEnd(false);
+        add(script, "BB_PlayPfx", &propeller);
+    }
+}
+
+// The stacks, on the active fire's source (the hero), of the buff the
+// drone's fire-rate record names; 0 without the record, the name or the
+// source.
+template <bool Zhelk>
+int32_t fireRateStacks(EvalContext& context)
+{
+    const DesignRecord record = ArchetypeParts::findRecord(Zhelk ? kZhelkFireRateRecord : kAttackFireRateRecord,
+                                           Kiv::RTTI::Engine::gStringEntry.value);
+    const char* name = record.readText(StringEntryLayout::kText);
+    G::CBuff* buff = context.getOwnerBuff();
+    G::CActor* source = buff ? G::findBuffSourceActor(buff) : nullptr;
+    return name && name[0] && source ? UpgradeValues::stacksOf(source, hashFnv1a(name)) : 0;
+}
+
+template <bool Zhelk>
+ValueWord activeFirePeriod(EvalContext& context)
+{
+    return ValueWord::ofFloat(droneFirePeriod(Zhelk, fireRateStacks<Zhelk>(context)));
+}
+
+// The drone's enemies around it (never one marked not to be targeted).
+void activeTargets(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* running = context.buff();
+    G::CActor* bearer = running ? running->getBearer() : nullptr;
+    if (!bearer) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    query.setCircle(bearer->getPosition(), DesignRows::powerWord(kAttackDroneRecord, 4));
+    query.addExcludedBuff(kDoNotTarget, true);
+}
+
+template <bool Zhelk>
+void appendActiveShot(G::BuffScript* script)
+{
+    if (!script)
+        return;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&activeTargets, 0);
+    select.setMaxCount(1);
+    select.setRandomOrder();
+    const G::PlayAnimationParams shoot = droneShoot();
+    const G::ApplyBuffParams lockout = applyRecord("Buff_Metal_002_ZhelkDrone_Payload_Lockout", 0.2f, kTargetSelection);
+    const G::ApplyBuffParams chain = applyRecord("Buff_Ability_Metal_002_ZhelkDrone_Payload_A", 0.1f, kTargetSelection);
+    G::ShootProjectileParams shells(hashFnv1a(Zhelk ? "ZhelkDrone_Shot" : "AttackDrone_Shot"), hashFnv1a("Shot_Default"));
+    shells.aimAtSelectedActors();
+    const G::PfxParams muzzle = droneMuzzle(Zhelk);
+    // Both drones' active fire plays the Zhelk drone's shoot sound.
+    const G::SoundParams shootSound = sound(kZhelkDroneShootSound);
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ClearSelection", nullptr},
+                                                        {"BB_SelectActorsFromFilter", &select},
+                                                        {"BB_PlayAnimation", &shoot}});
+    if (Zhelk)
+        HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ApplyBuff", &lockout}, {"BB_ApplyBuff", &chain}});
+    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ShootProjectile", &shells},
+                                                        {"BB_SelectBearerPet", nullptr},
+                                                        {"BB_PlayPfx", &muzzle},
+                                                        {"BB_Sound3D", &shootSound},
+                                                        {"BB_ClearSelection", nullptr}});
+}
+
+template <bool Zhelk>
+void buildActiveFire(G::CBuff* buff)
+{
+    G::TypedValue32 period;
+    period.setCallback(&activeFirePeriod<Zhelk>);
+    appendActiveShot<Zhelk>(handler(buff, G::RepeatingTimerTrigger(period, G::kTimerFireAtStart)));
+    appendActiveShot<Zhelk>(handler(buff, G::CustomEventTrigger("Buff_Vonnel_CooldownOnAttack_Instance_Triggered")));
+}
+
+template <bool Zhelk>
+void buildDroneTool(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::lockAbilities(list, true);
+    Steps::sound3D(list, Zhelk ? kZhelkDroneSpecialSound : kAttackDroneSpecialSound);
+    {
+        G::Timeline free;
+        Steps::playAnimation(free, kDroneToolAnimation, 0x2);
+        PowerTools::unlessExclusive(list, free);
+    }
+    Tools::appendNotifyAbilityUsed(list);
+    Steps::add(list, hashFnv1a("AB_SelectMyPet"), nullptr);
+    G::ApplyBuffParams active(Zhelk ? kZhelkDroneActive : kAttackDroneActive);
+    active.mDuration = G::makeFloatValue(DesignRows::powerWord(Zhelk ? kZhelkDroneRecord : kAttackDroneRecord, 12));
+    active.mTarget = G::kTargetsSelection;
+    Steps::add(list, hashFnv1a("AB_ApplyBuff"), &active);
+    Steps::add(list, hashFnv1a("AB_ClearSelection"), nullptr);
+    Steps::wait(list, 0.5f);
+    Steps::lockAbilities(list, false);
+}
+
 // ---- Overdrive --------------------------------------------------------------------
 
 ValueWord overdriveHit(EvalContext& context)
@@ -1185,13 +1388,20 @@ void buildRushPayload(G::CBuff* buff)
 void buildNothing(G::CBuff*) {}
 
 G::BuffDefinitionRecord gBuffs[] = {
+    {"BuffMarker_Ability_Metal_001_AttackDrone", &buffThunk<&buildDroneMarker<false>>, nullptr},
+    {"BuffMarker_Ability_Metal_001_AttackDrone_Passive", &buffThunk<&buildDroneListener<false>>, nullptr},
+    {"Buff_Drone_Deploy", &buffThunk<&buildDroneDeploy>, nullptr},
     {"Buff_Drone_Attack_Passive", &buffThunk<&buildPassiveVolley<false>>, nullptr},
     {"Buff_Drone_Target", &buffThunk<&buildNothing>, nullptr},
+    {"Buff_Drone_Attack_Active", &buffThunk<&buildActiveFire<false>>, nullptr},
+    {"BuffMarker_Ability_Metal_002_ZhelkDrone", &buffThunk<&buildDroneMarker<true>>, nullptr},
     {"Buff_Metal_002_ZhelkDrone_Payload_Lockout", &buffThunk<&buildNothing>, nullptr},
     {"Buff_Ability_Metal_002_ZhelkDrone_Payload_A", &buffThunk<&buildDroneChainPayload<1>>, nullptr},
     {"Buff_Ability_Metal_002_ZhelkDrone_Payload_B", &buffThunk<&buildDroneChainPayload<2>>, nullptr},
     {"Buff_Ability_Metal_002_ZhelkDrone_Payload_C", &buffThunk<&buildDroneChainPayload<3>>, nullptr},
+    {"BuffMarker_Ability_Metal_002_ZhelkDrone_Passive", &buffThunk<&buildDroneListener<true>>, nullptr},
     {"Buff_Drone_Zhelk_Passive", &buffThunk<&buildPassiveVolley<true>>, nullptr},
+    {"Buff_Drone_Zhelk_Active", &buffThunk<&buildActiveFire<true>>, nullptr},
     {"Buff_Power_Metal_ChargeReset", &buffThunk<&buildChargeReset>, nullptr},
     {"Buff_Metal_001_BladeMatrix_Payload", &buffThunk<&buildBladePayload>, nullptr},
     {"Buff_Metal_001_BladeMatrix", &buffThunk<&buildBladeMatrix>, nullptr},
@@ -1238,12 +1448,18 @@ G::ShotDefinitionRecord gShots[] = {
     {"Shot_Metal_WirelessCharging", &shotThunk<&buildWirelessShot>, nullptr},
 };
 
+G::AbilityDefinitionRecord gAbilities[] = {
+    {"Ability_Metal_001_AttackDrone", &abilityThunk<&buildDroneTool<false>>, nullptr},
+    {"Ability_Metal_002_ZhelkDrone", &abilityThunk<&buildDroneTool<true>>, nullptr},
+};
+
 struct Linker {
     Linker()
     {
         GameStatics::initialize();
         linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
         linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
     }
 };
 const Linker gLinker;
@@ -1337,6 +1553,6 @@ float droneFirePeriod(bool zhelk, int32_t fireRateStacks)
 
 std::span<const char* const> recordNames() { return kRecordNames; }
 
-UnitLinks links() { return {gBuffs, gShots}; }
+UnitLinks links() { return {gBuffs, gShots, gAbilities}; }
 
 } // namespace Kiv::Solvane::MetalPowers

@@ -9,6 +9,10 @@
 // 4: the first charge power held sets the maximum to 1.0, each charge power
 // adds its rate every 0.1 s while the meter is below 1.0, and a primary
 // attack on a full meter fires every charge power's effect, each taking 1.0.
+//
+// The two drone tools: each marker deploys its drone as the hero's pet for as
+// long as it is held, and the hero's strikes hand the drone passive volleys;
+// the tool puts the drone into its timed active fire.
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -68,6 +72,7 @@ std::span<const char* const> recordNames();
 struct UnitLinks {
     std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
     std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
 };
 UnitLinks links();
 

@@ -596,38 +596,18 @@ void buildToolMarker(G::CBuff* buff)
     Steps::block(script, G::BB_SwapAbilityAlias::kHash, &swap);
 }
 
-G::CActor* abilityOwner(G::BlockContextRef context)
-{
-    G::TimelineContext* timeline = context.ability();
-    return timeline ? timeline->getOwnerActor() : nullptr;
-}
-
-void ownerPoint(G::BlockContextRef context, Kiv::Math::Vector3& point)
-{
-    if (G::CActor* owner = abilityOwner(context))
-        point = owner->getPosition();
-}
-
-// The owner's enemies (never itself) in the circle of the radius around it.
-void enemiesOfOwner(G::ActorQuery& query, G::CActor* owner, float radius)
-{
-    if (!owner) {
-        query.setRadius(0.0f); // matches nothing
-        return;
-    }
-    query.setTeamRelations(false, true, false, owner);
-    query.setCircle(owner->getPosition(), radius);
-}
+using PowerTools::abilityOwner;
+using PowerTools::ownerPoint;
 
 void fanTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    enemiesOfOwner(query, abilityOwner(context), DesignRows::powerWord(kOozeShurikensRecord, 4));
+    PowerTools::ownersEnemiesAround(query, abilityOwner(context), DesignRows::powerWord(kOozeShurikensRecord, 4));
     query.addExcludedBuff(kDoNotTarget, true);
 }
 
 void canisterTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    enemiesOfOwner(query, abilityOwner(context), DesignRows::powerWord(kCanisterRecord, 4));
+    PowerTools::ownersEnemiesAround(query, abilityOwner(context), DesignRows::powerWord(kCanisterRecord, 4));
 }
 
 int32_t canisterLevel(G::TimelineContext& context)

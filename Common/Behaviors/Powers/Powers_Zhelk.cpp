@@ -286,27 +286,11 @@ void buildToolMarker(G::CBuff* buff)
     Steps::block(script, G::BB_SwapAbilityAlias::kHash, &swap);
 }
 
-G::CActor* abilityOwner(G::BlockContextRef context)
-{
-    G::TimelineContext* timeline = context.ability();
-    return timeline ? timeline->getOwnerActor() : nullptr;
-}
-
-void ownerPoint(G::BlockContextRef context, Kiv::Math::Vector3& point)
-{
-    if (G::CActor* owner = abilityOwner(context))
-        point = owner->getPosition();
-}
+using PowerTools::ownerPoint;
 
 void fanTargets(G::BlockContextRef context, G::ActorQuery& query)
 {
-    G::CActor* owner = abilityOwner(context);
-    if (!owner) {
-        query.setRadius(0.0f); // matches nothing
-        return;
-    }
-    query.setTeamRelations(false, true, false, owner);
-    query.setCircle(owner->getPosition(), DesignRows::powerWord(kShurikensRecord, 4));
+    PowerTools::ownersEnemiesAround(query, PowerTools::abilityOwner(context), DesignRows::powerWord(kShurikensRecord, 4));
     query.addExcludedBuff(kDoNotTarget, true);
 }
 

@@ -48,6 +48,13 @@ public:
     static constexpr uint32_t kHash = 0x99a22cb3;
     ~BB_ShowFlyoutText() override;
     void apply(EvalContext& context) override;
+    // A one-shot operation (an event's chain) shows it as a first
+    // application does.
+    int32_t execute(EvalContext& context) override
+    {
+        apply(context);
+        return 1;
+    }
     FlyoutTextParams mParams;
 };
 

@@ -53,6 +53,18 @@ TEST_F(FlyoutTest, OneActionPerLiveSelectedActor)
     EXPECT_EQ(actions(), (Lines{"flyout 4 7", "flyout 4 7"}));
 }
 
+// An event's chain runs its blocks once each (not as a first application):
+// the flyout shows there too, and a lasting operation's refire shows none.
+TEST_F(FlyoutTest, AnEventChainShowsItAsAFirstApplicationDoes)
+{
+    BB_ShowFlyoutText block;
+    block.mParams.setKind(13);
+    EXPECT_EQ(block.execute(mBuff), 1);
+    EXPECT_EQ(actions(), (Lines{"flyout 13 0", "flyout 13 0", "flyout 13 0"}));
+    block.update(mBuff);
+    EXPECT_TRUE(actions().empty());
+}
+
 TEST_F(FlyoutTest, TheAmountCallbackIsAskedOncePerActor)
 {
     BB_ShowFlyoutText block;
