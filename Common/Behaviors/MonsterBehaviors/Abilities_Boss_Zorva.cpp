@@ -1,0 +1,49 @@
+// Zorva's unit: the static linker of her definitions, in table order. The
+// markers (enraged, hard mode, the hard-mode enrage's marker, the three
+// variants and the hard-mode requirement) build nothing.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
+
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Statics/GameStatics.h"
+
+#include <iterator>
+
+namespace Kiv::Solvane::Zorva {
+
+namespace G = Kiv::Gameplay;
+
+namespace {
+
+void buildMarker(G::CBuff*) {}
+
+G::BuffDefinitionRecord gBuffs[] = {
+    {kPersistent, &buffThunk<&buildPersistent>, nullptr},
+    {kEyeTrails, &buffThunk<&buildEyeTrails>, nullptr},
+    {kHideBlade, &buffThunk<&buildHideBladeEffects>, nullptr},
+    {kEnragedMarker, &buffThunk<&buildMarker>, nullptr},
+    {kHardModeMarker, &buffThunk<&buildMarker>, nullptr},
+    {kHardModeEnrageMarker, &buffThunk<&buildMarker>, nullptr},
+    {kModifiers, &buffThunk<&buildHardModeModifiers>, nullptr},
+    {kFlameVariant, &buffThunk<&buildMarker>, nullptr},
+    {"Buff_Zorva_Variant_Kunai", &buffThunk<&buildMarker>, nullptr},
+    {"Buff_Zorva_Variant_Shadow", &buffThunk<&buildMarker>, nullptr},
+    {kRequirementsMet, &buffThunk<&buildMarker>, nullptr},
+    {kGauntlet, &buffThunk<&buildHardModeGauntlet>, nullptr},
+    {kShowResource, &buffThunk<&buildShowResource>, nullptr},
+};
+static_assert(std::size(gBuffs) == 13);
+
+struct Linker {
+    Linker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
+    }
+};
+const Linker gLinker;
+
+} // namespace
+
+UnitLinks links() { return {{}, gBuffs, {}}; }
+
+} // namespace Kiv::Solvane::Zorva

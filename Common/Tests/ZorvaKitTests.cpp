@@ -1,0 +1,475 @@
+// Zorva's state buffs on the enemy stage, as the game builds them: the
+// persistent buff's fresh gauge and standing buffs, the strikes, casts and
+// damage that move the gauge, the narrative event, the enrage queued by
+// flavour, the latch's holds, the low-health hold, the hard-mode window and
+// its bar variables, hard mode from a full gauge, the gauntlet start, the
+// modifiers, the blade's hide and show and the shown gauge's maximum.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/DamageHelpers.h"
+#include "Common/Tests/StageActorSteps.h"
+#include "KivBase/Components/ComponentIterator.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CQueuedAbility.h"
+#include "KivGameplay/Common/Components/CScriptMemory.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/TimeHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Testing::EnemyStage;
+using Kiv::Base::hashFnv1a;
+using Testing::StageSteps::give;
+using Testing::StageSteps::health;
+using Testing::StageSteps::holds;
+using Testing::StageSteps::maximumHealth;
+using Testing::StageSteps::setBase;
+using Testing::StageSteps::signal;
+using Testing::StageSteps::take;
+
+constexpr float kDelta = 0.01f;
+
+StageOptions zorvaStage()
+{
+    StageOptions options;
+    options.mBuffs = {Zorva::kPersistent,
+                      Zorva::kEyeTrails,
+                      Zorva::kHideBlade,
+                      Zorva::kEnragedMarker,
+                      Zorva::kHardModeMarker,
+                      Zorva::kHardModeEnrageMarker,
+                      Zorva::kModifiers,
+                      Zorva::kFlameVariant,
+                      "Buff_Zorva_Variant_Kunai",
+                      "Buff_Zorva_Variant_Shadow",
+                      Zorva::kRequirementsMet,
+                      Zorva::kGauntlet,
+                      Zorva::kShowResource,
+                      "Buff_Boss_HitReaction_Zorva"};
+    // The enrages are held under their names by stand-in abilities of the
+    // stage (two stuns, an idle scene), so a queued enrage is seen running.
+    options.mKeyedAbilities = {{"Tazlo_Stunned", "Zorva_Enrage"},
+                               {"Wendolvast_Stunned", "Zorva_Enrage_Kunai"},
+                               {"Tazlo_Phase1_End_BeDumb", "Zorva_Enrage_HardMode"}};
+    return options;
+}
+
+template <class T, class Table>
+T variableOf(Table* table, uint32_t key, T fallback)
+{
+    const void* stored = table ? table->find(key, false) : nullptr;
+    if (!stored)
+        return fallback;
+    T value{};
+    std::memcpy(&value, stored, sizeof value);
+    return value;
+}
+
+// A level logic that only listens, counting the heard events.
+class LevelEar {
+public:
+    explicit LevelEar(uint32_t event)
+    {
+        mpLogic = componentAs<CLevelLogic>(spawnComponent(CLevelLogic::sTypeIndex, nullptr));
+        if (mpLogic)
+            mpLogic->mEvents.subscribe(event, LocalEventHandler::make(this, event, &heard));
+    }
+    LevelEar(const LevelEar&) = delete;
+    LevelEar& operator=(const LevelEar&) = delete;
+    ~LevelEar() { stop(); }
+    void stop()
+    {
+        if (mpLogic)
+            mpLogic->stop();
+        mpLogic = nullptr;
+    }
+    bool ready() const { return mpLogic != nullptr; }
+    uint32_t mHeard = 0;
+
+private:
+    static void heard(LocalEventHandler* handler, Component*, uint32_t*, void*)
+    {
+        ++static_cast<LevelEar*>(handler->target())->mHeard;
+    }
+    CLevelLogic* mpLogic = nullptr;
+};
+
+class ZorvaKit : public ::testing::Test {
+protected:
+    ZorvaKit() : mTimebase(1, 1, true)
+    {
+        registerStartupTypes();
+        setServer(true);
+        setClient(true);
+        mpStage = std::make_unique<Stage>(zorvaStage());
+    }
+    ~ZorvaKit() override
+    {
+        mpEar.reset();
+        if (mpStage)
+            mpStage->frame(kDelta);
+        mpStage.reset();
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+        setClient(false);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(mpStage->ready());
+        mpZorva = mpStage->enemy(kPlain);
+        mpHero = mpStage->hero();
+        ASSERT_NE(mpZorva, nullptr);
+        ASSERT_NE(mpHero, nullptr);
+        setBase(mpHero, 1, 100000.0f);
+        setBase(mpHero, 0, 100000.0f);
+        setBase(mpZorva, 1, 1000.0f);
+        setBase(mpZorva, 0, 1000.0f);
+        run(2);
+    }
+    void run(uint32_t frames)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+            mpStage->frame(kDelta);
+    }
+    void seconds(float s) { run(static_cast<uint32_t>(s / kDelta + 0.5f)); }
+    // The persistent buff, given now; its instance.
+    CBuff* start()
+    {
+        give(mpZorva, Zorva::kPersistent);
+        run(1);
+        return persistent();
+    }
+    CBuff* persistent() const
+    {
+        const CBuffSet* set = findBuffSet(mpZorva);
+        return set ? set->findByTag(hashFnv1a(Zorva::kPersistent), 0) : nullptr;
+    }
+    float own(uint32_t key, float fallback = -99.0f) const
+    {
+        CBuff* buff = persistent();
+        return variableOf<float>(buff ? &buff->mVariables : nullptr, key, fallback);
+    }
+    int32_t ownInt(uint32_t key) const
+    {
+        CBuff* buff = persistent();
+        return variableOf<int32_t>(buff ? &buff->mVariables : nullptr, key, -99);
+    }
+    template <class T>
+    T bearer(uint32_t key, T fallback) const
+    {
+        CScriptMemory* memory = findChild<CScriptMemory>(mpZorva);
+        return variableOf<T>(memory ? &memory->mVariables : nullptr, key, fallback);
+    }
+    float gauge() const { return own(Zorva::kResource); }
+    float hit(float value)
+    {
+        DamageHit blow;
+        blow.mpAttacker = mpHero;
+        blow.mpVictim = mpZorva;
+        blow.mValue = value;
+        dealDamage(blow);
+        const float before = gauge();
+        run(1);
+        return before;
+    }
+    bool queued(const char* ability) const
+    {
+        return CQueuedAbility::isQueuedOrRunning(mpZorva, static_cast<int32_t>(hashFnv1a(ability)));
+    }
+    // Casts until the gauge reads at least the value (at most 30).
+    void fillTo(float value)
+    {
+        for (int i = 0; i < 30 && gauge() < value; ++i)
+            signal(mpZorva, Zorva::kCastEvent);
+        run(1);
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    std::unique_ptr<Stage> mpStage;
+    std::unique_ptr<LevelEar> mpEar;
+    CActor* mpZorva = nullptr;
+    CActor* mpHero = nullptr;
+};
+
+TEST_F(ZorvaKit, AFreshGaugeIsEmptyUnlatchedWithoutAWindowAndTheBladeShown)
+{
+    const float now = getWorldTime();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_NEAR(gauge(), 0.0f, 1e-6f);
+    EXPECT_EQ(ownInt(Zorva::kIsEnraged), 0);
+    EXPECT_NEAR(own(Zorva::kWindowEnd), -1.0f, 1e-6f);
+    EXPECT_NEAR(own(Zorva::kBladeVisible), 1.0f, 1e-6f);
+    EXPECT_NEAR(own(Zorva::kEnragedValue), 0.0f, 1e-6f);
+    EXPECT_NEAR(own(Zorva::kHoldUntil), now, 2.0f * kDelta);
+    EXPECT_NEAR(own(Zorva::kResourceTime), now, 2.0f * kDelta);
+    EXPECT_NEAR(bearer<float>(Zorva::kWindowProgressVariable, -1.0f), 0.0f, 1e-6f);
+    EXPECT_EQ(bearer<int32_t>(Zorva::kWindowShownVariable, -1), 0);
+    for (const char* standing : {"Buff_Boss_HitReaction_Zorva"})
+        EXPECT_TRUE(holds(mpZorva, standing)) << standing;
+    // Full health, nothing happening: the gauge stays empty.
+    seconds(2.0f);
+    EXPECT_NEAR(gauge(), 0.0f, 1e-6f);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kHardModeMarker));
+}
+
+TEST_F(ZorvaKit, StrikesCastsAndDamageFillTheGaugeAndTheShownAttributeFollows)
+{
+    ASSERT_NE(start(), nullptr);
+    signal(mpZorva, Zorva::kStrikeEvent);
+    EXPECT_NEAR(gauge(), 0.04f, 1e-5f);
+    signal(mpZorva, Zorva::kCastEvent);
+    EXPECT_NEAR(gauge(), 0.12f, 1e-5f);
+    run(1);
+    EXPECT_NEAR(getAttributeVector(mpZorva, 3).x, 0.12f, 0.002f) << "the shown attribute follows the gauge";
+    // 10 % of the maximum health taken: +0.25.
+    hit(100.0f);
+    EXPECT_NEAR(gauge(), 0.37f, 0.005f);
+    // 40 % fills it.
+    setBase(mpZorva, 0, 1000.0f);
+    hit(400.0f);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-5f);
+}
+
+TEST_F(ZorvaKit, TheNarrativeEventFiresOnceAtThreeQuarters)
+{
+    mpEar = std::make_unique<LevelEar>(Zorva::kNarrativeLevelEvent);
+    ASSERT_TRUE(mpEar->ready());
+    ASSERT_NE(start(), nullptr);
+    for (int i = 0; i < 8; ++i)
+        signal(mpZorva, Zorva::kCastEvent);
+    run(2);
+    EXPECT_NEAR(gauge(), 0.64f, 1e-4f);
+    EXPECT_EQ(mpEar->mHeard, 0u) << "below 0.75";
+    signal(mpZorva, Zorva::kCastEvent);
+    signal(mpZorva, Zorva::kCastEvent);
+    run(2);
+    EXPECT_EQ(mpEar->mHeard, 1u);
+    EXPECT_EQ(ownInt(Zorva::kNarrativeFlag), 1);
+    // Drained below and filled again: not again.
+    setBase(mpZorva, 0, 1000.0f);
+    signal(mpZorva, Zorva::kCastEvent);
+    run(5);
+    EXPECT_EQ(mpEar->mHeard, 1u);
+}
+
+TEST_F(ZorvaKit, AFullGaugeQueuesTheEnrageOfTheFlavour)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> markers;
+        const char* enrage;
+    };
+    const Case cases[] = {{"flame", {Zorva::kFlameVariant}, "Zorva_Enrage"},
+                          {"kunai", {"Buff_Zorva_Variant_Kunai"}, "Zorva_Enrage_Kunai"},
+                          {"shadow", {"Buff_Zorva_Variant_Shadow"}, "Zorva_Enrage_Kunai"},
+                          {"no marker", {}, "Zorva_Enrage_Kunai"},
+                          {"hard mode", {Zorva::kHardModeMarker, Zorva::kFlameVariant}, "Zorva_Enrage_HardMode"}};
+    const char* enrages[] = {"Zorva_Enrage", "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* marker : c.markers)
+            give(mpZorva, marker);
+        ASSERT_NE(start(), nullptr);
+        for (int i = 0; i < 12; ++i)
+            signal(mpZorva, Zorva::kCastEvent);
+        EXPECT_NEAR(gauge(), 0.96f, 1e-4f);
+        seconds(0.3f);
+        // (Hard mode holds the gauge full: it enrages at once.)
+        for (const char* enrage : enrages)
+            EXPECT_EQ(queued(enrage), c.markers.size() > 1 && std::strcmp(enrage, c.enrage) == 0)
+                << enrage << " at 0.96";
+        signal(mpZorva, Zorva::kCastEvent);
+        seconds(0.15f);
+        for (const char* enrage : enrages)
+            EXPECT_EQ(queued(enrage), std::strcmp(enrage, c.enrage) == 0) << enrage;
+        take(mpZorva, Zorva::kPersistent);
+        for (const char* marker : c.markers)
+            take(mpZorva, marker);
+        run(1);
+        // The stand-ins (the stuns last 5 s) end before the next case.
+        seconds(6.0f);
+    }
+}
+
+TEST_F(ZorvaKit, TheLatchHoldsTheGaugeThenDrainsAndEndsTheEnrageWithAHold)
+{
+    ASSERT_NE(start(), nullptr);
+    // The enrage ability's moments, as it sends them: the start latches a
+    // full gauge; until the marker comes (0.9 s later) the step lets the
+    // latch go again and holds the gauge.
+    signal(mpZorva, Zorva::kEnrageStartEvent);
+    EXPECT_EQ(ownInt(Zorva::kIsEnraged), 1);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+    seconds(0.9f);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+    give(mpZorva, Zorva::kEnragedMarker);
+    signal(mpZorva, Zorva::kEnrageEvent);
+    EXPECT_NEAR(own(Zorva::kEnragedValue), 1.0f, 1e-6f);
+    seconds(0.15f);
+    const float latchedAt = own(Zorva::kHoldUntil);
+    EXPECT_NEAR(latchedAt, getWorldTime() + 1.0f, 0.15f) << "held full for a second";
+    seconds(0.7f);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+    // Then 0.1 per second; a strike takes 0.1, a cast 0.05; damage nothing.
+    seconds(1.3f);
+    EXPECT_NEAR(gauge(), 1.0f - 0.1f * (getWorldTime() - latchedAt), 0.02f);
+    const float before = gauge();
+    signal(mpZorva, Zorva::kStrikeEvent);
+    EXPECT_NEAR(gauge(), before - 0.1f, 1e-4f);
+    signal(mpZorva, Zorva::kCastEvent);
+    EXPECT_NEAR(gauge(), before - 0.15f, 1e-4f);
+    hit(300.0f);
+    EXPECT_NEAR(gauge(), before - 0.15f, 0.002f) << "damage does not refill an enraged gauge";
+    // Emptied: the marker is cancelled, the latch lets go with a 3 s hold.
+    for (int i = 0; i < 10; ++i)
+        signal(mpZorva, Zorva::kStrikeEvent);
+    seconds(0.25f);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kEnragedMarker));
+    EXPECT_EQ(ownInt(Zorva::kIsEnraged), 0);
+    EXPECT_NEAR(own(Zorva::kEnragedValue), 0.0f, 1e-6f);
+    EXPECT_NEAR(own(Zorva::kHoldUntil), getWorldTime() + 3.0f, 0.25f);
+    // Strikes during the hold still change the gauge.
+    signal(mpZorva, Zorva::kStrikeEvent);
+    EXPECT_NEAR(gauge(), 0.04f, 1e-4f);
+}
+
+TEST_F(ZorvaKit, BelowAThirdOfHealthTheGaugeIsHeldFullAndTheEnrageNeverEnds)
+{
+    ASSERT_NE(start(), nullptr);
+    setBase(mpZorva, 0, 300.0f);
+    seconds(0.25f);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+    EXPECT_TRUE(queued("Zorva_Enrage_Kunai"));
+    signal(mpZorva, Zorva::kEnrageStartEvent);
+    seconds(0.9f);
+    give(mpZorva, Zorva::kEnragedMarker);
+    seconds(3.0f);
+    for (int i = 0; i < 5; ++i)
+        signal(mpZorva, Zorva::kStrikeEvent);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f) << "strikes take nothing below a third";
+    seconds(0.5f);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kEnragedMarker));
+}
+
+TEST_F(ZorvaKit, TheChallengeOpensTheWindowOnlyWithTheRequirementAndTheBarFollowsIt)
+{
+    ASSERT_NE(start(), nullptr);
+    // Refused: W 0, nothing shown, and a full gauge starts no hard mode.
+    signal(mpZorva, Zorva::kHardModeChallengeEvent);
+    EXPECT_NEAR(own(Zorva::kWindowEnd), 0.0f, 1e-6f);
+    fillTo(0.99f);
+    seconds(0.15f);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kHardModeMarker)) << "the requirement test blocks it";
+    take(mpZorva, Zorva::kPersistent);
+    run(2);
+
+    ASSERT_NE(start(), nullptr);
+    give(mpZorva, Zorva::kRequirementsMet);
+    run(1);
+    signal(mpZorva, Zorva::kHardModeChallengeEvent);
+    const float opened = getWorldTime();
+    EXPECT_NEAR(own(Zorva::kWindowEnd), opened + 15.0f, 1e-3f);
+    seconds(3.0f);
+    EXPECT_NEAR(bearer<float>(Zorva::kWindowProgressVariable, -1.0f), 3.0f / 15.0f, 0.01f);
+    EXPECT_EQ(bearer<int32_t>(Zorva::kWindowShownVariable, -1), 1);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kHardModeMarker));
+    fillTo(0.99f);
+    run(1);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kHardModeMarker)) << "a full gauge inside the window";
+    // Hard mode holds the gauge full from then on.
+    signal(mpZorva, Zorva::kEnrageStartEvent);
+    seconds(0.9f);
+    give(mpZorva, Zorva::kEnragedMarker);
+    seconds(3.0f);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kEnragedMarker)) << "a hard-mode enrage never ends";
+    seconds(13.0f);
+    EXPECT_EQ(bearer<int32_t>(Zorva::kWindowShownVariable, -1), 0) << "the window closed";
+    EXPECT_NEAR(bearer<float>(Zorva::kWindowProgressVariable, -1.0f), 1.0f, 1e-4f);
+}
+
+TEST_F(ZorvaKit, AnExpiredWindowStartsNoHardMode)
+{
+    ASSERT_NE(start(), nullptr);
+    give(mpZorva, Zorva::kRequirementsMet);
+    run(1);
+    signal(mpZorva, Zorva::kHardModeChallengeEvent);
+    seconds(15.2f);
+    fillTo(0.99f);
+    run(2);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kHardModeMarker));
+}
+
+TEST_F(ZorvaKit, TheModifiersAndTheGauntletRaiseHealthAndDamage)
+{
+    struct Case {
+        const char* buff;
+        float maximum;
+        std::vector<const char*> gives;
+    };
+    const Case cases[] = {{Zorva::kModifiers, 2000.0f, {}},
+                          {Zorva::kGauntlet,
+                           2500.0f + 1000.0f,
+                           {Zorva::kRequirementsMet, Zorva::kHardModeMarker, Zorva::kHardModeEnrageMarker,
+                            Zorva::kModifiers, Zorva::kEnragedMarker, "Buff_Zorva_Variant_Shadow"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buff);
+        setBase(mpZorva, 0, 400.0f);
+        give(mpZorva, c.buff);
+        run(2);
+        for (const char* given : c.gives)
+            EXPECT_TRUE(holds(mpZorva, given)) << given;
+        EXPECT_NEAR(maximumHealth(mpZorva), c.maximum, 1.0f);
+        EXPECT_NEAR(health(mpZorva), maximumHealth(mpZorva), 1.0f) << "refilled";
+        const float before = health(mpHero);
+        DamageHit blow;
+        blow.mpAttacker = mpZorva;
+        blow.mpVictim = mpHero;
+        blow.mValue = 10.0f;
+        dealDamage(blow);
+        run(1);
+        const float shares = c.gives.empty() ? 1.4f : 1.8f;
+        EXPECT_NEAR(before - health(mpHero), 10.0f * shares, 0.05f);
+        take(mpZorva, c.buff);
+        for (const char* given : c.gives)
+            take(mpZorva, given);
+        run(2);
+        EXPECT_NEAR(maximumHealth(mpZorva), 1000.0f, 1.0f) << "restored";
+    }
+}
+
+TEST_F(ZorvaKit, TheBladeHidesWhileItsBuffLastsAndTheGaugeShowsWithItsBuff)
+{
+    ASSERT_NE(start(), nullptr);
+    give(mpZorva, Zorva::kHideBlade);
+    run(1);
+    EXPECT_NEAR(own(Zorva::kBladeVisible), 0.0f, 1e-6f);
+    take(mpZorva, Zorva::kHideBlade);
+    run(1);
+    EXPECT_NEAR(own(Zorva::kBladeVisible), 1.0f, 1e-6f);
+
+    give(mpZorva, Zorva::kShowResource);
+    run(1);
+    EXPECT_NEAR(getAttributeVector(mpZorva, 4).x, 1.0f, 1e-6f);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
