@@ -12,6 +12,8 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivBase/Components/WeakHandle.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -64,11 +66,13 @@ StageOptions zorvaStage()
                       Zorva::kGauntlet,
                       Zorva::kShowResource,
                       "Buff_Boss_HitReaction_Zorva"};
-    // The enrages are held under their names by stand-in abilities of the
-    // stage (two stuns, an idle scene), so a queued enrage is seen running.
-    options.mKeyedAbilities = {{"Tazlo_Stunned", "Zorva_Enrage"},
-                               {"Wendolvast_Stunned", "Zorva_Enrage_Kunai"},
-                               {"Tazlo_Phase1_End_BeDumb", "Zorva_Enrage_HardMode"}};
+    options.mAbilities = {"Zorva_Enrage", "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode"};
+    options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
+    options.mBuffs.insert(options.mBuffs.end(),
+                          {"Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
+                           "Buff_OverrideCamera", "Buff_Boss_Narrative_TeleportOut"});
+    options.mbMovable = true;
+    options.mbShippedProps = true;
     return options;
 }
 
@@ -304,8 +308,11 @@ TEST_F(ZorvaKit, AFullGaugeQueuesTheEnrageOfTheFlavour)
         for (const char* marker : c.markers)
             take(mpZorva, marker);
         run(1);
-        // The stand-ins (the stuns last 5 s) end before the next case.
-        seconds(6.0f);
+        // The enrage (2.5 s) ends before the next case; its marker goes.
+        seconds(3.0f);
+        take(mpZorva, Zorva::kEnragedMarker);
+        take(mpZorva, Zorva::kHardModeEnrageMarker);
+        run(1);
     }
 }
 
@@ -469,6 +476,113 @@ TEST_F(ZorvaKit, TheBladeHidesWhileItsBuffLastsAndTheGaugeShowsWithItsBuff)
     give(mpZorva, Zorva::kShowResource);
     run(1);
     EXPECT_NEAR(getAttributeVector(mpZorva, 4).x, 1.0f, 1e-6f);
+}
+
+TEST_F(ZorvaKit, TheEnragesAndTheDeathHoldTheirElementsInOrder)
+{
+    struct Case {
+        const char* ability;
+        uint32_t elements;
+    };
+    const Case cases[] = {{"Zorva_Enrage", 25}, {"Zorva_Enrage_Kunai", 56}, {"Zorva_Enrage_HardMode", 28},
+                          {"Boss_Zorva_Death", 19}};
+    for (const Case& c : cases) {
+        CAbility* ability = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(ability, nullptr) << c.ability;
+        EXPECT_EQ(ability->mTimeline.mCount, c.elements) << c.ability;
+    }
+}
+
+TEST_F(ZorvaKit, TheKunaiStormAnglesRunFromBehindToJustShortOfBehind)
+{
+    EXPECT_FLOAT_EQ(Zorva::kunaiStormAngle(0), -180.0f);
+    EXPECT_NEAR(Zorva::kunaiStormAngle(16), 158.8235f, 1e-3f);
+    for (uint32_t i = 1; i < Zorva::kStormCount; ++i) {
+        EXPECT_NEAR(Zorva::kunaiStormAngle(i) - Zorva::kunaiStormAngle(i - 1), 21.17647f, 1e-4f);
+        EXPECT_LT(Zorva::kunaiStormAngle(i), 180.0f);
+    }
+}
+
+TEST_F(ZorvaKit, AnEnrageLatchesAFullGaugeAndEnragesAtNineTenths)
+{
+    // Each enrage with the marker that makes the gauge queue it (so the
+    // gauge's own queue finds it running and adds no second one).
+    struct Case {
+        const char* ability;
+        const char* marker;
+        bool hardModeEnrage;
+    };
+    const Case cases[] = {{"Zorva_Enrage_Kunai", nullptr, false},
+                          {"Zorva_Enrage", Zorva::kFlameVariant, false},
+                          {"Zorva_Enrage_HardMode", Zorva::kHardModeMarker, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ability);
+        LevelEar enrage(hashFnv1a("Zorva_OnEnrage"));
+        ASSERT_TRUE(enrage.ready());
+        if (c.marker)
+            give(mpZorva, c.marker);
+        ASSERT_NE(start(), nullptr);
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        CAbility* running = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(running, nullptr);
+        run(2);
+        ASSERT_TRUE(running->isRunning());
+        EXPECT_EQ(ownInt(Zorva::kIsEnraged), 1) << "latched at the start";
+        EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+        seconds(0.5f);
+        EXPECT_TRUE(holds(mpZorva, "Buff_Intangibility_Duration"));
+        EXPECT_FALSE(holds(mpZorva, Zorva::kEnragedMarker));
+        seconds(0.45f);
+        EXPECT_TRUE(holds(mpZorva, Zorva::kEnragedMarker)) << "at 0.9 s";
+        EXPECT_NEAR(own(Zorva::kEnragedValue), 1.0f, 1e-6f);
+        EXPECT_EQ(enrage.mHeard, c.hardModeEnrage ? 0u : 1u);
+        EXPECT_EQ(holds(mpZorva, Zorva::kHardModeEnrageMarker), c.hardModeEnrage);
+        seconds(0.2f);
+        EXPECT_FALSE(holds(mpZorva, "Buff_Intangibility_Duration")) << "intangible for the first second";
+        // The latch confirmed with the marker holds the gauge a second.
+        EXPECT_NEAR(own(Zorva::kHoldUntil), getWorldTime() + 0.8f, 0.15f);
+        EXPECT_TRUE(running->isRunning());
+        seconds(1.4f);
+        EXPECT_FALSE(running->isRunning()) << "2.5 s in all";
+        for (const char* buff : {Zorva::kEnragedMarker, Zorva::kHardModeEnrageMarker, Zorva::kPersistent})
+            take(mpZorva, buff);
+        if (c.marker)
+            take(mpZorva, c.marker);
+        run(2);
+    }
+}
+
+TEST_F(ZorvaKit, TheHardModeEnrageGivesItsMarkerButNotHardMode)
+{
+    Stage::playAtActor(mpZorva, "Zorva_Enrage_HardMode", mpHero);
+    seconds(2.6f);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kHardModeEnrageMarker));
+    EXPECT_TRUE(holds(mpZorva, Zorva::kEnragedMarker));
+    EXPECT_FALSE(holds(mpZorva, Zorva::kHardModeMarker));
+}
+
+TEST_F(ZorvaKit, TheDeathWaitsForTheTeleportOutAndRemovesZorvaThreeSecondsAfterTheEffect)
+{
+    LevelEar defeated(Zorva::kDefeatedEvent);
+    ASSERT_TRUE(defeated.ready());
+    Stage::play(mpZorva, "Boss_Zorva_Death", mpHero);
+    CAbility* death = Stage::ability(mpZorva, "Boss_Zorva_Death");
+    ASSERT_NE(death, nullptr);
+    run(2);
+    EXPECT_EQ(defeated.mHeard, 1u);
+    EXPECT_TRUE(holds(mpZorva, "Buff_Intangibility"));
+    EXPECT_TRUE(holds(mpZorva, "Buff_HidePlaque"));
+    seconds(5.0f);
+    EXPECT_TRUE(death->isRunning()) << "held without the teleport-out";
+    EXPECT_FALSE(holds(mpZorva, "Buff_OverrideCamera")) << "cancelled after 0.85 s";
+    WeakHandle zorva(mpZorva);
+    give(mpZorva, "Buff_Boss_Narrative_TeleportOut");
+    seconds(2.9f);
+    EXPECT_NE(zorva.resolve(), nullptr) << "still there before 3 s";
+    seconds(0.2f);
+    EXPECT_EQ(zorva.resolve(), nullptr) << "removed 3 s after the effect";
+    mpZorva = nullptr;
+    EXPECT_EQ(defeated.mHeard, 1u);
 }
 
 } // namespace

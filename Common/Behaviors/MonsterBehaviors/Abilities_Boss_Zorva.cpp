@@ -33,17 +33,26 @@ G::BuffDefinitionRecord gBuffs[] = {
 };
 static_assert(std::size(gBuffs) == 13);
 
+G::AbilityDefinitionRecord gAbilities[] = {
+    {"Boss_Zorva_Death", &abilityThunk<&buildDeath>, nullptr},
+    {"Zorva_Enrage", &abilityThunk<&buildEnrage>, nullptr},
+    {"Zorva_Enrage_Kunai", &abilityThunk<&buildEnrageKunai>, nullptr},
+    {"Zorva_Enrage_HardMode", &abilityThunk<&buildEnrageHardMode>, nullptr},
+};
+static_assert(std::size(gAbilities) == 4);
+
 struct Linker {
     Linker()
     {
         GameStatics::initialize();
         linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
     }
 };
 const Linker gLinker;
 
 } // namespace
 
-UnitLinks links() { return {{}, gBuffs, {}}; }
+UnitLinks links() { return {gAbilities, gBuffs, {}}; }
 
 } // namespace Kiv::Solvane::Zorva

@@ -16,6 +16,7 @@
 #include <span>
 
 namespace Kiv::Gameplay {
+class CAbility;
 class CBuff;
 class EvalContext;
 class TimelineContext;
@@ -155,6 +156,19 @@ bool isServerNow(Kiv::Gameplay::EvalContext& context);
 // The effects' named parameter: "Enraged", one float, the running buff's
 // own `Enraged` (0 without a buff).
 void enragedEffectParameter(void* context, const char** name, uint32_t* count, const float** values);
+
+// The enrages and the death. The kunai storm's 17 lines and shots stand at
+// -180 + 21.17647 x i degrees (a fused multiply-add in single precision):
+// the first backwards, the last at 158.8235.
+constexpr uint32_t kStormCount = 17;
+constexpr uint32_t kDefeatedEvent = Kiv::Base::hashFnv1a("Zorva_Defeated");
+// The tag the death's intangibility carries (no other application uses it).
+extern const uint32_t kDeathIntangibilityTag;
+float kunaiStormAngle(uint32_t i);
+void buildEnrage(Kiv::Gameplay::CAbility* ability);
+void buildEnrageKunai(Kiv::Gameplay::CAbility* ability);
+void buildEnrageHardMode(Kiv::Gameplay::CAbility* ability);
+void buildDeath(Kiv::Gameplay::CAbility* ability);
 
 // The builders of the state buffs; the markers build nothing.
 void buildPersistent(Kiv::Gameplay::CBuff* buff);
