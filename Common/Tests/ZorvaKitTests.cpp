@@ -7,6 +7,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
+#include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -16,6 +17,7 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
@@ -583,6 +585,42 @@ TEST_F(ZorvaKit, TheDeathWaitsForTheTeleportOutAndRemovesZorvaThreeSecondsAfterT
     EXPECT_EQ(zorva.resolve(), nullptr) << "removed 3 s after the effect";
     mpZorva = nullptr;
     EXPECT_EQ(defeated.mHeard, 1u);
+}
+
+TEST_F(ZorvaKit, AnEnrageWithoutATargetAndADeathWithoutALevelEarRunTheirCourse)
+{
+    ASSERT_NE(start(), nullptr);
+    Stage::play(mpZorva, "Zorva_Enrage", nullptr);
+    CAbility* enrage = Stage::ability(mpZorva, "Zorva_Enrage");
+    ASSERT_NE(enrage, nullptr);
+    seconds(1.0f);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kEnragedMarker));
+    seconds(1.6f);
+    EXPECT_FALSE(enrage->isRunning());
+}
+
+// The gauge's handlers (the enrage's queue and end, its start, the
+// strikes, casts and damage) are built into the authority's instance only.
+TEST(ZorvaPersistent, TheGaugesOwnHandlersLiveOnlyInTheAuthoritysInstance)
+{
+    uint32_t operations[2] = {};
+    for (int server = 0; server < 2; ++server) {
+        {
+            Testing::ContentWorld world;
+            ASSERT_TRUE(world.ready());
+            CActor* zorva = world.addActor(0, {}, 2);
+            ASSERT_NE(zorva, nullptr);
+            // The role as the instance is built.
+            setServer(server == 1);
+            CBuff* buff = world.grant(zorva, Zorva::kPersistent);
+            ASSERT_NE(buff, nullptr);
+            for (auto* script = buff->mpFirstOperation; script; script = script->mpNext)
+                ++operations[server];
+        }
+        setServer(false);
+    }
+    EXPECT_EQ(operations[1], operations[0] + 5);
+    EXPECT_EQ(operations[0], 9u) << "standing buffs, effects, fresh gauge, projection, step, window, three events";
 }
 
 } // namespace
