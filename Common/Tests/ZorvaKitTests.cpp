@@ -71,7 +71,7 @@ StageOptions zorvaStage()
     options.mAbilities = {"Zorva_Enrage", "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode"};
     options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
     options.mBuffs.insert(options.mBuffs.end(),
-                          {"Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
+                          {Zorva::kSpawnEffect, "Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
                            "Buff_OverrideCamera", "Buff_Boss_Narrative_TeleportOut"});
     options.mbMovable = true;
     options.mbShippedProps = true;
@@ -621,6 +621,22 @@ TEST(ZorvaPersistent, TheGaugesOwnHandlersLiveOnlyInTheAuthoritysInstance)
     }
     EXPECT_EQ(operations[1], operations[0] + 5);
     EXPECT_EQ(operations[0], 9u) << "standing buffs, effects, fresh gauge, projection, step, window, three events";
+}
+
+TEST_F(ZorvaKit, TheSpawnEffectShowsHidesAndEndsAtFourSeconds)
+{
+    give(mpZorva, Zorva::kSpawnEffect);
+    run(1);
+    CBuff* buff = findBuffSet(mpZorva)->findByTag(hashFnv1a(Zorva::kSpawnEffect), 0);
+    ASSERT_NE(buff, nullptr);
+    uint32_t operations = 0;
+    for (auto* script = buff->mpFirstOperation; script; script = script->mpNext)
+        ++operations;
+    EXPECT_EQ(operations, 3u) << "shown with the smoke, hidden at 0.2 s, ended at 4.0 s";
+    seconds(3.85f);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kSpawnEffect));
+    seconds(0.2f);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kSpawnEffect));
 }
 
 } // namespace

@@ -1044,7 +1044,7 @@ const std::vector<Scenario>& allScenarios()
          "the Docks boss room: the definitions as built, a fresh gauge, strikes, casts and damage filling it, the "
          "narrative event once, each flavour's enrage queued when full and played, the latch's holds and drain, the "
          "low-health hold, the hard-mode window refused and opened, the gauntlet start, the blade and the shown "
-         "gauge, the death held until the teleport-out (the stand-in's lines marked); level events, "
+         "gauge, the spawn effect, the death held until the teleport-out (the stand-in's lines marked); level events, "
          "moves, presentation lines and every frame the peer receives in hex; its frames replay in a client world",
          &runZorvaKit, &replayZorvaKit},
         {"dagger-stabs",

@@ -12,7 +12,8 @@
 //     each flavour queued at 0.99 and played (its latch, its 1 s hold, its
 //     drain, its end at 0.01 with a 3 s hold); the low-health hold; the
 //     hard-mode window (refused, opened, a full gauge inside it); the
-//     gauntlet start; the death held until the teleport-out.
+//     gauntlet start; the spawn effect; the death held until the
+//     teleport-out.
 // Each step prints, whenever it changes, Zorva's gauge line (R, T, H, the
 // latch, W, Enraged, BladeVisible, the shown attribute and the bar's two
 // variables) and her buffs; the level events heard with their times, the
@@ -67,6 +68,8 @@ StageOptions stageOptions()
     options.mAbilities = {"Zorva_Enrage", "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode"};
     options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
     for (const BuffDefinitionRecord& record : Kiv::Solvane::Zorva::links().mBuffs)
+        options.mBuffs.push_back(record.mpName);
+    for (const BuffDefinitionRecord& record : Kiv::Solvane::Zorva::links().mLastBuffs)
         options.mBuffs.push_back(record.mpName);
     options.mBuffs.insert(options.mBuffs.end(),
                           {"Buff_Boss_HitReaction_Zorva", "Buff_Engaged", "Buff_Intangibility_Duration",
@@ -359,6 +362,9 @@ void runZorvaKit(ScenarioTrace& trace)
         run.give(Z::kShowResource);
         run.watchZorva(0.1f);
 
+        trace.line("the spawn effect: shown in smoke, hidden 0.2 s later, ended at 4.0 s");
+        run.give(Z::kSpawnEffect);
+        run.watchZorva(4.2f);
         trace.line("the death: held, intangible and without plaque until the teleport-out; removed 3.0 s after "
                    "the effect");
         Stage::play(zorva, "Boss_Zorva_Death", hero);

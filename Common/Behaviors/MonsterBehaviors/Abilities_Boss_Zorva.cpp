@@ -41,18 +41,23 @@ G::AbilityDefinitionRecord gAbilities[] = {
 };
 static_assert(std::size(gAbilities) == 4);
 
+G::BuffDefinitionRecord gLastBuffs[] = {
+    {kSpawnEffect, &buffThunk<&buildSpawnEffect>, nullptr},
+};
+
 struct Linker {
     Linker()
     {
         GameStatics::initialize();
         linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
         linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
+        linkDefinitions(std::span<G::BuffDefinitionRecord>(gLastBuffs));
     }
 };
 const Linker gLinker;
 
 } // namespace
 
-UnitLinks links() { return {gAbilities, gBuffs, {}}; }
+UnitLinks links() { return {gAbilities, gBuffs, {}, gLastBuffs}; }
 
 } // namespace Kiv::Solvane::Zorva

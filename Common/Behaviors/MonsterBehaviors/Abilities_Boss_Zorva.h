@@ -177,11 +177,16 @@ void buildHideBladeEffects(Kiv::Gameplay::CBuff* buff);
 void buildHardModeModifiers(Kiv::Gameplay::CBuff* buff);
 void buildHardModeGauntlet(Kiv::Gameplay::CBuff* buff);
 void buildShowResource(Kiv::Gameplay::CBuff* buff);
+// Shown in a smoke burst, hidden 0.2 s later, ended at 4.0 s.
+constexpr const char* kSpawnEffect = "Buff_Boss_Zorva_SpawnEffect";
+void buildSpawnEffect(Kiv::Gameplay::CBuff* buff);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
     std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
     std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
+    // Linked after every other definition of the unit.
+    std::span<const Kiv::Gameplay::BuffDefinitionRecord> mLastBuffs;
 };
 UnitLinks links();
 

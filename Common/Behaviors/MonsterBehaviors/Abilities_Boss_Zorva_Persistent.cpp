@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/TypedValue.h"
@@ -44,6 +45,10 @@ constexpr const char* kAngryEyes =
     "build://Effects/Characters/Enemies/Zorva/Zorva_Persistent_OnHead_AngryEyes/Zorva_Persistent_OnHead_AngryEyes.pfx";
 constexpr const char* kSword =
     "build://Effects/Characters/Enemies/Zorva/Zorva_Persistent_OnSword/Zorva_Persistent_OnSword.pfx";
+constexpr const char* kSmokeBombSound = "event:/Combat/BOSSES/Zorva/Combat_Zorva_SmokeBomb";
+constexpr const char* kSmokeBombPfx = "build://Effects/Common/Ninja/Impact_AOE_Explosion/Ninja_AOE_Explosion.pfx";
+constexpr float kSpawnHideDelay = 0.2f;
+constexpr float kSpawnEffectSeconds = 4.0f;
 constexpr const char* kEyeTrailsPfx =
     "build://Effects/Characters/Enemies/Zorva/Zorva_Persistent_EyeTrails/Zorva_Persistent_EyeTrails.pfx";
 
@@ -497,6 +502,38 @@ void buildShowResource(G::CBuff* buff)
     maximum.mAttributeIndex = kSecondaryResourceMax;
     maximum.mValue = G::makeFloatValue(1.0f);
     Steps::block(Steps::operation(buff, G::WhileActiveTrigger()), G::BB_ModifyAttribute::kHash, &maximum);
+}
+
+// Shown in a smoke burst, hidden 0.2 s later, ended at 4 s.
+void buildSpawnEffect(G::CBuff* buff)
+{
+    if (!buff)
+        return;
+    G::BuildingBlockList burst;
+    G::HideMeshParams shown;
+    shown.init();
+    Steps::block(burst, PresentationKind::kBuffHideMesh, &shown);
+    G::SoundParams sound;
+    sound.setFMODEventPath(kSmokeBombSound);
+    Steps::block(burst, PresentationKind::kBuffSound3D, &sound);
+    G::PfxParams smoke;
+    smoke.setPath(kSmokeBombPfx).setJoint("Chest");
+    smoke.setFollow(false).setParentToActor(false);
+    smoke.setAlpha(1.0f);
+    smoke.setDuration(4.0f);
+    Steps::pfx(burst, smoke);
+    addAll(Steps::operation(buff, G::OnApplyTrigger()), burst);
+
+    G::BuildingBlockList hide;
+    G::HideMeshParams hidden;
+    hidden.init();
+    hidden.mFirst = 1;
+    Steps::block(hide, PresentationKind::kBuffHideMesh, &hidden);
+    addAll(Steps::operation(buff, G::DelayedFireTrigger(kSpawnHideDelay)), hide);
+
+    G::BuildingBlockList end;
+    Steps::block(end, hashFnv1a("BB_CancelThisBuff"), nullptr);
+    addAll(Steps::operation(buff, G::DelayedFireTrigger(kSpawnEffectSeconds)), end);
 }
 
 } // namespace Kiv::Solvane::Zorva
