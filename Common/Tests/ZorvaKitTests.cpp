@@ -25,12 +25,16 @@
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -637,6 +641,49 @@ TEST_F(ZorvaKit, TheSpawnEffectShowsHidesAndEndsAtFourSeconds)
     EXPECT_TRUE(holds(mpZorva, Zorva::kSpawnEffect));
     seconds(0.2f);
     EXPECT_FALSE(holds(mpZorva, Zorva::kSpawnEffect));
+}
+
+// Zorva at (2, 0.5, 3), her ability aimed at (-10, 0.25, 20).
+TEST(ZorvaDraws, TheCoinIsFairAndThePointsStayWithinTenPointFourOfTheirCentres)
+{
+    Testing::ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    CActor* zorva = world.addActor(0, {2.0f, 0.5f, 3.0f}, 2, {0.0f, 0.0f, 1.0f});
+    ASSERT_NE(zorva, nullptr);
+    CAbility* ability = world.addAbility(zorva, 1);
+    ASSERT_NE(ability, nullptr);
+    ability->setTargetPosition({-10.0f, 0.25f, 20.0f});
+    TimelineContext context;
+    context.init(ability, 0.0f);
+    std::srand(265);
+    int heads = 0;
+    for (int i = 0; i < 10000; ++i)
+        heads += Zorva::coinFlip(context) ? 1 : 0;
+    EXPECT_NEAR(heads, 5000, 200);
+
+    using Fn = Kiv::Math::Vector3 (*)(TimelineContext&);
+    struct Case {
+        const char* name;
+        Fn point;
+        Kiv::Math::Vector3 centre;
+    };
+    const Case cases[] = {{"around Zorva", &Zorva::randomPointAroundOwner, {2.0f, 0.5f, 3.0f}},
+                          {"around the target", &Zorva::randomPointAroundTarget, {-10.0f, 0.25f, 20.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float farthest = 0.0f;
+        for (int i = 0; i < 10000; ++i) {
+            const Kiv::Math::Vector3 p = c.point(context);
+            ASSERT_FLOAT_EQ(p.y, c.centre.y);
+            farthest = std::max(farthest, std::hypot(p.x - c.centre.x, p.z - c.centre.z));
+        }
+        EXPECT_LE(farthest, 10.4f + 1e-4f);
+        EXPECT_GT(farthest, 9.5f) << "the draws reach toward the rim";
+    }
+    // No owner and no ability: around the origin.
+    TimelineContext empty;
+    const Kiv::Math::Vector3 p = Zorva::randomPointAroundTarget(empty);
+    EXPECT_LE(std::hypot(p.x, p.z), 10.4f + 1e-4f);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // Every result of a gauge value is clamped to [0, 1].
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -123,6 +124,14 @@ bool ownerIsFlameVariantOrHardMode(Kiv::Gameplay::TimelineContext& context);
 bool bearerHasHardModeRequirements(Kiv::Gameplay::EvalContext& context);
 bool isEnragedLatched(Kiv::Gameplay::EvalContext& context);
 bool narrativeFired(Kiv::Gameplay::EvalContext& context);
+
+// The attacks' draws, from the game's draw source in this order: a fair
+// coin (a draw above 0.5); a point around Zorva, or around the ability's
+// target point: u1, u2, u3, at the angle 2 pi u1 and the distance
+// (5.4 + 5 u3) sin(arccos(2 u2 - 1)), so within 10.4, at the centre's height.
+bool coinFlip(Kiv::Gameplay::TimelineContext& context);
+Kiv::Math::Vector3 randomPointAroundOwner(Kiv::Gameplay::TimelineContext& context);
+Kiv::Math::Vector3 randomPointAroundTarget(Kiv::Gameplay::TimelineContext& context);
 
 // Values of the buff's blocks and effects: the world time plus one and
 // plus three seconds, 1.0, and the buff's own BladeVisible.
