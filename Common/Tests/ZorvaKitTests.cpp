@@ -20,7 +20,10 @@
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivBase/Math/Matrix4.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -72,11 +75,12 @@ StageOptions zorvaStage()
                       Zorva::kGauntlet,
                       Zorva::kShowResource,
                       "Buff_Boss_HitReaction_Zorva"};
-    options.mAbilities = {"Zorva_Enrage", "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode"};
+    options.mAbilities = {"Zorva_Enrage", "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode", "Zorva_Blink_ToKunaiFan"};
     options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
     options.mBuffs.insert(options.mBuffs.end(),
                           {Zorva::kSpawnEffect, "Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
-                           "Buff_OverrideCamera", "Buff_Boss_Narrative_TeleportOut"});
+                           "Buff_OverrideCamera", "Buff_Boss_Narrative_TeleportOut", "Buff_HideMesh",
+                           "Buff_Invulnerability_Duration"});
     options.mbMovable = true;
     options.mbShippedProps = true;
     return options;
@@ -684,6 +688,90 @@ TEST(ZorvaDraws, TheCoinIsFairAndThePointsStayWithinTenPointFourOfTheirCentres)
     TimelineContext empty;
     const Kiv::Math::Vector3 p = Zorva::randomPointAroundTarget(empty);
     EXPECT_LE(std::hypot(p.x, p.z), 10.4f + 1e-4f);
+}
+
+// The arena centre at the point (nothing placed when not present).
+void placeCentre(bool present, const Kiv::Math::Vector3& at)
+{
+    CLevel* level = CLevel::findLive();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->getLocatorSet(), nullptr);
+    Kiv::Math::Matrix4 m{};
+    m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0f;
+    m.m[12] = at.x;
+    m.m[13] = at.y;
+    m.m[14] = at.z;
+    if (present)
+        level->getLocatorSet()->setLocator(hashFnv1a(Zorva::kArenaCentre), m, 0, true);
+}
+
+TEST_F(ZorvaKit, TheBlinkLandsBeyondTheCentreFromTheTargetOrNearZorvaWithoutOne)
+{
+    CAbility* blink = Stage::ability(mpZorva, "Zorva_Blink_ToKunaiFan");
+    ASSERT_NE(blink, nullptr);
+    TimelineContext context;
+    context.init(blink, 0.0f);
+    std::srand(265);
+    struct Case {
+        const char* name;
+        bool centre;
+        Kiv::Math::Vector3 centreAt, target, zorva;
+        bool nearZorva; // within 10 in x and z of where she stood
+        Kiv::Math::Vector3 expected;
+    };
+    // (The stage's level places no centre until the second case.)
+    const Case cases[] = {
+        {"no centre locator", false, {}, {5, 0, 5}, {2, 0, 3}, true, {}},
+        {"beyond the centre, away from the target", true, {0, 0, 5}, {5, 0, 5}, {0, 0, 3}, false, {-5.7f, 0, 5}},
+        {"the target on the centre: +z", true, {0, 0, 5}, {0, 0, 5}, {0, 0, 3}, false, {0, 0, 10.7f}},
+        {"a centre at the origin counts as none", true, {0, 0, 0}, {5, 0, 5}, {2, 0, 3}, true, {}},
+        {"nothing navigable: where she stands", true, {60, 0, 60}, {0, 0, 0}, {100, 0, 100}, false, {100, 0, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        placeCentre(c.centre, c.centreAt);
+        Stage::place(mpZorva, c.zorva, {0.0f, 0.0f, -1.0f});
+        run(1);
+        blink->setTargetPosition(c.target);
+        for (int i = 0; i < (c.nearZorva ? 200 : 1); ++i) {
+            const Kiv::Math::Vector3 p = Zorva::blinkPoint(context, mpZorva);
+            if (c.nearZorva) {
+                EXPECT_LE(std::fabs(p.x - c.zorva.x), 10.0f);
+                EXPECT_LE(std::fabs(p.z - c.zorva.z), 10.0f);
+            } else {
+                EXPECT_NEAR(p.x, c.expected.x, 0.05f);
+                EXPECT_NEAR(p.z, c.expected.z, 0.05f);
+            }
+        }
+    }
+    Kiv::Math::Vector2 facing{};
+    Stage::place(mpZorva, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    Zorva::blinkFacing(context, mpZorva, mpZorva, &facing);
+    EXPECT_NEAR(facing.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(facing.y, -1.0f, 1e-5f);
+}
+
+TEST_F(ZorvaKit, TheBlinkVanishesMovesAndReappearsUnderCover)
+{
+    placeCentre(true, {0.0f, 0.0f, 5.0f});
+    Stage::place(mpZorva, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mpHero, {5.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 1.0f});
+    run(1);
+    Stage::playAtActor(mpZorva, "Zorva_Blink_ToKunaiFan", mpHero);
+    CAbility* blink = Stage::ability(mpZorva, "Zorva_Blink_ToKunaiFan");
+    ASSERT_NE(blink, nullptr);
+    seconds(0.75f);
+    for (const char* buff : {"Buff_HideMesh", "Buff_Intangibility_Duration", "Buff_Invulnerability_Duration"})
+        EXPECT_TRUE(holds(mpZorva, buff)) << buff << " from the vanish";
+    EXPECT_NEAR(mpZorva->getPosition().z, 3.0f, 0.05f) << "not moved before 0.3 s after the vanish";
+    seconds(0.35f);
+    EXPECT_NEAR(mpZorva->getPosition().x, -5.7f, 0.1f) << "beyond the centre from the hero";
+    EXPECT_NEAR(mpZorva->getPosition().z, 5.0f, 0.1f);
+    seconds(0.15f);
+    EXPECT_FALSE(holds(mpZorva, "Buff_HideMesh")) << "cover for 0.4 s";
+    seconds(0.2f);
+    EXPECT_FALSE(blink->isRunning()) << "1.3 s in all";
 }
 
 } // namespace

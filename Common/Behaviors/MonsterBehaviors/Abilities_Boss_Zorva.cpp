@@ -16,6 +16,20 @@ namespace {
 
 void buildMarker(G::CBuff*) {}
 
+template <const char* FollowUp>
+void blinkTo(G::CAbility* ability)
+{
+    buildBlink(ability, FollowUp);
+}
+
+constexpr char kToFlameWall[] = "Zorva_FlameWall";
+constexpr char kToFlameWallEnraged[] = "Zorva_FlameWall_Enraged";
+constexpr char kToFlameWallHardMode[] = "Zorva_FlameWall_HardMode";
+constexpr char kToKunaiFan[] = "Zorva_KunaiFan";
+constexpr char kToKunaiFanEnraged[] = "Zorva_KunaiFan_Enraged";
+constexpr char kToKunaiFanHardMode[] = "Zorva_KunaiFan_HardMode";
+constexpr char kToRadiantKunaiHardMode[] = "Zorva_RadiantKunai_HardMode";
+
 G::BuffDefinitionRecord gBuffs[] = {
     {kPersistent, &buffThunk<&buildPersistent>, nullptr},
     {kEyeTrails, &buffThunk<&buildEyeTrails>, nullptr},
@@ -38,8 +52,15 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_Enrage", &abilityThunk<&buildEnrage>, nullptr},
     {"Zorva_Enrage_Kunai", &abilityThunk<&buildEnrageKunai>, nullptr},
     {"Zorva_Enrage_HardMode", &abilityThunk<&buildEnrageHardMode>, nullptr},
+    {"Zorva_Blink_ToFlameWall", &abilityThunk<&blinkTo<kToFlameWall>>, nullptr},
+    {"Zorva_Blink_ToFlameWall_Enraged", &abilityThunk<&blinkTo<kToFlameWallEnraged>>, nullptr},
+    {"Zorva_Blink_ToFlameWall_HardMode", &abilityThunk<&blinkTo<kToFlameWallHardMode>>, nullptr},
+    {"Zorva_Blink_ToKunaiFan", &abilityThunk<&blinkTo<kToKunaiFan>>, nullptr},
+    {"Zorva_Blink_ToKunaiFan_Enraged", &abilityThunk<&blinkTo<kToKunaiFanEnraged>>, nullptr},
+    {"Zorva_Blink_ToKunaiFan_HardMode", &abilityThunk<&blinkTo<kToKunaiFanHardMode>>, nullptr},
+    {"Zorva_Blink_ToRadiantKunai_HardMode", &abilityThunk<&blinkTo<kToRadiantKunaiHardMode>>, nullptr},
 };
-static_assert(std::size(gAbilities) == 4);
+static_assert(std::size(gAbilities) == 11);
 
 G::BuffDefinitionRecord gLastBuffs[] = {
     {kSpawnEffect, &buffThunk<&buildSpawnEffect>, nullptr},

@@ -18,6 +18,7 @@
 
 namespace Kiv::Gameplay {
 class CAbility;
+class CActor;
 class CBuff;
 class EvalContext;
 class TimelineContext;
@@ -178,6 +179,20 @@ void buildEnrage(Kiv::Gameplay::CAbility* ability);
 void buildEnrageKunai(Kiv::Gameplay::CAbility* ability);
 void buildEnrageHardMode(Kiv::Gameplay::CAbility* ability);
 void buildDeath(Kiv::Gameplay::CAbility* ability);
+
+// The blinks: vanish, land 5.7 beyond the arena's centre from the target
+// (within 10 of where she stood without a centre, or a centre at the
+// origin; +z when the target stands on it), projected toward her onto her
+// mesh (her own position when nothing projects), keep her facing, reappear
+// and queue the follow-up.
+constexpr const char* kArenaCentre = "Boss_Zorva_Center";
+extern const uint32_t kBlinkInvulnerabilityTag;
+Kiv::Math::Vector3 blinkPoint(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* zorva);
+void blinkDestination(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owner,
+                      Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
+void blinkFacing(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owner,
+                 Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
+void buildBlink(Kiv::Gameplay::CAbility* ability, const char* followUp);
 
 // The builders of the state buffs; the markers build nothing.
 void buildPersistent(Kiv::Gameplay::CBuff* buff);
