@@ -65,7 +65,9 @@ constexpr uint32_t kRunOnFrames = 50;
 StageOptions stageOptions()
 {
     StageOptions options;
-    options.mAbilities = {"Zorva_Enrage", "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode"};
+    for (const AbilityDefinitionRecord& record : Kiv::Solvane::Zorva::links().mAbilities)
+        if (std::strcmp(record.mpName, "Boss_Zorva_Death") != 0)
+            options.mAbilities.push_back(record.mpName);
     options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
     for (const BuffDefinitionRecord& record : Kiv::Solvane::Zorva::links().mBuffs)
         options.mBuffs.push_back(record.mpName);
