@@ -27,6 +27,8 @@
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -40,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -75,7 +78,9 @@ StageOptions zorvaStage()
                       Zorva::kGauntlet,
                       Zorva::kShowResource,
                       "Buff_Boss_HitReaction_Zorva"};
-    options.mAbilities = {"Zorva_Enrage", "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode", "Zorva_Blink_ToKunaiFan"};
+    options.mAbilities = {"Zorva_Enrage",          "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode",
+                          "Zorva_Blink_ToKunaiFan", "Zorva_Attack",       "Zorva_Attack_Enraged",
+                          "Zorva_Attack_HardMode"};
     options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
     options.mBuffs.insert(options.mBuffs.end(),
                           {Zorva::kSpawnEffect, "Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
@@ -772,6 +777,66 @@ TEST_F(ZorvaKit, TheBlinkVanishesMovesAndReappearsUnderCover)
     EXPECT_FALSE(holds(mpZorva, "Buff_HideMesh")) << "cover for 0.4 s";
     seconds(0.2f);
     EXPECT_FALSE(blink->isRunning()) << "1.3 s in all";
+}
+
+TEST_F(ZorvaKit, TheBasicAttackStrikesTwiceAndQueuesAFollowUpOfItsOwnVariant)
+{
+    struct Case {
+        const char* ability;
+        const char* suffix;
+        float damage;
+    };
+    const Case cases[] = {{"Zorva_Attack", "", 6.0f},
+                          {"Zorva_Attack_Enraged", "_Enraged", 8.0f},
+                          {"Zorva_Attack_HardMode", "_HardMode", 8.0f}};
+    float perPoint = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ability);
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+        setBase(mpHero, 0, 100000.0f);
+        run(2);
+        const float before = health(mpHero);
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        CAbility* attack = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(attack, nullptr);
+        run(2);
+        EXPECT_TRUE(holds(mpZorva, "Buff_Engaged"));
+        EXPECT_TRUE(holds(mpZorva, Zorva::kEyeTrails));
+        seconds(0.55f);
+        EXPECT_NEAR(health(mpHero), before, 1e-3f) << "nothing before the first strike at 0.6 s";
+        seconds(0.1f);
+        const float afterFirst = health(mpHero);
+        EXPECT_LT(afterFirst, before) << "the first strike";
+        seconds(0.4f);
+        const float afterSecond = health(mpHero);
+        EXPECT_NEAR(before - afterSecond, 2.0f * (before - afterFirst), 1e-3f) << "the second strike, alike";
+        // The loss per point of damage is the same in every variant.
+        const float loss = (before - afterFirst) / c.damage;
+        if (perPoint == 0.0f)
+            perPoint = loss;
+        EXPECT_NEAR(loss, perPoint, 1e-3f);
+        seconds(0.45f);
+        EXPECT_FALSE(attack->isRunning()) << "1.4 s in all";
+        const CBuffSet* buffs = findBuffSet(mpZorva);
+        ASSERT_NE(buffs, nullptr);
+        EXPECT_EQ(buffs->findByTag(hashFnv1a(Zorva::kEyeTrails), 0), nullptr) << "the eye trails go with the attack";
+        EXPECT_EQ(buffs->findByTag(hashFnv1a("Buff_Engaged"), 0), nullptr);
+        // The last branch queues the spin or the uppercut of this variant.
+        AB_If* followUp = nullptr;
+        for (TimelineElement* e = attack->mTimeline.mpFirst; e; e = e->mpNext)
+            if (auto* branch = dynamic_cast<AB_If*>(e))
+                followUp = branch;
+        ASSERT_NE(followUp, nullptr);
+        auto* spin = dynamic_cast<AB_QueueAbility*>(followUp->mParams.mThen.mpFirst);
+        auto* uppercut = dynamic_cast<AB_QueueAbility*>(followUp->mParams.mElse.mpFirst);
+        ASSERT_NE(spin, nullptr);
+        ASSERT_NE(uppercut, nullptr);
+        EXPECT_EQ(spin->mParams.mAbility, hashFnv1a((std::string("Zorva_Attack_AOE") + c.suffix).c_str()));
+        EXPECT_EQ(uppercut->mParams.mAbility, hashFnv1a((std::string("Zorva_Attack_Uppercut") + c.suffix).c_str()));
+        EXPECT_EQ(spin->mParams.mFlags[1], 1) << "forced";
+        seconds(1.0f);
+    }
 }
 
 } // namespace

@@ -16,6 +16,12 @@ namespace {
 
 void buildMarker(G::CBuff*) {}
 
+template <bool Enraged, bool HardMode>
+void attack(G::CAbility* ability)
+{
+    buildAttack(ability, Enraged, HardMode);
+}
+
 template <const char* FollowUp>
 void blinkTo(G::CAbility* ability)
 {
@@ -52,6 +58,9 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_Enrage", &abilityThunk<&buildEnrage>, nullptr},
     {"Zorva_Enrage_Kunai", &abilityThunk<&buildEnrageKunai>, nullptr},
     {"Zorva_Enrage_HardMode", &abilityThunk<&buildEnrageHardMode>, nullptr},
+    {"Zorva_Attack", &abilityThunk<&attack<false, false>>, nullptr},
+    {"Zorva_Attack_Enraged", &abilityThunk<&attack<true, false>>, nullptr},
+    {"Zorva_Attack_HardMode", &abilityThunk<&attack<true, true>>, nullptr},
     {"Zorva_Blink_ToFlameWall", &abilityThunk<&blinkTo<kToFlameWall>>, nullptr},
     {"Zorva_Blink_ToFlameWall_Enraged", &abilityThunk<&blinkTo<kToFlameWallEnraged>>, nullptr},
     {"Zorva_Blink_ToFlameWall_HardMode", &abilityThunk<&blinkTo<kToFlameWallHardMode>>, nullptr},
@@ -60,7 +69,7 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_Blink_ToKunaiFan_HardMode", &abilityThunk<&blinkTo<kToKunaiFanHardMode>>, nullptr},
     {"Zorva_Blink_ToRadiantKunai_HardMode", &abilityThunk<&blinkTo<kToRadiantKunaiHardMode>>, nullptr},
 };
-static_assert(std::size(gAbilities) == 11);
+static_assert(std::size(gAbilities) == 14);
 
 G::BuffDefinitionRecord gLastBuffs[] = {
     {kSpawnEffect, &buffThunk<&buildSpawnEffect>, nullptr},

@@ -194,6 +194,11 @@ void blinkFacing(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor*
                  Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
 void buildBlink(Kiv::Gameplay::CAbility* ability, const char* followUp);
 
+// The two-strike basic attack; it queues "Zorva_Attack_AOE" or
+// "Zorva_Attack_Uppercut" (with its own suffix) on a fair coin. The
+// "_Enraged" form builds with (true, false), "_HardMode" with (true, true).
+void buildAttack(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+
 // The builders of the state buffs; the markers build nothing.
 void buildPersistent(Kiv::Gameplay::CBuff* buff);
 void buildEyeTrails(Kiv::Gameplay::CBuff* buff);
