@@ -215,6 +215,27 @@ struct Run {
             last = body;
         }
     }
+    // Frames for the seconds of an attack: the hero's health, the gauge's R
+    // and whether the attack runs, whenever one changes.
+    void watchAttack(const char* ability, float seconds)
+    {
+        std::string last;
+        const uint32_t count = uint32_t(seconds / kDelta + 0.5f);
+        for (uint32_t i = 1; i <= count; ++i) {
+            watch.runFrame(stage.scene, ++frame, kDelta);
+            CActor* actor = zorva();
+            CAbility* running = actor ? Stage::ability(actor, ability) : nullptr;
+            const CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
+            CBuff* buff = set ? set->findByTag(hashFnv1a(Z::kPersistent), 0) : nullptr;
+            char text[200];
+            std::snprintf(text, sizeof text, "hero health %.0f; R %.2f; %s%s", double(getAttributeVector(stage.hero(0), 0).x),
+                          double(read<float>(buff ? &buff->mVariables : nullptr, Z::kResource, -9.0f)),
+                          running && running->isRunning() ? "running " : "ended ", ability);
+            if (text != last)
+                trace.line("  at %.2f s %s", double(float(i) * kDelta), text);
+            last = text;
+        }
+    }
     void standIn(const char* what) { trace.line("stand-in: %s", what); }
     void give(const char* buff)
     {
@@ -363,6 +384,18 @@ void runZorvaKit(ScenarioTrace& trace)
         run.take(Z::kHideBlade);
         run.give(Z::kShowResource);
         run.watchZorva(0.1f);
+
+        trace.line("Zorva_Attack: two strikes at 0.6 s and 1.0 s (6 each; 8 enraged), each +0.04 on the gauge, then "
+                   "the spin or the uppercut of the same suffix queued (as dumped above); the hero 2 ahead");
+        run.fresh(nullptr);
+        Stage::place(hero, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f});
+        run.frames(2);
+        for (const char* attack : {"Zorva_Attack", "Zorva_Attack_Enraged"}) {
+            Stage::playAtActor(zorva, attack, hero);
+            run.watchAttack(attack, 1.6f);
+        }
+        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        run.frames(2);
 
         trace.line("the spawn effect: shown in smoke, hidden 0.2 s later, ended at 4.0 s");
         run.give(Z::kSpawnEffect);
