@@ -80,7 +80,7 @@ StageOptions zorvaStage()
                       "Buff_Boss_HitReaction_Zorva"};
     options.mAbilities = {"Zorva_Enrage",          "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode",
                           "Zorva_Blink_ToKunaiFan", "Zorva_Attack",       "Zorva_Attack_Enraged",
-                          "Zorva_Attack_HardMode"};
+                          "Zorva_Attack_HardMode",  "Zorva_Attack_Uppercut", "Zorva_Attack_Uppercut_Enraged"};
     options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
     options.mBuffs.insert(options.mBuffs.end(),
                           {Zorva::kSpawnEffect, "Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
@@ -835,7 +835,39 @@ TEST_F(ZorvaKit, TheBasicAttackStrikesTwiceAndQueuesAFollowUpOfItsOwnVariant)
         EXPECT_EQ(spin->mParams.mAbility, hashFnv1a((std::string("Zorva_Attack_AOE") + c.suffix).c_str()));
         EXPECT_EQ(uppercut->mParams.mAbility, hashFnv1a((std::string("Zorva_Attack_Uppercut") + c.suffix).c_str()));
         EXPECT_EQ(spin->mParams.mFlags[1], 1) << "forced";
-        seconds(1.0f);
+        seconds(2.5f); // past the follow-up
+    }
+}
+
+TEST_F(ZorvaKit, TheUppercutLungesOnlyWithNoOneCloseAndReachesEightPointOne)
+{
+    struct Case {
+        const char* ability;
+        float hero;     // the hero's distance ahead (the hit reaches from after the lunge)
+        float moved;    // Zorva's lunge
+        bool hit;
+    };
+    const Case cases[] = {{"Zorva_Attack_Uppercut", 2.0f, 0.0f, true},
+                          {"Zorva_Attack_Uppercut", 8.0f, 2.6f, true},
+                          {"Zorva_Attack_Uppercut", 10.0f, 2.6f, true},
+                          {"Zorva_Attack_Uppercut", 12.0f, 2.6f, false},
+                          {"Zorva_Attack_Uppercut_Enraged", 3.0f, 0.0f, true},
+                          {"Zorva_Attack_Uppercut_Enraged", 11.0f, 2.6f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ability) + " at " + std::to_string(c.hero));
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, c.hero}, {0.0f, 0.0f, -1.0f});
+        run(2);
+        const float before = health(mpHero);
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        CAbility* cut = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(cut, nullptr);
+        seconds(0.45f);
+        EXPECT_NEAR(mpZorva->getPosition().z, c.moved, 0.1f);
+        EXPECT_EQ(health(mpHero) < before, c.hit);
+        seconds(1.4f);
+        EXPECT_FALSE(cut->isRunning()) << "1.5 s in all";
+        run(2);
     }
 }
 

@@ -228,7 +228,9 @@ struct Run {
             const CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
             CBuff* buff = set ? set->findByTag(hashFnv1a(Z::kPersistent), 0) : nullptr;
             char text[200];
-            std::snprintf(text, sizeof text, "hero health %.0f; R %.2f; %s%s", double(getAttributeVector(stage.hero(0), 0).x),
+            std::snprintf(text, sizeof text, "hero health %.0f; Zorva at z %.2f; R %.2f; %s%s",
+                          double(getAttributeVector(stage.hero(0), 0).x),
+                          double(actor ? actor->getPosition().z : 0.0f),
                           double(read<float>(buff ? &buff->mVariables : nullptr, Z::kResource, -9.0f)),
                           running && running->isRunning() ? "running " : "ended ", ability);
             if (text != last)
@@ -394,6 +396,18 @@ void runZorvaKit(ScenarioTrace& trace)
             Stage::playAtActor(zorva, attack, hero);
             run.watchAttack(attack, 1.6f);
         }
+        trace.line("the enraged attack's follow-up (this seed's coin: the uppercut) runs, 12 damage");
+        run.watchAttack("Zorva_Attack_Uppercut_Enraged", 1.6f);
+        trace.line("the uppercut: the hero 2 ahead, in the 60-degree cone of 2.75, is struck in place; the hero 10 "
+                   "ahead is struck after a 2.6 lunge (the hit reaches 8.1), 10 damage; no walls unenraged");
+        for (float ahead : {2.0f, 10.0f}) {
+            Stage::place(zorva, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::place(hero, {0.0f, 0.0f, 6.0f - ahead}, {0.0f, 0.0f, 1.0f});
+            run.frames(2);
+            Stage::playAtActor(zorva, "Zorva_Attack_Uppercut", hero);
+            run.watchAttack("Zorva_Attack_Uppercut", 1.7f);
+        }
+        Stage::place(zorva, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
         Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
         run.frames(2);
 

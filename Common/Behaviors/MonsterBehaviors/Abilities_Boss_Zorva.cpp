@@ -22,6 +22,12 @@ void attack(G::CAbility* ability)
     buildAttack(ability, Enraged, HardMode);
 }
 
+template <bool Enraged, bool HardMode>
+void uppercut(G::CAbility* ability)
+{
+    buildUppercut(ability, Enraged, HardMode);
+}
+
 template <const char* FollowUp>
 void blinkTo(G::CAbility* ability)
 {
@@ -61,6 +67,9 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_Attack", &abilityThunk<&attack<false, false>>, nullptr},
     {"Zorva_Attack_Enraged", &abilityThunk<&attack<true, false>>, nullptr},
     {"Zorva_Attack_HardMode", &abilityThunk<&attack<true, true>>, nullptr},
+    {"Zorva_Attack_Uppercut", &abilityThunk<&uppercut<false, false>>, nullptr},
+    {"Zorva_Attack_Uppercut_Enraged", &abilityThunk<&uppercut<true, false>>, nullptr},
+    {"Zorva_Attack_Uppercut_HardMode", &abilityThunk<&uppercut<true, true>>, nullptr},
     {"Zorva_Blink_ToFlameWall", &abilityThunk<&blinkTo<kToFlameWall>>, nullptr},
     {"Zorva_Blink_ToFlameWall_Enraged", &abilityThunk<&blinkTo<kToFlameWallEnraged>>, nullptr},
     {"Zorva_Blink_ToFlameWall_HardMode", &abilityThunk<&blinkTo<kToFlameWallHardMode>>, nullptr},
@@ -69,7 +78,7 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_Blink_ToKunaiFan_HardMode", &abilityThunk<&blinkTo<kToKunaiFanHardMode>>, nullptr},
     {"Zorva_Blink_ToRadiantKunai_HardMode", &abilityThunk<&blinkTo<kToRadiantKunaiHardMode>>, nullptr},
 };
-static_assert(std::size(gAbilities) == 14);
+static_assert(std::size(gAbilities) == 17);
 
 G::BuffDefinitionRecord gLastBuffs[] = {
     {kSpawnEffect, &buffThunk<&buildSpawnEffect>, nullptr},

@@ -198,6 +198,11 @@ void buildBlink(Kiv::Gameplay::CAbility* ability, const char* followUp);
 // "Zorva_Attack_Uppercut" (with its own suffix) on a fair coin. The
 // "_Enraged" form builds with (true, false), "_HardMode" with (true, true).
 void buildAttack(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+// The uppercut: a 2.6 lunge when no one stands within half its base length
+// (5.5; 6.5 enraged) in its 60-degree cone, then a hit reaching 8.1 (9.1);
+// while she bears the enraged marker, with hard mode or the flame variant,
+// two flame walls forward and backward.
+void buildUppercut(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
 
 // The builders of the state buffs; the markers build nothing.
 void buildPersistent(Kiv::Gameplay::CBuff* buff);

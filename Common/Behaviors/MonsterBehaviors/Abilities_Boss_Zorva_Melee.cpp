@@ -1,9 +1,11 @@
 // Zorva's melee attacks: the two-strike basic attack, which queues an
-// uppercut or a spin of its own variant. Every wait follows the attack-time
+// uppercut or a spin of its own variant, and the lunging uppercut, which may
+// throw flame walls forward and backward. Every wait follows the attack-time
 // scale and every animation and effect the attack-speed rate.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
@@ -15,6 +17,9 @@
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 
@@ -29,6 +34,15 @@ namespace K = AttackStep;
 namespace {
 
 constexpr uint32_t kAnimAttack = Kiv::Base::hashFnv1a("attack");
+constexpr uint32_t kAnimUppercut = Kiv::Base::hashFnv1a("attack_uppercut");
+constexpr uint32_t kWallLocator = 0x3fbb2143;
+constexpr const char* kHeavySound = "event:/Combat/BOSSES/Zorva/Combat_Zorva_Attack_Heavy_01";
+constexpr const char* kWallSound = "event:/Combat/ENEMIES/THORNKEEP/Combat_TK_Polearm_Shadow_Ability_Impact_01";
+constexpr const char* kUppercutPfx =
+    "build://Effects/Characters/Enemies/Zorva/Zorva_Attack_Uppercut/Zorva_Attack_Uppercut.pfx";
+constexpr const char* kUppercutSwordPfx =
+    "build://Effects/Characters/Enemies/Zorva/Zorva_Attack_Uppercut_OnSword/Zorva_Attack_Uppercut_OnSword.pfx";
+constexpr float kLunge = 2.6f;
 constexpr const char* kSwordJoint = "weapon_r_jnt";
 constexpr const char* kPrepSound = "event:/Combat/BOSSES/Zorva/Combat_Zorva_Attack_Prep_01";
 constexpr const char* kLightSound = "event:/Combat/BOSSES/Zorva/Combat_Zorva_Attack_Light";
@@ -222,6 +236,97 @@ void buildAttack(G::CAbility* ability, bool enraged, bool hardMode)
     G::Timeline uppercut;
     queueFollowUp(uppercut, withSuffix("Zorva_Attack_Uppercut", enraged, hardMode));
     Steps::branch(list, FunctionCondition::create(&coinFlip), spin, uppercut);
+    closing(list);
+}
+
+namespace {
+
+// The two walls from the wall locator along the ability's target: one ahead
+// (0 degrees) and one behind (180).
+void twoWalls(G::Timeline& list, const char* shot)
+{
+    for (float angle : {0.0f, 180.0f}) {
+        G::ShootProjectileParams wall(hashFnv1a(shot), kWallLocator);
+        wall.aimAtAbilityTarget();
+        wall.setAngleOffsets(angle, 0.0f);
+        Steps::add(list, K::kShootProjectile, &wall);
+    }
+}
+
+} // namespace
+
+void buildUppercut(G::CAbility* ability, bool enraged, bool hardMode)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    const float base = enraged ? 6.5f : 5.5f;
+    WarningIndicatorDef cut;
+    cut.mConeRadius = G::makeFloatValue(base + kLunge);
+    cut.mConeAngle = 60.0f;
+    cut.mConeAngleIndex = 0;
+    cut.mDamage = G::makeFloatValue(enraged ? 12.0f : 10.0f);
+    cut.mDamageOptions = kDamageFlags;
+    cut.mbAltColour = 1;
+    cut.mbTimeScaled = 1;
+    cut.mColourKind = hardMode ? 9 : 6;
+    cut.mDuration = G::makeFloatValue(0.3f);
+    cut.mOpacity = G::makeFloatValue(1.0f);
+
+    opening(list, true);
+    faceValue(list, 0.0f, true);
+    {
+        WarningIndicatorDef warning = cut;
+        behaviorList(list, WarningIndicators::spawnCone(warning));
+    }
+    animation(list, kAnimUppercut);
+    {
+        WarningIndicatorDef warning = cut;
+        behaviorList(list, WarningIndicators::spawnCone(warning));
+    }
+    strikeEffects(list, kUppercutPfx, base, kUppercutSwordPfx);
+    scaledWait(list, 0.2f);
+
+    // No one within half the base length in the cone: a lunge of 2.6 first.
+    G::SelectActorsParams near;
+    near.setCircleFilter(&TargetQuery::filterOtherTeams, TargetQuery::kRequiredFlags);
+    near.setRadius(0.5f * base).setRadiusScale(ThornKeep::projectionSize());
+    near.setConeAngle(60.0f);
+    near.setUseFacing();
+    Steps::add(list, K::kSelectActorsFromFilter, &near);
+    G::Timeline strikeInPlace;
+    G::Timeline lunge;
+    G::DashParams ahead;
+    ahead.setDirectionCallback(&G::AbilityDirections::ownerGroundFacing, kLunge).setDuration(0.1f);
+    ahead.setFollowNavMesh(false);
+    Steps::add(lunge, K::kDash, &ahead);
+    Steps::branch(list, Steps::selectionCount(0, 0), strikeInPlace, lunge);
+    Steps::add(list, K::kClearSelection, nullptr);
+    scaledWait(list, 0.1f);
+
+    announce(list);
+    sound(list, kHeavySound);
+
+    // Enraged (tested as the element runs): walls with hard mode, or else
+    // with the flame variant.
+    const char* shot = hardMode ? "Zorva_FlameWall_Shot_Shadow" : "Zorva_FlameWall_Shot_Enraged";
+    G::Timeline hard;
+    sound(hard, kWallSound);
+    twoWalls(hard, shot);
+    G::Timeline flame;
+    twoWalls(flame, shot);
+    G::Timeline none;
+    G::Timeline otherwise;
+    sound(otherwise, kWallSound);
+    Steps::branch(otherwise, FunctionCondition::create(&ownerIsFlameVariant), flame, none);
+    G::Timeline enragedWalls;
+    Steps::branch(enragedWalls, FunctionCondition::create(&ownerIsHardMode), hard, otherwise);
+    G::Timeline calm;
+    Steps::branch(list, BuffStackCondition::create(hashFnv1a(kEnragedMarker), 0, 0), enragedWalls, calm);
+
+    behaviorList(list, TargetQuery::fromDefinition(cut, true, &EnemyScaling::projectionScale));
+    Steps::add(list, K::kClearSelection, nullptr);
+    scaledWait(list, 1.2f);
     closing(list);
 }
 
