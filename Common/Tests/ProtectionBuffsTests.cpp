@@ -40,6 +40,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_TrainingDummy.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_TandW_Bossfight.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Wendolvast.h"
 #include "Common/Behaviors/MonsterBehaviors/BehaviorMarkers.h"
 #include "Common/Behaviors/MonsterBehaviors/PatrolMarkers.h"
@@ -276,6 +277,14 @@ const UnitLinks kUnits[] = {
          addTable(lines, "buff", Kiv::Solvane::Wendolvast::links().mBuffs);
          addTable(lines, "ability", Kiv::Solvane::Wendolvast::links().mAbilities);
          addTable(lines, "shot", Kiv::Solvane::Wendolvast::links().mShots);
+         return lines;
+     }},
+    {"Boss_Zorva",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::Zorva::links().mBuffs);
+         addTable(lines, "ability", Kiv::Solvane::Zorva::links().mAbilities);
+         addTable(lines, "buff", Kiv::Solvane::Zorva::links().mLastBuffs);
          return lines;
      }},
     {"Boss_Morthane",

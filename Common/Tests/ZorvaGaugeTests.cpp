@@ -225,8 +225,17 @@ TEST(ZorvaGauge, TheReadingTakesTheBuffsVariablesAndTheBearersState)
     G::EvalContext context;
     context.init(persistent);
 
-    // Nothing written and no attributes: R missing, h 0 and M 1.
+    // The buff's application wrote a fresh gauge: R 0 and W -1.
     GaugeReading g = readGauge(context);
+    EXPECT_TRUE(g.mbHasResource);
+    EXPECT_FLOAT_EQ(g.mResource, 0.0f);
+    EXPECT_TRUE(g.mbHasWindowEnd);
+    EXPECT_FLOAT_EQ(g.mWindowEnd, -1.0f);
+
+    // Nothing written and no attributes: R missing, h 0 and M 1.
+    persistent->mVariables.remove(kResource);
+    persistent->mVariables.remove(kWindowEnd);
+    g = readGauge(context);
     EXPECT_FALSE(g.mbHasResource);
     EXPECT_FALSE(g.mbHasWindowEnd);
     EXPECT_FLOAT_EQ(g.mHealthFraction, 0.0f);

@@ -9,12 +9,6 @@ namespace {
 
 constexpr const char* kNames[] = {"Buff_Boss_Ruzz_BelowNibbotIntervalSpawnThreshold"};
 
-void buildPlain(Kiv::Gameplay::CBuff*) {}
-
-// The markers the cases put on in the middle of a fight, as the encounters'
-// content does (their descriptors are the game's own).
-Kiv::Gameplay::BuffDefinitionLink gZorvaHardMode("Buff_Zorva_HardMode_Marker", &buildPlain);
-
 } // namespace
 
 bool loadBossTreeBuffs()

@@ -1,8 +1,7 @@
 #pragma once
 // Test support: descriptors of the buffs the boss trees apply themselves
 // (Ruzz's spawn threshold; its definition is the game's), so that a test
-// world can hold them once a tree applied them, and plain definitions of
-// the markers the tree scenarios put on in a fight.
+// world can hold them once a tree applied them.
 
 namespace Kiv::Testing {
 

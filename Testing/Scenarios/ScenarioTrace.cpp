@@ -1061,6 +1061,14 @@ const std::vector<Scenario>& allScenarios()
          "level events, moves, presentation lines and every frame the peer receives in hex; its frames replay in a "
          "client world",
          &runTWScenes, &replayTWScenes},
+        {"zorva-kit",
+         "Zorva's gauge, hard mode, enrages and death on a host with one remote peer on a flat floor standing for "
+         "the Docks boss room: the definitions as built, a fresh gauge, strikes, casts and damage filling it, the "
+         "narrative event once, each flavour's enrage queued when full and played, the latch's holds and drain, the "
+         "low-health hold, the hard-mode window refused and opened, the gauntlet start, the blade and the shown "
+         "gauge, the spawn effect, the death held until the teleport-out (the stand-in's lines marked); level events, "
+         "moves, presentation lines and every frame the peer receives in hex; its frames replay in a client world",
+         &runZorvaKit, &replayZorvaKit},
         {"dagger-stabs",
          "the dagger fighter's tiered stabs on a host with one remote peer on a flat floor: the stabs as built with "
          "their effects, the first elite's Shadow quick stab, the plain tier of a fighter without a scaling buff, "

@@ -345,6 +345,8 @@ void runTazlo(ScenarioTrace& trace);
 void replayTazlo(ScenarioTrace& trace, const std::string& frames);
 void runTWScenes(ScenarioTrace& trace);
 void replayTWScenes(ScenarioTrace& trace, const std::string& frames);
+void runZorvaKit(ScenarioTrace& trace);
+void replayZorvaKit(ScenarioTrace& trace, const std::string& frames);
 void runWendolvast(ScenarioTrace& trace);
 void replayWendolvast(ScenarioTrace& trace, const std::string& frames);
 void runMirefangFrame(ScenarioTrace& trace);

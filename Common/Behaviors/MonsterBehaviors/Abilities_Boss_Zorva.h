@@ -1,6 +1,6 @@
 #pragma once
-// Zorva, the Docks' boss: the secondary-resource gauge her persistent buff
-// runs. Her attacks (strikes and casts) and the damage she takes fill it,
+// Zorva, the Docks' boss: her persistent buff with the secondary-resource
+// gauge it runs, her variant and hard-mode markers and state buffs. Her attacks (strikes and casts) and the damage she takes fill it,
 // time drains it; a full gauge starts her enrage, an empty one ends it, and
 // inside an open hard-mode window a full gauge switches her into hard mode.
 //
@@ -9,10 +9,17 @@
 // Every result of a gauge value is clamped to [0, 1].
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/Definitions.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Kiv::Gameplay {
+class CAbility;
+class CActor;
+class CBuff;
 class EvalContext;
 class TimelineContext;
 struct ValueWord;
@@ -25,6 +32,25 @@ constexpr const char* kEnragedMarker = "Buff_Zorva_Enraged";
 constexpr const char* kHardModeMarker = "Buff_Zorva_HardMode";
 constexpr const char* kRequirementsMet = "Buff_Zorva_HardMode_RequirementsMet";
 constexpr const char* kFlameVariant = "Buff_Zorva_Variant_Flame";
+constexpr const char* kHardModeEnrageMarker = "Buff_Zorva_HardMode_Marker";
+constexpr const char* kModifiers = "Buff_Zorva_HardMode_Modifiers";
+constexpr const char* kGauntlet = "Buff_Zorva_HardMode_Gauntlet";
+constexpr const char* kShowResource = "Buff_Zorva_ShowResource";
+constexpr const char* kEyeTrails = "Buff_Boss_Zorva_EyeTrails";
+constexpr const char* kHideBlade = "Buff_Boss_Zorva_HideBladeEffects";
+
+// The events her buffs hear: a strike (melee and dash), a cast (fire bomb,
+// flame wall, kunai), the encounter's hard-mode challenge, and those of the
+// enrage and the blade.
+constexpr uint32_t kStrikeEvent = 0x776061fe;
+constexpr uint32_t kCastEvent = 0xd4f261c1;
+constexpr uint32_t kHardModeChallengeEvent = 0x43e3464b;
+constexpr uint32_t kEnrageStartEvent = Kiv::Base::hashFnv1a("OnEnrageStart");
+constexpr uint32_t kEnrageEvent = Kiv::Base::hashFnv1a("OnEnrage");
+constexpr uint32_t kHideBladeEvent = Kiv::Base::hashFnv1a("OnHideBlade");
+constexpr uint32_t kShowBladeEvent = Kiv::Base::hashFnv1a("OnShowBlade");
+// The level event of a gauge reaching the narrative threshold.
+constexpr uint32_t kNarrativeLevelEvent = Kiv::Base::hashFnv1a("Zorva_OnEnrage_Narrative");
 
 // The persistent buff's own variables.
 constexpr uint32_t kResource = kScriptVar_SecondaryResource;
@@ -100,11 +126,102 @@ bool bearerHasHardModeRequirements(Kiv::Gameplay::EvalContext& context);
 bool isEnragedLatched(Kiv::Gameplay::EvalContext& context);
 bool narrativeFired(Kiv::Gameplay::EvalContext& context);
 
+// The attacks' draws, from the game's draw source in this order: a fair
+// coin (a draw above 0.5); a point around Zorva, or around the ability's
+// target point: u1, u2, u3, at the angle 2 pi u1 and the distance
+// (5.4 + 5 u3) sin(arccos(2 u2 - 1)), so within 10.4, at the centre's height.
+bool coinFlip(Kiv::Gameplay::TimelineContext& context);
+Kiv::Math::Vector3 randomPointAroundOwner(Kiv::Gameplay::TimelineContext& context);
+Kiv::Math::Vector3 randomPointAroundTarget(Kiv::Gameplay::TimelineContext& context);
+
 // Values of the buff's blocks and effects: the world time plus one and
 // plus three seconds, 1.0, and the buff's own BladeVisible.
 Kiv::Gameplay::ValueWord nowPlusOne(Kiv::Gameplay::EvalContext& context);
 Kiv::Gameplay::ValueWord nowPlusThree(Kiv::Gameplay::EvalContext& context);
 Kiv::Gameplay::ValueWord effectValueOne(Kiv::Gameplay::EvalContext& context);
 Kiv::Gameplay::ValueWord bladeVisibleValue(Kiv::Gameplay::EvalContext& context);
+
+// The gauge as the buff's blocks read it: each reads the running buff
+// (readGauge) and answers the rule above as a value or a test.
+namespace Callbacks {
+Kiv::Gameplay::ValueWord resourceTickValue(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord resourceDisplayDelta(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord resourceAfterAttackHit(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord resourceAfterAbilityHit(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord resourceAfterAttackHitEnraged(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord resourceAfterAbilityHitEnraged(Kiv::Gameplay::EvalContext& context);
+// The amount is the context's damage record's (0 without one).
+Kiv::Gameplay::ValueWord resourceAfterDamageTaken(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord hardModeWindowEnd(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord hardModeWindowProgress(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord hardModeWindowShown(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord worldTime(Kiv::Gameplay::EvalContext& context);
+bool enrageShouldStart(Kiv::Gameplay::EvalContext& context);
+bool enrageShouldEnd(Kiv::Gameplay::EvalContext& context);
+bool narrativeThresholdReached(Kiv::Gameplay::EvalContext& context);
+bool hardModeShouldStart(Kiv::Gameplay::EvalContext& context);
+bool isServerNow(Kiv::Gameplay::EvalContext& context);
+} // namespace Callbacks
+
+// The effects' named parameter: "Enraged", one float, the running buff's
+// own `Enraged` (0 without a buff).
+void enragedEffectParameter(void* context, const char** name, uint32_t* count, const float** values);
+
+// The enrages and the death. The kunai storm's 17 lines and shots stand at
+// -180 + 21.17647 x i degrees (a fused multiply-add in single precision):
+// the first backwards, the last at 158.8235.
+constexpr uint32_t kStormCount = 17;
+constexpr uint32_t kDefeatedEvent = Kiv::Base::hashFnv1a("Zorva_Defeated");
+// The tag the death's intangibility carries (no other application uses it).
+extern const uint32_t kDeathIntangibilityTag;
+float kunaiStormAngle(uint32_t i);
+void buildEnrage(Kiv::Gameplay::CAbility* ability);
+void buildEnrageKunai(Kiv::Gameplay::CAbility* ability);
+void buildEnrageHardMode(Kiv::Gameplay::CAbility* ability);
+void buildDeath(Kiv::Gameplay::CAbility* ability);
+
+// The blinks: vanish, land 5.7 beyond the arena's centre from the target
+// (within 10 of where she stood without a centre, or a centre at the
+// origin; +z when the target stands on it), projected toward her onto her
+// mesh (her own position when nothing projects), keep her facing, reappear
+// and queue the follow-up.
+constexpr const char* kArenaCentre = "Boss_Zorva_Center";
+extern const uint32_t kBlinkInvulnerabilityTag;
+Kiv::Math::Vector3 blinkPoint(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* zorva);
+void blinkDestination(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owner,
+                      Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
+void blinkFacing(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owner,
+                 Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
+void buildBlink(Kiv::Gameplay::CAbility* ability, const char* followUp);
+
+// The two-strike basic attack; it queues "Zorva_Attack_AOE" or
+// "Zorva_Attack_Uppercut" (with its own suffix) on a fair coin. The
+// "_Enraged" form builds with (true, false), "_HardMode" with (true, true).
+void buildAttack(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+// The uppercut: a 2.6 lunge when no one stands within half its base length
+// (5.5; 6.5 enraged) in its 60-degree cone, then a hit reaching 8.1 (9.1);
+// while she bears the enraged marker, with hard mode or the flame variant,
+// two flame walls forward and backward.
+void buildUppercut(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+
+// The builders of the state buffs; the markers build nothing.
+void buildPersistent(Kiv::Gameplay::CBuff* buff);
+void buildEyeTrails(Kiv::Gameplay::CBuff* buff);
+void buildHideBladeEffects(Kiv::Gameplay::CBuff* buff);
+void buildHardModeModifiers(Kiv::Gameplay::CBuff* buff);
+void buildHardModeGauntlet(Kiv::Gameplay::CBuff* buff);
+void buildShowResource(Kiv::Gameplay::CBuff* buff);
+// Shown in a smoke burst, hidden 0.2 s later, ended at 4.0 s.
+constexpr const char* kSpawnEffect = "Buff_Boss_Zorva_SpawnEffect";
+void buildSpawnEffect(Kiv::Gameplay::CBuff* buff);
+
+struct UnitLinks {
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
+    std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
+    std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
+    // Linked after every other definition of the unit.
+    std::span<const Kiv::Gameplay::BuffDefinitionRecord> mLastBuffs;
+};
+UnitLinks links();
 
 } // namespace Kiv::Solvane::Zorva

@@ -1,14 +1,18 @@
 // Zorva's condition and value callbacks: her markers on the ability's owner
-// or the buff's bearer, the persistent buff's latch and narrative flag, and
-// the values its blocks and effects read.
+// or the buff's bearer, the persistent buff's latch and narrative flag, the
+// values its blocks and effects read, and her attacks' draws.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
 
 #include "Common/Helpers/BossFightConditions.h"
+#include "Common/Helpers/GameRandom.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Kiv::Solvane::Zorva {
@@ -38,6 +42,19 @@ T ownVariable(G::EvalContext& context, uint32_t key)
     return value;
 }
 
+constexpr float kTwoPi = 6.28318530717958f;
+
+Kiv::Math::Vector3 randomPointAround(const Kiv::Math::Vector3& centre)
+{
+    const float u1 = GameRandom::unit();
+    const float u2 = GameRandom::unit();
+    const float u3 = GameRandom::unit();
+    const float angle = kTwoPi * u1;
+    const float c = 2.0f * u2 - 1.0f;
+    const float distance = (5.4f + 5.0f * u3) * std::sin(std::acos(c));
+    return {centre.x + distance * std::cos(angle), centre.y, centre.z + distance * std::sin(angle)};
+}
+
 } // namespace
 
 bool ownerIsHardMode(G::TimelineContext& context) { return ownerCarries(context, kHardModeMarker); }
@@ -61,6 +78,19 @@ G::ValueWord effectValueOne(G::EvalContext&) { return G::ValueWord::ofFloat(1.0f
 G::ValueWord bladeVisibleValue(G::EvalContext& context)
 {
     return G::ValueWord::ofFloat(ownVariable<float>(context, kBladeVisible));
+}
+
+bool coinFlip(G::TimelineContext&) { return GameRandom::unit() > 0.5f; }
+
+Kiv::Math::Vector3 randomPointAroundOwner(G::TimelineContext& context)
+{
+    const G::CActor* owner = context.getOwnerActor();
+    return randomPointAround(owner ? owner->getPosition() : Kiv::Math::Vector3{});
+}
+
+Kiv::Math::Vector3 randomPointAroundTarget(G::TimelineContext& context)
+{
+    return randomPointAround(context.mpAbility ? context.mpAbility->getTargetPosition() : Kiv::Math::Vector3{});
 }
 
 } // namespace Kiv::Solvane::Zorva

@@ -1,0 +1,875 @@
+// Zorva's state buffs on the enemy stage, as the game builds them: the
+// persistent buff's fresh gauge and standing buffs, the strikes, casts and
+// damage that move the gauge, the narrative event, the enrage queued by
+// flavour, the latch's holds, the low-health hold, the hard-mode window and
+// its bar variables, hard mode from a full gauge, the gauntlet start, the
+// modifiers, the blade's hide and show and the shown gauge's maximum.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/DamageHelpers.h"
+#include "Common/Tests/ContentWorld.h"
+#include "Common/Tests/StageActorSteps.h"
+#include "KivBase/Components/ComponentIterator.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivBase/Components/WeakHandle.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivBase/Math/Matrix4.h"
+#include "KivGameplay/Common/Components/CQueuedAbility.h"
+#include "KivGameplay/Common/Components/CScriptMemory.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/TimeHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Testing::EnemyStage;
+using Kiv::Base::hashFnv1a;
+using Testing::StageSteps::give;
+using Testing::StageSteps::health;
+using Testing::StageSteps::holds;
+using Testing::StageSteps::maximumHealth;
+using Testing::StageSteps::setBase;
+using Testing::StageSteps::signal;
+using Testing::StageSteps::take;
+
+constexpr float kDelta = 0.01f;
+
+StageOptions zorvaStage()
+{
+    StageOptions options;
+    options.mBuffs = {Zorva::kPersistent,
+                      Zorva::kEyeTrails,
+                      Zorva::kHideBlade,
+                      Zorva::kEnragedMarker,
+                      Zorva::kHardModeMarker,
+                      Zorva::kHardModeEnrageMarker,
+                      Zorva::kModifiers,
+                      Zorva::kFlameVariant,
+                      "Buff_Zorva_Variant_Kunai",
+                      "Buff_Zorva_Variant_Shadow",
+                      Zorva::kRequirementsMet,
+                      Zorva::kGauntlet,
+                      Zorva::kShowResource,
+                      "Buff_Boss_HitReaction_Zorva"};
+    options.mAbilities = {"Zorva_Enrage",          "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode",
+                          "Zorva_Blink_ToKunaiFan", "Zorva_Attack",       "Zorva_Attack_Enraged",
+                          "Zorva_Attack_HardMode",  "Zorva_Attack_Uppercut", "Zorva_Attack_Uppercut_Enraged"};
+    options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
+    options.mBuffs.insert(options.mBuffs.end(),
+                          {Zorva::kSpawnEffect, "Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
+                           "Buff_OverrideCamera", "Buff_Boss_Narrative_TeleportOut", "Buff_HideMesh",
+                           "Buff_Invulnerability_Duration"});
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+template <class T, class Table>
+T variableOf(Table* table, uint32_t key, T fallback)
+{
+    const void* stored = table ? table->find(key, false) : nullptr;
+    if (!stored)
+        return fallback;
+    T value{};
+    std::memcpy(&value, stored, sizeof value);
+    return value;
+}
+
+// A level logic that only listens, counting the heard events.
+class LevelEar {
+public:
+    explicit LevelEar(uint32_t event)
+    {
+        mpLogic = componentAs<CLevelLogic>(spawnComponent(CLevelLogic::sTypeIndex, nullptr));
+        if (mpLogic)
+            mpLogic->mEvents.subscribe(event, LocalEventHandler::make(this, event, &heard));
+    }
+    LevelEar(const LevelEar&) = delete;
+    LevelEar& operator=(const LevelEar&) = delete;
+    ~LevelEar() { stop(); }
+    void stop()
+    {
+        if (mpLogic)
+            mpLogic->stop();
+        mpLogic = nullptr;
+    }
+    bool ready() const { return mpLogic != nullptr; }
+    uint32_t mHeard = 0;
+
+private:
+    static void heard(LocalEventHandler* handler, Component*, uint32_t*, void*)
+    {
+        ++static_cast<LevelEar*>(handler->target())->mHeard;
+    }
+    CLevelLogic* mpLogic = nullptr;
+};
+
+class ZorvaKit : public ::testing::Test {
+protected:
+    ZorvaKit() : mTimebase(1, 1, true)
+    {
+        registerStartupTypes();
+        setServer(true);
+        setClient(true);
+        mpStage = std::make_unique<Stage>(zorvaStage());
+    }
+    ~ZorvaKit() override
+    {
+        mpEar.reset();
+        if (mpStage)
+            mpStage->frame(kDelta);
+        mpStage.reset();
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+        setClient(false);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(mpStage->ready());
+        mpZorva = mpStage->enemy(kPlain);
+        mpHero = mpStage->hero();
+        ASSERT_NE(mpZorva, nullptr);
+        ASSERT_NE(mpHero, nullptr);
+        setBase(mpHero, 1, 100000.0f);
+        setBase(mpHero, 0, 100000.0f);
+        setBase(mpZorva, 1, 1000.0f);
+        setBase(mpZorva, 0, 1000.0f);
+        run(2);
+    }
+    void run(uint32_t frames)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+            mpStage->frame(kDelta);
+    }
+    void seconds(float s) { run(static_cast<uint32_t>(s / kDelta + 0.5f)); }
+    // The persistent buff, given now; its instance.
+    CBuff* start()
+    {
+        give(mpZorva, Zorva::kPersistent);
+        run(1);
+        return persistent();
+    }
+    CBuff* persistent() const
+    {
+        const CBuffSet* set = findBuffSet(mpZorva);
+        return set ? set->findByTag(hashFnv1a(Zorva::kPersistent), 0) : nullptr;
+    }
+    float own(uint32_t key, float fallback = -99.0f) const
+    {
+        CBuff* buff = persistent();
+        return variableOf<float>(buff ? &buff->mVariables : nullptr, key, fallback);
+    }
+    int32_t ownInt(uint32_t key) const
+    {
+        CBuff* buff = persistent();
+        return variableOf<int32_t>(buff ? &buff->mVariables : nullptr, key, -99);
+    }
+    template <class T>
+    T bearer(uint32_t key, T fallback) const
+    {
+        CScriptMemory* memory = findChild<CScriptMemory>(mpZorva);
+        return variableOf<T>(memory ? &memory->mVariables : nullptr, key, fallback);
+    }
+    float gauge() const { return own(Zorva::kResource); }
+    float hit(float value)
+    {
+        DamageHit blow;
+        blow.mpAttacker = mpHero;
+        blow.mpVictim = mpZorva;
+        blow.mValue = value;
+        dealDamage(blow);
+        const float before = gauge();
+        run(1);
+        return before;
+    }
+    bool queued(const char* ability) const
+    {
+        return CQueuedAbility::isQueuedOrRunning(mpZorva, static_cast<int32_t>(hashFnv1a(ability)));
+    }
+    // Casts until the gauge reads at least the value (at most 30).
+    void fillTo(float value)
+    {
+        for (int i = 0; i < 30 && gauge() < value; ++i)
+            signal(mpZorva, Zorva::kCastEvent);
+        run(1);
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    std::unique_ptr<Stage> mpStage;
+    std::unique_ptr<LevelEar> mpEar;
+    CActor* mpZorva = nullptr;
+    CActor* mpHero = nullptr;
+};
+
+TEST_F(ZorvaKit, AFreshGaugeIsEmptyUnlatchedWithoutAWindowAndTheBladeShown)
+{
+    const float now = getWorldTime();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_NEAR(gauge(), 0.0f, 1e-6f);
+    EXPECT_EQ(ownInt(Zorva::kIsEnraged), 0);
+    EXPECT_NEAR(own(Zorva::kWindowEnd), -1.0f, 1e-6f);
+    EXPECT_NEAR(own(Zorva::kBladeVisible), 1.0f, 1e-6f);
+    EXPECT_NEAR(own(Zorva::kEnragedValue), 0.0f, 1e-6f);
+    EXPECT_NEAR(own(Zorva::kHoldUntil), now, 2.0f * kDelta);
+    EXPECT_NEAR(own(Zorva::kResourceTime), now, 2.0f * kDelta);
+    EXPECT_NEAR(bearer<float>(Zorva::kWindowProgressVariable, -1.0f), 0.0f, 1e-6f);
+    EXPECT_EQ(bearer<int32_t>(Zorva::kWindowShownVariable, -1), 0);
+    for (const char* standing : {"Buff_Boss_HitReaction_Zorva"})
+        EXPECT_TRUE(holds(mpZorva, standing)) << standing;
+    // Full health, nothing happening: the gauge stays empty.
+    seconds(2.0f);
+    EXPECT_NEAR(gauge(), 0.0f, 1e-6f);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kHardModeMarker));
+}
+
+TEST_F(ZorvaKit, StrikesCastsAndDamageFillTheGaugeAndTheShownAttributeFollows)
+{
+    ASSERT_NE(start(), nullptr);
+    signal(mpZorva, Zorva::kStrikeEvent);
+    EXPECT_NEAR(gauge(), 0.04f, 1e-5f);
+    signal(mpZorva, Zorva::kCastEvent);
+    EXPECT_NEAR(gauge(), 0.12f, 1e-5f);
+    run(1);
+    EXPECT_NEAR(getAttributeVector(mpZorva, 3).x, 0.12f, 0.002f) << "the shown attribute follows the gauge";
+    // 10 % of the maximum health taken: +0.25.
+    hit(100.0f);
+    EXPECT_NEAR(gauge(), 0.37f, 0.005f);
+    // 40 % fills it.
+    setBase(mpZorva, 0, 1000.0f);
+    hit(400.0f);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-5f);
+}
+
+TEST_F(ZorvaKit, TheNarrativeEventFiresOnceAtThreeQuarters)
+{
+    mpEar = std::make_unique<LevelEar>(Zorva::kNarrativeLevelEvent);
+    ASSERT_TRUE(mpEar->ready());
+    ASSERT_NE(start(), nullptr);
+    for (int i = 0; i < 8; ++i)
+        signal(mpZorva, Zorva::kCastEvent);
+    run(2);
+    EXPECT_NEAR(gauge(), 0.64f, 1e-4f);
+    EXPECT_EQ(mpEar->mHeard, 0u) << "below 0.75";
+    signal(mpZorva, Zorva::kCastEvent);
+    signal(mpZorva, Zorva::kCastEvent);
+    run(2);
+    EXPECT_EQ(mpEar->mHeard, 1u);
+    EXPECT_EQ(ownInt(Zorva::kNarrativeFlag), 1);
+    // Drained below and filled again: not again.
+    setBase(mpZorva, 0, 1000.0f);
+    signal(mpZorva, Zorva::kCastEvent);
+    run(5);
+    EXPECT_EQ(mpEar->mHeard, 1u);
+}
+
+TEST_F(ZorvaKit, AFullGaugeQueuesTheEnrageOfTheFlavour)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> markers;
+        const char* enrage;
+    };
+    const Case cases[] = {{"flame", {Zorva::kFlameVariant}, "Zorva_Enrage"},
+                          {"kunai", {"Buff_Zorva_Variant_Kunai"}, "Zorva_Enrage_Kunai"},
+                          {"shadow", {"Buff_Zorva_Variant_Shadow"}, "Zorva_Enrage_Kunai"},
+                          {"no marker", {}, "Zorva_Enrage_Kunai"},
+                          {"hard mode", {Zorva::kHardModeMarker, Zorva::kFlameVariant}, "Zorva_Enrage_HardMode"}};
+    const char* enrages[] = {"Zorva_Enrage", "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* marker : c.markers)
+            give(mpZorva, marker);
+        ASSERT_NE(start(), nullptr);
+        for (int i = 0; i < 12; ++i)
+            signal(mpZorva, Zorva::kCastEvent);
+        EXPECT_NEAR(gauge(), 0.96f, 1e-4f);
+        seconds(0.3f);
+        // (Hard mode holds the gauge full: it enrages at once.)
+        for (const char* enrage : enrages)
+            EXPECT_EQ(queued(enrage), c.markers.size() > 1 && std::strcmp(enrage, c.enrage) == 0)
+                << enrage << " at 0.96";
+        signal(mpZorva, Zorva::kCastEvent);
+        seconds(0.15f);
+        for (const char* enrage : enrages)
+            EXPECT_EQ(queued(enrage), std::strcmp(enrage, c.enrage) == 0) << enrage;
+        take(mpZorva, Zorva::kPersistent);
+        for (const char* marker : c.markers)
+            take(mpZorva, marker);
+        run(1);
+        // The enrage (2.5 s) ends before the next case; its marker goes.
+        seconds(3.0f);
+        take(mpZorva, Zorva::kEnragedMarker);
+        take(mpZorva, Zorva::kHardModeEnrageMarker);
+        run(1);
+    }
+}
+
+TEST_F(ZorvaKit, TheLatchHoldsTheGaugeThenDrainsAndEndsTheEnrageWithAHold)
+{
+    ASSERT_NE(start(), nullptr);
+    // The enrage ability's moments, as it sends them: the start latches a
+    // full gauge; until the marker comes (0.9 s later) the step lets the
+    // latch go again and holds the gauge.
+    signal(mpZorva, Zorva::kEnrageStartEvent);
+    EXPECT_EQ(ownInt(Zorva::kIsEnraged), 1);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+    seconds(0.9f);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+    give(mpZorva, Zorva::kEnragedMarker);
+    signal(mpZorva, Zorva::kEnrageEvent);
+    EXPECT_NEAR(own(Zorva::kEnragedValue), 1.0f, 1e-6f);
+    seconds(0.15f);
+    const float latchedAt = own(Zorva::kHoldUntil);
+    EXPECT_NEAR(latchedAt, getWorldTime() + 1.0f, 0.15f) << "held full for a second";
+    seconds(0.7f);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+    // Then 0.1 per second; a strike takes 0.1, a cast 0.05; damage nothing.
+    seconds(1.3f);
+    EXPECT_NEAR(gauge(), 1.0f - 0.1f * (getWorldTime() - latchedAt), 0.02f);
+    const float before = gauge();
+    signal(mpZorva, Zorva::kStrikeEvent);
+    EXPECT_NEAR(gauge(), before - 0.1f, 1e-4f);
+    signal(mpZorva, Zorva::kCastEvent);
+    EXPECT_NEAR(gauge(), before - 0.15f, 1e-4f);
+    hit(300.0f);
+    EXPECT_NEAR(gauge(), before - 0.15f, 0.002f) << "damage does not refill an enraged gauge";
+    // Emptied: the marker is cancelled, the latch lets go with a 3 s hold.
+    for (int i = 0; i < 10; ++i)
+        signal(mpZorva, Zorva::kStrikeEvent);
+    seconds(0.25f);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kEnragedMarker));
+    EXPECT_EQ(ownInt(Zorva::kIsEnraged), 0);
+    EXPECT_NEAR(own(Zorva::kEnragedValue), 0.0f, 1e-6f);
+    EXPECT_NEAR(own(Zorva::kHoldUntil), getWorldTime() + 3.0f, 0.25f);
+    // Strikes during the hold still change the gauge.
+    signal(mpZorva, Zorva::kStrikeEvent);
+    EXPECT_NEAR(gauge(), 0.04f, 1e-4f);
+}
+
+TEST_F(ZorvaKit, BelowAThirdOfHealthTheGaugeIsHeldFullAndTheEnrageNeverEnds)
+{
+    ASSERT_NE(start(), nullptr);
+    setBase(mpZorva, 0, 300.0f);
+    seconds(0.25f);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+    EXPECT_TRUE(queued("Zorva_Enrage_Kunai"));
+    signal(mpZorva, Zorva::kEnrageStartEvent);
+    seconds(0.9f);
+    give(mpZorva, Zorva::kEnragedMarker);
+    seconds(3.0f);
+    for (int i = 0; i < 5; ++i)
+        signal(mpZorva, Zorva::kStrikeEvent);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f) << "strikes take nothing below a third";
+    seconds(0.5f);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kEnragedMarker));
+}
+
+TEST_F(ZorvaKit, TheChallengeOpensTheWindowOnlyWithTheRequirementAndTheBarFollowsIt)
+{
+    ASSERT_NE(start(), nullptr);
+    // Refused: W 0, nothing shown, and a full gauge starts no hard mode.
+    signal(mpZorva, Zorva::kHardModeChallengeEvent);
+    EXPECT_NEAR(own(Zorva::kWindowEnd), 0.0f, 1e-6f);
+    fillTo(0.99f);
+    seconds(0.15f);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kHardModeMarker)) << "the requirement test blocks it";
+    take(mpZorva, Zorva::kPersistent);
+    run(2);
+
+    ASSERT_NE(start(), nullptr);
+    give(mpZorva, Zorva::kRequirementsMet);
+    run(1);
+    signal(mpZorva, Zorva::kHardModeChallengeEvent);
+    const float opened = getWorldTime();
+    EXPECT_NEAR(own(Zorva::kWindowEnd), opened + 15.0f, 1e-3f);
+    seconds(3.0f);
+    EXPECT_NEAR(bearer<float>(Zorva::kWindowProgressVariable, -1.0f), 3.0f / 15.0f, 0.01f);
+    EXPECT_EQ(bearer<int32_t>(Zorva::kWindowShownVariable, -1), 1);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kHardModeMarker));
+    fillTo(0.99f);
+    run(1);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kHardModeMarker)) << "a full gauge inside the window";
+    // Hard mode holds the gauge full from then on.
+    signal(mpZorva, Zorva::kEnrageStartEvent);
+    seconds(0.9f);
+    give(mpZorva, Zorva::kEnragedMarker);
+    seconds(3.0f);
+    EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kEnragedMarker)) << "a hard-mode enrage never ends";
+    seconds(13.0f);
+    EXPECT_EQ(bearer<int32_t>(Zorva::kWindowShownVariable, -1), 0) << "the window closed";
+    EXPECT_NEAR(bearer<float>(Zorva::kWindowProgressVariable, -1.0f), 1.0f, 1e-4f);
+}
+
+TEST_F(ZorvaKit, AnExpiredWindowStartsNoHardMode)
+{
+    ASSERT_NE(start(), nullptr);
+    give(mpZorva, Zorva::kRequirementsMet);
+    run(1);
+    signal(mpZorva, Zorva::kHardModeChallengeEvent);
+    seconds(15.2f);
+    fillTo(0.99f);
+    run(2);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kHardModeMarker));
+}
+
+TEST_F(ZorvaKit, TheModifiersAndTheGauntletRaiseHealthAndDamage)
+{
+    struct Case {
+        const char* buff;
+        float maximum;
+        std::vector<const char*> gives;
+    };
+    const Case cases[] = {{Zorva::kModifiers, 2000.0f, {}},
+                          {Zorva::kGauntlet,
+                           2500.0f + 1000.0f,
+                           {Zorva::kRequirementsMet, Zorva::kHardModeMarker, Zorva::kHardModeEnrageMarker,
+                            Zorva::kModifiers, Zorva::kEnragedMarker, "Buff_Zorva_Variant_Shadow"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buff);
+        setBase(mpZorva, 0, 400.0f);
+        give(mpZorva, c.buff);
+        run(2);
+        for (const char* given : c.gives)
+            EXPECT_TRUE(holds(mpZorva, given)) << given;
+        EXPECT_NEAR(maximumHealth(mpZorva), c.maximum, 1.0f);
+        EXPECT_NEAR(health(mpZorva), maximumHealth(mpZorva), 1.0f) << "refilled";
+        const float before = health(mpHero);
+        DamageHit blow;
+        blow.mpAttacker = mpZorva;
+        blow.mpVictim = mpHero;
+        blow.mValue = 10.0f;
+        dealDamage(blow);
+        run(1);
+        const float shares = c.gives.empty() ? 1.4f : 1.8f;
+        EXPECT_NEAR(before - health(mpHero), 10.0f * shares, 0.05f);
+        take(mpZorva, c.buff);
+        for (const char* given : c.gives)
+            take(mpZorva, given);
+        run(2);
+        EXPECT_NEAR(maximumHealth(mpZorva), 1000.0f, 1.0f) << "restored";
+    }
+}
+
+TEST_F(ZorvaKit, TheBladeHidesWhileItsBuffLastsAndTheGaugeShowsWithItsBuff)
+{
+    ASSERT_NE(start(), nullptr);
+    give(mpZorva, Zorva::kHideBlade);
+    run(1);
+    EXPECT_NEAR(own(Zorva::kBladeVisible), 0.0f, 1e-6f);
+    take(mpZorva, Zorva::kHideBlade);
+    run(1);
+    EXPECT_NEAR(own(Zorva::kBladeVisible), 1.0f, 1e-6f);
+
+    give(mpZorva, Zorva::kShowResource);
+    run(1);
+    EXPECT_NEAR(getAttributeVector(mpZorva, 4).x, 1.0f, 1e-6f);
+}
+
+TEST_F(ZorvaKit, TheEnragesAndTheDeathHoldTheirElementsInOrder)
+{
+    struct Case {
+        const char* ability;
+        uint32_t elements;
+    };
+    const Case cases[] = {{"Zorva_Enrage", 25}, {"Zorva_Enrage_Kunai", 56}, {"Zorva_Enrage_HardMode", 28},
+                          {"Boss_Zorva_Death", 19}};
+    for (const Case& c : cases) {
+        CAbility* ability = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(ability, nullptr) << c.ability;
+        EXPECT_EQ(ability->mTimeline.mCount, c.elements) << c.ability;
+    }
+}
+
+TEST_F(ZorvaKit, TheKunaiStormAnglesRunFromBehindToJustShortOfBehind)
+{
+    EXPECT_FLOAT_EQ(Zorva::kunaiStormAngle(0), -180.0f);
+    EXPECT_NEAR(Zorva::kunaiStormAngle(16), 158.8235f, 1e-3f);
+    for (uint32_t i = 1; i < Zorva::kStormCount; ++i) {
+        EXPECT_NEAR(Zorva::kunaiStormAngle(i) - Zorva::kunaiStormAngle(i - 1), 21.17647f, 1e-4f);
+        EXPECT_LT(Zorva::kunaiStormAngle(i), 180.0f);
+    }
+}
+
+TEST_F(ZorvaKit, AnEnrageLatchesAFullGaugeAndEnragesAtNineTenths)
+{
+    // Each enrage with the marker that makes the gauge queue it (so the
+    // gauge's own queue finds it running and adds no second one).
+    struct Case {
+        const char* ability;
+        const char* marker;
+        bool hardModeEnrage;
+    };
+    const Case cases[] = {{"Zorva_Enrage_Kunai", nullptr, false},
+                          {"Zorva_Enrage", Zorva::kFlameVariant, false},
+                          {"Zorva_Enrage_HardMode", Zorva::kHardModeMarker, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ability);
+        LevelEar enrage(hashFnv1a("Zorva_OnEnrage"));
+        ASSERT_TRUE(enrage.ready());
+        if (c.marker)
+            give(mpZorva, c.marker);
+        ASSERT_NE(start(), nullptr);
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        CAbility* running = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(running, nullptr);
+        run(2);
+        ASSERT_TRUE(running->isRunning());
+        EXPECT_EQ(ownInt(Zorva::kIsEnraged), 1) << "latched at the start";
+        EXPECT_NEAR(gauge(), 1.0f, 1e-6f);
+        seconds(0.5f);
+        EXPECT_TRUE(holds(mpZorva, "Buff_Intangibility_Duration"));
+        EXPECT_FALSE(holds(mpZorva, Zorva::kEnragedMarker));
+        seconds(0.45f);
+        EXPECT_TRUE(holds(mpZorva, Zorva::kEnragedMarker)) << "at 0.9 s";
+        EXPECT_NEAR(own(Zorva::kEnragedValue), 1.0f, 1e-6f);
+        EXPECT_EQ(enrage.mHeard, c.hardModeEnrage ? 0u : 1u);
+        EXPECT_EQ(holds(mpZorva, Zorva::kHardModeEnrageMarker), c.hardModeEnrage);
+        seconds(0.2f);
+        EXPECT_FALSE(holds(mpZorva, "Buff_Intangibility_Duration")) << "intangible for the first second";
+        // The latch confirmed with the marker holds the gauge a second.
+        EXPECT_NEAR(own(Zorva::kHoldUntil), getWorldTime() + 0.8f, 0.15f);
+        EXPECT_TRUE(running->isRunning());
+        seconds(1.4f);
+        EXPECT_FALSE(running->isRunning()) << "2.5 s in all";
+        for (const char* buff : {Zorva::kEnragedMarker, Zorva::kHardModeEnrageMarker, Zorva::kPersistent})
+            take(mpZorva, buff);
+        if (c.marker)
+            take(mpZorva, c.marker);
+        run(2);
+    }
+}
+
+TEST_F(ZorvaKit, TheHardModeEnrageGivesItsMarkerButNotHardMode)
+{
+    Stage::playAtActor(mpZorva, "Zorva_Enrage_HardMode", mpHero);
+    seconds(2.6f);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kHardModeEnrageMarker));
+    EXPECT_TRUE(holds(mpZorva, Zorva::kEnragedMarker));
+    EXPECT_FALSE(holds(mpZorva, Zorva::kHardModeMarker));
+}
+
+TEST_F(ZorvaKit, TheDeathWaitsForTheTeleportOutAndRemovesZorvaThreeSecondsAfterTheEffect)
+{
+    LevelEar defeated(Zorva::kDefeatedEvent);
+    ASSERT_TRUE(defeated.ready());
+    Stage::play(mpZorva, "Boss_Zorva_Death", mpHero);
+    CAbility* death = Stage::ability(mpZorva, "Boss_Zorva_Death");
+    ASSERT_NE(death, nullptr);
+    run(2);
+    EXPECT_EQ(defeated.mHeard, 1u);
+    EXPECT_TRUE(holds(mpZorva, "Buff_Intangibility"));
+    EXPECT_TRUE(holds(mpZorva, "Buff_HidePlaque"));
+    seconds(5.0f);
+    EXPECT_TRUE(death->isRunning()) << "held without the teleport-out";
+    EXPECT_FALSE(holds(mpZorva, "Buff_OverrideCamera")) << "cancelled after 0.85 s";
+    WeakHandle zorva(mpZorva);
+    give(mpZorva, "Buff_Boss_Narrative_TeleportOut");
+    seconds(2.9f);
+    EXPECT_NE(zorva.resolve(), nullptr) << "still there before 3 s";
+    seconds(0.2f);
+    EXPECT_EQ(zorva.resolve(), nullptr) << "removed 3 s after the effect";
+    mpZorva = nullptr;
+    EXPECT_EQ(defeated.mHeard, 1u);
+}
+
+TEST_F(ZorvaKit, AnEnrageWithoutATargetAndADeathWithoutALevelEarRunTheirCourse)
+{
+    ASSERT_NE(start(), nullptr);
+    Stage::play(mpZorva, "Zorva_Enrage", nullptr);
+    CAbility* enrage = Stage::ability(mpZorva, "Zorva_Enrage");
+    ASSERT_NE(enrage, nullptr);
+    seconds(1.0f);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kEnragedMarker));
+    seconds(1.6f);
+    EXPECT_FALSE(enrage->isRunning());
+}
+
+// The gauge's handlers (the enrage's queue and end, its start, the
+// strikes, casts and damage) are built into the authority's instance only.
+TEST(ZorvaPersistent, TheGaugesOwnHandlersLiveOnlyInTheAuthoritysInstance)
+{
+    uint32_t operations[2] = {};
+    for (int server = 0; server < 2; ++server) {
+        {
+            Testing::ContentWorld world;
+            ASSERT_TRUE(world.ready());
+            CActor* zorva = world.addActor(0, {}, 2);
+            ASSERT_NE(zorva, nullptr);
+            // The role as the instance is built.
+            setServer(server == 1);
+            CBuff* buff = world.grant(zorva, Zorva::kPersistent);
+            ASSERT_NE(buff, nullptr);
+            for (auto* script = buff->mpFirstOperation; script; script = script->mpNext)
+                ++operations[server];
+        }
+        setServer(false);
+    }
+    EXPECT_EQ(operations[1], operations[0] + 5);
+    EXPECT_EQ(operations[0], 9u) << "standing buffs, effects, fresh gauge, projection, step, window, three events";
+}
+
+TEST_F(ZorvaKit, TheSpawnEffectShowsHidesAndEndsAtFourSeconds)
+{
+    give(mpZorva, Zorva::kSpawnEffect);
+    run(1);
+    CBuff* buff = findBuffSet(mpZorva)->findByTag(hashFnv1a(Zorva::kSpawnEffect), 0);
+    ASSERT_NE(buff, nullptr);
+    uint32_t operations = 0;
+    for (auto* script = buff->mpFirstOperation; script; script = script->mpNext)
+        ++operations;
+    EXPECT_EQ(operations, 3u) << "shown with the smoke, hidden at 0.2 s, ended at 4.0 s";
+    seconds(3.85f);
+    EXPECT_TRUE(holds(mpZorva, Zorva::kSpawnEffect));
+    seconds(0.2f);
+    EXPECT_FALSE(holds(mpZorva, Zorva::kSpawnEffect));
+}
+
+// Zorva at (2, 0.5, 3), her ability aimed at (-10, 0.25, 20).
+TEST(ZorvaDraws, TheCoinIsFairAndThePointsStayWithinTenPointFourOfTheirCentres)
+{
+    Testing::ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    CActor* zorva = world.addActor(0, {2.0f, 0.5f, 3.0f}, 2, {0.0f, 0.0f, 1.0f});
+    ASSERT_NE(zorva, nullptr);
+    CAbility* ability = world.addAbility(zorva, 1);
+    ASSERT_NE(ability, nullptr);
+    ability->setTargetPosition({-10.0f, 0.25f, 20.0f});
+    TimelineContext context;
+    context.init(ability, 0.0f);
+    std::srand(265);
+    int heads = 0;
+    for (int i = 0; i < 10000; ++i)
+        heads += Zorva::coinFlip(context) ? 1 : 0;
+    EXPECT_NEAR(heads, 5000, 200);
+
+    using Fn = Kiv::Math::Vector3 (*)(TimelineContext&);
+    struct Case {
+        const char* name;
+        Fn point;
+        Kiv::Math::Vector3 centre;
+    };
+    const Case cases[] = {{"around Zorva", &Zorva::randomPointAroundOwner, {2.0f, 0.5f, 3.0f}},
+                          {"around the target", &Zorva::randomPointAroundTarget, {-10.0f, 0.25f, 20.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float farthest = 0.0f;
+        for (int i = 0; i < 10000; ++i) {
+            const Kiv::Math::Vector3 p = c.point(context);
+            ASSERT_FLOAT_EQ(p.y, c.centre.y);
+            farthest = std::max(farthest, std::hypot(p.x - c.centre.x, p.z - c.centre.z));
+        }
+        EXPECT_LE(farthest, 10.4f + 1e-4f);
+        EXPECT_GT(farthest, 9.5f) << "the draws reach toward the rim";
+    }
+    // No owner and no ability: around the origin.
+    TimelineContext empty;
+    const Kiv::Math::Vector3 p = Zorva::randomPointAroundTarget(empty);
+    EXPECT_LE(std::hypot(p.x, p.z), 10.4f + 1e-4f);
+}
+
+// The arena centre at the point (nothing placed when not present).
+void placeCentre(bool present, const Kiv::Math::Vector3& at)
+{
+    CLevel* level = CLevel::findLive();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->getLocatorSet(), nullptr);
+    Kiv::Math::Matrix4 m{};
+    m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0f;
+    m.m[12] = at.x;
+    m.m[13] = at.y;
+    m.m[14] = at.z;
+    if (present)
+        level->getLocatorSet()->setLocator(hashFnv1a(Zorva::kArenaCentre), m, 0, true);
+}
+
+TEST_F(ZorvaKit, TheBlinkLandsBeyondTheCentreFromTheTargetOrNearZorvaWithoutOne)
+{
+    CAbility* blink = Stage::ability(mpZorva, "Zorva_Blink_ToKunaiFan");
+    ASSERT_NE(blink, nullptr);
+    TimelineContext context;
+    context.init(blink, 0.0f);
+    std::srand(265);
+    struct Case {
+        const char* name;
+        bool centre;
+        Kiv::Math::Vector3 centreAt, target, zorva;
+        bool nearZorva; // within 10 in x and z of where she stood
+        Kiv::Math::Vector3 expected;
+    };
+    // (The stage's level places no centre until the second case.)
+    const Case cases[] = {
+        {"no centre locator", false, {}, {5, 0, 5}, {2, 0, 3}, true, {}},
+        {"beyond the centre, away from the target", true, {0, 0, 5}, {5, 0, 5}, {0, 0, 3}, false, {-5.7f, 0, 5}},
+        {"the target on the centre: +z", true, {0, 0, 5}, {0, 0, 5}, {0, 0, 3}, false, {0, 0, 10.7f}},
+        {"a centre at the origin counts as none", true, {0, 0, 0}, {5, 0, 5}, {2, 0, 3}, true, {}},
+        {"nothing navigable: where she stands", true, {60, 0, 60}, {0, 0, 0}, {100, 0, 100}, false, {100, 0, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        placeCentre(c.centre, c.centreAt);
+        Stage::place(mpZorva, c.zorva, {0.0f, 0.0f, -1.0f});
+        run(1);
+        blink->setTargetPosition(c.target);
+        for (int i = 0; i < (c.nearZorva ? 200 : 1); ++i) {
+            const Kiv::Math::Vector3 p = Zorva::blinkPoint(context, mpZorva);
+            if (c.nearZorva) {
+                EXPECT_LE(std::fabs(p.x - c.zorva.x), 10.0f);
+                EXPECT_LE(std::fabs(p.z - c.zorva.z), 10.0f);
+            } else {
+                EXPECT_NEAR(p.x, c.expected.x, 0.05f);
+                EXPECT_NEAR(p.z, c.expected.z, 0.05f);
+            }
+        }
+    }
+    Kiv::Math::Vector2 facing{};
+    Stage::place(mpZorva, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    Zorva::blinkFacing(context, mpZorva, mpZorva, &facing);
+    EXPECT_NEAR(facing.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(facing.y, -1.0f, 1e-5f);
+}
+
+TEST_F(ZorvaKit, TheBlinkVanishesMovesAndReappearsUnderCover)
+{
+    placeCentre(true, {0.0f, 0.0f, 5.0f});
+    Stage::place(mpZorva, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mpHero, {5.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 1.0f});
+    run(1);
+    Stage::playAtActor(mpZorva, "Zorva_Blink_ToKunaiFan", mpHero);
+    CAbility* blink = Stage::ability(mpZorva, "Zorva_Blink_ToKunaiFan");
+    ASSERT_NE(blink, nullptr);
+    seconds(0.75f);
+    for (const char* buff : {"Buff_HideMesh", "Buff_Intangibility_Duration", "Buff_Invulnerability_Duration"})
+        EXPECT_TRUE(holds(mpZorva, buff)) << buff << " from the vanish";
+    EXPECT_NEAR(mpZorva->getPosition().z, 3.0f, 0.05f) << "not moved before 0.3 s after the vanish";
+    seconds(0.35f);
+    EXPECT_NEAR(mpZorva->getPosition().x, -5.7f, 0.1f) << "beyond the centre from the hero";
+    EXPECT_NEAR(mpZorva->getPosition().z, 5.0f, 0.1f);
+    seconds(0.15f);
+    EXPECT_FALSE(holds(mpZorva, "Buff_HideMesh")) << "cover for 0.4 s";
+    seconds(0.2f);
+    EXPECT_FALSE(blink->isRunning()) << "1.3 s in all";
+}
+
+TEST_F(ZorvaKit, TheBasicAttackStrikesTwiceAndQueuesAFollowUpOfItsOwnVariant)
+{
+    struct Case {
+        const char* ability;
+        const char* suffix;
+        float damage;
+    };
+    const Case cases[] = {{"Zorva_Attack", "", 6.0f},
+                          {"Zorva_Attack_Enraged", "_Enraged", 8.0f},
+                          {"Zorva_Attack_HardMode", "_HardMode", 8.0f}};
+    float perPoint = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ability);
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+        setBase(mpHero, 0, 100000.0f);
+        run(2);
+        const float before = health(mpHero);
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        CAbility* attack = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(attack, nullptr);
+        run(2);
+        EXPECT_TRUE(holds(mpZorva, "Buff_Engaged"));
+        EXPECT_TRUE(holds(mpZorva, Zorva::kEyeTrails));
+        seconds(0.55f);
+        EXPECT_NEAR(health(mpHero), before, 1e-3f) << "nothing before the first strike at 0.6 s";
+        seconds(0.1f);
+        const float afterFirst = health(mpHero);
+        EXPECT_LT(afterFirst, before) << "the first strike";
+        seconds(0.4f);
+        const float afterSecond = health(mpHero);
+        EXPECT_NEAR(before - afterSecond, 2.0f * (before - afterFirst), 1e-3f) << "the second strike, alike";
+        // The loss per point of damage is the same in every variant.
+        const float loss = (before - afterFirst) / c.damage;
+        if (perPoint == 0.0f)
+            perPoint = loss;
+        EXPECT_NEAR(loss, perPoint, 1e-3f);
+        seconds(0.45f);
+        EXPECT_FALSE(attack->isRunning()) << "1.4 s in all";
+        const CBuffSet* buffs = findBuffSet(mpZorva);
+        ASSERT_NE(buffs, nullptr);
+        EXPECT_EQ(buffs->findByTag(hashFnv1a(Zorva::kEyeTrails), 0), nullptr) << "the eye trails go with the attack";
+        EXPECT_EQ(buffs->findByTag(hashFnv1a("Buff_Engaged"), 0), nullptr);
+        // The last branch queues the spin or the uppercut of this variant.
+        AB_If* followUp = nullptr;
+        for (TimelineElement* e = attack->mTimeline.mpFirst; e; e = e->mpNext)
+            if (auto* branch = dynamic_cast<AB_If*>(e))
+                followUp = branch;
+        ASSERT_NE(followUp, nullptr);
+        auto* spin = dynamic_cast<AB_QueueAbility*>(followUp->mParams.mThen.mpFirst);
+        auto* uppercut = dynamic_cast<AB_QueueAbility*>(followUp->mParams.mElse.mpFirst);
+        ASSERT_NE(spin, nullptr);
+        ASSERT_NE(uppercut, nullptr);
+        EXPECT_EQ(spin->mParams.mAbility, hashFnv1a((std::string("Zorva_Attack_AOE") + c.suffix).c_str()));
+        EXPECT_EQ(uppercut->mParams.mAbility, hashFnv1a((std::string("Zorva_Attack_Uppercut") + c.suffix).c_str()));
+        EXPECT_EQ(spin->mParams.mFlags[1], 1) << "forced";
+        seconds(2.5f); // past the follow-up
+    }
+}
+
+TEST_F(ZorvaKit, TheUppercutLungesOnlyWithNoOneCloseAndReachesEightPointOne)
+{
+    struct Case {
+        const char* ability;
+        float hero;     // the hero's distance ahead (the hit reaches from after the lunge)
+        float moved;    // Zorva's lunge
+        bool hit;
+    };
+    const Case cases[] = {{"Zorva_Attack_Uppercut", 2.0f, 0.0f, true},
+                          {"Zorva_Attack_Uppercut", 8.0f, 2.6f, true},
+                          {"Zorva_Attack_Uppercut", 10.0f, 2.6f, true},
+                          {"Zorva_Attack_Uppercut", 12.0f, 2.6f, false},
+                          {"Zorva_Attack_Uppercut_Enraged", 3.0f, 0.0f, true},
+                          {"Zorva_Attack_Uppercut_Enraged", 11.0f, 2.6f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ability) + " at " + std::to_string(c.hero));
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, c.hero}, {0.0f, 0.0f, -1.0f});
+        run(2);
+        const float before = health(mpHero);
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        CAbility* cut = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(cut, nullptr);
+        seconds(0.45f);
+        EXPECT_NEAR(mpZorva->getPosition().z, c.moved, 0.1f);
+        EXPECT_EQ(health(mpHero) < before, c.hit);
+        seconds(1.4f);
+        EXPECT_FALSE(cut->isRunning()) << "1.5 s in all";
+        run(2);
+    }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
