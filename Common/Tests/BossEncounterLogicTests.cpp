@@ -1,7 +1,5 @@
-// The least forms of the two boss encounters on a headless chapter level:
-// "Boss_Morthane" spawns and marks the final boss and answers the phase-two
-// transition and the end of the meditation; "Rogue_MirefangCinematic"
-// answers the swamp boss's growls with three wave launchers and its ambush
+// The boss encounters on a headless chapter level (the final boss's own
+// fight is BossMorthaneTests'): "Rogue_MirefangCinematic" answers the swamp boss's growls with three wave launchers and its ambush
 // set-up with the crossing's level variables, and nothing else.
 #include "Common/Behaviors/BlockFactoryOf.h"
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -173,46 +171,6 @@ protected:
 
     Testing::RogueFlowWorld mFlow{"Rooftops", 5};
 };
-
-TEST_F(BossEncounterTest, MorthaneSpawnsAtHisStartMarkedForTheRoomsMode)
-{
-    placeLocator("Boss_Morthane_Start", 4.0f, -6.0f);
-    struct Case {
-        const char* name;
-        int32_t challenge;
-        bool hard;
-    };
-    const Case cases[] = {{"no challenge", 0, false}, {"challenge", 1, true}, {"challenge 3 is none", 3, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        spawned().clear();
-        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, c.challenge);
-        G::WeakHandle logic = mFlow.instantiate(MorthaneEncounter::kName);
-        ASSERT_TRUE(logic.resolve());
-        mFlow.frame(0.05f);
-        ASSERT_EQ(spawned().size(), 1u);
-        CActor* boss = spawned().front().mpActor;
-        EXPECT_EQ(spawned().front().mDefinition, hashFnv1a(MorthaneEncounter::kBossActor));
-        EXPECT_NEAR(boss->getPosition().x, 4.0f, 1e-4f);
-        EXPECT_NEAR(boss->getPosition().z, -6.0f, 1e-4f);
-        EXPECT_TRUE(holds(boss, MorthaneFight::kPhase1));
-        EXPECT_EQ(holds(boss, MorthaneFight::kHardMode), c.hard);
-        EXPECT_FALSE(holds(boss, MorthaneFight::kAstral));
-        // The tree's phase-two transition queues the meditation.
-        const auto meditate = static_cast<int32_t>(hashFnv1a(MorthaneFight::kMeditate));
-        EXPECT_FALSE(G::CQueuedAbility::isQueuedOrRunning(boss, meditate));
-        mFlow.raiseOnAll(MorthaneEncounter::kPhase2Transition);
-        EXPECT_TRUE(G::CQueuedAbility::isQueuedOrRunning(boss, meditate));
-        // The meditation's end gives the Astral attunement.
-        mFlow.raiseOnAll(MorthaneFight::kMeditateDone);
-        mFlow.frame(0.05f);
-        EXPECT_TRUE(holds(boss, MorthaneFight::kAstral));
-        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
-            running->destroy(0);
-        boss->destroy(0);
-        mFlow.frame(0.05f);
-    }
-}
 
 TEST_F(BossEncounterTest, GrowlsSpawnThreeLaunchersWithTheirLeadTimeAndTheBossAsInstigator)
 {
