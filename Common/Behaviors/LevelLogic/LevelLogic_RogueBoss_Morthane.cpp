@@ -18,6 +18,7 @@
 #include "Common/Helpers/ChapterPlanPortals.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/GameStatics.h"
+#include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -288,11 +289,14 @@ uint32_t incVictoriesByCharacter(G::LevelLogicRunContext& context)
     return 1;
 }
 
-G::LevelLogicBlock* queueAbility(const char* ability, float seconds)
+// Forced: played through the boss's ability lock (the meditation is queued
+// on a locked boss, and it is what ends the lock).
+G::LevelLogicBlock* queueAbility(const char* ability, float seconds, bool forced = false)
 {
     G::QueueAbilityBlockParams params;
     params.mAbility = hashFnv1a(ability);
     params.mDelay = G::makeFloatValue(seconds);
+    params.mFlags[1] = forced ? 1 : 0;
     return G::LevelLogicBlockRegistry::create(G::LB_QueueAbility::kHash, "LB_QueueAbility", &params);
 }
 
@@ -439,7 +443,9 @@ void buildVictoryStats(G::CLevelLogic* logic)
         const Morthane::FamilyVictoryRow& row = Morthane::kFamilyVictories[size_t(i)];
         families[size_t(i)].mpCondition = attunedIs(i);
         StepList then;
-        then << EncounterSteps::trace(row.mpTrace, 4) << incStat(row.mStat, 1);
+        // The designers' level-4 print is an Error line in this logger; a
+        // victory is none, so it is written at Info.
+        then << EncounterSteps::trace(row.mpTrace, Kiv::Base::kLogInfo) << incStat(row.mStat, 1);
         families[size_t(i)].mThen = then.take();
     }
     G::BuildingBlockList familyStats;
@@ -510,7 +516,7 @@ void buildPhase2(G::CLevelLogic* logic)
           << RogueSteps::setOwnInt(kHealthBar, 0) << Flow::applyFor("Buff_Invulnerability_Duration", 2.0f)
           << Flow::applyFor("Buff_Intangibility_Duration", 2.0f) << apply("Buff_Boss_Abilities_Lock")
           << apply("Buff_Boss_Movement_Lock") << cancel("Buff_Boss_Morthane_P1")
-          << queueAbility("Boss_Morthane_Meditate", 4.0f) << RogueSteps::clearSelection() << RogueSteps::delay(0.1f)
+          << queueAbility("Boss_Morthane_Meditate", 4.0f, true) << RogueSteps::clearSelection() << RogueSteps::delay(0.1f)
           << Flow::selectHeroes() << incStat(kStatHasSeenEnrage, 1, hashFnv1a(kBossActor))
           << RogueSteps::clearSelection();
     setList(on(logic, kPhase2Transition), steps);
