@@ -235,8 +235,10 @@ protected:
         G::LevelLogicDefinitionRegistry::registerAll();
         addsCStarted() = 0;
         startProbe();
-        placeLocator(M::kStartLocator, 0.0f, 10.0f);
-        placeLocator(M::kVortexLocator, 0.0f, 5.0f);
+        if (mbLocators) {
+            placeLocator(M::kStartLocator, 0.0f, 10.0f);
+            placeLocator(M::kVortexLocator, 0.0f, 5.0f);
+        }
         mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, 0);
         mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, true);
         if (GameStateRecord* record = GameStateRecord::instance())
@@ -345,6 +347,7 @@ protected:
     }
 
     Testing::RogueFlowWorld mFlow{"Rooftops", 5};
+    bool mbLocators = true;
     G::WeakHandle mLogic;
     std::vector<CActor*> mHeroes;
 };
@@ -693,6 +696,72 @@ TEST_F(MorthaneFightTest, TheAddSpawnerSendsItsPlansAndEndsOnTheDefeat)
     EXPECT_TRUE(holds(enemy, "Buff_GracefulDespawn"));
     EXPECT_FALSE(adds.resolve());
     enemy->destroy(0);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// A room whose level has neither of the encounter's locators.
+class MorthaneFightBareRoom : public MorthaneFightTest {
+protected:
+    MorthaneFightBareRoom() { mbLocators = false; }
+};
+
+// Bad input: the chain goes on without what it misses (no locators, no
+// boss), and touches nothing that is gone.
+TEST_F(MorthaneFightBareRoom, WithoutTheLocatorsNoBossSpawnsAndTheChainGoesOn)
+{
+    addHero();
+    mLogic = mFlow.instantiate(M::kName);
+    run(2.2f);
+    EXPECT_EQ(spawnedOf(M::kBossActor), nullptr);
+    EXPECT_EQ(heard(M::kLineDone), 1u) << "the fight start";
+    mFlow.raiseOnAll(M::kPhase2Transition);
+    run(0.2f);
+    EXPECT_EQ(heard(Morthane::kFamilies[Morthane::kAstral].mAddEvent), 1u);
+    mFlow.raiseOnAll(M::kPhase3Transition);
+    run(4.4f);
+    EXPECT_EQ(own(M::kHealthBar), 1);
+    EXPECT_EQ(spawnedOf(M::kVortexActor), nullptr);
+    mFlow.raiseOnAll(M::kDefeated);
+    run(14.0f);
+    EXPECT_EQ(heard(M::kChapterWin), 1u);
+}
+
+TEST_F(MorthaneFightTest, ADeathDuringTheIntroOrTransitionsWithTheBossGoneStillEndTheRun)
+{
+    struct Case {
+        const char* name;
+        float deathAt; // below 0: no early death
+    };
+    const Case cases[] = {{"the boss dies during the intro", 0.5f}, {"the transitions with the boss gone", -1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        addHero();
+        mLogic = mFlow.instantiate(M::kName);
+        if (c.deathAt >= 0.0f) {
+            run(c.deathAt);
+            mFlow.raiseOnAll(M::kDefeated);
+        }
+        run(2.2f);
+        ASSERT_NE(spawnedOf(M::kBossActor), nullptr) << "the intro goes on";
+        if (c.deathAt < 0.0f) {
+            spawnedOf(M::kBossActor)->destroy(0);
+            spawned().clear();
+            mFlow.frame(0.05f);
+            mFlow.raiseOnAll(M::kPhase2Transition);
+            run(0.2f);
+            mFlow.raiseOnAll(M::kPhase3Transition);
+            run(4.4f);
+            mFlow.raiseOnAll(M::kDefeated);
+        }
+        run(14.0f);
+        EXPECT_EQ(heard(M::kChapterWin), 1u);
+    }
 }
 
 } // namespace
