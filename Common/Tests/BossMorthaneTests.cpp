@@ -3,6 +3,7 @@
 // count and the attunement, the defeat with its statistics and the chapter
 // win, and the add spawner's waves. The room has no response documents, so
 // every line goes on through its no-response event at once.
+#include "Common/Behaviors/AI/BehaviorTreeRegistration.h"
 #include "Common/Behaviors/BlockFactoryOf.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
@@ -35,6 +36,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
@@ -373,6 +375,12 @@ TEST_F(MorthaneFightTest, ListenersMeetTheValuesTheirRaisersSend)
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.listened, row.raised) << row.name;
+    // The tree table holds a "Boss_Morthane" too: a separate table, so the
+    // encounter's registration does not collide with it.
+    bool tree = false;
+    for (uint32_t i = 0; i < kBehaviorTreeCount; ++i)
+        tree = tree || std::strcmp(behaviorTreeTable()[i].mpName, M::kName) == 0;
+    EXPECT_TRUE(tree);
     for (const char* name : {M::kName, M::kAddsName}) {
         bool linked = false;
         for (const G::DefinitionListNode* node = G::LevelLogicDefinitionRegistry::list(); node && !linked;
@@ -762,6 +770,28 @@ TEST_F(MorthaneFightTest, ADeathDuringTheIntroOrTransitionsWithTheBossGoneStillE
         run(14.0f);
         EXPECT_EQ(heard(M::kChapterWin), 1u);
     }
+}
+
+// The narrative victory goes to the first local player's character only;
+// the other statistics to every hero.
+TEST_F(MorthaneFightTest, TheNarrativeVictoryGoesToTheFirstLocalPlayersHeroOnly)
+{
+    CActor* first = addHero();
+    CActor* second = addHero();
+    ASSERT_NE(second, nullptr);
+    second->mDefinitionId = hashFnv1a("*Praxton*");
+    G::ActorHelpers::setLocalPlayerActor(first, 0, 0);
+    G::ActorHelpers::setLocalPlayerActor(second, 1, 1);
+    ASSERT_NE(enter(), nullptr);
+    mFlow.raiseOnAll(M::kDefeated);
+    run(8.0f);
+    EXPECT_EQ(lifetimeStat(first, M::kStatNarrativeVictory), 1.0f);
+    EXPECT_EQ(lifetimeStat(second, M::kStatNarrativeVictory), 0.0f);
+    EXPECT_EQ(lifetimeStat(first, M::kStatVictoryAny), 1.0f);
+    EXPECT_EQ(lifetimeStat(second, M::kStatVictoryAny), 1.0f);
+    EXPECT_EQ(lifetimeStat(second, M::kStatVictories, hashFnv1a("*Praxton*")), 1.0f) << "under its own character";
+    G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
+    G::ActorHelpers::setLocalPlayerActor(nullptr, 1, 1);
 }
 
 } // namespace
