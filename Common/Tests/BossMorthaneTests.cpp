@@ -12,7 +12,9 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
+#include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Helpers/PlayerInfoOps.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
@@ -21,6 +23,7 @@
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -792,6 +795,51 @@ TEST_F(MorthaneFightTest, TheNarrativeVictoryGoesToTheFirstLocalPlayersHeroOnly)
     EXPECT_EQ(lifetimeStat(second, M::kStatVictories, hashFnv1a("*Praxton*")), 1.0f) << "under its own character";
     G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
     G::ActorHelpers::setLocalPlayerActor(nullptr, 1, 1);
+}
+
+// The boss bars the world shows, as the actions that set them up or close
+// them are applied.
+struct BarCount : G::ActionDispatchObserver {
+    BarCount() { G::ActionQueue::setDispatchObserver(this); }
+    ~BarCount() override { G::ActionQueue::setDispatchObserver(nullptr); }
+    BarCount(const BarCount&) = delete;
+    BarCount& operator=(const BarCount&) = delete;
+    void onApplied(const G::GameplayAction& action) override
+    {
+        mCount += dynamic_cast<const ActionHUDBossHealth*>(&action) ? 1 : 0;
+    }
+    int mCount = 0;
+};
+
+// A hero who becomes ready gets the bar only while it is up and the boss
+// is there.
+TEST_F(MorthaneFightTest, AHeroReadyGetsTheBarOnlyWhileItIsUp)
+{
+    addHero();
+    CActor* late = addHero();
+    ASSERT_NE(enter(), nullptr);
+    BarCount bars;
+    struct Stage {
+        const char* name;
+        float wait;
+        bool bossGone;
+        int bars;
+    };
+    const Stage stages[] = {{"before the bar", 0.5f, false, 0}, {"after the bar", 4.0f, false, 1},
+                            {"with the boss gone", 0.0f, true, 0}};
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        run(stage.wait);
+        if (stage.bossGone) {
+            spawnedOf(M::kBossActor)->destroy(0);
+            spawned().clear();
+            mFlow.frame(0.05f);
+        }
+        bars.mCount = 0;
+        PlayerSpawn::sendHeroReady(late);
+        run(0.1f);
+        EXPECT_EQ(bars.mCount, stage.bars);
+    }
 }
 
 } // namespace
