@@ -23,6 +23,7 @@
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -840,6 +841,77 @@ TEST_F(MorthaneFightTest, AHeroReadyGetsTheBarOnlyWhileItIsUp)
         run(0.1f);
         EXPECT_EQ(bars.mCount, stage.bars);
     }
+}
+
+// The first wave's chance at 0.5, drawn when the block runs: a draw at the
+// chance takes the Swords plan, one above it the Spears plan.
+int gDraw = 0;
+int fixedDraw() { return gDraw; }
+
+TEST_F(MorthaneFightTest, TheFirstWavesChanceChoosesItsPlan)
+{
+    struct Case {
+        const char* name;
+        int draw;
+        const char* plan;
+    };
+    const Case cases[] = {{"a low draw", 0, "*Profile_Thornkeep_Sword*"},
+                          {"a draw at the chance", 1 << 30, "*Profile_Thornkeep_Sword*"},
+                          {"a draw above it", (1 << 30) + 1, "*Profile_Thornkeep_Spear*"},
+                          {"the highest draw", 0x7fffffff, "*Profile_Thornkeep_Spear*"}};
+    addHero();
+    Kiv::Base::setRandomSource(&fixedDraw);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gDraw = c.draw;
+        profilesAsked().clear();
+        G::WeakHandle adds = mFlow.instantiate(M::kAddsName);
+        ASSERT_TRUE(adds.resolve());
+        mFlow.raiseOnAll(EncounterIds::LevelLogic_OnInstantiated);
+        run(0.1f);
+        ASSERT_GE(profilesAsked().size(), 2u);
+        EXPECT_EQ(profilesAsked()[1], hashFnv1a(c.plan));
+        if (auto* logic = G::componentAs<G::CLevelLogic>(adds.resolve()))
+            logic->destroy(0);
+        mFlow.frame(0.05f);
+    }
+    Kiv::Base::setRandomSource(nullptr);
+}
+
+// A line's completion raises its event only when the line is over, on
+// every level logic, and touches nothing of an encounter already gone.
+TEST_F(MorthaneFightTest, CompletionsRaiseOnlyWhenTheLineIsOverAndOutliveTheEncounter)
+{
+    struct Case {
+        const char* name;
+        void (*completion)(void*, bool);
+        uint32_t event;
+    };
+    const Case cases[] = {{"intro", &Morthane::raiseIntroBoss, M::kIntroBoss},
+                          {"line", &Morthane::raiseLineDone, M::kLineDone},
+                          {"phase 3", &Morthane::raisePhase3Transition, M::kPhase3Transition},
+                          {"win line", &Morthane::raiseWinLineDone, M::kWinLineDone}};
+    G::setServer(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::heardEvents().clear();
+        c.completion(nullptr, false);
+        EXPECT_EQ(heard(c.event), 0u) << "the line goes on";
+        c.completion(nullptr, true);
+        EXPECT_EQ(heard(c.event), 1u);
+    }
+    // The encounter destroyed before its line ends.
+    mLogic = mFlow.instantiate(M::kName);
+    run(0.1f);
+    if (auto* logic = G::componentAs<G::CLevelLogic>(mLogic.resolve()))
+        logic->destroy(0);
+    mFlow.frame(0.05f);
+    Testing::heardEvents().clear();
+    Morthane::raiseLineDone(nullptr, true);
+    run(0.1f);
+    EXPECT_EQ(heard(M::kLineDone), 1u) << "heard by the other logics";
+    EXPECT_FALSE(mLogic.resolve());
+    G::setServer(false);
 }
 
 } // namespace
