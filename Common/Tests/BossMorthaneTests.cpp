@@ -914,5 +914,37 @@ TEST_F(MorthaneFightTest, CompletionsRaiseOnlyWhenTheLineIsOverAndOutliveTheEnco
     G::setServer(false);
 }
 
+// Each of the nineteen shimmering modifiers, taken alone in the run, counts
+// its own statistic at the defeat and no other's.
+TEST_F(MorthaneFightTest, EachShimmeringModifierCountsItsOwnStatistic)
+{
+    struct Row {
+        const char* suffix;
+        uint32_t stat;
+    };
+    const Row rows[] = {{"Storms", 147},     {"Mice", 148},      {"Thorn", 149},          {"Paupers", 150},
+                        {"Protection", 261}, {"Projection", 151}, {"Pacing", 152},        {"PlunderedPizza", 153},
+                        {"Scarcity", 262},   {"Coffers", 312},   {"Pockets", 313},        {"Utility", 314},
+                        {"Specials", 315},   {"Dashes", 316},    {"StolenSlices", 317},   {"Power1", 143},
+                        {"Power2", 144},     {"Power3", 145},    {"Power4", 146}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.suffix);
+        reset();
+        bool known = false;
+        for (int32_t code = 0; code < int32_t(ShimmeringPortals::kCodeCount); ++code) {
+            const bool taken = std::strcmp(ShimmeringPortals::flagSuffix(code), row.suffix) == 0;
+            known = known || taken;
+            mFlow.world().setLevelInt(ShimmeringPortals::activatedFlagKey(code), taken ? 1 : 0);
+        }
+        ASSERT_TRUE(known) << "a modifier of the run's own keys";
+        CActor* hero = addHero();
+        ASSERT_NE(enter(), nullptr);
+        mFlow.raiseOnAll(M::kDefeated);
+        run(0.1f);
+        for (const Row& other : rows)
+            EXPECT_EQ(lifetimeStat(hero, other.stat), other.stat == row.stat ? 1.0f : 0.0f) << other.suffix;
+    }
+}
+
 } // namespace
 } // namespace Kiv::Solvane
