@@ -296,14 +296,17 @@ TEST_F(BossEncounterTest, TheSewersRoomSpawnsMirefangAndHisFirstDeathEndsTheFigh
 
     G::WeakHandle logic = mFlow.instantiate(MirefangEncounter::kName);
     ASSERT_TRUE(logic.resolve());
-    mFlow.frame(0.05f);
+    // He enters after the intro (1 s without lines); the room has no place
+    // for the ally.
+    for (int i = 0; i < 24; ++i)
+        mFlow.frame(0.05f);
     ASSERT_EQ(spawned().size(), 1u) << "one boss, once";
     CActor* boss = spawned().front().mpActor;
     EXPECT_EQ(spawned().front().mDefinition, hashFnv1a(MirefangEncounter::kBossActor));
     EXPECT_NEAR(boss->getPosition().x, 3.0f, 1e-4f);
     EXPECT_NEAR(boss->getPosition().z, 7.0f, 1e-4f);
     EXPECT_EQ(boss->mTeam, 0);
-    EXPECT_TRUE(holds(boss, "Buff_Boss_Mirefang_Persistent"));
+    EXPECT_FALSE(holds(boss, "Buff_Boss_Mirefang_Persistent")) << "his own record gives it";
     EXPECT_FALSE(holds(boss, "Buff_Boss_Narrative_TeleportOut"));
     mFlow.frame(0.05f);
     EXPECT_EQ(spawned().size(), 1u);

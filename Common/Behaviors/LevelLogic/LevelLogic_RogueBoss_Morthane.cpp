@@ -247,12 +247,7 @@ G::LevelLogicBlock* cancel(const char* buff) { return TutorialSteps::cancelBuff(
 // no-response event) both go on with the event.
 G::LevelLogicBlock* say(const char* conceptName, CompletionFn done, uint32_t none)
 {
-    G::ResponseTriggerParams params(hashFnv1a(conceptName));
-    params.mPreQueryCallback.mpfn = &RoomResponseCriteria::fill;
-    params.mTarget = 0;
-    params.mCompletionCallback.mpfn = done;
-    params.mFailEvent.setConstant(none);
-    return create("LB_ResponseTrigger", &params);
+    return Flow::say(hashFnv1a(conceptName), done, none);
 }
 
 G::LevelLogicBlock* spawnAt(uint32_t archetype, const char* actor, uint32_t locator)
@@ -269,9 +264,7 @@ G::LevelLogicBlock* selectBoss() { return EncounterSteps::selectTracked(BossEven
 
 G::LevelLogicBlock* incStat(uint32_t statistic, int32_t mode, uint32_t key = 0)
 {
-    IdSourceEntry entry;
-    entry.make(statistic, mode, G::makeIntValue(static_cast<int32_t>(key))).setSecondSource(G::makeIntValue(1));
-    return create("LB_IncPlayerStat", &entry);
+    return Flow::incPlayerStatIn(statistic, mode, key);
 }
 
 // "victories" (both totals) for every selected hero under its character.
