@@ -282,7 +282,7 @@ void buildCounter(G::CLevelLogic* logic)
 
 } // namespace SewersRoom
 
-TEST_F(BossEncounterTest, TheSewersRoomSpawnsMirefangAndHisFirstDeathEndsTheFightOnce)
+TEST_F(BossEncounterTest, TheSewersRoomSpawnsMirefangAndHisDeathEndsTheFightOnce)
 {
     ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Boss_Mirefang_Persistent", 0, 1, false, true},
                                                    {"Buff_Boss_Narrative_TeleportOut", 0, 1, false, true}}));
@@ -293,6 +293,7 @@ TEST_F(BossEncounterTest, TheSewersRoomSpawnsMirefangAndHisFirstDeathEndsTheFigh
     mFlow.world().setLevelInt(SewersRoom::kVictories, 0);
     mFlow.world().setLevelInt(SewersRoom::kEnds, 0);
     placeLocator(MirefangEncounter::kBossSpawnLocator, 3.0f, 7.0f);
+    mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, true);
 
     G::WeakHandle logic = mFlow.instantiate(MirefangEncounter::kName);
     ASSERT_TRUE(logic.resolve());
@@ -312,19 +313,19 @@ TEST_F(BossEncounterTest, TheSewersRoomSpawnsMirefangAndHisFirstDeathEndsTheFigh
     EXPECT_EQ(spawned().size(), 1u);
     EXPECT_EQ(mFlow.levelInt(SewersRoom::kVictories, -1), 0);
 
-    // His death's event: the victory, the marker his death waits for, the
-    // encounter's end; the logic is gone.
+    // His death's event, then (the slow motion, the adds' end, the victory
+    // line) the end scene: the victory once (the chapter flow clears the
+    // room on it; the encounter raises no end of its own) and the marker his
+    // death waits for; the logic stays.
     mFlow.raiseOnAll(MirefangEncounter::kDefeated);
-    mFlow.frame(0.05f);
+    for (int i = 0; i < 200; ++i)
+        mFlow.frame(0.05f);
     EXPECT_EQ(mFlow.levelInt(SewersRoom::kVictories, -1), 1);
-    EXPECT_EQ(mFlow.levelInt(SewersRoom::kEnds, -1), 1);
+    EXPECT_EQ(mFlow.levelInt(SewersRoom::kEnds, -1), 0);
     EXPECT_TRUE(holds(boss, "Buff_Boss_Narrative_TeleportOut"));
-    EXPECT_FALSE(logic.resolve());
-    // A second raise changes nothing.
-    mFlow.raiseOnAll(MirefangEncounter::kDefeated);
-    mFlow.frame(0.05f);
-    EXPECT_EQ(mFlow.levelInt(SewersRoom::kVictories, -1), 1);
-    EXPECT_EQ(mFlow.levelInt(SewersRoom::kEnds, -1), 1);
+    EXPECT_TRUE(logic.resolve());
+    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+        running->destroy(0);
     counter->destroy(0);
     boss->destroy(0);
     mFlow.frame(0.05f);

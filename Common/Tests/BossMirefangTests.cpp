@@ -6,7 +6,9 @@
 // event at once.
 #include "Common/Actions/SessionActions.h"
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/BossEncounterEvents.h"
@@ -220,6 +222,7 @@ protected:
             placeLocator(F::kAllySpawnLocator, 4.0f, 2.0f);
         }
         clearProfile();
+        mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, true);
     }
     void TearDown() override
     {
@@ -250,7 +253,9 @@ protected:
     {
         Testing::buildEventListener(logic, {F::kIntroHulvo, F::kIntroSkipped, F::kIntroBoss, F::kLineDone,
                                             F::kStormStart, kNarrativePauseStart, kNarrativePauseEnd, kCinematicLock,
-                                            kEncounterStart});
+                                            kEncounterStart, BossEvents::RogueEvent_OnBossDefeated,
+                                            EncounterIds::encounterSpawner_AllEnemiesDefeated,
+                                            EncounterIds::encounterSpawner_GracefulEndEncounter});
     }
     size_t heard(uint32_t event)
     {
@@ -504,6 +509,65 @@ TEST_F(MirefangFightTest, AHeroReadyGetsTheIntroCameraOrTheBar)
         PlayerSpawn::sendHeroReady(late);
         run(0.1f);
         EXPECT_EQ(bars.mCount, 0) << "after the death";
+    }
+}
+
+// The death: the clean-up, the victory statistics by the variant fought,
+// the adds' end 2 s later, the victory line and, under the chapter flow,
+// the end scene's exit: the teleport-out, the room's victory and, 2 s
+// later, the exit portal.
+TEST_F(MirefangFightTest, TheDeathCountsTheVictoryAndTheEndSceneOpensTheExit)
+{
+    struct Case {
+        const char* name;
+        int32_t challenge;
+        std::vector<std::pair<uint32_t, float>> progression;
+        bool chapterFlow;
+        std::vector<uint32_t> stats;
+    };
+    const Case cases[] = {
+        {"GrimVelks with the storm", 0, {{187, 90}, {220, 2}}, true, {188, 216, 60, 154, 240}},
+        {"hard mode", 1, {{187, 90}, {188, 3}, {220, 2}}, true, {188, 216, 60, 61}},
+        {"the waves", 0, {{188, 3}}, true, {188, 216, 60, 239}},
+        {"base without the chapter flow", 0, {}, false, {188, 216, 60}},
+    };
+    const uint32_t counted[] = {60, 61, 154, 188, 216, 239, 240};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        clearProfile();
+        for (const auto& [stat, value] : c.progression)
+            setStat(stat, value);
+        mFlowLevelInt(kRogueVar_CurrentRoomChallenge, c.challenge);
+        mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, c.chapterFlow);
+        CActor* hero = addHero();
+        mLogic = mFlow.instantiate(F::kName);
+        run(2.5f);
+        CActor* boss = spawnedOf(F::kBossActor);
+        ASSERT_NE(boss, nullptr);
+        mFlow.raiseOnAll(F::kDefeated);
+        run(0.1f);
+        EXPECT_EQ(heard(EncounterIds::encounterSpawner_GracefulEndEncounter), 1u);
+        for (uint32_t stat : counted) {
+            const bool expected = std::find(c.stats.begin(), c.stats.end(), stat) != c.stats.end();
+            EXPECT_EQ(lifetimeStat(hero, stat), expected ? 1.0f : 0.0f) << "stat " << stat;
+        }
+        run(1.0f);
+        EXPECT_EQ(heard(EncounterIds::encounterSpawner_AllEnemiesDefeated), 0u) << "2 s after, in slow motion";
+        EXPECT_EQ(own(kBossDefeatedVar), 0);
+        for (int i = 0; i < 200 && heard(EncounterIds::encounterSpawner_AllEnemiesDefeated) == 0; ++i)
+            mFlow.frame(0.05f);
+        EXPECT_EQ(heard(EncounterIds::encounterSpawner_AllEnemiesDefeated), 1u);
+        run(0.1f);
+        EXPECT_EQ(own(kBossDefeatedVar), 1);
+        EXPECT_TRUE(narrativeBit(F::kFlagBeaten));
+        EXPECT_EQ(heard(F::kLineDone), 2u) << "the start line's and the victory line's";
+        EXPECT_EQ(holds(boss, "Buff_Boss_Narrative_TeleportOut"), c.chapterFlow);
+        EXPECT_EQ(heard(BossEvents::RogueEvent_OnBossDefeated), c.chapterFlow ? 1u : 0u);
+        EXPECT_EQ(level(kRogueVar_BossRoom_CanOpenExitPortal), 0) << "2 s after the victory";
+        run(3.0f);
+        EXPECT_EQ(level(kRogueVar_BossRoom_CanOpenExitPortal), c.chapterFlow ? 1 : 0);
+        EXPECT_TRUE(mLogic.resolve()) << "the encounter stays for the room's life";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/BossEncounterEvents.h"
 #include "Common/Behaviors/LevelLogic/BossFlowSteps.h"
+#include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/TutorialSteps.h"
@@ -11,7 +12,6 @@
 #include "Common/Components/ComponentTriggers.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
-#include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/ValueConditions.h"
@@ -127,7 +127,6 @@ uint32_t setUpAmbush(G::LevelLogicRunContext&)
 }
 
 constexpr const char* kLogUnit = "LevelLogic_RogueBoss_Mirefang";
-constexpr uint32_t kVictoryRaised = hashFnv1a("Mirefang_VictoryRaised");
 
 // The room's boss locator is there; without it one Warning, and nothing
 // spawns.
@@ -160,6 +159,9 @@ constexpr uint32_t kNarrativePauseStart = NarrativeControl::RogueEvent_OnNarrati
 constexpr uint32_t kNarrativePauseEnd = NarrativeControl::RogueEvent_OnNarrativeResume;
 constexpr uint32_t kCinematicLock = NarrativeControl::RogueEvent_OnNarrativeLock;
 constexpr uint32_t kBossEncounterStart = BossEvents::RogueMusicEvent_StateNormal;
+constexpr uint32_t kBossFightCleanup = EncounterIds::encounterSpawner_GracefulEndEncounter;
+constexpr uint32_t kBossDefeatedEvent = EncounterIds::encounterSpawner_AllEnemiesDefeated;
+constexpr uint32_t kBossRoomVictory = BossEvents::RogueEvent_OnBossDefeated;
 constexpr uint32_t kIntroActive = MorthaneEncounter::kScriptVar_BossIntroActive;
 constexpr uint32_t kBossDefeated = MorthaneEncounter::kScriptVar_BossDefeated;
 
@@ -358,12 +360,15 @@ G::BuildingBlockList fightStart(const Progression& progress)
     return steps.take();
 }
 
+G::BuildingBlockList endScene();
+
 void buildLineDone(G::CLevelLogic* logic, const Progression& progress)
 {
     StepList steps;
     steps << RogueSteps::raise(kNarrativePauseEnd, true)
           << RogueSteps::ifThen(RogueSteps::compareOwnInt(kIntroActive, RogueSteps::kCompareEqual, 1),
-                                fightStart(progress));
+                                fightStart(progress))
+          << RogueSteps::ifThen(RogueSteps::compareOwnInt(kBossDefeated, RogueSteps::kCompareEqual, 1), endScene());
     setList(on(logic, kLineDone), steps);
 }
 
@@ -382,19 +387,49 @@ void buildHeroReady(G::CLevelLogic* logic)
     setList(G::createCallback<G::LevelLogicCallback_HeroReady>(logic), steps);
 }
 
-// The first death event: the victory, the marker that lets the boss's
-// death finish, and the encounter's end.
+// The boss died: the bar closes, the death line, the clean-up and the
+// victory music, the war staff's event, the victory statistics, the
+// victory slow motion, the adds' end 2 s later, then the victory line.
 void appendDefeat(G::CLevelLogic* logic)
 {
-    G::LevelLogicCallback* defeated = G::createCallback<G::LevelLogicCallback_Custom>(logic, kDefeated);
-    RogueSteps::StepList once;
-    once << RogueSteps::setOwnInt(kVictoryRaised, 1);
-    BossEncounterEvents::appendVictory(once);
-    once << EncounterSteps::selectTracked(kBossGroup) << apply("Buff_Boss_Narrative_TeleportOut")
-         << RogueSteps::clearSelection() << RogueSteps::raise(RoomEncounterIds::RogueEvent_OnEncounterLogicEnded, true)
-         << RogueSteps::destroyThis();
-    append(defeated, RogueSteps::ifThen(RogueSteps::compareOwnInt(kVictoryRaised, RogueSteps::kCompareEqual, 0),
-                                        once.take()));
+    StepList steps;
+    steps << EncounterSteps::selectActorOfInterest() << EncounterSteps::closeBossHealth()
+          << RogueSteps::clearSelection() << Flow::dialogue(hashFnv1a("Boss_Mirefang_Death"))
+          << Flow::selectHeroesWide() << cancel("Buff_Boss_Camera_Close") << RogueSteps::clearSelection()
+          << RogueSteps::raise(kBossFightCleanup, true) << RogueSteps::instantiate("RogueMusic_Victory_Chapter")
+          << RogueSteps::selectFiltered(&ActorQueryPresets::warStaffCarriers)
+          << RogueSteps::buffEvent(BossEncounterEvents::kWarStaffEquippedForBoss) << RogueSteps::clearSelection()
+          << Flow::selectHeroesWide() << Flow::incPlayerStatIn(kStatVictoryAny, 1)
+          << Flow::incPlayerStatIn(kStatDefeatBossAny, 1) << Flow::incPlayerStatIn(kStatVictory, 1)
+          << RogueSteps::ifThen(
+                 RogueSteps::compareLevelInt(kScriptVar_Mirefang_StormActive, RogueSteps::kCompareEqual, 1),
+                 only(Flow::incPlayerStatIn(kStatVictoryStorm, 1)))
+          << RogueSteps::ifThen(RogueSteps::compareLevelInt(kMirefangWaves, RogueSteps::kCompareEqual, 1),
+                                only(Flow::incPlayerStatIn(kStatVictoryWaves, 1)))
+          << RogueSteps::ifThen(RogueSteps::compareLevelInt(kMirefangGrimVelks, RogueSteps::kCompareEqual, 1),
+                                only(Flow::incPlayerStatIn(kStatVictoryGrimVelks, 1)))
+          << RogueSteps::ifThen(EncounterHelpers::hardRoomCondition(), only(Flow::incPlayerStatIn(kStatVictoryHard, 1)))
+          << RogueSteps::clearSelection() << RogueSteps::behaviorList(SloMo::bossVictoryBlocks())
+          << RogueSteps::delay(2.0f) << RogueSteps::raise(kBossDefeatedEvent, true)
+          << RogueSteps::setOwnInt(kBossDefeated, 1)
+          << Flow::say(hashFnv1a("Boss_Mirefang_Win"), &Mirefang::raiseLineDone, kLineDone)
+          << Flow::setNarrativeFlag(kFlagBeaten);
+    setList(on(logic, kDefeated), steps);
+}
+
+// The end scene's exit, under the chapter flow: the boss teleports out, the
+// room's victory (the chapter flow pays the boss rewards and ends the
+// room's encounter), and 2 s later the exit portal may open.
+G::BuildingBlockList endScene()
+{
+    StepList exit;
+    exit << selectBoss() << apply("Buff_Boss_Narrative_TeleportOut") << apply("Buff_EveryoneLookAtMe")
+         << RogueSteps::clearSelection() << Flow::dialogue(hashFnv1a("Boss_Mirefang_Teleport"))
+         << RogueSteps::raise(kBossRoomVictory, true) << RogueSteps::delay(2.0f)
+         << Flow::selectHeroesWide() << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 1);
+    StepList steps;
+    steps << RogueSteps::ifThen(Flow::postFightFlag(), exit.take());
+    return steps.take();
 }
 
 void appendStart(G::CLevelLogic* logic, uint32_t event, const char* definition)

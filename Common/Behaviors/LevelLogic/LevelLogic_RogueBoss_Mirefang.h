@@ -18,10 +18,11 @@
 // ally-damage switch off (0: the boss's hits also hurt his own team; the
 // GrimVelk variant turns it on); the boss spawns at the room's boss locator
 // on his entrance (none, with one Warning, in a room without it), tracked
-// as "mirefang". The boss's death ends the room's fight: the first death event
-// raises the boss victory, gives the boss the teleport-out marker that
-// finishes his death, and ends the encounter, so the chapter flow clears
-// the room and opens its exits. The unit also holds the ally's two pose
+// as "mirefang". The boss's death closes his bar, counts the victory
+// statistics and plays the victory slow motion and line; the end scene
+// after it, under the chapter flow, gives the boss the teleport-out marker
+// that finishes his death, raises the boss victory, ends the room's
+// encounter (the chapter flow clears the room) and lets the exit portal open. The unit also holds the ally's two pose
 // abilities, "Hulvo_VictimAnim" (his entrance as the boss's victim) and
 // "Hulvo_IdleAnim" (standing in the room after the first victory).
 #include "KivBase/Hash/Fnv1a.h"
@@ -76,6 +77,13 @@ constexpr uint32_t kStatReached = 59;
 constexpr uint32_t kStatReachedStorm = 247;
 constexpr uint32_t kStatReachedWaves = 248;
 constexpr uint32_t kStatReachedGrimVelks = 249;
+constexpr uint32_t kStatVictory = 60;
+constexpr uint32_t kStatVictoryHard = 61;
+constexpr uint32_t kStatVictoryStorm = 154;
+constexpr uint32_t kStatVictoryAny = 188;
+constexpr uint32_t kStatDefeatBossAny = 216;
+constexpr uint32_t kStatVictoryWaves = 239;
+constexpr uint32_t kStatVictoryGrimVelks = 240;
 // The chances of the variants once they were fought.
 constexpr float kGrimVelkChance = 0.33f;
 constexpr float kWavesChance = 0.4f;
