@@ -6,11 +6,13 @@
 // event at once.
 #include "Common/Actions/SessionActions.h"
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
 #include "Common/DesignData/CompanionValues.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/LevelLogic/BossEncounterEvents.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/Archetypes.h"
@@ -182,7 +184,23 @@ struct BarCount : G::ActionDispatchObserver {
     int mCount = 0;
 };
 
+// The encounter builder's pieces started by the ambush: the boss adds A and
+// B, and the profile spawner (with the profile the entries asked for).
+std::vector<std::string>& started()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+void buildAddsAProbe(G::CLevelLogic*) { started().push_back("adds A"); }
+void buildAddsBProbe(G::CLevelLogic*) { started().push_back("adds B"); }
+void buildProfileProbe(G::CLevelLogic*)
+{
+    const auto profile = uint32_t(LevelVariables::getInt(EncounterHelperIds::kScriptVar_EncounterBuilder_Profile, 0));
+    started().push_back(profile == hashFnv1a("*Profile_Rats_Carrier*") ? "rat carrier" : "another profile");
+}
+
 constexpr uint32_t kProbe = 0x5e3a7711;
+constexpr uint32_t kTrackPlayers = 0x5e3a7712;
 constexpr uint32_t kCharacter = hashFnv1a("*Zevrakin*");
 constexpr uint32_t kNarrativePauseStart = NarrativeControl::RogueEvent_OnNarrativePause;
 constexpr uint32_t kNarrativePauseEnd = NarrativeControl::RogueEvent_OnNarrativeResume;
@@ -213,6 +231,13 @@ protected:
         registry->registerFactory(Archetype::kStrictActor, &spawnPlain);
         G::LevelLogicDefinitionRegistry::clear();
         G::LevelLogicDefinitionRegistry::registerDefinition(kProbe, &buildProbe);
+        G::LevelLogicDefinitionRegistry::registerDefinition(hashFnv1a("Rogue_EncounterBuilder_Boss_SpawnAdds_A"),
+                                                            &buildAddsAProbe);
+        G::LevelLogicDefinitionRegistry::registerDefinition(hashFnv1a("Rogue_EncounterBuilder_Boss_SpawnAdds_B"),
+                                                            &buildAddsBProbe);
+        G::LevelLogicDefinitionRegistry::registerDefinition(hashFnv1a(EncounterSteps::kProfileSpawnerName),
+                                                            &buildProfileProbe);
+        started().clear();
         G::LevelLogicDefinitionRegistry::registerAll();
         auto* probe = G::componentAs<G::CLevelLogic>(G::createComponent(mFlow.world().mpLevel, G::CLevelLogic::sTypeIndex));
         if (probe)
@@ -252,10 +277,17 @@ protected:
     static void buildProbe(G::CLevelLogic* logic)
     {
         Testing::buildEventListener(logic, {F::kIntroHulvo, F::kIntroSkipped, F::kIntroBoss, F::kLineDone,
-                                            F::kStormStart, kNarrativePauseStart, kNarrativePauseEnd, kCinematicLock,
+                                            F::kStormStart, F::kGrimVelkAmbushAdds, kNarrativePauseStart, kNarrativePauseEnd, kCinematicLock,
                                             kEncounterStart, BossEvents::RogueEvent_OnBossDefeated,
                                             EncounterIds::encounterSpawner_AllEnemiesDefeated,
                                             EncounterIds::encounterSpawner_GracefulEndEncounter});
+        // The chapter flow's tracked players, on request.
+        G::ScratchArena scope;
+        G::ScratchArena::open(&scope, &logic->mArena);
+        auto* track = G::createCallback<G::LevelLogicCallback_Custom>(logic, kTrackPlayers);
+        RogueSteps::append(track, RogueSteps::selectFiltered(&ActorQueryPresets::livingHeroes));
+        RogueSteps::append(track, EncounterSteps::trackSelected(EncounterHelperIds::kTrackedPlayersSet));
+        G::ScratchArena::close(&scope);
     }
     size_t heard(uint32_t event)
     {
@@ -568,6 +600,77 @@ TEST_F(MirefangFightTest, TheDeathCountsTheVictoryAndTheEndSceneOpensTheExit)
         run(3.0f);
         EXPECT_EQ(level(kRogueVar_BossRoom_CanOpenExitPortal), c.chapterFlow ? 1 : 0);
         EXPECT_TRUE(mLogic.resolve()) << "the encounter stays for the room's life";
+    }
+}
+
+// An ambush stage: the GrimVelk adds in their variant, the builder's boss
+// adds A and B otherwise, and in a hard room a rat carrier 4 s later.
+TEST_F(MirefangFightTest, AnAmbushStageBringsItsAdds)
+{
+    struct Case {
+        const char* name;
+        int32_t challenge;
+        bool grimVelks;
+        std::vector<std::string> first;
+        std::vector<std::string> later;
+        size_t grimVelkEvents;
+    };
+    const Case cases[] = {
+        {"base", 0, false, {"adds A", "adds B"}, {"adds A", "adds B"}, 0},
+        {"GrimVelks", 0, true, {}, {}, 1},
+        {"hard", 1, false, {"adds A", "adds B"}, {"adds A", "adds B", "rat carrier"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        clearProfile();
+        if (c.grimVelks)
+            setStat(187, 90);
+        mFlowLevelInt(kRogueVar_CurrentRoomChallenge, c.challenge);
+        mFlowLevelInt(F::kScriptVar_BossAmbushStarted, 0);
+        addHero();
+        mLogic = mFlow.instantiate(F::kName);
+        run(2.5f);
+        mFlow.raiseOnAll(kTrackPlayers);
+        started().clear();
+        mFlow.raiseOnAll(F::kAmbushStageStart);
+        run(0.1f);
+        EXPECT_EQ(level(F::kScriptVar_BossAmbushStarted), 1);
+        EXPECT_EQ(started(), c.first);
+        EXPECT_EQ(heard(F::kGrimVelkAmbushAdds), c.grimVelkEvents);
+        run(3.5f);
+        EXPECT_EQ(started(), c.first) << "before 4 s";
+        run(0.6f);
+        EXPECT_EQ(started(), c.later);
+    }
+}
+
+// The rats' and the multi-kills' statistics go to every hero.
+TEST_F(MirefangFightTest, RatsAndMultiKillsCountTheirStatistics)
+{
+    struct Case {
+        const char* name;
+        uint32_t event;
+        std::vector<uint32_t> stats;
+    };
+    const Case cases[] = {{"penta", F::kMultiKillPenta, {244}},       {"deca", F::kMultiKillDeca, {245}},
+                          {"small rat", F::kRatSmallDefeated, {250, 241}}, {"large rat", F::kRatLargeDefeated, {250, 242}},
+                          {"massive rat", F::kRatMassiveDefeated, {250, 243}}};
+    const uint32_t all[] = {241, 242, 243, 244, 245, 250};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        CActor* first = addHero();
+        CActor* second = addHero();
+        mLogic = mFlow.instantiate(F::kName);
+        run(0.1f);
+        mFlow.raiseOnAll(c.event);
+        run(0.1f);
+        for (uint32_t stat : all) {
+            const float expected = std::find(c.stats.begin(), c.stats.end(), stat) != c.stats.end() ? 1.0f : 0.0f;
+            EXPECT_EQ(lifetimeStat(first, stat), expected) << stat;
+            EXPECT_EQ(lifetimeStat(second, stat), expected) << stat;
+        }
     }
 }
 

@@ -38,6 +38,7 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
 #include <array>
+#include <utility>
 #include <cmath>
 #include <span>
 
@@ -362,6 +363,61 @@ G::BuildingBlockList fightStart(const Progression& progress)
 
 G::BuildingBlockList endScene();
 
+// The barks: one line each, no events.
+void buildBarks(G::CLevelLogic* logic)
+{
+    const std::pair<uint32_t, uint32_t> barks[] = {
+        {kTaunt, 0xcabd867c}, {kChargeBite, 0x955eee42}, {kAmbushDiveNarrative, 0x8a0f77c8}};
+    for (const auto& [event, conceptValue] : barks) {
+        StepList steps;
+        steps << Flow::dialogue(conceptValue);
+        setList(on(logic, event), steps);
+    }
+}
+
+// An ambush stage: the GrimVelk adds, or the encounter builder's boss adds
+// A and B; in a hard room also a rat carrier around the players 4 s later.
+void buildAmbushStage(G::CLevelLogic* logic)
+{
+    StepList grimVelks;
+    grimVelks << Flow::dialogue(0xdb5915ce) << RogueSteps::raise(kGrimVelkAmbushAdds, true);
+    StepList adds;
+    adds << Flow::dialogue(kAmbushStartLine) << RogueSteps::instantiate("Rogue_EncounterBuilder_Boss_SpawnAdds_A")
+         << RogueSteps::instantiate("Rogue_EncounterBuilder_Boss_SpawnAdds_B");
+    StepList hard;
+    hard << Flow::dialogue(kAmbushStartLine) << RogueSteps::delay(4.0f)
+         << RogueSteps::behaviorList(EncounterHelpers::setSpawnRankChallenge())
+         << RogueSteps::behaviorList(
+                EncounterHelpers::spawnProfileNearTrackedPlayers("*Profile_Rats_Carrier*", 1, 0, 6.0f, 9.0f, 120.0f,
+                                                                 0.0f, 0.0f));
+    StepList steps;
+    steps << RogueSteps::setLevelInt(kScriptVar_BossAmbushStarted, 1)
+          << RogueSteps::ifThenElse(
+                 RogueSteps::compareLevelInt(kScriptVar_Mirefang_GrimVelkChosen, RogueSteps::kCompareEqual, 1),
+                 grimVelks.take(), adds.take())
+          << RogueSteps::ifThen(EncounterHelpers::hardRoomCondition(), hard.take());
+    setList(on(logic, kAmbushStageStart), steps);
+}
+
+// The rats' and the multi-kills' statistics, for every hero.
+void buildStatistics(G::CLevelLogic* logic)
+{
+    struct Row {
+        uint32_t mEvent;
+        uint32_t mFirst;
+        uint32_t mSecond;
+    };
+    const Row rows[] = {{kMultiKillPenta, 244, 0}, {kMultiKillDeca, 245, 0}, {kRatSmallDefeated, 250, 241},
+                        {kRatLargeDefeated, 250, 242}, {kRatMassiveDefeated, 250, 243}};
+    for (const Row& row : rows) {
+        StepList steps;
+        steps << Flow::selectHeroesWide() << Flow::incPlayerStatIn(row.mFirst, 1);
+        if (row.mSecond != 0)
+            steps << Flow::incPlayerStatIn(row.mSecond, 1);
+        setList(on(logic, row.mEvent), steps);
+    }
+}
+
 void buildLineDone(G::CLevelLogic* logic, const Progression& progress)
 {
     StepList steps;
@@ -500,13 +556,12 @@ void build(G::CLevelLogic* logic)
     buildStart(logic, progress);
     buildIntroEvents(logic);
     buildLineDone(logic, progress);
-    buildHeroReady(logic);
     appendDefeat(logic);
+    buildBarks(logic);
+    buildHeroReady(logic);
+    buildAmbushStage(logic);
     appendWaves(logic, kGrowlWavesCommon, "Buff_Wave_Common", kCommonLead);
     appendWaves(logic, kGrowlWavesHard, "Buff_Wave_Hard", kHardLead);
-    // The enrage's own blocks belong to the full encounter.
-    append(G::createCallback<G::LevelLogicCallback_Custom>(logic, kEnraged),
-           RogueSteps::silentTrace("Mirefang enraged"));
     appendStart(logic, kAutoWavesHard, "Rogue_MirefangAutoWaves_Hard");
     appendStart(logic, kAutoWavesDanceDanceEvolution, "Rogue_MirefangAutoWaves_DanceDanceEvolution");
     appendStart(logic, kAutoWavesCommon, "Rogue_MirefangAutoWaves_Common");
@@ -519,6 +574,10 @@ void build(G::CLevelLogic* logic)
     queue.mDelay = G::makeFloatValue(0.0f);
     append(ambush, G::LevelLogicBlockRegistry::create(G::LB_QueueAbility::kHash, "LB_QueueAbility", &queue));
     append(ambush, RogueSteps::clearSelection());
+    StepList slowMotion;
+    slowMotion << RogueSteps::behaviorList(SloMo::shortBlocks());
+    setList(on(logic, kEnraged), slowMotion);
+    buildStatistics(logic);
 }
 
 void buildHulvoVictimAnim(G::CAbility* ability)
