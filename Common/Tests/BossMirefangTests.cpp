@@ -13,6 +13,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/BossEncounterEvents.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/Archetypes.h"
@@ -343,6 +344,37 @@ protected:
     G::WeakHandle mLogic;
     std::vector<CActor*> mHeroes;
 };
+
+// The encounter listens for the values the boss's abilities and buffs
+// raise.
+TEST_F(MirefangFightTest, ListenersMeetTheValuesTheirRaisersSend)
+{
+    struct Row {
+        const char* name;
+        uint32_t listened;
+        uint32_t raised;
+    };
+    const Row rows[] = {
+        {"death", F::kDefeated, Mirefang::kDeathEvent},
+        {"charge bite", F::kChargeBite, Mirefang::kChaseLungeStarted},
+        {"common waves", F::kGrowlWavesCommon, Mirefang::kGrowlWavesCommon},
+        {"hard waves", F::kGrowlWavesHard, Mirefang::kGrowlWavesHard},
+        {"slow motion", F::kEnraged, Mirefang::kEnraged},
+        {"auto waves common", F::kAutoWavesCommon, Mirefang::kAutoWavesCommon},
+        {"auto waves hard", F::kAutoWavesHard, Mirefang::kAutoWavesHard},
+        {"auto waves dance", F::kAutoWavesDanceDanceEvolution, Mirefang::kAutoWavesDanceDanceEvolution},
+        {"small rat", F::kRatSmallDefeated, Mirefang::kRatKilledSmall},
+        {"large rat", F::kRatLargeDefeated, Mirefang::kRatKilledLarge},
+        {"massive rat", F::kRatMassiveDefeated, Mirefang::kRatKilledMassive},
+        {"penta", F::kMultiKillPenta, Mirefang::kRatMultiKillPenta},
+        {"deca", F::kMultiKillDeca, Mirefang::kRatMultiKillDeca},
+        {"ambush stage (the tree raises it by name)", F::kAmbushStageStart,
+         hashFnv1a("LevelEvent_Mirefang_AmbushStage_Start")},
+        {"ambush dive (by name)", F::kAmbushDiveNarrative, hashFnv1a("LevelEvent_Mirefang_AmbushDiveNarrative")},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.listened, row.raised) << row.name;
+}
 
 // Without lines: the pause, the mid camera 0.5 s in, the ally as victim
 // (the boss was never beaten), the boss's entrance in the narrative wait,
