@@ -372,6 +372,8 @@ Vector3 shotTargetVector(Kiv::Gameplay::ShotContext& context)
 
 Kiv::Gameplay::ValueWord neutralTint(EvalContext&) { return {kNeutralTint, 0}; }
 
+uint32_t heroCharacterId(const Kiv::Gameplay::CActor* hero) { return hero ? hero->mDefinitionId : 0u; }
+
 Kiv::Gameplay::ValueWord teamTint(EvalContext& context)
 {
     const bool friendly = Kiv::Gameplay::ActorHelpers::isActorOfLocalTeam(context.getBearer());

@@ -225,6 +225,8 @@ Kiv::Gameplay::ValueWord neutralTint(EvalContext& context);
 Kiv::Gameplay::ValueWord teamTint(EvalContext& context);
 // 1 on a process that simulates as server.
 Kiv::Gameplay::ValueWord isServer(EvalContext& context);
+// The hero's character (its actor definition); 0 without a hero.
+uint32_t heroCharacterId(const Kiv::Gameplay::CActor* hero);
 } // namespace Values
 
 namespace ShotSetup {

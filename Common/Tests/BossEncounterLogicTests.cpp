@@ -1,7 +1,5 @@
-// The least forms of the two boss encounters on a headless chapter level:
-// "Boss_Morthane" spawns and marks the final boss and answers the phase-two
-// transition and the end of the meditation; "Rogue_MirefangCinematic"
-// answers the swamp boss's growls with three wave launchers and its ambush
+// The boss encounters on a headless chapter level (the final boss's own
+// fight is BossMorthaneTests'): "Rogue_MirefangCinematic" answers the swamp boss's growls with three wave launchers and its ambush
 // set-up with the crossing's level variables, and nothing else.
 #include "Common/Behaviors/BlockFactoryOf.h"
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -174,46 +172,6 @@ protected:
     Testing::RogueFlowWorld mFlow{"Rooftops", 5};
 };
 
-TEST_F(BossEncounterTest, MorthaneSpawnsAtHisStartMarkedForTheRoomsMode)
-{
-    placeLocator("Boss_Morthane_Start", 4.0f, -6.0f);
-    struct Case {
-        const char* name;
-        int32_t challenge;
-        bool hard;
-    };
-    const Case cases[] = {{"no challenge", 0, false}, {"challenge", 1, true}, {"challenge 3 is none", 3, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        spawned().clear();
-        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, c.challenge);
-        G::WeakHandle logic = mFlow.instantiate(MorthaneEncounter::kName);
-        ASSERT_TRUE(logic.resolve());
-        mFlow.frame(0.05f);
-        ASSERT_EQ(spawned().size(), 1u);
-        CActor* boss = spawned().front().mpActor;
-        EXPECT_EQ(spawned().front().mDefinition, hashFnv1a(MorthaneEncounter::kBossActor));
-        EXPECT_NEAR(boss->getPosition().x, 4.0f, 1e-4f);
-        EXPECT_NEAR(boss->getPosition().z, -6.0f, 1e-4f);
-        EXPECT_TRUE(holds(boss, MorthaneFight::kPhase1));
-        EXPECT_EQ(holds(boss, MorthaneFight::kHardMode), c.hard);
-        EXPECT_FALSE(holds(boss, MorthaneFight::kAstral));
-        // The tree's phase-two transition queues the meditation.
-        const auto meditate = static_cast<int32_t>(hashFnv1a(MorthaneFight::kMeditate));
-        EXPECT_FALSE(G::CQueuedAbility::isQueuedOrRunning(boss, meditate));
-        mFlow.raiseOnAll(MorthaneEncounter::kPhase2Transition);
-        EXPECT_TRUE(G::CQueuedAbility::isQueuedOrRunning(boss, meditate));
-        // The meditation's end gives the Astral attunement.
-        mFlow.raiseOnAll(MorthaneFight::kMeditateDone);
-        mFlow.frame(0.05f);
-        EXPECT_TRUE(holds(boss, MorthaneFight::kAstral));
-        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
-            running->destroy(0);
-        boss->destroy(0);
-        mFlow.frame(0.05f);
-    }
-}
-
 TEST_F(BossEncounterTest, GrowlsSpawnThreeLaunchersWithTheirLeadTimeAndTheBossAsInstigator)
 {
     struct Case {
@@ -324,7 +282,7 @@ void buildCounter(G::CLevelLogic* logic)
 
 } // namespace SewersRoom
 
-TEST_F(BossEncounterTest, TheSewersRoomSpawnsMirefangAndHisFirstDeathEndsTheFightOnce)
+TEST_F(BossEncounterTest, TheSewersRoomSpawnsMirefangAndHisDeathEndsTheFightOnce)
 {
     ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Boss_Mirefang_Persistent", 0, 1, false, true},
                                                    {"Buff_Boss_Narrative_TeleportOut", 0, 1, false, true}}));
@@ -335,35 +293,39 @@ TEST_F(BossEncounterTest, TheSewersRoomSpawnsMirefangAndHisFirstDeathEndsTheFigh
     mFlow.world().setLevelInt(SewersRoom::kVictories, 0);
     mFlow.world().setLevelInt(SewersRoom::kEnds, 0);
     placeLocator(MirefangEncounter::kBossSpawnLocator, 3.0f, 7.0f);
+    mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, true);
 
     G::WeakHandle logic = mFlow.instantiate(MirefangEncounter::kName);
     ASSERT_TRUE(logic.resolve());
-    mFlow.frame(0.05f);
+    // He enters after the intro (1 s without lines); the room has no place
+    // for the ally.
+    for (int i = 0; i < 24; ++i)
+        mFlow.frame(0.05f);
     ASSERT_EQ(spawned().size(), 1u) << "one boss, once";
     CActor* boss = spawned().front().mpActor;
     EXPECT_EQ(spawned().front().mDefinition, hashFnv1a(MirefangEncounter::kBossActor));
     EXPECT_NEAR(boss->getPosition().x, 3.0f, 1e-4f);
     EXPECT_NEAR(boss->getPosition().z, 7.0f, 1e-4f);
     EXPECT_EQ(boss->mTeam, 0);
-    EXPECT_TRUE(holds(boss, "Buff_Boss_Mirefang_Persistent"));
+    EXPECT_FALSE(holds(boss, "Buff_Boss_Mirefang_Persistent")) << "his own record gives it";
     EXPECT_FALSE(holds(boss, "Buff_Boss_Narrative_TeleportOut"));
     mFlow.frame(0.05f);
     EXPECT_EQ(spawned().size(), 1u);
     EXPECT_EQ(mFlow.levelInt(SewersRoom::kVictories, -1), 0);
 
-    // His death's event: the victory, the marker his death waits for, the
-    // encounter's end; the logic is gone.
+    // His death's event, then (the slow motion, the adds' end, the victory
+    // line) the end scene: the victory once (the chapter flow clears the
+    // room on it; the encounter raises no end of its own) and the marker his
+    // death waits for; the logic stays.
     mFlow.raiseOnAll(MirefangEncounter::kDefeated);
-    mFlow.frame(0.05f);
+    for (int i = 0; i < 200; ++i)
+        mFlow.frame(0.05f);
     EXPECT_EQ(mFlow.levelInt(SewersRoom::kVictories, -1), 1);
-    EXPECT_EQ(mFlow.levelInt(SewersRoom::kEnds, -1), 1);
+    EXPECT_EQ(mFlow.levelInt(SewersRoom::kEnds, -1), 0);
     EXPECT_TRUE(holds(boss, "Buff_Boss_Narrative_TeleportOut"));
-    EXPECT_FALSE(logic.resolve());
-    // A second raise changes nothing.
-    mFlow.raiseOnAll(MirefangEncounter::kDefeated);
-    mFlow.frame(0.05f);
-    EXPECT_EQ(mFlow.levelInt(SewersRoom::kVictories, -1), 1);
-    EXPECT_EQ(mFlow.levelInt(SewersRoom::kEnds, -1), 1);
+    EXPECT_TRUE(logic.resolve());
+    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+        running->destroy(0);
     counter->destroy(0);
     boss->destroy(0);
     mFlow.frame(0.05f);

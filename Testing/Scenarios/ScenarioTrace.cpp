@@ -346,6 +346,14 @@ const std::vector<Scenario>& allScenarios()
          "transition-out requests; per frame the room's variables, events, saves, hero buffs and the peer's "
          "frames in hex; its frames replay in a client world",
          &runChapterRoom, &replayChapterRoom},
+        {"boss-morthane",
+         "the final boss's encounter in the Rooftops boss room on the shipped data, on a host with one remote "
+         "peer: a normal fight through the intro, the entrance, the fight start, phase 2 with the family count "
+         "and its wave, the meditation, the attuned phase 3 and the death to the narrative ending and the "
+         "chapter win, then a challenge fight attuned to every family; each second the encounter's variables, "
+         "the boss's health and buffs, the tracked sets, the enemies, the hero's statistics and the profile "
+         "bits, the events heard and every frame the peer receives in hex; its frames replay in a client world",
+         &runBossMorthane, &replayBossMorthane},
         {"chapter-road",
          "a chapter walked from its first room to its boss room on a host with one remote peer: transitions with "
          "fades, the narrative pause and its locks, the intermission ending once both heroes are in the new "

@@ -287,6 +287,8 @@ void runMiniboss(ScenarioTrace& trace);
 void replayMiniboss(ScenarioTrace& trace, const std::string& frames);
 void replayChapterLoader(ScenarioTrace& trace, const std::string& frames);
 void runChapterRoom(ScenarioTrace& trace);
+void runBossMorthane(ScenarioTrace& trace);
+void replayBossMorthane(ScenarioTrace& trace, const std::string& frames);
 void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);
 void runChapterRoad(ScenarioTrace& trace);
 void replayChapterRoad(ScenarioTrace& trace, const std::string& frames);

@@ -58,6 +58,16 @@ G::LevelLogicBlock* dialogue(uint32_t conceptHash, uint32_t endEvent)
     return create("LB_ResponseTrigger", &params);
 }
 
+G::LevelLogicBlock* say(uint32_t conceptHash, CompletionFn done, uint32_t none)
+{
+    G::ResponseTriggerParams params(conceptHash);
+    params.mPreQueryCallback.mpfn = &RoomResponseCriteria::fill;
+    params.mTarget = 0;
+    params.mCompletionCallback.mpfn = done;
+    params.mFailEvent.setConstant(none);
+    return create("LB_ResponseTrigger", &params);
+}
+
 G::LevelLogicBlock* selectHeroes() { return RogueSteps::selectFiltered(&ActorQueryPresets::livingHeroes); }
 
 G::LevelLogicBlock* selectHeroesWide() { return RogueSteps::selectFiltered(&ActorQueryPresets::allHeroes); }
@@ -84,10 +94,12 @@ G::LevelLogicBlock* clearNarrativeFlag(int32_t n)
     return G::LevelLogicBlockRegistry::create(G::LB_Callback::kHash, "LB_Callback", &bound);
 }
 
-G::LevelLogicBlock* incPlayerStatKeyed(uint32_t statistic, uint32_t key)
+G::LevelLogicBlock* incPlayerStatKeyed(uint32_t statistic, uint32_t key) { return incPlayerStatIn(statistic, 0, key); }
+
+G::LevelLogicBlock* incPlayerStatIn(uint32_t statistic, int32_t set, uint32_t key)
 {
     IdSourceEntry entry;
-    entry.make(statistic, 0, G::makeIntValue(static_cast<int32_t>(key))).setSecondSource(G::makeIntValue(1));
+    entry.make(statistic, set, G::makeIntValue(static_cast<int32_t>(key))).setSecondSource(G::makeIntValue(1));
     return create("LB_IncPlayerStat", &entry);
 }
 

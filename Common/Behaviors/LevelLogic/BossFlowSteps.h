@@ -23,6 +23,11 @@ using Kiv::Gameplay::LevelLogicBlock;
 // is the played-nothing event too, so the flow goes on at once when no
 // response matches.
 LevelLogicBlock* dialogue(uint32_t conceptHash, uint32_t endEvent = 0);
+// "LB_ResponseTrigger" of the concept whose completion is the function (it
+// gets the completion's "line is over" flag) and whose no-response event
+// is the event.
+using CompletionFn = void (*)(void*, bool);
+LevelLogicBlock* say(uint32_t conceptHash, CompletionFn done, uint32_t none);
 
 // The heroes (living), and the wide form (living and dead).
 LevelLogicBlock* selectHeroes();
@@ -38,6 +43,8 @@ LevelLogicBlock* clearNarrativeFlag(int32_t n);
 
 // "LB_IncPlayerStat" by 1 for each selected hero, under the key.
 LevelLogicBlock* incPlayerStatKeyed(uint32_t statistic, uint32_t key);
+// The same in the statistic set (1: the plain counter) under the key.
+LevelLogicBlock* incPlayerStatIn(uint32_t statistic, int32_t set, uint32_t key = 0);
 
 // "LB_ApplyBuff" of the buff for the seconds on every selected actor.
 LevelLogicBlock* applyFor(const char* buff, float seconds);

@@ -3,8 +3,15 @@
 #include "Common/Behaviors/Abilities_Common/AnimationAbility.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/BossEncounterEvents.h"
+#include "Common/Behaviors/LevelLogic/BossFlowSteps.h"
+#include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Behaviors/LevelLogic/TutorialSteps.h"
+#include "Common/Behaviors/Powers/ChanceCondition.h"
+#include "Common/Components/ComponentTriggers.h"
+#include "Common/Helpers/PlayerStats.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
-#include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/ValueConditions.h"
@@ -31,6 +38,7 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
 #include <array>
+#include <utility>
 #include <cmath>
 #include <span>
 
@@ -120,7 +128,6 @@ uint32_t setUpAmbush(G::LevelLogicRunContext&)
 }
 
 constexpr const char* kLogUnit = "LevelLogic_RogueBoss_Mirefang";
-constexpr uint32_t kVictoryRaised = hashFnv1a("Mirefang_VictoryRaised");
 
 // The room's boss locator is there; without it one Warning, and nothing
 // spawns.
@@ -135,38 +142,350 @@ G::ValueWord bossLocatorPresent()
     return G::ValueWord{0, 0};
 }
 
-G::LevelLogicBlock* markBoss(const char* buff)
+G::LevelLogicBlock* apply(const char* buff)
 {
     return EncounterSteps::applyBuff(EncounterSteps::applyDefaults(hashFnv1a(buff)));
 }
 
-void appendBossSpawn(G::LevelLogicCallback* start)
+uint32_t warnWithoutBossLocator(G::LevelLogicRunContext&)
 {
-    G::LevelSpawnActorParams spawn;
-    spawn.setActor(EncounterSpawner::kArchetype_EncounterEnemy, kBossActor);
-    spawn.spawnAtLocator(kBossSpawnLocator);
-    spawn.setTeam(G::makeIntValue(0));
-    spawn.addToActorSet();
-    RogueSteps::StepList found;
-    found << G::LevelLogicBlockRegistry::create(hashFnv1a("LB_SpawnActor"), "LB_SpawnActor", &spawn)
-          << EncounterSteps::trackSelected(kBossGroup) << markBoss("Buff_Boss_Mirefang_Persistent")
-          << RogueSteps::clearSelection();
-    append(start, RogueSteps::ifThen(RogueSteps::callbackIsSet(&bossLocatorPresent), found.take()));
+    (void)bossLocatorPresent();
+    return 1;
 }
 
-// The first death event: the victory, the marker that lets the boss's
-// death finish, and the encounter's end.
+using RogueSteps::StepList;
+namespace Flow = BossFlowSteps;
+
+constexpr uint32_t kNarrativePauseStart = NarrativeControl::RogueEvent_OnNarrativePause;
+constexpr uint32_t kNarrativePauseEnd = NarrativeControl::RogueEvent_OnNarrativeResume;
+constexpr uint32_t kCinematicLock = NarrativeControl::RogueEvent_OnNarrativeLock;
+constexpr uint32_t kBossEncounterStart = BossEvents::RogueMusicEvent_StateNormal;
+constexpr uint32_t kBossFightCleanup = EncounterIds::encounterSpawner_GracefulEndEncounter;
+constexpr uint32_t kBossDefeatedEvent = EncounterIds::encounterSpawner_AllEnemiesDefeated;
+constexpr uint32_t kBossRoomVictory = BossEvents::RogueEvent_OnBossDefeated;
+constexpr uint32_t kIntroActive = MorthaneEncounter::kScriptVar_BossIntroActive;
+constexpr uint32_t kBossDefeated = MorthaneEncounter::kScriptVar_BossDefeated;
+
+G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
+{
+    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
+}
+
+void setList(G::LevelLogicCallback* node, StepList& steps)
+{
+    if (node)
+        node->mBlocks = steps.take();
+}
+
+G::BuildingBlockList only(G::LevelLogicBlock* block)
+{
+    StepList steps;
+    steps << block;
+    return steps.take();
+}
+
+G::LevelLogicBlock* cancel(const char* buff) { return TutorialSteps::cancelBuff(buff); }
+
+G::LevelLogicBlock* selectBoss() { return EncounterSteps::selectTracked(kBossGroup); }
+
+G::LevelLogicBlock* spawnAt(const char* actor, uint32_t locator, int32_t team)
+{
+    G::LevelSpawnActorParams spawn;
+    spawn.setActor(EncounterSpawner::kArchetype_EncounterEnemy, actor);
+    spawn.spawnAtLocator(locator);
+    spawn.setTeam(G::makeIntValue(team));
+    spawn.addToActorSet();
+    return G::LevelLogicBlockRegistry::create(hashFnv1a("LB_SpawnActor"), "LB_SpawnActor", &spawn);
+}
+
+G::LevelLogicBlock* queueNow(const char* ability)
+{
+    G::QueueAbilityBlockParams queue;
+    queue.mAbility = hashFnv1a(ability);
+    queue.mDelay = G::makeFloatValue(0.0f);
+    return G::LevelLogicBlockRegistry::create(G::LB_QueueAbility::kHash, "LB_QueueAbility", &queue);
+}
+
+G::BlockCondition* frozen(bool value) { return EncounterHelpers::constantCondition(value); }
+
+G::BlockCondition* chance(float probability)
+{
+    return RogueSteps::inScratch<G::ChanceCondition>(G::makeFloatValue(probability));
+}
+
+// Clear; all heroes; the announcement; clear; the boss again.
+G::LevelLogicBlock* announce(const char* key)
+{
+    StepList steps;
+    steps << RogueSteps::clearSelection() << Flow::selectHeroesWide()
+          << EncounterSteps::announcement(hashFnv1a(key)) << RogueSteps::clearSelection() << selectBoss();
+    return RogueSteps::behaviorList(steps.take());
+}
+
+void appendStatPlusOne(StepList& steps, uint32_t statistic)
+{
+    steps << RogueSteps::clearSelection() << Flow::selectHeroesWide() << Flow::incPlayerStatIn(statistic, 1)
+          << RogueSteps::clearSelection();
+}
+
+G::ValueWord neverBeatenWord() { return G::ValueWord{Mirefang::bossNeverBeaten() ? 1u : 0u, 0}; }
+
+void buildStart(G::CLevelLogic* logic, const Progression& progress)
+{
+    StepList chosen;
+    chosen << RogueSteps::setLevelInt(kScriptVar_Mirefang_GrimVelkChosen, 1) << Flow::setNarrativeFlag(kFlagGrimVelk);
+    StepList chosenByChance;
+    chosenByChance << RogueSteps::setLevelInt(kScriptVar_Mirefang_GrimVelkChosen, 1)
+                   << Flow::setNarrativeFlag(kFlagGrimVelk);
+    StepList seen;
+    seen << RogueSteps::ifThen(chance(kGrimVelkChance), chosenByChance.take());
+    StepList grimVelks;
+    grimVelks << RogueSteps::ifThenElse(frozen(!progress.mGrimVelksSeen), chosen.take(), seen.take());
+    StepList choice;
+    choice << RogueSteps::ifThen(frozen(progress.mGrimVelks90), grimVelks.take());
+
+    StepList steps;
+    steps << RogueSteps::setLevelInt(kScriptVar_Mirefang_GrimVelkChosen, 0)
+          << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 0) << Flow::clearNarrativeFlag(kFlagGrimVelk)
+          << Flow::clearNarrativeFlag(kFlagHard)
+          << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), G::BuildingBlockList(), choice.take())
+          << RogueSteps::setOwnInt(kBossDefeated, 0) << RogueSteps::setOwnInt(kIntroActive, 1)
+          << RogueSteps::raise(kNarrativePauseStart, true) << RogueSteps::delay(0.5f) << Flow::selectHeroes()
+          << apply("Buff_Boss_Camera_Mid") << RogueSteps::clearSelection() << RogueSteps::delay(0.5f)
+          << Flow::say(kIntroLine, &Mirefang::raiseIntroHulvo, kIntroSkipped);
+    setList(G::createCallback<G::LevelLogicCallback_Start>(logic), steps);
+}
+
+void buildIntroEvents(G::CLevelLogic* logic)
+{
+    StepList hulvo;
+    hulvo << spawnAt(kAllyActor, kAllySpawnLocator, 1) << apply("Buff_EveryoneLookAtMe")
+          << queueNow(kHulvoVictimAnim) << EncounterSteps::trackSelected(kAllyGroup) << RogueSteps::clearSelection()
+          << RogueSteps::delay(0.5f) << Flow::say(kIntroHulvo, &Mirefang::raiseIntroHulvoDone, kIntroBoss);
+    setList(on(logic, kIntroHulvo), hulvo);
+
+    StepList done;
+    done << EncounterSteps::selectTracked(kAllyGroup) << cancel("Buff_EveryoneLookAtMe")
+         << RogueSteps::raise(kIntroBoss, false);
+    setList(on(logic, kIntroHulvoDone), done);
+
+    StepList victim;
+    victim << spawnAt(kAllyActor, kAllySpawnLocator, 1) << queueNow(kHulvoVictimAnim)
+           << EncounterSteps::trackSelected(kAllyGroup) << EncounterSteps::trackSelected(kNarrativeActorSet)
+           << RogueSteps::clearSelection();
+    StepList skipped;
+    skipped << RogueSteps::ifThen(RogueSteps::callbackIsSet(&neverBeatenWord), victim.take())
+            << RogueSteps::raise(kIntroBoss, false);
+    setList(on(logic, kIntroSkipped), skipped);
+
+    StepList hard;
+    hard << apply("Buff_Boss_Mirefang_HardMode") << Flow::setNarrativeFlag(kFlagHard);
+    StepList boss;
+    boss << RogueSteps::clearSelection();
+    appendStatPlusOne(boss, kStatReached);
+    boss << RogueSteps::callback(&warnWithoutBossLocator) << spawnAt(kBossActor, kBossSpawnLocator, 0)
+         << RogueSteps::ifThen(EncounterHelpers::hardRoomCondition(), hard.take())
+         << apply("Buff_EveryoneLookAtMe") << apply("Buff_EnemyActor")
+         << RogueSteps::ifThen(RogueSteps::compareOwnInt(kIntroActive, RogueSteps::kCompareEqual, 1),
+                               only(apply("Buff_Boss_NarrativeWait")))
+         << apply("Buff_WaveMember") << EncounterSteps::trackSelected(kBossGroup)
+         << RogueSteps::raise(kCinematicLock, true) << RogueSteps::delay(1.0f)
+         << Flow::say(hashFnv1a("Boss_Mirefang_Start"), &Mirefang::raiseLineDone, kLineDone)
+         << Flow::setNarrativeFlag(kFlagMet);
+    setList(on(logic, kIntroBoss), boss);
+}
+
+G::BuildingBlockList fightStart(const Progression& progress)
+{
+    StepList hard;
+    hard << apply("Buff_Boss_Mirefang_HardMode") << apply("Buff_Boss_Mirefang_Phase1")
+         << announce("Mirefang_Hard");
+
+    StepList grimVelks;
+    grimVelks << announce("Mirefang_Grims") << apply("Buff_Boss_Mirefang_Variant_GrimVelks")
+              << RogueSteps::setLevelInt(kMirefangGrimVelks, 1);
+    appendStatPlusOne(grimVelks, kStatReachedGrimVelks);
+    grimVelks << RogueSteps::instantiate("Mirefang_Grimvelk_SpawnAdds") << RogueSteps::clearSelection() << selectBoss();
+
+    auto waves = [] {
+        StepList steps;
+        steps << announce("Mirefang_Bubbles") << apply("Buff_Boss_Mirefang_Variant_Waves")
+              << RogueSteps::setLevelInt(kMirefangWaves, 1);
+        appendStatPlusOne(steps, kStatReachedWaves);
+        steps << selectBoss();
+        return steps.take();
+    };
+    StepList wavesByChance;
+    wavesByChance << RogueSteps::ifThenElse(chance(kWavesChance), waves(), only(announce("Mirefang_Base")));
+    StepList victories;
+    victories << RogueSteps::ifThenElse(frozen(!progress.mWavesSeen), waves(), wavesByChance.take());
+    StepList others;
+    others << RogueSteps::ifThenElse(frozen(progress.mVictories3), victories.take(), only(announce("Mirefang_Base")));
+
+    auto storm = [] {
+        StepList steps;
+        steps << RogueSteps::setLevelInt(kScriptVar_Mirefang_StormActive, 1) << RogueSteps::raise(kStormStart, true);
+        appendStatPlusOne(steps, kStatReachedStorm);
+        steps << selectBoss();
+        return steps.take();
+    };
+    StepList stormByChance;
+    stormByChance << RogueSteps::ifThen(chance(kStormChance), storm());
+    StepList lightning;
+    lightning << RogueSteps::ifThenElse(frozen(!progress.mStormSeen), storm(), stormByChance.take());
+
+    StepList variants;
+    variants << RogueSteps::ifThenElse(
+                    RogueSteps::compareLevelInt(kScriptVar_Mirefang_GrimVelkChosen, RogueSteps::kCompareEqual, 1),
+                    grimVelks.take(), others.take())
+             << RogueSteps::ifThen(frozen(progress.mLightning), lightning.take())
+             << apply("Buff_Boss_Mirefang_Phase1") << Flow::applyFor("Buff_Boss_Mirefang_RangeSuppressor", 5.0f);
+
+    StepList steps;
+    steps << selectBoss() << Flow::applyFor("Buff_Undying", 4.5f) << cancel("Buff_EveryoneLookAtMe")
+          << RogueSteps::clearSelection() << RogueSteps::setOwnInt(kIntroActive, 0) << Flow::selectHeroes()
+          << RogueSteps::buffEvent(hashFnv1a("LevelLogic_RoomEncounter_Start")) << cancel("Buff_Cinematic_LockActor")
+          << RogueSteps::clearSelection() << selectBoss() << cancel("Buff_Invulnerability")
+          << cancel("Buff_Intangibility") << cancel("Buff_Boss_NarrativeWait")
+          << RogueSteps::raise(kBossEncounterStart, true);
+    if (progress.mZorva)
+        steps << apply("Buff_Boss_Mirefang_PostZorva");
+    if (progress.mTwins)
+        steps << apply("Buff_Boss_Mirefang_PostTW");
+    if (progress.mMorthane)
+        steps << apply("Buff_Boss_Mirefang_PostMorthane");
+    steps << RogueSteps::setLevelInt(kScriptVar_Mirefang_StormActive, 0) << RogueSteps::setLevelInt(kMirefangWaves, 0)
+          << RogueSteps::setLevelInt(kMirefangGrimVelks, 0)
+          << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), hard.take(), variants.take())
+          << RogueSteps::delay(4.0f) << selectBoss() << EncounterSteps::setupBossHealth();
+    return steps.take();
+}
+
+G::BuildingBlockList endScene();
+
+// The barks: one line each, no events.
+void buildBarks(G::CLevelLogic* logic)
+{
+    const std::pair<uint32_t, uint32_t> barks[] = {
+        {kTaunt, 0xcabd867c}, {kChargeBite, 0x955eee42}, {kAmbushDiveNarrative, 0x8a0f77c8}};
+    for (const auto& [event, conceptValue] : barks) {
+        StepList steps;
+        steps << Flow::dialogue(conceptValue);
+        setList(on(logic, event), steps);
+    }
+}
+
+// An ambush stage: the GrimVelk adds, or the encounter builder's boss adds
+// A and B; in a hard room also a rat carrier around the players 4 s later.
+void buildAmbushStage(G::CLevelLogic* logic)
+{
+    StepList grimVelks;
+    grimVelks << Flow::dialogue(0xdb5915ce) << RogueSteps::raise(kGrimVelkAmbushAdds, true);
+    StepList adds;
+    adds << Flow::dialogue(kAmbushStartLine) << RogueSteps::instantiate("Rogue_EncounterBuilder_Boss_SpawnAdds_A")
+         << RogueSteps::instantiate("Rogue_EncounterBuilder_Boss_SpawnAdds_B");
+    StepList hard;
+    hard << Flow::dialogue(kAmbushStartLine) << RogueSteps::delay(4.0f)
+         << RogueSteps::behaviorList(EncounterHelpers::setSpawnRankChallenge())
+         << RogueSteps::behaviorList(
+                EncounterHelpers::spawnProfileNearTrackedPlayers("*Profile_Rats_Carrier*", 1, 0, 6.0f, 9.0f, 120.0f,
+                                                                 0.0f, 0.0f));
+    StepList steps;
+    steps << RogueSteps::setLevelInt(kScriptVar_BossAmbushStarted, 1)
+          << RogueSteps::ifThenElse(
+                 RogueSteps::compareLevelInt(kScriptVar_Mirefang_GrimVelkChosen, RogueSteps::kCompareEqual, 1),
+                 grimVelks.take(), adds.take())
+          << RogueSteps::ifThen(EncounterHelpers::hardRoomCondition(), hard.take());
+    setList(on(logic, kAmbushStageStart), steps);
+}
+
+// The rats' and the multi-kills' statistics, for every hero.
+void buildStatistics(G::CLevelLogic* logic)
+{
+    struct Row {
+        uint32_t mEvent;
+        uint32_t mFirst;
+        uint32_t mSecond;
+    };
+    const Row rows[] = {{kMultiKillPenta, 244, 0}, {kMultiKillDeca, 245, 0}, {kRatSmallDefeated, 250, 241},
+                        {kRatLargeDefeated, 250, 242}, {kRatMassiveDefeated, 250, 243}};
+    for (const Row& row : rows) {
+        StepList steps;
+        steps << Flow::selectHeroesWide() << Flow::incPlayerStatIn(row.mFirst, 1);
+        if (row.mSecond != 0)
+            steps << Flow::incPlayerStatIn(row.mSecond, 1);
+        setList(on(logic, row.mEvent), steps);
+    }
+}
+
+void buildLineDone(G::CLevelLogic* logic, const Progression& progress)
+{
+    StepList steps;
+    steps << RogueSteps::raise(kNarrativePauseEnd, true)
+          << RogueSteps::ifThen(RogueSteps::compareOwnInt(kIntroActive, RogueSteps::kCompareEqual, 1),
+                                fightStart(progress))
+          << RogueSteps::ifThen(RogueSteps::compareOwnInt(kBossDefeated, RogueSteps::kCompareEqual, 1), endScene());
+    setList(on(logic, kLineDone), steps);
+}
+
+void buildHeroReady(G::CLevelLogic* logic)
+{
+    StepList intro;
+    intro << Flow::selectHeroes() << apply("Buff_Boss_Camera_Mid") << RogueSteps::raise(kCinematicLock, true)
+          << RogueSteps::clearSelection();
+    StepList bar;
+    bar << selectBoss() << EncounterSteps::setupBossHealth();
+    StepList fight;
+    fight << RogueSteps::ifThen(RogueSteps::compareOwnInt(kBossDefeated, RogueSteps::kCompareEqual, 0), bar.take());
+    StepList steps;
+    steps << RogueSteps::ifThenElse(RogueSteps::compareOwnInt(kIntroActive, RogueSteps::kCompareEqual, 1),
+                                    intro.take(), fight.take());
+    setList(G::createCallback<G::LevelLogicCallback_HeroReady>(logic), steps);
+}
+
+// The boss died: the bar closes, the death line, the clean-up and the
+// victory music, the war staff's event, the victory statistics, the
+// victory slow motion, the adds' end 2 s later, then the victory line.
 void appendDefeat(G::CLevelLogic* logic)
 {
-    G::LevelLogicCallback* defeated = G::createCallback<G::LevelLogicCallback_Custom>(logic, kDefeated);
-    RogueSteps::StepList once;
-    once << RogueSteps::setOwnInt(kVictoryRaised, 1);
-    BossEncounterEvents::appendVictory(once);
-    once << EncounterSteps::selectTracked(kBossGroup) << markBoss("Buff_Boss_Narrative_TeleportOut")
-         << RogueSteps::clearSelection() << RogueSteps::raise(RoomEncounterIds::RogueEvent_OnEncounterLogicEnded, true)
-         << RogueSteps::destroyThis();
-    append(defeated, RogueSteps::ifThen(RogueSteps::compareOwnInt(kVictoryRaised, RogueSteps::kCompareEqual, 0),
-                                        once.take()));
+    StepList steps;
+    steps << EncounterSteps::selectActorOfInterest() << EncounterSteps::closeBossHealth()
+          << RogueSteps::clearSelection() << Flow::dialogue(hashFnv1a("Boss_Mirefang_Death"))
+          << Flow::selectHeroesWide() << cancel("Buff_Boss_Camera_Close") << RogueSteps::clearSelection()
+          << RogueSteps::raise(kBossFightCleanup, true) << RogueSteps::instantiate("RogueMusic_Victory_Chapter")
+          << RogueSteps::selectFiltered(&ActorQueryPresets::warStaffCarriers)
+          << RogueSteps::buffEvent(BossEncounterEvents::kWarStaffEquippedForBoss) << RogueSteps::clearSelection()
+          << Flow::selectHeroesWide() << Flow::incPlayerStatIn(kStatVictoryAny, 1)
+          << Flow::incPlayerStatIn(kStatDefeatBossAny, 1) << Flow::incPlayerStatIn(kStatVictory, 1)
+          << RogueSteps::ifThen(
+                 RogueSteps::compareLevelInt(kScriptVar_Mirefang_StormActive, RogueSteps::kCompareEqual, 1),
+                 only(Flow::incPlayerStatIn(kStatVictoryStorm, 1)))
+          << RogueSteps::ifThen(RogueSteps::compareLevelInt(kMirefangWaves, RogueSteps::kCompareEqual, 1),
+                                only(Flow::incPlayerStatIn(kStatVictoryWaves, 1)))
+          << RogueSteps::ifThen(RogueSteps::compareLevelInt(kMirefangGrimVelks, RogueSteps::kCompareEqual, 1),
+                                only(Flow::incPlayerStatIn(kStatVictoryGrimVelks, 1)))
+          << RogueSteps::ifThen(EncounterHelpers::hardRoomCondition(), only(Flow::incPlayerStatIn(kStatVictoryHard, 1)))
+          << RogueSteps::clearSelection() << RogueSteps::behaviorList(SloMo::bossVictoryBlocks())
+          << RogueSteps::delay(2.0f) << RogueSteps::raise(kBossDefeatedEvent, true)
+          << RogueSteps::setOwnInt(kBossDefeated, 1)
+          << Flow::say(hashFnv1a("Boss_Mirefang_Win"), &Mirefang::raiseLineDone, kLineDone)
+          << Flow::setNarrativeFlag(kFlagBeaten);
+    setList(on(logic, kDefeated), steps);
+}
+
+// The end scene's exit, under the chapter flow: the boss teleports out, the
+// room's victory (the chapter flow pays the boss rewards and ends the
+// room's encounter), and 2 s later the exit portal may open.
+G::BuildingBlockList endScene()
+{
+    StepList exit;
+    exit << selectBoss() << apply("Buff_Boss_Narrative_TeleportOut") << apply("Buff_EveryoneLookAtMe")
+         << RogueSteps::clearSelection() << Flow::dialogue(hashFnv1a("Boss_Mirefang_Teleport"))
+         << RogueSteps::raise(kBossRoomVictory, true) << RogueSteps::delay(2.0f)
+         << Flow::selectHeroesWide() << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 1);
+    StepList steps;
+    steps << RogueSteps::ifThen(Flow::postFightFlag(), exit.take());
+    return steps.take();
 }
 
 void appendStart(G::CLevelLogic* logic, uint32_t event, const char* definition)
@@ -213,19 +532,36 @@ Vector3 waveDirection(uint32_t wave)
     return length < 0.01f ? fallback : Vector3{dx / length, 0.0f, dz / length};
 }
 
+Progression readProgression()
+{
+    using PlayerProgression::isUnlocked;
+    Progression progress;
+    progress.mZorva = isUnlocked(189, 1.0f);
+    progress.mTwins = isUnlocked(190, 1.0f);
+    progress.mMorthane = isUnlocked(257, 1.0f);
+    progress.mLightning = isUnlocked(220, 2.0f);
+    progress.mStormSeen = isUnlocked(kStatReachedStorm, 1.0f);
+    progress.mVictories3 = isUnlocked(188, 3.0f);
+    progress.mWavesSeen = isUnlocked(kStatReachedWaves, 1.0f);
+    progress.mGrimVelks90 = isUnlocked(187, 90.0f);
+    progress.mGrimVelksSeen = isUnlocked(kStatReachedGrimVelks, 1.0f);
+    return progress;
+}
+
 void build(G::CLevelLogic* logic)
 {
     if (!logic)
         return;
-    G::LevelLogicCallback* start = G::createCallback<G::LevelLogicCallback_Start>(logic);
-    append(start, RogueSteps::setLevelInt(LevelVariables::kMirefangFlagVariable, 0));
-    appendBossSpawn(start);
+    const Progression progress = readProgression();
+    buildStart(logic, progress);
+    buildIntroEvents(logic);
+    buildLineDone(logic, progress);
     appendDefeat(logic);
+    buildBarks(logic);
+    buildHeroReady(logic);
+    buildAmbushStage(logic);
     appendWaves(logic, kGrowlWavesCommon, "Buff_Wave_Common", kCommonLead);
     appendWaves(logic, kGrowlWavesHard, "Buff_Wave_Hard", kHardLead);
-    // The enrage's own blocks belong to the full encounter.
-    append(G::createCallback<G::LevelLogicCallback_Custom>(logic, kEnraged),
-           RogueSteps::silentTrace("Mirefang enraged"));
     appendStart(logic, kAutoWavesHard, "Rogue_MirefangAutoWaves_Hard");
     appendStart(logic, kAutoWavesDanceDanceEvolution, "Rogue_MirefangAutoWaves_DanceDanceEvolution");
     appendStart(logic, kAutoWavesCommon, "Rogue_MirefangAutoWaves_Common");
@@ -238,6 +574,10 @@ void build(G::CLevelLogic* logic)
     queue.mDelay = G::makeFloatValue(0.0f);
     append(ambush, G::LevelLogicBlockRegistry::create(G::LB_QueueAbility::kHash, "LB_QueueAbility", &queue));
     append(ambush, RogueSteps::clearSelection());
+    StepList slowMotion;
+    slowMotion << RogueSteps::behaviorList(SloMo::shortBlocks());
+    setList(on(logic, kEnraged), slowMotion);
+    buildStatistics(logic);
 }
 
 void buildHulvoVictimAnim(G::CAbility* ability)
@@ -251,3 +591,30 @@ void buildHulvoIdleAnim(G::CAbility* ability)
 }
 
 } // namespace Kiv::Solvane::MirefangEncounter
+
+namespace Kiv::Solvane::Mirefang {
+
+namespace {
+
+void raiseIfOver(bool lineOver, uint32_t event)
+{
+    if (lineOver)
+        ComponentTriggers::raiseOnAll(event, nullptr);
+}
+
+int32_t bossKills()
+{
+    const float kills = PlayerProgression::attributeForKey(MirefangEncounter::kStatBossKills,
+                                                           Kiv::Base::hashFnv1a(MirefangEncounter::kBossActor));
+    return static_cast<int32_t>(std::lround(kills));
+}
+
+} // namespace
+
+void raiseIntroHulvo(void*, bool lineOver) { raiseIfOver(lineOver, MirefangEncounter::kIntroHulvo); }
+void raiseIntroHulvoDone(void*, bool lineOver) { raiseIfOver(lineOver, MirefangEncounter::kIntroHulvoDone); }
+void raiseLineDone(void*, bool lineOver) { raiseIfOver(lineOver, MirefangEncounter::kLineDone); }
+bool bossNeverBeaten() { return bossKills() == 0; }
+bool bossBeatenOnce() { return bossKills() == 1; }
+
+} // namespace Kiv::Solvane::Mirefang

@@ -1,19 +1,28 @@
 #pragma once
-// The Sewers boss encounter, "Rogue_MirefangCinematic", in its least form:
-// the answers to the custom level events the swamp boss's abilities raise.
+// The Sewers boss encounter, "Rogue_MirefangCinematic". Its intro: the
+// opening line, the ally Hulvo entering as the boss's victim (only while the
+// boss was never beaten, when the line is missing), his line, the boss's
+// entrance and start line; then the fight start, which applies the variant
+// drawn for this fight (hard mode; else the GrimVelk adds, chosen at the
+// start; the waves; or the base fight; with or without the storm) and sets
+// up the boss bar. The progression tests behind the variants are made once,
+// when the definition is built. A hero becoming ready gets the intro camera
+// during the intro and the boss bar during the fight. During the fight it
+// answers the custom level events the swamp boss's abilities raise.
 // Each growl spawns three wave launchers along freshly drawn wave lanes,
 // each carrying the common or the hard wave buff (lead time 0.8 or 0.6 s)
 // instigated by the boss; the enrage's auto-wave events start their named
 // level logics; the ambush set-up picks the crossing, writes the ambush
 // orientation, the four dive locators and the wave lanes to the level and
 // queues "Mirefang_Ambush" on the boss. On its start the encounter turns the
-// ally-damage switch off (0: the boss's hits also hurt his own team) and
-// spawns the boss at the room's boss locator (none, with one Warning, in a
-// room without it), tracks him as "mirefang" and gives him his persistent
-// buff. The boss's death ends the room's fight: the first death event
-// raises the boss victory, gives the boss the teleport-out marker that
-// finishes his death, and ends the encounter, so the chapter flow clears
-// the room and opens its exits. The unit also holds the ally's two pose
+// ally-damage switch off (0: the boss's hits also hurt his own team; the
+// GrimVelk variant turns it on); the boss spawns at the room's boss locator
+// on his entrance (none, with one Warning, in a room without it), tracked
+// as "mirefang". The boss's death closes his bar, counts the victory
+// statistics and plays the victory slow motion and line; the end scene
+// after it, under the chapter flow, gives the boss the teleport-out marker
+// that finishes his death, raises the boss victory, ends the room's
+// encounter (the chapter flow clears the room) and lets the exit portal open. The unit also holds the ally's two pose
 // abilities, "Hulvo_VictimAnim" (his entrance as the boss's victim) and
 // "Hulvo_IdleAnim" (standing in the room after the first victory).
 #include "KivBase/Hash/Fnv1a.h"
@@ -41,6 +50,56 @@ constexpr const char* kBossActor = "*Mirefang*";
 constexpr uint32_t kBossSpawnLocator = 0x44c58e8e; // "MirefangBossSpawnLocator"
 constexpr uint32_t kBossGroup = Kiv::Base::hashFnv1a("mirefang");
 constexpr uint32_t kDefeated = 0x28f17d17; // "Mirefang_Defeated"
+constexpr uint32_t kIntroHulvo = 0xada5f4b2;
+constexpr uint32_t kIntroHulvoDone = 0x487d04fd;
+constexpr uint32_t kIntroSkipped = 0x754ce7d2;
+constexpr uint32_t kIntroBoss = 0xcb6cd865;
+constexpr uint32_t kLineDone = 0xe063cd1e;
+constexpr uint32_t kStormStart = 0xfb07cbda;
+constexpr uint32_t kTaunt = 0x67ef9e20;
+constexpr uint32_t kChargeBite = 0xa800c6ea;
+constexpr uint32_t kAmbushDiveNarrative = Kiv::Base::hashFnv1a("LevelEvent_Mirefang_AmbushDiveNarrative");
+constexpr uint32_t kAmbushStageStart = Kiv::Base::hashFnv1a("LevelEvent_Mirefang_AmbushStage_Start");
+constexpr uint32_t kGrimVelkAmbushAdds = 0xf191b24d;
+constexpr uint32_t kMultiKillPenta = 0x95bf23df;
+constexpr uint32_t kMultiKillDeca = 0x447dddbe;
+constexpr uint32_t kRatSmallDefeated = 0x085785d3;
+constexpr uint32_t kRatLargeDefeated = 0xe701753b;
+constexpr uint32_t kRatMassiveDefeated = 0x52af820c;
+constexpr uint32_t kAmbushStartLine = 0x089b36b5; // "Boss_Mirefang_AmbushStart"
+constexpr uint32_t kScriptVar_BossAmbushStarted = 0xa8ee53cf;
+constexpr uint32_t kIntroLine = 0x8b10c595; // "Boss_Mirefang_IntroLine"
+constexpr const char* kAllyActor = "*Hulvo*";
+constexpr uint32_t kAllySpawnLocator = 0x4a5fb131; // "MirefangAllySpawnLocator"
+constexpr uint32_t kAllyGroup = Kiv::Base::hashFnv1a("hulvo");
+constexpr uint32_t kNarrativeActorSet = 0x303f7eb2;
+// The fight's variables: the level's (the variant fought) and its own.
+constexpr uint32_t kScriptVar_Mirefang_GrimVelkChosen = 0xf80ae341;
+constexpr uint32_t kMirefangGrimVelks = Kiv::Base::hashFnv1a("Mirefang_GrimVelks");
+constexpr uint32_t kMirefangWaves = Kiv::Base::hashFnv1a("Mirefang_Waves");
+constexpr uint32_t kScriptVar_Mirefang_StormActive = 0xe2ff68a7;
+// The profile flags: met, beaten, the GrimVelk variant chosen, hard mode.
+constexpr int32_t kFlagMet = 0;
+constexpr int32_t kFlagBeaten = 1;
+constexpr int32_t kFlagGrimVelk = 28;
+constexpr int32_t kFlagHard = 32;
+// Statistics.
+constexpr uint32_t kStatBossKills = 8;
+constexpr uint32_t kStatReached = 59;
+constexpr uint32_t kStatReachedStorm = 247;
+constexpr uint32_t kStatReachedWaves = 248;
+constexpr uint32_t kStatReachedGrimVelks = 249;
+constexpr uint32_t kStatVictory = 60;
+constexpr uint32_t kStatVictoryHard = 61;
+constexpr uint32_t kStatVictoryStorm = 154;
+constexpr uint32_t kStatVictoryAny = 188;
+constexpr uint32_t kStatDefeatBossAny = 216;
+constexpr uint32_t kStatVictoryWaves = 239;
+constexpr uint32_t kStatVictoryGrimVelks = 240;
+// The chances of the variants once they were fought.
+constexpr float kGrimVelkChance = 0.33f;
+constexpr float kWavesChance = 0.4f;
+constexpr float kStormChance = 0.33f;
 // The launcher each wave is fired from, and the lead times of its buffs.
 constexpr const char* kWaveActor = "*GenericEffectsLocator*";
 constexpr float kCommonLead = 0.8f;
@@ -51,6 +110,20 @@ constexpr float kHardLead = 0.6f;
 // locator is missing or they coincide).
 uint32_t waveStart(uint32_t wave);
 Kiv::Math::Vector3 waveDirection(uint32_t wave);
+
+// The progression tests of the variants, made when the definition builds.
+struct Progression {
+    bool mZorva = false;      // Z: stat 189 >= 1
+    bool mTwins = false;      // T: stat 190 >= 1
+    bool mMorthane = false;   // M: stat 257 >= 1
+    bool mLightning = false;  // L: stat 220 >= 2
+    bool mStormSeen = false;  // S: stat 247 >= 1
+    bool mVictories3 = false; // V3: stat 188 >= 3
+    bool mWavesSeen = false;  // W: stat 248 >= 1
+    bool mGrimVelks90 = false; // G90: stat 187 >= 90
+    bool mGrimVelksSeen = false; // P: stat 249 >= 1
+};
+Progression readProgression();
 
 void build(Kiv::Gameplay::CLevelLogic* logic);
 
@@ -63,3 +136,16 @@ void buildHulvoVictimAnim(Kiv::Gameplay::CAbility* ability);
 void buildHulvoIdleAnim(Kiv::Gameplay::CAbility* ability);
 
 } // namespace Kiv::Solvane::MirefangEncounter
+
+namespace Kiv::Solvane::Mirefang {
+
+// Line completions: when the line is over, the event on every level logic.
+void raiseIntroHulvo(void*, bool lineOver);
+void raiseIntroHulvoDone(void*, bool lineOver);
+void raiseLineDone(void*, bool lineOver);
+// The profile's "boss_kills" for "*Mirefang*", rounded, is 0 (never
+// beaten), or 1 (beaten once).
+bool bossNeverBeaten();
+bool bossBeatenOnce();
+
+} // namespace Kiv::Solvane::Mirefang

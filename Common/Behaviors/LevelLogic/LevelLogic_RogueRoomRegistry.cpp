@@ -3,6 +3,7 @@
 #include "Common/Components/CArenaManager.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/RogueHelpers.h"
@@ -113,6 +114,16 @@ void roomEncounterActors(G::BlockContextRef, G::ActorQuery& query)
 void localPlayerZero(G::BlockContextRef, G::ActorQuery& query)
 {
     query.setAdmittedActor(G::ActorHelpers::getLocalPlayerActor(0, true));
+}
+
+void localPlayerCharacterHeroes(G::BlockContextRef context, G::ActorQuery& query)
+{
+    allHeroes(context, query);
+    const uint32_t character = Values::heroCharacterId(G::ActorHelpers::getLocalPlayerActor(0, true));
+    if (character != 0)
+        query.setDefinitionId(character, false);
+    else
+        query.addExcludedBuff(kBuffVonnel, false); // nobody
 }
 
 } // namespace ActorQueryPresets

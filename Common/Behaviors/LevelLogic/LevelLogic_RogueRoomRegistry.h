@@ -46,6 +46,9 @@ void roomEncounterActors(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::
 // Only local player slot 0's actor; without one (an inconsistency line is
 // written) the other options select.
 void localPlayerZero(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+// Heroes, living and dead, of the character local player slot 0 plays;
+// none without that player's actor (an inconsistency line is written).
+void localPlayerCharacterHeroes(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 } // namespace ActorQueryPresets
 
 namespace RoomNames {

@@ -1,0 +1,727 @@
+// The Sewers boss's encounter on a headless Sewers level: the start, the
+// intro with and without the ally, the boss's entrance, the variant drawn at
+// the fight start from the profile's progression (read when the definition
+// builds) and the room challenge, and the hero-ready answers. The room has
+// no response documents, so every line goes on through its no-response
+// event at once.
+#include "Common/Actions/SessionActions.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
+#include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
+#include "Common/DesignData/CompanionValues.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
+#include "Common/Behaviors/LevelLogic/BossEncounterEvents.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/Archetypes.h"
+#include "Common/Helpers/PlayerInfoOps.h"
+#include "Common/Helpers/PlayerSpawn.h"
+#include "Common/Helpers/RogueHelpers.h"
+#include "Common/Models/GameStateRecord.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/EventListener.h"
+#include "Common/Tests/RogueFlowWorld.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using Kiv::Base::hashFnv1a;
+using Kiv::Gameplay::CActor;
+namespace G = Kiv::Gameplay;
+namespace F = MirefangEncounter;
+
+struct Spawned {
+    CActor* mpActor;
+    uint32_t mDefinition;
+};
+std::vector<Spawned>& spawned()
+{
+    static std::vector<Spawned> actors;
+    return actors;
+}
+
+G::Component* spawnPlain(const uint32_t*, const void* record)
+{
+    const auto* params = static_cast<const G::ActorSpawnParams*>(record);
+    auto* actor = params ? G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr)) : nullptr;
+    if (!actor)
+        return nullptr;
+    actor->setTransformFromFacing(params->mPosition, params->mFacing);
+    actor->mDefinitionId = params->mDefinitionId;
+    G::createComponent(actor, G::CBuffSet::sTypeIndex);
+    spawned().push_back({actor, params->mDefinitionId});
+    return actor;
+}
+
+CActor* spawnedOf(const char* actor)
+{
+    for (const Spawned& entry : spawned())
+        if (entry.mDefinition == hashFnv1a(actor))
+            return entry.mpActor;
+    return nullptr;
+}
+
+bool holds(CActor* actor, const char* buff)
+{
+    const G::CBuffSet* set = actor ? G::findBuffSet(actor) : nullptr;
+    return set && set->hasBuff(hashFnv1a(buff));
+}
+
+void placeLocator(uint32_t name, float x, float z)
+{
+    G::CLevel* level = G::CLevel::findLive();
+    G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+    if (!locators)
+        return;
+    Kiv::Math::Matrix4 at{};
+    at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
+    at.m[12] = x;
+    at.m[14] = z;
+    locators->setLocator(name, at, 0, true);
+}
+
+float lifetimeStat(CActor* hero, uint32_t stat)
+{
+    const CPlayerInfo* info = hero ? PlayerInfo::getOrCreate(hero) : nullptr;
+    return info ? info->mLifetimeStats.getValue(stat, 0) : -1.0f;
+}
+
+bool narrativeBit(int32_t n)
+{
+    const GameStateRecord* record = GameStateRecord::instance();
+    return record && (record->mLifetime.mNarrative.mBits[n / 8] & (1u << (n % 8))) != 0;
+}
+
+void setNarrativeBit(int32_t n)
+{
+    if (GameStateRecord* record = GameStateRecord::instance())
+        record->mLifetime.mNarrative.mBits[n / 8] |= uint8_t(1u << (n % 8));
+}
+
+const char* const kFightBuffs[] = {"Buff_Vonnel",
+                                   "Buff_EnemyActor",
+                                   "Buff_WaveMember",
+                                   "Buff_Undying",
+                                   "Buff_EveryoneLookAtMe",
+                                   "Buff_Boss_Camera_Mid",
+                                   "Buff_Cinematic_LockActor",
+                                   "Buff_Boss_NarrativeWait",
+                                   "Buff_Invulnerability",
+                                   "Buff_Intangibility",
+                                   "Buff_Boss_Mirefang_HardMode",
+                                   "Buff_Boss_Mirefang_Phase1",
+                                   "Buff_Boss_Mirefang_RangeSuppressor",
+                                   "Buff_Boss_Mirefang_Variant_GrimVelks",
+                                   "Buff_Boss_Mirefang_Variant_Waves",
+                                   "Buff_Boss_Mirefang_PostZorva",
+                                   "Buff_Boss_Mirefang_PostTW",
+                                   "Buff_Boss_Mirefang_PostMorthane",
+                                   "Buff_Boss_Narrative_TeleportOut"};
+
+void linkMarkersWhereMissing()
+{
+    static std::deque<G::BuffDefinitionRecord> records;
+    for (const char* name : kFightBuffs) {
+        bool linked = false;
+        for (const G::BuffDefinitionRecord* r = G::getBuffDefinitionList(); r && !linked; r = r->mpNext)
+            linked = std::strcmp(r->mpName, name) == 0;
+        if (linked)
+            continue;
+        records.push_back({name, &markerBuffThunk, nullptr});
+        G::linkBuffDefinition(&records.back());
+    }
+}
+
+const G::BuffDescriptor* descriptorOf(const char* name)
+{
+    return static_cast<const G::BuffDescriptor*>(G::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"));
+}
+
+int gDraw = 0x7fffffff;
+int fixedDraw() { return gDraw; }
+// The draw that is a uniform r (r * 2^31, rounded down).
+int drawAt(double r) { return int(std::floor(r * 2147483648.0)); }
+
+struct BarCount : G::ActionDispatchObserver {
+    BarCount() { G::ActionQueue::setDispatchObserver(this); }
+    ~BarCount() override { G::ActionQueue::setDispatchObserver(nullptr); }
+    BarCount(const BarCount&) = delete;
+    BarCount& operator=(const BarCount&) = delete;
+    void onApplied(const G::GameplayAction& action) override
+    {
+        mCount += dynamic_cast<const ActionHUDBossHealth*>(&action) ? 1 : 0;
+    }
+    int mCount = 0;
+};
+
+// The encounter builder's pieces started by the ambush: the boss adds A and
+// B, and the profile spawner (with the profile the entries asked for).
+std::vector<std::string>& started()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+void buildAddsAProbe(G::CLevelLogic*) { started().push_back("adds A"); }
+void buildAddsBProbe(G::CLevelLogic*) { started().push_back("adds B"); }
+void buildProfileProbe(G::CLevelLogic*)
+{
+    const auto profile = uint32_t(LevelVariables::getInt(EncounterHelperIds::kScriptVar_EncounterBuilder_Profile, 0));
+    started().push_back(profile == hashFnv1a("*Profile_Rats_Carrier*") ? "rat carrier" : "another profile");
+}
+
+constexpr uint32_t kProbe = 0x5e3a7711;
+constexpr uint32_t kTrackPlayers = 0x5e3a7712;
+constexpr uint32_t kCharacter = hashFnv1a("*Zevrakin*");
+constexpr uint32_t kNarrativePauseStart = NarrativeControl::RogueEvent_OnNarrativePause;
+constexpr uint32_t kNarrativePauseEnd = NarrativeControl::RogueEvent_OnNarrativeResume;
+constexpr uint32_t kCinematicLock = NarrativeControl::RogueEvent_OnNarrativeLock;
+constexpr uint32_t kEncounterStart = BossEvents::RogueMusicEvent_StateNormal;
+constexpr uint32_t kIntroActive = 0x2314ba27;
+constexpr uint32_t kBossDefeatedVar = 0xc79cea26;
+
+class MirefangFightTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mFlow.ready());
+        spawned().clear();
+        Testing::heardEvents().clear();
+        linkMarkersWhereMissing();
+        std::vector<Kiv::Testing::TestBuff> buffs;
+        for (const char* name : kFightBuffs)
+            buffs.push_back({name, 0, 10, false, true});
+        ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(buffs));
+        G::foldBuffDefinitions();
+        G::CGameSession* session = mFlow.world().addSession();
+        ASSERT_NE(session, nullptr);
+        session->setLevel(G::CLevel::findLive());
+        G::ArchetypeRegistry* registry = G::getArchetypeRegistry();
+        ASSERT_NE(registry, nullptr);
+        registry->registerFactory(EncounterSpawner::kArchetype_EncounterEnemy, &spawnPlain);
+        registry->registerFactory(Archetype::kStrictActor, &spawnPlain);
+        G::LevelLogicDefinitionRegistry::clear();
+        G::LevelLogicDefinitionRegistry::registerDefinition(kProbe, &buildProbe);
+        G::LevelLogicDefinitionRegistry::registerDefinition(hashFnv1a("Rogue_EncounterBuilder_Boss_SpawnAdds_A"),
+                                                            &buildAddsAProbe);
+        G::LevelLogicDefinitionRegistry::registerDefinition(hashFnv1a("Rogue_EncounterBuilder_Boss_SpawnAdds_B"),
+                                                            &buildAddsBProbe);
+        G::LevelLogicDefinitionRegistry::registerDefinition(hashFnv1a(EncounterSteps::kProfileSpawnerName),
+                                                            &buildProfileProbe);
+        started().clear();
+        G::LevelLogicDefinitionRegistry::registerAll();
+        auto* probe = G::componentAs<G::CLevelLogic>(G::createComponent(mFlow.world().mpLevel, G::CLevelLogic::sTypeIndex));
+        if (probe)
+            probe->start(nullptr, kProbe);
+        if (mbLocators) {
+            placeLocator(F::kBossSpawnLocator, 0.0f, 10.0f);
+            placeLocator(F::kAllySpawnLocator, 4.0f, 2.0f);
+        }
+        clearProfile();
+        mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, true);
+    }
+    void TearDown() override
+    {
+        Kiv::Base::setRandomSource(nullptr);
+        reset();
+        clearProfile();
+        G::LevelLogicDefinitionRegistry::clear();
+        G::LevelLogicDefinitionRegistry::registerAll();
+    }
+    static void clearProfile()
+    {
+        mFlowLevelInt(kRogueVar_CurrentRoomChallenge, 0);
+        mFlowLevelInt(GameModeHelpers::kUnlockAllVariable, 0);
+        if (GameStateRecord* record = GameStateRecord::instance()) {
+            std::memset(record->mLifetime.mNarrative.mBits, 0, sizeof record->mLifetime.mNarrative.mBits);
+            for (uint32_t stat : {187u, 188u, 189u, 190u, 220u, 247u, 248u, 249u, 257u})
+                record->mLifetime.mStats.setValue(stat, 0, 0.0f);
+            record->mLifetime.mStats.setValue(F::kStatBossKills, hashFnv1a(F::kBossActor), 0.0f);
+        }
+    }
+    static void mFlowLevelInt(uint32_t key, int32_t value) { LevelVariables::setInt(key, value); }
+    static void setStat(uint32_t stat, float value, uint32_t key = 0)
+    {
+        if (GameStateRecord* record = GameStateRecord::instance())
+            record->mLifetime.mStats.setValue(stat, key, value);
+    }
+    static void buildProbe(G::CLevelLogic* logic)
+    {
+        Testing::buildEventListener(logic, {F::kIntroHulvo, F::kIntroSkipped, F::kIntroBoss, F::kLineDone,
+                                            F::kStormStart, F::kGrimVelkAmbushAdds, kNarrativePauseStart, kNarrativePauseEnd, kCinematicLock,
+                                            kEncounterStart, BossEvents::RogueEvent_OnBossDefeated,
+                                            EncounterIds::encounterSpawner_AllEnemiesDefeated,
+                                            EncounterIds::encounterSpawner_GracefulEndEncounter});
+        // The chapter flow's tracked players, on request.
+        G::ScratchArena scope;
+        G::ScratchArena::open(&scope, &logic->mArena);
+        auto* track = G::createCallback<G::LevelLogicCallback_Custom>(logic, kTrackPlayers);
+        RogueSteps::append(track, RogueSteps::selectFiltered(&ActorQueryPresets::livingHeroes));
+        RogueSteps::append(track, EncounterSteps::trackSelected(EncounterHelperIds::kTrackedPlayersSet));
+        G::ScratchArena::close(&scope);
+    }
+    size_t heard(uint32_t event)
+    {
+        return size_t(std::count(Testing::heardEvents().begin(), Testing::heardEvents().end(), event));
+    }
+    void reset()
+    {
+        if (auto* old = G::componentAs<G::CLevelLogic>(mLogic.resolve()))
+            old->destroy(0);
+        mLogic = G::WeakHandle();
+        for (CActor* hero : mHeroes)
+            hero->destroy(0);
+        mHeroes.clear();
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        spawned().clear();
+        mFlow.frame(0.05f);
+        Testing::heardEvents().clear();
+    }
+    void run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 0.05f)
+            mFlow.frame(0.05f);
+    }
+    CActor* addHero()
+    {
+        auto* hero = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+        if (!hero)
+            return nullptr;
+        hero->setTransformFromFacing({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        hero->mTeam = 1;
+        hero->mDefinitionId = kCharacter;
+        G::createComponent(hero, G::CBuffSet::sTypeIndex);
+        G::changeWorldFlags(hero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
+                            true);
+        mFlow.world().addBuff(hero, *descriptorOf("Buff_Vonnel"), 1);
+        mHeroes.push_back(hero);
+        return hero;
+    }
+    int32_t own(uint32_t key)
+    {
+        auto* logic = G::componentAs<G::CLevelLogic>(mLogic.resolve());
+        const void* stored = logic ? logic->mVariables.find(key, false) : nullptr;
+        int32_t value = -1;
+        if (stored)
+            std::memcpy(&value, stored, sizeof value);
+        return value;
+    }
+    int32_t level(uint32_t key) { return mFlow.levelInt(key, -1); }
+
+    Testing::RogueFlowWorld mFlow{"Sewers", 5};
+    bool mbLocators = true;
+    G::WeakHandle mLogic;
+    std::vector<CActor*> mHeroes;
+};
+
+// The encounter listens for the values the boss's abilities and buffs
+// raise.
+TEST_F(MirefangFightTest, ListenersMeetTheValuesTheirRaisersSend)
+{
+    struct Row {
+        const char* name;
+        uint32_t listened;
+        uint32_t raised;
+    };
+    const Row rows[] = {
+        {"death", F::kDefeated, Mirefang::kDeathEvent},
+        {"charge bite", F::kChargeBite, Mirefang::kChaseLungeStarted},
+        {"common waves", F::kGrowlWavesCommon, Mirefang::kGrowlWavesCommon},
+        {"hard waves", F::kGrowlWavesHard, Mirefang::kGrowlWavesHard},
+        {"slow motion", F::kEnraged, Mirefang::kEnraged},
+        {"auto waves common", F::kAutoWavesCommon, Mirefang::kAutoWavesCommon},
+        {"auto waves hard", F::kAutoWavesHard, Mirefang::kAutoWavesHard},
+        {"auto waves dance", F::kAutoWavesDanceDanceEvolution, Mirefang::kAutoWavesDanceDanceEvolution},
+        {"small rat", F::kRatSmallDefeated, Mirefang::kRatKilledSmall},
+        {"large rat", F::kRatLargeDefeated, Mirefang::kRatKilledLarge},
+        {"massive rat", F::kRatMassiveDefeated, Mirefang::kRatKilledMassive},
+        {"penta", F::kMultiKillPenta, Mirefang::kRatMultiKillPenta},
+        {"deca", F::kMultiKillDeca, Mirefang::kRatMultiKillDeca},
+        {"ambush stage (the tree raises it by name)", F::kAmbushStageStart,
+         hashFnv1a("LevelEvent_Mirefang_AmbushStage_Start")},
+        {"ambush dive (by name)", F::kAmbushDiveNarrative, hashFnv1a("LevelEvent_Mirefang_AmbushDiveNarrative")},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.listened, row.raised) << row.name;
+}
+
+// Without lines: the pause, the mid camera 0.5 s in, the ally as victim
+// (the boss was never beaten), the boss's entrance in the narrative wait,
+// his start line 1 s later and the fight start.
+TEST_F(MirefangFightTest, TheIntroWithoutLinesBringsTheVictimThenTheBossThenTheFight)
+{
+    CActor* hero = addHero();
+    mLogic = mFlow.instantiate(F::kName);
+    run(0.3f);
+    EXPECT_EQ(own(kIntroActive), 1);
+    EXPECT_EQ(own(kBossDefeatedVar), 0);
+    EXPECT_EQ(level(F::kScriptVar_Mirefang_GrimVelkChosen), 0);
+    EXPECT_EQ(level(kRogueVar_BossRoom_CanOpenExitPortal), 0);
+    EXPECT_EQ(heard(kNarrativePauseStart), 1u);
+    EXPECT_FALSE(holds(hero, "Buff_Boss_Camera_Mid"));
+    run(0.3f);
+    EXPECT_TRUE(holds(hero, "Buff_Boss_Camera_Mid"));
+    EXPECT_EQ(spawned().size(), 0u);
+    run(0.6f);
+    EXPECT_EQ(heard(F::kIntroSkipped), 1u);
+    EXPECT_EQ(heard(F::kIntroHulvo), 0u);
+    ASSERT_EQ(spawned().size(), 2u) << "the ally, then the boss";
+    EXPECT_EQ(spawned()[0].mDefinition, hashFnv1a(F::kAllyActor));
+    EXPECT_EQ(spawned()[0].mpActor->mTeam, 1);
+    EXPECT_NEAR(spawned()[0].mpActor->getPosition().x, 4.0f, 1e-4f);
+    EXPECT_FALSE(holds(spawned()[0].mpActor, "Buff_EveryoneLookAtMe")) << "only the ally's line looks at him";
+    CActor* boss = spawnedOf(F::kBossActor);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(spawned()[1].mpActor->mTeam, 0);
+    EXPECT_NEAR(boss->getPosition().z, 10.0f, 1e-4f);
+    for (const char* buff : {"Buff_EveryoneLookAtMe", "Buff_EnemyActor", "Buff_Boss_NarrativeWait", "Buff_WaveMember"})
+        EXPECT_TRUE(holds(boss, buff)) << buff;
+    EXPECT_FALSE(holds(boss, "Buff_Boss_Mirefang_HardMode"));
+    EXPECT_EQ(lifetimeStat(hero, F::kStatReached), 1.0f);
+    EXPECT_EQ(heard(kCinematicLock), 1u);
+    EXPECT_EQ(heard(F::kLineDone), 0u) << "the start line waits 1 s";
+    run(1.1f);
+    EXPECT_EQ(heard(F::kLineDone), 1u);
+    EXPECT_TRUE(narrativeBit(F::kFlagMet));
+    EXPECT_EQ(heard(kNarrativePauseEnd), 1u);
+    EXPECT_EQ(heard(kEncounterStart), 1u);
+    EXPECT_EQ(own(kIntroActive), 0);
+    EXPECT_TRUE(holds(boss, "Buff_Undying"));
+    EXPECT_TRUE(holds(boss, "Buff_Boss_Mirefang_Phase1"));
+    EXPECT_TRUE(holds(boss, "Buff_Boss_Mirefang_RangeSuppressor"));
+    for (const char* buff : {"Buff_EveryoneLookAtMe", "Buff_Boss_NarrativeWait"})
+        EXPECT_FALSE(holds(boss, buff)) << buff;
+    // The bar 4 s after the fight start.
+    BarCount bars;
+    run(3.5f);
+    EXPECT_EQ(bars.mCount, 0);
+    run(0.7f);
+    EXPECT_EQ(bars.mCount, 1);
+    EXPECT_EQ(heard(F::kLineDone), 1u) << "the fight start runs once";
+}
+
+// A boss beaten before and no opening line: no ally.
+TEST_F(MirefangFightTest, NoVictimWhenTheBossWasBeatenAndTheOpeningLineIsMissing)
+{
+    struct Case {
+        const char* name;
+        float kills;
+        bool ally;
+    };
+    const Case cases[] = {{"never beaten", 0.0f, true}, {"beaten once", 1.0f, false}, {"beaten often", 4.0f, false},
+                          {"a kill count just under one", 0.4f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        setStat(F::kStatBossKills, c.kills, hashFnv1a(F::kBossActor));
+        EXPECT_EQ(Mirefang::bossNeverBeaten(), c.ally);
+        EXPECT_EQ(Mirefang::bossBeatenOnce(), c.kills == 1.0f);
+        addHero();
+        mLogic = mFlow.instantiate(F::kName);
+        run(1.3f);
+        EXPECT_EQ(spawnedOf(F::kAllyActor) != nullptr, c.ally);
+        EXPECT_NE(spawnedOf(F::kBossActor), nullptr);
+    }
+}
+
+// The variant of the fight, by the room challenge and the profile's
+// progression; every chance is drawn at the case's draw.
+TEST_F(MirefangFightTest, TheFightStartPlaysTheVariantItsProgressionAndChanceGive)
+{
+    struct Case {
+        const char* name;
+        int32_t challenge;
+        std::vector<std::pair<uint32_t, float>> stats;
+        bool unlockAll;
+        int draw;
+        bool grimVelks;
+        bool waves;
+        bool storm;
+    };
+    const int never = 0x7fffffff;
+    const Case cases[] = {
+        {"base", 0, {}, false, never, false, false, false},
+        {"hard mode over everything", 1, {{187, 90}, {188, 3}, {220, 2}}, false, 0, false, false, false},
+        {"very hard mode", 2, {{187, 95}}, false, 0, false, false, false},
+        {"GrimVelks never fought", 0, {{187, 90}}, false, never, true, false, false},
+        {"GrimVelks at 89 defeated", 0, {{187, 89}}, false, 0, false, false, false},
+        {"GrimVelks fought, draw at 0.33", 0, {{187, 90}, {249, 1}}, false, drawAt(0.33), true, false, false},
+        {"GrimVelks fought, draw at 0.34", 0, {{187, 90}, {249, 1}}, false, drawAt(0.34), false, false, false},
+        {"GrimVelks over the waves", 0, {{187, 90}, {188, 3}}, false, never, true, false, false},
+        {"waves never fought", 0, {{188, 3}}, false, never, false, true, false},
+        {"two victories: no waves", 0, {{188, 2}}, false, 0, false, false, false},
+        {"waves fought, draw at 0.4", 0, {{188, 3}, {248, 1}}, false, drawAt(0.4), false, true, false},
+        {"waves fought, draw at 0.41", 0, {{188, 3}, {248, 1}}, false, drawAt(0.41), false, false, false},
+        {"storm never fought", 0, {{220, 2}}, false, never, false, false, true},
+        {"storm fought, draw at 0.33", 0, {{220, 2}, {247, 1}}, false, drawAt(0.33), false, false, true},
+        {"storm fought, draw at 0.34", 0, {{220, 2}, {247, 1}}, false, drawAt(0.34), false, false, false},
+        {"storm with GrimVelks", 0, {{187, 90}, {220, 2}}, false, never, true, false, true},
+        {"storm with the waves", 0, {{188, 3}, {220, 2}}, false, never, false, true, true},
+        {"one lightning room: no storm", 0, {{220, 1}}, false, 0, false, false, false},
+        {"unlock all, low draw", 0, {}, true, 0, true, false, true},
+        {"unlock all, high draw", 0, {}, true, never, false, false, false},
+    };
+    Kiv::Base::setRandomSource(&fixedDraw);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        clearProfile();
+        setNarrativeBit(F::kFlagGrimVelk);
+        setNarrativeBit(F::kFlagHard);
+        for (const auto& [stat, value] : c.stats)
+            setStat(stat, value);
+        mFlowLevelInt(kRogueVar_CurrentRoomChallenge, c.challenge);
+        mFlowLevelInt(GameModeHelpers::kUnlockAllVariable, c.unlockAll ? 1 : 0);
+        gDraw = c.draw;
+        CActor* hero = addHero();
+        mLogic = mFlow.instantiate(F::kName);
+        run(0.1f);
+        const bool hard = c.challenge != 0;
+        EXPECT_EQ(level(F::kScriptVar_Mirefang_GrimVelkChosen), c.grimVelks ? 1 : 0) << "chosen at the start";
+        EXPECT_EQ(narrativeBit(F::kFlagGrimVelk), c.grimVelks);
+        EXPECT_FALSE(narrativeBit(F::kFlagHard)) << "cleared at the start";
+        run(2.4f);
+        CActor* boss = spawnedOf(F::kBossActor);
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(narrativeBit(F::kFlagHard), hard) << "set at the entrance";
+        EXPECT_EQ(holds(boss, "Buff_Boss_Mirefang_HardMode"), hard);
+        EXPECT_TRUE(holds(boss, "Buff_Boss_Mirefang_Phase1"));
+        EXPECT_EQ(holds(boss, "Buff_Boss_Mirefang_RangeSuppressor"), !hard);
+        EXPECT_EQ(level(F::kMirefangGrimVelks), c.grimVelks ? 1 : 0);
+        EXPECT_EQ(holds(boss, "Buff_Boss_Mirefang_Variant_GrimVelks"), c.grimVelks);
+        EXPECT_EQ(lifetimeStat(hero, F::kStatReachedGrimVelks), c.grimVelks ? 1.0f : 0.0f);
+        EXPECT_EQ(level(F::kMirefangWaves), c.waves ? 1 : 0);
+        EXPECT_EQ(holds(boss, "Buff_Boss_Mirefang_Variant_Waves"), c.waves);
+        EXPECT_EQ(lifetimeStat(hero, F::kStatReachedWaves), c.waves ? 1.0f : 0.0f);
+        EXPECT_EQ(level(F::kScriptVar_Mirefang_StormActive), c.storm ? 1 : 0);
+        EXPECT_EQ(heard(F::kStormStart), c.storm ? 1u : 0u);
+        EXPECT_EQ(lifetimeStat(hero, F::kStatReachedStorm), c.storm ? 1.0f : 0.0f);
+        // Unlock all passes the three earlier victories too.
+        for (const char* buff : {"Buff_Boss_Mirefang_PostZorva", "Buff_Boss_Mirefang_PostTW",
+                                 "Buff_Boss_Mirefang_PostMorthane"})
+            EXPECT_EQ(holds(boss, buff), c.unlockAll) << buff;
+    }
+}
+
+// A hero becoming ready: the camera and the lock during the intro, the bar
+// during the fight, nothing once the boss is defeated.
+TEST_F(MirefangFightTest, AHeroReadyGetsTheIntroCameraOrTheBar)
+{
+    addHero();
+    mLogic = mFlow.instantiate(F::kName);
+    run(1.3f);
+    ASSERT_EQ(own(kIntroActive), 1);
+    CActor* late = addHero();
+    ASSERT_FALSE(holds(late, "Buff_Boss_Camera_Mid"));
+    {
+        const size_t locks = heard(kCinematicLock);
+        BarCount bars;
+        PlayerSpawn::sendHeroReady(late);
+        run(0.1f);
+        EXPECT_TRUE(holds(late, "Buff_Boss_Camera_Mid"));
+        EXPECT_EQ(heard(kCinematicLock), locks + 1);
+        EXPECT_EQ(bars.mCount, 0);
+    }
+    run(1.2f);
+    ASSERT_EQ(own(kIntroActive), 0);
+    {
+        const size_t locks = heard(kCinematicLock);
+        BarCount bars;
+        PlayerSpawn::sendHeroReady(late);
+        run(0.1f);
+        EXPECT_EQ(bars.mCount, 1);
+        EXPECT_EQ(heard(kCinematicLock), locks);
+    }
+    if (auto* logic = G::componentAs<G::CLevelLogic>(mLogic.resolve())) {
+        const int32_t defeated = 1;
+        if (void* stored = logic->mVariables.find(kBossDefeatedVar, true))
+            std::memcpy(stored, &defeated, sizeof defeated);
+    }
+    {
+        BarCount bars;
+        PlayerSpawn::sendHeroReady(late);
+        run(0.1f);
+        EXPECT_EQ(bars.mCount, 0) << "after the death";
+    }
+}
+
+// The death: the clean-up, the victory statistics by the variant fought,
+// the adds' end 2 s later, the victory line and, under the chapter flow,
+// the end scene's exit: the teleport-out, the room's victory and, 2 s
+// later, the exit portal.
+TEST_F(MirefangFightTest, TheDeathCountsTheVictoryAndTheEndSceneOpensTheExit)
+{
+    struct Case {
+        const char* name;
+        int32_t challenge;
+        std::vector<std::pair<uint32_t, float>> progression;
+        bool chapterFlow;
+        std::vector<uint32_t> stats;
+    };
+    const Case cases[] = {
+        {"GrimVelks with the storm", 0, {{187, 90}, {220, 2}}, true, {188, 216, 60, 154, 240}},
+        {"hard mode", 1, {{187, 90}, {188, 3}, {220, 2}}, true, {188, 216, 60, 61}},
+        {"the waves", 0, {{188, 3}}, true, {188, 216, 60, 239}},
+        {"base without the chapter flow", 0, {}, false, {188, 216, 60}},
+    };
+    const uint32_t counted[] = {60, 61, 154, 188, 216, 239, 240};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        clearProfile();
+        for (const auto& [stat, value] : c.progression)
+            setStat(stat, value);
+        mFlowLevelInt(kRogueVar_CurrentRoomChallenge, c.challenge);
+        mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, c.chapterFlow);
+        CActor* hero = addHero();
+        mLogic = mFlow.instantiate(F::kName);
+        run(2.5f);
+        CActor* boss = spawnedOf(F::kBossActor);
+        ASSERT_NE(boss, nullptr);
+        mFlow.raiseOnAll(F::kDefeated);
+        run(0.1f);
+        EXPECT_EQ(heard(EncounterIds::encounterSpawner_GracefulEndEncounter), 1u);
+        for (uint32_t stat : counted) {
+            const bool expected = std::find(c.stats.begin(), c.stats.end(), stat) != c.stats.end();
+            EXPECT_EQ(lifetimeStat(hero, stat), expected ? 1.0f : 0.0f) << "stat " << stat;
+        }
+        run(1.0f);
+        EXPECT_EQ(heard(EncounterIds::encounterSpawner_AllEnemiesDefeated), 0u) << "2 s after, in slow motion";
+        EXPECT_EQ(own(kBossDefeatedVar), 0);
+        for (int i = 0; i < 200 && heard(EncounterIds::encounterSpawner_AllEnemiesDefeated) == 0; ++i)
+            mFlow.frame(0.05f);
+        EXPECT_EQ(heard(EncounterIds::encounterSpawner_AllEnemiesDefeated), 1u);
+        run(0.1f);
+        EXPECT_EQ(own(kBossDefeatedVar), 1);
+        EXPECT_TRUE(narrativeBit(F::kFlagBeaten));
+        EXPECT_EQ(heard(F::kLineDone), 2u) << "the start line's and the victory line's";
+        EXPECT_EQ(holds(boss, "Buff_Boss_Narrative_TeleportOut"), c.chapterFlow);
+        EXPECT_EQ(heard(BossEvents::RogueEvent_OnBossDefeated), c.chapterFlow ? 1u : 0u);
+        EXPECT_EQ(level(kRogueVar_BossRoom_CanOpenExitPortal), 0) << "2 s after the victory";
+        run(3.0f);
+        EXPECT_EQ(level(kRogueVar_BossRoom_CanOpenExitPortal), c.chapterFlow ? 1 : 0);
+        EXPECT_TRUE(mLogic.resolve()) << "the encounter stays for the room's life";
+    }
+}
+
+// An ambush stage: the GrimVelk adds in their variant, the builder's boss
+// adds A and B otherwise, and in a hard room a rat carrier 4 s later.
+TEST_F(MirefangFightTest, AnAmbushStageBringsItsAdds)
+{
+    struct Case {
+        const char* name;
+        int32_t challenge;
+        bool grimVelks;
+        std::vector<std::string> first;
+        std::vector<std::string> later;
+        size_t grimVelkEvents;
+    };
+    const Case cases[] = {
+        {"base", 0, false, {"adds A", "adds B"}, {"adds A", "adds B"}, 0},
+        {"GrimVelks", 0, true, {}, {}, 1},
+        {"hard", 1, false, {"adds A", "adds B"}, {"adds A", "adds B", "rat carrier"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        clearProfile();
+        if (c.grimVelks)
+            setStat(187, 90);
+        mFlowLevelInt(kRogueVar_CurrentRoomChallenge, c.challenge);
+        mFlowLevelInt(F::kScriptVar_BossAmbushStarted, 0);
+        addHero();
+        mLogic = mFlow.instantiate(F::kName);
+        run(2.5f);
+        mFlow.raiseOnAll(kTrackPlayers);
+        started().clear();
+        mFlow.raiseOnAll(F::kAmbushStageStart);
+        run(0.1f);
+        EXPECT_EQ(level(F::kScriptVar_BossAmbushStarted), 1);
+        EXPECT_EQ(started(), c.first);
+        EXPECT_EQ(heard(F::kGrimVelkAmbushAdds), c.grimVelkEvents);
+        run(3.5f);
+        EXPECT_EQ(started(), c.first) << "before 4 s";
+        run(0.6f);
+        EXPECT_EQ(started(), c.later);
+    }
+}
+
+// The rats' and the multi-kills' statistics go to every hero.
+TEST_F(MirefangFightTest, RatsAndMultiKillsCountTheirStatistics)
+{
+    struct Case {
+        const char* name;
+        uint32_t event;
+        std::vector<uint32_t> stats;
+    };
+    const Case cases[] = {{"penta", F::kMultiKillPenta, {244}},       {"deca", F::kMultiKillDeca, {245}},
+                          {"small rat", F::kRatSmallDefeated, {250, 241}}, {"large rat", F::kRatLargeDefeated, {250, 242}},
+                          {"massive rat", F::kRatMassiveDefeated, {250, 243}}};
+    const uint32_t all[] = {241, 242, 243, 244, 245, 250};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        CActor* first = addHero();
+        CActor* second = addHero();
+        mLogic = mFlow.instantiate(F::kName);
+        run(0.1f);
+        mFlow.raiseOnAll(c.event);
+        run(0.1f);
+        for (uint32_t stat : all) {
+            const float expected = std::find(c.stats.begin(), c.stats.end(), stat) != c.stats.end() ? 1.0f : 0.0f;
+            EXPECT_EQ(lifetimeStat(first, stat), expected) << stat;
+            EXPECT_EQ(lifetimeStat(second, stat), expected) << stat;
+        }
+    }
+}
+
+// A room without the boss's and the ally's locators: nothing spawns and the
+// chain still reaches the fight start.
+class MirefangBareRoomTest : public MirefangFightTest {
+protected:
+    MirefangBareRoomTest() { mbLocators = false; }
+};
+
+TEST_F(MirefangBareRoomTest, ARoomWithoutItsLocatorsStillReachesTheFightStart)
+{
+    addHero();
+    mLogic = mFlow.instantiate(F::kName);
+    run(2.5f);
+    EXPECT_TRUE(spawned().empty());
+    EXPECT_EQ(heard(kEncounterStart), 1u);
+    EXPECT_EQ(own(kIntroActive), 0);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
