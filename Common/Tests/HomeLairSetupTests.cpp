@@ -12,6 +12,7 @@
 #include "Common/Components/ComponentTriggers.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/Archetypes.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Common/Helpers/LairHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/ArchetypeWorld.h"
@@ -276,9 +277,10 @@ public:
             apply(hero, "Buff_Vonnel");
             mHeroes.push_back(hero);
         }
+        // The players' records.
+        for (G::CActor* hero : mHeroes)
+            G::createComponent(hero, CPlayerInfo::sTypeIndex);
         if (!mHeroes.empty()) {
-            // The local player's record.
-            G::createComponent(mHeroes[0], CPlayerInfo::sTypeIndex);
             G::ActorHelpers::setLocalPlayerActor(mHeroes[0], 0, 0);
             G::changeWorldFlags(mHeroes[0], G::kActorFlagLocalPlayer, true);
         }
@@ -495,6 +497,37 @@ TEST(HomeLairSetup, TheStoryCharacterFollowsTheStage)
     }
 }
 
+TEST(HomeLairSetup, TheStageComesFromTheStoryFlagsAndTheVictories)
+{
+    const struct {
+        bool story;   // the profile's story-progress flag
+        bool player;  // the local player's own flag
+        bool local;   // a local player exists
+        float victories;
+        int32_t stage;
+    } rows[] = {
+        {false, true, true, 3.0f, 0},  {true, false, true, 3.0f, 2}, {true, true, false, 3.0f, 2},
+        {true, true, true, 0.0f, 1},   {true, true, true, 0.9f, 1},  {true, true, true, 1.0f, 3},
+        {true, true, true, 2.5f, 4},   {true, true, true, 3.0f, 5},  {true, true, true, 4.0f, 6},
+        {true, true, true, 40.0f, 6},  {true, true, true, -1.0f, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.story) + std::to_string(row.player) + std::to_string(row.local) + " " +
+                     std::to_string(row.victories));
+        FurnishedLair lair(true, 0, row.local ? 1 : 0);
+        (row.story ? PlayerProgression::setFlag : PlayerProgression::clearFlag)(LairHelpers::kStoryProgressFlag);
+        (row.player ? PlayerProgression::setFlag : PlayerProgression::clearFlag)(LairHelpers::kPlayerStoryFlag);
+        GameStateRecord::instance()->mLifetime.mStats.setValue(LairHelpers::kStatGrimvelkmechVictory, 0,
+                                                                row.victories);
+        EXPECT_EQ(LairHelpers::lairStage(), row.stage);
+        EXPECT_EQ(uint32_t(LairHelpers::storyCharacterForStage().mBits),
+                  LairHelpers::storyCharacterForStageNumber(row.stage));
+        PlayerProgression::clearFlag(LairHelpers::kStoryProgressFlag);
+        PlayerProgression::clearFlag(LairHelpers::kPlayerStoryFlag);
+        GameStateRecord::instance()->mLifetime.mStats.setValue(LairHelpers::kStatGrimvelkmechVictory, 0, 0.0f);
+    }
+}
+
 TEST(HomeLairSetup, AnUpgradeWithNoArtifactStepDueTellsTheStationsAndOpensBothPortalsAgain)
 {
     FurnishedLair lair;
@@ -530,6 +563,12 @@ TEST(HomeLairSetup, LeavingForARunCountsItOncePerHeroAndSwitchesAfterTheFade)
     lair.runFor(0.3f);
     ASSERT_EQ(switches.mModes.size(), 1u);
     EXPECT_EQ(switches.mModes[0], "*GameMode_Rogue_Sewers*");
+    // "runs_started" once for each hero's player.
+    for (G::CActor* hero : lair.mHeroes) {
+        const CPlayerInfo* info = PlayerInfo::find(hero);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->mLifetimeStats.getValue(LairSetup::kStatRunsStarted, 0), 1.0f);
+    }
     EXPECT_EQ(FurnishedLair::variable(kRogueVar_CurrentRoomSequenceIndex), 0);
     EXPECT_EQ(FurnishedLair::variable(RogueVar_CurrentChapter), 1);
     // The logic has ended: a second departure switches nothing.
