@@ -396,6 +396,12 @@ TEST(HomeLairSetup, TheStartFurnishesTheLairAndTheSwapStationStandsOnlyOnTheAuth
         EXPECT_FLOAT_EQ(stations[0]->getPosition().x, 3.0f); // the first spot
         EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kStatViewer).size(), 1u);
         EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kSwapStation).size(), authority ? 1u : 0u);
+        // Neither the stations nor the viewer nor the swap station is a portal.
+        for (const char* furniture : {LairSetup::kCombatStation, LairSetup::kStatViewer, LairSetup::kSwapStation})
+            for (G::CActor* actor : FurnishedLair::actorsOf(furniture)) {
+                EXPECT_EQ(FurnishedLair::buff(actor, "Buff_Rogue_Portal_Exit"), nullptr) << furniture;
+                EXPECT_EQ(FurnishedLair::stacks(actor, "Buff_Rogue_GuideToBestower"), 0) << furniture;
+            }
 
         // The run portal and the side hub's, their types and the run's entry
         // in the portal buff's slots 3 and 5, each guiding the heroes.

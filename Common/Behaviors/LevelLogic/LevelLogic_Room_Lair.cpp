@@ -159,6 +159,9 @@ void buildFurniture(G::CLevelLogic* logic)
     StepList swap;
     swap << spawnAt(Archetype::kTriggerActor, kSwapStation, kSwapStationSpot);
     start << TutorialSteps::ifRun<&isAuthority>(swap.take());
+    // The viewer and the swap station leave the selection before the first
+    // portal joins it: the portal's buffs are the portal's alone.
+    start << clearSelection();
     appendPortals(start);
     G::LevelSpawnActorParams dummies;
     dummies.setActor(Archetype::kAIActor, kDummy);
