@@ -555,6 +555,23 @@ TEST(HomeLairSetup, AnUpgradeWithNoArtifactStepDueTellsTheStationsAndOpensBothPo
     EXPECT_EQ(FurnishedLair::stacks(lair.mHeroes[0], "Buff_ExtraTutorial_Artifact"), 0);
 }
 
+TEST(HomeLairSetup, AnUpgradeWithTheArtifactStepDueStartsItAfterASecond)
+{
+    FurnishedLair lair;
+    CPlayerInfo* info = PlayerInfo::find(lair.mHeroes[0]);
+    ASSERT_NE(info, nullptr);
+    info->mArtifactIds.add(hashFnv1a("Artifact"));
+    lair.mWorld.makeHost(lair.mHeroes[0], "host");
+    ASSERT_NE(lair.start(), nullptr);
+    lair.raise(LairSetup::LogicEvent_OnAdditionalTutorialStep);
+    EXPECT_EQ(FurnishedLair::variable(LairSetup::kScriptVar_ExtraTutorial_ArtifactActive), 1);
+    EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kPortal).size(), 2u) << "no portal is spawned again";
+    lair.runFor(0.9f);
+    EXPECT_EQ(FurnishedLair::stacks(lair.mHeroes[0], "Buff_ExtraTutorial_Artifact"), 0);
+    lair.runFor(0.2f);
+    EXPECT_EQ(FurnishedLair::stacks(lair.mHeroes[0], "Buff_ExtraTutorial_Artifact"), 1);
+}
+
 TEST(HomeLairSetup, LeavingForARunCountsItOncePerHeroAndSwitchesAfterTheFade)
 {
     FurnishedLair lair(true, 0, 2);
