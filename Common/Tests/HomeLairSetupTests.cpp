@@ -9,6 +9,8 @@
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Room_Lair.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
+#include "Common/Behaviors/LevelLogic/PortalLogic.h"
 #include "Common/Components/ComponentTriggers.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/Archetypes.h"
@@ -197,6 +199,17 @@ TEST(HomeLairSetup, AHeroWhoDiesIsBackBeforeTheNextCheck)
 }
 
 
+// Textbook FNV-1a over the name's bytes.
+uint32_t referenceFnv1a(const std::string& text)
+{
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
 // ---- the lair furnished ------------------------------------------------------------
 
 Kiv::Math::Matrix4 at(float x, float z)
@@ -211,7 +224,9 @@ Kiv::Math::Matrix4 at(float x, float z)
 const char* const kSpawned[] = {
     LairSetup::kCombatStation, LairSetup::kFortuneStation, LairSetup::kArtifactStation, LairSetup::kStatViewer,
     LairSetup::kSwapStation,   LairSetup::kPortal,         LairSetup::kDummy,           LairSetup::kDojo,
-    LairSetup::kInteractor,    "*LairStoryCharacter_Stage0_4lbgBl*",
+    LairSetup::kInteractor,    "*LairStoryCharacter_Stage0_4lbgBl*", "*LairStoryCharacter_Stage1_DzPbmf*",
+    "*LairStoryCharacter_Stage3_un2jQc*", "*LairStoryCharacter_Stage4_INveSz*", "*LairStoryCharacter_Stage5_320bmW*",
+    "*LairStoryCharacter_Stage6_C1Ra51*",
 };
 
 const char* const kBuffs[] = {"Buff_Vonnel",         "Buff_HidePlaque",     "Buff_Rogue_GuideToBestower",
@@ -469,6 +484,72 @@ TEST(HomeLairSetup, TheFirstConnectSpawnsTheStoryCharacterAndTheInteractorOnce)
     lair.raise(G::LevelEvents::kOnPlayerConnected);
     EXPECT_EQ(FurnishedLair::actorsOf("*LairStoryCharacter_Stage0_4lbgBl*").size(), 1u);
     EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kInteractor).size(), 1u);
+}
+
+TEST(HomeLairSetup, TheConnectSpawnsTheCharacterOfTheStageWhenItRuns)
+{
+    const struct {
+        float victories;
+        const char* character;
+    } rows[] = {
+        {0.0f, "*LairStoryCharacter_Stage1_DzPbmf*"},
+        {1.0f, "*LairStoryCharacter_Stage3_un2jQc*"},
+        {7.0f, "*LairStoryCharacter_Stage6_C1Ra51*"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.character);
+        FurnishedLair lair(true, 0);
+        ASSERT_NE(lair.start(), nullptr);
+        // The stage is read when the block runs, not when the logic starts.
+        PlayerProgression::setFlag(LairHelpers::kStoryProgressFlag);
+        PlayerProgression::setFlag(LairHelpers::kPlayerStoryFlag);
+        GameStateRecord::instance()->mLifetime.mStats.setValue(LairHelpers::kStatGrimvelkmechVictory, 0,
+                                                                row.victories);
+        lair.raise(G::LevelEvents::kOnPlayerConnected);
+        EXPECT_EQ(FurnishedLair::actorsOf(row.character).size(), 1u);
+        EXPECT_TRUE(FurnishedLair::actorsOf("*LairStoryCharacter_Stage0_4lbgBl*").empty());
+        PlayerProgression::clearFlag(LairHelpers::kStoryProgressFlag);
+        PlayerProgression::clearFlag(LairHelpers::kPlayerStoryFlag);
+        GameStateRecord::instance()->mLifetime.mStats.setValue(LairHelpers::kStatGrimvelkmechVictory, 0, 0.0f);
+    }
+}
+
+TEST(HomeLairSetup, TheKeysHoldTheirGivenHashes)
+{
+    // Given by value: the labels hash otherwise.
+    const struct {
+        const char* label;
+        uint32_t key;
+        uint32_t given;
+    } given[] = {
+        {"kScriptVar_FlowStarted", LairSetup::kScriptVar_FlowStarted, 0xF593EEE7u},
+        {"kScriptVar_LairEntered", LairSetup::kScriptVar_LairEntered, 0x4EECA605u},
+        {"kScriptVar_Lair_NPCsSpawned", LairSetup::kScriptVar_Lair_NPCsSpawned, 0x8885BDDAu},
+        {"kScriptVar_ExtraTutorial_ArtifactActive", LairSetup::kScriptVar_ExtraTutorial_ArtifactActive, 0x2C2D4FB3u},
+        {"LogicEvent_OnAdditionalTutorialStep", LairSetup::LogicEvent_OnAdditionalTutorialStep, 0xB0420A9Du},
+        {"LogicEvent_OnEnterSubLair", LairSetup::LogicEvent_OnEnterSubLair, 0x2E21D866u},
+        {"BuffEvent_TransitionFadeOut", LairSetup::BuffEvent_TransitionFadeOut, 0x32F928A8u},
+    };
+    for (const auto& row : given) {
+        EXPECT_EQ(row.key, row.given) << row.label;
+        EXPECT_NE(referenceFnv1a(row.label), row.given) << row.label;
+    }
+    // The portal logics raise the side hub's and the run's events the set-up hears.
+    EXPECT_EQ(LairSetup::LogicEvent_OnEnterSubLair, RoguePortals::LogicEvent_Transition_SubLair);
+    EXPECT_EQ(LairSetup::LogicEvent_OnChapterComplete, RoguePortals::LogicEvent_OnChapterComplete);
+    EXPECT_EQ(LairSetup::BuffEvent_TransitionFadeOut, TutorialKeys::kBuffEvent_TransitionFadeOut);
+    // Given by name.
+    const struct {
+        const char* name;
+        uint32_t key;
+    } named[] = {
+        {"HomeLair_LairSetup", 0xF04D083Cu},
+        {"LogicEvent_OnChapterComplete", LairSetup::LogicEvent_OnChapterComplete},
+        {"BuffEvent_OnAdditionalTutorialComplete", LairSetup::BuffEvent_OnAdditionalTutorialComplete},
+        {"HomeLair_LairSetup:2.5", LairSetup::kInteractorIntangibleTag},
+    };
+    for (const auto& row : named)
+        EXPECT_EQ(referenceFnv1a(row.name), row.key) << row.name;
 }
 
 TEST(HomeLairSetup, WithoutALocalPlayerRecordTheConnectWaits)
