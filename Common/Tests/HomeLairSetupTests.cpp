@@ -239,7 +239,8 @@ const char* const kBuffs[] = {"Buff_Vonnel",         "Buff_HidePlaque",     "Buf
 // set-up spawns, and the heroes, the first the local player's.
 class FurnishedLair {
 public:
-    explicit FurnishedLair(bool authority = true, int dummies = 2, int heroes = 1)
+    explicit FurnishedLair(bool authority = true, int dummies = 2, int heroes = 1, bool spots = true,
+                           bool definitions = true)
     {
         G::setServer(true);
         mWorld.mbAuthority = authority;
@@ -254,6 +255,8 @@ public:
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(buffs));
         Kiv::Testing::DesignImage image;
         for (const char* name : kSpawned) {
+            if (!definitions)
+                break;
             Testing::ActorFixture actor;
             actor.name = name;
             Testing::writeActor(image, actor);
@@ -261,7 +264,7 @@ public:
         EXPECT_TRUE(image.load());
         G::CLocatorSet* locators = mWorld.mpLevel ? mWorld.mpLevel->getLocatorSet() : nullptr;
         EXPECT_NE(locators, nullptr);
-        if (locators) {
+        if (locators && spots) {
             const uint32_t spots[] = {LairSetup::kCombatStationSpot, LairSetup::kFortuneStationSpot,
                                       LairSetup::kArtifactStationSpot, LairSetup::kStatViewerSpot,
                                       LairSetup::kSwapStationSpot,    LairSetup::kRunPortalSpot,
@@ -453,6 +456,41 @@ TEST(HomeLairSetup, TheDummiesFollowTheirGroupAndMissingLocatorsSpawnNothing)
         FurnishedLair lair(true, count);
         ASSERT_NE(lair.start(), nullptr);
         EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kDummy).size(), size_t(count));
+    }
+}
+
+TEST(HomeLairSetup, WithoutItsLocatorsOrDefinitionsTheLairStaysEmptyAndRuns)
+{
+    const struct {
+        const char* what;
+        bool spots;
+        bool definitions;
+    } rows[] = {{"no locators", false, true}, {"no actor definitions", true, false}, {"neither", false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FurnishedLair lair(true, 0, 1, row.spots, row.definitions);
+        Testing::SwitchListener switches;
+        ASSERT_NE(lair.start(), nullptr);
+        lair.raise(G::LevelEvents::kOnPlayerConnected);
+        lair.raise(LairSetup::LogicEvent_OnAdditionalTutorialStep);
+        // The story character needs its definition and its locator; the
+        // furniture its locator (the trigger actors' archetype builds them
+        // without a definition); the interactor stands at a position of its own.
+        EXPECT_TRUE(FurnishedLair::actorsOf("*LairStoryCharacter_Stage0_4lbgBl*").empty());
+        if (!row.spots) {
+            for (const char* name : kSpawned) {
+                if (std::string(name) != LairSetup::kInteractor) {
+                    EXPECT_TRUE(FurnishedLair::actorsOf(name).empty()) << name;
+                }
+            }
+            EXPECT_TRUE(FurnishedLair::tracked(LairSetup::kListStations).empty());
+        }
+        EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kInteractor).size(), 1u);
+        // The lair still lets the heroes leave.
+        lair.raise(LairSetup::LogicEvent_OnChapterComplete);
+        lair.runFor(1.0f);
+        ASSERT_EQ(switches.mModes.size(), 1u);
+        EXPECT_EQ(switches.mModes[0], "*GameMode_Rogue_Sewers*");
     }
 }
 
