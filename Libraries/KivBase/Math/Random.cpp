@@ -14,6 +14,9 @@ namespace Kiv::Base {
 namespace {
 
 std::atomic<bool> gRandomSeeded{false};
+// Set by fixRandomSeed: the seed every later seeding uses.
+std::atomic<bool> gSeedFixed{false};
+std::atomic<uint32_t> gFixedSeed{0};
 RandomSource gpRandomSource = nullptr;
 std::atomic<RandomSource> gpPresentationSource{nullptr};
 
@@ -79,14 +82,25 @@ void seedRandom(bool force)
 {
     if (!force && gRandomSeeded.load(std::memory_order_acquire))
         return;
-    uint32_t a = static_cast<uint32_t>(clock());
-    uint32_t b = static_cast<uint32_t>(time(nullptr));
-    uint32_t c = static_cast<uint32_t>(getpid());
-    mix96(a, b, c);
+    uint32_t c = gFixedSeed.load(std::memory_order_acquire);
+    if (!gSeedFixed.load(std::memory_order_acquire)) {
+        uint32_t a = static_cast<uint32_t>(clock());
+        uint32_t b = static_cast<uint32_t>(time(nullptr));
+        c = static_cast<uint32_t>(getpid());
+        mix96(a, b, c);
+    }
     srand(c);
     seedPresentationRandom(presentationSeedOf(c));
     gRandomSeeded.store(true, std::memory_order_release);
 }
+
+void fixRandomSeed(uint32_t seed)
+{
+    gFixedSeed.store(seed, std::memory_order_release);
+    gSeedFixed.store(true, std::memory_order_release);
+}
+
+void unfixRandomSeed() { gSeedFixed.store(false, std::memory_order_release); }
 
 void seedRandomAtStart()
 {

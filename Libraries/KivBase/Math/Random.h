@@ -18,6 +18,12 @@ void seedRandom(bool force);
 // and thrown away.
 void seedRandomAtStart();
 
+// For a process whose runs must repeat: every seeding from now on (forced
+// or not) seeds with this value instead of the clocks and the process id,
+// until unfixRandomSeed.
+void fixRandomSeed(uint32_t seed);
+void unfixRandomSeed();
+
 // Advances state by one step and answers low + (high - low) x state / (2^31 - 1),
 // computed in double precision and rounded to float. A state on a fixed point
 // of the generator (0 for one) is moved off it first.

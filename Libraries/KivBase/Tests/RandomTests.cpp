@@ -116,6 +116,36 @@ TEST(SeedRandom, ForcedSeedReplacesTheSequence)
     EXPECT_NE(before, after);
 }
 
+TEST(SeedRandom, AFixedSeedRepeatsEveryLaterSeeding)
+{
+    auto eight = [] {
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i)
+            out.push_back(rand());
+        return out;
+    };
+    auto presented = [] {
+        std::vector<int> out;
+        for (int i = 0; i < 4; ++i)
+            out.push_back(Kiv::Base::drawPresentationRandom());
+        return out;
+    };
+    srand(5);
+    const std::vector<int> ofFive = eight();
+    Kiv::Base::seedPresentationRandom(Kiv::Base::presentationSeedOf(5));
+    const std::vector<int> presentedOfFive = presented();
+
+    Kiv::Base::fixRandomSeed(5);
+    seedRandom(true);
+    EXPECT_EQ(eight(), ofFive);
+    EXPECT_EQ(presented(), presentedOfFive) << "the presentation's split of the same seed";
+    seedRandom(true);
+    EXPECT_EQ(eight(), ofFive) << "a forced seeding repeats it too";
+    Kiv::Base::unfixRandomSeed();
+    seedRandom(true);
+    EXPECT_NE(eight(), ofFive) << "the clocks again";
+}
+
 TEST(SeedRandom, AtStartSkipsFiveToTwenty)
 {
     for (unsigned seed : {1u, 77u, 4242u, 99999u}) {

@@ -27,6 +27,8 @@ namespace Kiv::GameEntry {
 
 namespace {
 
+constexpr uint32_t kUnpacedSeed = 1;
+
 int badInput(const std::string& reason)
 {
     std::fprintf(stderr, "solvane: %s\n%s", reason.c_str(), hostUsage());
@@ -48,6 +50,11 @@ int runProgram(int argc, char** argv)
     if (options.mbHelp) {
         std::fputs(hostUsage(), stdout);
         return 0;
+    }
+    // An unpaced run repeats: its draws too come from one fixed seed.
+    if (options.mFps == 0) {
+        Kiv::Base::fixRandomSeed(kUnpacedSeed);
+        Kiv::Base::seedRandom(true);
     }
 
     // The device profile stands in for the hardware, so it is settled before
