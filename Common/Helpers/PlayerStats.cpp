@@ -265,6 +265,14 @@ uint32_t applyDefaultToHero(Kiv::Gameplay::LevelLogicRunContext& context)
     return onRestorePlayerFromEmptyState(context);
 }
 
+uint32_t aggregate(Kiv::Gameplay::LevelLogicRunContext&)
+{
+    auto* hero = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
+    if (hero)
+        ProgressionTransfer::restoreLifetime(hero, profile());
+    return 1;
+}
+
 bool profileBit(uint32_t bit)
 {
     const FactsRecord& facts = profile().mNarrative;

@@ -76,6 +76,10 @@ bool testFlag(uint32_t bit);
 uint32_t applyToHero(Kiv::Gameplay::LevelLogicRunContext& context);
 // The same with a fresh default game state in place of the saved one.
 uint32_t applyDefaultToHero(Kiv::Gameplay::LevelLogicRunContext& context);
+// "LB_Callback" function: the local player's hero takes the store's lifetime
+// progression again (permanent upgrades, artifacts), as the last step
+// before a game-mode switch; nothing without that hero.
+uint32_t aggregate(Kiv::Gameplay::LevelLogicRunContext& context);
 } // namespace PlayerProgression
 
 namespace PlayerStats {

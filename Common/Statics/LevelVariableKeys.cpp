@@ -124,6 +124,7 @@ constexpr GameScriptVariable kVariables[] = {
     {"kRogueVar_TutorialToolDone", SV::kTypeInt, kRogueVar_TutorialToolDone},
     {"kRogueVar_TutorialRoom1PointerSpawned", SV::kTypeInt, kRogueVar_TutorialRoom1PointerSpawned},
     {"kRogueVar_TutorialRoom2PointerSpawned", SV::kTypeInt, kRogueVar_TutorialRoom2PointerSpawned},
+    {"kRogueVar_TutorialRoom2RewardTaken", SV::kTypeInt, kRogueVar_TutorialRoom2RewardTaken},
 };
 
 } // namespace

@@ -138,5 +138,6 @@ inline constexpr uint32_t kRogueVar_TutorialSpecialDone = Kiv::Base::hashFnv1a("
 inline constexpr uint32_t kRogueVar_TutorialToolDone = Kiv::Base::hashFnv1a("kRogueVar_TutorialToolDone");
 inline constexpr uint32_t kRogueVar_TutorialRoom1PointerSpawned = Kiv::Base::hashFnv1a("kRogueVar_TutorialRoom1PointerSpawned");
 inline constexpr uint32_t kRogueVar_TutorialRoom2PointerSpawned = Kiv::Base::hashFnv1a("kRogueVar_TutorialRoom2PointerSpawned");
+inline constexpr uint32_t kRogueVar_TutorialRoom2RewardTaken = Kiv::Base::hashFnv1a("kRogueVar_TutorialRoom2RewardTaken");
 
 } // namespace Kiv::Solvane

@@ -1,11 +1,25 @@
-// The home lair's set-up logic keeps heroes in play: players' actors that
-// arrive dead and never came into play, and dead heroes, are brought back
-// where they stand within 0.3 s; a hero who dies is back 0.1 s later,
-// sooner than the next check; actors that are no players' stay as they are.
+// The home lair's set-up logic: what it spawns on its start and where (the
+// swap station only on the authority), the story character and the
+// interactor once per visit, the story character by the lair's stage, the
+// extra tutorial's relay, the two ways out; and the heroes kept in play:
+// players' actors that arrive dead and never came into play, and dead
+// heroes, are brought back where they stand within 0.3 s; a hero who dies is
+// back 0.1 s later, sooner than the next check; actors that are no players'
+// stay as they are.
 #include "Common/Behaviors/BlockRegistration.h"
-#include "Common/Behaviors/LevelLogic/LevelLogic_HomeLairSetup.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Room_Lair.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
+#include "Common/Behaviors/LevelLogic/PortalLogic.h"
+#include "Common/Components/ComponentTriggers.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/Archetypes.h"
+#include "Common/Models/GameStateRecord.h"
+#include "Common/Helpers/LairHelpers.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/ArchetypeWorld.h"
 #include "Common/Tests/BlockRecorder.h"
+#include "Common/Tests/SwitchListener.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -15,7 +29,17 @@
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivBase/Components/ComponentIterator.h"
+#include "KivGameplay/Common/Buffs/BuffEvents.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
@@ -24,9 +48,15 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
+#include "Testing/DesignImage.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
@@ -166,6 +196,543 @@ TEST(HomeLairSetup, AHeroWhoDiesIsBackBeforeTheNextCheck)
     lair.runTo(0.4f);
     EXPECT_FALSE(Lair::dead(hero));
     EXPECT_FLOAT_EQ(hero->getPosition().x, 1.0f);
+}
+
+
+// Textbook FNV-1a over the name's bytes.
+uint32_t referenceFnv1a(const std::string& text)
+{
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// ---- the lair furnished ------------------------------------------------------------
+
+Kiv::Math::Matrix4 at(float x, float z)
+{
+    Kiv::Math::Matrix4 transform{};
+    transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
+    transform.m[12] = x;
+    transform.m[14] = z;
+    return transform;
+}
+
+const char* const kSpawned[] = {
+    LairSetup::kCombatStation, LairSetup::kFortuneStation, LairSetup::kArtifactStation, LairSetup::kStatViewer,
+    LairSetup::kSwapStation,   LairSetup::kPortal,         LairSetup::kDummy,           LairSetup::kDojo,
+    LairSetup::kInteractor,    "*LairStoryCharacter_Stage0_4lbgBl*", "*LairStoryCharacter_Stage1_DzPbmf*",
+    "*LairStoryCharacter_Stage3_un2jQc*", "*LairStoryCharacter_Stage4_INveSz*", "*LairStoryCharacter_Stage5_320bmW*",
+    "*LairStoryCharacter_Stage6_C1Ra51*",
+};
+
+const char* const kBuffs[] = {"Buff_Vonnel",         "Buff_HidePlaque",     "Buff_Rogue_GuideToBestower",
+                              "Buff_Intangibility",  "Buff_Invulnerability", "Buff_LairNPC",
+                              "Buff_HasDialog",      "Buff_Rogue_Interactable_Npc", "Buff_Shop_Effect",
+                              "Buff_ExtraTutorial_Artifact", "Buff_Rogue_Portal_Exit"};
+
+// The home lair on a headless level with the game's blocks: the lair's
+// locators (the dummies' group as many times as asked), the actors the
+// set-up spawns, and the heroes, the first the local player's.
+class FurnishedLair {
+public:
+    explicit FurnishedLair(bool authority = true, int dummies = 2, int heroes = 1, bool spots = true,
+                           bool definitions = true)
+    {
+        G::setServer(true);
+        mWorld.mbAuthority = authority;
+        mWorld.addLevel();
+        mWorld.setModeI32(GameModeLayout::kModeKind, 0);
+        mWorld.addMode();
+        if (G::CGameSession* session = mWorld.addSession())
+            session->setLevel(mWorld.mpLevel);
+        std::vector<Kiv::Testing::TestBuff> buffs;
+        for (const char* name : kBuffs)
+            buffs.push_back({name, 0, 1u, true});
+        EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(buffs));
+        Kiv::Testing::DesignImage image;
+        for (const char* name : kSpawned) {
+            if (!definitions)
+                break;
+            Testing::ActorFixture actor;
+            actor.name = name;
+            Testing::writeActor(image, actor);
+        }
+        EXPECT_TRUE(image.load());
+        G::CLocatorSet* locators = mWorld.mpLevel ? mWorld.mpLevel->getLocatorSet() : nullptr;
+        EXPECT_NE(locators, nullptr);
+        if (locators && spots) {
+            const uint32_t spots[] = {LairSetup::kCombatStationSpot, LairSetup::kFortuneStationSpot,
+                                      LairSetup::kArtifactStationSpot, LairSetup::kStatViewerSpot,
+                                      LairSetup::kSwapStationSpot,    LairSetup::kRunPortalSpot,
+                                      LairSetup::kSubLairPortalSpot,  LairSetup::kDojoSpot,
+                                      hashFnv1a(LairSetup::kStoryCharacterSpot)};
+            float x = 0.0f;
+            for (uint32_t spot : spots)
+                locators->setLocator(spot, at(x += 3.0f, 10.0f), 0, true);
+            for (int i = 0; i < dummies; ++i) {
+                const uint32_t name = hashFnv1a(("TrainingDummy_" + std::to_string(i)).c_str());
+                locators->setLocator(name, at(float(i), -10.0f), 0, true);
+                locators->addAlias(name, hashFnv1a(LairSetup::kDummyGroup));
+            }
+        }
+        Testing::clearRegistries();
+        for (const GameBlockRow& row : gameBlockTable()) {
+            if (row.mpLevel)
+                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
+            if (row.mpBuff)
+                G::registerBuildingBlock(row.mKey, row.mpBuff);
+        }
+        G::foldBuffDefinitions();
+        G::LevelLogicDefinitionRegistry::registerAll();
+        for (int i = 0; i < heroes; ++i) {
+            G::CActor* hero = mWorld.addActor(0, {float(i), 0.0f, 0.0f});
+            G::changeWorldFlags(hero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::kActorFlagSpawned,
+                                true);
+            apply(hero, "Buff_Vonnel");
+            mHeroes.push_back(hero);
+        }
+        // The players' records.
+        for (G::CActor* hero : mHeroes)
+            G::createComponent(hero, CPlayerInfo::sTypeIndex);
+        if (!mHeroes.empty()) {
+            G::ActorHelpers::setLocalPlayerActor(mHeroes[0], 0, 0);
+            G::changeWorldFlags(mHeroes[0], G::kActorFlagLocalPlayer, true);
+        }
+    }
+    ~FurnishedLair()
+    {
+        G::setServer(false);
+        G::ActorHelpers::clearLocalPlayers();
+        Testing::clearRegistries();
+    }
+    FurnishedLair(const FurnishedLair&) = delete;
+    FurnishedLair& operator=(const FurnishedLair&) = delete;
+
+    static void apply(G::CActor* actor, const char* name)
+    {
+        const auto* descriptor =
+            static_cast<const G::BuffDescriptor*>(G::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"));
+        G::CBuffSet* set = G::findBuffSet(actor);
+        if (!descriptor || !set)
+            return;
+        G::BuffApplyArgs args;
+        args.mpDescriptor = descriptor;
+        bool created = false;
+        set->applyBuff(created, args);
+    }
+    G::CLevelLogic* start()
+    {
+        mpLogic = G::componentAs<G::CLevelLogic>(G::createComponent(mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+        if (mpLogic)
+            mpLogic->start(nullptr, hashFnv1a(LairSetup::kDefinitionName));
+        G::ActionQueue::flush();
+        return mpLogic;
+    }
+    void raise(uint32_t event)
+    {
+        ComponentTriggers::raiseOnAll(event, mHeroes.empty() ? nullptr : mHeroes[0]);
+        G::ActionQueue::flush();
+    }
+    void runFor(float seconds)
+    {
+        for (float t = 0.0f; t + 0.025f < seconds; t += 0.05f) {
+            G::beginWorldFrame(50, 50, G::getFrameNumber() + 1, 0.05f, 0.05f);
+            G::updateWorld();
+            G::lateUpdateWorld();
+            G::ActionQueue::flush();
+        }
+    }
+    // The live actors of the definition, west to east.
+    static std::vector<G::CActor*> actorsOf(const char* definition)
+    {
+        std::vector<G::CActor*> out;
+        G::ComponentQuery query;
+        query.mFlags = G::kQueryType;
+        query.mTypeIndex = G::CActor::sTypeIndex;
+        for (G::ComponentIterator it(query); it.hasNext(); it.advance())
+            if (auto* actor = G::componentAs<G::CActor>(it.current()))
+                if (actor->mDefinitionId == hashFnv1a(definition))
+                    out.push_back(actor);
+        std::stable_sort(out.begin(), out.end(),
+                         [](G::CActor* a, G::CActor* b) { return a->getPosition().x < b->getPosition().x; });
+        return out;
+    }
+    static std::vector<G::CActor*> tracked(const char* list)
+    {
+        std::vector<G::CActor*> out;
+        G::CActorSet* set = G::findTrackedSet(hashFnv1a(list));
+        for (uint32_t i = 0; set && i < set->getCount(); ++i)
+            if (G::CActor* actor = set->get(i))
+                out.push_back(actor);
+        return out;
+    }
+    static int32_t stacks(G::CActor* actor, const char* buff)
+    {
+        const int32_t count = G::getBuffStacks(actor, hashFnv1a(buff));
+        return count < 0 ? 0 : count;
+    }
+    static const G::CBuff* buff(G::CActor* actor, const char* name)
+    {
+        G::CBuffSet* set = G::findBuffSet(actor);
+        return set ? set->findByTag(hashFnv1a(name), 0) : nullptr;
+    }
+    static int32_t variable(uint32_t key) { return LevelVariables::getInt(key, -1); }
+    int32_t own(uint32_t key) const
+    {
+        int32_t value = -1;
+        const void* stored = mpLogic ? mpLogic->mVariables.find(key, false) : nullptr;
+        if (stored)
+            std::memcpy(&value, stored, sizeof value);
+        return value;
+    }
+
+    Testing::ContentWorld mWorld;
+    std::vector<G::CActor*> mHeroes;
+    G::CLevelLogic* mpLogic = nullptr;
+};
+
+TEST(HomeLairSetup, TheStartFurnishesTheLairAndTheSwapStationStandsOnlyOnTheAuthority)
+{
+    for (bool authority : {true, false}) {
+        SCOPED_TRACE(authority ? "authority" : "no authority");
+        FurnishedLair lair(authority, 3);
+        ASSERT_NE(lair.start(), nullptr);
+        EXPECT_EQ(FurnishedLair::variable(LairSetup::kScriptVar_FlowStarted), 1);
+        EXPECT_EQ(FurnishedLair::variable(LairSetup::kScriptVar_LairEntered), 1);
+        EXPECT_EQ(lair.own(LairSetup::kScriptVar_Lair_NPCsSpawned), 0);
+
+        const std::vector<G::CActor*> stations = FurnishedLair::tracked(LairSetup::kListStations);
+        ASSERT_EQ(stations.size(), 3u);
+        const char* const order[] = {LairSetup::kCombatStation, LairSetup::kFortuneStation,
+                                     LairSetup::kArtifactStation};
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(stations[i]->mDefinitionId, hashFnv1a(order[i])) << i;
+        EXPECT_FLOAT_EQ(stations[0]->getPosition().x, 3.0f); // the first spot
+        EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kStatViewer).size(), 1u);
+        EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kSwapStation).size(), authority ? 1u : 0u);
+        // Neither the stations nor the viewer nor the swap station is a portal.
+        for (const char* furniture : {LairSetup::kCombatStation, LairSetup::kStatViewer, LairSetup::kSwapStation})
+            for (G::CActor* actor : FurnishedLair::actorsOf(furniture)) {
+                EXPECT_EQ(FurnishedLair::buff(actor, "Buff_Rogue_Portal_Exit"), nullptr) << furniture;
+                EXPECT_EQ(FurnishedLair::stacks(actor, "Buff_Rogue_GuideToBestower"), 0) << furniture;
+            }
+
+        // The run portal and the side hub's, their types and the run's entry
+        // in the portal buff's slots 3 and 5, each guiding the heroes.
+        const std::vector<G::CActor*> portals = FurnishedLair::actorsOf(LairSetup::kPortal);
+        ASSERT_EQ(portals.size(), 2u);
+        const int32_t types[] = {13, 19};
+        const int32_t entries[] = {int32_t(hashFnv1a("Lair_Entry_Room_Entry")), 0};
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const G::CBuff* exit = FurnishedLair::buff(portals[i], "Buff_Rogue_Portal_Exit");
+            ASSERT_NE(exit, nullptr);
+            EXPECT_EQ(exit->getIntParam1(), types[i]);
+            EXPECT_EQ(exit->getIntParam3(), entries[i]);
+            EXPECT_EQ(FurnishedLair::stacks(portals[i], "Buff_Rogue_GuideToBestower"), 1);
+        }
+        // One dummy per locator of the group, each without its plaque.
+        const std::vector<G::CActor*> dummies = FurnishedLair::actorsOf(LairSetup::kDummy);
+        ASSERT_EQ(dummies.size(), 3u);
+        for (G::CActor* dummy : dummies)
+            EXPECT_EQ(FurnishedLair::stacks(dummy, "Buff_HidePlaque"), 1);
+        // The dojo alone is tracked under the cleanable name.
+        const std::vector<G::CActor*> cleanable = FurnishedLair::tracked(LairSetup::kCleanable);
+        ASSERT_EQ(cleanable.size(), 1u);
+        EXPECT_EQ(cleanable[0]->mDefinitionId, hashFnv1a(LairSetup::kDojo));
+        // Nobody has connected yet: no story character.
+        EXPECT_TRUE(FurnishedLair::actorsOf(LairSetup::kInteractor).empty());
+    }
+}
+
+TEST(HomeLairSetup, TheDummiesFollowTheirGroupAndMissingLocatorsSpawnNothing)
+{
+    for (int count : {0, 1, 5}) {
+        SCOPED_TRACE(count);
+        FurnishedLair lair(true, count);
+        ASSERT_NE(lair.start(), nullptr);
+        EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kDummy).size(), size_t(count));
+    }
+}
+
+TEST(HomeLairSetup, WithoutItsLocatorsOrDefinitionsTheLairStaysEmptyAndRuns)
+{
+    const struct {
+        const char* what;
+        bool spots;
+        bool definitions;
+    } rows[] = {{"no locators", false, true}, {"no actor definitions", true, false}, {"neither", false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FurnishedLair lair(true, 0, 1, row.spots, row.definitions);
+        Testing::SwitchListener switches;
+        ASSERT_NE(lair.start(), nullptr);
+        lair.raise(G::LevelEvents::kOnPlayerConnected);
+        lair.raise(LairSetup::LogicEvent_OnAdditionalTutorialStep);
+        // The story character needs its definition and its locator; the
+        // furniture its locator (the trigger actors' archetype builds them
+        // without a definition); the interactor stands at a position of its own.
+        EXPECT_TRUE(FurnishedLair::actorsOf("*LairStoryCharacter_Stage0_4lbgBl*").empty());
+        if (!row.spots) {
+            for (const char* name : kSpawned) {
+                if (std::string(name) != LairSetup::kInteractor) {
+                    EXPECT_TRUE(FurnishedLair::actorsOf(name).empty()) << name;
+                }
+            }
+            EXPECT_TRUE(FurnishedLair::tracked(LairSetup::kListStations).empty());
+        }
+        EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kInteractor).size(), 1u);
+        // The lair still lets the heroes leave.
+        lair.raise(LairSetup::LogicEvent_OnChapterComplete);
+        lair.runFor(1.0f);
+        ASSERT_EQ(switches.mModes.size(), 1u);
+        EXPECT_EQ(switches.mModes[0], "*GameMode_Rogue_Sewers*");
+    }
+}
+
+TEST(HomeLairSetup, TheFirstConnectSpawnsTheStoryCharacterAndTheInteractorOnce)
+{
+    FurnishedLair lair;
+    ASSERT_NE(lair.start(), nullptr);
+    lair.raise(G::LevelEvents::kOnPlayerConnected);
+    // A new profile: stage 0.
+    const std::vector<G::CActor*> story = FurnishedLair::actorsOf("*LairStoryCharacter_Stage0_4lbgBl*");
+    ASSERT_EQ(story.size(), 1u);
+    EXPECT_FLOAT_EQ(story[0]->getPosition().x, 27.0f); // the "origin" locator
+    const std::vector<G::CActor*> interactor = FurnishedLair::actorsOf(LairSetup::kInteractor);
+    ASSERT_EQ(interactor.size(), 1u);
+    EXPECT_FLOAT_EQ(interactor[0]->getPosition().x, -7.0f);
+    EXPECT_FLOAT_EQ(interactor[0]->getPosition().z, 23.0f);
+    for (const char* buff : {"Buff_LairNPC", "Buff_Intangibility", "Buff_Invulnerability"})
+        EXPECT_EQ(FurnishedLair::stacks(interactor[0], buff), 1) << buff;
+    const G::CBuff* intangible = FurnishedLair::buff(interactor[0], "Buff_Intangibility");
+    const G::CBuff* invulnerable = FurnishedLair::buff(interactor[0], "Buff_Invulnerability");
+    ASSERT_NE(intangible, nullptr);
+    ASSERT_NE(invulnerable, nullptr);
+    EXPECT_EQ(uint32_t(intangible->getIntParam4()), LairSetup::kInteractorIntangibleTag);
+    EXPECT_EQ(uint32_t(invulnerable->getIntParam4()), hashFnv1a("Threnkel_Invisible_Interactor"));
+    EXPECT_EQ(FurnishedLair::stacks(story[0], "Buff_LairNPC"), 0) << "the marker is the interactor's";
+    EXPECT_EQ(lair.own(LairSetup::kScriptVar_Lair_NPCsSpawned), 1);
+
+    // A second player connecting spawns no second of either.
+    lair.raise(G::LevelEvents::kOnPlayerConnected);
+    EXPECT_EQ(FurnishedLair::actorsOf("*LairStoryCharacter_Stage0_4lbgBl*").size(), 1u);
+    EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kInteractor).size(), 1u);
+}
+
+TEST(HomeLairSetup, TheConnectSpawnsTheCharacterOfTheStageWhenItRuns)
+{
+    const struct {
+        float victories;
+        const char* character;
+    } rows[] = {
+        {0.0f, "*LairStoryCharacter_Stage1_DzPbmf*"},
+        {1.0f, "*LairStoryCharacter_Stage3_un2jQc*"},
+        {7.0f, "*LairStoryCharacter_Stage6_C1Ra51*"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.character);
+        FurnishedLair lair(true, 0);
+        ASSERT_NE(lair.start(), nullptr);
+        // The stage is read when the block runs, not when the logic starts.
+        PlayerProgression::setFlag(LairHelpers::kStoryProgressFlag);
+        PlayerProgression::setFlag(LairHelpers::kPlayerStoryFlag);
+        GameStateRecord::instance()->mLifetime.mStats.setValue(LairHelpers::kStatGrimvelkmechVictory, 0,
+                                                                row.victories);
+        lair.raise(G::LevelEvents::kOnPlayerConnected);
+        EXPECT_EQ(FurnishedLair::actorsOf(row.character).size(), 1u);
+        EXPECT_TRUE(FurnishedLair::actorsOf("*LairStoryCharacter_Stage0_4lbgBl*").empty());
+        PlayerProgression::clearFlag(LairHelpers::kStoryProgressFlag);
+        PlayerProgression::clearFlag(LairHelpers::kPlayerStoryFlag);
+        GameStateRecord::instance()->mLifetime.mStats.setValue(LairHelpers::kStatGrimvelkmechVictory, 0, 0.0f);
+    }
+}
+
+TEST(HomeLairSetup, TheKeysHoldTheirGivenHashes)
+{
+    // Given by value: the labels hash otherwise.
+    const struct {
+        const char* label;
+        uint32_t key;
+        uint32_t given;
+    } given[] = {
+        {"kScriptVar_FlowStarted", LairSetup::kScriptVar_FlowStarted, 0xF593EEE7u},
+        {"kScriptVar_LairEntered", LairSetup::kScriptVar_LairEntered, 0x4EECA605u},
+        {"kScriptVar_Lair_NPCsSpawned", LairSetup::kScriptVar_Lair_NPCsSpawned, 0x8885BDDAu},
+        {"kScriptVar_ExtraTutorial_ArtifactActive", LairSetup::kScriptVar_ExtraTutorial_ArtifactActive, 0x2C2D4FB3u},
+        {"LogicEvent_OnAdditionalTutorialStep", LairSetup::LogicEvent_OnAdditionalTutorialStep, 0xB0420A9Du},
+        {"LogicEvent_OnEnterSubLair", LairSetup::LogicEvent_OnEnterSubLair, 0x2E21D866u},
+        {"BuffEvent_TransitionFadeOut", LairSetup::BuffEvent_TransitionFadeOut, 0x32F928A8u},
+    };
+    for (const auto& row : given) {
+        EXPECT_EQ(row.key, row.given) << row.label;
+        EXPECT_NE(referenceFnv1a(row.label), row.given) << row.label;
+    }
+    // The portal logics raise the side hub's and the run's events the set-up hears.
+    EXPECT_EQ(LairSetup::LogicEvent_OnEnterSubLair, RoguePortals::LogicEvent_Transition_SubLair);
+    EXPECT_EQ(LairSetup::LogicEvent_OnChapterComplete, RoguePortals::LogicEvent_OnChapterComplete);
+    EXPECT_EQ(LairSetup::BuffEvent_TransitionFadeOut, TutorialKeys::kBuffEvent_TransitionFadeOut);
+    // Given by name.
+    const struct {
+        const char* name;
+        uint32_t key;
+    } named[] = {
+        {"HomeLair_LairSetup", 0xF04D083Cu},
+        {"LogicEvent_OnChapterComplete", LairSetup::LogicEvent_OnChapterComplete},
+        {"BuffEvent_OnAdditionalTutorialComplete", LairSetup::BuffEvent_OnAdditionalTutorialComplete},
+        {"HomeLair_LairSetup:2.5", LairSetup::kInteractorIntangibleTag},
+    };
+    for (const auto& row : named)
+        EXPECT_EQ(referenceFnv1a(row.name), row.key) << row.name;
+}
+
+TEST(HomeLairSetup, WithoutALocalPlayerRecordTheConnectWaits)
+{
+    FurnishedLair lair(true, 0, 0);
+    ASSERT_NE(lair.start(), nullptr);
+    lair.raise(G::LevelEvents::kOnPlayerConnected);
+    EXPECT_TRUE(FurnishedLair::actorsOf(LairSetup::kInteractor).empty());
+    EXPECT_EQ(lair.own(LairSetup::kScriptVar_Lair_NPCsSpawned), 0);
+}
+
+TEST(HomeLairSetup, TheStoryCharacterFollowsTheStage)
+{
+    const struct {
+        int32_t stage;
+        uint32_t character;
+    } rows[] = {
+        {-1, 0u},          {0, 0xD3814CCEu}, {1, 0x882CFF63u}, {2, 0x882CFF63u}, {3, 0xC7EDA961u},
+        {4, 0x4DEAAABCu},  {5, 0xCFF23327u}, {6, 0xADEFBF0Au}, {7, 0u},          {9, 0u},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(LairHelpers::storyCharacterForStageNumber(row.stage), row.character) << row.stage;
+    // The characters the data ships under those hashes.
+    for (const char* name : {"*LairStoryCharacter_Stage0_4lbgBl*", "*LairStoryCharacter_Stage1_DzPbmf*",
+                             "*LairStoryCharacter_Stage3_un2jQc*", "*LairStoryCharacter_Stage4_INveSz*",
+                             "*LairStoryCharacter_Stage5_320bmW*", "*LairStoryCharacter_Stage6_C1Ra51*"}) {
+        const uint32_t hash = hashFnv1a(name);
+        bool found = false;
+        for (int32_t stage = 0; stage < LairHelpers::kStageCount; ++stage)
+            found = found || LairHelpers::storyCharacterForStageNumber(stage) == hash;
+        EXPECT_TRUE(found) << name;
+    }
+}
+
+TEST(HomeLairSetup, TheStageComesFromTheStoryFlagsAndTheVictories)
+{
+    const struct {
+        bool story;   // the profile's story-progress flag
+        bool player;  // the local player's own flag
+        bool local;   // a local player exists
+        float victories;
+        int32_t stage;
+    } rows[] = {
+        {false, true, true, 3.0f, 0},  {true, false, true, 3.0f, 2}, {true, true, false, 3.0f, 2},
+        {true, true, true, 0.0f, 1},   {true, true, true, 0.9f, 1},  {true, true, true, 1.0f, 3},
+        {true, true, true, 2.5f, 4},   {true, true, true, 3.0f, 5},  {true, true, true, 4.0f, 6},
+        {true, true, true, 40.0f, 6},  {true, true, true, -1.0f, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.story) + std::to_string(row.player) + std::to_string(row.local) + " " +
+                     std::to_string(row.victories));
+        FurnishedLair lair(true, 0, row.local ? 1 : 0);
+        (row.story ? PlayerProgression::setFlag : PlayerProgression::clearFlag)(LairHelpers::kStoryProgressFlag);
+        (row.player ? PlayerProgression::setFlag : PlayerProgression::clearFlag)(LairHelpers::kPlayerStoryFlag);
+        GameStateRecord::instance()->mLifetime.mStats.setValue(LairHelpers::kStatGrimvelkmechVictory, 0,
+                                                                row.victories);
+        EXPECT_EQ(LairHelpers::lairStage(), row.stage);
+        EXPECT_EQ(uint32_t(LairHelpers::storyCharacterForStage().mBits),
+                  LairHelpers::storyCharacterForStageNumber(row.stage));
+        PlayerProgression::clearFlag(LairHelpers::kStoryProgressFlag);
+        PlayerProgression::clearFlag(LairHelpers::kPlayerStoryFlag);
+        GameStateRecord::instance()->mLifetime.mStats.setValue(LairHelpers::kStatGrimvelkmechVictory, 0, 0.0f);
+    }
+}
+
+TEST(HomeLairSetup, AnUpgradeWithNoArtifactStepDueTellsTheStationsAndOpensBothPortalsAgain)
+{
+    FurnishedLair lair;
+    ASSERT_NE(lair.start(), nullptr);
+    ASSERT_EQ(FurnishedLair::actorsOf(LairSetup::kPortal).size(), 2u);
+    lair.raise(LairSetup::LogicEvent_OnAdditionalTutorialStep);
+    // The local player owns no artifact: no artifact step.
+    const std::vector<G::CActor*> portals = FurnishedLair::actorsOf(LairSetup::kPortal);
+    ASSERT_EQ(portals.size(), 4u);
+    // West to east: the two run portals, then the two side-hub portals.
+    const int32_t types[] = {13, 13, 19, 19};
+    for (size_t i = 0; i < 4; ++i) {
+        const G::CBuff* exit = FurnishedLair::buff(portals[i], "Buff_Rogue_Portal_Exit");
+        ASSERT_NE(exit, nullptr) << i;
+        EXPECT_EQ(exit->getIntParam1(), types[i]) << i;
+    }
+    EXPECT_NE(FurnishedLair::variable(LairSetup::kScriptVar_ExtraTutorial_ArtifactActive), 1);
+    lair.runFor(1.5f);
+    EXPECT_EQ(FurnishedLair::stacks(lair.mHeroes[0], "Buff_ExtraTutorial_Artifact"), 0);
+}
+
+TEST(HomeLairSetup, AnUpgradeWithTheArtifactStepDueStartsItAfterASecond)
+{
+    FurnishedLair lair;
+    CPlayerInfo* info = PlayerInfo::find(lair.mHeroes[0]);
+    ASSERT_NE(info, nullptr);
+    info->mArtifactIds.add(hashFnv1a("Artifact"));
+    lair.mWorld.makeHost(lair.mHeroes[0], "host");
+    ASSERT_NE(lair.start(), nullptr);
+    lair.raise(LairSetup::LogicEvent_OnAdditionalTutorialStep);
+    EXPECT_EQ(FurnishedLair::variable(LairSetup::kScriptVar_ExtraTutorial_ArtifactActive), 1);
+    EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kPortal).size(), 2u) << "no portal is spawned again";
+    lair.runFor(0.9f);
+    EXPECT_EQ(FurnishedLair::stacks(lair.mHeroes[0], "Buff_ExtraTutorial_Artifact"), 0);
+    lair.runFor(0.2f);
+    EXPECT_EQ(FurnishedLair::stacks(lair.mHeroes[0], "Buff_ExtraTutorial_Artifact"), 1);
+}
+
+TEST(HomeLairSetup, LeavingForARunCountsItOncePerHeroAndSwitchesAfterTheFade)
+{
+    FurnishedLair lair(true, 0, 2);
+    Testing::SwitchListener switches;
+    ASSERT_NE(lair.start(), nullptr);
+    LevelVariables::setInt(kRogueVar_CurrentRoomSequenceIndex, 7);
+    LevelVariables::setInt(RogueVar_CurrentChapter, 3);
+    lair.raise(LairSetup::LogicEvent_OnChapterComplete);
+    lair.runFor(0.6f);
+    EXPECT_TRUE(switches.mModes.empty()) << "the fade comes first";
+    EXPECT_EQ(FurnishedLair::variable(kRogueVar_CurrentRoomSequenceIndex), 7);
+    lair.runFor(0.3f);
+    ASSERT_EQ(switches.mModes.size(), 1u);
+    EXPECT_EQ(switches.mModes[0], "*GameMode_Rogue_Sewers*");
+    // "runs_started" once for each hero's player.
+    for (G::CActor* hero : lair.mHeroes) {
+        const CPlayerInfo* info = PlayerInfo::find(hero);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->mLifetimeStats.getValue(LairSetup::kStatRunsStarted, 0), 1.0f);
+    }
+    EXPECT_EQ(FurnishedLair::variable(kRogueVar_CurrentRoomSequenceIndex), 0);
+    EXPECT_EQ(FurnishedLair::variable(RogueVar_CurrentChapter), 1);
+    // The logic has ended: a second departure switches nothing.
+    lair.raise(LairSetup::LogicEvent_OnChapterComplete);
+    lair.runFor(1.0f);
+    EXPECT_EQ(switches.mModes.size(), 1u);
+}
+
+TEST(HomeLairSetup, LeavingForTheSideHubSwitchesThereAndEndsTheLogic)
+{
+    FurnishedLair lair(true, 0);
+    Testing::SwitchListener switches;
+    ASSERT_NE(lair.start(), nullptr);
+    lair.raise(LairSetup::LogicEvent_OnEnterSubLair);
+    lair.runFor(0.65f);
+    EXPECT_TRUE(switches.mModes.empty());
+    lair.runFor(0.2f);
+    ASSERT_EQ(switches.mModes.size(), 1u);
+    EXPECT_EQ(switches.mModes[0], "*GameMode_SubLair_Base*");
+    lair.raise(LairSetup::LogicEvent_OnEnterSubLair);
+    lair.runFor(1.0f);
+    EXPECT_EQ(switches.mModes.size(), 1u);
 }
 
 } // namespace

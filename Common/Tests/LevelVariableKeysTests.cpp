@@ -139,6 +139,7 @@ constexpr ExpectedVariable kExpected[] = {
     {"kRogueVar_TutorialToolDone", 0},
     {"kRogueVar_TutorialRoom1PointerSpawned", 0},
     {"kRogueVar_TutorialRoom2PointerSpawned", 0},
+    {"kRogueVar_TutorialRoom2RewardTaken", 0},
 };
 
 // Textbook FNV-1a over the bytes of the name (the names are plain ASCII).

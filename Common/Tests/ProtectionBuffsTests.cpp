@@ -168,6 +168,13 @@ const UnitLinks kUnits[] = {
          addTable(lines, "level", TutorialRoom1::links());
          return lines;
      }},
+    {"TutorialRooftops2",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", TutorialRoom2::links());
+         addTable(lines, "buff", TutorialRoom2::buffLinks());
+         return lines;
+     }},
     {"SharedBuffs",
      [] {
          std::vector<std::string> lines;

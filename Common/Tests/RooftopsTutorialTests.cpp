@@ -22,6 +22,8 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
@@ -197,7 +199,8 @@ public:
              {TutorialKeys::kBuffEndLock, TutorialKeys::kBuffPrepSpecial, TutorialKeys::kBuffPrepTool,
               TutorialKeys::kBuffFadeScreen, TutorialKeys::kBuffTracker, TutorialKeys::kBuffPing,
               "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableSpecial",
-              "Buff_PlayerFacing_DisableTool", "Buff_LockMovement", "Buff_Vonnel", "Buff_Undying"})
+              "Buff_PlayerFacing_DisableTool", "Buff_LockMovement", "Buff_Vonnel", "Buff_Undying",
+              "Buff_HideHeroIndicator", "Buff_Tutorial_Island1_Exit", "Buff_Tutorial_Island2_Exit"})
             buffs.push_back({name, 0, 10u, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(buffs));
         Testing::clearRegistries();
@@ -714,6 +717,200 @@ TEST(TutorialMentor, TheAstralAbilitiesLockAnimateAndUnlock)
     Kinds::forget();
 }
 
+
+// ---- the island exits and the second room -----------------------------------------
+
+void placeLocator(const char* name, float x, float z)
+{
+    G::CLevel* level = G::CLevel::findLive();
+    G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+    ASSERT_NE(locators, nullptr);
+    Kiv::Math::Matrix4 at{};
+    at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
+    at.m[12] = x;
+    at.m[13] = 3.0f; // the leap lands on the ground whatever the locator's height
+    at.m[14] = z;
+    locators->setLocator(hashFnv1a(name), at, 0, true);
+}
+
+class IslandExits : public TutorialHero {
+public:
+    IslandExits()
+    {
+        G::changeWorldFlags(mpHero,
+                            G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17, true);
+        apply("Buff_Vonnel");
+    }
+
+    G::CLevelLogic* start(const char* definition)
+    {
+        auto* logic = G::componentAs<G::CLevelLogic>(G::createComponent(mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+        if (logic)
+            logic->start(nullptr, hashFnv1a(definition));
+        return logic;
+    }
+    // The hero overlaps the exit's volume for a frame.
+    void overlap(G::CLevelLogic* exit)
+    {
+        G::LevelEventArgs arguments;
+        arguments.mActorA = G::WeakHandle(mpHero);
+        exit->fire(G::LevelEvents::kOnVolumeInside, &arguments);
+        G::ActionQueue::flush();
+        runTo(gNow + 0.05f);
+    }
+    // The event on every level logic, and a frame for the logics it ends.
+    void raise(uint32_t event)
+    {
+        ComponentTriggers::raiseOnAll(event, mpHero);
+        G::ActionQueue::flush();
+        runTo(gNow + 0.05f);
+    }
+};
+
+TEST(TutorialRoom2, EachHeroLeapsToItsOwnOffsetFromTheNextIslandsEntry)
+{
+    IslandExits world;
+    placeLocator("Tutorial_SecondRoomEntry", 10.0f, -30.0f);
+    placeLocator("Tutorial_ThirdRoomEntry", 40.0f, 5.0f);
+    // The heroes in the order of the hero table: (dx, dz) from each
+    // island's entry.
+    const struct {
+        const char* mpName;
+        float mIsland1[2];
+        float mIsland2[2];
+    } rows[] = {
+        {"Zevrakin", {2, 0}, {2, 0}}, {"Yuskavarin", {0, 0}, {0, 0}},  {"Jexamunde", {-2, 0}, {-2, 0}},
+        {"Praxton", {4, 0}, {4, 0}},  {"UlveyDorsk", {4, 0}, {-2, 0}}, {"Kettlejaw", {4, 0}, {4, 0}},
+    };
+    for (uint32_t hero = 0; hero < HeroPredicates::kHeroCount; ++hero) {
+        SCOPED_TRACE(rows[hero].mpName);
+        const Kiv::Math::Vector3 first = TutorialRoom2::leapTarget(nullptr, 0, hero);
+        EXPECT_FLOAT_EQ(first.x, 10.0f + rows[hero].mIsland1[0]);
+        EXPECT_FLOAT_EQ(first.z, -30.0f + rows[hero].mIsland1[1]);
+        EXPECT_FLOAT_EQ(first.y, 0.0f) << "on the ground whatever the entry's height";
+        const Kiv::Math::Vector3 second = TutorialRoom2::leapTarget(nullptr, 1, hero);
+        EXPECT_FLOAT_EQ(second.x, 40.0f + rows[hero].mIsland2[0]);
+        EXPECT_FLOAT_EQ(second.z, 5.0f + rows[hero].mIsland2[1]);
+        EXPECT_FLOAT_EQ(second.y, 0.0f);
+    }
+}
+
+TEST(TutorialRoom2, WithoutTheEntryTheLeapAimsAtTheOriginPlusTheOffset)
+{
+    IslandExits world; // a level without locators
+    using TutorialRoom2::leapTarget;
+    const uint32_t praxton = uint32_t(HeroPredicates::Hero::kPraxton);
+    G::CBuff* buff = world.mWorld.grant(world.mpHero, "Buff_Tutorial_Island1_Exit");
+    ASSERT_NE(buff, nullptr);
+    for (G::CBuff* kept : {static_cast<G::CBuff*>(nullptr), buff}) {
+        Kiv::Math::Vector3 at = leapTarget(kept, 0, praxton);
+        EXPECT_FLOAT_EQ(at.x, 4.0f);
+        EXPECT_FLOAT_EQ(at.z, 0.0f);
+        at = leapTarget(kept, 1, uint32_t(HeroPredicates::Hero::kUlveyDorsk));
+        EXPECT_FLOAT_EQ(at.x, -2.0f);
+    }
+    // Outside the tables: the origin.
+    EXPECT_FLOAT_EQ(leapTarget(nullptr, 2, praxton).x, 0.0f);
+    EXPECT_FLOAT_EQ(leapTarget(nullptr, 0, HeroPredicates::kHeroCount).x, 0.0f);
+    // Once the entry is there it is found and kept.
+    placeLocator("Tutorial_SecondRoomEntry", 7.0f, 9.0f);
+    const Kiv::Math::Vector3 at = leapTarget(buff, 0, praxton);
+    EXPECT_FLOAT_EQ(at.x, 11.0f);
+    EXPECT_FLOAT_EQ(at.z, 9.0f);
+}
+
+TEST(TutorialRoom2, AnExitActsOnceAndOnlyAfterItsRoomsPointerHasSpawned)
+{
+    IslandExits world;
+    LevelVariables::setInt(kRogueVar_TutorialRoom1PointerSpawned, 0);
+    G::CLevelLogic* exit = world.start("Tutorial_Island1_Exit");
+    ASSERT_NE(exit, nullptr);
+    world.overlap(exit);
+    EXPECT_LE(world.stacks("Buff_Tutorial_Island1_Exit"), 0) << "no pointer yet: nothing";
+    EXPECT_EQ(running("Tutorial_Room_002_Step_001") + running("Tutorial_Room_002_Step_003"), 0u);
+
+    LevelVariables::setInt(kRogueVar_TutorialRoom1PointerSpawned, 1);
+    world.overlap(exit);
+    EXPECT_EQ(LevelVariables::getInt(kRogueVar_TutorialRoom1PointerSpawned, -1), 0);
+    EXPECT_GT(world.stacks("Buff_Tutorial_Island1_Exit"), 0);
+    for (const char* lockOut : TutorialRoom2::kLockOuts)
+        EXPECT_GT(world.stacks(lockOut), 0) << lockOut;
+    EXPECT_GT(world.stacks("Buff_HideHeroIndicator"), 0);
+    EXPECT_EQ(running("Tutorial_Room_002_Step_001"), 1u);
+    // Still in the volume: the gate is closed, no second room.
+    world.runTo(0.3f);
+    world.overlap(exit);
+    EXPECT_EQ(running("Tutorial_Room_002_Step_001"), 1u);
+    // The abilities come back after 0.5 s, the indicator after 0.8 s.
+    world.runTo(0.6f);
+    for (const char* lockOut : TutorialRoom2::kLockOuts)
+        EXPECT_LE(world.stacks(lockOut), 0) << lockOut;
+    EXPECT_GT(world.stacks("Buff_HideHeroIndicator"), 0);
+    world.runTo(0.9f);
+    EXPECT_LE(world.stacks("Buff_HideHeroIndicator"), 0);
+    // The room's opening waits a second before it hands over to the fight.
+    world.runTo(1.2f);
+    EXPECT_EQ(running("Tutorial_Room_002_Step_001"), 0u);
+    EXPECT_EQ(running("Tutorial_Room_002_Step_003"), 1u) << "one room";
+}
+
+TEST(TutorialRoom2, TheRoomRemovesTheFirstPointerAndTheCoinLeadsToTheSecondExit)
+{
+    IslandExits world;
+    // Room 1's pointer stands when the room starts.
+    G::CActor* pointer = world.mWorld.addActor(hashFnv1a("*TutorialDummy*"), {0.0f, 0.0f, 5.0f}, 1);
+    ASSERT_NE(pointer, nullptr);
+    auto* pointers =
+        static_cast<G::CActorSet*>(G::createComponent(world.mWorld.mpLevel, G::CActorSet::sTypeIndex));
+    ASSERT_NE(pointers, nullptr);
+    G::setSlotTag(pointers, hashFnv1a("Tutorial_PointerActor"));
+    ASSERT_EQ(G::findTrackedSet(hashFnv1a("Tutorial_PointerActor")), pointers);
+    pointers->add(pointer);
+    ASSERT_EQ(pointers->getCount(), 1u);
+    Testing::AppliedActions applied;
+    world.start("Tutorial_Room_002_Step_001");
+    world.runTo(0.1f);
+    EXPECT_TRUE(pointers->getCount() == 0 || pointers->get(0) == nullptr) << "room 1's pointer is gone";
+
+    // The chain after the fight: the won line, the coin, the coin's line.
+    world.listen({TutorialRoom1::kRewardPrompt});
+    world.start("Tutorial_Room_002_Step_004");
+    world.raise(TutorialKeys::responseDoneEvent(5));
+    EXPECT_EQ(running("Tutorial_Room_002_Step_004"), 0u);
+    EXPECT_EQ(running("Tutorial_Room_002_Step_005"), 1u);
+    world.runTo(gNow + 0.3f);
+    EXPECT_EQ(std::count(heardEvents().begin(), heardEvents().end(), TutorialRoom1::kRewardPrompt), 1)
+        << "the reward prompt 0.2 s after the step starts";
+    EXPECT_EQ(LevelVariables::getInt(kRogueVar_TutorialRoom2RewardTaken, 0), 0);
+    world.raise(TutorialRoom2::kCoinCollected);
+    EXPECT_EQ(LevelVariables::getInt(kRogueVar_TutorialRoom2RewardTaken, 0), 1);
+    EXPECT_EQ(running("Tutorial_Room_002_Step_005"), 0u);
+    EXPECT_EQ(running("Tutorial_Room_002_Step_006"), 1u);
+    // The coin's line finished: the pointer, and 0.3 s later the second exit's gate.
+    world.raise(TutorialKeys::responseDoneEvent(6));
+    EXPECT_EQ(LevelVariables::getInt(kRogueVar_TutorialRoom2PointerSpawned, 0), 0);
+    world.runTo(gNow + 0.4f);
+    EXPECT_EQ(LevelVariables::getInt(kRogueVar_TutorialRoom2PointerSpawned, 0), 1);
+    EXPECT_EQ(running("Tutorial_Room_002_Step_006"), 0u);
+
+    // The second exit now leads on, once.
+    G::CLevelLogic* exit = world.start("Tutorial_Island2_Exit");
+    ASSERT_NE(exit, nullptr);
+    world.overlap(exit);
+    EXPECT_EQ(LevelVariables::getInt(kRogueVar_TutorialRoom2PointerSpawned, -1), 0);
+    EXPECT_GT(world.stacks("Buff_Tutorial_Island2_Exit"), 0);
+}
+
+TEST(TutorialRoom2, EveryDefinitionIsLinkedUnderItsNameAndThereIsNoStepTwo)
+{
+    for (const char* step : TutorialRoom2::kSteps)
+        EXPECT_STREQ(levelLogicDefinitionName(hashFnv1a(step)), step);
+    for (const char* exit : TutorialRoom2::kIslandExits)
+        EXPECT_STREQ(levelLogicDefinitionName(hashFnv1a(exit)), exit);
+    EXPECT_EQ(levelLogicDefinitionName(hashFnv1a("Tutorial_Room_002_Step_002")), nullptr);
+    for (const char* buff : TutorialRoom2::kExitBuffs)
+        EXPECT_STREQ(buffDefinitionName(hashFnv1a(buff)), buff);
+}
+
 } // namespace
 } // namespace Kiv::Solvane
-

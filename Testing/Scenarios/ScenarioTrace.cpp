@@ -975,6 +975,12 @@ const std::vector<Scenario>& allScenarios()
          "highlights, the announcements, the hero's buffs and the analytics records; the frames a peer is sent "
          "are recorded, and the replay ends in the host's state",
          &runTutorialRoom1, &replayTutorialRoom1},
+        {"home-lair",
+         "the home lair on the shipped data, started in the lair's mode through the local session's start and "
+         "played by local player 0's device, which follows the guide arrow: the set-up's spawns in order and "
+         "where they stand, the level logics, the variables written, the hero's buffs and the departure's mode "
+         "switch; the frames a peer is sent are recorded, and the replay ends in the host's state",
+         &runHomeLair, &replayHomeLair},
         {"shipped-run-peer",
          "the shipped run of seed 1 with a second peer joined before the session starts, the frames the host "
          "sends it recorded; at the end the host's room, heroes, health, coins and save digest. The replay feeds "

@@ -36,6 +36,7 @@
 #include "KivServices/AnalyticsClient.h"
 #include "Testing/ScopedEnv.h"
 #include "Testing/Scenarios/AnalyticsLines.h"
+#include "Testing/Scenarios/LevelLogicWatch.h"
 #include "Testing/TempDir.h"
 
 #include <cstdio>
@@ -76,13 +77,6 @@ constexpr const char* kActorNames[] = {
     "*TutorialDummy*", "*ThornSoldier_Sword*", "*ThornSoldier_Shuriken*", "*GenericRewardPickup*", "*Zevrakin*",
 };
 
-std::string hexName(uint32_t hash)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", hash);
-    return text;
-}
-
 // The room's end: its exit pointer stands and the hero has walked to it
 // (the island's exit takes over from there).
 const char* pointerReached()
@@ -99,172 +93,6 @@ const char* pointerReached()
     return dx * dx + dz * dz < kPointerReach * kPointerReach ? "the hero stands by the exit pointer" : nullptr;
 }
 
-class TutorialWatch {
-public:
-    explicit TutorialWatch(ScenarioTrace& trace) : mTrace(trace)
-    {
-        for (const char* name : kVariableNames)
-            mVariableNames[Kiv::Base::hashFnv1a(name)] = name;
-        for (const G::DefinitionListNode* node = G::LevelLogicDefinitionRegistry::list(); node; node = node->mpNext)
-            if (node->mpName && *node->mpName)
-                mLogicNames[Kiv::Base::hashFnv1a(node->mpName)] = node->mpName;
-        Kiv::Base::EventBus& bus = Kiv::Base::gGameEventBus;
-        bus.subscribe(this, S::kEventHudElementVisibility, &onVisibility);
-        bus.subscribe(this, S::kOnHighlightHUDElement, &onHighlight);
-        bus.subscribe(this, S::kOnCloseHUDElement, &onClose);
-        bus.subscribe(this, S::kOnAnnouncement, &onAnnouncement);
-        bus.subscribe(this, G::ActionModifyAbilityCharge::kEventOnAnimateChargeGained, &onChargeGained);
-        bus.subscribe(this, G::kEventOnPlaySoundResponse, &onVoiceLine);
-    }
-    ~TutorialWatch() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
-    TutorialWatch(const TutorialWatch&) = delete;
-    TutorialWatch& operator=(const TutorialWatch&) = delete;
-
-    void frame()
-    {
-        writeActors();
-        writeLogics();
-        writeVariables();
-        writeHeroBuffs();
-    }
-
-private:
-    static TutorialWatch& as(void* self) { return *static_cast<TutorialWatch*>(self); }
-    static void onVisibility(void* self, int32_t element, bool visible)
-    {
-        as(self).mTrace.line("  hud: element %d %s", int(element), visible ? "shown" : "hidden");
-    }
-    static void onHighlight(void* self, uint8_t highlight, uint32_t element, uint32_t)
-    {
-        as(self).mTrace.line("  hud: element %u highlight %u", element, unsigned(highlight));
-    }
-    static void onClose(void* self, uint32_t element, G::CActor*)
-    {
-        as(self).mTrace.line("  hud: element %u closed", element);
-    }
-    static void onAnnouncement(void* self, uint32_t id, G::CActor*, G::CActor*, int8_t, uint32_t, uint32_t, uint32_t,
-                               uint8_t)
-    {
-        for (const char* name : kAnnouncementNames)
-            if (Kiv::Base::hashFnv1a(name) == id) {
-                as(self).mTrace.line("  announcement %s", name);
-                return;
-            }
-        as(self).mTrace.line("  announcement %08x", id);
-    }
-    static void onVoiceLine(void* self, const char* sound, uint32_t caption, double, double)
-    {
-        as(self).mTrace.line("  voice line \"%s\" caption %08x", sound ? sound : "", caption);
-    }
-    static void onChargeGained(void* self, int32_t code)
-    {
-        as(self).mTrace.line("  hud: charge gained, code %d", int(code));
-    }
-
-    std::string logicName(uint32_t hash) const
-    {
-        const auto found = mLogicNames.find(hash);
-        return found != mLogicNames.end() ? found->second : hexName(hash);
-    }
-
-    // The actors that came or went since the last frame, by world id.
-    void writeActors()
-    {
-        std::map<uint64_t, uint32_t> now;
-        std::vector<G::Component*> actors(512);
-        actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
-        for (G::Component* component : actors) {
-            auto* actor = static_cast<G::CActor*>(component);
-            if (actor->mDefinitionId == 0)
-                continue;
-            const uint64_t id = G::getWorldId(actor);
-            now[id] = actor->mDefinitionId;
-            if (!mActors.count(id))
-                mTrace.line("  spawns: %s on team %d at (%.1f, %.1f)", actorName(actor->mDefinitionId).c_str(),
-                            int(actor->getTeam()), double(actor->getPosition().x), double(actor->getPosition().z));
-        }
-        for (const auto& [id, definition] : mActors)
-            if (!now.count(id))
-                mTrace.line("  goes: %s", actorName(definition).c_str());
-        mActors = std::move(now);
-    }
-
-    static std::string actorName(uint32_t definition)
-    {
-        for (const char* symbol : kActorNames)
-            if (Kiv::Base::hashFnv1a(symbol) == definition)
-                return symbol;
-        return hexName(definition);
-    }
-
-    // The level logics running now against the last frame's.
-    void writeLogics()
-    {
-        std::vector<G::Component*> logics(512);
-        logics.resize(
-            G::enumerateComponents(logics.data(), uint32_t(logics.size()), G::CLevelLogic::sTypeIndex, false));
-        std::map<const G::Component*, uint32_t> now;
-        for (G::Component* logic : logics)
-            now[logic] = G::getSlotTag(logic);
-        for (const auto& [logic, tag] : mLogics)
-            if (!now.count(logic))
-                mTrace.line("  step ends: %s", logicName(tag).c_str());
-        for (const auto& [logic, tag] : now)
-            if (!mLogics.count(logic))
-                mTrace.line("  step starts: %s", logicName(tag).c_str());
-        mLogics = std::move(now);
-    }
-
-    // The level's variables whose first word changed.
-    void writeVariables()
-    {
-        G::CLevel* level = G::CLevel::findLive();
-        if (!level)
-            return;
-        std::map<uint32_t, int32_t> now;
-        level->mVariables.forEach([&now](uint32_t key, const void* stored) {
-            int32_t value = 0;
-            std::memcpy(&value, stored, sizeof value);
-            now[key] = value;
-        });
-        for (const auto& [key, value] : now) {
-            const auto old = mVariables.find(key);
-            if (old != mVariables.end() && old->second == value)
-                continue;
-            const auto name = mVariableNames.find(key);
-            mTrace.line("  variable %s = %d", name != mVariableNames.end() ? name->second.c_str() : hexName(key).c_str(),
-                        int(value));
-        }
-        mVariables = std::move(now);
-    }
-
-    // The local hero's buffs applied and cancelled since the last frame.
-    void writeHeroBuffs()
-    {
-        G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
-        const G::CBuffSet* set = hero ? G::findChild<G::CBuffSet>(hero) : nullptr;
-        std::set<std::string> now;
-        for (G::CBuff* buff : set ? set->listBuffs() : std::vector<G::CBuff*>{})
-            if (buff->isActive())
-                now.insert(buff->getName() ? buff->getName() : "(unnamed)");
-        for (const std::string& name : mHeroBuffs)
-            if (!now.count(name))
-                mTrace.line("  hero: %s cancelled", name.c_str());
-        for (const std::string& name : now)
-            if (!mHeroBuffs.count(name))
-                mTrace.line("  hero: %s applied", name.c_str());
-        mHeroBuffs = std::move(now);
-    }
-
-    ScenarioTrace& mTrace;
-    std::map<uint32_t, std::string> mVariableNames;
-    std::map<uint32_t, std::string> mLogicNames;
-    std::map<uint64_t, uint32_t> mActors;
-    std::map<const G::Component*, uint32_t> mLogics;
-    std::map<uint32_t, int32_t> mVariables;
-    std::set<std::string> mHeroBuffs;
-};
-
 } // namespace
 
 void runTutorialRoom1(ScenarioTrace& trace)
@@ -276,12 +104,13 @@ void runTutorialRoom1(ScenarioTrace& trace)
     Kiv::Services::serviceAnalyticsClearRecords();
     S::Analytics::start(S::Analytics::kProviderUploader);
     {
-        TutorialWatch* watch = nullptr;
-        const auto perFrame = [&trace, &watch] {
+        LevelLogicWatch* watch = nullptr;
+        const LevelLogicNames names{kVariableNames, {}, kAnnouncementNames, kActorNames};
+        const auto perFrame = [&trace, &watch, &names] {
             // The watch starts with the session (the level logics' names
             // are registered by then).
             if (!watch)
-                watch = new TutorialWatch(trace);
+                watch = new LevelLogicWatch(trace, names);
             watch->frame();
         };
         playModeRun(trace, kTutorialMode, "tutorial-room1", perFrame, &pointerReached);

@@ -8,6 +8,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -202,6 +203,85 @@ std::span<const char* const> scalingProfiles();
 std::span<const char* const> namedBuffs();
 
 } // namespace TutorialRoom1
+
+// The island exits and the rooftops tutorial's second room: the steps 001
+// to 006 (no 002). An exit acts once its room's pointer has spawned: it
+// leaps every hero to its own spot by the next island's entry, locks the
+// hero's abilities for a moment and starts the next room.
+namespace TutorialRoom2 {
+
+constexpr const char* kIslandExits[] = {"Tutorial_Island1_Exit", "Tutorial_Island2_Exit"};
+constexpr const char* kExitBuffs[] = {"Buff_Tutorial_Island1_Exit", "Buff_Tutorial_Island2_Exit"};
+// What each exit starts: this room, then the third room's first step.
+constexpr const char* kExitNext[] = {"Tutorial_Room_002_Step_001", "Tutorial_Room_003_Step_001"};
+constexpr const char* kSteps[] = {
+    "Tutorial_Room_002_Step_001", "Tutorial_Room_002_Step_003", "Tutorial_Room_002_Step_004",
+    "Tutorial_Room_002_Step_005", "Tutorial_Room_002_Step_006",
+};
+constexpr const char* kLeapAbility = "Vonnel_CinematicLeap";
+constexpr const char* kHideIndicator = "Buff_HideHeroIndicator";
+constexpr float kHideIndicatorSeconds = 0.8f;
+constexpr float kLockOutSeconds = 0.5f;
+constexpr const char* kLockOuts[] = {"Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableSpecial",
+                                     "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableTool"};
+// The entry locator of the island each exit leaps to.
+constexpr const char* kLeapLocators[] = {"Tutorial_SecondRoomEntry", "Tutorial_ThirdRoomEntry"};
+// Each hero's landing offset (dx, dz) from the entry, per island, in the
+// hero table's order (Zevrakin, Yuskavarin, Jexamunde, Praxton, Ulvey
+// Dorsk, Kettlejaw).
+struct LeapOffset {
+    float mX, mZ;
+};
+constexpr LeapOffset kLeapOffsets[2][6] = {
+    {{2.0f, 0.0f}, {0.0f, 0.0f}, {-2.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 0.0f}},
+    {{2.0f, 0.0f}, {0.0f, 0.0f}, {-2.0f, 0.0f}, {4.0f, 0.0f}, {-2.0f, 0.0f}, {4.0f, 0.0f}},
+};
+// The hero's leap target from exit 0 or 1: the entry's ground point plus the
+// hero's offset. With the exit buff the entry's x and z are kept in the
+// buff, and a missing entry answers what the buff kept (the origin when it
+// kept nothing) plus the offset.
+Kiv::Math::Vector3 leapTarget(Kiv::Gameplay::CBuff* exitBuff, uint32_t exit, uint32_t hero);
+
+// The room's tracking list, locators and what it spawns.
+constexpr const char* kListEnemies = "TutorialRoom2Enemies";
+constexpr const char* kLocatorSwords[] = {"Tutorial_Room2_SwordSpawnA", "Tutorial_Room2_SwordSpawnB",
+                                          "Tutorial_Room2_SwordSpawnC"};
+constexpr const char* kLocatorShurikens[] = {"Tutorial_Room2_ShurikenSpawnA", "Tutorial_Room2_ShurikenSpawnB"};
+constexpr const char* kLocatorReward = "Tutorial_Room2_RewardSpawn";
+constexpr const char* kCoinActor = "*DragonCoinPickup*";
+constexpr const char* kCoinActorBuff = "Buff_Rogue_Rewards_Actor_DragonCoin";
+// The coin's collection: the pickup raises it on every level logic in the
+// first-time modes.
+constexpr uint32_t kCoinCollected = 0xc41565f4u;
+// The coin is worth 10 dark coins (statistic 2, set 2, key 0).
+constexpr uint32_t kDarkCoinsStat = 2;
+constexpr int32_t kDarkCoinsSet = 2;
+constexpr int32_t kCoinWorth = 10;
+
+constexpr const char* kConceptIntro = "TutorialConcept_Room2Intro";
+constexpr const char* kConceptWon = "TutorialConcept_Room2Won";
+constexpr const char* kConceptCoinTaken = "TutorialConcept_CoinTaken";
+constexpr const char* kConceptPointer = "TutorialConcept_Room2Pointer";
+
+void buildIsland1Exit(Kiv::Gameplay::CLevelLogic* logic);
+void buildIsland2Exit(Kiv::Gameplay::CLevelLogic* logic);
+void buildIsland1ExitBuff(Kiv::Gameplay::CBuff* buff);
+void buildIsland2ExitBuff(Kiv::Gameplay::CBuff* buff);
+void buildStep001(Kiv::Gameplay::CLevelLogic* logic);
+void buildStep003(Kiv::Gameplay::CLevelLogic* logic);
+void buildStep004(Kiv::Gameplay::CLevelLogic* logic);
+void buildStep005(Kiv::Gameplay::CLevelLogic* logic);
+void buildStep006(Kiv::Gameplay::CLevelLogic* logic);
+
+void linkDefinitions();
+// The exits and steps as linked (exits first), and the exit buffs.
+std::span<const Kiv::Gameplay::DefinitionListNode> links();
+std::span<const Kiv::Gameplay::BuffDefinitionRecord> buffLinks();
+// What the room spawns and the buffs it applies or cancels by name.
+std::span<const char* const> spawnedActors();
+std::span<const char* const> namedBuffs();
+
+} // namespace TutorialRoom2
 
 namespace TutorialUnit {
 

@@ -1,0 +1,79 @@
+#pragma once
+// What the level logic of a scenario does, traced frame by frame: the actors
+// spawned and gone, the level logics that started and ended, the level's
+// variables written, the local hero's buffs applied and cancelled; and as
+// they happen the HUD's elements shown, hidden, highlighted and closed, the
+// charge notices, the announcements and the voice lines offered. Names come
+// from the tables the scenario gives (others print as their hash) and from
+// the registered level-logic definitions.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+
+namespace Kiv::Gameplay {
+class Component;
+class CActor;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Testing {
+
+class ScenarioTrace;
+
+// A name the game knows by a given hash (its label hashes otherwise).
+struct KeyedName {
+    uint32_t mKey;
+    const char* mpName;
+};
+
+struct LevelLogicNames {
+    std::span<const char* const> mVariables;
+    std::span<const KeyedName> mKeyedVariables;
+    std::span<const char* const> mAnnouncements;
+    std::span<const char* const> mActors;
+};
+
+// A hash as eight hexadecimal digits.
+std::string hexName(uint32_t hash);
+
+class LevelLogicWatch {
+public:
+    // Made once the session runs (the level logics' names are registered
+    // by then).
+    LevelLogicWatch(ScenarioTrace& trace, const LevelLogicNames& names);
+    ~LevelLogicWatch();
+    LevelLogicWatch(const LevelLogicWatch&) = delete;
+    LevelLogicWatch& operator=(const LevelLogicWatch&) = delete;
+
+    // The changes since the last frame.
+    void frame();
+
+private:
+    static LevelLogicWatch& as(void* self) { return *static_cast<LevelLogicWatch*>(self); }
+    static void onVisibility(void* self, int32_t element, bool visible);
+    static void onHighlight(void* self, uint8_t highlight, uint32_t element, uint32_t);
+    static void onClose(void* self, uint32_t element, Kiv::Gameplay::CActor*);
+    static void onAnnouncement(void* self, uint32_t id, Kiv::Gameplay::CActor*, Kiv::Gameplay::CActor*, int8_t,
+                               uint32_t, uint32_t, uint32_t, uint8_t);
+    static void onVoiceLine(void* self, const char* sound, uint32_t caption, double, double);
+    static void onChargeGained(void* self, int32_t code);
+
+    std::string logicName(uint32_t hash) const;
+    std::string actorName(uint32_t definition) const;
+    void writeActors();
+    void writeLogics();
+    void writeVariables();
+    void writeHeroBuffs();
+
+    ScenarioTrace& mTrace;
+    LevelLogicNames mNames;
+    std::map<uint32_t, std::string> mVariableNames;
+    std::map<uint32_t, std::string> mLogicNames;
+    std::map<uint64_t, uint32_t> mActors;
+    std::map<const Kiv::Gameplay::Component*, uint32_t> mLogics;
+    std::map<uint32_t, int32_t> mVariables;
+    std::set<std::string> mHeroBuffs;
+};
+
+} // namespace Kiv::Testing
