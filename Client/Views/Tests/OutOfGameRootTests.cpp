@@ -3,9 +3,11 @@
 // from a click on play, the save-conflict popup, deep links, the back press,
 // requests bubbling up from a screen's view, the focus handed back after a
 // language change, a reload of the root's document and a full stack.
+#include "Client/App/ClientEventKeys.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
+#include "Client/Views/HomeScreen/OnlineEntryServices.h"
 #include "Client/Views/ImageViewer/ImageViewerMC.h"
 #include "Client/Views/Multiplayer/MultiplayerMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
@@ -35,6 +37,7 @@
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "Testing/RecordingPopup.h"
+#include "Testing/ScriptedOnlineEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -582,17 +585,26 @@ TEST_F(HomeScreenOnTheRootTest, TheSecondaryScreensAndTheMultiplayerEntry)
         {"OnArtBookDLCClicked", screenTypeId<ImageViewerMC>(), false},
         {"OnMultiplayerClicked", screenTypeId<MultiplayerMC>(), true},
     };
+    // The online entry's checks all pass; it waits for the connectivity
+    // answer before the lobby opens.
+    Kiv::Testing::ScriptedOnlineEntry online;
+    OnlineEntryServices::install(&online);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpHandler);
         send(c.mpHandler);
         if (c.mbNeedsCount) {
             EXPECT_EQ(depth(), 1u);
             answer(true);
+            EXPECT_EQ(depth(), 1u);
+            EXPECT_EQ(home().onlineEntryState(), 3u);
+            Kiv::Base::gClientEventBus.publish(kEventConnectivityUpdated, true);
+            mHarness.step(30);
         }
         ASSERT_EQ(depth(), 2u);
         EXPECT_EQ(*stack().getTopEntry()->typeId(), c.mTypeId);
         open(OutOfGameScreen::MainMenu);
     }
+    OnlineEntryServices::install(nullptr);
 }
 
 TEST_F(HomeScreenOnTheRootTest, TheSettingsAndStatisticsOpenInPopups)
