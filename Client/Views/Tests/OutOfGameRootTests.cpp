@@ -200,7 +200,8 @@ TEST_F(OutOfGameRootTest, EachKindPushesItsScreenWithItsCoveringAndRecord)
         open(OutOfGameScreen::Back);
         EXPECT_EQ(depth(), 1u);
     }
-    EXPECT_EQ(mHeard.mScreens, (std::vector<std::string>{"Home_Screen", "Save_Slots", "Resume_Run", "Resume_Run"}));
+    EXPECT_EQ(mHeard.mScreens,
+              (std::vector<std::string>{"Home_Screen", "Save_Slots", "Resume_Run", "Resume_Run", "Multiplayer"}));
 }
 
 TEST_F(OutOfGameRootTest, KindsOutsideTheTableAndMissingRecordsChangeNothing)

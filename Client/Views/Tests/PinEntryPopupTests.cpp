@@ -4,7 +4,9 @@
 // again with Join disabled, an edit that leaves the stored PIN does
 // nothing, multi-byte characters counted as bytes, and the Join and close
 // handlers.
+#include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/Multiplayer/JoinPinOrigin.h"
+#include "Client/Views/Multiplayer/MultiplayerMC.h"
 #include "Client/Views/Multiplayer/MultiplayerPINPopupMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
@@ -15,6 +17,7 @@
 #include "KivUI/Controls/Button.h"
 #include "KivUI/Controls/TextField.h"
 #include "KivUI/Popups/PopupManager.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "Platform/UIKit/KeyboardInjection.h"
 #include "Platform/UIKit/RootView.h"
 
@@ -40,13 +43,15 @@ void onJoin(void* self, const char* pin, uint32_t origin)
 class PinEntryPopupTest : public Testing::HudMarkupTest {
 protected:
     PinEntryPopupTest()
-        : HudMarkupTest({"UI/Layouts/MultiPlayer/MultiplayerPINPopup.xaml"},
+        : HudMarkupTest({"UI/Layouts/MultiPlayer/MultiplayerPINPopup.xaml", "UI/Layouts/MultiPlayer/MultiPlayer.xaml",
+                         "UI/Layouts/Core/ConsoleBar.xaml"},
                         {{"UI_PIN_PLACEHOLDER", "PIN"}, {"UI_MULTIPLAYER_JOIN", "Join"}}, 1600, 900)
     {
     }
     void SetUp() override
     {
         HudMarkupTest::SetUp();
+        Kiv::UI::registerElementType<ConsoleBarElement>(hashFnv1a("ConsoleBar"));
         Kiv::Platform::RootView::shared().reset();
         mpPopups = Kiv::UI::createPopupManager(&mHarness.root());
         ASSERT_NE(mpPopups, nullptr);
@@ -180,6 +185,27 @@ TEST_F(PinEntryPopupTest, TheCloseRequestClosesWithoutARequest)
     EXPECT_TRUE(mJoins.mRequests.empty());
     // The typed text survives the popup.
     EXPECT_EQ(MultiplayerPINPopupMC::lastEnteredPin(), "A");
+}
+
+TEST_F(PinEntryPopupTest, TheLobbysJoinButtonOpensAClearedPopupWhoseSixthCharacterJoins)
+{
+    MultiplayerPINPopupMC::setLastEnteredPin("OLD123");
+    MultiplayerMC lobby;
+    mHarness.host(*lobby.view()->getView());
+    mHarness.step(2);
+    C::Event join(C::eventIdFromName("onJoinMatchButtonClicked"), nullptr);
+    lobby.view()->getView()->sendEvent(join, false);
+    EXPECT_EQ(lobby.pinPopupsShown(), 1u);
+    EXPECT_EQ(mpPopups->popupCount(), 1u);
+    EXPECT_EQ(MultiplayerPINPopupMC::lastEnteredPin(), "");
+    Kiv::Platform::injectTextBegin();
+    mHarness.step(2);
+    for (const char* key : {"a", "b", "1", "2", "c", "d"})
+        type(key);
+    EXPECT_EQ(mJoins.mRequests, std::vector<std::string>{"AB12CD/3"});
+    mHarness.step(40);
+    EXPECT_EQ(mpPopups->popupCount(), 0u);
+    mHarness.unhost(*lobby.view()->getView());
 }
 
 } // namespace
