@@ -7,6 +7,7 @@
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Models/QueueingModel.h"
+#include "Client/Views/Multiplayer/MultiplayerFindRunPopupMC.h"
 #include "Client/Views/Multiplayer/MultiplayerPINPopupMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/OutOfGame/OutOfGameEvents.h"
@@ -208,8 +209,8 @@ void MultiplayerMC::showFindRunPopup()
         request(OutOfGameScreen::SaveConflict, nullptr);
         return;
     }
-    // The find-run popup comes with matchmaking's screens.
-    KIV_LOG(Kiv::Base::kLogInfo, "MultiplayerMC: find run");
+    if (presentScreenPopup<MultiplayerFindRunPopupMC>(true, true, false))
+        KIV_LOG(Kiv::Base::kLogInfo, "MultiplayerMC: find-run popup");
 }
 
 void MultiplayerMC::onAllocateSuccess()
