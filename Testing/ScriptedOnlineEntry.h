@@ -68,4 +68,18 @@ public:
     std::vector<std::string> mOpened;
 };
 
+// Installs the scripted answers for its lifetime (a failed assertion that
+// leaves the test early still puts the client's own services back).
+class InstalledOnlineEntry {
+public:
+    InstalledOnlineEntry() { Kiv::Solvane::OnlineEntryServices::install(&mServices); }
+    ~InstalledOnlineEntry() { Kiv::Solvane::OnlineEntryServices::install(nullptr); }
+    InstalledOnlineEntry(const InstalledOnlineEntry&) = delete;
+    InstalledOnlineEntry& operator=(const InstalledOnlineEntry&) = delete;
+    ScriptedOnlineEntry& services() { return mServices; }
+
+private:
+    ScriptedOnlineEntry mServices;
+};
+
 } // namespace Kiv::Testing

@@ -588,8 +588,7 @@ TEST_F(HomeScreenOnTheRootTest, TheSecondaryScreensAndTheMultiplayerEntry)
     };
     // The online entry's checks all pass; it waits for the connectivity
     // answer before the lobby opens.
-    Kiv::Testing::ScriptedOnlineEntry online;
-    OnlineEntryServices::install(&online);
+    Kiv::Testing::InstalledOnlineEntry online;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpHandler);
         send(c.mpHandler);
@@ -605,7 +604,33 @@ TEST_F(HomeScreenOnTheRootTest, TheSecondaryScreensAndTheMultiplayerEntry)
         EXPECT_EQ(*stack().getTopEntry()->typeId(), c.mTypeId);
         open(OutOfGameScreen::MainMenu);
     }
-    OnlineEntryServices::install(nullptr);
+}
+
+TEST_F(HomeScreenOnTheRootTest, AJoinMatchLinkReachesTheLobbysPinRequest)
+{
+    // The online entry's checks all pass on scripted answers; the start-up
+    // steps have run (the start-up connectivity answer included).
+    Kiv::Testing::InstalledOnlineEntry online;
+    DeepLinkJoinMatch join;
+    join.mMatchPin = "AB12CD";
+    join.mTimestamp = Kiv::Testing::ScriptedOnlineEntry::kNow - 60;
+    EXPECT_TRUE(mpRoot->handleDeepLink(&join));
+    mHarness.step(30);
+    EXPECT_EQ(home().joinRequest(), HomeScreenMC::kJoinDeepLink);
+    // The link waits for the start-up steps: the connectivity answer lets
+    // the cloud-save step pass and the join goes on.
+    Kiv::Base::gClientEventBus.publish(kEventConnectivityUpdated, true);
+    mHarness.step(30);
+    answer(true);
+    EXPECT_EQ(home().onlineEntryState(), 3u);
+    Kiv::Base::gClientEventBus.publish(kEventConnectivityUpdated, true);
+    mHarness.step(30);
+    ASSERT_EQ(depth(), 2u);
+    ASSERT_NE(top<MultiplayerMC>(), nullptr);
+    // The lobby took the PIN with its origin and waits for the match's
+    // information.
+    EXPECT_EQ(top<MultiplayerMC>()->pendingOrigin(), JoinPinOriginDeepLink);
+    EXPECT_EQ(home().joinRequest(), 0u);
 }
 
 TEST_F(HomeScreenOnTheRootTest, TheSettingsAndStatisticsOpenInPopups)
