@@ -131,8 +131,9 @@ void HomeScreenMC::subscribeOnlineEvents()
         },
         0, kSubscriber, "onSessionFailed");
     bus.subscribe(
-        this, kEventSessionStart, +[](void* self) { static_cast<HomeScreenMC*>(self)->onSessionStarted(); }, 0,
-        kSubscriber, "onSessionStarted");
+        this, kEventSessionStart,
+        +[](void* self, const void*) { static_cast<HomeScreenMC*>(self)->onSessionStarted(); }, 0, kSubscriber,
+        "onSessionStarted");
     Kiv::Services::serviceGameConnectAddListener(this);
     if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
         popups->addDismissListener(C::Callable::fromFunction(&onPopupDismissed, this));

@@ -2,6 +2,7 @@
 
 #include "Client/App/ClientEventKeys.h"
 #include "Client/Models/QueueingModel.h"
+#include "Client/Views/OutOfGame/OutOfGameEvents.h"
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
 #include "Client/Views/OutOfGame/RequestScreenEvent.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
@@ -21,8 +22,6 @@ namespace C = Kiv::Composite;
 using Kiv::Base::hashFnv1a;
 
 namespace {
-
-constexpr uint32_t kEventPreGlobalBack = hashFnv1a("clientevent_onPreGlobalBackClicked");
 
 Kiv::UI::Popup* showNamed(const char* name, const char* textKey, const Kiv::UI::PopupCallback& button)
 {
@@ -53,7 +52,7 @@ MultiplayerFindRunPopupMC::MultiplayerFindRunPopupMC()
         this, kEventMatchAllocated, +[](void* self) { static_cast<MultiplayerFindRunPopupMC*>(self)->dismiss(); }, 0,
         kSubscriber, "onCloseRequested");
     bus.subscribe(
-        this, kEventPreGlobalBack, +[](void*) { QueueingModel::cancelTicket(); }, 0, kSubscriber,
+        this, kEventPreGlobalBackClicked, +[](void*, int32_t) { QueueingModel::cancelTicket(); }, 0, kSubscriber,
         "clientevent_onPreGlobalBackClicked");
     const auto errors = +[](void* self, int32_t status) {
         static_cast<MultiplayerFindRunPopupMC*>(self)->handlePlatformQueueErrors(status);

@@ -9,6 +9,7 @@
 #include "Client/Views/Multiplayer/MultiplayerFindRunPopupMC.h"
 #include "Client/Views/Multiplayer/MultiplayerMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/OutOfGame/OutOfGameEvents.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -141,7 +142,7 @@ TEST_F(FindRunPopupTest, CancelBackAndAllocationCloseThePopup)
             mc->view()->getView()->sendEvent(cancel, false);
         } else if (std::string(way) == "back") {
             // The coordinator publishes the back press, then dismisses the top popup.
-            Kiv::Base::gClientEventBus.publish(hashFnv1a("clientevent_onPreGlobalBackClicked"));
+            Kiv::Base::gClientEventBus.publish(kEventPreGlobalBackClicked, int32_t(0));
             mpPopups->dismissPopup(nullptr);
         } else {
             Kiv::Base::gClientEventBus.publish(kEventMatchAllocated);
