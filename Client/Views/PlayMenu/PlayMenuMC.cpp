@@ -14,12 +14,12 @@ PlayMenuMC::~PlayMenuMC()
         MenuPause::leave();
 }
 
-void PlayMenuMC::setup(bool authority, bool matchVisible)
+void PlayMenuMC::open(bool localSession, bool matchPublic)
 {
-    ++mSetupCalls;
-    mbAuthority = authority;
-    mbMatchVisible = matchVisible;
-    if (authority && !mbPaused) {
+    ++mOpenCalls;
+    mbLocalSession = localSession;
+    mbMatchVisible = matchPublic;
+    if (localSession && !mbPaused) {
         MenuPause::enter();
         mbPaused = true;
     }

@@ -138,21 +138,21 @@ struct Heard {
 TEST(PlayMenu, SetupPausesOnlyWithAuthorityAndTheMenuLeavesItsPause)
 {
     struct Case {
-        bool authority;
+        bool local;
         bool paused;
     };
     for (const Case c : {Case{true, true}, Case{false, false}}) {
-        SCOPED_TRACE(c.authority);
+        SCOPED_TRACE(c.local);
         {
             PlayMenuMC menu;
             EXPECT_TRUE(menu.inputContext().empty());
-            menu.setup(c.authority, true);
-            menu.setup(c.authority, false); // a second setup pauses no deeper
+            menu.open(c.local, true);
+            menu.open(c.local, false); // a second opening pauses no deeper
             EXPECT_EQ(MenuPause::isActive(), c.paused);
             EXPECT_EQ(menu.hasPaused(), c.paused);
             EXPECT_EQ(menu.inputContext(), "PlayMenu");
             EXPECT_FALSE(menu.isMatchVisible());
-            EXPECT_EQ(menu.setupCalls(), 2u);
+            EXPECT_EQ(menu.openCalls(), 2u);
 
             Heard heard;
             menu.requestDetails(); // no callback yet
