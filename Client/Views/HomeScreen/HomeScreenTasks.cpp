@@ -32,8 +32,14 @@ void ShowErrorPopupTask::run(HomeScreenMC& home)
     button.mpUser = &home;
     Kiv::UI::Popup* popup = popups->showMessage(mTitle.str(), mText.str(),
                                                 Kiv::Base::getLocalizedText(kButtonOk).str(), button, true);
-    if (popup)
-        popup->setId(Kiv::Base::hashFnv1a(kPopupId));
+    if (!popup)
+        return;
+    popup->setId(Kiv::Base::hashFnv1a(kPopupId));
+    popup->setIdentifier(kPopupId);
+    // The close button only closes: the steps wait for the button (or the
+    // next visibility change).
+    if (Kiv::UI::PopupContent* content = popup->content())
+        content->setButton(2, "", {}, true);
 }
 
 void OpenMPScreenTask::run(HomeScreenMC& home)

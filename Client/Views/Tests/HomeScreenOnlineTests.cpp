@@ -530,7 +530,8 @@ TEST_F(HomeScreenOnlineTest, TwoTasksRunOneAfterTheOther)
     EXPECT_EQ(popup->mMessage, "The host left.");
     EXPECT_TRUE(popup->mButtons[2].mbShown);
     EXPECT_EQ(Kiv::UI::PopupManager::get()->topPopupObject()->id(), Kiv::Base::hashFnv1a("Popup_Player_Kicked"));
-    // Nothing more until the button.
+    // Nothing more until the button; the close button only closes.
+    popup->mButtons[2].mAction();
     mHarness.step(3);
     EXPECT_EQ(home().executedTasks().size(), 1u);
     EXPECT_EQ(home().onlineEntryState(), 0u);
