@@ -3,7 +3,8 @@
 // frames run here on a clock advanced 1/60 s a frame. The client
 // coordinator reads build://UI/Layouts/Core/SaveIcon.xaml at start-up; the
 // icon's "Root" as the coordinator finds it by name is the document's own
-// node, and it starts hidden. "clientevent_onSaveGameState" is published
+// node; the start-up save of a fresh install has already shown it (this
+// run's home folder is a new one). "clientevent_onSaveGameState" is published
 // twice, 3 s apart (frames 135 and 315), over 360 frames: each frame prints
 // Root's active flag, the label's text and the five dots' alphas. A save
 // shows the icon at once and it hides itself 2 s later; while hidden its

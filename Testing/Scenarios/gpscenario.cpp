@@ -29,6 +29,10 @@
 // warning: TEXT", "log error: TEXT"); the log prints nothing else. A check
 // also fails on an Error line the scenario did not declare with
 // ScenarioTrace::expectError, and on a declared one that was not logged.
+//
+// Every run plays as a fresh install: its home folder (saves, settings,
+// caches) is a new temporary one, removed at the end, so no other run and
+// no user's own files reach it.
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Codec/Md5.h"
 #include "KivBase/Time/Timebase.h"
@@ -40,7 +44,9 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Testing/MemoryAudioSink.h"
+#include "Testing/ScopedEnv.h"
 #include "Testing/SourceTree.h"
+#include "Testing/TempDir.h"
 #include "Testing/WavWriter.h"
 
 #include <algorithm>
@@ -319,6 +325,10 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(argc, argv, options))
         return usage();
+    Kiv::Testing::TempDir home;
+    Kiv::Testing::ScopedEnv fresh("HOME", home.path().c_str());
+    for (const char* folder : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        fresh.set(folder, nullptr);
     // The trace holds the logged lines; stdout holds only the trace.
     Kiv::Base::setLogSink(nullptr);
     Kiv::Base::setTickSource(&worldTicks, {1, 1});

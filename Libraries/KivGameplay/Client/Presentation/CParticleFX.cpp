@@ -324,12 +324,16 @@ void CParticleFX::stop()
 {
     if (mpInstance)
         mpInstance->stop();
+    else
+        destroy(0);
 }
 
 void CParticleFX::kill()
 {
     if (mpInstance)
         mpInstance->kill();
+    else
+        destroy(0);
 }
 
 void CParticleFX::pause(bool hide, float seconds)

@@ -6,7 +6,10 @@
 // its locators or bones, a view's camera focus, a point; with a fixed
 // heading, an orbit, and for beams a far end that follows a target), and
 // reacts to the effect messages. Without an instance every operation and
-// message does nothing. Placement lives in CParticleFXPlacement.cpp.
+// message does nothing, except that stop and kill remove the component: it
+// would never play, and one a level holds would stay as long as the level
+// (a headless host, which has no particle system, makes only such
+// components). Placement lives in CParticleFXPlacement.cpp.
 #include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Frustum.h"
@@ -155,7 +158,7 @@ public:
     void setParameter(const char* name, uint32_t componentCount, const float* values);
     void setVisible(bool visible);
 
-    // ---- playback; nothing without an instance ----
+    // ---- playback; without an instance stop and kill remove the component ----
     void start();
     void stop();
     void kill();

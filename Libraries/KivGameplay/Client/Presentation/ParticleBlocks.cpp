@@ -508,6 +508,13 @@ void BB_PlayPfx::update(EvalContext& context)
     CActor* bearer = context.getBearer();
     CBuff* buff = context.getOwnerBuff();
     CActor* bestower = buff ? findBuffSourceActor(buff) : nullptr;
+    // An effect that cannot show (no instance) takes no parameters: only its
+    // condition can end it. The presentation log still sees every refresh.
+    if (!fx->mpInstance && !PresentationLog::isOn()) {
+        if (mParams.mCondition.isSet() && !holds(mParams.mCondition, context, bestower))
+            stopRemembered(mEffect, mParams);
+        return;
+    }
     SpawnInputs in;
     if (!buildInputs(in, bearer, bestower, context, mParams, &mPathHash))
         return;

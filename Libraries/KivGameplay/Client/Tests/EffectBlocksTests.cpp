@@ -346,14 +346,14 @@ TEST_F(EffectBlocksTest, UpdateInPlaceChangesTheRunningEffectAndAFalseConditionS
 // the one before. With a particle system the stopped effect plays out and
 // its component goes, so an area that ticks all fight long holds a slot or
 // two. A process without a particle system (a headless host or a test
-// world) gets components without an instance: nothing ever finishes them,
-// so every tick's component stays under its actor until the actor goes.
-TEST_F(EffectBlocksTest, ATicksStoppedEffectGivesItsSlotBackOnlyWhenItHasPlayedOut)
+// world) gets components without an instance, which would never play: the
+// stop removes the one before, so only the tick's own stays.
+TEST_F(EffectBlocksTest, ATicksStoppedEffectGivesItsSlotBackWhenItHasPlayedOutOrCannotPlay)
 {
     const struct {
         bool particles;
         uint32_t mostLive;
-    } cases[] = {{true, 2}, {false, 40}};
+    } cases[] = {{true, 2}, {false, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.particles);
         if (c.particles) {
@@ -386,7 +386,7 @@ TEST_F(EffectBlocksTest, ATicksStoppedEffectGivesItsSlotBackOnlyWhenItHasPlayedO
         }
         EXPECT_LE(most, c.mostLive);
         if (!c.particles) {
-            EXPECT_EQ(most, 40u) << "one component per tick, none given back";
+            EXPECT_EQ(most, 1u) << "each tick's stop gives the one before back";
         }
         bearer->destroy(0);
         mScene.advance(0.05f);

@@ -274,7 +274,7 @@ TEST_F(ParticleEffectTest, IdMessagesReachOnlyTheirIdAndIdZeroTheEffectsWithout)
     EXPECT_EQ(nine->mFxFlags & CParticleFX::kFlagEnemy, 0);
 }
 
-TEST_F(ParticleEffectTest, AFinishedInstanceEndsItsComponentAndNoInstanceMeansNothingHappens)
+TEST_F(ParticleEffectTest, AFinishedInstanceEndsItsComponentAndAStoppedOneWithoutAnInstanceGoes)
 {
     CParticleFX* fx = effect();
     WeakHandle handle(fx);
@@ -285,20 +285,35 @@ TEST_F(ParticleEffectTest, AFinishedInstanceEndsItsComponentAndNoInstanceMeansNo
     frame();
     EXPECT_EQ(handle.resolve(), nullptr);
 
+    // Without an instance the operations and messages do nothing.
     CParticleFX* empty = componentAs<CParticleFX>(createComponent(mpActor, CParticleFX::sTypeIndex));
     WeakHandle emptyHandle(empty);
     empty->setEffect(nullptr, 0);
     empty->start();
     empty->pause(true, 1.0f);
     empty->setDuration(4.0f);
-    empty->kill();
     sendMessage(empty, CParticleFX::kMsgStop);
     sendMessage(empty, CParticleFX::kMsgKillId, uint32_t(0));
     EXPECT_FALSE(empty->isPlaying());
     EXPECT_FLOAT_EQ(empty->mPauseTimeLeft, 0.0f);
     for (int i = 0; i < 5; ++i)
         frame();
-    EXPECT_EQ(emptyHandle.resolve(), empty) << "stays until its parent goes";
+    EXPECT_EQ(emptyHandle.resolve(), empty) << "the messages leave it";
+
+    // Stopped or killed by its owner, it goes: it will never play, and one
+    // a level holds would otherwise stay as long as the level.
+    for (const bool kill : {false, true}) {
+        CParticleFX* stopped = componentAs<CParticleFX>(createComponent(mpActor, CParticleFX::sTypeIndex));
+        ASSERT_NE(stopped, nullptr);
+        WeakHandle stoppedHandle(stopped);
+        stopped->setEffect(nullptr, 0);
+        if (kill)
+            stopped->kill();
+        else
+            stopped->stop();
+        frame();
+        EXPECT_EQ(stoppedHandle.resolve(), nullptr) << (kill ? "killed" : "stopped");
+    }
 }
 
 TEST_F(ParticleEffectTest, PlacementFollowsScalesOrbitsAndTurns)
