@@ -1,0 +1,295 @@
+// The pause menu's view over the shipped layout: the handler table (the six
+// that open or end something refused once the navigation announces the
+// pop), the three confirm popups with their texts by kiosk mode and local
+// session, their answers through the menu's client events, a cancel that
+// keeps the menu open while its panel is shown, and the pause snapshot's
+// start and stop events.
+#include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/PlayMenu/PlayMenuVC.h"
+#include "Client/Views/Tests/HudMarkupFixture.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivComposite/Node/Node.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "Testing/RecordingAudioEngine.h"
+#include "Testing/RecordingPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace C = Kiv::Composite;
+using Kiv::Base::hashFnv1a;
+using Kiv::Testing::RecordingPopup;
+
+// Writes down every call of the view.
+struct Menu final : PlayMenuDelegate {
+    void exitGame() override { mCalls.push_back("exit"); }
+    void endRun() override { mCalls.push_back("end run"); }
+    void skipTutorial() override { mCalls.push_back("skip"); }
+    void close() override { mCalls.push_back("close"); }
+    void makeMatchPublic() override { mCalls.push_back("public"); }
+    void invite() override { mCalls.push_back("invite"); }
+    void kickPlayer(const std::string& id) override { mCalls.push_back("kick " + id); }
+    void reportPlayer(const std::string& id) override { mCalls.push_back("report " + id); }
+    void showPlayerInfo(const std::string& id) override { mCalls.push_back("info " + id); }
+    void showDetails() override { mCalls.push_back("details"); }
+    void openModeSelect() override { mCalls.push_back("mode"); }
+    void openSettings() override { mCalls.push_back("settings"); }
+    void refreshPlayerList() override { mCalls.push_back("players"); }
+    void refreshValues() override { mCalls.push_back("values"); }
+    std::vector<std::string> mCalls;
+};
+
+
+// A recording popup that a plain dismissal takes off, as the game's
+// choice popups are.
+struct ChoicePopup final : RecordingPopup {
+    bool isSticky() const override { return false; }
+    static Kiv::UI::Popup* make(void*, uint8_t, uint8_t, uint8_t) { return new ChoicePopup(); }
+};
+
+const std::vector<std::pair<std::string, std::string>> kTexts = {
+    {"#65DA17FF", "Give up?"},   {"#8C7DB17B", "Give up"}, {"#6A57D749", "Leave match"},
+    {"#902BBA99", "Cancel"},     {"#97CE4569", "Leave?"},  {"#DD2B4C4A", "Exit"},
+    {"#B3149CEC", "Skip it?"},   {"#623B07E1", "Skip"},    {"#640713E5", "Keep playing"},
+    {"#A0982914", "Select"},
+};
+
+class PlayMenuViewTest : public Testing::HudMarkupTest {
+protected:
+    PlayMenuViewTest()
+        : HudMarkupTest({"UI/Layouts/PlayMenu/PlayMenu.xaml", "UI/Layouts/Core/ConsoleBar.xaml"}, kTexts, 1600, 900)
+    {
+    }
+    void SetUp() override
+    {
+        HudMarkupTest::SetUp();
+        Kiv::UI::registerElementType<ConsoleBarElement>(hashFnv1a("ConsoleBar"));
+        mpPopups = Kiv::UI::createPopupManager(&mHarness.root());
+        ASSERT_NE(mpPopups, nullptr);
+        mpPopups->setTemplateFactory(Kiv::UI::PopupFactory{&ChoicePopup::make, nullptr});
+    }
+    void TearDown() override
+    {
+        if (Kiv::UI::PopupManager::get())
+            Kiv::UI::destroyPopupManager();
+        HudMarkupTest::TearDown();
+    }
+    static void send(PlayMenuVC& view, const std::string& handler)
+    {
+        C::Event event(C::eventIdFromName(handler.c_str()), nullptr);
+        view.getView()->sendEvent(event, false);
+    }
+    std::string topId() const
+    {
+        Kiv::UI::Popup* popup = mpPopups->topPopupObject();
+        return popup ? popup->identifier() : "<none>";
+    }
+    Kiv::UI::PopupManager* mpPopups = nullptr;
+};
+
+TEST(PlayMenuConfirmTexts, TheConfirmButtonsTextFollowsTheSessionAndTheBodyTheKioskMode)
+{
+    using Confirm = PlayMenuVC::Confirm;
+    const PlayMenuVC::ConfirmTexts local = PlayMenuVC::confirmTexts(Confirm::RunLeave, false, true);
+    const PlayMenuVC::ConfirmTexts online = PlayMenuVC::confirmTexts(Confirm::RunLeave, true, false);
+    EXPECT_STREQ(local.mpPopupId, "Popup_Run_Leave_Confirm");
+    EXPECT_EQ(local.mConfirm, 0x8C7DB17Bu);
+    EXPECT_EQ(online.mConfirm, 0x6A57D749u);
+    EXPECT_EQ(local.mBody, 0x65DA17FFu);
+    EXPECT_EQ(online.mBody, 0x65DA17FFu) << "the run's body does not follow the kiosk";
+    EXPECT_STREQ(local.mpConfirmEvent, "clientevent_play_menu_end_run");
+    const PlayMenuVC::ConfirmTexts leaveKiosk = PlayMenuVC::confirmTexts(Confirm::MatchLeave, true, true);
+    const PlayMenuVC::ConfirmTexts leave = PlayMenuVC::confirmTexts(Confirm::MatchLeave, false, false);
+    EXPECT_STREQ(leave.mpPopupId, "Popup_Match_Leave_Confirm");
+    EXPECT_EQ(leaveKiosk.mBody, 0xB90E40A9u);
+    EXPECT_EQ(leave.mBody, 0x97CE4569u);
+    EXPECT_EQ(leaveKiosk.mConfirm, 0xDD2B4C4Au);
+    EXPECT_EQ(leave.mConfirm, 0x6A57D749u);
+    EXPECT_EQ(leave.mCancel, 0x902BBA99u);
+    EXPECT_STREQ(leave.mpConfirmEvent, "clientevent_play_menu_exit_game");
+    const PlayMenuVC::ConfirmTexts skipKiosk = PlayMenuVC::confirmTexts(Confirm::SkipTutorial, true, false);
+    const PlayMenuVC::ConfirmTexts skip = PlayMenuVC::confirmTexts(Confirm::SkipTutorial, false, true);
+    EXPECT_STREQ(skip.mpPopupId, "Popup_Skip_Tutorial_Confirm");
+    EXPECT_EQ(skipKiosk.mBody, 0x82333D2Cu);
+    EXPECT_EQ(skip.mBody, 0xB3149CECu);
+    EXPECT_EQ(skip.mConfirm, 0x623B07E1u);
+    EXPECT_EQ(skipKiosk.mConfirm, 0x623B07E1u);
+    EXPECT_EQ(skip.mCancel, 0x640713E5u);
+    EXPECT_STREQ(skip.mpConfirmEvent, "clientevent_play_menu_skip_tutorial");
+}
+
+TEST(PlayMenuConfirmTexts, TheHandlerNamesCoverTheMenuAndTheFourRows)
+{
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < PlayMenuVC::kHandlerCount; ++i)
+        names.push_back(PlayMenuVC::handlerName(i));
+    EXPECT_EQ(names.front(), "OnCloseClicked");
+    for (const char* name : {"onPlayerOneKickedButtonClicked", "onPlayerFourKickedButtonClicked",
+                             "onPlayerTwoReportButtonClicked", "onPlayerThreeInfoButtonClicked",
+                             "onPlayerFourInfoButtonClicked", "onSkipTutorialButtonClicked"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "no name twice";
+    EXPECT_EQ(PlayMenuVC::handlerName(PlayMenuVC::kHandlerCount), "");
+}
+
+TEST_F(PlayMenuViewTest, EveryHandlerReachesItsOperationAndClosingRefusesTheSixThatOpenOrEndSomething)
+{
+    Menu menu;
+    PlayMenuVC view;
+    view.setDelegate(&menu);
+    mHarness.host(*view.getView());
+    mHarness.step(2);
+    ASSERT_NE(view.menuPanel(), nullptr);
+    ASSERT_NE(view.playerPanel(), nullptr);
+    ASSERT_NE(view.noPlayersPanel(), nullptr);
+    ASSERT_NE(view.consoleBar(), nullptr);
+    view.setRowPlayerId(0, "p1");
+    view.setRowPlayerId(3, "p4");
+    const std::vector<std::string> forwarded = {
+        "OnCloseClicked",          "onContinueButtonClicked",       "onMakePublicClicked",
+        "onInviteButtonClicked",   "onDetailsButtonClicked",        "onModeSelectButtonClicked",
+        "onSettingsButtonClicked", "onFriendsButtonClicked",        "onPlayerOneKickedButtonClicked",
+        "onPlayerFourReportButtonClicked", "onPlayerTwoInfoButtonClicked"};
+    for (const std::string& handler : forwarded)
+        send(view, handler);
+    EXPECT_EQ(menu.mCalls, (std::vector<std::string>{"close", "close", "public", "invite", "details", "mode",
+                                                     "settings", "players", "kick p1", "report p4", "info "}));
+    // Before the pop the give-up handler asks.
+    send(view, "onGiveUpButtonClicked");
+    EXPECT_EQ(topId(), "Popup_Run_Leave_Confirm");
+    mpPopups->dismissAll();
+    menu.mCalls.clear();
+    C::Event pop(C::EVENT_NAVIGATION_WILL_POP, nullptr);
+    view.getView()->sendEvent(pop, false);
+    EXPECT_TRUE(view.isClosing());
+    for (const std::string& handler : forwarded)
+        send(view, handler);
+    for (const char* handler : {"onGiveUpButtonClicked", "onExitGameButtonClicked", "onSkipTutorialButtonClicked"})
+        send(view, handler);
+    EXPECT_EQ(menu.mCalls, (std::vector<std::string>{"close", "close", "public", "invite", "players", "kick p1",
+                                                     "report p4", "info "}));
+    EXPECT_FALSE(mpPopups->hasPopup()) << "no confirm popup while closing";
+    // Without a delegate nothing is called.
+    view.setDelegate(nullptr);
+    for (const std::string& handler : forwarded)
+        send(view, handler);
+    mHarness.unhost(*view.getView());
+}
+
+TEST_F(PlayMenuViewTest, EachConfirmPopupShowsItsTextsAndItsAnswersReachTheMenu)
+{
+    Menu menu;
+    PlayMenuVC view;
+    view.setDelegate(&menu);
+    mHarness.host(*view.getView());
+    mHarness.step(2);
+    struct Case {
+        const char* mpHandler;
+        bool mbLocal;
+        const char* mpId;
+        const char* mpBody;
+        const char* mpConfirm;
+        const char* mpCancel;
+        const char* mpCall;
+    };
+    const Case cases[] = {
+        {"onGiveUpButtonClicked", true, "Popup_Run_Leave_Confirm", "Give up?", "Give up", "Cancel", "end run"},
+        {"onGiveUpButtonClicked", false, "Popup_Run_Leave_Confirm", "Give up?", "Leave match", "Cancel", "end run"},
+        {"onExitGameButtonClicked", true, "Popup_Match_Leave_Confirm", "Leave?", "Exit", "Cancel", "exit"},
+        {"onExitGameButtonClicked", false, "Popup_Match_Leave_Confirm", "Leave?", "Leave match", "Cancel", "exit"},
+        {"onSkipTutorialButtonClicked", true, "Popup_Skip_Tutorial_Confirm", "Skip it?", "Skip", "Keep playing",
+         "skip"},
+    };
+    for (const Case& c : cases) {
+        view.setFlags(true, c.mbLocal);
+        menu.mCalls.clear();
+        send(view, c.mpHandler);
+        ASSERT_EQ(topId(), c.mpId) << c.mpHandler;
+        EXPECT_EQ(mpPopups->topPopupObject()->id(), hashFnv1a(c.mpId));
+        Kiv::Testing::RecordedPopupContent* content = RecordingPopup::top();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->mTitle, "");
+        EXPECT_EQ(content->mMessage, c.mpBody) << c.mpId;
+        EXPECT_EQ(content->mButtons[0].mLabel, c.mpConfirm) << c.mpId << " local " << c.mbLocal;
+        EXPECT_EQ(content->mButtons[1].mLabel, c.mpCancel) << c.mpId;
+        // Confirm, cancel and the close action each publish their event.
+        content->mButtons[0].mAction();
+        EXPECT_EQ(menu.mCalls, (std::vector<std::string>{c.mpCall})) << c.mpId;
+        // The menu panel is shown: a cancel keeps the menu open.
+        view.menuPanel()->setFlag(C::kNodeVisible, true);
+        content->mButtons[1].mAction();
+        content->mButtons[2].mAction();
+        EXPECT_EQ(menu.mCalls, (std::vector<std::string>{c.mpCall})) << c.mpId;
+        // With the panel hidden a cancel closes it.
+        view.menuPanel()->setFlag(C::kNodeVisible, false);
+        content->mButtons[1].mAction();
+        EXPECT_EQ(menu.mCalls, (std::vector<std::string>{c.mpCall, "close"})) << c.mpId;
+        mpPopups->dismissAll();
+    }
+    mHarness.unhost(*view.getView());
+}
+
+TEST_F(PlayMenuViewTest, ShowPlaysThePauseStartOnceAndTheStopPlaysOnHideAndWhenTheViewGoes)
+{
+    Kiv::Testing::RecordingAudioEngine audio;
+    const std::string start = std::string("event ") + PlayMenuVC::kPauseStart + " looping=0";
+    const std::string stop = std::string("event ") + PlayMenuVC::kPauseStop + " looping=0";
+    {
+        Menu menu;
+        PlayMenuVC view;
+        view.setDelegate(&menu);
+        mHarness.host(*view.getView());
+        mHarness.step(2);
+        view.menuPanel()->setFlag(C::kNodeVisible, false);
+        view.show();
+        EXPECT_TRUE(view.menuPanel()->isVisible());
+        EXPECT_TRUE(view.playerPanel()->isVisible());
+        EXPECT_EQ(audio.mRequests, (std::vector<std::string>{start}));
+        // Hiding takes the top popup off.
+        view.showConfirm(PlayMenuVC::Confirm::MatchLeave);
+        ASSERT_TRUE(mpPopups->hasPopup());
+        Kiv::UI::Popup* confirm = mpPopups->topPopupObject();
+        view.hide();
+        EXPECT_TRUE(!mpPopups->hasPopup() || confirm->isClosing());
+        EXPECT_EQ(audio.mRequests, (std::vector<std::string>{start, stop}));
+        mHarness.unhost(*view.getView());
+    }
+    EXPECT_EQ(audio.mRequests, (std::vector<std::string>{start, stop, stop})) << "the close path stops twice";
+    audio.mRequests.clear();
+    {
+        // Destroyed without a hide: the stop event still plays.
+        PlayMenuVC view;
+        view.show();
+    }
+    EXPECT_EQ(audio.mRequests, (std::vector<std::string>{start, stop}));
+}
+
+TEST_F(PlayMenuViewTest, WithoutAPopupManagerNoConfirmIsShownAndTheReloadRebindsAndRefreshes)
+{
+    Menu menu;
+    PlayMenuVC view;
+    view.setDelegate(&menu);
+    Kiv::UI::destroyPopupManager();
+    send(view, "onGiveUpButtonClicked");
+    EXPECT_TRUE(menu.mCalls.empty());
+    view.layoutDidReload();
+    EXPECT_EQ(menu.mCalls, (std::vector<std::string>{"values"}));
+    EXPECT_NE(view.menuPanel(), nullptr);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
