@@ -6,6 +6,7 @@
 // start and stop events.
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/PlayMenu/PlayMenuVC.h"
+#include "Client/Views/PlayMenu/PlayMenuValues.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -128,6 +129,92 @@ TEST(PlayMenuConfirmTexts, TheConfirmButtonsTextFollowsTheSessionAndTheBodyTheKi
     EXPECT_EQ(skipKiosk.mConfirm, 0x623B07E1u);
     EXPECT_EQ(skip.mCancel, 0x640713E5u);
     EXPECT_STREQ(skip.mpConfirmEvent, "clientevent_play_menu_skip_tutorial");
+}
+
+TEST(PlayMenuValues, TheValuesFollowTheSessionTheLeaderTheTutorialAndTheRunCodeSetting)
+{
+    // A local run outside the tutorial, the local player leading.
+    PlayMenuPlace local;
+    local.mbLeader = true;
+    local.mbShareService = true;
+    local.mbGameConnect = true;
+    local.mbAccessPoint = true;
+    local.mPlayers = 1;
+    PlayMenuValues v = playMenuValues(local);
+    EXPECT_FALSE(v.mbInviteVisible) << "no invitation in a local session";
+    EXPECT_TRUE(v.mbInviteEnabled);
+    EXPECT_TRUE(v.mbRetailBuild);
+    EXPECT_TRUE(v.mbAccessPointAvailable);
+    EXPECT_TRUE(v.mbHasDetails);
+    EXPECT_TRUE(v.mbCanGiveUp);
+    EXPECT_FALSE(v.mbSkipTutorialVisible);
+    EXPECT_TRUE(v.mbSinglePlayer);
+    EXPECT_FALSE(v.mbMultiplayer);
+    EXPECT_FALSE(v.mbInMatch);
+    EXPECT_TRUE(v.mbPrivateMatch);
+    EXPECT_FALSE(v.mbShowPinLabel) << "a local session shows no run code";
+    // Online, leading, a public match of three.
+    PlayMenuPlace online = local;
+    online.mbLocalSession = false;
+    online.mbMatchPublic = true;
+    online.mPlayers = 3;
+    v = playMenuValues(online);
+    EXPECT_TRUE(v.mbInviteVisible);
+    EXPECT_TRUE(v.mbMultiplayer);
+    EXPECT_FALSE(v.mbSinglePlayer);
+    EXPECT_TRUE(v.mbInMatch);
+    EXPECT_FALSE(v.mbPrivateMatch);
+    EXPECT_TRUE(v.mbShowPinLabel);
+    // Four players hide the code; so does the setting.
+    online.mPlayers = 4;
+    EXPECT_FALSE(playMenuValues(online).mbShowPinLabel);
+    online.mPlayers = 2;
+    online.mbShowRunCode = false;
+    EXPECT_FALSE(playMenuValues(online).mbShowPinLabel);
+    EXPECT_FALSE(playMenuShowsPin(online));
+    online.mbShowRunCode = true;
+    EXPECT_TRUE(playMenuShowsPin(online));
+    // Not leading: no invitation, no give-up, not "in match".
+    PlayMenuPlace follower = online;
+    follower.mbLeader = false;
+    v = playMenuValues(follower);
+    EXPECT_FALSE(v.mbInviteVisible);
+    EXPECT_FALSE(v.mbCanGiveUp);
+    EXPECT_FALSE(v.mbInMatch);
+    // Without the share service the leader cannot invite.
+    online.mbShareService = false;
+    EXPECT_FALSE(playMenuValues(online).mbInviteVisible);
+    // The tutorial: no details, no give-up even for the leader, the skip.
+    PlayMenuPlace tutorial = local;
+    tutorial.mTutorialKind = 1;
+    v = playMenuValues(tutorial);
+    EXPECT_FALSE(v.mbHasDetails);
+    EXPECT_FALSE(v.mbCanGiveUp);
+    EXPECT_TRUE(v.mbSkipTutorialVisible);
+    // A mode that forbids giving up.
+    PlayMenuPlace forbidden = local;
+    forbidden.mbGiveUpForbidden = true;
+    EXPECT_FALSE(playMenuValues(forbidden).mbCanGiveUp);
+    EXPECT_TRUE(playMenuValues(forbidden).mbHasDetails);
+    // Kiosk mode: no retail build, no access point.
+    PlayMenuPlace kiosk = local;
+    kiosk.mbKiosk = true;
+    EXPECT_FALSE(playMenuValues(kiosk).mbRetailBuild);
+    EXPECT_FALSE(playMenuValues(kiosk).mbAccessPointAvailable);
+    // The access point needs the service and its answer.
+    PlayMenuPlace noPoint = local;
+    noPoint.mbAccessPoint = false;
+    EXPECT_FALSE(playMenuValues(noPoint).mbAccessPointAvailable);
+    noPoint.mbAccessPoint = true;
+    noPoint.mbGameConnect = false;
+    EXPECT_FALSE(playMenuValues(noPoint).mbAccessPointAvailable);
+}
+
+TEST(PlayMenuValues, TheRunCodeReplacesOnlyTheFirstPinMark)
+{
+    EXPECT_EQ(playMenuPinText(Kiv::Base::WString("Code [PIN] not [PIN]"), "AB12CD").str(), "Code AB12CD not [PIN]");
+    EXPECT_EQ(playMenuPinText(Kiv::Base::WString("Code: [PIN]"), "").str(), "Code: ") << "no model, an empty code";
+    EXPECT_EQ(playMenuPinText(Kiv::Base::WString("No mark"), "AB12CD").str(), "No mark");
 }
 
 TEST(PlayMenuConfirmTexts, TheHandlerNamesCoverTheMenuAndTheFourRows)
