@@ -5,7 +5,10 @@
 // keeps the menu open while its panel is shown, and the pause snapshot's
 // start and stop events.
 #include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/PlayMenu/PlayMenuMC.h"
 #include "Client/Views/PlayMenu/PlayMenuVC.h"
+#include "Common/Helpers/MenuPause.h"
+#include "KivComposite/Events/EventHandler.h"
 #include "Client/Views/PlayMenu/PlayMenuValues.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "KivBase/Events/EventBus.h"
@@ -376,6 +379,76 @@ TEST_F(PlayMenuViewTest, WithoutAPopupManagerNoConfirmIsShownAndTheReloadRebinds
     view.layoutDidReload();
     EXPECT_EQ(menu.mCalls, (std::vector<std::string>{"values"}));
     EXPECT_NE(view.menuPanel(), nullptr);
+}
+
+// The events the menu sends from its view node and the pause events.
+struct Heard {
+    explicit Heard(C::Node* node)
+    {
+        node->addListener(C::EVENT_DISMISS_NAVIGATION, C::EventHandler::function(&onDismiss, uint64_t(uintptr_t(this))));
+        node->addListener(C::eventIdFromName(PlayMenuMC::kLeaveMatchEvent),
+                          C::EventHandler::function(&onLeave, uint64_t(uintptr_t(this))));
+        Kiv::Base::gGameEventBus.subscribe(
+            this, MenuPause::kOnResumeSimulation, +[](void* self) { ++static_cast<Heard*>(self)->mResumes; });
+        Kiv::Base::gGameEventBus.subscribe(
+            this, MenuPause::kOnPauseSimulation, +[](void* self) { ++static_cast<Heard*>(self)->mPauses; });
+    }
+    ~Heard() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    static void onDismiss(uint64_t self, C::Event&, uint64_t) { ++reinterpret_cast<Heard*>(uintptr_t(self))->mDismiss; }
+    static void onLeave(uint64_t self, C::Event&, uint64_t) { ++reinterpret_cast<Heard*>(uintptr_t(self))->mLeave; }
+    uint32_t mDismiss = 0;
+    uint32_t mLeave = 0;
+    uint32_t mResumes = 0;
+    uint32_t mPauses = 0;
+};
+
+TEST_F(PlayMenuViewTest, ALocalMenuPausesAndItsContinueResumesOnceAndPopsTheMenu)
+{
+    Kiv::Testing::RecordingAudioEngine audio;
+    PlayMenuMC menu;
+    ASSERT_NE(menu.view(), nullptr);
+    mHarness.host(*menu.view()->getView());
+    mHarness.step(2);
+    Heard heard(menu.view()->getView());
+    menu.open(true, false);
+    EXPECT_TRUE(MenuPause::isActive());
+    EXPECT_EQ(heard.mPauses, 1u);
+    EXPECT_EQ(menu.inputContext(), "PlayMenu");
+    EXPECT_TRUE(menu.place().mbLeader) << "a local session's player leads it";
+    EXPECT_TRUE(menu.view()->isLocalSession());
+    EXPECT_EQ(audio.mRequests.size(), 1u) << "the pause start";
+    send(*menu.view(), "onContinueButtonClicked");
+    EXPECT_FALSE(MenuPause::isActive());
+    EXPECT_EQ(heard.mResumes, 1u);
+    EXPECT_EQ(heard.mDismiss, 1u);
+    EXPECT_TRUE(menu.inputContext().empty());
+    mHarness.unhost(*menu.view()->getView());
+}
+
+TEST_F(PlayMenuViewTest, AnOnlineMenuDoesNotPauseAndAConfirmedGiveUpByAFollowerLeavesTheMatch)
+{
+    PlayMenuMC menu;
+    mHarness.host(*menu.view()->getView());
+    mHarness.step(2);
+    Heard heard(menu.view()->getView());
+    menu.open(false, true);
+    EXPECT_FALSE(MenuPause::isActive());
+    EXPECT_EQ(heard.mPauses, 0u);
+    EXPECT_FALSE(menu.place().mbLeader);
+    EXPECT_TRUE(menu.isMatchVisible());
+    // The session makes the match private.
+    Kiv::Base::gGameEventBus.publish(hashFnv1a("gameEvent_onUpdateMatchVisibility"), uint8_t(0));
+    EXPECT_FALSE(menu.isMatchVisible());
+    send(*menu.view(), "onGiveUpButtonClicked");
+    Kiv::Testing::RecordedPopupContent* content = RecordingPopup::top();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->mButtons[0].mLabel, "Leave match");
+    content->mButtons[0].mAction();
+    EXPECT_EQ(heard.mLeave, 1u) << "a follower's give-up leaves the match";
+    EXPECT_EQ(heard.mDismiss, 0u);
+    EXPECT_EQ(heard.mResumes, 0u);
+    mpPopups->dismissAll();
+    mHarness.unhost(*menu.view()->getView());
 }
 
 } // namespace
