@@ -13,6 +13,7 @@
 #include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Root/AudioEngine.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUI/Popups/Popup.h"
 #include "KivUI/Popups/PopupManager.h"
 
@@ -100,7 +101,44 @@ static_assert(kMenuHandlers + 12 == PlayMenuVC::kHandlerCount);
 constexpr const char* kRowWords[4] = {"One", "Two", "Three", "Four"};
 constexpr const char* kRowActions[3] = {"KickedButtonClicked", "ReportButtonClicked", "InfoButtonClicked"};
 
+void hideNode(C::Node* node)
+{
+    if (!node)
+        return;
+    node->setFlag(C::kNodeVisible, false);
+    C::registerFocusEngine(node->getFocusEngine(), false);
+}
+
 } // namespace
+
+void PlayMenuVC::setPlayers(const std::vector<PlayMenuPlayerEntry>& entries)
+{
+    mPlayers = entries;
+    for (uint32_t row = 0; row < 4; ++row) {
+        mRowPlayerIds[row].clear();
+        const std::string prefix = std::string("Player") + kRowWords[row];
+        for (const char* part : {"NameText", "Character", "KickedButton", "ReportButton", "PlatformIcon"})
+            hideNode(findInstanceNode((prefix + part).c_str()));
+    }
+    if (mPlayers.empty()) {
+        showNode(mpNoPlayersPanel);
+        return;
+    }
+    hideNode(mpNoPlayersPanel);
+    for (uint32_t row = 0; row < 4 && row < mPlayers.size(); ++row) {
+        const PlayMenuPlayerEntry& entry = mPlayers[row];
+        const PlayMenuRowLook look = playMenuRowLook(entry, mbLocalSession, mbLeader);
+        mRowPlayerIds[row] = entry.mPlayerId;
+        const std::string prefix = std::string("Player") + kRowWords[row];
+        if (C::Node* name = findInstanceNode((prefix + "NameText").c_str())) {
+            showNode(name);
+            if (auto* label = dynamic_cast<Kiv::UI::Label*>(name))
+                label->setText(look.mNameTextId ? Kiv::Base::getLocalizedText(look.mNameTextId) : Kiv::Base::WString(), true);
+        }
+        if (look.mbKickVisible)
+            showNode(findInstanceNode((prefix + "KickedButton").c_str()));
+    }
+}
 
 std::string PlayMenuVC::handlerName(uint32_t index)
 {

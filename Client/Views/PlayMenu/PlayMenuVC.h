@@ -7,10 +7,12 @@
 // goes. Once its navigation announces the pop, the commands that open or
 // end something are refused. Frame thread only.
 #include "Client/Modules/Controls/ActionBindingList.h"
+#include "Client/Views/PlayMenu/PlayMenuPlayers.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Kiv::Composite {
 class Event;
@@ -98,6 +100,13 @@ public:
     void setRowPlayerId(uint32_t row, const std::string& id) { mRowPlayerIds[row & 3] = id; }
     const std::string& rowPlayerId(uint32_t row) const { return mRowPlayerIds[row & 3]; }
 
+    // Replaces the entries and renders the rows: every row cleared, the
+    // empty-list notice shown without entries, then for each entry (four at
+    // most) its player id, its hero name, and its kick button only for an
+    // online session's leader on another player's row.
+    void setPlayers(const std::vector<PlayMenuPlayerEntry>& entries);
+    const std::vector<PlayMenuPlayerEntry>& players() const { return mPlayers; }
+
     bool isClosing() const { return mbClosing; }
     bool isLeader() const { return mbLeader; }
     bool isLocalSession() const { return mbLocalSession; }
@@ -120,6 +129,7 @@ private:
     };
     HandlerBinding mHandlerBindings[kHandlerCount] = {};
     std::string mRowPlayerIds[4];
+    std::vector<PlayMenuPlayerEntry> mPlayers;
 
     PlayMenuDelegate* mpDelegate = nullptr;
     Kiv::UI::ActionBindingList mBindings;

@@ -18,6 +18,7 @@
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Node/Node.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "Testing/RecordingAudioEngine.h"
@@ -67,7 +68,7 @@ const std::vector<std::pair<std::string, std::string>> kTexts = {
     {"#65DA17FF", "Give up?"},   {"#8C7DB17B", "Give up"}, {"#6A57D749", "Leave match"},
     {"#902BBA99", "Cancel"},     {"#97CE4569", "Leave?"},  {"#DD2B4C4A", "Exit"},
     {"#B3149CEC", "Skip it?"},   {"#623B07E1", "Skip"},    {"#640713E5", "Keep playing"},
-    {"#A0982914", "Select"},
+    {"#A0982914", "Select"},     {"#58BB1726", "Zevrakin"}, {"#D9BE20D0", "Kettlejaw"},
 };
 
 class PlayMenuViewTest : public Testing::HudMarkupTest {
@@ -449,6 +450,75 @@ TEST_F(PlayMenuViewTest, AnOnlineMenuDoesNotPauseAndAConfirmedGiveUpByAFollowerL
     EXPECT_EQ(heard.mResumes, 0u);
     mpPopups->dismissAll();
     mHarness.unhost(*menu.view()->getView());
+}
+
+TEST(PlayMenuRows, KicksOnlyForAnOnlineLeaderOnOtherRowsAndReportedRowsTurnGrey)
+{
+    PlayMenuPlayerEntry leader{"a", hashFnv1a("Skin_Hero_Zevrakin"), 2, true, false, true};
+    PlayMenuPlayerEntry other{"b", hashFnv1a("Skin_Hero_Kettlejaw"), 2, false, true, false};
+    // Local: no kicks, even for the leader.
+    EXPECT_FALSE(playMenuRowLook(other, true, true).mbKickVisible);
+    // Online leader: every row but the leader's.
+    EXPECT_TRUE(playMenuRowLook(other, false, true).mbKickVisible);
+    EXPECT_FALSE(playMenuRowLook(leader, false, true).mbKickVisible);
+    // A follower sees none.
+    EXPECT_FALSE(playMenuRowLook(other, false, false).mbKickVisible);
+    const PlayMenuRowLook reported = playMenuRowLook(other, false, true);
+    EXPECT_FALSE(reported.mbReportEnabled);
+    EXPECT_EQ(reported.mReportTint, 0xFF909090u);
+    const PlayMenuRowLook open = playMenuRowLook(leader, false, true);
+    EXPECT_TRUE(open.mbReportEnabled);
+    EXPECT_EQ(open.mReportTint, 0xFFFFFFFFu);
+    EXPECT_EQ(open.mNameTextId, 0x58BB1726u);
+    EXPECT_STREQ(open.mpPortrait, "portrait_zev");
+    EXPECT_EQ(reported.mNameTextId, 0xD9BE20D0u);
+    // A skin the table does not know: empty name, hidden portrait.
+    PlayMenuPlayerEntry unknown{"c", 0, 2, false, false, false};
+    EXPECT_EQ(playMenuRowLook(unknown, false, true).mNameTextId, 0u);
+    EXPECT_FALSE(playMenuRowLook(unknown, false, true).mbPortraitVisible);
+    EXPECT_EQ(heroSkinTable().size(), 6u);
+}
+
+TEST_F(PlayMenuViewTest, TheRowsShowTheHeroesAndTheLeadersKicksAndNoPlayersShowsTheNotice)
+{
+    Menu menu;
+    PlayMenuVC view;
+    view.setDelegate(&menu);
+    mHarness.host(*view.getView());
+    mHarness.step(2);
+    auto shown = [&](const char* name) {
+        C::Node* node = view.findInstanceNode(name);
+        return node && node->isVisible();
+    };
+    view.setFlags(true, false);
+    view.setPlayers({{"a", hashFnv1a("Skin_Hero_Zevrakin"), 2, true, false, true},
+                     {"b", hashFnv1a("Skin_Hero_Kettlejaw"), 2, false, false, false},
+                     {"c", 0, 2, false, false, false}});
+    EXPECT_FALSE(shown("NoPlayersPanel"));
+    EXPECT_TRUE(shown("PlayerOneNameText"));
+    EXPECT_FALSE(shown("PlayerOneKickedButton")) << "not on the leader's own row";
+    EXPECT_TRUE(shown("PlayerTwoKickedButton"));
+    EXPECT_TRUE(shown("PlayerThreeKickedButton"));
+    EXPECT_FALSE(shown("PlayerFourNameText"));
+    auto* name = dynamic_cast<Kiv::UI::Label*>(view.findInstanceNode("PlayerTwoNameText"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getText().str(), "Kettlejaw");
+    send(view, "onPlayerTwoKickedButtonClicked");
+    send(view, "onPlayerFourKickedButtonClicked");
+    EXPECT_EQ(menu.mCalls, (std::vector<std::string>{"kick b", "kick "}));
+    // A follower, then a local session: no kicks.
+    for (bool local : {false, true}) {
+        view.setFlags(local, local);
+        view.setPlayers(view.players());
+        EXPECT_FALSE(shown("PlayerTwoKickedButton")) << local;
+    }
+    // No players: the notice alone, every row id empty.
+    view.setPlayers({});
+    EXPECT_TRUE(shown("NoPlayersPanel"));
+    EXPECT_FALSE(shown("PlayerOneNameText"));
+    for (uint32_t row = 0; row < 4; ++row)
+        EXPECT_TRUE(view.rowPlayerId(row).empty()) << row;
+    mHarness.unhost(*view.getView());
 }
 
 } // namespace
