@@ -5,6 +5,7 @@
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
 #include "Common/Helpers/MenuPause.h"
+#include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -159,6 +160,13 @@ void PlayMenuMC::endRun()
 void PlayMenuMC::skipTutorial() { leavePause(); }
 
 void PlayMenuMC::invite() { close(); }
+
+void PlayMenuMC::kickPlayer(const std::string& playerId)
+{
+    if (playerId.empty())
+        return;
+    sendPlayMenuRequest(-1, playerId.c_str());
+}
 
 void PlayMenuMC::showDetails()
 {

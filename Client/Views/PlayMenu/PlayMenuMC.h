@@ -43,7 +43,8 @@ public:
     void close() override;
     void makeMatchPublic() override {}
     void invite() override;
-    void kickPlayer(const std::string&) override {}
+    // Asks every peer to remove the player (nothing for an empty id).
+    void kickPlayer(const std::string& playerId) override;
     void reportPlayer(const std::string&) override {}
     void showPlayerInfo(const std::string&) override {}
     void showDetails() override;

@@ -21,7 +21,10 @@
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "Common/Models/SaveRecordPackets.h"
+#include "KivBase/Codec/LittleEndian.h"
 #include "Testing/RecordingAudioEngine.h"
+#include "Testing/RecordingPacketSink.h"
 #include "Testing/RecordingPopup.h"
 
 #include <gtest/gtest.h>
@@ -519,6 +522,22 @@ TEST_F(PlayMenuViewTest, TheRowsShowTheHeroesAndTheLeadersKicksAndNoPlayersShows
     for (uint32_t row = 0; row < 4; ++row)
         EXPECT_TRUE(view.rowPlayerId(row).empty()) << row;
     mHarness.unhost(*view.getView());
+}
+
+TEST(PlayMenuKick, AKickGoesToEveryPeerWithTheRowsIdAndAnEmptyRowSendsNothing)
+{
+    Kiv::Testing::RecordingPacketSink sink;
+    PlayMenuMC menu;
+    menu.kickPlayer("");
+    EXPECT_EQ(sink.count(), 0u);
+    menu.kickPlayer("0123456789abcdef0123456789abcdef01234567");
+    const auto packets = sink.packets();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].peer, -1);
+    ASSERT_EQ(packets[0].bytes.size(), 39u);
+    EXPECT_EQ(Kiv::Base::readU16(packets[0].bytes.data()), 196u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(packets[0].bytes.data() + 2)),
+              "0123456789abcdef0123456789abcdef0123") << "the id bounded to its field";
 }
 
 } // namespace
