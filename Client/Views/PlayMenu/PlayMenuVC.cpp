@@ -12,6 +12,7 @@
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Root/AudioEngine.h"
+#include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Popups/Popup.h"
@@ -100,6 +101,23 @@ static_assert(kMenuHandlers + 12 == PlayMenuVC::kHandlerCount);
 // The row handlers: kick, report and info for rows One to Four.
 constexpr const char* kRowWords[4] = {"One", "Two", "Three", "Four"};
 constexpr const char* kRowActions[3] = {"KickedButtonClicked", "ReportButtonClicked", "InfoButtonClicked"};
+
+// Instantiates the view's document again on the next update.
+class ReloadOnce final : public C::Updater {
+public:
+    explicit ReloadOnce(PlayMenuVC* view) : mpView(view) {}
+    bool step() override
+    {
+        mpView->reload();
+        return true;
+    }
+    const void* target() const override { return mpView; }
+
+private:
+    PlayMenuVC* mpView;
+};
+
+constexpr const char* kLanguageChanged = "clientevent_onLanguageChanged";
 
 void hideNode(C::Node* node)
 {
@@ -206,6 +224,10 @@ PlayMenuVC::PlayMenuVC()
     }
     Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
     bus.subscribe(
+        this, hashFnv1a(kLanguageChanged),
+        +[](void* self) { C::registerUpdater(new ReloadOnce(static_cast<PlayMenuVC*>(self))); }, 0, kSubscriber,
+        kLanguageChanged);
+    bus.subscribe(
         this, hashFnv1a(kEventExitGame),
         +[](void* self) {
             if (PlayMenuDelegate* d = static_cast<PlayMenuVC*>(self)->delegate())
@@ -235,6 +257,7 @@ PlayMenuVC::PlayMenuVC()
 PlayMenuVC::~PlayMenuVC()
 {
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    C::cancelUpdatersFor(this);
     playStudioEvent(kPauseStop);
 }
 
@@ -257,6 +280,7 @@ void PlayMenuVC::bindElements()
 void PlayMenuVC::onAfterReload()
 {
     bindElements();
+    setPlayers(mPlayers);
     if (mpDelegate)
         mpDelegate->refreshValues();
 }

@@ -524,6 +524,32 @@ TEST_F(PlayMenuViewTest, TheRowsShowTheHeroesAndTheLeadersKicksAndNoPlayersShows
     mHarness.unhost(*view.getView());
 }
 
+TEST_F(PlayMenuViewTest, ALanguageChangeReinstantiatesTheLayoutOnTheNextUpdateAndRefreshesEverything)
+{
+    Menu menu;
+    PlayMenuVC view;
+    view.setDelegate(&menu);
+    mHarness.host(*view.getView());
+    mHarness.step(2);
+    view.setFlags(true, false);
+    view.setPlayers({{"a", 0, 2, true, false, true}, {"b", 0, 2, false, false, false}});
+    const uint32_t before = view.instantiations();
+    Kiv::Base::gClientEventBus.publish(hashFnv1a("clientevent_onLanguageChanged"));
+    EXPECT_EQ(view.instantiations(), before) << "not before the next update";
+    EXPECT_TRUE(menu.mCalls.empty());
+    mHarness.step(1);
+    EXPECT_EQ(view.instantiations(), before + 1);
+    EXPECT_EQ(menu.mCalls, (std::vector<std::string>{"values"}));
+    EXPECT_NE(view.menuPanel(), nullptr);
+    EXPECT_NE(view.consoleBar(), nullptr);
+    C::Node* kick = view.findInstanceNode("PlayerTwoKickedButton");
+    EXPECT_TRUE(kick && kick->isVisible()) << "the rows are rendered again";
+    EXPECT_EQ(view.rowPlayerId(1), "b");
+    mHarness.step(2);
+    EXPECT_EQ(view.instantiations(), before + 1) << "once";
+    mHarness.unhost(*view.getView());
+}
+
 TEST(PlayMenuKick, AKickGoesToEveryPeerWithTheRowsIdAndAnEmptyRowSendsNothing)
 {
     Kiv::Testing::RecordingPacketSink sink;
