@@ -66,4 +66,9 @@ bool splitTextAtSeparators(Kiv::Base::Array<Kiv::Base::WString>& out, const char
     return true;
 }
 
+bool isWebAddress(const std::string& text)
+{
+    return text.rfind("https://", 0) == 0 || text.rfind("http://", 0) == 0;
+}
+
 } // namespace Kiv::Solvane

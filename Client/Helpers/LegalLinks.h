@@ -7,6 +7,7 @@
 #include "KivBase/Text/WString.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Kiv::Solvane {
 
@@ -16,6 +17,9 @@ void openPrivacyPolicy(const Kiv::Base::WString& title);
 void openSupportPage(const Kiv::Base::WString& title);
 // Null or empty opens nothing.
 void openUrl(const char* url);
+// An absolute "https://" or "http://" address: the only texts from a server
+// that are handed to the system's opener.
+bool isWebAddress(const std::string& text);
 
 // Splits the UTF-8 text after separators into pieces of at most `limit`
 // bytes each, a piece ending with its separator and holding as many whole

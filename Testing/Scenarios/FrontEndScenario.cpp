@@ -270,6 +270,8 @@ void runFrontEnd(ScenarioTrace& trace)
         Root root(bench, "deep links");
         step(bench, 12);
         S::DeepLinkGotoScreen lobby;
+        // The lobby's view finds no layout on this bench.
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/MultiPlayer/MultiPlayer.xaml", 2);
         for (const char* name : {"multiplayer", "MultiPlayer"}) {
             lobby.mScreen = name;
             trace.line("frame %u goto \"%s\": taken %u", harness.frame(), name,
@@ -357,6 +359,7 @@ void runFrontEnd(ScenarioTrace& trace)
         open(bench, "kind 13", 13, nullptr, 2);
         S::DeepLinkGotoScreen lobby;
         lobby.mScreen = "multiplayer";
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/MultiPlayer/MultiPlayer.xaml", int(C::NavigationNode::kMaxEntries) - 1);
         for (uint32_t i = 1; i < C::NavigationNode::kMaxEntries; ++i) {
             bench.mpRoot->handleDeepLink(&lobby);
             step(bench, 1);

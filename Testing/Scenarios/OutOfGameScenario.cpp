@@ -434,6 +434,9 @@ void runOutOfGame(ScenarioTrace& trace)
         join.mMatchPin = "1234";
         trace.line("frame %u join match: handled %u", bench.mFrame, unsigned(bench.mpMenus->handle(&join)));
         look(bench);
+        // A four-character PIN is no invitation: the home screen says so.
+        if (Kiv::UI::Popup* top = Kiv::UI::PopupManager::get()->topPopupObject())
+            trace.line("frame %u top popup \"%s\"", bench.mFrame, top->identifier().c_str());
         S::DeepLinkGotoScreen screen;
         screen.mScreen = "store";
         trace.line("frame %u goto screen: handled %u", bench.mFrame, unsigned(bench.mpMenus->handle(&screen)));

@@ -17,6 +17,7 @@
 #include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/UiHarness.h"
 
@@ -130,6 +131,8 @@ void onStackEvent(uint64_t stored, C::Event& event, uint64_t)
 void runScreenStack(ScenarioTrace& trace)
 {
     UiHarness harness(256, 128);
+    // The screens' layouts are not served here: their views stay empty.
+    Kiv::UI::UIMLDocumentManager::create();
     C::NavigationNode* stack = createNavigationNode();
     harness.host(*stack);
     Bench bench{&trace, &harness, stack, {}, {}, {}, 1, {}};
@@ -189,6 +192,7 @@ void runScreenStack(ScenarioTrace& trace)
     C::deleteNode(stack);
     // The store's entry went with the stack; its controller is the bench's.
     trace.line("store controller alive after the stack: %s", store.viewController() != nullptr ? "yes" : "no");
+    Kiv::UI::UIMLDocumentManager::destroy();
 }
 
 } // namespace Kiv::Testing

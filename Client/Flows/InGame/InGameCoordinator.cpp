@@ -6,7 +6,7 @@
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/ProgressionModel.h"
-#include "Client/Views/HomeScreen/HomeScreenMC.h"
+#include "Client/Views/HomeScreen/HomeScreenTasks.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
@@ -115,8 +115,8 @@ std::string localized(uint32_t id) { return B::getLocalizedText(id).str(); }
 
 void scheduleHomeError(uint32_t body)
 {
-    HomeScreenMC::scheduleForNextHome(std::make_unique<HomeScreenMC::ShowErrorPopupTask>("", localized(body)));
-    HomeScreenMC::scheduleForNextHome(std::make_unique<HomeScreenMC::OpenMPScreenTask>());
+    HomeScreenTasks::push(std::make_unique<ShowErrorPopupTask>(B::WString(), B::getLocalizedText(body)));
+    HomeScreenTasks::push(std::make_unique<OpenMPScreenTask>());
 }
 
 // Every way out of a game uploads a save that reached only the local file.

@@ -21,6 +21,7 @@
 #include "Common/Components/CGameMode.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/MenuPause.h"
+#include "Common/Helpers/PlayerStatistics.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Navigation/NavigationNode.h"
@@ -199,7 +200,9 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
         PlayMenuMC* menu = bringToFrontOrPush<PlayMenuMC>(stack);
         if (!menu)
             return false;
-        menu->setup(authority, matchVisible());
+        // The pause follows the session's place, not its authority: true
+        // without a session, false for an online host and its clients.
+        menu->open(!SessionHelpers::isRemoteClient(), matchVisible());
         menu->setDetailsCallback(C::Callable::fromFunction(&InGameView::onPlayMenuDetails, this));
         return true;
     }

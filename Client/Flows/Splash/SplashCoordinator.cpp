@@ -8,6 +8,7 @@
 #include "Client/Models/SessionDriver.h"
 #include "Client/Models/ServiceErrorMessages.h"
 #include "Client/Models/ProgressionModel.h"
+#include "Client/Helpers/LegalLinks.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -51,12 +52,6 @@ C::PostedTask* postCall(C::Callable::TargetFunction function, void* target)
 }
 
 std::string localizedUtf8(uint32_t id) { return Kiv::Base::getLocalizedText(id).str(); }
-
-// Only an absolute web address is handed to the system's opener.
-bool isWebAddress(const std::string& text)
-{
-    return text.rfind("https://", 0) == 0 || text.rfind("http://", 0) == 0;
-}
 
 void applyStoredVolumes(float musicFadeSeconds)
 {

@@ -6,7 +6,7 @@
 #include "Client/Flows/InGame/InGameCoordinator.h"
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Modules/Controls/InputMap.h"
-#include "Client/Views/HomeScreen/HomeScreenMC.h"
+#include "Client/Views/HomeScreen/HomeScreenTasks.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -99,7 +99,7 @@ protected:
     {
         gRecord = &mRecord;
         InGameCoordinator::resetSetUpGuardForTests();
-        HomeScreenMC::clearNextHomeTasks();
+        HomeScreenTasks::clear();
         mWorld.emplace(GameRole::kHost, Kiv::Testing::RoleWorldOptions{});
         ASSERT_TRUE(mWorld->ready());
         C::initialize(nullptr);
@@ -120,7 +120,7 @@ protected:
         C::deleteNode(mpLayer);
         C::shutdown();
         mWorld.reset();
-        HomeScreenMC::clearNextHomeTasks();
+        HomeScreenTasks::clear();
         gRecord = nullptr;
         if (mbStrings)
             B::Localization::shutdown();
@@ -394,7 +394,7 @@ TEST_F(InGameCoordinatorTest, TheKickTable)
     loadShippedStrings();
     for (const Case& c : cases) {
         mRecord.mFinished.clear();
-        HomeScreenMC::clearNextHomeTasks();
+        HomeScreenTasks::clear();
         InGameCoordinator::resetSetUpGuardForTests();
         startOnline();
         frames(1);
@@ -429,7 +429,7 @@ TEST_F(InGameCoordinatorTest, TheKickTable)
         EXPECT_EQ(mRecord.mFinished, (std::vector<std::string>{c.mFinished})) << int(c.mReason);
         const std::vector<std::string> tasks =
             c.mbHomeTasks ? std::vector<std::string>{"ShowErrorPopup", "OpenMPScreen"} : std::vector<std::string>{};
-        EXPECT_EQ(HomeScreenMC::nextHomeTaskNames(), tasks) << int(c.mReason);
+        EXPECT_EQ(HomeScreenTasks::names(), tasks) << int(c.mReason);
         mpPopups->dismissAll();
         delete mpFlow;
         mpFlow = nullptr;
@@ -470,7 +470,7 @@ TEST_F(InGameCoordinatorTest, ALeaveForAnotherOnlinePeerChangesNothing)
         EXPECT_EQ(mpPopups->popupCount(), 0u) << int(reason);
         EXPECT_FALSE(mpFlow->isKicked()) << int(reason);
         EXPECT_FALSE(log.contains("Kick from server")) << int(reason);
-        EXPECT_TRUE(HomeScreenMC::nextHomeTaskNames().empty()) << int(reason);
+        EXPECT_TRUE(HomeScreenTasks::names().empty()) << int(reason);
     }
     EXPECT_TRUE(mRecord.mFinished.empty());
     // The local peer's own leave acts.
@@ -555,7 +555,7 @@ TEST_F(InGameCoordinatorTest, TheConnectionTimesOutAfter25SecondsUnlessTheMatchI
     EXPECT_TRUE(mRecord.mFinished.empty());
     frames(12);
     EXPECT_EQ(log.countExact(B::kLogError, "Time out trying to connect to a match"), 1u);
-    EXPECT_EQ(HomeScreenMC::nextHomeTaskNames(), (std::vector<std::string>{"ShowErrorPopup", "OpenMPScreen"}));
+    EXPECT_EQ(HomeScreenTasks::names(), (std::vector<std::string>{"ShowErrorPopup", "OpenMPScreen"}));
     EXPECT_EQ(mRecord.mFinished, (std::vector<std::string>{"0 0"}));
     delete mpFlow;
     mpFlow = nullptr;

@@ -324,11 +324,11 @@ TEST_F(InGameScreensWorldTest, AScreenWithoutItsActorNeitherFadesNorPausesUnderA
 TEST_F(InGameScreensWorldTest, ThePlayMenuGetsTheSessionsAuthorityAndVisibility)
 {
     ASSERT_NE(mWorld.addMode(), nullptr);
-    // Without a session the match is local: authority, never shown.
+    // Without a session the match is local: paused, never shown.
     mpView->openScreen(SCREEN_PLAY_MENU, nullptr, nullptr);
     PlayMenuMC* menu = top<PlayMenuMC>();
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->isAuthority());
+    EXPECT_TRUE(menu->isLocalSession());
     EXPECT_FALSE(menu->isMatchVisible());
     EXPECT_EQ(depth(), 1u);
     // Closed before its fade in ended: the fade in, then the fade out.
@@ -349,7 +349,7 @@ TEST_F(InGameScreensWorldTest, ThePlayMenuGetsTheSessionsAuthorityAndVisibility)
         mpView->openScreen(SCREEN_PLAY_MENU, nullptr, nullptr);
         menu = top<PlayMenuMC>();
         ASSERT_NE(menu, nullptr);
-        EXPECT_FALSE(menu->isAuthority()) << visible;
+        EXPECT_FALSE(menu->isLocalSession()) << visible;
         EXPECT_EQ(menu->isMatchVisible(), visible);
         EXPECT_FALSE(MenuPause::isActive()) << visible;
         EXPECT_EQ(depth(), 1u) << visible;
@@ -357,7 +357,18 @@ TEST_F(InGameScreensWorldTest, ThePlayMenuGetsTheSessionsAuthorityAndVisibility)
         frames(40);
         EXPECT_EQ(depth(), 0u) << visible;
     }
+    // An online host has authority, yet its menu enters no pause of its own
+    // (it would freeze the match for every peer).
     session->mpDelegate = own;
+    mWorld.mbAuthority = true;
+    mpView->openScreen(SCREEN_PLAY_MENU, nullptr, nullptr);
+    menu = top<PlayMenuMC>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isLocalSession());
+    EXPECT_FALSE(menu->hasPaused());
+    mpView->closeAllScreens();
+    frames(40);
+    mWorld.mbAuthority = false;
 }
 
 TEST_F(InGameScreensWorldTest, BackWithOnlyTheHudOpensThePlayMenuForTheCurrentSlotsPlayer)

@@ -1,5 +1,6 @@
 #include "Client/UI/Kit/WidgetElements.h"
 
+#include "Client/UI/Kit/MultiplayerMatchWidget.h"
 #include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/UIEvents.h"
@@ -106,6 +107,13 @@ GameElementType<CurrentPlayerWidgetElement, LayoutNodeElement> sCurrentPlayerWid
 const Kiv::RTTI::ITypeInfo* PortraitCoinsElement::getTypeInfo() const { return &sPortraitCoinsElementType; }
 const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { return &sHUDPortraitElementType; }
 const Kiv::RTTI::ITypeInfo* MultiplayerMatchElement::getTypeInfo() const { return &sMultiplayerMatchElementType; }
+
+Kiv::Composite::LayoutItem* MultiplayerMatchElement::createOwnLayoutItem(Kiv::UI::ViewController* view,
+                                                                         Kiv::UI::BaseElement* parent,
+                                                                         Kiv::Composite::LayoutItem* parentItem)
+{
+    return addChildCard<MultiplayerMatchWidget>(view, this, parent, parentItem);
+}
 const Kiv::RTTI::ITypeInfo* RewardsDetailWidgetElement::getTypeInfo() const { return &sRewardsDetailWidgetElementType; }
 const Kiv::RTTI::ITypeInfo* TooltipWidgetElement::getTypeInfo() const { return &sTooltipWidgetElementType; }
 const Kiv::RTTI::ITypeInfo* StatsItemElement::getTypeInfo() const { return &sStatsItemElementType; }

@@ -55,11 +55,13 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 };
 
-// A match of the multiplayer lists.
+// A match of the multiplayer lists: its card is a MultiplayerMatchWidget.
 class MultiplayerMatchElement : public Kiv::UI::LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    Kiv::Composite::LayoutItem* createOwnLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
+                                                    Kiv::Composite::LayoutItem* parentItem) override;
 };
 
 // The details of a reward.

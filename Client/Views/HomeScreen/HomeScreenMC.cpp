@@ -17,6 +17,8 @@
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Root/PostedTasks.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivServices/Services.h"
 #include "KivUI/Popups/Popup.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Popups/PopupManager.h"
@@ -31,31 +33,12 @@ constexpr const char* kCountResultName = "clientevent_controllerCountRequestResu
 constexpr uint32_t kButtonOk = Kiv::Base::hashFnv1a("UI_BUTTON_OK");
 } // namespace
 
-void HomeScreenMC::ShowErrorPopupTask::execute(HomeScreenMC& home)
-{
-    KIV_LOG(Kiv::Base::kLogInfo, "Scheduled Task ShowErrorPopup executing");
-    Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
-    if (!popups)
-        return;
-    Kiv::UI::Popup* popup = popups->showMessage(mTitle, mBody, Kiv::Base::getLocalizedText(kButtonText).str(),
-                                                Kiv::UI::PopupCallback(), false);
-    if (!popup)
-        return;
-    popup->setId(Kiv::Base::hashFnv1a(kPopupId));
-    ++home.mErrorPopups;
-}
-
-void HomeScreenMC::OpenMPScreenTask::execute(HomeScreenMC& home)
-{
-    KIV_LOG(Kiv::Base::kLogInfo, "Scheduled Task OpenMPScreen executing");
-    C::postTask(new C::CallableTask(C::Callable::fromFunction(&HomeScreenMC::onOpenMultiplayerScreen, &home)));
-}
-
 HomeScreenMC::HomeScreenMC()
 {
     setViewController(std::make_unique<HomeScreenVC>(this));
     Kiv::Base::gClientEventBus.subscribe(this, Kiv::Base::hashFnv1a(kCountResultName), &onControllerCountRequestResult,
                                          0, kSubscriber, "onControllerCountRequestResult");
+    subscribeOnlineEvents();
     publishScreenEnter(kAnalyticsName);
     refreshValues();
 }
@@ -93,7 +76,9 @@ void HomeScreenMC::refreshValues()
 HomeScreenMC::~HomeScreenMC()
 {
     C::cancelUpdatersFor(this);
+    C::Scheduler::cancelAllFor(this);
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    forgetOnlineEvents();
     // The mapping's completion reaches this screen.
     ControllerMappingMC::clearCompletion();
     if (HomeScreenVC* own = view())
@@ -119,6 +104,12 @@ void HomeScreenMC::onVisibilityChanged(bool visible)
 {
     ++mVisibilityChanges;
     KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: visible %u", unsigned(visible));
+    if (!visible)
+        return;
+    mBlockingStep = 0;
+    mDoneSteps = 0;
+    mPendingSteps = kStepNone | kStepAnalyticsConsent | kStepReview | kStepTasks;
+    runPendingSteps();
 }
 
 void HomeScreenMC::defer(uint32_t action, uint32_t controllers, bool debug)
@@ -145,8 +136,7 @@ void HomeScreenMC::onControllerCountRequestResult(void* self, bool ok)
         home->requestSelectCharacter(home->mRequiredControllers);
         break;
     case kDeferredOnline:
-        // The online entry opens the lobby.
-        home->request(OutOfGameScreen::Multiplayer, nullptr);
+        home->advanceOnlineEntry();
         break;
     default:
         break;
@@ -197,62 +187,5 @@ void HomeScreenMC::openSettings()
 }
 
 void HomeScreenMC::openStats() { presentScreenPopup<StatsMC>(true, true, false); }
-
-bool HomeScreenMC::handleDeepLink(C::DeepLink*)
-{
-    ++mDeepLinks;
-    return false;
-}
-
-void HomeScreenMC::scheduleTask(std::unique_ptr<ScheduledTask> task)
-{
-    if (task)
-        mTasks.push_back(std::move(task));
-}
-
-namespace {
-std::vector<std::unique_ptr<HomeScreenMC::ScheduledTask>>& nextHomeTasks()
-{
-    static std::vector<std::unique_ptr<HomeScreenMC::ScheduledTask>> tasks;
-    return tasks;
-}
-} // namespace
-
-void HomeScreenMC::scheduleForNextHome(std::unique_ptr<ScheduledTask> task)
-{
-    if (task)
-        nextHomeTasks().push_back(std::move(task));
-}
-
-std::vector<std::string> HomeScreenMC::nextHomeTaskNames()
-{
-    std::vector<std::string> names;
-    for (const std::unique_ptr<ScheduledTask>& task : nextHomeTasks())
-        names.emplace_back(task->name());
-    return names;
-}
-
-void HomeScreenMC::clearNextHomeTasks() { nextHomeTasks().clear(); }
-
-void HomeScreenMC::runScheduledTasks()
-{
-    // A task may schedule another: it waits for the next run.
-    std::vector<std::unique_ptr<ScheduledTask>> tasks;
-    tasks.swap(nextHomeTasks());
-    for (std::unique_ptr<ScheduledTask>& task : mTasks)
-        tasks.push_back(std::move(task));
-    mTasks.clear();
-    for (const std::unique_ptr<ScheduledTask>& task : tasks) {
-        mExecuted.push_back(task->name());
-        task->execute(*this);
-    }
-}
-
-void HomeScreenMC::onOpenMultiplayerScreen(void* self, void*)
-{
-    // The multiplayer screen comes with the menus; this form records it.
-    ++static_cast<HomeScreenMC*>(self)->mMultiplayerOpens;
-    KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: multiplayer screen opened");
-}
 
 } // namespace Kiv::Solvane

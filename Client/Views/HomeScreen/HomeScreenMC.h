@@ -3,8 +3,7 @@
 // root's stack, over its view HomeScreenVC. It reports itself to analytics
 // as "Home_Screen"; its play (while on top) asks for a solo run of mode 0
 // with "Skin_Hero_Zevrakin" ("clientevent_clickPlayGameMode": mode 0,
-// offline, one player, option 4); deep links handed to it are counted and
-// not taken. Debug play, local co-op and the multiplayer entry first ask
+// offline, one player, option 4). Debug play, local co-op and the multiplayer entry first ask
 // for a controller count ("clientevent_minimumControllerCountRequest") and
 // run once "clientevent_controllerCountRequestResult" answers true: debug
 // play and a co-op start request the character selection {players, 4, 0}.
@@ -12,12 +11,25 @@
 // instead; with one it opens the controller mapping, whose confirmation
 // (1, players) starts the local co-op. The save slots, the news and the art
 // book are requested from the view; the settings and the statistics open
-// in popups. It keeps a list of tasks scheduled for the home screen, run in
-// order when it asks for them. "ShowErrorPopup" shows a message popup with the title and body it
-// was given, under the id "Popup_Player_Kicked"; "OpenMPScreen" opens the multiplayer screen on the next
-// composite update. The screens it opens are recorded. Frame thread only.
+// in popups.
+//
+// While visible it runs its start-up steps, among them the tasks the
+// in-game flow left (HomeScreenTasks) and the offer to rejoin a match. The
+// multiplayer entry is a state machine of one step per call, every step
+// deferred or answered by an event, a Game Center notification, a timer or
+// a popup button: kiosk mode, a save conflict, the socket layer, internet
+// connectivity, the Game Center sign-in, the multiplayer restriction, the
+// data-sharing consent, the platform session and identity, and the server
+// pings; then the lobby opens and a pending join is handed to it
+// ("clientevent_request_join_pin"). Each failure hides the busy overlay,
+// shows its named popup, reports its reason
+// ("clientevent_AnalyticsRecoverableError") and returns the machine to
+// idle. Frame thread only.
+#include "Client/Views/HomeScreen/HomeScreenTasks.h"
 #include "Client/Views/HomeScreen/HomeScreenVC.h"
 #include "KivBase/Text/WString.h"
+#include "KivServices/GameConnectListener.h"
+#include "KivUI/Popups/Popup.h"
 #include "KivUIML/Elements/ScreenModelController.h"
 
 #include <cstdint>
@@ -33,7 +45,9 @@ class DeepLink;
 
 namespace Kiv::Solvane {
 
-class HomeScreenMC : public Kiv::UI::ScreenModelController, public HomeScreenVC::Listener {
+class HomeScreenMC : public Kiv::UI::ScreenModelController,
+                     public HomeScreenVC::Listener,
+                     public Kiv::Services::GameConnectListener {
 public:
     static constexpr const char* kAnalyticsName = "Home_Screen";
     static constexpr const char* kDefaultSkin = "Skin_Hero_Zevrakin";
@@ -48,35 +62,41 @@ public:
     static constexpr uint32_t kDeferredCoop = 2;
     static constexpr uint32_t kDeferredOnline = 3;
 
-    class ScheduledTask {
-    public:
-        virtual ~ScheduledTask() = default;
-        virtual const char* name() const = 0;
-        virtual void execute(HomeScreenMC& home) = 0;
+    // Tasks the in-game flow leaves for the home screen (HomeScreenTasks).
+    using ScheduledTask = HomeScreenTask;
+    using ShowErrorPopupTask = Kiv::Solvane::ShowErrorPopupTask;
+    using OpenMPScreenTask = Kiv::Solvane::OpenMPScreenTask;
+
+    // The online entry's states.
+    enum OnlineEntryState : uint32_t {
+        kEntryIdle = 0,
+        kEntryNetworkStack = 1,
+        kEntryConnectivityStart = 2,
+        kEntryConnectivityWait = 3,
+        kEntryGameCenter = 4,
+        kEntryGameCenterWait = 5,
+        kEntryConsent = 6,
+        kEntryPlatformSession = 7,
+        kEntryPlatformSessionWait = 8,
+        kEntryPlatformIdentity = 9,
+        kEntryPings = 10,
+        kEntryDone = 11,
     };
-
-    class ShowErrorPopupTask : public ScheduledTask {
-    public:
-        // The popup's id and its button's text id.
-        static constexpr const char* kPopupId = "Popup_Player_Kicked";
-        static constexpr uint32_t kButtonText = 0x923b623f;
-
-        ShowErrorPopupTask(std::string title, std::string body) : mTitle(std::move(title)), mBody(std::move(body)) {}
-        const char* name() const override { return "ShowErrorPopup"; }
-        // Logs, then shows the popup (nothing without a popup manager).
-        void execute(HomeScreenMC& home) override;
-
-    private:
-        std::string mTitle;
-        std::string mBody;
-    };
-
-    class OpenMPScreenTask : public ScheduledTask {
-    public:
-        const char* name() const override { return "OpenMPScreen"; }
-        // Logs, then posts the opening to the next composite update.
-        void execute(HomeScreenMC& home) override;
-    };
+    // The join request: none, a deep link accepted, a join under way.
+    static constexpr uint32_t kJoinNone = 0;
+    static constexpr uint32_t kJoinDeepLink = 1;
+    static constexpr uint32_t kJoinUnderWay = 2;
+    // Start-up step bits.
+    static constexpr uint32_t kStepNone = 1;
+    static constexpr uint32_t kStepCloudNotice = 2;
+    static constexpr uint32_t kStepAnalyticsConsent = 4;
+    static constexpr uint32_t kStepReview = 8;
+    static constexpr uint32_t kStepTasks = 16;
+    static constexpr float kEntryTimeOutSeconds = 20.0f;
+    static constexpr float kPingPollSeconds = 0.2f;
+    static constexpr int32_t kMaxPingPolls = 14;
+    static constexpr int64_t kDeepLinkLifetimeSeconds = 1800;
+    static constexpr int64_t kStoredPinLifetimeSeconds = 21600;
 
     // Makes the view and reports the screen entered.
     HomeScreenMC();
@@ -111,38 +131,102 @@ public:
     static void onControllerCountRequestResult(void* self, bool ok);
     uint32_t deferredAction() const { return mDeferredAction; }
     uint32_t requiredControllers() const { return mRequiredControllers; }
-    // Counts the link; takes none.
-    bool handleDeepLink(Kiv::Composite::DeepLink* link);
+    // The start-up steps (cloud-save notice, analytics consent, the
+    // scheduled tasks, the join offer, the review prompt), held while a
+    // step's popup or task waits. A visibility change to visible restarts
+    // them.
+    void runPendingSteps();
+    // The task's end: on the next frame, when the tasks' step holds the
+    // steps, it lets them go on.
+    static void deferTaskCompletion(void* self);
 
-    // Appends the task; a null one is ignored.
-    void scheduleTask(std::unique_ptr<ScheduledTask> task);
-    // Tasks for the home screen that comes next (a match that ends with an
-    // error leaves them): kept for the process until a home screen's run
-    // takes them, before its own. A null one is ignored.
-    static void scheduleForNextHome(std::unique_ptr<ScheduledTask> task);
-    static std::vector<std::string> nextHomeTaskNames();
-    static void clearNextHomeTasks();
-    uint32_t scheduledTaskCount() const { return uint32_t(mTasks.size()); }
-    // Runs the scheduled tasks in order and empties the list.
-    void runScheduledTasks();
+    // One step of the online entry.
+    void advanceOnlineEntry();
+    // advanceOnlineEntry on the next frame.
+    void deferOnlineEntry();
+    // "clientevent_onConnectivityUpdated": the entry's answer in state 3,
+    // else the start-up answer (the cloud-save notice runs).
+    void onConnectivityUpdated(bool connected);
+    // "clientevent_onSessionFailed" (text may be null).
+    void onSessionFailed(uint32_t code, const char* text);
+    // "clientevent_onSessionStarted".
+    void onSessionStarted();
+    // The Game Center listener's notifications.
+    void onGameCenterSignedIn();
+    void onGameCenterSignInFailed();
+    void onMultiplayerAllowed() override;
+    void onMultiplayerRestricted() override;
+    void onAuthenticated(const Kiv::Base::String& playerId, const Kiv::Base::WString& displayName,
+                         const Kiv::Base::String& token, const Kiv::Services::GameConnectExtras& extras) override;
+    void onAuthenticationFailed() override;
+    // A join-match link with a 6-character PIN waits for the join offer; any
+    // other PIN shows "Popup_Invite_Pin_Invalid". False for a handled link,
+    // another kind, or while a join is pending. Every link offered is
+    // counted.
+    bool handleDeepLink(Kiv::Composite::DeepLink* link);
+    // The join step of the start-up steps: a waiting deep link joins or
+    // expires; else a remembered PIN younger than six hours is offered.
+    // True when it started a join or showed an offer.
+    bool offerJoin();
+
+    uint32_t onlineEntryState() const { return mOnlineEntryState; }
+    void setOnlineEntryState(uint32_t state) { mOnlineEntryState = state; }
+    uint32_t joinRequest() const { return mJoinRequest; }
+    const std::string& joinPin() const { return mJoinPin; }
+    int64_t joinTimestamp() const { return mJoinTimestamp; }
+    uint32_t joinOrigin() const { return mJoinOrigin; }
+    Kiv::UI::Popup* offerPopup() const { return mpOfferPopup; }
+    uint32_t blockingStep() const { return mBlockingStep; }
+    uint32_t pendingSteps() const { return mPendingSteps; }
+    uint32_t doneSteps() const { return mDoneSteps; }
+    // The process-wide poll counter of the pings' state.
+    static int32_t pingPollCounter();
+    static void resetPingPollCounterForTest();
+    // The cloud-save notice is shown once per process.
+    static void forgetCloudNoticeForTest();
 
     // Recorded calls.
     const std::vector<std::string>& executedTasks() const { return mExecuted; }
-    uint32_t errorPopupsShown() const { return mErrorPopups; }
     uint32_t multiplayerScreenOpens() const { return mMultiplayerOpens; }
     uint32_t playRequests() const { return mPlayRequests; }
     uint32_t deepLinks() const { return mDeepLinks; }
     uint32_t visibilityChanges() const { return mVisibilityChanges; }
 
 private:
-    static void onOpenMultiplayerScreen(void* self, void* argument);
+    struct OfferRecord;
     void defer(uint32_t action, uint32_t controllers, bool debug);
     void request(uint32_t kind, void* record);
     void requestSelectCharacter(uint32_t players);
+    void subscribeOnlineEvents();
+    void forgetOnlineEvents();
+    void reportError(const std::string& reason);
+    Kiv::UI::Popup* showPopup(const char* name, uint32_t text, bool closable,
+                              const Kiv::UI::PopupCallback& button = Kiv::UI::PopupCallback());
+    void showBusy();
+    void hideBusy();
+    void onEntryTimeOut();
+    void askDataSharingConsent();
+    void markStepDone(uint32_t step);
+    void onStepPopupAnswered(uint32_t step);
+    static void onDeferredEntry(void* self, void* argument);
+    static void onDeferredMultiplayer(void* self, void* argument);
+    static void onDeferredTaskCompletion(void* self, void* argument);
+    static void onTimeOutCall(void* self, void* argument);
+    static void onPingPoll(void* self, void* argument);
+    static void onPopupDismissed(void* self, void* popup);
 
-    std::vector<std::unique_ptr<ScheduledTask>> mTasks;
+    uint32_t mOnlineEntryState = kEntryIdle;
+    uint32_t mJoinRequest = kJoinNone;
+    std::string mJoinPin;
+    int64_t mJoinTimestamp = 0;
+    uint32_t mJoinOrigin = 0;
+    Kiv::UI::Popup* mpOfferPopup = nullptr;
+    OfferRecord* mpOfferRecord = nullptr;
+    std::string mSessionFailureMessage;
+    uint32_t mBlockingStep = 0;
+    uint32_t mPendingSteps = 0;
+    uint32_t mDoneSteps = 0;
     std::vector<std::string> mExecuted;
-    uint32_t mErrorPopups = 0;
     uint32_t mMultiplayerOpens = 0;
     uint32_t mPlayRequests = 0;
     uint32_t mDeepLinks = 0;

@@ -1,31 +1,190 @@
 #include "Client/Views/PlayMenu/PlayMenuMC.h"
 
-#include "Client/Views/Screens/FlatScreenView.h"
-
+#include "Client/App/Settings/ClientSettings.h"
+#include "Client/Views/ModeSelect/ModeSelectMC.h"
+#include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/Screens/FlatScreenMC.h"
 #include "Common/Helpers/MenuPause.h"
+#include "Common/Models/SaveRecordPackets.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+
+#include <iterator>
+#include <memory>
 
 namespace Kiv::Solvane {
 
-PlayMenuMC::PlayMenuMC() { setViewController(makeFlatScreenView(kColour)); }
+namespace C = Kiv::Composite;
+using Kiv::Base::hashFnv1a;
+
+namespace {
+
+constexpr uint32_t kRunCodeVisibilityChanged = hashFnv1a("clientEvent_RunCodeVisibilityChanged");
+constexpr uint32_t kPlayerReported = hashFnv1a("clientEvent_PlayerReported");
+constexpr uint32_t kUpdateMatchVisibility = hashFnv1a("gameEvent_onUpdateMatchVisibility");
+
+void push(PlayMenuVC* view, const char* name, bool value)
+{
+    if (view && view->document())
+        view->setValue(name, &value, Kiv::RTTI::typeOf<bool>());
+}
+
+} // namespace
+
+PlayMenuMC::PlayMenuMC()
+{
+    auto view = std::make_unique<PlayMenuVC>();
+    view->setDelegate(this);
+    setViewController(std::move(view));
+    publishScreenEnter(kAnalyticsName);
+    Kiv::Base::gClientEventBus.subscribe(
+        this, kRunCodeVisibilityChanged,
+        +[](void* self) {
+            auto* menu = static_cast<PlayMenuMC*>(self);
+            menu->mPlace.mbShowRunCode = ClientSettings::showRunCode();
+            push(menu->view(), "showPinLabel", playMenuShowsPin(menu->mPlace));
+        },
+        0, kSubscriber, "onRunCodeVisibilityChanged");
+    Kiv::Base::gClientEventBus.subscribe(
+        this, kPlayerReported, +[](void* self) { static_cast<PlayMenuMC*>(self)->refreshPlayerList(); }, 0,
+        kSubscriber, "onPlayerReported");
+    Kiv::Base::gGameEventBus.subscribe(
+        this, kUpdateMatchVisibility,
+        +[](void* self, uint8_t visible) { static_cast<PlayMenuMC*>(self)->onMatchVisibility(visible); }, 0,
+        kSubscriber, "onUpdateMatchVisibility");
+}
 
 PlayMenuMC::~PlayMenuMC()
 {
+    mInputContext.clear();
+    Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    publishScreenClosed(kAnalyticsName);
+    if (PlayMenuVC* own = view())
+        own->setDelegate(nullptr);
     if (mbPaused)
         MenuPause::leave();
 }
 
-void PlayMenuMC::setup(bool authority, bool matchVisible)
+void PlayMenuMC::open(bool localSession, bool matchPublic)
 {
-    ++mSetupCalls;
-    mbAuthority = authority;
-    mbMatchVisible = matchVisible;
-    if (authority && !mbPaused) {
+    ++mOpenCalls;
+    if (localSession && !mbPaused) {
         MenuPause::enter();
         mbPaused = true;
     }
+    mbLocalSession = localSession;
+    mbMatchVisible = matchPublic;
     mInputContext = kInputContext;
+    refreshValues();
+    if (PlayMenuVC* own = view())
+        own->show();
 }
 
-void PlayMenuMC::requestDetails() { mDetailsCallback.invoke(this); }
+void PlayMenuMC::refreshValues()
+{
+    PlayMenuPlace place;
+    place.mbLocalSession = mbLocalSession;
+    place.mbMatchPublic = mbMatchVisible;
+    // This device's player leads a session local to it.
+    place.mbLeader = mbLocalSession;
+    place.mbKiosk = ClientSettings::isKioskMode();
+    place.mbShowRunCode = ClientSettings::showRunCode();
+    place.mPlayers = 1;
+    mPlace = place;
+    PlayMenuVC* own = view();
+    if (!own)
+        return;
+    own->setFlags(place.mbLeader, place.mbLocalSession);
+    refreshPlayerList();
+    if (!own->document())
+        return;
+    const PlayMenuValues values = playMenuValues(place);
+    const bool pushed[] = {values.mbInviteVisible, values.mbInviteEnabled,      values.mbRetailBuild,
+                           values.mbAccessPointAvailable, values.mbHasDetails,    values.mbCanGiveUp,
+                           values.mbSkipTutorialVisible,  values.mbSinglePlayer,  values.mbMultiplayer,
+                           values.mbInMatch,              values.mbPrivateMatch,  values.mbShowPinLabel};
+    for (uint32_t i = 0; i < std::size(pushed); ++i)
+        push(own, kPlayMenuValueNames[i], pushed[i]);
+    const Kiv::Base::WString pin = playMenuPinText(Kiv::Base::getLocalizedText(kRunCodeTextId), mRunCode);
+    own->setValue("PinCode", &pin, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+}
+
+void PlayMenuMC::leavePause()
+{
+    if (!mbPaused)
+        return;
+    MenuPause::leave();
+    mbPaused = false;
+}
+
+void PlayMenuMC::sendFromView(uint32_t event)
+{
+    PlayMenuVC* own = view();
+    C::Node* node = own ? own->getView() : nullptr;
+    if (!node)
+        return;
+    C::Event sent(event, node);
+    node->sendEvent(sent, false);
+}
+
+void PlayMenuMC::close()
+{
+    leavePause();
+    mInputContext.clear();
+    if (PlayMenuVC* own = view())
+        own->hide();
+    sendFromView(C::EVENT_DISMISS_NAVIGATION);
+}
+
+void PlayMenuMC::exitGame()
+{
+    leavePause();
+    sendFromView(C::eventIdFromName(kLeaveMatchEvent));
+}
+
+void PlayMenuMC::endRun()
+{
+    if (!mPlace.mbLeader) {
+        exitGame();
+        return;
+    }
+    close();
+}
+
+void PlayMenuMC::skipTutorial() { leavePause(); }
+
+void PlayMenuMC::invite() { close(); }
+
+void PlayMenuMC::kickPlayer(const std::string& playerId)
+{
+    if (playerId.empty())
+        return;
+    sendPlayMenuRequest(-1, playerId.c_str());
+}
+
+void PlayMenuMC::showDetails()
+{
+    if (mDetailsCallback.isEmpty())
+        return;
+    sendFromView(C::EVENT_DISMISS_NAVIGATION);
+    mDetailsCallback.invoke(this);
+    if (PlayMenuVC* own = view())
+        own->hide();
+}
+
+void PlayMenuMC::openModeSelect() { presentScreenPopup<ModeSelectMC>(true, true, false); }
+
+void PlayMenuMC::onMatchVisibility(int32_t visible)
+{
+    mbMatchVisible = visible != 0;
+    mPlace.mbMatchPublic = mbMatchVisible;
+    push(view(), "IsPrivateMatch", visible == 0);
+}
 
 } // namespace Kiv::Solvane

@@ -1,8 +1,12 @@
 #pragma once
-// The in-game play menu, in the form the flows need: setup pauses the game
-// while this process has authority and makes "PlayMenu" the menu's input
-// context; a details callback asks for the run details. Its calls are
-// recorded. Frame thread only.
+// The in-game pause menu. Open pauses the game when the session is local to
+// this device (an online host's menu pauses nothing, or the match would
+// freeze for every peer), makes "PlayMenu" the menu's input context, pushes
+// the menu's bound values and shows the view. The view's handlers and
+// confirm popups reach the operations below; a details callback asks the
+// in-game view for the run details. Frame thread only.
+#include "Client/Views/PlayMenu/PlayMenuVC.h"
+#include "Client/Views/PlayMenu/PlayMenuValues.h"
 #include "KivComposite/Scheduler/Callable.h"
 #include "KivUIML/Elements/ScreenModelController.h"
 
@@ -11,39 +15,67 @@
 
 namespace Kiv::Solvane {
 
-class PlayMenuMC : public Kiv::UI::ScreenModelController {
+class PlayMenuMC : public Kiv::UI::ScreenModelController, public PlayMenuDelegate {
 public:
     static constexpr const char* kInputContext = "PlayMenu";
+    static constexpr const char* kAnalyticsName = "Play_Menu";
+    static constexpr const char* kSubscriber = "PlayMenuMC";
+    static constexpr const char* kLeaveMatchEvent = "SOLVANE::EVENT_REQUEST_LEAVE_MATCH";
 
-    static constexpr uint32_t kColour = 0xff2a4a6au;
-
-    // Shows a flat rectangle of its colour.
     PlayMenuMC();
     // Leaves the menu pause it entered.
     ~PlayMenuMC() override;
 
-    // With authority enters the menu pause (once per menu); in any case
-    // activates the "PlayMenu" input context.
-    void setup(bool authority, bool matchVisible);
+    // With a local session enters the menu pause (once per menu); in any
+    // case activates the "PlayMenu" input context, pushes the values and
+    // shows the view.
+    void open(bool localSession, bool matchPublic);
     // Called with this controller when the run details are asked for.
     void setDetailsCallback(const Kiv::Composite::Callable& callback) { mDetailsCallback = callback; }
     const Kiv::Composite::Callable& detailsCallback() const { return mDetailsCallback; }
-    // The details button: invokes the callback (nothing without one).
-    void requestDetails();
+    // The details button.
+    void requestDetails() { showDetails(); }
 
+    // The menu's operations.
+    void exitGame() override;
+    void endRun() override;
+    void skipTutorial() override;
+    void close() override;
+    void makeMatchPublic() override {}
+    void invite() override;
+    // Asks every peer to remove the player (nothing for an empty id).
+    void kickPlayer(const std::string& playerId) override;
+    void reportPlayer(const std::string&) override {}
+    void showPlayerInfo(const std::string&) override {}
+    void showDetails() override;
+    void openModeSelect() override;
+    void openSettings() override {}
+    void refreshPlayerList() override {}
+    void refreshValues() override;
+
+    PlayMenuVC* view() const { return static_cast<PlayMenuVC*>(viewController()); }
     // Recorded state.
-    uint32_t setupCalls() const { return mSetupCalls; }
-    bool isAuthority() const { return mbAuthority; }
+    uint32_t openCalls() const { return mOpenCalls; }
+    bool isLocalSession() const { return mbLocalSession; }
     bool isMatchVisible() const { return mbMatchVisible; }
     bool hasPaused() const { return mbPaused; }
-    // The active input context, empty before setup.
+    // The active input context, empty before the opening and after a close.
     const std::string& inputContext() const { return mInputContext; }
+    // The place the values were last computed from.
+    const PlayMenuPlace& place() const { return mPlace; }
+    const std::string& runCode() const { return mRunCode; }
 
 private:
+    void leavePause();
+    void sendFromView(uint32_t event);
+    void onMatchVisibility(int32_t visible);
+
     Kiv::Composite::Callable mDetailsCallback;
+    std::string mRunCode;
     std::string mInputContext;
-    uint32_t mSetupCalls = 0;
-    bool mbAuthority = false;
+    PlayMenuPlace mPlace;
+    uint32_t mOpenCalls = 0;
+    bool mbLocalSession = false;
     bool mbMatchVisible = false;
     bool mbPaused = false;
 };

@@ -1,8 +1,8 @@
-// The menus' least screens: the home screen's scheduled tasks (the error
-// popup and the multiplayer screen one composite update later), the info
+// The menus' least screens: the home screen's news line, the info
 // popup's open count, the play menu's pause, input context and details
 // callback, and the run details' setup, dormant flag and close callback.
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
+#include "Client/Views/HomeScreen/HomeScreenTasks.h"
 #include "Client/Models/NewsModel.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Client/Views/PlayMenu/PlayMenuMC.h"
@@ -98,45 +98,17 @@ TEST_F(HomeScreenTest, TheNewsLineComesFromTheFirstEntryAndIsNotPushedWithoutNew
     Kiv::Base::Localization::shutdown();
 }
 
-TEST_F(HomeScreenTest, TasksRunInOrderOnceAndTheMultiplayerScreenWaitsForAnUpdate)
-{
-    LogCapture log(LogCapture::kAllLevels);
-    HomeScreenMC home;
-    home.scheduleTask(nullptr);
-    home.scheduleTask(std::make_unique<HomeScreenMC::OpenMPScreenTask>());
-    home.scheduleTask(std::make_unique<HomeScreenMC::ShowErrorPopupTask>("Kicked", "The host removed you."));
-    EXPECT_EQ(home.scheduledTaskCount(), 2u);
-    home.runScheduledTasks();
-    EXPECT_EQ(home.scheduledTaskCount(), 0u);
-    EXPECT_EQ(home.executedTasks(), (std::vector<std::string>{"OpenMPScreen", "ShowErrorPopup"}));
-    EXPECT_EQ(log.countExact(Kiv::Base::kLogInfo, "Scheduled Task OpenMPScreen executing"), 1u);
-    EXPECT_EQ(log.countExact(Kiv::Base::kLogInfo, "Scheduled Task ShowErrorPopup executing"), 1u);
-
-    EXPECT_EQ(home.errorPopupsShown(), 1u);
-    Kiv::Testing::RecordedPopupContent* popup = RecordingPopup::top();
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->mTitle, "Kicked");
-    EXPECT_EQ(popup->mMessage, "The host removed you.");
-    EXPECT_TRUE(popup->mButtons[0].mbShown);
-    ASSERT_NE(Kiv::UI::PopupManager::get()->topPopupObject(), nullptr);
-    EXPECT_EQ(Kiv::UI::PopupManager::get()->topPopupObject()->id(), Kiv::Base::hashFnv1a("Popup_Player_Kicked"));
-
-    EXPECT_EQ(home.multiplayerScreenOpens(), 0u);
-    mHarness.step();
-    EXPECT_EQ(home.multiplayerScreenOpens(), 1u);
-    home.runScheduledTasks(); // the list is empty now
-    mHarness.step();
-    EXPECT_EQ(home.multiplayerScreenOpens(), 1u);
-}
-
 TEST_F(HomeScreenTest, AHomeScreenGoneBeforeTheUpdateOpensNothing)
 {
+    HomeScreenTasks::clear();
     {
         HomeScreenMC home;
-        home.scheduleTask(std::make_unique<HomeScreenMC::OpenMPScreenTask>());
-        home.runScheduledTasks();
+        HomeScreenTasks::push(std::make_unique<HomeScreenMC::OpenMPScreenTask>());
+        home.onVisibilityChanged(true);
+        EXPECT_EQ(home.executedTasks(), (std::vector<std::string>{"OpenMPScreen"}));
     }
-    mHarness.step(); // ASan: the posted opening would reach the deleted screen
+    mHarness.step(); // ASan: the deferred entry would reach the deleted screen
+    EXPECT_EQ(HomeScreenTasks::count(), 0u);
 }
 
 TEST(InfoPopup, CountsTheOpenInstances)
@@ -166,21 +138,21 @@ struct Heard {
 TEST(PlayMenu, SetupPausesOnlyWithAuthorityAndTheMenuLeavesItsPause)
 {
     struct Case {
-        bool authority;
+        bool local;
         bool paused;
     };
     for (const Case c : {Case{true, true}, Case{false, false}}) {
-        SCOPED_TRACE(c.authority);
+        SCOPED_TRACE(c.local);
         {
             PlayMenuMC menu;
             EXPECT_TRUE(menu.inputContext().empty());
-            menu.setup(c.authority, true);
-            menu.setup(c.authority, false); // a second setup pauses no deeper
+            menu.open(c.local, true);
+            menu.open(c.local, false); // a second opening pauses no deeper
             EXPECT_EQ(MenuPause::isActive(), c.paused);
             EXPECT_EQ(menu.hasPaused(), c.paused);
             EXPECT_EQ(menu.inputContext(), "PlayMenu");
             EXPECT_FALSE(menu.isMatchVisible());
-            EXPECT_EQ(menu.setupCalls(), 2u);
+            EXPECT_EQ(menu.openCalls(), 2u);
 
             Heard heard;
             menu.requestDetails(); // no callback yet

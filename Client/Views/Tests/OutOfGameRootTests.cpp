@@ -3,9 +3,11 @@
 // from a click on play, the save-conflict popup, deep links, the back press,
 // requests bubbling up from a screen's view, the focus handed back after a
 // language change, a reload of the root's document and a full stack.
+#include "Client/App/ClientEventKeys.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
+#include "Client/Views/HomeScreen/OnlineEntryServices.h"
 #include "Client/Views/ImageViewer/ImageViewerMC.h"
 #include "Client/Views/Multiplayer/MultiplayerMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
@@ -35,6 +37,7 @@
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "Testing/RecordingPopup.h"
+#include "Testing/ScriptedOnlineEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +201,7 @@ TEST_F(OutOfGameRootTest, EachKindPushesItsScreenWithItsCoveringAndRecord)
         EXPECT_EQ(depth(), 1u);
     }
     EXPECT_EQ(mHeard.mScreens, (std::vector<std::string>{"Home_Screen", "Save_Slots", "Resume_Run", "Resume_Run",
-                                                          "Select_Character", "Select_Character"}));
+                                                          "Select_Character", "Select_Character", "Multiplayer"}));
 }
 
 TEST_F(OutOfGameRootTest, KindsOutsideTheTableAndMissingRecordsChangeNothing)
@@ -583,17 +586,51 @@ TEST_F(HomeScreenOnTheRootTest, TheSecondaryScreensAndTheMultiplayerEntry)
         {"OnArtBookDLCClicked", screenTypeId<ImageViewerMC>(), false},
         {"OnMultiplayerClicked", screenTypeId<MultiplayerMC>(), true},
     };
+    // The online entry's checks all pass; it waits for the connectivity
+    // answer before the lobby opens.
+    Kiv::Testing::InstalledOnlineEntry online;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpHandler);
         send(c.mpHandler);
         if (c.mbNeedsCount) {
             EXPECT_EQ(depth(), 1u);
             answer(true);
+            EXPECT_EQ(depth(), 1u);
+            EXPECT_EQ(home().onlineEntryState(), 3u);
+            Kiv::Base::gClientEventBus.publish(kEventConnectivityUpdated, true);
+            mHarness.step(30);
         }
         ASSERT_EQ(depth(), 2u);
         EXPECT_EQ(*stack().getTopEntry()->typeId(), c.mTypeId);
         open(OutOfGameScreen::MainMenu);
     }
+}
+
+TEST_F(HomeScreenOnTheRootTest, AJoinMatchLinkReachesTheLobbysPinRequest)
+{
+    // The online entry's checks all pass on scripted answers; the start-up
+    // steps have run (the start-up connectivity answer included).
+    Kiv::Testing::InstalledOnlineEntry online;
+    DeepLinkJoinMatch join;
+    join.mMatchPin = "AB12CD";
+    join.mTimestamp = Kiv::Testing::ScriptedOnlineEntry::kNow - 60;
+    EXPECT_TRUE(mpRoot->handleDeepLink(&join));
+    mHarness.step(30);
+    EXPECT_EQ(home().joinRequest(), HomeScreenMC::kJoinDeepLink);
+    // The link waits for the start-up steps: the connectivity answer lets
+    // the cloud-save step pass and the join goes on.
+    Kiv::Base::gClientEventBus.publish(kEventConnectivityUpdated, true);
+    mHarness.step(30);
+    answer(true);
+    EXPECT_EQ(home().onlineEntryState(), 3u);
+    Kiv::Base::gClientEventBus.publish(kEventConnectivityUpdated, true);
+    mHarness.step(30);
+    ASSERT_EQ(depth(), 2u);
+    ASSERT_NE(top<MultiplayerMC>(), nullptr);
+    // The lobby took the PIN with its origin and waits for the match's
+    // information.
+    EXPECT_EQ(top<MultiplayerMC>()->pendingOrigin(), JoinPinOriginDeepLink);
+    EXPECT_EQ(home().joinRequest(), 0u);
 }
 
 TEST_F(HomeScreenOnTheRootTest, TheSettingsAndStatisticsOpenInPopups)

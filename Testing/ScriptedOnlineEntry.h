@@ -1,0 +1,85 @@
+#pragma once
+// The home screen's online entry on scripted answers: every service the
+// entry asks answers as its fields say (by default a signed-in player with a
+// platform session, consent given and a usable ping), and what the entry
+// asked for is counted. Install it with OnlineEntryServices::install.
+#include "Client/Views/HomeScreen/OnlineEntryServices.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+// Answers as scripted; records what the entry asked for.
+class ScriptedOnlineEntry final : public Kiv::Solvane::OnlineEntryServices {
+public:
+    static constexpr int64_t kNow = 1'700'000'000;
+
+    bool isKioskMode() override { return mbKiosk; }
+    bool hasSaveConflict() override { return mbConflict; }
+    bool isNetworkReady() override { return mbNetworkReady; }
+    void startConnectivityTest() override { ++mConnectivityTests; }
+    bool wasReachable() override { return true; }
+    bool isCloudAccountAvailable() override { return true; }
+    bool isGameCenterSignedIn() override { return mSignInState > 0; }
+    void startGameCenterSignIn() override { ++mGameCenterSignIns; }
+    bool isPlayerUnderAge() override { return false; }
+    bool isMultiplayerRestricted() override { return mbRestricted; }
+    void reportMultiplayerRestriction() override { ++mRestrictionReports; }
+    void refreshSignInState() override {}
+    int32_t signInState() override { return mSignInState; }
+    void startPlatformSession() override { ++mPlatformSessions; }
+    std::string platformUserId() override { return mUserId; }
+    bool hasAnyValidPing() override { return mbPing; }
+    void dataSharingConsent(Kiv::Solvane::StateCounterRecord& record) override { record.mState = mConsentState; }
+    void setDataSharingConsent(const Kiv::Solvane::StateCounterRecord& record) override { mConsentState = record.mState; }
+    void analyticsConsent(Kiv::Solvane::StateCounterRecord& record) override { record.mCounter = 0; }
+    void setAnalyticsConsent(const Kiv::Solvane::StateCounterRecord&, bool) override {}
+    int32_t sessionCount() override { return 1; }
+    int64_t now() override { return mNow; }
+    void storedPin(std::string& pin, int64_t& timeSeconds) override
+    {
+        pin = mStoredPin;
+        timeSeconds = mStoredPinTime;
+    }
+    void setStoredPin(const std::string& pin, int64_t timeSeconds) override
+    {
+        mStoredPin = pin;
+        mStoredPinTime = timeSeconds;
+    }
+    void openUrl(const std::string& address) override { mOpened.push_back(address); }
+
+    bool mbKiosk = false;
+    bool mbConflict = false;
+    bool mbNetworkReady = true;
+    bool mbRestricted = false;
+    bool mbPing = true;
+    int32_t mSignInState = 2;
+    int32_t mConsentState = 1;
+    std::string mUserId = "player-1";
+    int64_t mNow = kNow;
+    std::string mStoredPin;
+    int64_t mStoredPinTime = 0;
+    uint32_t mConnectivityTests = 0;
+    uint32_t mGameCenterSignIns = 0;
+    uint32_t mRestrictionReports = 0;
+    uint32_t mPlatformSessions = 0;
+    std::vector<std::string> mOpened;
+};
+
+// Installs the scripted answers for its lifetime (a failed assertion that
+// leaves the test early still puts the client's own services back).
+class InstalledOnlineEntry {
+public:
+    InstalledOnlineEntry() { Kiv::Solvane::OnlineEntryServices::install(&mServices); }
+    ~InstalledOnlineEntry() { Kiv::Solvane::OnlineEntryServices::install(nullptr); }
+    InstalledOnlineEntry(const InstalledOnlineEntry&) = delete;
+    InstalledOnlineEntry& operator=(const InstalledOnlineEntry&) = delete;
+    ScriptedOnlineEntry& services() { return mServices; }
+
+private:
+    ScriptedOnlineEntry mServices;
+};
+
+} // namespace Kiv::Testing
