@@ -615,7 +615,8 @@ void fillRunItem(UI::ViewController& view, int i)
     push(view, "WidgetText", Kiv::Base::WString(runItemName(i).c_str()));
     push(view, "WidgetLevel", Kiv::Base::String("Lv 0"));
     push(view, "LevelVisible", false);
-    push(view, "WidgetDuration", Kiv::Base::String("0s"));
+    // The widget's duration text: the count in the colour of a lasting one.
+    push(view, "WidgetDuration", Kiv::Base::String("{ 255, 255, 255, 255}0{\\}"));
     push(view, "DurationVisible", false);
 }
 
@@ -703,7 +704,7 @@ void BM_RunDetailsPageVersusBareViews(benchmark::State& state)
     CardBench bench(
         {{Kiv::Solvane::RunDetailsWidget::kLayoutPath, "Data/UI/Layouts/RunDetails/RunDetailsWidget.xaml"}});
     pageVersusBareViews(state, runDetailsPage(), kRunItems, Kiv::Solvane::RunDetailsWidget::kLayoutPath, &fillRunItem,
-                        4, "items_over_views");
+                        5, "items_over_views");
 }
 
 } // namespace

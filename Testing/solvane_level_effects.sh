@@ -55,11 +55,12 @@ for threads in 1 16; do
   while IFS= read -r line; do
     fail "logged: $line"
   done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$work/$name.out")
-  # The effects loop for as long as the level stands: once the first
-  # particle is drawn, every later frame draws some.
+  # The embers loop for as long as the level stands: once they kindle (a
+  # second in; the lair's portals flash their own short effects before),
+  # every later frame draws some.
   counts=$(sed -n -E 's/^particles frame ([0-9]+) items ([0-9]+) vertices ([0-9]+)$/\1 \2 \3/p' "$work/$name.trace")
   [ -n "$counts" ] || fail "the trace has no particle lines"
-  first=$(echo "$counts" | awk '$2 > 0 { print $1; exit }')
+  first=$(echo "$counts" | awk '$1 >= 60 && $2 > 0 { print $1; exit }')
   if [ -z "$first" ]; then
     fail "no frame drew a particle"
   else

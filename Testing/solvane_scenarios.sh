@@ -1009,13 +1009,16 @@ expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero
 same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1" ||
   fail "J's press and the first swing fell in different frames"
 
-# --- Local play through the menus: started on the menus, a tap on "Play"
-# asks for the solo run; once the in-game flow has brought the hero into
+# --- Local play through the menus: started on the menus, a tap closes the
+# cloud-save notice (the connectivity test has not succeeded), a tap on
+# "Play" asks for the solo run; once the in-game flow has brought the hero into
 # play, the same keys give the same lines as the plain start.
 scenario="local play through the menus"
 script menuplay <<'EOF2'
-frame 20: touch began 1 422 226
-frame 21: touch ended 1 422 226 1
+frame 30: touch began 1 421 268
+frame 31: touch ended 1 421 268 1
+frame 55: touch began 2 422 226
+frame 56: touch ended 2 422 226 1
 frame 160: key down 26
 frame 190: key up 26
 frame 220: key down 13

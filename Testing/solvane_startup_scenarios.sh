@@ -354,10 +354,11 @@ fi
 
 scenario="the menu"
 # With [Debug] start_in_menu=1 and without a backend address the host
-# starts on the menus: the menu view with its music, and a tap on "Play"
-# asks for a solo run that starts one posted pass later in the in-game
+# starts on the menus: the menu view with its music and, the connectivity
+# test not having succeeded, the cloud-save notice, whose OK closes it; then
+# a tap on "Play" asks for a solo run that starts one posted pass later in the in-game
 # flow, the same local match a plain run plays at once. The frame before
-# the tap matches its golden, drawn with one and with sixteen rasteriser
+# the tap (the notice closed) matches its golden, drawn with one and with sixteen rasteriser
 # threads. At the menu's left the hero turns in a 3D view of its own: the
 # trace names the view, its two lights, the skinned hero with its skeleton
 # and the view's deferred pipeline with shadows, then the first frame drawn
@@ -368,15 +369,17 @@ if [ -x "$work/Data/solvane" ]; then
   menu="$work/menu"
   mkdir -p "$menu"
   printf '[Debug]\nstart_in_menu=1\n' >"$menu/Startup.ini"
-  # The centre of the "Play" button in the view's points.
-  printf 'frame 20: touch began 1 422 226\nframe 21: touch ended 1 422 226 1\n' >"$menu/events.txt"
+  # The centre of the notice's OK, then of the "Play" button, in the view's
+  # points.
+  printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n' >"$menu/events.txt"
+  printf 'frame 55: touch began 2 422 226\nframe 56: touch ended 2 422 226 1\n' >>"$menu/events.txt"
   for threads in 1 16; do
     run_dir="$menu/$threads"
     mkdir -p "$run_dir"
     : >"$run_dir/User.ini"
     LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 120 --fps 0 --config "$menu/Startup.ini" \
       --userdata "$run_dir/User.ini" --events "$menu/events.txt" --set scale=1 --set native_scale=1 \
-      --set metal_capture_frames=10 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
+      --set metal_capture_frames=50 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
       >"$run_dir/run.out" 2>&1 || fail "$threads threads: exit code $?"
     t="$run_dir/run.trace"
     grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$threads threads: a markup error was logged"
@@ -411,17 +414,17 @@ if [ -x "$work/Data/solvane" ]; then
                    && started < game && game < spawned && spawned < loaded) }' "$t" \
       || fail "$threads threads: the tap on \"Play\" did not lead to the local match"
     [ "$(grep -c '^coordinator flow ' "$t")" -eq 2 ] || fail "$threads threads: not two flow changes"
-    frame="$run_dir/frame-000010.png"
+    frame="$run_dir/frame-000050.png"
     if [ ! -f "$frame" ]; then
-      fail "$threads threads: the display wrote no frame 10"
+      fail "$threads threads: the display wrote no frame 50"
     elif [ -n "$imagegolden" ]; then
       "$imagegolden" "$frame" solvane/menu || fail "$threads threads: the menu's frame differs from the golden"
       hero=$("$imagegolden" --stands-out "$frame" 8 92 141 206 200) \
         || fail "$threads threads: the hero view shows no hero (${hero:-no count})"
     fi
   done
-  if [ -f "$menu/1/frame-000010.png" ] && [ -f "$menu/16/frame-000010.png" ]; then
-    cmp -s "$menu/1/frame-000010.png" "$menu/16/frame-000010.png" || fail "the two runs drew different menu frames"
+  if [ -f "$menu/1/frame-000050.png" ] && [ -f "$menu/16/frame-000050.png" ]; then
+    cmp -s "$menu/1/frame-000050.png" "$menu/16/frame-000050.png" || fail "the two runs drew different menu frames"
   fi
 fi
 

@@ -724,8 +724,8 @@ TEST(DataWalk, FollowsAChainToItsGaps)
                                "object ActorScalingProfile *Test_SpawnerProfile*\n"
                                "ActorName *Test_Actor*\n"
                                "end\n"
-                               "object Ability Zorva_Test_Swing\n"
-                               "Name Zorva_Test_Swing\n"
+                               "object Ability TS_Shuriken_Test_Swing\n"
+                               "Name TS_Shuriken_Test_Swing\n"
                                "end\n"
                                "object Ability Test_NoSuchAbility\n"
                                "Name Test_NoSuchAbility\n"
@@ -734,7 +734,7 @@ TEST(DataWalk, FollowsAChainToItsGaps)
                                "BuffName Test_NoSuchCarriedBuff\n"
                                "MoveSpeed 5\n"
                                "BehaviorName FeralRat\n"
-                               "Abilities.List Zorva_Test_Swing Test_NoSuchAbility\n"
+                               "Abilities.List TS_Shuriken_Test_Swing Test_NoSuchAbility\n"
                                "end\n";
     Kiv::Testing::RoleWorldOptions options;
     options.mbShippedData = true;
