@@ -245,7 +245,8 @@ std::string sourceText(const std::string& relative)
 // shipped materials, and are static: no skeleton) or skinned shape meshes
 // (which name a shipped skeleton too), while the helpers the content places
 // unseen (markers, effect anchors, the darkness area, the couch camera, the
-// boss's pizza dropper, the two-boss room's trigger actors) name none.
+// boss's pizza dropper, the two-boss room's trigger actors, the lair keeper's
+// unseen dialogue partner) name none.
 TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
 {
     const std::set<std::string> unseen = {"*GenericActor*",
@@ -254,7 +255,8 @@ TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
                                           "*CameraActor*",
                                           "*Boss_PizzaPartyDropper*",
                                           "*GenericTandWSecondNibbotTriggerActor*",
-                                          "*GenericTandWThirdNibbotTriggerActor*"};
+                                          "*GenericTandWThirdNibbotTriggerActor*",
+                                          "*Threnkel_Invisible_Interactor*"};
     std::vector<ManifestEntry> entries;
     std::string error;
     ASSERT_TRUE(parseManifest(sourceText("Data/Manifest.txt"), "Manifest.txt", entries, error)) << error;
