@@ -41,6 +41,7 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "Testing/BossRoomSpawns.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
 #include <gtest/gtest.h>
@@ -61,55 +62,7 @@ using Kiv::Gameplay::CActor;
 namespace G = Kiv::Gameplay;
 namespace F = MirefangEncounter;
 
-struct Spawned {
-    CActor* mpActor;
-    uint32_t mDefinition;
-};
-std::vector<Spawned>& spawned()
-{
-    static std::vector<Spawned> actors;
-    return actors;
-}
-
-G::Component* spawnPlain(const uint32_t*, const void* record)
-{
-    const auto* params = static_cast<const G::ActorSpawnParams*>(record);
-    auto* actor = params ? G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr)) : nullptr;
-    if (!actor)
-        return nullptr;
-    actor->setTransformFromFacing(params->mPosition, params->mFacing);
-    actor->mDefinitionId = params->mDefinitionId;
-    G::createComponent(actor, G::CBuffSet::sTypeIndex);
-    spawned().push_back({actor, params->mDefinitionId});
-    return actor;
-}
-
-CActor* spawnedOf(const char* actor)
-{
-    for (const Spawned& entry : spawned())
-        if (entry.mDefinition == hashFnv1a(actor))
-            return entry.mpActor;
-    return nullptr;
-}
-
-bool holds(CActor* actor, const char* buff)
-{
-    const G::CBuffSet* set = actor ? G::findBuffSet(actor) : nullptr;
-    return set && set->hasBuff(hashFnv1a(buff));
-}
-
-void placeLocator(uint32_t name, float x, float z)
-{
-    G::CLevel* level = G::CLevel::findLive();
-    G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
-    if (!locators)
-        return;
-    Kiv::Math::Matrix4 at{};
-    at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
-    at.m[12] = x;
-    at.m[14] = z;
-    locators->setLocator(name, at, 0, true);
-}
+using namespace Kiv::Testing::BossRoomSpawns;
 
 float lifetimeStat(CActor* hero, uint32_t stat)
 {
