@@ -26,6 +26,7 @@
 #include "KivBase/Math/Matrix4.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -80,14 +81,23 @@ StageOptions zorvaStage()
                       "Buff_Boss_HitReaction_Zorva"};
     options.mAbilities = {"Zorva_Enrage",          "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode",
                           "Zorva_Blink_ToKunaiFan", "Zorva_Attack",       "Zorva_Attack_Enraged",
-                          "Zorva_Attack_HardMode",  "Zorva_Attack_Uppercut", "Zorva_Attack_Uppercut_Enraged"};
+                          "Zorva_Attack_HardMode",  "Zorva_Attack_Uppercut", "Zorva_Attack_Uppercut_Enraged",
+                          "Zorva_Attack_AOE",       "Zorva_Attack_AOE_Enraged", "Zorva_Attack_AOE_HardMode",
+                          "Zorva_Cleave",           "Zorva_Cleave_Enraged", "Zorva_Cleave_HardMode",
+                          "Zorva_FireBomb",         "Zorva_FireBomb_Enraged", "Zorva_FireBomb_HardMode"};
     options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
     options.mBuffs.insert(options.mBuffs.end(),
                           {Zorva::kSpawnEffect, "Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
                            "Buff_OverrideCamera", "Buff_Boss_Narrative_TeleportOut", "Buff_HideMesh",
-                           "Buff_Invulnerability_Duration"});
+                           "Buff_Invulnerability_Duration", "Buff_IncreaseStance", "Buff_AreaEffect_PreSpawn",
+                           "Buff_AOE_Flame_Zone_Default", "Buff_AOE_Flame_Strike_Default",
+                           "Buff_AOE_ShadowFlame_Zone_Expanding", "Buff_AbilityWarningIndicator",
+                           "Buff_DestroyBearerOnEnd"});
     options.mbMovable = true;
     options.mbShippedProps = true;
+    // The zones' and strikes' area records.
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -868,6 +878,231 @@ TEST_F(ZorvaKit, TheUppercutLungesOnlyWithNoOneCloseAndReachesEightPointOne)
         seconds(1.4f);
         EXPECT_FALSE(cut->isRunning()) << "1.5 s in all";
         run(2);
+    }
+}
+
+std::vector<CShot*> liveShots()
+{
+    static Component* all[256];
+    const uint32_t count = enumerateComponents(all, 256, CShot::sTypeIndex, false);
+    std::vector<CShot*> shots;
+    for (uint32_t i = 0; i < count; ++i)
+        shots.push_back(static_cast<CShot*>(all[i]));
+    return shots;
+}
+
+// The actors that carry the buff now.
+uint32_t bearersOf(const char* buff)
+{
+    static Component* all[1024];
+    const uint32_t count = enumerateComponents(all, 1024, CActor::sTypeIndex, false);
+    uint32_t bearers = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        bearers += holds(static_cast<CActor*>(all[i]), buff) ? 1 : 0;
+    return bearers;
+}
+
+TEST_F(ZorvaKit, TheSpinsStrikeTheirRadiusAtSixTenthsForTheirDamageAndLastTheirTime)
+{
+    struct Case {
+        const char* ability;
+        float radius;
+        float damage;
+        float seconds; // in all
+    };
+    const Case cases[] = {{"Zorva_Attack_AOE", 4.5f, 8.0f, 1.2f},  {"Zorva_Attack_AOE_Enraged", 5.5f, 10.0f, 1.2f},
+                          {"Zorva_Cleave", 4.5f, 6.0f, 2.1f},      {"Zorva_Cleave_Enraged", 5.5f, 8.0f, 2.1f},
+                          {"Zorva_Cleave_HardMode", 5.5f, 8.0f, 2.1f}};
+    float perPoint = 0.0f;
+    for (const Case& c : cases) {
+        for (bool inside : {true, false}) {
+            SCOPED_TRACE(std::string(c.ability) + (inside ? " inside" : " outside"));
+            // Behind her: a spin strikes all around.
+            Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(mpHero, {0.0f, 0.0f, inside ? -(c.radius - 0.4f) : -(c.radius + 1.2f)}, {0.0f, 0.0f, 1.0f});
+            setBase(mpHero, 0, 100000.0f);
+            run(2);
+            const float before = health(mpHero);
+            Stage::playAtActor(mpZorva, c.ability, mpHero);
+            CAbility* spin = Stage::ability(mpZorva, c.ability);
+            ASSERT_NE(spin, nullptr);
+            run(2);
+            EXPECT_TRUE(holds(mpZorva, "Buff_Engaged"));
+            EXPECT_FALSE(holds(mpZorva, Zorva::kEyeTrails)) << "the spins show no eye trails";
+            seconds(0.55f);
+            EXPECT_NEAR(health(mpHero), before, 1e-3f) << "nothing before the strike at 0.6 s";
+            seconds(0.1f);
+            const float loss = before - health(mpHero);
+            if (inside) {
+                EXPECT_GT(loss, 0.0f);
+                if (perPoint == 0.0f)
+                    perPoint = loss / c.damage;
+                EXPECT_NEAR(loss / c.damage, perPoint, 1e-3f) << "the same loss per point in every family";
+            } else {
+                EXPECT_NEAR(loss, 0.0f, 1e-3f);
+            }
+            seconds(c.seconds - 0.75f);
+            EXPECT_TRUE(spin->isRunning());
+            seconds(0.15f);
+            EXPECT_FALSE(spin->isRunning());
+            EXPECT_FALSE(holds(mpZorva, "Buff_Engaged"));
+            seconds(7.0f); // the thrown fire burns out
+        }
+    }
+}
+
+TEST_F(ZorvaKit, TheEnragedSpinsThrowFiveBombsLandingOverSixTenthsToOneSecond)
+{
+    struct Case {
+        const char* ability;
+        const char* marker; // given to Zorva first, or null
+        std::vector<float> flights;
+        const char* area; // the area buff the landing points carry
+    };
+    const std::vector<float> zones = {0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+    const std::vector<float> strikes = {0.6f, 0.6f, 0.7f, 0.8f, 1.0f};
+    const Case cases[] = {
+        {"Zorva_Attack_AOE", nullptr, {}, nullptr},
+        {"Zorva_Cleave", Zorva::kFlameVariant, {}, nullptr},
+        {"Zorva_Attack_AOE_Enraged", nullptr, strikes, "Buff_AOE_Flame_Strike_Default"},
+        {"Zorva_Attack_AOE_Enraged", Zorva::kFlameVariant, zones, "Buff_AOE_Flame_Zone_Default"},
+        {"Zorva_Attack_AOE_HardMode", nullptr, strikes, "Buff_AOE_Flame_Strike_Default"},
+        {"Zorva_Attack_AOE_HardMode", Zorva::kHardModeMarker, zones, "Buff_AOE_ShadowFlame_Zone_Expanding"},
+        {"Zorva_Cleave_Enraged", nullptr, zones, "Buff_AOE_Flame_Zone_Default"},
+        {"Zorva_Cleave_HardMode", nullptr, zones, "Buff_AOE_ShadowFlame_Zone_Expanding"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ability) + " with " + (c.marker ? c.marker : "no marker"));
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        setBase(mpHero, 0, 100000.0f);
+        if (c.marker)
+            give(mpZorva, c.marker);
+        run(2);
+        ASSERT_TRUE(liveShots().empty());
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        seconds(0.65f);
+        std::vector<float> flights;
+        for (CShot* shot : liveShots()) {
+            flights.push_back(shot->getFlightTime());
+            EXPECT_FLOAT_EQ(shot->getRadius(), 0.3f) << "the light bombs";
+            EXPECT_FLOAT_EQ(shot->getLaunchSpeed(), 2.0f);
+        }
+        std::sort(flights.begin(), flights.end());
+        ASSERT_EQ(flights.size(), c.flights.size());
+        for (size_t i = 0; i < flights.size(); ++i)
+            EXPECT_NEAR(flights[i], c.flights[i], 1e-4f);
+        if (c.area) {
+            EXPECT_EQ(bearersOf(c.area), 5u) << "one area under each bomb";
+            for (const char* other : {"Buff_AOE_Flame_Strike_Default", "Buff_AOE_Flame_Zone_Default",
+                                      "Buff_AOE_ShadowFlame_Zone_Expanding"}) {
+                if (std::strcmp(other, c.area) != 0) {
+                    EXPECT_EQ(bearersOf(other), 0u) << other;
+                }
+            }
+        }
+        seconds(1.1f);
+        EXPECT_TRUE(liveShots().empty()) << "every bomb has landed";
+        if (c.marker)
+            take(mpZorva, c.marker);
+        seconds(7.0f);
+    }
+}
+
+TEST(ZorvaFireBomb, TheRequestFollowsTheVariantAndThePortalsInSinglePrecision)
+{
+    struct Case {
+        const char* name;
+        bool enraged, hardMode;
+        Zorva::PortalModifiers portals;
+        const char* zone;
+        const char* shot;
+        uint32_t colour;
+        float size, lifetime, delay, damage, flight;
+    };
+    const Zorva::PortalModifiers none{};
+    const Zorva::PortalModifiers all{true, true, true};
+    const char* flame = "*AOE_Flame_Zone_Zorva*";
+    const char* shadow = "*AOE_ShadowFlame_Zone_Expanding*";
+    const Case cases[] = {
+        {"normal", false, false, none, flame, "Zorva_FireBomb_Shot", 0xff267fff, 2.7f, 4.0f, 0.7f, 4.0f, 0.9f},
+        {"enraged", true, false, none, flame, "Zorva_FireBomb_Shot_Enraged", 0xff267fff, 2.5f, 6.0f, 0.5f, 6.0f, 0.7f},
+        {"hard mode", true, true, none, shadow, "Zorva_FireBomb_Shot_HardMode", 0xffff3366, 2.5f, 6.0f, 0.5f, 6.0f,
+         0.7f},
+        {"normal, every portal", false, false, all, flame, "Zorva_FireBomb_Shot", 0xff267fff, 3.51f, 4.0f, 0.56f, 5.4f,
+         0.76f},
+        {"Projection only", false, false, {true, false, false}, flame, "Zorva_FireBomb_Shot", 0xff267fff, 3.51f, 4.0f,
+         0.7f, 4.0f, 0.9f},
+        {"enraged, Pacing only", true, false, {false, true, false}, flame, "Zorva_FireBomb_Shot_Enraged", 0xff267fff,
+         2.5f, 6.0f, 0.4f, 6.0f, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Zorva::FireBombRequest r = Zorva::fireBombRequest(c.enraged, c.hardMode, c.portals);
+        EXPECT_STREQ(r.mpTemplate, c.zone);
+        EXPECT_STREQ(r.mpShot, c.shot);
+        EXPECT_EQ(r.mColour, c.colour);
+        EXPECT_NEAR(r.mSize, c.size, 1e-5f);
+        EXPECT_FLOAT_EQ(r.mLifetime, c.lifetime);
+        EXPECT_NEAR(r.mDelay, c.delay, 1e-5f);
+        EXPECT_NEAR(r.mDamage, c.damage, 1e-5f);
+        EXPECT_NEAR(r.mFlightTime, c.flight, 1e-5f) << "the zone's delay plus its pre-spawn";
+    }
+    // The products are single-precision products of the base values.
+    const Zorva::FireBombRequest r = Zorva::fireBombRequest(false, false, all);
+    EXPECT_EQ(r.mSize, 2.7f * 1.3f);
+    EXPECT_EQ(r.mDelay, 0.7f * 0.8f);
+    EXPECT_EQ(r.mDamage, 4.0f * 1.35f);
+
+    // The arcs rise at pi / b.
+    constexpr float kDegrees = 180.0f / 3.14159265f;
+    EXPECT_NEAR(Zorva::fireBombRiseAngle(6.5f) * kDegrees, 27.69f, 0.01f);
+    EXPECT_NEAR(Zorva::fireBombRiseAngle(4.5f) * kDegrees, 40.0f, 0.01f);
+    EXPECT_NEAR(Zorva::fireBombRiseAngle(5.2f) * kDegrees, 34.62f, 0.01f);
+}
+
+TEST_F(ZorvaKit, TheFireBombIsACastThatLandsAsItsZoneArrives)
+{
+    struct Case {
+        const char* ability;
+        float radius, flight;
+        const char* zone;
+        float gauge; // after the cast, from empty
+    };
+    const Case cases[] = {{"Zorva_FireBomb", 0.4f, 0.9f, "Buff_AOE_Flame_Zone_Default", 0.08f},
+                          {"Zorva_FireBomb_Enraged", 0.55f, 0.7f, "Buff_AOE_Flame_Zone_Default", 0.08f},
+                          {"Zorva_FireBomb_HardMode", 0.55f, 0.7f, "Buff_AOE_ShadowFlame_Zone_Expanding", 0.08f}};
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ability);
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        run(2);
+        CAbility* bomb = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(bomb, nullptr);
+        uint32_t elements = 0;
+        for (TimelineElement* e = bomb->mTimeline.mpFirst; e; e = e->mpNext)
+            ++elements;
+        EXPECT_EQ(elements, 22u);
+        const float before = gauge();
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        run(2);
+        EXPECT_TRUE(holds(mpZorva, "Buff_IncreaseStance"));
+        seconds(0.35f);
+        EXPECT_TRUE(liveShots().empty()) << "thrown at 0.4 s";
+        seconds(0.1f);
+        const std::vector<CShot*> shots = liveShots();
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_FLOAT_EQ(shots[0]->getRadius(), c.radius);
+        EXPECT_NEAR(shots[0]->getFlightTime(), c.flight, 1e-5f);
+        EXPECT_EQ(bearersOf("Buff_AreaEffect_PreSpawn"), 1u) << "the zone's warning where it lands";
+        EXPECT_NEAR(gauge() - before, c.gauge, 0.005f) << "a cast (less the drain since)";
+        seconds(0.35f);
+        EXPECT_FALSE(bomb->isRunning()) << "0.7 s in all";
+        seconds(c.flight - 0.35f + 0.1f);
+        EXPECT_TRUE(liveShots().empty()) << "landed";
+        EXPECT_EQ(bearersOf(c.zone), 1u) << "the zone burns where it landed";
+        seconds(7.0f);
     }
 }
 

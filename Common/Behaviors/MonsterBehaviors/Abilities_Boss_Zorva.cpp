@@ -28,6 +28,32 @@ void uppercut(G::CAbility* ability)
     buildUppercut(ability, Enraged, HardMode);
 }
 
+template <bool Enraged, bool HardMode>
+void attackAoe(G::CAbility* ability)
+{
+    buildAttackAoe(ability, Enraged, HardMode);
+}
+
+template <bool Enraged, bool HardMode>
+void cleave(G::CAbility* ability)
+{
+    buildCleave(ability, Enraged, HardMode);
+}
+
+template <bool Enraged, bool HardMode>
+void fireBomb(G::CAbility* ability)
+{
+    buildFireBomb(ability, Enraged, HardMode);
+}
+
+// The bomb shots: (hard mode, collision radius, arc divisor).
+void lightBombShot(G::CShot* shot, void* look) { buildFireBombShot(shot, look, false, 0.25f, 6.5f); }
+void lightBombShotEnraged(G::CShot* shot, void* look) { buildFireBombShot(shot, look, false, 0.3f, 6.5f); }
+void lightBombShotHardMode(G::CShot* shot, void* look) { buildFireBombShot(shot, look, true, 0.3f, 6.5f); }
+void bombShot(G::CShot* shot, void* look) { buildFireBombShot(shot, look, false, 0.4f, 4.5f); }
+void bombShotEnraged(G::CShot* shot, void* look) { buildFireBombShot(shot, look, false, 0.55f, 5.2f); }
+void bombShotHardMode(G::CShot* shot, void* look) { buildFireBombShot(shot, look, true, 0.55f, 5.2f); }
+
 template <const char* FollowUp>
 void blinkTo(G::CAbility* ability)
 {
@@ -64,12 +90,21 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_Enrage", &abilityThunk<&buildEnrage>, nullptr},
     {"Zorva_Enrage_Kunai", &abilityThunk<&buildEnrageKunai>, nullptr},
     {"Zorva_Enrage_HardMode", &abilityThunk<&buildEnrageHardMode>, nullptr},
+    {"Zorva_FireBomb", &abilityThunk<&fireBomb<false, false>>, nullptr},
+    {"Zorva_FireBomb_Enraged", &abilityThunk<&fireBomb<true, false>>, nullptr},
+    {"Zorva_FireBomb_HardMode", &abilityThunk<&fireBomb<true, true>>, nullptr},
     {"Zorva_Attack", &abilityThunk<&attack<false, false>>, nullptr},
     {"Zorva_Attack_Enraged", &abilityThunk<&attack<true, false>>, nullptr},
     {"Zorva_Attack_HardMode", &abilityThunk<&attack<true, true>>, nullptr},
     {"Zorva_Attack_Uppercut", &abilityThunk<&uppercut<false, false>>, nullptr},
     {"Zorva_Attack_Uppercut_Enraged", &abilityThunk<&uppercut<true, false>>, nullptr},
     {"Zorva_Attack_Uppercut_HardMode", &abilityThunk<&uppercut<true, true>>, nullptr},
+    {"Zorva_Attack_AOE", &abilityThunk<&attackAoe<false, false>>, nullptr},
+    {"Zorva_Attack_AOE_Enraged", &abilityThunk<&attackAoe<true, false>>, nullptr},
+    {"Zorva_Attack_AOE_HardMode", &abilityThunk<&attackAoe<true, true>>, nullptr},
+    {"Zorva_Cleave", &abilityThunk<&cleave<false, false>>, nullptr},
+    {"Zorva_Cleave_Enraged", &abilityThunk<&cleave<true, false>>, nullptr},
+    {"Zorva_Cleave_HardMode", &abilityThunk<&cleave<true, true>>, nullptr},
     {"Zorva_Blink_ToFlameWall", &abilityThunk<&blinkTo<kToFlameWall>>, nullptr},
     {"Zorva_Blink_ToFlameWall_Enraged", &abilityThunk<&blinkTo<kToFlameWallEnraged>>, nullptr},
     {"Zorva_Blink_ToFlameWall_HardMode", &abilityThunk<&blinkTo<kToFlameWallHardMode>>, nullptr},
@@ -78,7 +113,17 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_Blink_ToKunaiFan_HardMode", &abilityThunk<&blinkTo<kToKunaiFanHardMode>>, nullptr},
     {"Zorva_Blink_ToRadiantKunai_HardMode", &abilityThunk<&blinkTo<kToRadiantKunaiHardMode>>, nullptr},
 };
-static_assert(std::size(gAbilities) == 17);
+static_assert(std::size(gAbilities) == 26);
+
+G::ShotDefinitionRecord gShots[] = {
+    {"Zorva_FireBomb_Shot_Light", &shotThunk<&lightBombShot>, nullptr},
+    {"Zorva_FireBomb_Shot_Light_Enraged", &shotThunk<&lightBombShotEnraged>, nullptr},
+    {"Zorva_FireBomb_Shot_Light_HardMode", &shotThunk<&lightBombShotHardMode>, nullptr},
+    {"Zorva_FireBomb_Shot", &shotThunk<&bombShot>, nullptr},
+    {"Zorva_FireBomb_Shot_Enraged", &shotThunk<&bombShotEnraged>, nullptr},
+    {"Zorva_FireBomb_Shot_HardMode", &shotThunk<&bombShotHardMode>, nullptr},
+};
+static_assert(std::size(gShots) == 6);
 
 G::BuffDefinitionRecord gLastBuffs[] = {
     {kSpawnEffect, &buffThunk<&buildSpawnEffect>, nullptr},
@@ -90,6 +135,7 @@ struct Linker {
         GameStatics::initialize();
         linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
         linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
+        linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
         linkDefinitions(std::span<G::BuffDefinitionRecord>(gLastBuffs));
     }
 };
@@ -97,6 +143,6 @@ const Linker gLinker;
 
 } // namespace
 
-UnitLinks links() { return {gAbilities, gBuffs, {}, gLastBuffs}; }
+UnitLinks links() { return {gAbilities, gBuffs, gShots, gLastBuffs}; }
 
 } // namespace Kiv::Solvane::Zorva

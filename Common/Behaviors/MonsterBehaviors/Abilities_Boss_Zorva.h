@@ -10,6 +10,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -20,6 +21,7 @@ namespace Kiv::Gameplay {
 class CAbility;
 class CActor;
 class CBuff;
+class CShot;
 class EvalContext;
 class TimelineContext;
 struct ValueWord;
@@ -203,6 +205,45 @@ void buildAttack(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
 // while she bears the enraged marker, with hard mode or the flame variant,
 // two flame walls forward and backward.
 void buildUppercut(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+
+// The spins: "Zorva_Attack_AOE" and "Zorva_Cleave", radius 4.5 (5.5), damage
+// 8/10 and 6/8. Their enraged forms start five fire groups at once (three
+// around Zorva, two around the target, landing 0.6 to 1.0 s later): the
+// cleave's are flame zones, the spin's flame strikes unless she bears the
+// flame variant or hard mode.
+void buildAttackAoe(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+void buildCleave(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+
+// The fire bomb. Its zone request (the portals' modifiers multiply the
+// size, the delay and the damage in single precision); the bomb flies for
+// the delay plus the pre-spawn time, so it lands as the pre-spawn ends.
+constexpr float kFireBombPreSpawn = 0.2f;
+struct PortalModifiers {
+    bool mbProjection = false;
+    bool mbPacing = false;
+    bool mbThorn = false;
+};
+PortalModifiers portalModifiersNow();
+struct FireBombRequest {
+    const char* mpTemplate = nullptr;
+    const char* mpShot = nullptr;
+    uint32_t mColour = 0; // packed 0xAABBGGRR
+    float mSize = 0.0f;
+    float mLifetime = 0.0f;
+    float mDelay = 0.0f;
+    float mDamage = 0.0f;
+    float mFlightTime = 0.0f;
+};
+FireBombRequest fireBombRequest(bool enraged, bool hardMode, const PortalModifiers& portals);
+// The locator a bomb is thrown at: a "*GenericEffectsLocator*" at a point
+// around Zorva (on the mesh within 4) or around the ability's target point
+// (within 8), added to the selection.
+Kiv::Gameplay::TimelineElementList bombLandingSpot(bool aroundTarget);
+void buildFireBomb(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+// A bomb shot of collision radius r on an arc rising at pi / b, landing at
+// its target point after its second launch value, bursting there.
+float fireBombRiseAngle(float divisor);
+void buildFireBombShot(Kiv::Gameplay::CShot* shot, void* presentation, bool hardMode, float radius, float divisor);
 
 // The builders of the state buffs; the markers build nothing.
 void buildPersistent(Kiv::Gameplay::CBuff* buff);
