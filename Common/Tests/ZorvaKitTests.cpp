@@ -5,6 +5,7 @@
 // its bar variables, hard mode from a full gauge, the gauntlet start, the
 // modifiers, the blade's hide and show and the shown gauge's maximum.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Tests/ContentWorld.h"
@@ -14,6 +15,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/Components/WeakHandle.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -84,7 +86,8 @@ StageOptions zorvaStage()
                           "Zorva_Attack_HardMode",  "Zorva_Attack_Uppercut", "Zorva_Attack_Uppercut_Enraged",
                           "Zorva_Attack_AOE",       "Zorva_Attack_AOE_Enraged", "Zorva_Attack_AOE_HardMode",
                           "Zorva_Cleave",           "Zorva_Cleave_Enraged", "Zorva_Cleave_HardMode",
-                          "Zorva_FireBomb",         "Zorva_FireBomb_Enraged", "Zorva_FireBomb_HardMode"};
+                          "Zorva_FireBomb",         "Zorva_FireBomb_Enraged", "Zorva_FireBomb_HardMode",
+                          "Zorva_FlameWall",        "Zorva_FlameWall_Enraged", "Zorva_FlameWall_HardMode"};
     options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
     options.mBuffs.insert(options.mBuffs.end(),
                           {Zorva::kSpawnEffect, "Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
@@ -92,7 +95,9 @@ StageOptions zorvaStage()
                            "Buff_Invulnerability_Duration", "Buff_IncreaseStance", "Buff_AreaEffect_PreSpawn",
                            "Buff_AOE_Flame_Zone_Default", "Buff_AOE_Flame_Strike_Default",
                            "Buff_AOE_ShadowFlame_Zone_Expanding", "Buff_AbilityWarningIndicator",
-                           "Buff_DestroyBearerOnEnd"});
+                           "Buff_DestroyBearerOnEnd", "Buff_AOE_Flame_Wall", "Buff_AOE_ShadowFlame_Wall",
+                           "Zorva_FlameWall_Damage", "Zorva_FlameWall_Enraged_Damage",
+                           "Zorva_FlameWall_Shadow_Damage", "Ignition", "Ignition_Shadow"});
     options.mbMovable = true;
     options.mbShippedProps = true;
     // The zones' and strikes' area records.
@@ -1103,6 +1108,161 @@ TEST_F(ZorvaKit, TheFireBombIsACastThatLandsAsItsZoneArrives)
         EXPECT_TRUE(liveShots().empty()) << "landed";
         EXPECT_EQ(bearersOf(c.zone), 1u) << "the zone burns where it landed";
         seconds(7.0f);
+    }
+}
+
+TEST(ZorvaFlameWall, TheZonesFollowTheShotAndThePortalsAndTheShadowAngleFollowsTheSeed)
+{
+    struct Case {
+        Zorva::FlameWallShot shot;
+        Zorva::PortalModifiers portals;
+        const char* zone;
+        float size, lifetime, damage;
+    };
+    const Zorva::PortalModifiers none{};
+    const Zorva::PortalModifiers all{true, true, true};
+    const Case cases[] = {
+        {Zorva::FlameWallShot::kPlain, none, "*AOE_Flame_Wall_Zorva*", 1.5f, 2.3f, 6.0f},
+        {Zorva::FlameWallShot::kPlain, all, "*AOE_Flame_Wall_Zorva*", 1.95f, 2.3f, 8.1f},
+        {Zorva::FlameWallShot::kEnraged, none, "*AOE_Flame_Wall_Zorva_Enraged*", 2.0f, 2.3f, 8.0f},
+        {Zorva::FlameWallShot::kEnraged, {true, false, false}, "*AOE_Flame_Wall_Zorva_Enraged*", 2.6f, 2.3f, 8.0f},
+        {Zorva::FlameWallShot::kKunai, {false, false, true}, "*AOE_Flame_Strike_Zorva*", 2.0f, 2.3f, 10.8f},
+        {Zorva::FlameWallShot::kShadow, none, "*AOE_ShadowFlame_Wall_Shrinking_Zorva*", 2.3f, 1.2f, 10.0f},
+        {Zorva::FlameWallShot::kShadow, all, "*AOE_ShadowFlame_Wall_Shrinking_Zorva*", 2.99f, 1.2f, 13.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone + std::string(c.portals.mbProjection ? " Projection" : "") +
+                     (c.portals.mbThorn ? " Thorn" : ""));
+        const AreaEffectSpec zone = Zorva::flameWallZone(c.shot, c.portals);
+        EXPECT_STREQ(zone.mpAoe, c.zone);
+        EXPECT_EQ(zone.mSize, c.size) << "stored, not computed";
+        EXPECT_EQ(zone.mActiveTime, c.lifetime);
+        EXPECT_EQ(zone.mLeadTime, 0.0f) << "Pacing or not";
+        EXPECT_EQ(zone.mDamage, c.damage);
+        EXPECT_EQ(zone.mTeam, -1) << "the shot's team";
+    }
+    float low = 0.0f;
+    float high = 0.0f;
+    for (uint32_t i = 1; i < 2000; ++i) {
+        const uint32_t seed = i * 2654435761u;
+        const float angle = Zorva::shadowWallAngle(seed);
+        EXPECT_EQ(angle, Zorva::shadowWallAngle(seed)) << "the same seed, the same path";
+        low = std::min(low, angle);
+        high = std::max(high, angle);
+    }
+    EXPECT_GE(low, -5.0f);
+    EXPECT_LE(high, 5.0f);
+    EXPECT_LT(low, -4.5f);
+    EXPECT_GT(high, 4.5f);
+}
+
+// The burn as a zone gives it: its duration and its third float.
+void burn(CActor* actor, const char* buff, float duration, float d)
+{
+    ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, duration, 1, 0.0f, 0.0f, d,
+                    0, 0)
+        .execute(false);
+}
+
+TEST_F(ZorvaKit, TheWallBurnDealsItsThirdFloatPerSecondAndNothingWithoutOne)
+{
+    struct Case {
+        const char* buff;
+        float d; // the third float; 0: none given
+        float seconds;
+    };
+    const Case cases[] = {{"Zorva_FlameWall_Damage", 10.0f, 1.0f},
+                          {"Zorva_FlameWall_Enraged_Damage", 20.0f, 1.0f},
+                          {"Zorva_FlameWall_Shadow_Damage", 10.0f, 2.0f},
+                          {"Zorva_FlameWall_Damage", 0.0f, 1.0f}};
+    Stage::place(mpHero, {0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+    float perPoint = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.buff) + " with " + std::to_string(c.d));
+        setBase(mpHero, 0, 100000.0f);
+        run(2);
+        const float before = health(mpHero);
+        burn(mpHero, c.buff, c.seconds + 0.05f, c.d);
+        run(1);
+        ASSERT_TRUE(holds(mpHero, c.buff));
+        seconds(0.14f);
+        EXPECT_NEAR(health(mpHero), before, 1e-3f) << "the first fifth at 0.2 s";
+        seconds(c.seconds);
+        const float loss = before - health(mpHero);
+        if (c.d == 0.0f) {
+            EXPECT_NEAR(loss, 0.0f, 1e-3f);
+        } else {
+            const float fifths = 5.0f * c.seconds;
+            if (perPoint == 0.0f)
+                perPoint = loss / (c.d * 0.2f * fifths);
+            EXPECT_GT(perPoint, 0.0f);
+            EXPECT_NEAR(loss, perPoint * c.d * 0.2f * fifths, 1e-2f) << "a fifth of D every 0.2 s";
+        }
+        EXPECT_FALSE(holds(mpHero, c.buff));
+    }
+    // A second application lengthens the burn and keeps its D.
+    burn(mpHero, "Zorva_FlameWall_Damage", 1.0f, 10.0f);
+    seconds(0.5f);
+    burn(mpHero, "Zorva_FlameWall_Damage", 2.0f, 50.0f);
+    seconds(1.0f);
+    EXPECT_TRUE(holds(mpHero, "Zorva_FlameWall_Damage")) << "lengthened past its first second";
+    const float before = health(mpHero);
+    seconds(0.4f);
+    EXPECT_NEAR(before - health(mpHero), perPoint * 10.0f * 0.2f * 2.0f, 1e-2f) << "still D = 10";
+}
+
+TEST_F(ZorvaKit, TheFlameWallSendsAWallThatLaysAZoneEveryTenthOfASecond)
+{
+    struct Case {
+        const char* ability;
+        const char* area; // the element the zones build
+        float lifetime;   // of the wall
+        const char* burn; // the zones give the hero in the wall's path
+    };
+    const Case cases[] = {{"Zorva_FlameWall", "Buff_AOE_Flame_Wall", 5.0f, "Zorva_FlameWall_Damage"},
+                          {"Zorva_FlameWall_Enraged", "Buff_AOE_Flame_Wall", 5.0f, "Zorva_FlameWall_Enraged_Damage"},
+                          {"Zorva_FlameWall_HardMode", "Buff_AOE_ShadowFlame_Wall", 3.0f,
+                           "Zorva_FlameWall_Shadow_Damage"}};
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ability);
+        Stage::place(mpZorva, {0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, -1.0f});
+        setBase(mpHero, 0, 100000.0f);
+        run(2);
+        CAbility* stomp = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(stomp, nullptr);
+        uint32_t elements = 0;
+        for (TimelineElement* e = stomp->mTimeline.mpFirst; e; e = e->mpNext)
+            ++elements;
+        EXPECT_EQ(elements, 17u);
+        const float gaugeBefore = gauge();
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        seconds(0.55f);
+        EXPECT_TRUE(liveShots().empty()) << "sent at 0.6 s";
+        EXPECT_EQ(bearersOf(c.area), 0u);
+        seconds(0.1f);
+        ASSERT_EQ(liveShots().size(), 1u);
+        EXPECT_NEAR(gauge() - gaugeBefore, 0.08f, 0.005f) << "a cast";
+        bool burnt = false;
+        auto watch = [&](float s) {
+            for (int frame = 0; frame < int(s / kDelta + 0.5f); ++frame) {
+                run(1);
+                burnt = burnt || holds(mpHero, c.burn);
+            }
+        };
+        watch(0.5f);
+        const uint32_t zones = bearersOf(c.area);
+        EXPECT_GE(zones, 4u) << "a zone every 0.1 s";
+        EXPECT_LE(zones, 6u);
+        watch(1.0f);
+        EXPECT_FALSE(stomp->isRunning()) << "2.1 s in all";
+        watch(1.0f);
+        EXPECT_TRUE(burnt) << "the wall runs over the hero and its zones burn him";
+        seconds(c.lifetime);
+        EXPECT_TRUE(liveShots().empty()) << "the wall ends with its lifetime at the latest";
+        seconds(3.0f);
+        EXPECT_EQ(bearersOf(c.area), 0u) << "the zones burn out";
     }
 }
 

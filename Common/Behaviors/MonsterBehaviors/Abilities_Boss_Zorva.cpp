@@ -54,6 +54,21 @@ void bombShot(G::CShot* shot, void* look) { buildFireBombShot(shot, look, false,
 void bombShotEnraged(G::CShot* shot, void* look) { buildFireBombShot(shot, look, false, 0.55f, 5.2f); }
 void bombShotHardMode(G::CShot* shot, void* look) { buildFireBombShot(shot, look, true, 0.55f, 5.2f); }
 
+template <bool Enraged, bool HardMode>
+void flameWall(G::CAbility* ability)
+{
+    buildFlameWall(ability, Enraged, HardMode);
+}
+
+template <FlameWallShot Kind>
+void flameWallShot(G::CShot* shot, void* look)
+{
+    buildFlameWallShot(shot, look, Kind);
+}
+
+void fireDamage(G::CBuff* buff) { buildFlameWallDamage(buff, 0x400000); }
+void shadowDamage(G::CBuff* buff) { buildFlameWallDamage(buff, 0x200000); }
+
 template <const char* FollowUp>
 void blinkTo(G::CAbility* ability)
 {
@@ -82,8 +97,11 @@ G::BuffDefinitionRecord gBuffs[] = {
     {kRequirementsMet, &buffThunk<&buildMarker>, nullptr},
     {kGauntlet, &buffThunk<&buildHardModeGauntlet>, nullptr},
     {kShowResource, &buffThunk<&buildShowResource>, nullptr},
+    {"Zorva_FlameWall_Damage", &buffThunk<&fireDamage>, nullptr},
+    {"Zorva_FlameWall_Enraged_Damage", &buffThunk<&fireDamage>, nullptr},
+    {"Zorva_FlameWall_Shadow_Damage", &buffThunk<&shadowDamage>, nullptr},
 };
-static_assert(std::size(gBuffs) == 13);
+static_assert(std::size(gBuffs) == 16);
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {"Boss_Zorva_Death", &abilityThunk<&buildDeath>, nullptr},
@@ -93,6 +111,9 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_FireBomb", &abilityThunk<&fireBomb<false, false>>, nullptr},
     {"Zorva_FireBomb_Enraged", &abilityThunk<&fireBomb<true, false>>, nullptr},
     {"Zorva_FireBomb_HardMode", &abilityThunk<&fireBomb<true, true>>, nullptr},
+    {"Zorva_FlameWall", &abilityThunk<&flameWall<false, false>>, nullptr},
+    {"Zorva_FlameWall_Enraged", &abilityThunk<&flameWall<true, false>>, nullptr},
+    {"Zorva_FlameWall_HardMode", &abilityThunk<&flameWall<true, true>>, nullptr},
     {"Zorva_Attack", &abilityThunk<&attack<false, false>>, nullptr},
     {"Zorva_Attack_Enraged", &abilityThunk<&attack<true, false>>, nullptr},
     {"Zorva_Attack_HardMode", &abilityThunk<&attack<true, true>>, nullptr},
@@ -113,7 +134,7 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_Blink_ToKunaiFan_HardMode", &abilityThunk<&blinkTo<kToKunaiFanHardMode>>, nullptr},
     {"Zorva_Blink_ToRadiantKunai_HardMode", &abilityThunk<&blinkTo<kToRadiantKunaiHardMode>>, nullptr},
 };
-static_assert(std::size(gAbilities) == 26);
+static_assert(std::size(gAbilities) == 29);
 
 G::ShotDefinitionRecord gShots[] = {
     {"Zorva_FireBomb_Shot_Light", &shotThunk<&lightBombShot>, nullptr},
@@ -122,8 +143,12 @@ G::ShotDefinitionRecord gShots[] = {
     {"Zorva_FireBomb_Shot", &shotThunk<&bombShot>, nullptr},
     {"Zorva_FireBomb_Shot_Enraged", &shotThunk<&bombShotEnraged>, nullptr},
     {"Zorva_FireBomb_Shot_HardMode", &shotThunk<&bombShotHardMode>, nullptr},
+    {"Zorva_FlameWall_Shot", &shotThunk<&flameWallShot<FlameWallShot::kPlain>>, nullptr},
+    {"Zorva_FlameWall_Shot_Enraged", &shotThunk<&flameWallShot<FlameWallShot::kEnraged>>, nullptr},
+    {"Zorva_FlameWall_Shot_Kunai", &shotThunk<&flameWallShot<FlameWallShot::kKunai>>, nullptr},
+    {"Zorva_FlameWall_Shot_Shadow", &shotThunk<&flameWallShot<FlameWallShot::kShadow>>, nullptr},
 };
-static_assert(std::size(gShots) == 6);
+static_assert(std::size(gShots) == 10);
 
 G::BuffDefinitionRecord gLastBuffs[] = {
     {kSpawnEffect, &buffThunk<&buildSpawnEffect>, nullptr},

@@ -27,6 +27,10 @@ class TimelineContext;
 struct ValueWord;
 } // namespace Kiv::Gameplay
 
+namespace Kiv::Solvane {
+struct AreaEffectSpec;
+}
+
 namespace Kiv::Solvane::Zorva {
 
 constexpr const char* kPersistent = "Buff_Boss_Zorva_Persistent";
@@ -244,6 +248,18 @@ void buildFireBomb(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode
 // its target point after its second launch value, bursting there.
 float fireBombRiseAngle(float divisor);
 void buildFireBombShot(Kiv::Gameplay::CShot* shot, void* presentation, bool hardMode, float radius, float divisor);
+
+// The flame walls. Each wall shot leaves a zone every 0.1 s of its flight
+// (its request per shot; Projection and Thorn give stored sizes and
+// damages); the shadow wall steers, turned by an angle drawn from the
+// shot's seed, so every peer flies it alike. The zones give the damage
+// buffs, which deal their third float D per second, a fifth every 0.2 s.
+enum class FlameWallShot : uint32_t { kPlain, kEnraged, kKunai, kShadow };
+AreaEffectSpec flameWallZone(FlameWallShot shot, const PortalModifiers& portals);
+float shadowWallAngle(uint32_t seed);
+void buildFlameWallShot(Kiv::Gameplay::CShot* shot, void* presentation, FlameWallShot kind);
+void buildFlameWallDamage(Kiv::Gameplay::CBuff* buff, uint64_t damageFlags);
+void buildFlameWall(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
 
 // The builders of the state buffs; the markers build nothing.
 void buildPersistent(Kiv::Gameplay::CBuff* buff);
