@@ -87,7 +87,9 @@ StageOptions zorvaStage()
                           "Zorva_Attack_AOE",       "Zorva_Attack_AOE_Enraged", "Zorva_Attack_AOE_HardMode",
                           "Zorva_Cleave",           "Zorva_Cleave_Enraged", "Zorva_Cleave_HardMode",
                           "Zorva_FireBomb",         "Zorva_FireBomb_Enraged", "Zorva_FireBomb_HardMode",
-                          "Zorva_FlameWall",        "Zorva_FlameWall_Enraged", "Zorva_FlameWall_HardMode"};
+                          "Zorva_FlameWall",        "Zorva_FlameWall_Enraged", "Zorva_FlameWall_HardMode",
+                          "Zorva_KunaiFan",         "Zorva_KunaiFan_Enraged", "Zorva_KunaiFan_HardMode",
+                          "Zorva_RadiantKunai",     "Zorva_RadiantKunai_Enraged", "Zorva_RadiantKunai_HardMode"};
     options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
     options.mBuffs.insert(options.mBuffs.end(),
                           {Zorva::kSpawnEffect, "Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
@@ -97,7 +99,8 @@ StageOptions zorvaStage()
                            "Buff_AOE_ShadowFlame_Zone_Expanding", "Buff_AbilityWarningIndicator",
                            "Buff_DestroyBearerOnEnd", "Buff_AOE_Flame_Wall", "Buff_AOE_ShadowFlame_Wall",
                            "Zorva_FlameWall_Damage", "Zorva_FlameWall_Enraged_Damage",
-                           "Zorva_FlameWall_Shadow_Damage", "Ignition", "Ignition_Shadow"});
+                           "Zorva_FlameWall_Shadow_Damage", "Ignition", "Ignition_Shadow",
+                           "Buff_AbilityWarningIndicator_Line"});
     options.mbMovable = true;
     options.mbShippedProps = true;
     // The zones' and strikes' area records.
@@ -1264,6 +1267,160 @@ TEST_F(ZorvaKit, TheFlameWallSendsAWallThatLaysAZoneEveryTenthOfASecond)
         seconds(3.0f);
         EXPECT_EQ(bearersOf(c.area), 0u) << "the zones burn out";
     }
+}
+
+TEST(ZorvaKunai, TheFansAndStormsStandAtFirstPlusStepTimesK)
+{
+    struct Case {
+        const char* name;
+        Zorva::KunaiThrow shape;
+        uint32_t count;
+        float first, step, last;
+        const char* shot;
+        float width;
+        uint32_t style;
+    };
+    const Case cases[] = {
+        {"fan", Zorva::kunaiFan(false, false), 5, -22.5f, 11.25f, 22.5f, "Zorva_Kunai_Shot", 0.2f, 6},
+        {"enraged fan", Zorva::kunaiFan(true, false), 11, -36.0f, 7.2f, 36.0f, "Zorva_Kunai_Shot_Enraged", 0.2f, 6},
+        {"hard-mode fan", Zorva::kunaiFan(true, true), 11, -36.0f, 7.2f, 36.0f, "Zorva_Kunai_Shot_HardMode", 0.24f, 9},
+        {"storm", Zorva::kunaiStorm(false, false), 13, -120.0f, 20.0f, 120.0f, "Zorva_RadiantKunai_Shot", 0.2f, 6},
+        {"enraged storm", Zorva::kunaiStorm(true, false), 21, -120.0f, 12.0f, 120.0f,
+         "Zorva_RadiantKunai_Shot_Enraged", 0.2f, 6},
+        {"hard-mode storm", Zorva::kunaiStorm(true, true), 25, -120.0f, 10.0f, 120.0f,
+         "Zorva_RadiantKunai_Shot_HardMode", 0.24f, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.shape.mCount, c.count);
+        EXPECT_STREQ(c.shape.mpShot, c.shot);
+        EXPECT_EQ(c.shape.mLineWidth, c.width);
+        EXPECT_EQ(c.shape.mStyle, c.style);
+        EXPECT_EQ(Zorva::kunaiAngle(c.shape, 0), c.first);
+        EXPECT_NEAR(Zorva::kunaiAngle(c.shape, c.count - 1), c.last, 1e-4f);
+        for (uint32_t k = 0; k < c.count; ++k)
+            EXPECT_EQ(Zorva::kunaiAngle(c.shape, k), c.first + c.step * float(k)) << "single precision, k " << k;
+    }
+    EXPECT_EQ(Zorva::kunaiAngle(Zorva::kunaiFan(false, false), 2), 0.0f) << "the middle kunai straight ahead";
+}
+
+TEST_F(ZorvaKit, TheKunaiLeaveAfterTheirLinesAlongTheirAnglesAtTheirSpeed)
+{
+    struct Case {
+        const char* ability;
+        uint32_t count;
+        float leave;  // seconds after the start
+        float speed;  // of every kunai
+        float radius; // its body
+    };
+    const Case cases[] = {{"Zorva_KunaiFan", 5, 0.5f, 20.5f, 0.2f},
+                          {"Zorva_KunaiFan_Enraged", 11, 0.5f, 20.5f, 0.2f},
+                          {"Zorva_RadiantKunai", 13, 0.8f, 24.5f, 0.2f},
+                          {"Zorva_RadiantKunai_Enraged", 21, 0.8f, 24.5f, 0.2f},
+                          {"Zorva_RadiantKunai_HardMode", 25, 0.8f, 14.5f, 0.24f}};
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ability);
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 30.0f}, {0.0f, 0.0f, -1.0f});
+        setBase(mpHero, 0, 100000.0f);
+        run(2);
+        const float gaugeBefore = gauge();
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        CAbility* throwing = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(throwing, nullptr);
+        seconds(c.leave - 0.05f);
+        EXPECT_TRUE(liveShots().empty()) << "the lines first";
+        seconds(0.1f);
+        const std::vector<CShot*> kunai = liveShots();
+        ASSERT_EQ(kunai.size(), c.count);
+        EXPECT_NEAR(gauge() - gaugeBefore, 0.08f, 0.005f) << "a cast";
+        std::vector<float> angles;
+        std::vector<float> before;
+        for (CShot* shot : kunai) {
+            EXPECT_FLOAT_EQ(shot->getRadius(), c.radius);
+            const Kiv::Math::Vector3 p = shot->getPosition();
+            angles.push_back(std::atan2(p.x, p.z) * 180.0f / 3.14159265f);
+            before.push_back(std::hypot(p.x, p.z));
+        }
+        seconds(0.1f);
+        ASSERT_EQ(liveShots().size(), c.count) << "nothing in their way yet";
+        for (size_t i = 0; i < kunai.size(); ++i) {
+            const Kiv::Math::Vector3 p = kunai[i]->getPosition();
+            EXPECT_NEAR(std::hypot(p.x, p.z) - before[i], c.speed * 0.1f, 0.05f) << "kunai " << i;
+            EXPECT_NEAR(std::atan2(p.x, p.z) * 180.0f / 3.14159265f, angles[i], 0.5f) << "straight on";
+        }
+        // Spread over the throw: the extreme kunai stand at the first and
+        // last angles.
+        std::sort(angles.begin(), angles.end());
+        const bool fan = std::string(c.ability).find("Fan") != std::string::npos;
+        EXPECT_NEAR(angles.front(), fan ? (c.count == 5 ? -22.5f : -36.0f) : -120.0f, 1.0f);
+        EXPECT_NEAR(angles.back(), -angles.front(), 1.0f);
+        seconds(2.0f);
+        EXPECT_TRUE(liveShots().empty()) << "gone after 1.95 s";
+        EXPECT_FALSE(throwing->isRunning());
+        seconds(1.0f);
+    }
+}
+
+// Two heroes in a row ahead of Zorva and a wall behind them.
+StageOptions kunaiRange()
+{
+    StageOptions options = zorvaStage();
+    options.mHeroes = 2;
+    options.mWalls = {{-1.5f, 14.0f, 1.5f, 14.0f}};
+    return options;
+}
+
+TEST(ZorvaKunaiRange, AKunaiThroughTwoHeroesHurtsEachOnceAndBurstsOnTheWall)
+{
+    Kiv::Testing::ScopedTimebase timebase(1, 1, true);
+    registerStartupTypes();
+    setServer(true);
+    setClient(true);
+    {
+        Stage stage(kunaiRange());
+        ASSERT_TRUE(stage.ready());
+        CActor* zorva = stage.enemy(kPlain);
+        CActor* near = stage.hero(0);
+        CActor* far = stage.hero(1);
+        ASSERT_NE(zorva, nullptr);
+        ASSERT_NE(far, nullptr);
+        for (CActor* hero : {near, far}) {
+            setBase(hero, 1, 100000.0f);
+            setBase(hero, 0, 100000.0f);
+        }
+        Stage::place(zorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(near, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(far, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+        for (int i = 0; i < 3; ++i)
+            stage.frame(kDelta);
+        const float nearBefore = health(near);
+        const float farBefore = health(far);
+        Stage::playAtActor(zorva, "Zorva_KunaiFan", near);
+        for (int i = 0; i < 55; ++i)
+            stage.frame(kDelta);
+        ASSERT_EQ(liveShots().size(), 5u);
+        // The middle kunai meets both heroes and then the wall at 14 (0.68 s
+        // out at 20.5); the fan's others pass beside them and the wall.
+        for (int i = 0; i < 70; ++i)
+            stage.frame(kDelta);
+        const float nearLoss = nearBefore - health(near);
+        const float farLoss = farBefore - health(far);
+        EXPECT_GT(nearLoss, 0.0f);
+        EXPECT_NEAR(farLoss, nearLoss, 1e-3f) << "one hit each, the same kunai";
+        uint32_t middle = 0;
+        for (CShot* shot : liveShots())
+            middle += std::fabs(shot->getPosition().x) < 0.5f ? 1 : 0;
+        EXPECT_EQ(middle, 0u) << "the middle kunai burst on the wall";
+        EXPECT_FALSE(liveShots().empty()) << "the side kunai fly on past the wall's end";
+        for (int i = 0; i < 200; ++i)
+            stage.frame(kDelta);
+        EXPECT_NEAR(nearBefore - health(near), nearLoss, 1e-3f) << "nothing more";
+    }
+    ActorHelpers::clearLocalPlayers();
+    setServer(false);
+    setClient(false);
 }
 
 } // namespace

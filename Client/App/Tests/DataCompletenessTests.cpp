@@ -153,12 +153,12 @@ const LaterFamily* laterFamilyOf(const char* name, const LaterFamily (&families)
 const LaterFamily* laterFamilyOf(const char* ability) { return laterFamilyOf(ability, kLaterAbilityFamilies); }
 
 // Zorva's kit comes in parts: the attacks her record and her tree already
-// name whose builders are still to come (her dash and kunai, with their
-// enraged and hard-mode forms).
+// name whose builders are still to come (her dash, with its enraged and
+// hard-mode forms).
 constexpr const char* kZorvaAttacksToCome[] = {
-    "Zorva_Dash_Attack",          "Zorva_KunaiFan",          "Zorva_RadiantKunai",
-    "Zorva_Dash_Attack_Enraged",  "Zorva_KunaiFan_Enraged",  "Zorva_RadiantKunai_Enraged",
-    "Zorva_Dash_Attack_HardMode", "Zorva_KunaiFan_HardMode", "Zorva_RadiantKunai_HardMode",
+    "Zorva_Dash_Attack",
+    "Zorva_Dash_Attack_Enraged",
+    "Zorva_Dash_Attack_HardMode",
 };
 
 bool isZorvaAttackToCome(const char* ability)

@@ -69,6 +69,28 @@ void flameWallShot(G::CShot* shot, void* look)
 void fireDamage(G::CBuff* buff) { buildFlameWallDamage(buff, 0x400000); }
 void shadowDamage(G::CBuff* buff) { buildFlameWallDamage(buff, 0x200000); }
 
+template <bool Enraged, bool HardMode>
+void fanOfKunai(G::CAbility* ability)
+{
+    buildKunaiFan(ability, Enraged, HardMode);
+}
+
+template <bool Enraged, bool HardMode>
+void stormOfKunai(G::CAbility* ability)
+{
+    buildRadiantKunai(ability, Enraged, HardMode);
+}
+
+// The kunai shots: (enraged, hard mode, speed).
+void kunaiShot(G::CShot* shot, void* look) { buildKunaiShot(shot, look, false, false, 20.5f); }
+void kunaiShotEnraged(G::CShot* shot, void* look) { buildKunaiShot(shot, look, true, false, 20.5f); }
+void kunaiShotHardMode(G::CShot* shot, void* look) { buildKunaiShot(shot, look, true, true, 20.5f); }
+void radiantShot(G::CShot* shot, void* look) { buildKunaiShot(shot, look, false, false, 24.5f); }
+void radiantShotEnraged(G::CShot* shot, void* look) { buildKunaiShot(shot, look, true, false, 24.5f); }
+void radiantShotInner(G::CShot* shot, void* look) { buildKunaiShot(shot, look, false, false, 14.5f); }
+void radiantShotEnragedInner(G::CShot* shot, void* look) { buildKunaiShot(shot, look, true, false, 14.5f); }
+void radiantShotHardMode(G::CShot* shot, void* look) { buildKunaiShot(shot, look, true, true, 14.5f); }
+
 template <const char* FollowUp>
 void blinkTo(G::CAbility* ability)
 {
@@ -133,8 +155,14 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_Blink_ToKunaiFan_Enraged", &abilityThunk<&blinkTo<kToKunaiFanEnraged>>, nullptr},
     {"Zorva_Blink_ToKunaiFan_HardMode", &abilityThunk<&blinkTo<kToKunaiFanHardMode>>, nullptr},
     {"Zorva_Blink_ToRadiantKunai_HardMode", &abilityThunk<&blinkTo<kToRadiantKunaiHardMode>>, nullptr},
+    {"Zorva_KunaiFan", &abilityThunk<&fanOfKunai<false, false>>, nullptr},
+    {"Zorva_KunaiFan_Enraged", &abilityThunk<&fanOfKunai<true, false>>, nullptr},
+    {"Zorva_KunaiFan_HardMode", &abilityThunk<&fanOfKunai<true, true>>, nullptr},
+    {"Zorva_RadiantKunai", &abilityThunk<&stormOfKunai<false, false>>, nullptr},
+    {"Zorva_RadiantKunai_Enraged", &abilityThunk<&stormOfKunai<true, false>>, nullptr},
+    {"Zorva_RadiantKunai_HardMode", &abilityThunk<&stormOfKunai<true, true>>, nullptr},
 };
-static_assert(std::size(gAbilities) == 29);
+static_assert(std::size(gAbilities) == 35);
 
 G::ShotDefinitionRecord gShots[] = {
     {"Zorva_FireBomb_Shot_Light", &shotThunk<&lightBombShot>, nullptr},
@@ -147,8 +175,16 @@ G::ShotDefinitionRecord gShots[] = {
     {"Zorva_FlameWall_Shot_Enraged", &shotThunk<&flameWallShot<FlameWallShot::kEnraged>>, nullptr},
     {"Zorva_FlameWall_Shot_Kunai", &shotThunk<&flameWallShot<FlameWallShot::kKunai>>, nullptr},
     {"Zorva_FlameWall_Shot_Shadow", &shotThunk<&flameWallShot<FlameWallShot::kShadow>>, nullptr},
+    {"Zorva_Kunai_Shot", &shotThunk<&kunaiShot>, nullptr},
+    {"Zorva_Kunai_Shot_Enraged", &shotThunk<&kunaiShotEnraged>, nullptr},
+    {"Zorva_Kunai_Shot_HardMode", &shotThunk<&kunaiShotHardMode>, nullptr},
+    {"Zorva_RadiantKunai_Shot", &shotThunk<&radiantShot>, nullptr},
+    {"Zorva_RadiantKunai_Shot_Enraged", &shotThunk<&radiantShotEnraged>, nullptr},
+    {"Zorva_RadiantKunai_Shot_Inner", &shotThunk<&radiantShotInner>, nullptr},
+    {"Zorva_RadiantKunai_Shot_Enraged_Inner", &shotThunk<&radiantShotEnragedInner>, nullptr},
+    {"Zorva_RadiantKunai_Shot_HardMode", &shotThunk<&radiantShotHardMode>, nullptr},
 };
-static_assert(std::size(gShots) == 10);
+static_assert(std::size(gShots) == 18);
 
 G::BuffDefinitionRecord gLastBuffs[] = {
     {kSpawnEffect, &buffThunk<&buildSpawnEffect>, nullptr},

@@ -261,6 +261,26 @@ void buildFlameWallShot(Kiv::Gameplay::CShot* shot, void* presentation, FlameWal
 void buildFlameWallDamage(Kiv::Gameplay::CBuff* buff, uint64_t damageFlags);
 void buildFlameWall(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
 
+// The kunai: a fan ahead of her and a storm over 240 degrees. Kunai k of a
+// throw flies at first + step x k degrees from her facing (single
+// precision), each announced by its warning line; a kunai hurts each actor
+// it passes once and bursts on the first wall.
+struct KunaiThrow {
+    uint32_t mCount = 0;
+    float mFirst = 0.0f; // degrees
+    float mStep = 0.0f;
+    const char* mpShot = nullptr;
+    float mLineWidth = 0.0f;
+    uint32_t mStyle = 0;
+    uint32_t mColour = 0; // packed 0xAABBGGRR
+};
+KunaiThrow kunaiFan(bool enraged, bool hardMode);
+KunaiThrow kunaiStorm(bool enraged, bool hardMode);
+float kunaiAngle(const KunaiThrow& shape, uint32_t k);
+void buildKunaiFan(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+void buildRadiantKunai(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+void buildKunaiShot(Kiv::Gameplay::CShot* shot, void* presentation, bool enraged, bool hardMode, float speed);
+
 // The builders of the state buffs; the markers build nothing.
 void buildPersistent(Kiv::Gameplay::CBuff* buff);
 void buildEyeTrails(Kiv::Gameplay::CBuff* buff);
