@@ -89,7 +89,8 @@ StageOptions zorvaStage()
                           "Zorva_FireBomb",         "Zorva_FireBomb_Enraged", "Zorva_FireBomb_HardMode",
                           "Zorva_FlameWall",        "Zorva_FlameWall_Enraged", "Zorva_FlameWall_HardMode",
                           "Zorva_KunaiFan",         "Zorva_KunaiFan_Enraged", "Zorva_KunaiFan_HardMode",
-                          "Zorva_RadiantKunai",     "Zorva_RadiantKunai_Enraged", "Zorva_RadiantKunai_HardMode"};
+                          "Zorva_RadiantKunai",     "Zorva_RadiantKunai_Enraged", "Zorva_RadiantKunai_HardMode",
+                          "Zorva_Dash_Attack",      "Zorva_Dash_Attack_Enraged", "Zorva_Dash_Attack_HardMode"};
     options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
     options.mBuffs.insert(options.mBuffs.end(),
                           {Zorva::kSpawnEffect, "Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
@@ -100,7 +101,7 @@ StageOptions zorvaStage()
                            "Buff_DestroyBearerOnEnd", "Buff_AOE_Flame_Wall", "Buff_AOE_ShadowFlame_Wall",
                            "Zorva_FlameWall_Damage", "Zorva_FlameWall_Enraged_Damage",
                            "Zorva_FlameWall_Shadow_Damage", "Ignition", "Ignition_Shadow",
-                           "Buff_AbilityWarningIndicator_Line"});
+                           "Buff_AbilityWarningIndicator_Line", "Buff_Stagger_Power"});
     options.mbMovable = true;
     options.mbShippedProps = true;
     // The zones' and strikes' area records.
@@ -1421,6 +1422,115 @@ TEST(ZorvaKunaiRange, AKunaiThroughTwoHeroesHurtsEachOnceAndBurstsOnTheWall)
     ActorHelpers::clearLocalPlayers();
     setServer(false);
     setClient(false);
+}
+
+TEST_F(ZorvaKit, TheDashAttackDashesTwiceOrThriceThenUppercutsAndThrowsWallsOnlyWhenEnragedWithFlame)
+{
+    struct Case {
+        const char* ability;
+        const char* marker; // with the enraged marker, or none
+        std::vector<float> dashStarts; // seconds after the start
+        float seconds;                 // in all
+        uint32_t walls;                // flame walls per dash
+    };
+    const Case cases[] = {
+        {"Zorva_Dash_Attack", nullptr, {1.0f, 2.0f}, 2.9f, 0},
+        {"Zorva_Dash_Attack_Enraged", nullptr, {1.0f, 2.0f, 3.0f}, 3.9f, 0},
+        {"Zorva_Dash_Attack_HardMode", nullptr, {1.0f, 2.0f, 3.0f}, 3.9f, 0},
+        {"Zorva_Dash_Attack", Zorva::kFlameVariant, {1.0f, 2.0f}, 2.9f, 2},
+        {"Zorva_Dash_Attack", "Buff_Zorva_Variant_Kunai", {1.0f, 2.0f}, 2.9f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ability) + " with " + (c.marker ? c.marker : "no marker"));
+        Stage::place(mpZorva, {0.0f, 0.0f, -40.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 40.0f}, {0.0f, 0.0f, -1.0f});
+        if (c.marker) {
+            give(mpZorva, Zorva::kEnragedMarker);
+            give(mpZorva, c.marker);
+        }
+        run(2);
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        CAbility* dash = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(dash, nullptr);
+        float elapsed = 0.0f;
+        auto until = [&](float t) {
+            seconds(t - elapsed);
+            elapsed = t;
+        };
+        float z = -40.0f;
+        for (float start : c.dashStarts) {
+            until(start - 0.05f);
+            EXPECT_NEAR(mpZorva->getPosition().z, z, 0.1f) << "still before the dash at " << start;
+            const size_t before = liveShots().size();
+            until(start + 0.25f);
+            // The rider and, enraged with the flame variant, the two walls
+            // 0.2 s into the dash.
+            EXPECT_EQ(liveShots().size(), before + 1u + c.walls);
+            z += 12.0f;
+            EXPECT_NEAR(mpZorva->getPosition().z, z, 0.1f) << "12 along her facing in 0.2 s";
+        }
+        until(c.seconds - 0.1f);
+        EXPECT_TRUE(dash->isRunning());
+        until(c.seconds + 0.1f);
+        EXPECT_FALSE(dash->isRunning());
+        if (c.marker) {
+            take(mpZorva, Zorva::kEnragedMarker);
+            take(mpZorva, c.marker);
+        }
+        seconds(6.0f);
+    }
+}
+
+TEST_F(ZorvaKit, TheDashSlashesAheadOfHerAfterEveryDashButTheLastAndUppercutsAlongHerFacing)
+{
+    struct Case {
+        const char* ability;
+        Kiv::Math::Vector3 hero;
+        std::vector<float> hits; // seconds after the start
+    };
+    // Zorva dashes from z = 0 to 12, facing the hero again before each later
+    // dash. The slash: a circle of 3 around a point 0.75 ahead of her; the
+    // uppercut: 4.5 along her facing, 1.6 wide; the rider hurts whom it
+    // touches.
+    const Case cases[] = {
+        // Beside her after the first dash: the slash; then she turns to him
+        // and dashes through him (the rider), and strikes past him.
+        {"Zorva_Dash_Attack", {2.5f, 0.0f, 12.75f}, {1.2f, 2.05f}},
+        // Ahead of her second landing: the uppercut only.
+        {"Zorva_Dash_Attack", {0.0f, 0.0f, 27.5f}, {2.2f}},
+        // Far ahead: nothing reaches him.
+        {"Zorva_Dash_Attack", {0.0f, 0.0f, 40.0f}, {}},
+        // Enraged: a third dash (to 36), the longer uppercut (5.5) reaches
+        // him where the plain attack's two dashes leave him untouched.
+        {"Zorva_Dash_Attack_Enraged", {0.0f, 0.0f, 40.0f}, {3.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hero.x) + ", " + std::to_string(c.hero.z));
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, c.hero, {0.0f, 0.0f, -1.0f});
+        setBase(mpHero, 0, 100000.0f);
+        run(2);
+        CAbility* dash = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(dash, nullptr);
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        float last = health(mpHero);
+        std::vector<float> hits;
+        for (int frame = 1; frame <= 400; ++frame) {
+            run(1);
+            const float now = health(mpHero);
+            if (now < last - 1e-3f)
+                hits.push_back(frame * kDelta);
+            last = now;
+        }
+        std::string seen;
+        for (float t : hits)
+            seen += std::to_string(t) + " ";
+        ASSERT_EQ(hits.size(), c.hits.size()) << "hits at " << seen;
+        for (size_t i = 0; i < hits.size(); ++i)
+            EXPECT_NEAR(hits[i], c.hits[i], 0.1f);
+        EXPECT_FALSE(dash->isRunning());
+        seconds(3.0f);
+    }
 }
 
 } // namespace

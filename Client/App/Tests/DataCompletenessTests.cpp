@@ -152,23 +152,6 @@ const LaterFamily* laterFamilyOf(const char* name, const LaterFamily (&families)
 
 const LaterFamily* laterFamilyOf(const char* ability) { return laterFamilyOf(ability, kLaterAbilityFamilies); }
 
-// Zorva's kit comes in parts: the attacks her record and her tree already
-// name whose builders are still to come (her dash, with its enraged and
-// hard-mode forms).
-constexpr const char* kZorvaAttacksToCome[] = {
-    "Zorva_Dash_Attack",
-    "Zorva_Dash_Attack_Enraged",
-    "Zorva_Dash_Attack_HardMode",
-};
-
-bool isZorvaAttackToCome(const char* ability)
-{
-    for (const char* name : kZorvaAttacksToCome)
-        if (ability && std::strcmp(ability, name) == 0)
-            return true;
-    return false;
-}
-
 // Whether a linked ability definition's name passes the test.
 template <typename Test>
 bool abilityLinked(const Test& test)
@@ -450,8 +433,6 @@ public:
         if (const LaterFamily* family = laterFamilyOf(name))
             if (!abilityLinked([family](const char* linked) { return startsWith(linked, family->mpPrefix); }))
                 return;
-        if (isZorvaAttackToCome(name))
-            return;
         mGaps.add(kAbility, textOr(name, "(empty name)"), namedBy);
     }
 

@@ -91,6 +91,15 @@ void radiantShotInner(G::CShot* shot, void* look) { buildKunaiShot(shot, look, f
 void radiantShotEnragedInner(G::CShot* shot, void* look) { buildKunaiShot(shot, look, true, false, 14.5f); }
 void radiantShotHardMode(G::CShot* shot, void* look) { buildKunaiShot(shot, look, true, true, 14.5f); }
 
+template <bool Enraged, bool HardMode>
+void dashAttack(G::CAbility* ability)
+{
+    buildDashAttack(ability, Enraged, HardMode);
+}
+
+void dashShot(G::CShot* shot, void* look) { buildDashShot(shot, look, false); }
+void dashShotEnraged(G::CShot* shot, void* look) { buildDashShot(shot, look, true); }
+
 template <const char* FollowUp>
 void blinkTo(G::CAbility* ability)
 {
@@ -136,6 +145,9 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_FlameWall", &abilityThunk<&flameWall<false, false>>, nullptr},
     {"Zorva_FlameWall_Enraged", &abilityThunk<&flameWall<true, false>>, nullptr},
     {"Zorva_FlameWall_HardMode", &abilityThunk<&flameWall<true, true>>, nullptr},
+    {"Zorva_Dash_Attack", &abilityThunk<&dashAttack<false, false>>, nullptr},
+    {"Zorva_Dash_Attack_Enraged", &abilityThunk<&dashAttack<true, false>>, nullptr},
+    {"Zorva_Dash_Attack_HardMode", &abilityThunk<&dashAttack<true, true>>, nullptr},
     {"Zorva_Attack", &abilityThunk<&attack<false, false>>, nullptr},
     {"Zorva_Attack_Enraged", &abilityThunk<&attack<true, false>>, nullptr},
     {"Zorva_Attack_HardMode", &abilityThunk<&attack<true, true>>, nullptr},
@@ -162,7 +174,7 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Zorva_RadiantKunai_Enraged", &abilityThunk<&stormOfKunai<true, false>>, nullptr},
     {"Zorva_RadiantKunai_HardMode", &abilityThunk<&stormOfKunai<true, true>>, nullptr},
 };
-static_assert(std::size(gAbilities) == 35);
+static_assert(std::size(gAbilities) == 38);
 
 G::ShotDefinitionRecord gShots[] = {
     {"Zorva_FireBomb_Shot_Light", &shotThunk<&lightBombShot>, nullptr},
@@ -175,6 +187,8 @@ G::ShotDefinitionRecord gShots[] = {
     {"Zorva_FlameWall_Shot_Enraged", &shotThunk<&flameWallShot<FlameWallShot::kEnraged>>, nullptr},
     {"Zorva_FlameWall_Shot_Kunai", &shotThunk<&flameWallShot<FlameWallShot::kKunai>>, nullptr},
     {"Zorva_FlameWall_Shot_Shadow", &shotThunk<&flameWallShot<FlameWallShot::kShadow>>, nullptr},
+    {"Zorva_Dash_Shot", &shotThunk<&dashShot>, nullptr},
+    {"Zorva_Dash_Shot_Enraged", &shotThunk<&dashShotEnraged>, nullptr},
     {"Zorva_Kunai_Shot", &shotThunk<&kunaiShot>, nullptr},
     {"Zorva_Kunai_Shot_Enraged", &shotThunk<&kunaiShotEnraged>, nullptr},
     {"Zorva_Kunai_Shot_HardMode", &shotThunk<&kunaiShotHardMode>, nullptr},
@@ -184,7 +198,7 @@ G::ShotDefinitionRecord gShots[] = {
     {"Zorva_RadiantKunai_Shot_Enraged_Inner", &shotThunk<&radiantShotEnragedInner>, nullptr},
     {"Zorva_RadiantKunai_Shot_HardMode", &shotThunk<&radiantShotHardMode>, nullptr},
 };
-static_assert(std::size(gShots) == 18);
+static_assert(std::size(gShots) == 20);
 
 G::BuffDefinitionRecord gLastBuffs[] = {
     {kSpawnEffect, &buffThunk<&buildSpawnEffect>, nullptr},

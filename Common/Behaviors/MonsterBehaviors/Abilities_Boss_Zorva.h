@@ -281,6 +281,28 @@ void buildKunaiFan(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode
 void buildRadiantKunai(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
 void buildKunaiShot(Kiv::Gameplay::CShot* shot, void* presentation, bool enraged, bool hardMode, float speed);
 
+// The dash attack: two dashes of 12 along her facing (three enraged), a
+// damage shot riding with each, a slash around a point ahead of her after
+// every dash but the last, an uppercut along her facing after it; enraged
+// (tested as each dash runs), with hard mode or the flame variant, two
+// flame walls per dash, forward and backward.
+struct DashAttackShape {
+    uint32_t mDashes = 0;
+    const char* mpShot = nullptr;
+    float mLineWidth = 0.0f;
+    uint32_t mStyle = 0;
+    float mSlashRadius = 0.0f;
+    float mSlashOffset = 0.0f; // the slash's centre ahead of her
+    float mUppercutLength = 0.0f;
+    float mUppercutRadius = 0.0f;
+    float mDamage = 0.0f;
+    float mEffectSize = 0.0f;
+    const char* mpWallShot = nullptr;
+};
+DashAttackShape dashAttackShape(bool enraged, bool hardMode);
+void buildDashAttack(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+void buildDashShot(Kiv::Gameplay::CShot* shot, void* presentation, bool enraged);
+
 // The builders of the state buffs; the markers build nothing.
 void buildPersistent(Kiv::Gameplay::CBuff* buff);
 void buildEyeTrails(Kiv::Gameplay::CBuff* buff);
