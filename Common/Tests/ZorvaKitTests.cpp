@@ -36,6 +36,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/LogCapture.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
@@ -1531,6 +1532,52 @@ TEST_F(ZorvaKit, TheDashSlashesAheadOfHerAfterEveryDashButTheLastAndUppercutsAlo
         EXPECT_FALSE(dash->isRunning());
         seconds(3.0f);
     }
+}
+
+TEST_F(ZorvaKit, HerAttacksWithoutATargetOrWithTheTargetGoneRunTheirCourseWithAtMostOneWarning)
+{
+    const char* attacks[] = {"Zorva_Attack_AOE_Enraged", "Zorva_Cleave_HardMode",      "Zorva_FireBomb_HardMode",
+                             "Zorva_FlameWall_HardMode", "Zorva_KunaiFan_Enraged",     "Zorva_RadiantKunai_HardMode",
+                             "Zorva_Dash_Attack_Enraged"};
+    start();
+    give(mpZorva, Zorva::kEnragedMarker);
+    give(mpZorva, Zorva::kHardModeMarker);
+    for (const char* attack : attacks) {
+        SCOPED_TRACE(std::string(attack) + " without a target");
+        Kiv::Testing::LogCapture capture;
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        run(2);
+        Stage::play(mpZorva, attack, nullptr);
+        CAbility* running = Stage::ability(mpZorva, attack);
+        ASSERT_NE(running, nullptr);
+        seconds(4.5f);
+        EXPECT_FALSE(running->isRunning());
+        size_t warnings = 0;
+        for (const Kiv::Testing::LoggedMessage& message : capture.messages())
+            warnings += message.level >= Kiv::Base::kLogWarning ? 1 : 0;
+        EXPECT_LE(warnings, 1u);
+        seconds(6.0f);
+    }
+    // The dash's target goes between its dashes: she dashes on along her
+    // facing and ends.
+    CActor* ally = mpStage->enemy(kNonElite);
+    ASSERT_NE(ally, nullptr);
+    Stage::place(mpZorva, {0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(ally, {0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+    run(2);
+    Kiv::Testing::LogCapture capture;
+    Stage::playAtActor(mpZorva, "Zorva_Dash_Attack_Enraged", ally);
+    CAbility* dash = Stage::ability(mpZorva, "Zorva_Dash_Attack_Enraged");
+    ASSERT_NE(dash, nullptr);
+    seconds(1.5f);
+    ally->destroy(0);
+    seconds(3.0f);
+    EXPECT_FALSE(dash->isRunning());
+    EXPECT_NEAR(mpZorva->getPosition().z, 16.0f, 0.2f) << "three dashes of 12 from -20";
+    size_t warnings = 0;
+    for (const Kiv::Testing::LoggedMessage& message : capture.messages())
+        warnings += message.level >= Kiv::Base::kLogWarning ? 1 : 0;
+    EXPECT_LE(warnings, 1u);
 }
 
 } // namespace
