@@ -75,6 +75,14 @@
 // 4 heroes, with shells, movers, bullets and oil zones in flight; at least
 // 100 times faster than real time and at most 3 times the fixture room,
 // both measured in the same run.
+//
+// Zorva enraged: an enraged hard-mode Zorva (the stage's first fighter)
+// cycling her hard-mode kit against 4 heroes, with flame walls laying zones
+// every 0.1 s, kunai storms and bombs in flight, and a gauntlet of 6
+// proximity charges (3 beside the heroes, which go off, 3 far off) and 6 oil
+// pools around the heroes carried by 12 of the other fighters; checked once
+// that the heroes are hurt; at least 100 times faster than real time and at
+// most 3 times the fixture room, both measured in the same run.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/Helpers/RewardHelpers.h"
@@ -1484,6 +1492,79 @@ void BM_TwoBossRoom(benchmark::State& state)
     measureRoom(state, [] { return AttackRoom(twoBossRoom(), &twoBossAttack, &prepareTwoBosses); }, "two-boss fight");
 }
 BENCHMARK(BM_TwoBossRoom)->Unit(benchmark::kMillisecond);
+
+// ---- Zorva enraged -----------------------------------------------------------
+
+constexpr const char* kZorvaKit[] = {"Zorva_Attack_HardMode",       "Zorva_FlameWall_HardMode",
+                                     "Zorva_RadiantKunai_HardMode", "Zorva_Cleave_HardMode",
+                                     "Zorva_FireBomb_HardMode",     "Zorva_Dash_Attack_HardMode",
+                                     "Zorva_KunaiFan_HardMode",     "Zorva_Attack_AOE_HardMode"};
+constexpr uint32_t kZorvaRoomPerTier = 4;
+
+StageOptions zorvaRoom()
+{
+    StageOptions options;
+    options.mAbilities = {std::begin(kZorvaKit), std::end(kZorvaKit)};
+    options.mAbilities.push_back("Zorva_Attack_Uppercut_HardMode");
+    options.mBuffs = {"Buff_Zorva_Enraged", "Buff_Zorva_HardMode", "Buff_Engaged", "Buff_Boss_Zorva_EyeTrails",
+                      "Buff_IncreaseStance", "Buff_Intangibility", "Buff_HidePlaque", "Buff_DestroyBearerOnEnd",
+                      "Buff_AreaEffect_PreSpawn", "Buff_AOE_Flame_Zone_Default", "Buff_AOE_Flame_Strike_Default",
+                      "Buff_AOE_ShadowFlame_Zone_Expanding", "Buff_AOE_Flame_Wall", "Buff_AOE_ShadowFlame_Wall",
+                      "Zorva_FlameWall_Damage", "Zorva_FlameWall_Enraged_Damage", "Zorva_FlameWall_Shadow_Damage",
+                      "Ignition", "Ignition_Shadow", "Buff_Stagger_Power",
+                      "Boss_Wendolvast_ProximityCharge_Gauntlet_Buff", "Boss_Tazlo_OilArea_Gauntlet_Buff",
+                      "Buff_AOE_Quellsyn_Mortar_Zone_Expanding", "SlowTrap_Debuff_Buff",
+                      "Buff_AbilityWarningIndicator", "Buff_AbilityWarningIndicator_Line",
+                      "Buff_AbilityWarningIndicator_Cone60", "Buff_AbilityWarningIndicator_Cone150"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kZorvaRoomPerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def", "build://Definitions/Effects/Lightning.def",
+                                 "build://Definitions/Effects/Fluids.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+const char* zorvaAttack(size_t enemy, uint32_t turn)
+{
+    return enemy == 0 ? kZorvaKit[turn % std::size(kZorvaKit)] : nullptr;
+}
+
+void giveBuff(CActor* actor, const char* buff, float duration)
+{
+    ActionApplyBuff(ActorReference(), ActorReference(actor), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, duration, 1, 0.0f,
+                    0.0f, 0.0f, 0, 0)
+        .execute(false);
+}
+
+// Zorva enraged in hard mode facing the heroes; the charges and pools on the
+// next twelve fighters, around the heroes.
+void prepareZorva(Stage& stage)
+{
+    const auto& enemies = stage.enemies();
+    if (enemies.empty())
+        return;
+    CActor* zorva = enemies[0];
+    giveBuff(zorva, "Buff_Zorva_Enraged", -1.0f);
+    giveBuff(zorva, "Buff_Zorva_HardMode", -1.0f);
+    Stage::place(zorva, {0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, -1.0f});
+    for (size_t i = 1; i < enemies.size() && i <= 12; ++i) {
+        const bool charge = i <= 6;
+        const float angle = float(i) * 0.5236f;
+        const float reach = charge ? (i <= 3 ? 4.0f : 20.0f) : 3.0f;
+        Stage::place(enemies[i], {reach * std::cos(angle), 0.0f, reach * std::sin(angle) - 2.0f},
+                     {0.0f, 0.0f, 1.0f});
+        giveBuff(enemies[i], charge ? "Boss_Wendolvast_ProximityCharge_Gauntlet_Buff" : "Boss_Tazlo_OilArea_Gauntlet_Buff",
+                 60.0f);
+    }
+}
+
+void BM_ZorvaRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(zorvaRoom(), &zorvaAttack, &prepareZorva); }, "Zorva enraged");
+}
+BENCHMARK(BM_ZorvaRoom)->Unit(benchmark::kMillisecond);
 
 void BM_MarkersAndWallsRoom(benchmark::State& state) { runMarkerRoom(state, false); }
 BENCHMARK(BM_MarkersAndWallsRoom)->Unit(benchmark::kMillisecond);

@@ -291,6 +291,7 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::Zorva::links().mBuffs);
          addTable(lines, "ability", Kiv::Solvane::Zorva::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::Zorva::links().mShots);
          addTable(lines, "buff", Kiv::Solvane::Zorva::links().mLastBuffs);
          return lines;
      }},

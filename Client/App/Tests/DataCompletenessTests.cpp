@@ -152,26 +152,6 @@ const LaterFamily* laterFamilyOf(const char* name, const LaterFamily (&families)
 
 const LaterFamily* laterFamilyOf(const char* ability) { return laterFamilyOf(ability, kLaterAbilityFamilies); }
 
-// Zorva's kit comes in parts: the attacks her record and her tree already
-// name whose builders are still to come (her dash, cleave, kunai, flame wall
-// and fire bomb, with their enraged and hard-mode forms).
-constexpr const char* kZorvaAttacksToCome[] = {
-    "Zorva_Dash_Attack",           "Zorva_Cleave",                "Zorva_KunaiFan",
-    "Zorva_RadiantKunai",          "Zorva_FlameWall",             "Zorva_FireBomb",
-    "Zorva_Dash_Attack_Enraged",   "Zorva_Cleave_Enraged",        "Zorva_KunaiFan_Enraged",
-    "Zorva_RadiantKunai_Enraged",  "Zorva_FireBomb_Enraged",      "Zorva_Dash_Attack_HardMode",
-    "Zorva_Cleave_HardMode",       "Zorva_KunaiFan_HardMode",     "Zorva_RadiantKunai_HardMode",
-    "Zorva_FlameWall_HardMode",    "Zorva_FireBomb_HardMode",
-};
-
-bool isZorvaAttackToCome(const char* ability)
-{
-    for (const char* name : kZorvaAttacksToCome)
-        if (ability && std::strcmp(ability, name) == 0)
-            return true;
-    return false;
-}
-
 // Whether a linked ability definition's name passes the test.
 template <typename Test>
 bool abilityLinked(const Test& test)
@@ -453,8 +433,6 @@ public:
         if (const LaterFamily* family = laterFamilyOf(name))
             if (!abilityLinked([family](const char* linked) { return startsWith(linked, family->mpPrefix); }))
                 return;
-        if (isZorvaAttackToCome(name))
-            return;
         mGaps.add(kAbility, textOr(name, "(empty name)"), namedBy);
     }
 
