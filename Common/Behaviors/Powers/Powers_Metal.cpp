@@ -262,45 +262,12 @@ G::ApplyBuffParams chargeReset()
     return applyRecord("Buff_Power_Metal_ChargeReset", 0.1f, kTargetBearer);
 }
 
-// The shape every charge power shares: the family tracker with the
-// meter's first maximum, the refill of the record's rate every 0.1 s below
-// a full meter, and on a primary attack with a full meter the power's own
-// blocks; `withReset` appends the charge reset behind them (a power that
-// spends its charge only on a condition puts the reset in its blocks).
+// The metal powers' own charge powers: the shape below with the family
+// tracker and the record's rate.
 template <const uint32_t* Record>
 void buildChargePower(G::CBuff* buff, BuildingBlockList discharge, bool withReset)
 {
-    prologue(buff);
-    if (G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {{kTracker}})) {
-        G::ApplyBuffParams first(kFirstCharge);
-        first.mTarget = kTargetBearer;
-        G::ModifyAttributeParams maximum;
-        maximum.mTargets = kTargetBearer;
-        maximum.mMode = G::ModifyAttributeParams::kModeOverride;
-        maximum.mAttributeIndex = kMeterMaximum;
-        maximum.mSlot = 0;
-        maximum.mValue = G::makeFloatValue(kFull);
-        BuildingBlockList install;
-        HeroBlockLists::appendNamedBlocks(install, {{"BB_ApplyBuff", &first}, {"BB_ModifyAttribute", &maximum}});
-        script->addBlocks(ifBlock(make<BearerHasBuffCondition>(kFirstCharge, 0, uint8_t(0)), {}, std::move(install)));
-    }
-    if (G::BuffScript* script =
-            handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(kRefillPeriod), 0))) {
-        G::BuffModifyResourceParams refill;
-        refill.mTargets = kTargetBearer;
-        refill.mAttributeIndex = kMeter;
-        refill.mAmount.setCallback(&chargeRate<Record>);
-        script->addBlocks(
-            ifBlock(meterAtLeast(AttributeCompareCondition::kBelow), blocks("BB_ModifyResource", &refill), {}));
-    }
-    G::BuffScript* script = handler(buff, G::AbilityActivateTrigger("primary"));
-    if (!script)
-        return;
-    if (withReset) {
-        const G::ApplyBuffParams reset = chargeReset();
-        add(discharge, "BB_ApplyBuff", &reset);
-    }
-    script->addBlocks(ifBlock(meterAtLeast(AttributeCompareCondition::kAtLeast), std::move(discharge), {}));
+    buildChargePowerShape(buff, {kTracker}, &chargeRate<Record>, std::move(discharge), withReset);
 }
 
 // ---- Blade Matrix -----------------------------------------------------------------
@@ -1489,6 +1456,47 @@ constexpr const char* kRecordNames[] = {
 };
 
 } // namespace
+
+void buildChargePowerShape(G::CBuff* buff, std::initializer_list<const char*> trackers,
+                           ValueWord (*rate)(EvalContext&), BuildingBlockList discharge, bool withReset)
+{
+    prologue(buff);
+    if (G::BuffScript* script = handler(buff, G::WhileActiveTrigger())) {
+        for (const char* tracker : trackers) {
+            G::ApplyBuffParams count(tracker);
+            count.mTarget = kTargetBearer;
+            add(script, "BB_ApplyBuff", &count);
+        }
+        G::ApplyBuffParams first(kFirstCharge);
+        first.mTarget = kTargetBearer;
+        G::ModifyAttributeParams maximum;
+        maximum.mTargets = kTargetBearer;
+        maximum.mMode = G::ModifyAttributeParams::kModeOverride;
+        maximum.mAttributeIndex = kMeterMaximum;
+        maximum.mSlot = 0;
+        maximum.mValue = G::makeFloatValue(kFull);
+        BuildingBlockList install;
+        HeroBlockLists::appendNamedBlocks(install, {{"BB_ApplyBuff", &first}, {"BB_ModifyAttribute", &maximum}});
+        script->addBlocks(ifBlock(make<BearerHasBuffCondition>(kFirstCharge, 0, uint8_t(0)), {}, std::move(install)));
+    }
+    if (G::BuffScript* script =
+            handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(kRefillPeriod), 0))) {
+        G::BuffModifyResourceParams refill;
+        refill.mTargets = kTargetBearer;
+        refill.mAttributeIndex = kMeter;
+        refill.mAmount.setCallback(rate);
+        script->addBlocks(
+            ifBlock(meterAtLeast(AttributeCompareCondition::kBelow), blocks("BB_ModifyResource", &refill), {}));
+    }
+    G::BuffScript* script = handler(buff, G::AbilityActivateTrigger("primary"));
+    if (!script)
+        return;
+    if (withReset) {
+        const G::ApplyBuffParams reset = chargeReset();
+        add(discharge, "BB_ApplyBuff", &reset);
+    }
+    script->addBlocks(ifBlock(meterAtLeast(AttributeCompareCondition::kAtLeast), std::move(discharge), {}));
+}
 
 float overdriveDamage(int32_t level)
 {
