@@ -253,7 +253,10 @@ void buildBrightSpring(G::CBuff* buff)
 
 ValueWord brightSpringHeal(EvalContext& context)
 {
-    const float savor = word(kSavorRecord, 18) * float(UpgradeValues::stacksOf(context.getBearer(), kSavor));
+    // The permanent upgrade's record read by its word, as the hero's perks
+    // read it.
+    const float savor = DesignRows::anyRecord(0, kSavorRecord).readF32(18 * 4) *
+                        float(UpgradeValues::stacksOf(context.getBearer(), kSavor));
     return ValueWord::ofFloat(word(kBrightSpringRecord, 17) * (1.0f + savor));
 }
 
@@ -542,7 +545,6 @@ constexpr const char* kRecordNames[] = {
     "*Buff_Mixed_013_Metal_Zhelk_Shocking*",
     "*Buff_Mixed_014_Metal_Flame_CriticalFlow*",
     "*Buff_Mixed_015_Metal_Water_CascadeDrive*",
-    "*PermaUpgrade_Combat_002_SavorTheFlavor*",
 };
 
 } // namespace
