@@ -26,6 +26,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
@@ -777,11 +778,10 @@ void activeTargets(G::BlockContextRef context, G::ActorQuery& query)
     query.addExcludedBuff(kDoNotTarget, true);
 }
 
+// One shot of the active fire: at a random enemy around the drone.
 template <bool Zhelk>
-void appendActiveShot(G::BuffScript* script)
+BuildingBlockList activeShot()
 {
-    if (!script)
-        return;
     G::SelectActorsParams select;
     select.setCircleFilter(&activeTargets, 0);
     select.setMaxCount(1);
@@ -794,16 +794,29 @@ void appendActiveShot(G::BuffScript* script)
     const G::PfxParams muzzle = droneMuzzle(Zhelk);
     // Both drones' active fire plays the Zhelk drone's shoot sound.
     const G::SoundParams shootSound = sound(kZhelkDroneShootSound);
-    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ClearSelection", nullptr},
-                                                        {"BB_SelectActorsFromFilter", &select},
-                                                        {"BB_PlayAnimation", &shoot}});
+    BuildingBlockList list;
+    HeroBlockLists::appendNamedBlocks(list, {{"BB_ClearSelection", nullptr},
+                                             {"BB_SelectActorsFromFilter", &select},
+                                             {"BB_PlayAnimation", &shoot}});
     if (Zhelk)
-        HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ApplyBuff", &lockout}, {"BB_ApplyBuff", &chain}});
-    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ShootProjectile", &shells},
-                                                        {"BB_SelectBearerPet", nullptr},
-                                                        {"BB_PlayPfx", &muzzle},
-                                                        {"BB_Sound3D", &shootSound},
-                                                        {"BB_ClearSelection", nullptr}});
+        HeroBlockLists::appendNamedBlocks(list, {{"BB_ApplyBuff", &lockout}, {"BB_ApplyBuff", &chain}});
+    HeroBlockLists::appendNamedBlocks(list, {{"BB_ShootProjectile", &shells},
+                                             {"BB_SelectBearerPet", nullptr},
+                                             {"BB_PlayPfx", &muzzle},
+                                             {"BB_Sound3D", &shootSound},
+                                             {"BB_ClearSelection", nullptr}});
+    return list;
+}
+
+// The timer's start and period fires carry the period as their event
+// value, so they always pass; its end fire carries the time into the
+// current period and passes when the period runs out within this frame.
+// The buff's time runs out in its own phase, before its timer's, so the
+// last period's shot (due at the buff's last frame) is fired at the end.
+template <bool Zhelk>
+bool shotDue(EvalContext& context)
+{
+    return context.mEventFloat + G::getFrameDelta() >= activeFirePeriod<Zhelk>(context).asFloat();
 }
 
 template <bool Zhelk>
@@ -811,8 +824,10 @@ void buildActiveFire(G::CBuff* buff)
 {
     G::TypedValue32 period;
     period.setCallback(&activeFirePeriod<Zhelk>);
-    appendActiveShot<Zhelk>(handler(buff, G::RepeatingTimerTrigger(period, G::kTimerFireAtStart)));
-    appendActiveShot<Zhelk>(handler(buff, G::CustomEventTrigger("Buff_Vonnel_CooldownOnAttack_Instance_Triggered")));
+    if (G::BuffScript* script = handler(buff, G::RepeatingTimerTrigger(period, G::kTimerFireAtStart, true)))
+        script->addBlocks(ifBlock(FunctionCondition::create(&shotDue<Zhelk>), activeShot<Zhelk>(), {}));
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("Buff_Vonnel_CooldownOnAttack_Instance_Triggered")))
+        script->addBlocks(activeShot<Zhelk>());
 }
 
 template <bool Zhelk>
