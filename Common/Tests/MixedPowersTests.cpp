@@ -7,6 +7,7 @@
 #include "Common/Behaviors/Powers/Powers_Mixed.h"
 #include "Common/Tests/PowerStage.h"
 #include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -424,6 +425,57 @@ TEST_F(MixedPowersTest, ChargeEffectStacksRaiseTheChancesByTheLevelsWordUntilThe
             EXPECT_NEAR(attribute(mpHero, c.mAttributes[i]), base[i], 1e-4f) << "attribute " << c.mAttributes[i];
         take(c.mpPower);
     }
+}
+
+// Without the mixed powers' rows every word reads 0: on an enemy bearer the
+// powers run through hits, events and a kill and add nothing to a hit.
+class MixedPowersWithoutRows : public StageTest {
+protected:
+    static StageOptions stage()
+    {
+        StageOptions options = mixedStage();
+        options.mShippedDocuments = {};
+        options.mbShippedDocumentsFirst = false;
+        return options;
+    }
+    MixedPowersWithoutRows() : StageTest(stage()) {}
+};
+
+TEST_F(MixedPowersWithoutRows, EveryPowerOnAnEnemyRunsThroughHitsEventsAndAKillAddingNothing)
+{
+    CActor* bearer = mEnemies[0];
+    for (const auto& record : MixedPowers::links().mBuffs)
+        ActionApplyBuff(ActorReference(bearer), ActorReference(bearer), hashFnv1a(record.mpName), 0, 0, 0, 0, -1.0f, 4,
+                        0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+    run(2);
+    for (const uint64_t flags : {0x1ull, 0x2ull, 0x4ull, 0x2000ull, 0x400000ull, 0x1000000ull, 0x1400000ull,
+                                 0x2000000ull, 0x20000ull}) {
+        SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << flags);
+        const float before = health(mEnemies[1]);
+        DamageRecord record;
+        record.mSource.set(bearer);
+        record.mTarget.set(mEnemies[1]);
+        record.mFlags = flags;
+        record.mBaseAmount[0] = record.mBaseAmount[1] = 10.0f;
+        dispatchDamage(record);
+        run(1);
+        EXPECT_NEAR(before - health(mEnemies[1]), 10.0f, 0.01f);
+    }
+    for (const char* event : {"ChargeEffectTriggered", "BuffEvent_OnRoomEnter",
+                              "Buff_Vonnel_CooldownOnAttack_Instance_Triggered"}) {
+        ActionSignalBuffEvent(ActorReference(bearer), hashFnv1a(event), 0, 0, 0, 0).execute(false);
+        run(1);
+    }
+    runFor(0.5f);
+    DamageRecord kill;
+    kill.mSource.set(bearer);
+    kill.mTarget.set(mEnemies[2]);
+    kill.mBaseAmount[0] = kill.mBaseAmount[1] = 1.0e6f;
+    dispatchDamage(kill);
+    run(2);
+    EXPECT_LE(health(mEnemies[2]), 0.0f);
+    EXPECT_GT(health(bearer), 0.0f);
 }
 
 int gDraw = 0;
