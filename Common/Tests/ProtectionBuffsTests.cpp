@@ -58,6 +58,7 @@
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
 #include "Common/Behaviors/Powers/Powers_Metal.h"
+#include "Common/Behaviors/Powers/Powers_Mixed.h"
 #include "Common/Behaviors/Powers/Powers_Water.h"
 #include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
@@ -503,6 +504,12 @@ const UnitLinks kUnits[] = {
          addTable(lines, "buff", Kiv::Solvane::MetalPowers::links().mBuffs);
          addTable(lines, "shot", Kiv::Solvane::MetalPowers::links().mShots);
          addTable(lines, "ability", Kiv::Solvane::MetalPowers::links().mAbilities);
+         return lines;
+     }},
+    {"Powers_Mixed",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::MixedPowers::links().mBuffs);
          return lines;
      }},
 };

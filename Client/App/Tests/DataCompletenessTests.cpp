@@ -42,6 +42,7 @@
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
 #include "Common/Behaviors/Powers/Powers_Metal.h"
+#include "Common/Behaviors/Powers/Powers_Mixed.h"
 #include "Common/Behaviors/Powers/Powers_Water.h"
 #include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Components/CCombatManager.h"
@@ -608,6 +609,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"the electric powers", ZhelkPowers::recordNames()},
         {"the water powers", WaterPowers::recordNames()},
         {"the metal powers", MetalPowers::recordNames()},
+        {"the mixed powers", MixedPowers::recordNames()},
     };
     for (const UnitNames& reader : readers)
         for (const char* record : reader.mNames)
