@@ -77,12 +77,14 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SceneFighter.h"
 #include "Testing/Scenarios/SceneTeardown.h"
+#include "Testing/Scenarios/StageSounds.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
@@ -803,7 +805,7 @@ namespace {
 // The client's side of a stage scene; with a shot watch, each frame's state
 // also lists the shots that appeared, and the count seen closes the trace.
 void replayOnClient(ScenarioTrace& trace, const std::string& frames, const StageOptions& options, uint32_t seed,
-                    float delta, uint32_t runOnFrames, EnemyShotWatch* shots)
+                    float delta, uint32_t runOnFrames, EnemyShotWatch* shots, bool mixSounds = false)
 {
     ScopedTimebase timebase(1, 1, true);
     Kiv::Solvane::registerStartupTypes();
@@ -826,7 +828,14 @@ void replayOnClient(ScenarioTrace& trace, const std::string& frames, const Stage
                 }
                 return lines;
             };
-            replayToPeer(trace, frames, {&stage.scene, stage.hero(), state, delta, runOnFrames});
+            std::optional<StageSounds> sounds;
+            if (mixSounds)
+                sounds.emplace();
+            const auto eachFrame = [&] {
+                if (sounds)
+                    StageSounds::update(trace, delta);
+            };
+            replayToPeer(trace, frames, {&stage.scene, stage.hero(), state, delta, runOnFrames, eachFrame});
             if (shots)
                 trace.line("the client saw %u shots", shots->seenCount());
         }
@@ -849,6 +858,12 @@ void replayStageWatchingShots(ScenarioTrace& trace, const std::string& frames, c
 {
     EnemyShotWatch shots;
     replayOnClient(trace, frames, options, seed, delta, runOnFrames, &shots);
+}
+
+void replayStageMixingSounds(ScenarioTrace& trace, const std::string& frames, const StageOptions& options,
+                             uint32_t seed, float delta, uint32_t runOnFrames)
+{
+    replayOnClient(trace, frames, options, seed, delta, runOnFrames, nullptr, true);
 }
 
 } // namespace Kiv::Testing::EnemyStage

@@ -212,6 +212,11 @@ void replayStage(ScenarioTrace& trace, const std::string& frames, const StageOpt
 // and the count of shots the client saw at the end.
 void replayStageWatchingShots(ScenarioTrace& trace, const std::string& frames, const StageOptions& options,
                               uint32_t seed, float delta, uint32_t runOnFrames);
+// The same as replayStage, with the client's sounds played on the sound
+// layer (StageSounds) frame by frame: each call a trace line, all of them in
+// the run's mix.
+void replayStageMixingSounds(ScenarioTrace& trace, const std::string& frames, const StageOptions& options,
+                             uint32_t seed, float delta, uint32_t runOnFrames);
 
 } // namespace EnemyStage
 

@@ -48,6 +48,8 @@ void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerRep
             if (!watch)
                 watch.emplace(trace);
             watch->runFrame(*replay.mpScene, ++frame, replay.mDelta);
+            if (replay.mEachFrame)
+                replay.mEachFrame();
             shown.write(replay.mState());
         }, afterEach);
     else
@@ -57,6 +59,8 @@ void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerRep
         watch.emplace(trace);
         for (uint32_t clock = 1; clock <= replay.mClockFrames; ++clock) {
             watch->runFrame(*replay.mpScene, ++frame, replay.mDelta);
+            if (replay.mEachFrame)
+                replay.mEachFrame();
             shown.write(replay.mState());
         }
     }

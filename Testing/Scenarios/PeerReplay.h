@@ -28,6 +28,9 @@ struct PeerReplay {
     std::function<std::vector<std::string>()> mState;
     float mDelta;
     uint32_t mClockFrames; // the frames the clock runs on after an untimed feed
+    // Called after each frame the client's clock runs (with mpScene), e.g.
+    // to mix the frame's sounds; may be empty.
+    std::function<void()> mEachFrame = {};
 };
 
 void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerReplay& replay);

@@ -496,7 +496,7 @@ void runZorvaKit(ScenarioTrace& trace)
 
 void replayZorvaKit(ScenarioTrace& trace, const std::string& frames)
 {
-    replayStage(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);
+    replayStageMixingSounds(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

@@ -6,7 +6,7 @@
 //   gpscenario NAME                   print the trace of NAME
 //   gpscenario --check NAME           compare with Testing/Scenarios/Golden/NAME.trace
 //   ... NAME --record FILE            also write the frames it sends to FILE
-//   ... NAME --wav FILE               also write the sound the run mixed to FILE
+//   ... --wav FILE                    also write the sound the run mixed to FILE
 //                                     (float32 stereo, 48 kHz)
 //   ... --server NAME                 run the scenes that hold the authority as
 //                                     the dedicated server (no presentation);
@@ -23,7 +23,8 @@
 // fails, listing the lines that differ, when the two are not the same.
 //
 // A check also compares the digest of the run's mix (the MD5 of its float32
-// samples) with Golden/NAME.wav.md5 when that file exists.
+// samples) with Golden/NAME.wav.md5 when that file exists; a replay's mix
+// (what its client world played) with Golden/NAME.replay.wav.md5.
 //
 // The Warning and Error lines logged during the run are trace lines ("log
 // warning: TEXT", "log error: TEXT"); the log prints nothing else. A check
@@ -65,8 +66,8 @@ using Kiv::Testing::ScenarioTrace;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: gpscenario --list | [--check] [--server] NAME [--record FILE] | [--check] --peer "
-                         "client --feed FILE [--as NAME]\n");
+    std::fprintf(stderr, "usage: gpscenario --list | [--check] [--server] NAME [--record FILE] [--wav FILE] | "
+                         "[--check] --peer client --feed FILE [--as NAME] [--wav FILE]\n");
     return 2;
 }
 
@@ -151,7 +152,7 @@ bool parse(int argc, char** argv, Options& options)
         return false;
     if (!options.feedPath.empty() || !options.peer.empty())
         return options.peer == "client" && !options.feedPath.empty() && options.name.empty() &&
-               options.recordPath.empty() && !options.server && options.wavPath.empty();
+               options.recordPath.empty() && !options.server;
     return !options.name.empty();
 }
 
@@ -274,6 +275,10 @@ int replay(const Options& options)
         std::fprintf(stderr, "gpscenario: no scenario \"%s\" to replay\n", name.c_str());
         return 2;
     }
+    // The peer's mix (the sounds its client world plays), kept as the
+    // host's is.
+    auto mix = std::make_shared<Kiv::Testing::MemoryAudioSink>();
+    Kiv::Platform::FMODHost::setSinkOverride(mix);
     ScenarioTrace trace;
     // The peer's scenes start in the client role.
     Kiv::Testing::setSceneRole(Kiv::Solvane::GameRole::kClient);
@@ -281,7 +286,9 @@ int replay(const Options& options)
         Kiv::Testing::ScenarioLogRecorder recorder(trace);
         scenario->mpfnReplay(trace, frames);
     }
-    const int finished = finish(options, name + ".replay", trace);
+    int finished = finish(options, name + ".replay", trace);
+    if (finished == 0)
+        finished = finishMix(options, name + ".replay", *mix);
     if (!trace.hasPeerState()) {
         std::fprintf(stderr, "gpscenario: the replay of %s took no state to compare with the host's\n", name.c_str());
         return 1;
