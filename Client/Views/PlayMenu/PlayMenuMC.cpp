@@ -1,9 +1,11 @@
 #include "Client/Views/PlayMenu/PlayMenuMC.h"
 
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/Models/RunState.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
+#include "Common/Actions/SessionActions.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Events/EventBus.h"
@@ -12,6 +14,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 
 #include <iterator>
@@ -150,12 +153,16 @@ void PlayMenuMC::exitGame()
 
 void PlayMenuMC::endRun()
 {
+    RunState::clearAndSave();
     if (!mPlace.mbLeader) {
         exitGame();
         return;
     }
     close();
+    ActionGiveUpRun(ActorRef(Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0))).execute(false);
 }
+
+void PlayMenuMC::makeMatchPublic() { ActionPlayMenuRequest(1).execute(false); }
 
 void PlayMenuMC::skipTutorial() { leavePause(); }
 

@@ -38,10 +38,15 @@ public:
 
     // The menu's operations.
     void exitGame() override;
+    // Clears the saved run; a follower then leaves as exitGame does, the
+    // leader closes the menu and gives up the run for the match
+    // (ActionGiveUpRun with local player 0's hero, replicated).
     void endRun() override;
     void skipTutorial() override;
     void close() override;
-    void makeMatchPublic() override {}
+    // Asks the session to make the match public (packet 171); the values
+    // change when the session answers.
+    void makeMatchPublic() override;
     void invite() override;
     // Asks every peer to remove the player (nothing for an empty id).
     void kickPlayer(const std::string& playerId) override;
