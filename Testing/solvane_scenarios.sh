@@ -718,6 +718,8 @@ EOF
   second_peer=$(grep -m1 '^net: joined ' "$work/second.out" | sed 's/.* peer=//')
   expect_line "$work/server.out" "server: hello ok peer=$first_peer name=\"Zelbrandt\""
   expect_line "$work/server.out" "server: hello ok peer=$second_peer name=\"\""
+  # The match gives the first player the hero its client launches with.
+  expect_line "$work/server.out" "server: hero spawned peer=$first_peer hero=\*[A-Za-z]*\*"
   expect_line "$work/server.out" "server: received peer=$first_peer name=\"Zelbrandt\" ids=[0-9:,]*"
   expect_line "$work/server.out" "server: received peer=$second_peer name=\"\" ids=[0-9:,]*"
   expect_line "$work/server.out" "server: peer-left peer=$first_peer reason=[a-z-]* name=\"Zelbrandt\""
@@ -744,7 +746,7 @@ EOF
   # at most each player's readiness and the first's ability plays relayed
   # once (to the other, while both were there).
   expect_line "$work/server.out" \
-    "server: counters joins=2 relayed=[0-9]* dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0,196:0"
+    "server: counters joins=2 relayed=[0-9]* dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0"
   relayed=$(grep -m1 '^server: counters ' "$work/server.out" | sed -n 's/.* relayed=\([0-9]*\) .*/\1/p')
   [ -z "$relayed" ] || [ "$relayed" -le $((2 + ${first_plays:-0})) ] ||
     fail "the server relayed $relayed packets, more than two readinesses and ${first_plays:-0} plays"

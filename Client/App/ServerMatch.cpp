@@ -124,6 +124,10 @@ void ServerMatch::update()
     });
     for (const G::PeerInfo* peer : joined)
         mPlayers.push_back({peer->mPeerId, peer->mUuid.c_str()});
+    const int32_t leader = mPlayers.empty() ? kNoLeader : mPlayers.front().mPeerId;
+    if (leader != mLeaderPeer && leader != kNoLeader)
+        say("server: leader peer=%d", int(leader));
+    mLeaderPeer = leader;
 }
 
 std::string ServerMatch::leader() const { return mPlayers.empty() ? std::string() : mPlayers.front().mUuid; }

@@ -15,7 +15,8 @@
 // unknown peer changes nothing. Each hero spawned gives the status line
 // "server: hero spawned peer=P hero=NAME".
 //
-// The leader is the player that joined first and is still there. Only the
+// The leader is the player that joined first and is still there ("server:
+// leader peer=P" whenever another player becomes it). Only the
 // leader may kick (packet 196: the 37-byte text names the kicked player by
 // the UUID its hello gave; its hero leaves and its connection closes,
 // "server: kicked peer=P by=L") and give up the run (221, ActionGiveUpRun):
@@ -75,6 +76,9 @@ private:
     Kiv::Gameplay::GameServer& mServer;
     // In the order they joined.
     std::vector<Player> mPlayers;
+    static constexpr int32_t kNoLeader = -1;
+    // The leader the status lines named last.
+    int32_t mLeaderPeer = kNoLeader;
 };
 
 } // namespace Kiv::Solvane

@@ -202,6 +202,7 @@ TEST_F(ServerMatchLoopback, EachPlayerGetsOneHeroThatLeavesWithIt)
     EXPECT_EQ(lines("hero=*Zevrakin*"), 1u) << out;
     EXPECT_EQ(lines("server: hero spawned peer="), 2u) << out;
     EXPECT_EQ(lines("server: hero removed peer="), 1u) << out;
+    EXPECT_EQ(lines("server: leader peer="), 0u) << "the first player leads throughout: " << out;
 }
 
 // A set-up whose record cannot be read spawns nothing, with one Warning.
@@ -277,6 +278,24 @@ TEST_F(ServerMatchLoopback, OnlyTheLeaderKicksAndGivesUp)
 
     ASSERT_TRUE(mLeader.send(giveUpPacket(leaderHero)));
     EXPECT_TRUE(pump([&] { return (getWorldFlags(findActorByGuid(leaderHero)) & kDeadFlag) != 0; }));
+}
+
+// A leader that leaves hands the lead to the player that joined next, whose
+// give-up then ends the run.
+TEST_F(ServerMatchLoopback, TheNextPlayerLeadsOnceTheLeaderHasLeft)
+{
+    spawnBoth();
+    const uint64_t otherHero = boundActor(kOtherUuid);
+    const uint64_t leaderHero = boundActor(kLeaderUuid);
+    ::testing::internal::CaptureStdout();
+    mLeader.disconnect();
+    ASSERT_TRUE(pump([&] { return !alive(leaderHero); }));
+    const PeerInfo* other = PeerInfoManager::findByUuid(Kiv::Base::String(kOtherUuid));
+    ASSERT_NE(other, nullptr);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("server: leader peer=" + std::to_string(other->mPeerId) + "\n"), std::string::npos) << out;
+    ASSERT_TRUE(mOther.send(giveUpPacket(otherHero)));
+    EXPECT_TRUE(pump([&] { return (getWorldFlags(findActorByGuid(otherHero)) & kDeadFlag) != 0; }));
 }
 
 } // namespace
