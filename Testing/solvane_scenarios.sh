@@ -774,12 +774,14 @@ if [ -n "$netload" ]; then
   fi
   stop_bg "$abuseserver_pid"
   # The dedicated server's requests and reports were taken and counted by
-  # id; a player's set-up is read here, and one shorter than its fields is
-  # dropped.
+  # id; a player's set-up and the leader's kick are read by the match, and
+  # ones shorter than their fields are dropped.
   counted="relayed=[0-9]* dropped=[0-9]* skipped=[0-9]* pings=[0-9]* refused=[0-9]*"
-  expect_line "$work/abuseserver.out" "server: counters joins=[0-9]* $counted unread=15:1,38:1,196:1"
+  expect_line "$work/abuseserver.out" "server: counters joins=[0-9]* $counted unread=15:1,38:1"
   expect_line "$work/abuseserver.out" \
     "server: dropped peer=[0-9]* count=[0-9]* ids=\([0-9:+]*,\)*161:2\(,[0-9:+]*\)* reasons=\(.*,\)*short:[0-9]*.* in the last [0-9]* s"
+  expect_line "$work/abuseserver.out" \
+    "server: dropped peer=[0-9]* count=[0-9]* ids=\([0-9:+]*,\)*196:1\(,[0-9:+]*\)* reasons=\(.*,\)*short:[0-9]*.* in the last [0-9]* s"
   # The random-packet flood (20,000 dropped) and the 1,100 silent
   # connections leave a few lines each, not one per packet or connection
   # (every summary is out once the server stopped).

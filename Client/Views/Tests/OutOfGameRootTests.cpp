@@ -201,7 +201,8 @@ TEST_F(OutOfGameRootTest, EachKindPushesItsScreenWithItsCoveringAndRecord)
         EXPECT_EQ(depth(), 1u);
     }
     EXPECT_EQ(mHeard.mScreens, (std::vector<std::string>{"Home_Screen", "Save_Slots", "Resume_Run", "Resume_Run",
-                                                          "Select_Character", "Select_Character", "Multiplayer"}));
+                                                          "Select_Character", "Select_Character", "Multiplayer",
+                                                          "News"}));
 }
 
 TEST_F(OutOfGameRootTest, KindsOutsideTheTableAndMissingRecordsChangeNothing)
