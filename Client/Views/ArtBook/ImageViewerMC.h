@@ -1,15 +1,22 @@
 #pragma once
-// The art-book image viewer in its least form: a flat view. Frame thread
-// only.
-#include "Client/Views/Screens/FlatScreenMC.h"
+// The art-book image viewer: its view pages, zooms and pans the book's
+// pages; close asks the root for the previous screen. Frame thread only.
+#include "Client/Views/ArtBook/ImageViewerVC.h"
+#include "KivUIML/Elements/ScreenModelController.h"
 
 namespace Kiv::Solvane {
 
-class ImageViewerMC : public FlatScreenMC {
+class ImageViewerMC : public Kiv::UI::ScreenModelController, public ImageViewerListener {
 public:
-    static constexpr uint32_t kColour = 0xff6a4a6au;
+    ImageViewerMC();
+    ~ImageViewerMC() override;
 
-    ImageViewerMC() : FlatScreenMC(kColour, nullptr) {}
+    void close() override;
+
+    ImageViewerVC* view() const { return mpView; }
+
+private:
+    ImageViewerVC* mpView = nullptr;
 };
 
 } // namespace Kiv::Solvane
