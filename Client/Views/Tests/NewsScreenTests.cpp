@@ -13,6 +13,7 @@
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/ToggleButton.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "Testing/ScriptedInput/ScriptedInput.h"
 #include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,38 @@ TEST_F(NewsScreenTest, ColourMarkupOnlyInTheShownBody)
     const std::string summary = utf8(
         dynamic_cast<Kiv::UI::Label*>(screen->view()->item(1)->findInstanceNode("Content"))->getText());
     EXPECT_EQ(summary, "the [GOLD]second[/GOLD]");
+    close(screen);
+}
+
+// The pad pages once per press of the d-pad or a bumper of any pad; a held
+// button does not repeat.
+TEST_F(NewsScreenTest, ThePadPagesOncePerPress)
+{
+    std::unique_ptr<NewsScreenMC> screen = open(3);
+    const auto frames = [&](const std::string& lines, uint32_t count) {
+        Kiv::Testing::ScriptedInput script;
+        std::string error;
+        ASSERT_TRUE(lines.empty() || script.load(lines, error)) << error;
+        script.play(1);
+        mHarness.step(count, 60.0f);
+    };
+    frames("frame 1: pad connect 1 \"Xbox One\" Microsoft", 1);
+    struct Step {
+        const char* lines;
+        uint32_t index;
+    };
+    const Step steps[] = {
+        {"frame 1: pad press 1 dpadDown 1", 1},      {"frame 1: pad press 1 dpadDown 0", 1},
+        {"frame 1: pad press 1 rightShoulder 1", 2}, {"frame 1: pad press 1 rightShoulder 0", 2},
+        {"frame 1: pad press 1 dpadUp 1", 1},        {"frame 1: pad press 1 dpadUp 0", 1},
+        {"frame 1: pad press 1 leftShoulder 1", 0},  {"frame 1: pad press 1 leftShoulder 0", 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.lines);
+        frames(step.lines, 20); // held for a third of a second
+        EXPECT_EQ(screen->currentIndex(), step.index);
+    }
+    EXPECT_EQ(labelText(*screen, "ItemTitle"), "First");
     close(screen);
 }
 
