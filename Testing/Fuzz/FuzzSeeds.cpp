@@ -554,6 +554,16 @@ Seeds gameServerSeeds()
             {"foreign-buff-id", frames({hello, foreignBuff}, true, key.c_str())}};
 }
 
+// The PIN path: an origin byte, then the typed text: a PIN in lower case, a
+// short one, three two-byte characters and a seven-byte one.
+Seeds pinEntrySeeds()
+{
+    return {{"pin", std::string("\x01" "ab12cd")},
+            {"short", std::string("\x00" "ab1", 4)},
+            {"two-byte", std::string("\x02" "\xc3\xa9\xc3\xa9\xc3\xa9")},
+            {"seven", std::string("\x03" "AB12CDE")}};
+}
+
 Seeds routerSeeds()
 {
     const std::vector<std::string> packets = {packet(63, 21, 1), packet(18, 26, 2), packet(0, 41, 3), packet(7, 3, 4)};
@@ -2138,6 +2148,7 @@ int main(int argc, char** argv)
         {"frame", frameSeeds()},
         {"router", routerSeeds()},
         {"gameserver", gameServerSeeds()},
+        {"pinentry", pinEntrySeeds()},
         {"actorpackets", actorPacketSeeds()},
         {"clientpackets", merged(clientPacketSeeds(), effectPacketSeeds())},
         {"gamepackets", gamePacketSeeds()},
