@@ -3,6 +3,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Models/RunState.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
+#include "Client/Views/Settings/SettingsMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
 #include "Common/Actions/SessionActions.h"
@@ -186,6 +187,12 @@ void PlayMenuMC::showDetails()
 }
 
 void PlayMenuMC::openModeSelect() { presentScreenPopup<ModeSelectMC>(true, true, false); }
+
+void PlayMenuMC::openSettings()
+{
+    if (ScreenPopup<SettingsMC>* popup = presentScreenPopup<SettingsMC>(true, true, false))
+        popup->controller()->setScreenOptions(SettingsMC::kPauseOptions);
+}
 
 void PlayMenuMC::onMatchVisibility(int32_t visible)
 {

@@ -54,7 +54,9 @@ public:
     void showPlayerInfo(const std::string&) override {}
     void showDetails() override;
     void openModeSelect() override;
-    void openSettings() override {}
+    // The settings in a popup over the menu, without the home screen's
+    // options (multiplayer consent, languages, tutorial replay).
+    void openSettings() override;
     void refreshPlayerList() override {}
     void refreshValues() override;
 
