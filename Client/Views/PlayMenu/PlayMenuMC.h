@@ -57,7 +57,11 @@ public:
     // The settings in a popup over the menu, without the home screen's
     // options (multiplayer consent, languages, tutorial replay).
     void openSettings() override;
-    void refreshPlayerList() override {}
+    // The run code from the multiplayer model, then one entry per player
+    // actor (at most four), handed to the view: its player id, platform
+    // and leader flag from its player record, reported from the model,
+    // local when this machine controls it, and the skin of its hero.
+    void refreshPlayerList() override;
     void refreshValues() override;
 
     PlayMenuVC* view() const { return static_cast<PlayMenuVC*>(viewController()); }
@@ -71,6 +75,8 @@ public:
     // The place the values were last computed from.
     const PlayMenuPlace& place() const { return mPlace; }
     const std::string& runCode() const { return mRunCode; }
+    // The local player's id, from the last player list.
+    const std::string& localPlayerId() const { return mLocalPlayerId; }
 
 private:
     void leavePause();
@@ -79,6 +85,7 @@ private:
 
     Kiv::Composite::Callable mDetailsCallback;
     std::string mRunCode;
+    std::string mLocalPlayerId;
     std::string mInputContext;
     PlayMenuPlace mPlace;
     uint32_t mOpenCalls = 0;

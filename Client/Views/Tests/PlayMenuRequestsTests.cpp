@@ -5,6 +5,8 @@
 // and leaves without asking.
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Views/PlayMenu/PlayMenuMC.h"
+#include "Client/Views/PlayMenu/PlayMenuPlayers.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/SaveRecordPackets.h"
@@ -109,6 +111,67 @@ TEST(PlayMenuRequests, TheMenusRequestsAsTheClientSendsThem)
     }
     Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
     ProgressionModel::destroy();
+}
+
+// The player list comes from the player actors: their records' ids,
+// platforms and leader flags, the local one, and their heroes' skins.
+TEST(PlayMenuRequests, ThePlayerListComesFromThePlayerActors)
+{
+    Testing::SolvaneWorld world(&Testing::setTestCapacities, GameRole::kClient);
+    ASSERT_TRUE(world.ready());
+    constexpr uint64_t kPlayerActorFlag = 0x40000;
+    struct Made {
+        const char* id;
+        const char* hero;
+        bool player;
+        bool leader;
+        bool local;
+    };
+    const Made made[] = {
+        {"p-leader", "*Praxton*", true, true, false},
+        {"p-local", "*Zevrakin*", true, false, true},
+        {"not-a-player", "*Praxton*", false, false, false},
+        {"p-unknown-hero", "*Nobody*", true, false, false},
+    };
+    for (const Made& m : made) {
+        auto* actor = Kiv::Gameplay::componentAs<CActor>(Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
+        ASSERT_NE(actor, nullptr);
+        actor->mDefinitionId = Kiv::Base::hashFnv1a(m.hero);
+        auto* info = Kiv::Gameplay::componentAs<CPlayerInfo>(Kiv::Gameplay::createComponent(actor, CPlayerInfo::sTypeIndex));
+        ASSERT_NE(info, nullptr);
+        info->mPeerId = m.id;
+        info->mbIsHost = m.leader ? 1 : 0;
+        info->mPlatformFamily = 2;
+        Kiv::Gameplay::changeWorldFlags(actor, kPlayerActorFlag, m.player);
+        if (m.local)
+            Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(actor, 0, 0);
+    }
+    PlayMenuMC menu;
+    menu.open(false, false);
+    // In the order of the component iteration.
+    const std::vector<PlayMenuPlayerEntry>& players = menu.view()->players();
+    ASSERT_EQ(players.size(), 3u);
+    const auto entry = [&](const char* id) -> const PlayMenuPlayerEntry* {
+        for (const PlayMenuPlayerEntry& player : players)
+            if (player.mPlayerId == id)
+                return &player;
+        return nullptr;
+    };
+    const PlayMenuPlayerEntry* leader = entry("p-leader");
+    const PlayMenuPlayerEntry* local = entry("p-local");
+    const PlayMenuPlayerEntry* unknown = entry("p-unknown-hero");
+    ASSERT_TRUE(leader && local && unknown);
+    EXPECT_EQ(entry("not-a-player"), nullptr);
+    EXPECT_TRUE(leader->mbLeader);
+    EXPECT_FALSE(leader->mbLocal);
+    EXPECT_EQ(leader->mSkinHash, Kiv::Base::hashFnv1a("Skin_Hero_Praxton"));
+    EXPECT_TRUE(local->mbLocal);
+    EXPECT_FALSE(local->mbLeader);
+    EXPECT_EQ(local->mSkinHash, Kiv::Base::hashFnv1a("Skin_Hero_Zevrakin"));
+    EXPECT_EQ(local->mPlatformCode, 2u);
+    EXPECT_EQ(unknown->mSkinHash, 0u) << "a hero without a skin record";
+    EXPECT_EQ(menu.localPlayerId(), "p-local");
+    Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
 }
 
 } // namespace
