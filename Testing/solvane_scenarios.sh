@@ -718,6 +718,8 @@ EOF
   second_peer=$(grep -m1 '^net: joined ' "$work/second.out" | sed 's/.* peer=//')
   expect_line "$work/server.out" "server: hello ok peer=$first_peer name=\"Zelbrandt\""
   expect_line "$work/server.out" "server: hello ok peer=$second_peer name=\"\""
+  # The match gives the first player the hero its client launches with.
+  expect_line "$work/server.out" "server: hero spawned peer=$first_peer hero=\*[A-Za-z]*\*"
   expect_line "$work/server.out" "server: received peer=$first_peer name=\"Zelbrandt\" ids=[0-9:,]*"
   expect_line "$work/server.out" "server: received peer=$second_peer name=\"\" ids=[0-9:,]*"
   expect_line "$work/server.out" "server: peer-left peer=$first_peer reason=[a-z-]* name=\"Zelbrandt\""
@@ -744,7 +746,7 @@ EOF
   # at most each player's readiness and the first's ability plays relayed
   # once (to the other, while both were there).
   expect_line "$work/server.out" \
-    "server: counters joins=2 relayed=[0-9]* dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0,196:0"
+    "server: counters joins=2 relayed=[0-9]* dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0"
   relayed=$(grep -m1 '^server: counters ' "$work/server.out" | sed -n 's/.* relayed=\([0-9]*\) .*/\1/p')
   [ -z "$relayed" ] || [ "$relayed" -le $((2 + ${first_plays:-0})) ] ||
     fail "the server relayed $relayed packets, more than two readinesses and ${first_plays:-0} plays"
@@ -772,12 +774,14 @@ if [ -n "$netload" ]; then
   fi
   stop_bg "$abuseserver_pid"
   # The dedicated server's requests and reports were taken and counted by
-  # id; a player's set-up is read here, and one shorter than its fields is
-  # dropped.
+  # id; a player's set-up and the leader's kick are read by the match, and
+  # ones shorter than their fields are dropped.
   counted="relayed=[0-9]* dropped=[0-9]* skipped=[0-9]* pings=[0-9]* refused=[0-9]*"
-  expect_line "$work/abuseserver.out" "server: counters joins=[0-9]* $counted unread=15:1,38:1,196:1"
+  expect_line "$work/abuseserver.out" "server: counters joins=[0-9]* $counted unread=15:1,38:1"
   expect_line "$work/abuseserver.out" \
     "server: dropped peer=[0-9]* count=[0-9]* ids=\([0-9:+]*,\)*161:2\(,[0-9:+]*\)* reasons=\(.*,\)*short:[0-9]*.* in the last [0-9]* s"
+  expect_line "$work/abuseserver.out" \
+    "server: dropped peer=[0-9]* count=[0-9]* ids=\([0-9:+]*,\)*196:1\(,[0-9:+]*\)* reasons=\(.*,\)*short:[0-9]*.* in the last [0-9]* s"
   # The random-packet flood (20,000 dropped) and the 1,100 silent
   # connections leave a few lines each, not one per packet or connection
   # (every summary is out once the server stopped).

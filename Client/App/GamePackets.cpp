@@ -359,6 +359,14 @@ void receiveNotifyBecomingHost(int32_t connection, const uint8_t* p, uint32_t)
     postReceived(action, connection);
 }
 
+// A player gives up the run: carried out on the server only (the action's
+// apply checks the role and the player).
+void receiveGiveUpRun(int32_t connection, const uint8_t* p, uint32_t)
+{
+    ActionGiveUpRun action(receivedActor(p + 2));
+    postReceived(action, connection);
+}
+
 void receiveNarrativeRewardDialog(int32_t connection, const uint8_t* p, uint32_t)
 {
     ActionNarrativeRewardDialog action(-1, readU32(p + 2));
@@ -499,6 +507,7 @@ constexpr GamePacketRow kRows[] = {
     {218, "PktNotifyBecomingHost", kWorld, 10, &receiveNotifyBecomingHost},
     {219, "PktNarrativeRewardDialog", kWorld, 6, &receiveNarrativeRewardDialog},
     {220, "PktNarrativePause", kWorld, 3, &receiveNarrativePause},
+    {221, "PktGiveUpRun", kWorld, 10, &receiveGiveUpRun},
     {222, "PktMarkCurrencySeen", kWorld, 14, &RewardRequestPackets::receiveMarkCurrencySeen},
     {224, "PktNotifyPlayerActivity", kWorld, 10, &RewardRequestPackets::receiveNotifyPlayerActivity},
     {226, "PktIncPlayerStatField", kWorld, 63, &receiveIncPlayerStatField},

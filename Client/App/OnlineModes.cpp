@@ -1,5 +1,5 @@
 #include "Client/App/OnlineModes.h"
-#include "Client/App/ServerPlayerJoin.h"
+#include "Client/App/ServerMatch.h"
 
 #include "Client/App/BootConfig.h"
 #include "Client/App/GamePackets.h"
@@ -336,9 +336,9 @@ public:
         // game's packet table reads what the policy lets through.
         registerGamePackets();
         Kiv::Solvane::RewardRequestPackets::allowClientRequests(mpServer->policy());
-        // A joining player's set-up gives it its hero here.
-        ServerPlayerJoin::allowPlayerSetUp(mpServer->policy());
-        ServerPlayerJoin::registerPlayerSetUp();
+        // The match: a joining player's set-up gives it its hero here, and
+        // its leader's requests are read here.
+        mpMatch = std::make_unique<ServerMatch>(*mpServer);
         if (!mpServer->start()) {
             why = mpServer->startError();
             return false;
@@ -347,17 +347,23 @@ public:
     }
     ~ServerMode() override
     {
+        mpMatch.reset();
         mpServer.reset();
         if (mbSessionStarted)
             stopSession(GameRole::kServer);
         if (mbWorldStarted)
             stopRole(GameRole::kServer);
     }
-    void update(float) override { mpServer->update(0); }
+    void update(float) override
+    {
+        mpServer->update(0);
+        mpMatch->update();
+    }
     void pump() override {}
 
 private:
     std::unique_ptr<Kiv::Gameplay::GameServer> mpServer;
+    std::unique_ptr<ServerMatch> mpMatch;
     bool mbWorldStarted = false;
     bool mbSessionStarted = false;
 };

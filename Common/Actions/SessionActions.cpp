@@ -1,7 +1,9 @@
 // Match-wide state between the machines: saved game states, the host
 // player, the simulation speed, the match's visibility, play menu requests,
-// the arena challenge chosen and the boss bar.
+// the arena challenge chosen, the boss bar and giving up the run.
 #include "Common/Actions/SessionActions.h"
+
+#include "Common/Components/CPlayerInfo.h"
 
 #include "Common/Helpers/ArenaPortals.h"
 #include "Common/Helpers/MenuPause.h"
@@ -9,10 +11,15 @@
 #include "Common/Models/ProgressionStore.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionActorDie.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+
+#include <vector>
 
 namespace Kiv::Solvane {
 
@@ -98,6 +105,58 @@ void ActionPlayMenuRequest::replicate()
 {
     const uint8_t packet[kPacketSize] = {uint8_t(kPacketId), uint8_t(kPacketId >> 8), mValue};
     sendBroadcast(packet, kPacketSize, "PktPlayMenuRequest");
+}
+
+// ---------------------------------------------------------------- giving up
+
+namespace {
+
+// The world flag of an actor that is dead already.
+constexpr uint64_t kDeadFlag = 0x800;
+
+// The players' heroes: the actors that hold a player record.
+std::vector<Kiv::Gameplay::CActor*> playerHeroes()
+{
+    std::vector<Kiv::Gameplay::CActor*> heroes;
+    Kiv::Gameplay::Component* found[64] = {};
+    const uint32_t count = Kiv::Gameplay::enumerateComponents(found, 64, CPlayerInfo::sTypeIndex, false);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (Kiv::Gameplay::CActor* actor = Kiv::Gameplay::findActor(found[i]))
+            heroes.push_back(actor);
+    }
+    return heroes;
+}
+
+} // namespace
+
+void ActionGiveUpRun::apply()
+{
+    if (!Kiv::Gameplay::isServer())
+        return;
+    Kiv::Gameplay::CActor* giver = mActor.resolve();
+    if (!giver)
+        return;
+    const std::vector<Kiv::Gameplay::CActor*> heroes = playerHeroes();
+    bool isPlayer = false;
+    for (Kiv::Gameplay::CActor* hero : heroes)
+        isPlayer = isPlayer || hero == giver;
+    if (!isPlayer)
+        return;
+    for (Kiv::Gameplay::CActor* hero : heroes) {
+        if (Kiv::Gameplay::getWorldFlags(hero) & kDeadFlag)
+            continue;
+        Kiv::Gameplay::ActionActorDie(Kiv::Gameplay::ActorReference(hero), Kiv::Gameplay::ActorReference(), 0,
+                                      Kiv::Math::Vector3{}, 0.0f)
+            .execute(false);
+    }
+}
+
+void ActionGiveUpRun::replicate()
+{
+    // The server carries it out; a host's own give-up has nobody to tell.
+    if (Kiv::Gameplay::isServer())
+        return;
+    sendActorPacket(uint16_t(kPacketId), mActor, "PktGiveUpRun");
 }
 
 void ActionSelectArenaChallenge::apply()

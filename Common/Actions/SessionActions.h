@@ -1,8 +1,8 @@
 #pragma once
 // Match-wide state carried between the machines of a session: a player's
 // saved game state, the host player, the simulation speed, the match's
-// visibility, the boss bar, the arena challenge chosen and play menu
-// requests.
+// visibility, the boss bar, the arena challenge chosen, play menu
+// requests and giving up the run.
 #include "Common/Actions/GameActionFrame.h"
 #include "Common/Models/GameStateRecord.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"
@@ -105,6 +105,27 @@ public:
     uint8_t mValue = 0;
 };
 using ActionGamePacket171 = ActionPlayMenuRequest;
+
+// Gives up the run for the whole match. Apply, on the server only: when the
+// actor is one of the players' heroes (an actor with a player record), every
+// player's hero dies, which ends the run as a defeat. Replicate: packet 221
+// (the actor's 48-bit world id), for the server.
+class ActionGiveUpRun : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 221;
+    static constexpr uint32_t kPacketSize = 10;
+
+    ActionGiveUpRun() = default;
+    explicit ActionGiveUpRun(ActorRef actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorRef mActor;
+};
 
 class ActionSelectArenaChallenge : public Kiv::Gameplay::GameplayAction {
 public:

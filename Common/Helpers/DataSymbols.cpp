@@ -1,6 +1,7 @@
 #include "Common/Helpers/DataSymbols.h"
 
 #include "Common/Statics/GameStatics.h"
+#include "KivBase/Hash/Fnv1a.h"
 
 #include <cstring>
 #include <string>
@@ -46,6 +47,15 @@ const SymbolRecord* findByName(const char* name)
         return nullptr;
     for (const SymbolRecord& record : table().mRecords) {
         if (std::strcmp(record.mpPlainName, name) == 0)
+            return &record;
+    }
+    return nullptr;
+}
+
+const SymbolRecord* findBySymbolHash(uint32_t symbolHash)
+{
+    for (const SymbolRecord& record : table().mRecords) {
+        if (record.mpSymbolName && Kiv::Base::hashFnv1a(record.mpSymbolName) == symbolHash)
             return &record;
     }
     return nullptr;

@@ -14,6 +14,8 @@ struct SymbolRecord {
 
 // The record whose plain name equals the text, or null (also for null).
 const SymbolRecord* findByName(const char* name);
+// The record whose symbol name hashes (FNV-1a) to the value, or null.
+const SymbolRecord* findBySymbolHash(uint32_t symbolHash);
 uint32_t recordCount();
 const SymbolRecord* recordAt(uint32_t index);
 

@@ -176,6 +176,36 @@ TEST_F(PlayerSessionActionsTest, BossBarOpensForALiveBossAndClosesOtherwise)
     gGameEventBus.unsubscribeAll(&events);
 }
 
+// Giving up ends the run on the server: every player's hero dies when a
+// player gives up, nothing when the actor is no player's; a client only asks
+// the server (packet 221 with the actor's world id).
+TEST_F(PlayerSessionActionsTest, GivingUpKillsEveryHeroOnlyOnTheServer)
+{
+    constexpr uint64_t kDeadFlag = 0x800;
+    const auto dead = [](CActor* actor) { return (Kiv::Gameplay::getWorldFlags(actor) & kDeadFlag) != 0; };
+    CActor* first = addActor();
+    CActor* second = addActor();
+    CActor* prop = addActor(false);
+    ASSERT_TRUE(first && second && prop);
+
+    ActionGiveUpRun(ActorRef(prop)).execute(false);
+    EXPECT_FALSE(dead(first) || dead(second) || dead(prop)) << "no player gave up";
+
+    Kiv::Gameplay::setServer(false);
+    mSink.clear();
+    ActionGiveUpRun(ActorRef(second)).execute(false);
+    EXPECT_FALSE(dead(first) || dead(second)) << "a client only asks";
+    std::vector<uint8_t> expected(10, 0);
+    expected[0] = 221;
+    Kiv::Base::writeU64(expected.data() + 2, Kiv::Gameplay::getWorldId(second));
+    EXPECT_EQ(onlyPacket(), expected);
+
+    Kiv::Gameplay::setServer(true);
+    ActionGiveUpRun(ActorRef(second)).execute(false);
+    EXPECT_TRUE(dead(first) && dead(second));
+    EXPECT_FALSE(dead(prop));
+}
+
 TEST_F(PlayerSessionActionsTest, VisibilityMenuRequestAndArenaChallenge)
 {
     Events events;

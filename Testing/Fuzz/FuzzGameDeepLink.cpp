@@ -1,18 +1,56 @@
 // The game's deep links: the input is the URL an opened link hands the
 // client game, parsed and given to the game's factory. A record is of one
 // of the game's two kinds, its texts come from the input, and its clone
-// holds the same values, not consumed.
+// holds the same values, not consumed. The home screen then takes the link
+// (its join path) and runs its join offer on a fake clock; a second home
+// screen offers the link's PIN as the remembered one, stored at the link's
+// timestamp.
 #include "FuzzSupport.h"
 
 #include "Client/App/SolvaneDeepLinks.h"
+#include "Client/Views/HomeScreen/HomeScreenMC.h"
+#include "Client/Views/HomeScreen/HomeScreenTasks.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "Testing/ScriptedOnlineEntry.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+namespace {
+
+Kiv::Testing::ScriptedOnlineEntry gServices;
+Kiv::Composite::LayoutNode gPopupHost;
+
+// The home screen's join path for the record: the link taken, the join
+// offer, then a remembered PIN offered by a fresh screen.
+void offerToTheHomeScreen(Kiv::Composite::DeepLink& record, const std::string& pin, int64_t timestamp)
+{
+    using Kiv::Solvane::HomeScreenMC;
+    Kiv::Solvane::HomeScreenTasks::clear();
+    {
+        HomeScreenMC home;
+        home.handleDeepLink(&record);
+        home.offerJoin();
+    }
+    Kiv::UI::PopupManager::get()->dismissAll();
+    gServices.setStoredPin(pin, timestamp);
+    {
+        HomeScreenMC home;
+        home.offerJoin();
+    }
+    Kiv::UI::PopupManager::get()->dismissAll();
+    Kiv::Solvane::HomeScreenTasks::clear();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Kiv::Fuzz::quietLogs();
+    Kiv::UI::createPopupManager(&gPopupHost);
+    Kiv::Solvane::OnlineEntryServices::install(&gServices);
     return 0;
 }
 
@@ -44,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (url.find(join->mMatchPin) == std::string_view::npos || cloned->mMatchPin != join->mMatchPin ||
         cloned->mTimestamp != join->mTimestamp)
         __builtin_trap();
+    offerToTheHomeScreen(*copy, join->mMatchPin, int64_t(join->mTimestamp));
     return 0;
 }

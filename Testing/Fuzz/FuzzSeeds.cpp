@@ -11,6 +11,7 @@
 #include "Client/App/GamePackets.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Common/Models/SaveRecordPackets.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Codec/Base64.h"
 #include "KivGameplay/Common/Networking/FrameCodec.h"
@@ -476,6 +477,35 @@ Seeds frameSeeds()
             {"oversized", std::string("\0\x40\x9c", 3) + pattern(64, 8)}};
 }
 
+// A "PktInitializePlayer" as a client's online start sends it, for the
+// record; empty when the record does not fit.
+std::string initializePlayerPacket(const Kiv::Solvane::GameStateRecord& record)
+{
+    using namespace Kiv::Solvane::SaveRecordPackets;
+    std::string join(kInitializePlayerHeader + kInitializePlayerCapacity, '\0');
+    auto* joinBytes = reinterpret_cast<uint8_t*>(join.data());
+    uint32_t c = 0;
+    uint32_t u = 0;
+    if (!Kiv::Solvane::SaveRecords::packForNetwork(record, joinBytes + kInitializePlayerHeader,
+                                                   kInitializePlayerCapacity, c, u))
+        return {};
+    Kiv::Base::writeU16(joinBytes, kInitializePlayerId);
+    std::memcpy(joinBytes + kNameOffset, "Anonymous#0000", 14);
+    Kiv::Base::writeU32(joinBytes + kSizesOffset, c);
+    Kiv::Base::writeU32(joinBytes + kSizesOffset + 4, u);
+    join.resize(kInitializePlayerHeader + c);
+    return join;
+}
+
+// A run naming its hero, as the server's match reads a joining player's.
+Kiv::Solvane::GameStateRecord heroRun()
+{
+    Kiv::Solvane::GameStateRecord record;
+    record.mRun.mHero = Kiv::Base::hashFnv1a("*Praxton*");
+    record.mLevel.mCurrentRoomSequenceIndex = 0;
+    return record;
+}
+
 // A client's stream to the game server, enciphered with the built-in
 // secrets and the empty session: a hello with the right signature, then a
 // move of its actor (the first bound is 1), a ping and a leave; and a
@@ -507,11 +537,31 @@ Seeds gameServerSeeds()
     foreignBuff[18] = 2; // to actor 2
     Kiv::Base::writeU32(reinterpret_cast<uint8_t*>(foreignBuff.data()) + 26, Kiv::Solvane::Destructibles::kDestroyedBuff);
     foreignBuff[35] = '\xbc'; // duration -1
+    // A joining player's set-up, then the leader's kick of another player
+    // and its give-up of actor 1, as the server's match reads them.
+    const std::string setUp = initializePlayerPacket(heroRun());
+    std::string kick(39, '\0');
+    kick[0] = '\xc4'; // 196
+    kick.replace(2, 36, "7c9e6679-7425-40de-944b-e07fc1f90ae7");
+    std::string giveUp(10, '\0');
+    giveUp[0] = '\xdd'; // 221
+    giveUp[2] = 1;
     return {{"session", frames({hello, move, ping, std::string("\x05\0", 2)}, true, key.c_str())},
+            {"player-setup", frames({hello, setUp, setUp, kick, giveUp}, true, key.c_str())},
             {"nohello", frames({ping, hello}, true, key.c_str())},
             {"long-move", frames({hello, longMove}, true, key.c_str())},
             {"nan-move", frames({hello, nanMove}, true, key.c_str())},
             {"foreign-buff-id", frames({hello, foreignBuff}, true, key.c_str())}};
+}
+
+// The PIN path: an origin byte, then the typed text: a PIN in lower case, a
+// short one, three two-byte characters and a seven-byte one.
+Seeds pinEntrySeeds()
+{
+    return {{"pin", std::string("\x01" "ab12cd")},
+            {"short", std::string("\x00" "ab1", 4)},
+            {"two-byte", std::string("\x02" "\xc3\xa9\xc3\xa9\xc3\xa9")},
+            {"seven", std::string("\x03" "AB12CDE")}};
 }
 
 Seeds routerSeeds()
@@ -952,7 +1002,6 @@ Seeds saveRecordPacketSeeds()
     using namespace Kiv::Solvane::SaveRecordPackets;
     Kiv::Solvane::GameStateRecord record;
     std::string save(kSaveGameStateHeader + kSaveGameStateCapacity, '\0');
-    std::string join(kInitializePlayerHeader + kInitializePlayerCapacity, '\0');
     uint32_t c = 0;
     uint32_t u = 0;
     auto* saveBytes = reinterpret_cast<uint8_t*>(save.data());
@@ -963,13 +1012,10 @@ Seeds saveRecordPacketSeeds()
     Kiv::Base::writeU32(saveBytes + 2, c);
     Kiv::Base::writeU32(saveBytes + 6, u);
     save.resize(kSaveGameStateHeader + c);
-    auto* joinBytes = reinterpret_cast<uint8_t*>(join.data());
-    Kiv::Base::writeU16(joinBytes, kInitializePlayerId);
-    std::memcpy(joinBytes + kNameOffset, "Anonymous#0000", 14);
-    std::memcpy(joinBytes + kSizesOffset, saveBytes + 2, 8);
-    std::memcpy(joinBytes + kInitializePlayerHeader, saveBytes + kSaveGameStateHeader, c);
-    join.resize(kInitializePlayerHeader + c);
-    return {{"save-game-state", save}, {"initialize-player", join}, {"save-cut", save.substr(0, save.size() / 2)}};
+    return {{"save-game-state", save},
+            {"initialize-player", initializePlayerPacket(record)},
+            {"initialize-player-hero", initializePlayerPacket(heroRun())},
+            {"save-cut", save.substr(0, save.size() / 2)}};
 }
 
 Seeds metalLibrarySeeds()
@@ -2127,6 +2173,7 @@ int main(int argc, char** argv)
         {"frame", frameSeeds()},
         {"router", routerSeeds()},
         {"gameserver", gameServerSeeds()},
+        {"pinentry", pinEntrySeeds()},
         {"actorpackets", actorPacketSeeds()},
         {"clientpackets", merged(clientPacketSeeds(), effectPacketSeeds())},
         {"gamepackets", gamePacketSeeds()},

@@ -9,7 +9,7 @@
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
-#include "Client/Views/ImageViewer/ImageViewerMC.h"
+#include "Client/Views/ArtBook/ImageViewerMC.h"
 #include "Client/Views/Multiplayer/MultiplayerMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/News/NewsScreenMC.h"
@@ -213,6 +213,8 @@ void runFrontEnd(ScenarioTrace& trace)
     {
         Root root(bench, "first push, then a covering push");
         step(bench, 14);
+        // This bench loads no documents: nor does the news screen find its layout.
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/NewsScreen");
         open(bench, "news", S::OutOfGameScreen::News, nullptr, 14);
         open(bench, "back", S::OutOfGameScreen::Back, nullptr, 14);
     }
@@ -247,6 +249,7 @@ void runFrontEnd(ScenarioTrace& trace)
     {
         Root root(bench, "a click on play closes the root until an online start fails");
         step(bench, 12);
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/NewsScreen");
         open(bench, "news", S::OutOfGameScreen::News, nullptr, 12);
         trace.line("frame %u click on play", harness.frame());
         publishPlay();
@@ -282,6 +285,7 @@ void runFrontEnd(ScenarioTrace& trace)
         unknown.mScreen = "news";
         trace.line("frame %u goto \"news\": taken %u", harness.frame(), unsigned(bench.mpRoot->handleDeepLink(&unknown)));
         step(bench, 14);
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/NewsScreen");
         open(bench, "news", S::OutOfGameScreen::News, nullptr, 14);
         Kiv::UI::PopupManager::get()->showMessage("", "shown", "OK", Kiv::UI::PopupCallback(), true);
         step(bench, 2);
@@ -300,6 +304,7 @@ void runFrontEnd(ScenarioTrace& trace)
         open(bench, "controller menu", S::OutOfGameScreen::ControllerMenu, nullptr, 14);
         trace.line("frame %u back on the controller mapping: used %u", harness.frame(), unsigned(bench.mpRoot->onBack()));
         step(bench, 14);
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/ArtBookDLC");
         open(bench, "art book", S::OutOfGameScreen::ArtBook, nullptr, 14);
         trace.line("frame %u back on the art book: used %u", harness.frame(), unsigned(bench.mpRoot->onBack()));
         step(bench, 14);
@@ -307,6 +312,7 @@ void runFrontEnd(ScenarioTrace& trace)
     {
         Root root(bench, "the focus after a language change");
         step(bench, 12);
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/NewsScreen");
         open(bench, "news", S::OutOfGameScreen::News, nullptr, 14);
         Kiv::Base::gClientEventBus.publish(hashFnv1a("clientevent_onLanguageChanged"));
         step(bench, 3);
@@ -331,6 +337,7 @@ void runFrontEnd(ScenarioTrace& trace)
     {
         Root root(bench, "a reload and an impostor request");
         step(bench, 12);
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/NewsScreen");
         open(bench, "news", S::OutOfGameScreen::News, nullptr, 14);
         bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/SaveSlots/SaveSlots.xaml");
         open(bench, "save slots", S::OutOfGameScreen::SaveSlots, nullptr, 14);
@@ -346,6 +353,7 @@ void runFrontEnd(ScenarioTrace& trace)
         bench.mpRoot->navigation()->topViewNode()->sendEvent(impostor, true);
         step(bench, 14);
         trace.line("frame %u a request from the home screen's view", harness.frame());
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/NewsScreen");
         S::requestScreen(bench.mpRoot->navigation()->topViewNode(), S::OutOfGameScreen::News, nullptr);
         step(bench, 14);
     }

@@ -77,7 +77,8 @@ const TableRow kExpected[] = {
     {212, "PktArtifactPurchased", 16, 14},      {214, "PktChosenArtifact", 16, 14},
     {215, "PktSetSimulationSpeed", 16, 6},      {217, "PktSetArtifactInventory", 16, 170},
     {218, "PktNotifyBecomingHost", 16, 10},     {219, "PktNarrativeRewardDialog", 16, 6},
-    {220, "PktNarrativePause", 16, 3},          {222, "PktMarkCurrencySeen", 16, 14},
+    {220, "PktNarrativePause", 16, 3},          {221, "PktGiveUpRun", 16, 10},
+    {222, "PktMarkCurrencySeen", 16, 14},
     {224, "PktNotifyPlayerActivity", 16, 10},   {226, "PktIncPlayerStatField", 16, 63},
     {227, "PktInitializePet", 16, 18},          {228, "PktInitFlexHexChoice", 16, 18},
     {229, "PktFlexHexVoteUpdate", 16, 18},      {230, "PktFlexHexVoteResult", 16, 11},
@@ -87,7 +88,7 @@ const TableRow kExpected[] = {
 };
 
 const uint16_t kUnhandled[] = {161, 171, 178, 181, 189, 190, 191, 193, 196,
-                               205, 213, 216, 221, 223, 225, 231};
+                               205, 213, 216, 223, 225, 231};
 
 TEST(GamePacketTable, RegistersTheTableAndNothingElse)
 {

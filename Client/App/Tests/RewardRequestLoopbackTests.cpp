@@ -10,6 +10,7 @@
 #include "Client/App/GamePackets.h"
 #include "Client/App/OnlineModes.h"
 #include "Client/App/RewardRequestPackets.h"
+#include "Client/App/Tests/ServerModeInTheTest.h"
 #include "Common/Actions/PlayerInfoActions.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -60,16 +61,7 @@ using Manager = CSolvaneRoomRewardsManager;
 bool pumpUntil(const std::function<void()>& stepServer, ProtocolClient& client, const std::function<bool()>& done,
                int milliseconds = 10000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        stepServer();
-        ActionQueue::flush();
-        client.poll();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    return Kiv::Solvane::Testing::pumpUntil(stepServer, {&client}, done, milliseconds);
 }
 
 constexpr char kSession[] = "reward-requests-session";
@@ -222,42 +214,8 @@ TEST(RewardRequestLoopback, AClientsRecordedRequestsChangeTheServersWorld)
     PacketRouter::instance().unregisterAll();
 }
 
-// A port nothing listens on just now.
-uint16_t freePort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    uint16_t port = 0;
-    if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    if (probe >= 0)
-        ::close(probe);
-    return port;
-}
-
-// What the application has made when its online mode starts: the world's
-// component table (the data manager's start). The server mode starts the
-// role and its session on it, as "--server" does.
-struct ApplicationWorldTable {
-    ApplicationWorldTable()
-    {
-        setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
-        mbMade = initGameplayWorld(24u << 20, &Kiv::Solvane::Testing::registerAllComponents, false, 1u << 16,
-                                   1u << 16);
-    }
-    ~ApplicationWorldTable()
-    {
-        resetWorld();
-        Kiv::Solvane::SessionGlobals::instance().reset();
-        shutdownGameplayWorld();
-        setDefinitionPoolOps(nullptr);
-    }
-    bool mbMade = false;
-};
+using Kiv::Solvane::Testing::ApplicationWorldTable;
+using Kiv::Solvane::Testing::freePort;
 
 // The game's own server mode ("--server"): its world, its policy and its
 // packet table carry out a joined client's coin spend for the client's

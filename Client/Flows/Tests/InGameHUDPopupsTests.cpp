@@ -7,7 +7,9 @@
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
+#include "Client/Views/PlayMenu/PlayMenuMC.h"
 #include "Client/Views/Popups/InfoPopupMC.h"
+#include "Client/Views/Settings/SettingsMC.h"
 #include "Common/DesignData/CompanionValues.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Tests/ContentWorld.h"
@@ -190,6 +192,27 @@ TEST_F(HudPopupTest, NoModeSelectPromptWithoutASessionOrAMode)
     hud.onLocalPlayerEntered();
     EXPECT_EQ(hud.getAuthority(), InGameHUDMC::kAuthorityUnknown);
     EXPECT_FALSE(hud.runModeSelectPrompt());
+    EXPECT_EQ(mpPopups->popupCount(), 0u);
+}
+
+// The pause menu's settings: a popup over the menu without the home
+// screen's options.
+TEST_F(HudPopupTest, ThePauseMenusSettingsOpenWithoutTheHomeOptions)
+{
+    {
+        PlayMenuMC menu;
+        menu.openSettings();
+        ASSERT_TRUE(mpPopups->isShowing(screenTypeId<SettingsMC>()));
+        auto* popup = dynamic_cast<ScreenPopup<SettingsMC>*>(mpPopups->topPopupObject());
+        ASSERT_NE(popup, nullptr);
+        const SettingsScreenOptions& options = popup->controller()->screenOptions();
+        EXPECT_EQ(options.mCanChangeMultiplayerConsent, 0);
+        EXPECT_EQ(options.mLanguagesVisible, 0);
+        EXPECT_EQ(options.mCanReplayTutorial, 0);
+        mpPopups->dismissPopup(popup->contentNode());
+    }
+    for (int i = 0; i < 40; ++i)
+        C::update(kFrame);
     EXPECT_EQ(mpPopups->popupCount(), 0u);
 }
 

@@ -67,12 +67,8 @@ void publishTo(uint32_t event, Args... args)
 // The skin name of the saved hero (a symbol's hash); the default without one.
 std::string skinOfHero(uint32_t hero)
 {
-    for (uint32_t i = 0; i < DataSymbols::recordCount(); ++i) {
-        const DataSymbols::SymbolRecord* record = DataSymbols::recordAt(i);
-        if (record && record->mpSymbolName && hashFnv1a(record->mpSymbolName) == hero)
-            return record->mpPlainName;
-    }
-    return kDefaultSkin;
+    const DataSymbols::SymbolRecord* record = DataSymbols::findBySymbolHash(hero);
+    return record ? record->mpPlainName : kDefaultSkin;
 }
 
 } // namespace

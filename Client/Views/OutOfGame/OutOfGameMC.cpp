@@ -4,7 +4,7 @@
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
-#include "Client/Views/ImageViewer/ImageViewerMC.h"
+#include "Client/Views/ArtBook/ImageViewerMC.h"
 #include "Client/Views/Multiplayer/MultiplayerMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/News/NewsScreenMC.h"

@@ -1,9 +1,15 @@
 #include "Client/Views/PlayMenu/PlayMenuMC.h"
 
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/Models/MultiPlayerModel.h"
+#include "Client/Models/RunState.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
+#include "Client/Views/Settings/SettingsMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
+#include "Common/Actions/SessionActions.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/DataSymbols.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Events/EventBus.h"
@@ -12,10 +18,15 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace Kiv::Solvane {
 
@@ -150,12 +161,16 @@ void PlayMenuMC::exitGame()
 
 void PlayMenuMC::endRun()
 {
+    RunState::clearAndSave();
     if (!mPlace.mbLeader) {
         exitGame();
         return;
     }
     close();
+    ActionGiveUpRun(ActorRef(Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0))).execute(false);
 }
+
+void PlayMenuMC::makeMatchPublic() { ActionPlayMenuRequest(1).execute(false); }
 
 void PlayMenuMC::skipTutorial() { leavePause(); }
 
@@ -166,6 +181,39 @@ void PlayMenuMC::kickPlayer(const std::string& playerId)
     if (playerId.empty())
         return;
     sendPlayMenuRequest(-1, playerId.c_str());
+}
+
+void PlayMenuMC::refreshPlayerList()
+{
+    mRunCode = MultiPlayerModel::getMatchPin();
+    constexpr uint64_t kPlayerActorFlag = 0x40000;
+    constexpr size_t kMostPlayers = 4;
+    std::vector<Kiv::Gameplay::Component*> actors(4096);
+    actors.resize(Kiv::Gameplay::enumerateComponents(actors.data(), uint32_t(actors.size()),
+                                                     Kiv::Gameplay::CActor::sTypeIndex, false));
+    std::vector<PlayMenuPlayerEntry> entries;
+    for (Kiv::Gameplay::Component* component : actors) {
+        auto* actor = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(component);
+        if (!actor || !(Kiv::Gameplay::getWorldFlags(actor) & kPlayerActorFlag) || entries.size() >= kMostPlayers)
+            continue;
+        const CPlayerInfo* info = Kiv::Gameplay::findChild<CPlayerInfo>(actor);
+        if (!info)
+            continue;
+        PlayMenuPlayerEntry entry;
+        entry.mPlayerId = info->mPeerId;
+        entry.mPlatformCode = info->mPlatformFamily;
+        entry.mbLeader = info->mbIsHost != 0;
+        entry.mbReported = MultiPlayerModel::isPlayerReported(entry.mPlayerId);
+        entry.mbLocal = Kiv::Gameplay::ActorHelpers::isLocallyControlled(actor);
+        // The hero's skin: the plain name its definition's symbol carries.
+        const DataSymbols::SymbolRecord* skin = DataSymbols::findBySymbolHash(actor->mDefinitionId);
+        entry.mSkinHash = skin && skin->mpPlainName ? hashFnv1a(skin->mpPlainName) : 0u;
+        if (entry.mbLocal)
+            mLocalPlayerId = entry.mPlayerId;
+        entries.push_back(entry);
+    }
+    if (PlayMenuVC* own = view())
+        own->setPlayers(entries);
 }
 
 void PlayMenuMC::showDetails()
@@ -179,6 +227,12 @@ void PlayMenuMC::showDetails()
 }
 
 void PlayMenuMC::openModeSelect() { presentScreenPopup<ModeSelectMC>(true, true, false); }
+
+void PlayMenuMC::openSettings()
+{
+    if (ScreenPopup<SettingsMC>* popup = presentScreenPopup<SettingsMC>(true, true, false))
+        popup->controller()->setScreenOptions(SettingsMC::kPauseOptions);
+}
 
 void PlayMenuMC::onMatchVisibility(int32_t visible)
 {

@@ -38,10 +38,15 @@ public:
 
     // The menu's operations.
     void exitGame() override;
+    // Clears the saved run; a follower then leaves as exitGame does, the
+    // leader closes the menu and gives up the run for the match
+    // (ActionGiveUpRun with local player 0's hero, replicated).
     void endRun() override;
     void skipTutorial() override;
     void close() override;
-    void makeMatchPublic() override {}
+    // Asks the session to make the match public (packet 171); the values
+    // change when the session answers.
+    void makeMatchPublic() override;
     void invite() override;
     // Asks every peer to remove the player (nothing for an empty id).
     void kickPlayer(const std::string& playerId) override;
@@ -49,8 +54,14 @@ public:
     void showPlayerInfo(const std::string&) override {}
     void showDetails() override;
     void openModeSelect() override;
-    void openSettings() override {}
-    void refreshPlayerList() override {}
+    // The settings in a popup over the menu, without the home screen's
+    // options (multiplayer consent, languages, tutorial replay).
+    void openSettings() override;
+    // The run code from the multiplayer model, then one entry per player
+    // actor (at most four), handed to the view: its player id, platform
+    // and leader flag from its player record, reported from the model,
+    // local when this machine controls it, and the skin of its hero.
+    void refreshPlayerList() override;
     void refreshValues() override;
 
     PlayMenuVC* view() const { return static_cast<PlayMenuVC*>(viewController()); }
@@ -64,6 +75,8 @@ public:
     // The place the values were last computed from.
     const PlayMenuPlace& place() const { return mPlace; }
     const std::string& runCode() const { return mRunCode; }
+    // The local player's id, from the last player list.
+    const std::string& localPlayerId() const { return mLocalPlayerId; }
 
 private:
     void leavePause();
@@ -72,6 +85,7 @@ private:
 
     Kiv::Composite::Callable mDetailsCallback;
     std::string mRunCode;
+    std::string mLocalPlayerId;
     std::string mInputContext;
     PlayMenuPlace mPlace;
     uint32_t mOpenCalls = 0;

@@ -4,6 +4,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Models/QueueingModel.h"
+#include "Client/Models/RunState.h"
 #include "Client/Models/TitleConfig.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/HUD/CurrentPlayerWidget.h"
@@ -394,13 +395,7 @@ void SelectCharacterMC::startGame(int32_t mode)
                                        static_cast<const HeroSkinList*>(&skins), uint32_t(mPlayRequestKind));
 }
 
-void SelectCharacterMC::resetSavedRun()
-{
-    GameStateRecord record;
-    ProgressionModel::applyToGameState(record);
-    record.resetRun();
-    ProgressionModel::saveGameState(record, true, true);
-}
+void SelectCharacterMC::resetSavedRun() { RunState::clearAndSave(); }
 
 void SelectCharacterMC::refreshHeroGates()
 {

@@ -8,7 +8,7 @@
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 #include "Client/Views/HomeScreen/OnlineEntryServices.h"
-#include "Client/Views/ImageViewer/ImageViewerMC.h"
+#include "Client/Views/ArtBook/ImageViewerMC.h"
 #include "Client/Views/Multiplayer/MultiplayerMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/News/NewsScreenMC.h"
@@ -201,7 +201,8 @@ TEST_F(OutOfGameRootTest, EachKindPushesItsScreenWithItsCoveringAndRecord)
         EXPECT_EQ(depth(), 1u);
     }
     EXPECT_EQ(mHeard.mScreens, (std::vector<std::string>{"Home_Screen", "Save_Slots", "Resume_Run", "Resume_Run",
-                                                          "Select_Character", "Select_Character", "Multiplayer"}));
+                                                          "Select_Character", "Select_Character", "Multiplayer",
+                                                          "News"}));
 }
 
 TEST_F(OutOfGameRootTest, KindsOutsideTheTableAndMissingRecordsChangeNothing)

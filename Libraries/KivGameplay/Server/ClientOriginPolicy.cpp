@@ -171,6 +171,12 @@ ClientOriginPolicy::Decision ClientOriginPolicy::decide(const uint8_t* packet, u
         if (!peerUuid || !*peerUuid)
             return {Verdict::kDrop, "not-joined"};
         return {Verdict::kHandle, nullptr};
+    case Rule::kLeaderRequest:
+        if (!peerUuid || !*peerUuid)
+            return {Verdict::kDrop, "not-joined"};
+        if (!mpfnIsLeader || !mpfnIsLeader(mpLeaderContext, peerUuid))
+            return {Verdict::kDrop, "not-leader"};
+        return {Verdict::kHandle, nullptr};
     case Rule::kOwnPlayerAt2:
         if (!peerUuid || !*peerUuid || Wire::readFixedText(packet + 2, kUuidFieldSize) != peerUuid)
             return {Verdict::kDrop, "not-own-player"};

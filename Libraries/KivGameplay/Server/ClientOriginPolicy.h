@@ -35,6 +35,8 @@ public:
         kOwnPlayerAt2,   // the player's UUID at 2 (37 bytes) is the sender's own; relayed
         kPlayerRequest,  // a joined player's request naming no actor (its own set-up); read here,
                          // never relayed
+        kLeaderRequest,  // a request only the match's leader may make (the leader check answers);
+                         // read here, never relayed
     };
 
     enum class Verdict : uint8_t {
@@ -85,6 +87,14 @@ public:
     // bears reapplies that one and names it; the default looks in the world.
     using HoldsBuff = bool (*)(uint64_t actor, uint32_t buff, uint64_t buffId);
     void setHoldsBuff(HoldsBuff test) { mpfnHoldsBuff = test; }
+    // Answers whether the joined player (its UUID) leads the match; without
+    // a check nobody does, and every leader request is dropped.
+    using IsLeader = bool (*)(void* context, const char* uuid);
+    void setLeaderCheck(IsLeader test, void* context)
+    {
+        mpfnIsLeader = test;
+        mpLeaderContext = context;
+    }
 
     // The decision for a packet from a peer whose bound actor is `peerActor`
     // (0: none), whose world ids continue from `peerIdBlock` times 2^32
@@ -112,6 +122,8 @@ private:
     std::unordered_map<uint32_t, uint32_t> mClientBuffs;
     BearsBuff mpfnBearsBuff = nullptr;
     HoldsBuff mpfnHoldsBuff = nullptr;
+    IsLeader mpfnIsLeader = nullptr;
+    void* mpLeaderContext = nullptr;
 };
 
 } // namespace Kiv::Gameplay

@@ -240,6 +240,15 @@ uint32_t GameServer::joinedCount() const
     return count;
 }
 
+bool GameServer::closePeer(int32_t peerId, const char* reason)
+{
+    ServerConnection* connection = findConnection(peerId);
+    if (!connection)
+        return false;
+    connection->requestClose(reason);
+    return true;
+}
+
 ServerConnection* GameServer::findConnection(int32_t id) const
 {
     for (const auto& connection : mConnections) {

@@ -89,6 +89,11 @@ public:
     // server owns the descriptor from then on; false when it was refused.
     bool adopt(int descriptor);
 
+    // Asks the peer's connection to close with the reason (a short fixed
+    // text) at the end of this pass or the next: it leaves as any closing
+    // peer does. False for a peer without a connection here.
+    bool closePeer(int32_t peerId, const char* reason);
+
     bool isRunning() const { return mListener >= 0; }
     uint16_t port() const { return mPort; }
     uint32_t joinedCount() const;
@@ -111,6 +116,8 @@ public:
 
     void setWorldSyncStarter(WorldSyncStarter starter) { mpWorldSyncStarter = starter; }
     void setStatusSink(StatusSink sink, void* context);
+    // A status line of the game's own side of the server, to the same sink.
+    void statusLine(const char* line) { mpStatus(mpStatusContext, line); }
 
     // Encodes the packet once and queues the frame to every joined peer but
     // the originator.

@@ -176,7 +176,8 @@ int runAbuse(const Options& options)
     }
     {
         // The game's requests and reports for its dedicated server: taken,
-        // never relayed (the server counts them: 15:1, 38:1, 161:2, 196:1).
+        // never relayed (the server counts 15:1 and 38:1; its match reads 161
+        // and 196 and drops these short ones).
         using Kiv::Gameplay::Packets::kReceiveDamage;
         using Kiv::Gameplay::Packets::kSoundResponseFinished;
         ProtocolClient::Packet damage(kReceiveDamage.mSize, 0);

@@ -169,6 +169,54 @@ TEST(ClientOriginPolicyTest, APlayerRequestIsHandledForAnIdentifiedPeerOnly)
     EXPECT_EQ(std::count(unread.begin(), unread.end(), kSetUp), 0);
 }
 
+// A request only the match's leader may make: the leader check names who
+// leads; without a check nobody does.
+TEST(ClientOriginPolicyTest, LeaderRequestsOnlyFromTheLeader)
+{
+    constexpr uint16_t kKick = 196;
+    constexpr uint32_t kKickSize = 39;
+    static constexpr char kLeader[] = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    constexpr char kOther[] = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+    std::vector<uint8_t> packet(kKickSize, 0);
+    Kiv::Base::writeU16(packet.data(), kKick);
+
+    ClientOriginPolicy policy;
+    policy.addRow(kKick, ClientOriginPolicy::Rule::kLeaderRequest, kKickSize);
+    EXPECT_STREQ(policy.decide(packet.data(), kKickSize, 0, 0, kLeader).mpReason, "not-leader") << "no check";
+
+    int asked = 0;
+    policy.setLeaderCheck(
+        [](void* context, const char* uuid) {
+            ++*static_cast<int*>(context);
+            return std::string(uuid) == kLeader;
+        },
+        &asked);
+    struct Case {
+        uint32_t length;
+        const char* sender;
+        Verdict verdict;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {kKickSize, kLeader, Verdict::kHandle, nullptr},
+        {kKickSize, kOther, Verdict::kDrop, "not-leader"},
+        {kKickSize, "", Verdict::kDrop, "not-joined"},
+        {kKickSize, nullptr, Verdict::kDrop, "not-joined"},
+        {kKickSize - 1, kLeader, Verdict::kDrop, "short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " bytes from " + (c.sender ? c.sender : "(none)"));
+        const auto decision = policy.decide(packet.data(), c.length, 5, 1, c.sender);
+        EXPECT_EQ(decision.mVerdict, c.verdict);
+        if (c.reason) {
+            EXPECT_STREQ(decision.mpReason, c.reason);
+        }
+    }
+    EXPECT_EQ(asked, 2) << "asked only for joined players' whole requests";
+    const std::vector<uint16_t> unread = policy.serverOnlyIds();
+    EXPECT_EQ(std::count(unread.begin(), unread.end(), kKick), 0);
+}
+
 TEST(ClientOriginPolicyTest, ScriptVariablesOnlyWhenRegisteredForClients)
 {
     ClientOriginPolicy policy;

@@ -1,0 +1,301 @@
+// The server's side of a match, through the game's own server mode on the
+// build's data: two protocol clients join over loopback as players, send
+// their set-ups, leave, kick and give up, and the server's world holds the
+// heroes the match gives them.
+#include "Client/App/OnlineModes.h"
+#include "Client/App/ServerMatch.h"
+#include "Client/App/Tests/ServerModeInTheTest.h"
+#include "Common/Actions/SessionActions.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Models/GameStateRecord.h"
+#include "Common/Models/SaveRecordPackets.h"
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/Text/WString.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Networking/PacketIds.h"
+#include "KivGameplay/Common/Networking/SessionKeys.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "Testing/LogCapture.h"
+#include "Testing/RecordingPacketSink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Kiv::Solvane;
+using namespace Kiv::Gameplay;
+using Kiv::Solvane::Testing::ApplicationWorldTable;
+using Kiv::Testing::ProtocolClient;
+namespace P = SaveRecordPackets;
+
+constexpr char kSession[] = "server-match-session";
+constexpr char kLeaderUuid[] = "00000000-0000-4000-8000-000000000301";
+constexpr char kOtherUuid[] = "00000000-0000-4000-8000-000000000302";
+constexpr uint64_t kDeadFlag = 0x800;
+
+// A player's set-up as the client's online start sends it, for the hero
+// whose id text is given (none: the record names no hero).
+std::vector<uint8_t> setUpPacket(const char* name, const char* heroId)
+{
+    GameStateRecord state;
+    state.mRun.mHero = heroId ? Kiv::Base::hashFnv1a(heroId) : 0u;
+    Kiv::Testing::RecordingPacketSink sink;
+    sendInitializePlayer(-1, Kiv::Base::WString(name), "player", 1, nullptr, "", 0, 0, state, 0, 2, "");
+    const std::vector<Kiv::Testing::SentPacket> sent = sink.packets();
+    return sent.empty() ? std::vector<uint8_t>() : sent.front().bytes;
+}
+
+// The actor's world id is alive in the server's world.
+bool alive(uint64_t id)
+{
+    const CActor* actor = id ? findActorByGuid(id) : nullptr;
+    return actor && !actor->isPendingDestroy();
+}
+
+size_t warningsIn(const Kiv::Testing::LogCapture& log)
+{
+    size_t warnings = 0;
+    for (const auto& message : log.messages())
+        warnings += message.level == Kiv::Base::kLogWarning ? 1u : 0u;
+    return warnings;
+}
+
+uint32_t playerActorCount()
+{
+    Component* found[16] = {};
+    uint32_t count = 0;
+    const uint32_t records = enumerateComponents(found, 16, CPlayerInfo::sTypeIndex, false);
+    for (uint32_t i = 0; i < records; ++i) {
+        const CActor* actor = findActor(found[i]);
+        count += actor && !actor->isPendingDestroy() ? 1u : 0u;
+    }
+    return count;
+}
+
+class ServerMatchLoopback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mTable.mbMade);
+        OnlineOptions options;
+        options.mMode = OnlineOptions::Mode::kServer;
+        options.mPort = Kiv::Solvane::Testing::freePort();
+        ASSERT_NE(options.mPort, 0);
+        options.mbHasSession = true;
+        options.mSession = kSession;
+        std::string why;
+        mpServer = OnlineMode::create(options, why);
+        ASSERT_NE(mpServer, nullptr) << why;
+        mPort = options.mPort;
+        join(mLeader, kLeaderUuid, "Leader");
+        join(mOther, kOtherUuid, "Other");
+    }
+    void TearDown() override
+    {
+        mLeader.disconnect();
+        mOther.disconnect();
+        mpServer.reset();
+    }
+
+    void join(ProtocolClient& client, const char* uuid, const char* name)
+    {
+        ASSERT_TRUE(client.connect("127.0.0.1", mPort,
+                                   std::string(deriveSessionKey(builtInNetworkSecrets(), kSession).text())));
+        ASSERT_TRUE(client.sendHello(uuid, name,
+                                     std::string(deriveHelloSignature(builtInNetworkSecrets(), kSession).text()),
+                                     "7"));
+        ASSERT_TRUE(pump([&] { return received(client, Packets::kWorldSyncComplete.mId) > 0; })) << name;
+    }
+
+    bool pump(const std::function<bool()>& done, int milliseconds = 10000)
+    {
+        return Kiv::Solvane::Testing::pumpUntil([&] { mpServer->update(0.0f); }, {&mLeader, &mOther}, done,
+                                                milliseconds);
+    }
+    // A quiet spell: whatever is on its way arrives.
+    void settle() { pump([] { return false; }, 300); }
+
+    static long received(ProtocolClient& client, uint16_t id)
+    {
+        return std::count_if(client.inbox().begin(), client.inbox().end(),
+                             [id](const ProtocolClient::Packet& p) { return ProtocolClient::idOf(p) == id; });
+    }
+
+    // The world id the server bound the player to (its hero's, once made).
+    static uint64_t boundActor(const char* uuid)
+    {
+        const PeerInfo* peer = PeerInfoManager::findByUuid(Kiv::Base::String(uuid));
+        return peer ? peer->mActor : 0;
+    }
+
+    // Both players with their heroes.
+    void spawnBoth()
+    {
+        ASSERT_TRUE(mLeader.send(setUpPacket("Leader", "*Praxton*")));
+        ASSERT_TRUE(pump([&] { return alive(boundActor(kLeaderUuid)); }));
+        ASSERT_TRUE(mOther.send(setUpPacket("Other", nullptr)));
+        ASSERT_TRUE(pump([&] { return alive(boundActor(kOtherUuid)); }));
+    }
+
+    static std::vector<uint8_t> kickPacket(const char* uuid)
+    {
+        std::vector<uint8_t> packet(P::kPlayMenuRequestSize, 0);
+        Kiv::Base::writeU16(packet.data(), P::kPlayMenuRequestId);
+        std::copy(uuid, uuid + std::char_traits<char>::length(uuid), packet.begin() + 2);
+        return packet;
+    }
+    static std::vector<uint8_t> giveUpPacket(uint64_t actor)
+    {
+        std::vector<uint8_t> packet(ActionGiveUpRun::kPacketSize, 0);
+        Kiv::Base::writeU16(packet.data(), uint16_t(ActionGiveUpRun::kPacketId));
+        for (int i = 0; i < 6; ++i)
+            packet[size_t(2 + i)] = uint8_t(actor >> (8 * i));
+        return packet;
+    }
+
+    ApplicationWorldTable mTable{true};
+    std::unique_ptr<OnlineMode> mpServer;
+    uint16_t mPort = 0;
+    ProtocolClient mLeader;
+    ProtocolClient mOther;
+};
+
+// Each player's set-up gives it one hero, the one its record names (the
+// list's first when it names none), under the id it was bound to; a second
+// set-up changes nothing; a player that leaves takes its hero with it.
+TEST_F(ServerMatchLoopback, EachPlayerGetsOneHeroThatLeavesWithIt)
+{
+    ::testing::internal::CaptureStdout();
+    spawnBoth();
+    const uint64_t leaderHero = boundActor(kLeaderUuid);
+    const uint64_t otherHero = boundActor(kOtherUuid);
+    ASSERT_TRUE(mLeader.send(setUpPacket("Leader", "*Praxton*")));
+    settle();
+    EXPECT_EQ(playerActorCount(), 2u);
+    EXPECT_EQ(boundActor(kLeaderUuid), leaderHero) << "the second set-up changes nothing";
+    EXPECT_NE(leaderHero, otherHero);
+
+    mOther.disconnect();
+    EXPECT_TRUE(pump([&] { return !alive(otherHero); }));
+    EXPECT_TRUE(alive(leaderHero));
+    EXPECT_EQ(playerActorCount(), 1u);
+    settle();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const auto lines = [&](const std::string& text) {
+        size_t count = 0;
+        for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(lines("hero=*Praxton*"), 1u) << out;
+    EXPECT_EQ(lines("hero=*Zevrakin*"), 1u) << out;
+    EXPECT_EQ(lines("server: hero spawned peer="), 2u) << out;
+    EXPECT_EQ(lines("server: hero removed peer="), 1u) << out;
+    EXPECT_EQ(lines("server: leader peer="), 0u) << "the first player leads throughout: " << out;
+}
+
+// A set-up whose record cannot be read spawns nothing, with one Warning.
+TEST_F(ServerMatchLoopback, AnUnreadableSetUpSpawnsNothing)
+{
+    std::vector<uint8_t> good = setUpPacket("Leader", nullptr);
+    ASSERT_GT(good.size(), P::kSizesOffset + 8);
+    struct Case {
+        const char* name;
+        void (*spoil)(std::vector<uint8_t>&);
+    };
+    const Case cases[] = {
+        {"compressed size beyond the packet",
+         [](std::vector<uint8_t>& p) { Kiv::Base::writeU32(p.data() + P::kSizesOffset, uint32_t(p.size())); }},
+        {"compressed bytes that do not inflate",
+         [](std::vector<uint8_t>& p) { std::fill(p.begin() + P::kSizesOffset + 8, p.end(), uint8_t(0x5a)); }},
+        {"unpacked size that is not the record's",
+         [](std::vector<uint8_t>& p) { Kiv::Base::writeU32(p.data() + P::kSizesOffset + 4, 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> packet = good;
+        c.spoil(packet);
+        Kiv::Testing::LogCapture log;
+        ASSERT_TRUE(mLeader.send(packet));
+        settle();
+        EXPECT_EQ(playerActorCount(), 0u);
+        EXPECT_EQ(warningsIn(log), 1u);
+    }
+    // A set-up shorter than its header, read directly (the policy drops it
+    // before it reaches the reader over the wire).
+    {
+        Kiv::Testing::LogCapture log;
+        const PeerInfo* peer = PeerInfoManager::findByUuid(Kiv::Base::String(kLeaderUuid));
+        ASSERT_NE(peer, nullptr);
+        ServerMatch::receivePlayerSetUp(peer->mPeerId, good.data(), P::kInitializePlayerHeader - 1);
+        EXPECT_EQ(playerActorCount(), 0u);
+        EXPECT_EQ(warningsIn(log), 1u);
+    }
+    // The good one still works afterwards.
+    ASSERT_TRUE(mLeader.send(good));
+    EXPECT_TRUE(pump([&] { return alive(boundActor(kLeaderUuid)); }));
+}
+
+// Only the player that joined first may kick and give up: the other's
+// requests change nothing; the leader's kick closes the named player's
+// connection and takes its hero; the leader's give-up ends the run.
+TEST_F(ServerMatchLoopback, OnlyTheLeaderKicksAndGivesUp)
+{
+    spawnBoth();
+    const uint64_t leaderHero = boundActor(kLeaderUuid);
+    const uint64_t otherHero = boundActor(kOtherUuid);
+
+    ASSERT_TRUE(mOther.send(kickPacket(kLeaderUuid)));
+    ASSERT_TRUE(mOther.send(giveUpPacket(otherHero)));
+    settle();
+    EXPECT_TRUE(mLeader.isOpen() && !mLeader.closedByPeer());
+    EXPECT_TRUE(alive(leaderHero));
+    EXPECT_EQ(getWorldFlags(findActorByGuid(leaderHero)) & kDeadFlag, 0u);
+    EXPECT_EQ(getWorldFlags(findActorByGuid(otherHero)) & kDeadFlag, 0u);
+
+    // The leader's kick of itself or of nobody changes nothing.
+    ASSERT_TRUE(mLeader.send(kickPacket(kLeaderUuid)));
+    ASSERT_TRUE(mLeader.send(kickPacket("00000000-0000-4000-8000-000000000999")));
+    settle();
+    EXPECT_FALSE(mLeader.closedByPeer());
+    EXPECT_FALSE(mOther.closedByPeer());
+
+    ASSERT_TRUE(mLeader.send(kickPacket(kOtherUuid)));
+    EXPECT_TRUE(pump([&] { return mOther.closedByPeer() && !alive(otherHero); }));
+    EXPECT_TRUE(alive(leaderHero));
+    EXPECT_EQ(PeerInfoManager::findByUuid(Kiv::Base::String(kOtherUuid)), nullptr);
+
+    ASSERT_TRUE(mLeader.send(giveUpPacket(leaderHero)));
+    EXPECT_TRUE(pump([&] { return (getWorldFlags(findActorByGuid(leaderHero)) & kDeadFlag) != 0; }));
+}
+
+// A leader that leaves hands the lead to the player that joined next, whose
+// give-up then ends the run.
+TEST_F(ServerMatchLoopback, TheNextPlayerLeadsOnceTheLeaderHasLeft)
+{
+    spawnBoth();
+    const uint64_t otherHero = boundActor(kOtherUuid);
+    const uint64_t leaderHero = boundActor(kLeaderUuid);
+    ::testing::internal::CaptureStdout();
+    mLeader.disconnect();
+    ASSERT_TRUE(pump([&] { return !alive(leaderHero); }));
+    const PeerInfo* other = PeerInfoManager::findByUuid(Kiv::Base::String(kOtherUuid));
+    ASSERT_NE(other, nullptr);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("server: leader peer=" + std::to_string(other->mPeerId) + "\n"), std::string::npos) << out;
+    ASSERT_TRUE(mOther.send(giveUpPacket(otherHero)));
+    EXPECT_TRUE(pump([&] { return (getWorldFlags(findActorByGuid(otherHero)) & kDeadFlag) != 0; }));
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+#include "Client/Models/RunState.h"
+
+#include "Client/Models/ProgressionModel.h"
+#include "Common/Models/GameStateRecord.h"
+
+namespace Kiv::Solvane::RunState {
+
+void clearAndSave()
+{
+    GameStateRecord record;
+    ProgressionModel::applyToGameState(record);
+    record.resetRun();
+    ProgressionModel::saveGameState(record, true, true);
+}
+
+} // namespace Kiv::Solvane::RunState
