@@ -209,6 +209,8 @@ constexpr uint32_t kName = 0; // text: the buff the entry stands for
 constexpr uint32_t kKind = 8; // enumeration
 constexpr uint32_t kSecondaryKind = 12; // enumeration
 constexpr uint32_t kElement = 16; // enumeration 0..14
+constexpr uint32_t kCurrency = 20; // enumeration: index of the currency's CurrencyInfo
+constexpr uint32_t kAmount = 24; // i32: the amount granted, the first of three ints
 constexpr uint32_t kTargetStacks = 32; // third of three ints
 constexpr uint32_t kGates = 40; // list of RequiredPlayerProgressGates
 // What a run choice shows of itself: its localised title and description
@@ -326,6 +328,17 @@ constexpr uint32_t kCountdown = 56; // bool: the first number is duration and ga
 // The boss names the reward ceremony titles a boss reward with: a
 // FixedRewardCeremony record under this definition id.
 constexpr uint32_t kBossNameTableSymbol = 0xECB216AFu;
+
+// "CurrencyInfo": one currency of the information popup, its texts by key
+// and its icon as "atlas:image".
+namespace CurrencyInfoLayout {
+constexpr uint32_t kSize = 40;
+constexpr uint32_t kCurrency = 0; // u32: index into "*Currencies*"
+constexpr uint32_t kNameKey = 8; // text
+constexpr uint32_t kDescriptionKey = 16; // text
+constexpr uint32_t kLongDescriptionKey = 24; // text
+constexpr uint32_t kIcon = 32; // text
+} // namespace CurrencyInfoLayout
 
 namespace ArtifactLayout {
 constexpr uint32_t kSize = 112;
