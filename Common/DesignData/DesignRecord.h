@@ -293,7 +293,10 @@ constexpr uint32_t kSize = 72;
 constexpr uint32_t kName = 8; // text
 constexpr uint32_t kDescription = 16; // text
 constexpr uint32_t kDisplayVariables = 32; // list of TuningDisplayVar
+constexpr uint32_t kLevelVariable = 40; // text: the level variable that turns it on
 constexpr uint32_t kPortalRewards = 48; // list of PortalReward
+constexpr uint32_t kIconAtlas = 56; // text
+constexpr uint32_t kIconImage = 64; // text
 } // namespace ModifierInfoLayout
 
 namespace PortalRewardLayout {
@@ -495,6 +498,11 @@ public:
     uint32_t listCount(uint32_t offset) const;
     // Element `index` of a list field, or null past its end.
     const void* listAt(uint32_t offset, uint32_t index) const;
+    // The null-terminated array of a list field; null when it is unset.
+    const void* const* readList(uint32_t offset) const
+    {
+        return static_cast<const void* const*>(readPointer(offset));
+    }
 
 private:
     bool holds(uint32_t offset, uint32_t width) const;
