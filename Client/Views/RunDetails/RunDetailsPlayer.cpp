@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -94,6 +95,18 @@ uint32_t roundedUp(float value)
     if (up >= double(std::numeric_limits<uint32_t>::max()))
         return std::numeric_limits<uint32_t>::max();
     return uint32_t(up);
+}
+
+// The buff's integer variable of what is left of its duration; 0 without
+// one (a negative value shows none either).
+uint32_t durationOf(const G::CBuff& buff)
+{
+    const void* value = buff.mVariables.find(RunDetailsPlayer::kDurationVariable, false);
+    if (!value)
+        return 0;
+    int32_t duration = 0;
+    std::memcpy(&duration, value, sizeof duration);
+    return duration > 0 ? uint32_t(duration) : 0;
 }
 
 } // namespace
@@ -207,7 +220,7 @@ void RunDetailsPlayer::addBuffModifiers(G::CActor* actor)
         entry.mDescription = expandTextTokens(textOfKey(reward.descriptionId()), reward.displayVariables(), actor,
                                               reward.name(), 0, 0, WString(), 0);
         entry.mSymbol = stringOf(reward.name());
-        entry.mDuration = 0;
+        entry.mDuration = durationOf(*buff);
     }
 }
 

@@ -34,6 +34,8 @@ struct RunDetailsPlayer {
     // modifiers.
     static constexpr uint32_t kModifierScanLimit = 256;
     static constexpr uint32_t kPortalModifierCount = 19;
+    // The reward buff's integer variable that holds what is left of it.
+    static constexpr uint32_t kDurationVariable = 0xd4ea149bu;
 
     // Fills the record from the player's actor (null leaves everything
     // empty); `shown` is the actor the screen was opened for.

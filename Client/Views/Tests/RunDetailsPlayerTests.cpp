@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -165,8 +166,11 @@ TEST_F(RunDetailsPlayerTest, ModifiersFromRewardBuffsAndPortalsWhoseVariableIsOn
     mWorld.mWorld.setLevelInt(Kiv::Base::hashFnv1a("kPortal_Mice"), 1);
     Kiv::Gameplay::CActor* hero = mWorld.addHero(0);
     ASSERT_NE(hero, nullptr);
-    ASSERT_NE(give(hero, "Buff_Mod_Sturdy", "*Mod*", 1, RunDetailsPlayer::kRewardBuffTag | RunDetailsPlayer::kNamedBuffTag),
-              nullptr);
+    Kiv::Gameplay::CBuff* sturdy =
+        give(hero, "Buff_Mod_Sturdy", "*Mod*", 1, RunDetailsPlayer::kRewardBuffTag | RunDetailsPlayer::kNamedBuffTag);
+    ASSERT_NE(sturdy, nullptr);
+    const int32_t rounds = 3;
+    std::memcpy(sturdy->mVariables.find(RunDetailsPlayer::kDurationVariable, true), &rounds, sizeof rounds);
     // A reward buff of the same reward without the name tag is no modifier.
     Kiv::Gameplay::CActor* other = mWorld.addHero(0, 0, false);
     ASSERT_NE(give(other, "Buff_Mod_Sturdy", "*Mod*", 1), nullptr);
@@ -175,6 +179,7 @@ TEST_F(RunDetailsPlayerTest, ModifiersFromRewardBuffsAndPortalsWhoseVariableIsOn
     record.fill(hero, nullptr);
     ASSERT_EQ(record.mModifiers.size(), 2u);
     EXPECT_EQ(record.mModifiers[0].mSymbol, Kiv::Base::String("Buff_Mod_Sturdy"));
+    EXPECT_EQ(record.mModifiers[0].mDuration, 3u);
     EXPECT_EQ(narrow(record.mModifiers[1].mName), "Mice");
     EXPECT_EQ(record.mModifiers[1].mSymbol, Kiv::Base::String("kPortal_Mice"));
     EXPECT_EQ(record.mModifiers[1].mIcon, Kiv::Base::String("Portal"));
