@@ -3,6 +3,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/ReportPlayerPopup/ReportPlayerPopupMC.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Models/SaveRecordPackets.h"
@@ -12,6 +13,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 
 #include <iterator>
@@ -166,6 +168,17 @@ void PlayMenuMC::kickPlayer(const std::string& playerId)
     if (playerId.empty())
         return;
     sendPlayMenuRequest(-1, playerId.c_str());
+}
+
+void PlayMenuMC::reportPlayer(const std::string& playerId)
+{
+    if (playerId.empty())
+        return;
+    ScreenPopup<ReportPlayerPopupMC>* popup = presentScreenPopup<ReportPlayerPopupMC>(true, true, false);
+    if (!popup || !popup->controller())
+        return;
+    popup->controller()->setReporterId(Kiv::Gameplay::ActorHelpers::getLocalPlayerUuid(0));
+    popup->controller()->setTargetId(playerId);
 }
 
 void PlayMenuMC::showDetails()

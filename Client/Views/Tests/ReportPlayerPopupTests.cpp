@@ -6,6 +6,7 @@
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/PlayMenu/PlayMenuMC.h"
 #include "Client/Views/ReportPlayerPopup/ReportPlayerPopupMC.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "KivBase/Events/EventBus.h"
@@ -137,6 +138,21 @@ TEST_F(ReportPlayerPopupTest, AReloadForgetsTheChoice)
     EXPECT_FALSE(mc->isReported());
     mc->view()->selectOption(0);
     EXPECT_EQ(mc->reason(), 0);
+}
+
+TEST_F(ReportPlayerPopupTest, ThePauseMenuOpensItForTheChosenPlayer)
+{
+    PlayMenuMC menu;
+    menu.reportPlayer("");
+    EXPECT_EQ(mpPopups->topPopupObject(), nullptr);
+    menu.reportPlayer("target-9");
+    mHarness.step(2);
+    auto* popup = dynamic_cast<ScreenPopup<ReportPlayerPopupMC>*>(mpPopups->topPopupObject());
+    ASSERT_NE(popup, nullptr);
+    ReportPlayerPopupMC* mc = popup->controller();
+    mc->view()->selectOption(1);
+    dispatch(mc->view(), "OnCTA");
+    EXPECT_TRUE(MultiPlayerModel::isPlayerReported("target-9"));
 }
 
 TEST(ReportPlayerReasons, TextsByIndex)
