@@ -5,6 +5,9 @@
 // health.
 #include "Client/Views/RunDetails/RunDetailsMC.h"
 #include "Client/Views/RunDetails/RunDetailsPlayer.h"
+#include "Common/Helpers/MenuPause.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivComposite/Scheduler/Callable.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Components/Component.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
@@ -259,6 +262,144 @@ TEST_F(RunDetailsPlayerTest, TheModelRecomputesTheCurrentRecordAndForgetsAGoneAc
     model.updateCurrencies();
     EXPECT_EQ(model.currentRecord()->mTimeText, "2 min 5 s");
     EXPECT_EQ(model.currentRecord()->mCurrencies[0], 12);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+struct PauseCounts {
+    uint32_t mPauses = 0;
+    uint32_t mResumes = 0;
+    uint32_t mClosed = 0;
+};
+void onPause(void* self) { ++static_cast<PauseCounts*>(self)->mPauses; }
+void onResume(void* self) { ++static_cast<PauseCounts*>(self)->mResumes; }
+void onClosed(void* self, void*) { ++static_cast<PauseCounts*>(self)->mClosed; }
+
+class RunDetailsModelTest : public RunDetailsPlayerTest {
+protected:
+    void SetUp() override
+    {
+        RunDetailsPlayerTest::SetUp();
+        Kiv::Base::gGameEventBus.subscribe(&mCounts, MenuPause::kOnPauseSimulation, &onPause);
+        Kiv::Base::gGameEventBus.subscribe(&mCounts, MenuPause::kOnResumeSimulation, &onResume);
+    }
+    void TearDown() override
+    {
+        Kiv::Base::gGameEventBus.unsubscribeAll(&mCounts);
+        RunDetailsPlayerTest::TearDown();
+    }
+    // A player actor with `powers` reward powers, named.
+    Kiv::Gameplay::CActor* player(const char* name, uint32_t powers, bool local)
+    {
+        Kiv::Gameplay::CActor* hero = mWorld.addHero(0, 0, local);
+        if (!hero)
+            return nullptr;
+        Kiv::Gameplay::Component::setFlags(hero, RunDetailsMC::kPlayerActorTag, true);
+        infoOf(hero)->mDisplayName = Kiv::Base::WString(name);
+        for (uint32_t i = 0; i < powers; ++i)
+            give(hero, "Buff_Power_Plain", "*Plain*", 1);
+        return hero;
+    }
+    static std::vector<RunDetailsModifierEntry> modifiers(uint32_t count)
+    {
+        return std::vector<RunDetailsModifierEntry>(count);
+    }
+
+    PauseCounts mCounts;
+};
+
+TEST_F(RunDetailsModelTest, ShowPausesWhenAskedAndCloseAlwaysResumes)
+{
+    ASSERT_TRUE(mWorld.loadDesign({}, {}, {}, {power("*Plain*", "Buff_Power_Plain", 7)}));
+    Kiv::Gameplay::CActor* first = player("First", 1, true);
+    Kiv::Gameplay::CActor* second = player("Second", 13, false);
+    ASSERT_NE(second, nullptr);
+    RunDetailsMC model;
+    model.setCloseCallback(Kiv::Composite::Callable::fromFunction(&onClosed, &mCounts));
+    model.show(true, second);
+    EXPECT_EQ(mCounts.mPauses, 1u);
+    EXPECT_FALSE(model.sidePanelButtonsActive());
+    ASSERT_EQ(model.players().size(), 2u);
+    ASSERT_NE(model.currentRecord(), nullptr);
+    EXPECT_EQ(model.currentRecord()->mPlayerName, "Second"); // the actor shown first
+    model.close();
+    EXPECT_EQ(mCounts.mResumes, 1u);
+    EXPECT_EQ(mCounts.mClosed, 1u);
+    model.show(false, first);
+    EXPECT_EQ(mCounts.mPauses, 1u);
+    EXPECT_TRUE(model.sidePanelButtonsActive());
+    EXPECT_EQ(model.currentRecord()->mPlayerName, "First");
+    model.close();
+    EXPECT_EQ(mCounts.mResumes, 2u);
+}
+
+TEST_F(RunDetailsModelTest, PagesStepsAndPlayers)
+{
+    ASSERT_TRUE(mWorld.loadDesign({}, {}, {}, {power("*Plain*", "Buff_Power_Plain", 7)}));
+    Kiv::Gameplay::CActor* first = player("First", 1, true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(player("Second", 13, false), nullptr);
+    RunDetailsMC model;
+    model.show(false, first);
+    ASSERT_EQ(model.players().size(), 2u);
+    EXPECT_EQ(model.currentRecord()->mPlayerName, "First");
+    // One power: one page, shown again by a step.
+    ASSERT_NE(model.shownPowersPage(), nullptr);
+    EXPECT_EQ(model.shownPowersPage()->size(), 1u);
+    model.nextPowersPage();
+    EXPECT_EQ(model.shownPowersPage()->size(), 1u);
+    // Thirteen powers: 12 and 1; previous from the first shows the second.
+    model.nextPlayer();
+    EXPECT_EQ(model.currentRecord()->mPlayerName, "Second");
+    EXPECT_EQ(model.shownPowersPage()->size(), 12u);
+    model.previousPowersPage();
+    EXPECT_EQ(model.shownPowersPage()->size(), 1u);
+    // With two players either step reaches the other one.
+    model.previousPlayer();
+    EXPECT_EQ(model.currentRecord()->mPlayerName, "First");
+    model.previousPlayer();
+    EXPECT_EQ(model.currentRecord()->mPlayerName, "Second");
+    // Seven modifiers: 6 and 1; six: one page, the steps do nothing.
+    model.currentRecord()->mModifiers = modifiers(7);
+    model.refresh();
+    EXPECT_EQ(model.shownModifiersPage()->size(), 6u);
+    model.previousModifiersPage();
+    EXPECT_EQ(model.shownModifiersPage()->size(), 1u);
+    // A player step after a page step shows the first pages.
+    model.nextPlayer();
+    model.nextPlayer();
+    EXPECT_EQ(model.currentRecord()->mPlayerName, "Second");
+    EXPECT_EQ(model.shownModifiersPage()->size(), 6u);
+    EXPECT_EQ(model.shownPowersPage()->size(), 12u);
+    model.currentRecord()->mModifiers = modifiers(6);
+    model.refresh();
+    model.nextModifiersPage();
+    EXPECT_EQ(model.shownModifiersPage()->size(), 6u);
+    EXPECT_EQ(model.currentRecord()->mCurrentModifierPage, 0);
+    // The second player leaves: the first remaining becomes current.
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a(RunDetailsMC::kPlayerLeaveEvent), "Second",
+                                     static_cast<const uint64_t*>(nullptr), uint8_t(0));
+    ASSERT_EQ(model.players().size(), 1u);
+    EXPECT_EQ(model.currentRecord()->mPlayerName, "First");
+    model.nextPlayer();
+    EXPECT_EQ(model.currentRecord()->mPlayerName, "First");
+}
+
+TEST_F(RunDetailsModelTest, WithoutPlayersNothingSteps)
+{
+    ASSERT_TRUE(mWorld.loadDesign({}, {}, {}, {}));
+    RunDetailsMC model;
+    model.show(false, nullptr);
+    EXPECT_EQ(model.currentRecord(), nullptr);
+    model.nextPlayer();
+    model.nextPowersPage();
+    model.previousModifiersPage();
+    model.onStatsOpened();
+    EXPECT_EQ(model.shownPowersPage(), nullptr);
 }
 
 } // namespace
