@@ -1,7 +1,7 @@
 // A store screen's open time: the shop's setOffer of a full offer (an
 // enhancement pack, an upgrade pack, two plain items, four enhancements,
 // two of them owned, and four upgrades), through to the view's setItems,
-// against building the same twelve records with StoreItemData::build (levels,
+// against building the same twelve records with the StoreItemData constructor (levels,
 // names, prices and the packs' contents worked out beforehand) and handing
 // them to the view's setItems, in the same run (expected within 2x). Both
 // are checked once to show the view the same items.
@@ -116,7 +116,7 @@ struct DirectBuild {
         list.clear();
         for (const PlannedRecord& record : planned) {
             StoreItemData* item = list.add();
-            StoreItemData::build(*item, record.mpDefinition, record.mName, hero, record.mMode, record.mLevel);
+            *item = StoreItemData(record.mpDefinition, record.mName, hero, record.mMode, record.mLevel);
             item->mPrice = record.mPrice;
             if (record.mKind)
                 item->mKind = record.mKind;
@@ -128,8 +128,8 @@ struct DirectBuild {
         buildInto(enhancementItems, enhancements);
         buildInto(upgradeItems, upgrades);
         buildInto(items, main);
-        StoreItemData::setChildren(items[0], enhancementItems);
-        StoreItemData::setChildren(items[1], upgradeItems);
+        StoreItemData::assignList(items[0].mChildren, enhancementItems);
+        StoreItemData::assignList(items[1].mChildren, upgradeItems);
         view.setItems(items);
     }
 

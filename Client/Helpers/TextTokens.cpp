@@ -230,13 +230,13 @@ private:
 
 } // namespace
 
-bool formatSymbolPair(uint32_t currency, std::string& out)
+bool formatSymbolPair(uint32_t currency, std::string& out, uint32_t listKey)
 {
     const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
     if (!pools)
         return false;
     const Kiv::RTTI::TypeInfo* type = nullptr;
-    const void* data = pools->find(kCurrencyIconPool, kCurrencyIconListSymbol, &type);
+    const void* data = pools->find(kCurrencyIconPool, listKey, &type);
     // Only the currency list holds its entries where they are read: any other
     // record's bytes there would be read as pointers.
     const DesignRecord list = DesignRecord::ofType(data, type, DesignTypes::gCurrenciesManifest.value);

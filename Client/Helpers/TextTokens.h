@@ -28,8 +28,9 @@ constexpr uint32_t kImage = 16; // text
 
 // Writes "atlas:image" of the currency's icon into out and answers true;
 // false, with out as it was, when there is no list, no entry of that index,
-// or either name is missing or empty.
-bool formatSymbolPair(uint32_t currency, std::string& out);
+// or either name is missing or empty. The list is the record of `listKey`
+// in pool 0 (another key holds the same kind of list for the store).
+bool formatSymbolPair(uint32_t currency, std::string& out, uint32_t listKey = kCurrencyIconListSymbol);
 
 // One display variable of a description (a TuningDisplayVar record): the
 // token it replaces, the level it applies at (decimal text), where its value

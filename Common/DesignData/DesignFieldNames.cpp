@@ -305,6 +305,17 @@ const FieldName kStoreNameEntry[] = {NAMED(StoreNameEntryLayout, NameKey)};
 
 const FieldName kArtifact[] = {NAMED(ArtifactLayout, BuffName)};
 
+const FieldName kCurrencyInfos[] = {FieldName{"Entries", 0}};
+const FieldName kCurrencyInfo[] = {
+    NAMED(CurrencyInfoLayout, Currency),        NAMED(CurrencyInfoLayout, NameKey),
+    NAMED(CurrencyInfoLayout, DescriptionKey),  NAMED(CurrencyInfoLayout, LongDescriptionKey),
+    NAMED(CurrencyInfoLayout, Icon),
+};
+// The currency icon lists: by currency index, an entry with the currency
+// and its icon's atlas and image names.
+const FieldName kCurrenciesManifest[] = {FieldName{"Entries", 0}};
+const FieldName kVirtualCurrencyDef[] = {FieldName{"Currency", 0}, FieldName{"Atlas", 8}, FieldName{"Image", 16}};
+
 const FieldName kRewardSlotCandidates[] = {NAMED(RewardSlotCandidatesLayout, Selectors)};
 const FieldName kNameSet[] = {NAMED(NameSetLayout, Entries)};
 
@@ -632,6 +643,10 @@ const RecordFieldNames kTables[] = {
     table("EnhancementCategoryManifest", kStoreNameTable),
     table("EnhancementCategoryInfo", kStoreNameEntry),
     table("Artifact", kArtifact),
+    table("CurrencyInfos", kCurrencyInfos),
+    table("CurrencyInfo", kCurrencyInfo),
+    table("CurrenciesManifest", kCurrenciesManifest),
+    table("VirtualCurrencyDef", kVirtualCurrencyDef),
     table("RewardSlotSelector", kRewardSlotCandidates),
     table("PermaUpgradeSet", kNameSet),
     table("RewardBucket", kRewardSelector),

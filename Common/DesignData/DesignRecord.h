@@ -209,6 +209,8 @@ constexpr uint32_t kName = 0; // text: the buff the entry stands for
 constexpr uint32_t kKind = 8; // enumeration
 constexpr uint32_t kSecondaryKind = 12; // enumeration
 constexpr uint32_t kElement = 16; // enumeration 0..14
+constexpr uint32_t kCurrency = 20; // enumeration: index of the currency's CurrencyInfo
+constexpr uint32_t kAmount = 24; // i32: the amount granted, the first of three ints
 constexpr uint32_t kTargetStacks = 32; // third of three ints
 constexpr uint32_t kGates = 40; // list of RequiredPlayerProgressGates
 // What a run choice shows of itself: its localised title and description
@@ -291,7 +293,10 @@ constexpr uint32_t kSize = 72;
 constexpr uint32_t kName = 8; // text
 constexpr uint32_t kDescription = 16; // text
 constexpr uint32_t kDisplayVariables = 32; // list of TuningDisplayVar
+constexpr uint32_t kLevelVariable = 40; // text: the level variable that turns it on
 constexpr uint32_t kPortalRewards = 48; // list of PortalReward
+constexpr uint32_t kIconAtlas = 56; // text
+constexpr uint32_t kIconImage = 64; // text
 } // namespace ModifierInfoLayout
 
 namespace PortalRewardLayout {
@@ -326,6 +331,17 @@ constexpr uint32_t kCountdown = 56; // bool: the first number is duration and ga
 // The boss names the reward ceremony titles a boss reward with: a
 // FixedRewardCeremony record under this definition id.
 constexpr uint32_t kBossNameTableSymbol = 0xECB216AFu;
+
+// "CurrencyInfo": one currency of the information popup, its texts by key
+// and its icon as "atlas:image".
+namespace CurrencyInfoLayout {
+constexpr uint32_t kSize = 40;
+constexpr uint32_t kCurrency = 0; // u32: index into "*Currencies*"
+constexpr uint32_t kNameKey = 8; // text
+constexpr uint32_t kDescriptionKey = 16; // text
+constexpr uint32_t kLongDescriptionKey = 24; // text
+constexpr uint32_t kIcon = 32; // text
+} // namespace CurrencyInfoLayout
 
 namespace ArtifactLayout {
 constexpr uint32_t kSize = 112;
@@ -482,6 +498,11 @@ public:
     uint32_t listCount(uint32_t offset) const;
     // Element `index` of a list field, or null past its end.
     const void* listAt(uint32_t offset, uint32_t index) const;
+    // The null-terminated array of a list field; null when it is unset.
+    const void* const* readList(uint32_t offset) const
+    {
+        return static_cast<const void* const*>(readPointer(offset));
+    }
 
 private:
     bool holds(uint32_t offset, uint32_t width) const;

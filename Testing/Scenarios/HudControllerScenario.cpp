@@ -425,7 +425,7 @@ public:
     void list(ScenarioTrace& trace) const
     {
         trace.line("  popups %u: information %u, mode select %d", unsigned(mpPopups->popupCount()),
-                   unsigned(Kiv::Solvane::InfoPopupMC::openCount()),
+                   unsigned(Kiv::Solvane::InfoPopupMC::liveCount()),
                    int(mpPopups->isShowing(Kiv::Solvane::screenTypeId<Kiv::Solvane::ModeSelectMC>())));
     }
     void dismissAll()

@@ -870,7 +870,7 @@ bool InGameHUDMC::isFlexHexAvailable() { return Rules::playerZeroCarries(Rules::
 
 void InGameHUDMC::onInfoButtonPressed(Kiv::Composite::Event& event)
 {
-    if (InfoPopupMC::openCount() != 0)
+    if (InfoPopupMC::liveCount() != 0)
         return;
     if (mpView)
         mpView->setPopupOpenedByView();

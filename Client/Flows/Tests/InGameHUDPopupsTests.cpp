@@ -94,7 +94,7 @@ TEST_F(HudPopupTest, TheInfoButtonOpensOneInformationPopup)
         hud.setView(&mScreens);
         C::PointerEvent first = press(row.mPointerKind);
         hud.onInfoButtonPressed(first);
-        EXPECT_EQ(InfoPopupMC::openCount(), 1u);
+        EXPECT_EQ(InfoPopupMC::liveCount(), 1u);
         EXPECT_EQ(mpPopups->popupCount(), 1u);
         EXPECT_EQ(viewFlags(), 1u);
         EXPECT_EQ(InputMap::get()->currentController(), row.mControllerAfter);
@@ -103,7 +103,7 @@ TEST_F(HudPopupTest, TheInfoButtonOpensOneInformationPopup)
         InputMap::get()->setCurrentController(5);
         C::PointerEvent second = press(C::kPointerTouch);
         hud.onInfoButtonPressed(second);
-        EXPECT_EQ(InfoPopupMC::openCount(), 1u);
+        EXPECT_EQ(InfoPopupMC::liveCount(), 1u);
         EXPECT_EQ(mpPopups->popupCount(), 1u);
         EXPECT_EQ(viewFlags(), 1u);
         EXPECT_EQ(InputMap::get()->currentController(), 5u);
@@ -112,7 +112,7 @@ TEST_F(HudPopupTest, TheInfoButtonOpensOneInformationPopup)
         for (int i = 0; i < 40; ++i)
             C::update(kFrame);
         EXPECT_EQ(mpPopups->popupCount(), 0u);
-        EXPECT_EQ(InfoPopupMC::openCount(), 0u);
+        EXPECT_EQ(InfoPopupMC::liveCount(), 0u);
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(HudPopupTest, WithoutAPopupManagerNothingOpens)
     Kiv::Testing::LogCapture log;
     C::PointerEvent event = press(C::kPointerTouch);
     hud.onInfoButtonPressed(event);
-    EXPECT_EQ(InfoPopupMC::openCount(), 0u);
+    EXPECT_EQ(InfoPopupMC::liveCount(), 0u);
     bool warned = false;
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
         warned |= message.text.find("information popup") != std::string::npos;

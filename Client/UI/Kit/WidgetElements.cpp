@@ -18,6 +18,10 @@
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
 #include <type_traits>
 
 namespace Kiv::Solvane {
@@ -56,8 +60,12 @@ GameEnumHolderType<UpgradeStationWidgetCurrencyState> sUpgradeStationCurrencyHol
 template <class E>
 void declareStatsMembers(R::TypeDescriptor* d)
 {
-    registerGameMember(d, &E::mLabel, "mLabel");
-    registerGameMember(d, &E::mValue, "mValue");
+    // Measured on the line kind itself (the shared base has no default
+    // constructor).
+    MarkupProperty<Kiv::Base::WString> E::*label = &StatsRowElement::mLabel;
+    MarkupProperty<int32_t> E::*value = &StatsRowElement::mValue;
+    registerGameMember(d, label, "mLabel", &StatsRowElement::setLabelMember);
+    registerGameMember(d, value, "mValue", &StatsRowElement::setValueMember);
 }
 
 using Kiv::UI::LayoutNodeElement;
@@ -122,6 +130,107 @@ const Kiv::RTTI::ITypeInfo* StatsItemSubElement::getTypeInfo() const { return &s
 const Kiv::RTTI::ITypeInfo* StatsItemSubUndiscoveredElement::getTypeInfo() const { return &sStatsItemSubUndiscoveredElementType; }
 const Kiv::RTTI::ITypeInfo* ConsoleBarElement::getTypeInfo() const { return &sConsoleBarElementType; }
 const Kiv::RTTI::ITypeInfo* CurrentPlayerWidgetElement::getTypeInfo() const { return &sCurrentPlayerWidgetElementType; }
+
+// --- statistics lines ------------------------------------------------------
+
+namespace {
+
+Kiv::UI::ViewController* rowView(Kiv::Composite::LayoutItem* item)
+{
+    auto* node = dynamic_cast<Kiv::UI::ControllerView*>(item ? item->getNode() : nullptr);
+    return node ? node->controller() : nullptr;
+}
+
+// A text given for a number must be one whole number; any other value is
+// left to the markup layer's conversion.
+template <class T>
+bool convertsToRowValue(const Kiv::RTTI::ITypeInfo* valueType, const void* value, T&)
+{
+    if constexpr (std::is_same_v<T, int32_t>) {
+        std::string text;
+        if (valueType->isKindOf(Kiv::RTTI::typeOf<Kiv::Base::WString>()))
+            text = static_cast<const Kiv::Base::WString*>(value)->str().c_str();
+        else if (valueType->isKindOf(Kiv::RTTI::typeOf<Kiv::Base::String>()))
+            text = static_cast<const Kiv::Base::String*>(value)->c_str();
+        else
+            return true;
+        char* end = nullptr;
+        errno = 0;
+        const long number = std::strtol(text.c_str(), &end, 10);
+        return !text.empty() && end && *end == '\0' && errno == 0 && number >= INT32_MIN && number <= INT32_MAX;
+    }
+    return true;
+}
+
+// The member's new value, as it is or converted, into the row's property.
+template <class T>
+bool setRowValue(Kiv::Composite::LayoutItem* item, const char* property, const Kiv::RTTI::ITypeInfo* valueType,
+                 const void* value, uint32_t converterKey)
+{
+    Kiv::UI::ViewController* row = rowView(item);
+    if (!row || !valueType || !value)
+        return false;
+    const Kiv::RTTI::ITypeInfo* memberType = Kiv::RTTI::typeOf<T>();
+    T local{};
+    if (memberType->isKindOf(valueType))
+        local = *static_cast<const T*>(value);
+    else if (!convertsToRowValue(valueType, value, local))
+        return false;
+    else if (!Kiv::UI::assignPropertyValue(valueType, value, memberType, &local, converterKey))
+        return false;
+    if (row->document())
+        row->setValue(property, &local, memberType);
+    return true;
+}
+
+} // namespace
+
+Kiv::Composite::LayoutItem* StatsRowElement::createOwnLayoutItem(Kiv::UI::ViewController* view,
+                                                                 Kiv::UI::BaseElement* parent,
+                                                                 Kiv::Composite::LayoutItem* parentItem)
+{
+    auto* row = new Kiv::UI::ViewController();
+    Kiv::UI::ControllerView* node = row->getView();
+    node->setFlag(Kiv::Composite::kNodeOwnedByParent, true);
+    // The view frees its controller once it belongs to the tree.
+    row->giveToView();
+    row->setLayout(mpRowLayout);
+    Kiv::Composite::LayoutItem* item = parent ? parent->addChildItem(view, parentItem, node, this) : nullptr;
+    if (!item) {
+        Kiv::UI::logChildNotAdded(this, parent);
+        Kiv::Composite::deleteNode(node);
+        return nullptr;
+    }
+    setupLayoutItem(view, node);
+    return item;
+}
+
+void StatsRowElement::setupLayoutItem(Kiv::UI::ViewController* view, Kiv::Composite::LayoutNode* node)
+{
+    LayoutNodeElement::setupLayoutItem(view, node);
+    auto* rowNode = dynamic_cast<Kiv::UI::ControllerView*>(node);
+    Kiv::UI::ViewController* row = rowNode ? rowNode->controller() : nullptr;
+    if (!row || !row->document())
+        return;
+    Kiv::Base::WString label = mLabel.mValue;
+    Kiv::UI::givenValue(mLabel, view, Kiv::RTTI::typeOf<Kiv::Base::WString>(), label);
+    row->setValue("Label", &label, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+    int32_t number = mValue.mValue;
+    Kiv::UI::givenValue(mValue, view, Kiv::RTTI::typeOf<int32_t>(), number);
+    row->setValue("Value", &number, Kiv::RTTI::typeOf<int32_t>());
+}
+
+bool StatsRowElement::setLabelMember(Kiv::UI::BaseElement*, Kiv::Composite::LayoutItem* item,
+                                     const Kiv::RTTI::ITypeInfo* valueType, const void* value, uint32_t converterKey)
+{
+    return setRowValue<Kiv::Base::WString>(item, "Label", valueType, value, converterKey);
+}
+
+bool StatsRowElement::setValueMember(Kiv::UI::BaseElement*, Kiv::Composite::LayoutItem* item,
+                                     const Kiv::RTTI::ITypeInfo* valueType, const void* value, uint32_t converterKey)
+{
+    return setRowValue<int32_t>(item, "Value", valueType, value, converterKey);
+}
 
 // --- console bar ------------------------------------------------------------
 

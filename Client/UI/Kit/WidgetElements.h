@@ -78,44 +78,65 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 };
 
-// A line of the statistics screen.
-class StatsItemElement : public Kiv::UI::LayoutNodeElement {
+// A line of the statistics screen: a view of the line's row layout, whose
+// "Label" (wide text) and "Value" (int) follow the members "mLabel" and
+// "mValue" at instantiation and whenever markup or a binding sets them (a
+// value that does not convert changes nothing). A parent that refuses the
+// row's view gets the add-child error and the view is deleted. The four
+// kinds differ only in their row layout.
+class StatsRowElement : public Kiv::UI::LayoutNodeElement {
 public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    explicit StatsRowElement(const char* rowLayout) : mpRowLayout(rowLayout) {}
+
+    Kiv::Composite::LayoutItem* createOwnLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
+                                                    Kiv::Composite::LayoutItem* parentItem) override;
+    void setupLayoutItem(Kiv::UI::ViewController* view, Kiv::Composite::LayoutNode* node) override;
+    // The member accessors: the value as it is when of the member's kind,
+    // else converted; pushed into the row's view.
+    static bool setLabelMember(Kiv::UI::BaseElement* element, Kiv::Composite::LayoutItem* item,
+                               const Kiv::RTTI::ITypeInfo* valueType, const void* value, uint32_t converterKey);
+    static bool setValueMember(Kiv::UI::BaseElement* element, Kiv::Composite::LayoutItem* item,
+                               const Kiv::RTTI::ITypeInfo* valueType, const void* value, uint32_t converterKey);
 
     MarkupProperty<Kiv::Base::WString> mLabel;
     MarkupProperty<int32_t> mValue{0};
+    const char* mpRowLayout;
+};
+
+// A line of the statistics screen.
+class StatsItemElement : public StatsRowElement {
+public:
+    static constexpr const char* kRowLayout = "build://UI/Layouts/Stats/StatsItem.xaml";
+    StatsItemElement() : StatsRowElement(kRowLayout) {}
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 };
 
 // A line of the statistics screen not discovered yet.
-class StatsItemUndiscoveredElement : public Kiv::UI::LayoutNodeElement {
+class StatsItemUndiscoveredElement : public StatsRowElement {
 public:
+    static constexpr const char* kRowLayout = "build://UI/Layouts/Stats/StatsItemUndiscovered.xaml";
+    StatsItemUndiscoveredElement() : StatsRowElement(kRowLayout) {}
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Base::WString> mLabel;
-    MarkupProperty<int32_t> mValue{0};
 };
 
 // A sub-line of the statistics screen.
-class StatsItemSubElement : public Kiv::UI::LayoutNodeElement {
+class StatsItemSubElement : public StatsRowElement {
 public:
+    static constexpr const char* kRowLayout = "build://UI/Layouts/Stats/StatsItemSub.xaml";
+    StatsItemSubElement() : StatsRowElement(kRowLayout) {}
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Base::WString> mLabel;
-    MarkupProperty<int32_t> mValue{0};
 };
 
 // A sub-line of the statistics screen not discovered yet.
-class StatsItemSubUndiscoveredElement : public Kiv::UI::LayoutNodeElement {
+class StatsItemSubUndiscoveredElement : public StatsRowElement {
 public:
+    static constexpr const char* kRowLayout = "build://UI/Layouts/Stats/StatsItemSubUndiscovered.xaml";
+    StatsItemSubUndiscoveredElement() : StatsRowElement(kRowLayout) {}
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Base::WString> mLabel;
-    MarkupProperty<int32_t> mValue{0};
 };
 
 // The bar of controller prompts: which buttons and icons show, and their

@@ -6,6 +6,7 @@
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Client/Views/Settings/SettingsMC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/ReportPlayerPopup/ReportPlayerPopupMC.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -214,6 +215,17 @@ void PlayMenuMC::refreshPlayerList()
     }
     if (PlayMenuVC* own = view())
         own->setPlayers(entries);
+}
+
+void PlayMenuMC::reportPlayer(const std::string& playerId)
+{
+    if (playerId.empty())
+        return;
+    ScreenPopup<ReportPlayerPopupMC>* popup = presentScreenPopup<ReportPlayerPopupMC>(true, true, false);
+    if (!popup || !popup->controller())
+        return;
+    popup->controller()->setReporterId(Kiv::Gameplay::ActorHelpers::getLocalPlayerUuid(0));
+    popup->controller()->setTargetId(playerId);
 }
 
 void PlayMenuMC::showDetails()

@@ -50,7 +50,9 @@ public:
     void invite() override;
     // Asks every peer to remove the player (nothing for an empty id).
     void kickPlayer(const std::string& playerId) override;
-    void reportPlayer(const std::string&) override {}
+    // Opens the report-player popup for the player, reported by the local
+    // player (nothing for an empty id).
+    void reportPlayer(const std::string& playerId) override;
     void showPlayerInfo(const std::string&) override {}
     void showDetails() override;
     void openModeSelect() override;

@@ -42,7 +42,7 @@ public:
     static constexpr int32_t kKindEnhancementPack = 9;
     static constexpr int32_t kKindUpgradeItem = 10;
     static constexpr int32_t kKindUpgradePack = 11;
-    // The builder modes of StoreItemData::build.
+    // The builder modes of the StoreItemData constructor.
     static constexpr int32_t kBuildMain = 0;
     static constexpr int32_t kBuildEnhancement = 5;
     static constexpr int32_t kBuildUpgrade = 10;

@@ -245,7 +245,7 @@ void BaseStoreMCV2<TView>::updateVCData()
         StoreItemData* item = mEnhancementItems.add();
         if (!item)
             break;
-        StoreItemData::build(*item, definition, StoreBuild::displayNameOf(names, view), hero, kBuildEnhancement, level);
+        *item = StoreItemData(definition, StoreBuild::displayNameOf(names, view), hero, kBuildEnhancement, level);
         if (owned.mpReward)
             item->mpLinkedEntry = owned.mpReward;
     }
@@ -259,8 +259,8 @@ void BaseStoreMCV2<TView>::updateVCData()
         StoreItemData* item = mUpgradeItems.add();
         if (!item)
             break;
-        StoreItemData::build(*item, definition, StoreBuild::displayNameOf(names, RewardDefinitionView(definition)), hero,
-                             kBuildUpgrade, 0);
+        *item = StoreItemData(definition, StoreBuild::displayNameOf(names, RewardDefinitionView(definition)), hero,
+                              kBuildUpgrade, 0);
         item->mKind = kKindUpgradeItem;
     }
     if (mbLockLastUpgrade && !mUpgradeItems.empty())
@@ -280,14 +280,14 @@ void BaseStoreMCV2<TView>::updateVCData()
         StoreItemData* item = mItems.add();
         if (!item)
             break;
-        StoreItemData::build(*item, definition, name, hero, kBuildMain, 0);
+        *item = StoreItemData(definition, name, hero, kBuildMain, 0);
         const int32_t price = mbChargePrices ? StoreBuild::basePriceOf(view) : 0;
         item->mPrice = price;
         if (kind == kKindUpgradeable) {
             const OwnedReward owned = findOwnedReward(definition);
             if (owned.mpReward) {
                 item->mLevel = std::min(StoreBuild::maxLevelOf(view), owned.mStackCount + 1);
-                StoreItemData::refreshDescription(*item, definition, hero, item->mLevel);
+                item->rebuildDescription(definition, hero, item->mLevel);
                 item->mpLinkedEntry = owned.mpReward;
             }
         } else if (enhancementPack || kind == kKindUpgradePack) {
@@ -297,7 +297,7 @@ void BaseStoreMCV2<TView>::updateVCData()
                 child.mPrice = price;
                 child.mbListFlag = flag;
             }
-            StoreItemData::setChildren(*item, contents);
+            StoreItemData::assignList(item->mChildren, contents);
             contents.clear();
         }
         onlyPacks = onlyPacks && (enhancementPack || kind == kKindUpgradePack);

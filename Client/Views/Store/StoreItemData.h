@@ -21,33 +21,52 @@ struct StoreItemData {
     static constexpr const char* kPreviewTemplate = "[PRV] -> [NXT]";
     // The seed of the item id's hash of the title id.
     static constexpr uint32_t kIdSeed = 0x1234;
+    // The store of currency icon entries in definition pool 0: a record
+    // whose first member lists, by currency index, the atlas and image names.
+    static constexpr uint32_t kCurrencyDefinitionsKey = 0x5e869746u;
 
     StoreItemData() = default;
+    // Fills the record from a "Reward" record (null leaves the defaults):
+    // symbol, kinds, amount (1 for kind 5), the title and its item id, the
+    // description expanded for the player (none without one; mode 10
+    // previews the next level), the category text, the icons, the value (the
+    // carry capacity for kind 12), kind 1's title as a percentage of the
+    // player's maximum health, and the level: the override when above 0,
+    // else for kinds 5 and 7 the player's stacks of the symbol's buff.
+    StoreItemData(const void* reward, const Kiv::Base::WString& categoryText, Kiv::Gameplay::CActor* player,
+                  int32_t mode, int32_t levelOverride);
     StoreItemData(const StoreItemData& other);
     StoreItemData& operator=(const StoreItemData& other);
     StoreItemData(StoreItemData&& other) noexcept = default;
     StoreItemData& operator=(StoreItemData&& other) noexcept = default;
     ~StoreItemData() = default;
 
-    // Resets the item and fills it from a "Reward" record (null leaves the
-    // defaults): symbol, kinds, amount (1 for kind 5), the title key with
-    // its localised title and its item id, the given name as the category
-    // text and the record. The level is
-    // the given one when above 0, else for kinds 5 and 7 the hero's stacks
-    // of the symbol's buff, else 0. Mode 10 previews the next level in the
-    // description.
-    static void build(StoreItemData& item, const void* definition, const Kiv::Base::WString& displayName,
-                      Kiv::Gameplay::CActor* hero, int32_t builderMode, int32_t level);
-    // Replaces the children by a deep copy of the array; the old children
-    // are destroyed. The item's own array is kept as it is.
-    static void setChildren(StoreItemData& item, const Kiv::Base::Array<StoreItemData>& children);
+    void setListFlag(uint8_t flag) { mbListFlag = flag; }
+    void setEnabled(uint8_t enabled) { mbEnabled = enabled; }
+    void setPurchased(uint8_t purchased) { mbPurchased = purchased; }
+    void setGated(uint8_t gated) { mbGated = gated; }
+    void setLevel(int32_t level) { mLevel = level; }
+    void setPrice(int32_t price) { mPrice = price; }
+    void setKind(int32_t kind) { mKind = kind; }
+    void setLinkedEntry(const void* entry) { mpLinkedEntry = entry; }
+    void setGateInfo(const Kiv::Base::WString& text, const std::string& icon);
+    // The first child (children only, in order) with the id gets the flag;
+    // false when none has it.
+    bool setChildEnabledById(uint16_t id, uint8_t enabled);
     // Expands the description again for the level, without a preview.
-    static void refreshDescription(StoreItemData& item, const void* definition, Kiv::Gameplay::CActor* hero,
-                                   int32_t level);
+    void rebuildDescription(const void* reward, Kiv::Gameplay::CActor* player, int32_t level);
+
     // Makes the destination a deep copy of the source (nothing when both
-    // are the same array).
+    // are the same array). The source may lie inside the destination's
+    // records.
     static void assignList(Kiv::Base::Array<StoreItemData>& destination,
                            const Kiv::Base::Array<StoreItemData>& source);
+    // Appends a deep copy of each record of [first, last), a range outside
+    // the destination; false when the storage could not grow.
+    static bool copyRange(Kiv::Base::Array<StoreItemData>& destination, const StoreItemData* first,
+                          const StoreItemData* last);
+    // Room for `count` records in all; false when it could not be had.
+    static bool reserveList(Kiv::Base::Array<StoreItemData>& list, uint32_t count);
 
     Kiv::Base::Array<StoreItemData> mChildren;
     std::string mTitleId;

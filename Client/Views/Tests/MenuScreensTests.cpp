@@ -113,18 +113,18 @@ TEST_F(HomeScreenTest, AHomeScreenGoneBeforeTheUpdateOpensNothing)
 
 TEST(InfoPopup, CountsTheOpenInstances)
 {
-    const uint32_t before = InfoPopupMC::openCount();
+    const uint32_t before = InfoPopupMC::liveCount();
     {
         InfoPopupMC first;
-        EXPECT_EQ(InfoPopupMC::openCount(), before + 1);
+        EXPECT_EQ(InfoPopupMC::liveCount(), before + 1);
         {
             InfoPopupMC second;
-            EXPECT_EQ(InfoPopupMC::openCount(), before + 2);
+            EXPECT_EQ(InfoPopupMC::liveCount(), before + 2);
             EXPECT_EQ(second.viewController()->layoutPath(), InfoPopupMC::kLayoutPath);
         }
-        EXPECT_EQ(InfoPopupMC::openCount(), before + 1);
+        EXPECT_EQ(InfoPopupMC::liveCount(), before + 1);
     }
-    EXPECT_EQ(InfoPopupMC::openCount(), before);
+    EXPECT_EQ(InfoPopupMC::liveCount(), before);
     ModeSelectMC modes;
     ASSERT_NE(modes.viewController(), nullptr);
     EXPECT_EQ(modes.viewController()->layoutPath(), ModeSelectMC::kLayoutPath);

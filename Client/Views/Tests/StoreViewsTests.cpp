@@ -38,8 +38,8 @@ StoreItemData pack()
     children.add(item("Second", 20));
     Kiv::Base::Array<StoreItemData> grandchildren;
     grandchildren.add(item("Inner", 5));
-    StoreItemData::setChildren(children[1], grandchildren);
-    StoreItemData::setChildren(root, children);
+    StoreItemData::assignList(children[1].mChildren, grandchildren);
+    StoreItemData::assignList(root.mChildren, children);
     return root;
 }
 
@@ -68,27 +68,27 @@ TEST(StoreItemData, CopiesAreDeepAndOutliveTheirSource)
     expectPack(assigned);
 }
 
-TEST(StoreItemData, SetChildrenReplacesAndFreesEachOldChildOnce)
+TEST(StoreItemData, AssignListReplacesAndFreesEachOldChildOnce)
 {
     StoreItemData root = pack();
     Kiv::Base::Array<StoreItemData> others;
     others.add(item("Other", 1));
-    StoreItemData::setChildren(root, others); // LSan: the old pack entries are freed
+    StoreItemData::assignList(root.mChildren, others); // LSan: the old pack entries are freed
     ASSERT_EQ(root.mChildren.count(), 1u);
     EXPECT_EQ(root.mChildren[0].mSymbol, "Other");
     // Children taken from inside the record itself.
     StoreItemData nested = pack();
-    StoreItemData::setChildren(nested, nested.mChildren[1].mChildren);
+    StoreItemData::assignList(nested.mChildren, nested.mChildren[1].mChildren);
     ASSERT_EQ(nested.mChildren.count(), 1u);
     EXPECT_EQ(nested.mChildren[0].mSymbol, "Inner");
-    StoreItemData::setChildren(nested, nested.mChildren);
+    StoreItemData::assignList(nested.mChildren, nested.mChildren);
     EXPECT_EQ(nested.mChildren.count(), 1u);
 }
 
 TEST(StoreItemData, DefaultsAndBuildWithoutARecord)
 {
     StoreItemData built = item("Stale", 99);
-    StoreItemData::build(built, nullptr, Kiv::Base::WString("name"), nullptr, 10, 3);
+    built = StoreItemData(nullptr, Kiv::Base::WString("name"), nullptr, 10, 3);
     EXPECT_TRUE(built.mSymbol.empty());
     EXPECT_EQ(built.mSubKind, 5);
     EXPECT_EQ(built.mbEnabled, 1);
@@ -97,8 +97,7 @@ TEST(StoreItemData, DefaultsAndBuildWithoutARecord)
     EXPECT_EQ(built.mLevel, 0);
     EXPECT_EQ(built.mpReward, nullptr);
     // The id of an empty title id.
-    StoreItemData other;
-    StoreItemData::build(other, nullptr, Kiv::Base::WString(), nullptr, 0, 0);
+    const StoreItemData other(nullptr, Kiv::Base::WString(), nullptr, 0, 0);
     EXPECT_EQ(built.mId, other.mId);
 }
 
