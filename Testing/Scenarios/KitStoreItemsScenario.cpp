@@ -206,6 +206,9 @@ void runKitStoreItems(ScenarioTrace& trace)
         item.mpReward = record;
         S::RewardsDetailWidget panel;
         tracePanel(trace, panel, "made");
+        // No world: the panel's look-up of the local player's actor (the
+        // tips' tokens) finds none, each time it fills the tips.
+        trace.expectError("[getLocalPlayerActor] Inconsistency", 2);
         panel.showItem(nullptr, item);
         tracePanel(trace, panel, "shown for a reward of two tips");
         panel.hide();
