@@ -10,6 +10,7 @@
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Root/PostedTasks.h"
+#include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
@@ -140,6 +141,21 @@ TEST_F(BasicPageFrameTest, TheHealthBarShowsOnlyWhileEnabledWithALiveActor)
     EXPECT_FALSE(mpPage->isHealthBarShown());
     mpPage->setHealthBarActor(nullptr);
     EXPECT_FALSE(mpPage->isHealthBarShown());
+
+    // A delayed refresh runs once more a second later; a page that goes
+    // first takes its pending update with it.
+    C::Scheduler::create();
+    mpPage->refreshHealthBar(true);
+    EXPECT_TRUE(C::Scheduler::isScheduled(mpPage));
+    C::Scheduler::tick(0.9);
+    EXPECT_TRUE(C::Scheduler::isScheduled(mpPage));
+    C::Scheduler::tick(0.2);
+    EXPECT_FALSE(C::Scheduler::isScheduled(mpPage));
+    mpPage->refreshHealthBar(true);
+    mpOwner.reset();
+    EXPECT_EQ(C::Scheduler::getPendingCount(), 0u);
+    C::Scheduler::tick(2.0); // ASan: would call into the deleted page
+    C::Scheduler::destroy();
 }
 
 TEST_F(BasicPageFrameTest, SlotsTakeOneViewEachAndRefuseOtherIndexes)
@@ -195,6 +211,32 @@ TEST_F(BasicPageFrameTest, TheRerollCountAndTheTitle)
     EXPECT_FALSE(part("BackButton")->isVisible());
     mpPage->setBackButtonVisible(true);
     EXPECT_TRUE(part("BackButton")->isVisible());
+}
+
+TEST_F(BasicPageFrameTest, ALayoutWithoutThePartsSkipsWhatNeedsThem)
+{
+    std::string bytes, error;
+    ASSERT_TRUE(Kiv::Testing::compileUiml("<ContentPage><StackLayout/></ContentPage>", bytes, error)) << error;
+    Kiv::Base::String hashed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(BasicPage::kLayoutPath, hashed));
+    mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    UI::UIMLDocumentManager::get()->dropDocuments();
+    BasicPage bare;
+    C::LayoutNode view;
+    EXPECT_FALSE(bare.setSlotContent(0, &view)) << "no container";
+    EXPECT_FALSE(view.hasParent());
+    bare.setTitle(WString("Nowhere"));
+    bare.setRerollCount(4);
+    bare.setRerollButtonVisible(true);
+    bare.setBackButtonVisible(true);
+    bare.setBackButtonStyle("ShopBackButton");
+    bare.setHealthBarIntent(7);
+    bare.playHealthGain();
+    bare.refreshHealthBar(true);
+    auto actor = std::make_unique<Kiv::Gameplay::CActor>();
+    bare.setHealthBarActor(actor.get());
+    EXPECT_FALSE(bare.isHealthBarShown());
+    EXPECT_EQ(bare.contentNode(), nullptr);
 }
 
 } // namespace

@@ -216,5 +216,23 @@ TEST_F(RewardsDetailPanelTest, TheWidgetShowsAnItemsTipsOnlyWhenThereAreSome)
     EXPECT_FALSE(flag(panel.item(), "TipVisible0"));
 }
 
+TEST_F(RewardsDetailPanelTest, AnItemLayoutWithoutTipSlotsKeepsTheTips)
+{
+    std::string bytes, error;
+    ASSERT_TRUE(Kiv::Testing::compileUiml("<ContentPage><StackLayout/></ContentPage>", bytes, error)) << error;
+    Kiv::Base::String hashed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(RewardsDetailItem::kLayoutPath, hashed));
+    mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    UI::UIMLDocumentManager::get()->dropDocuments();
+    RewardsDetailWidget panel;
+    const RewardWithTips reward({{"tip_burn_title", "tip_burn_body", nullptr}});
+    panel.showItem(nullptr, reward.item());
+    EXPECT_TRUE(panel.isShowing());
+    EXPECT_EQ(panel.item().tips().count(), 1u);
+    panel.item().clearTips();
+    panel.refreshTips();
+    EXPECT_EQ(panel.item().tips().count(), 1u) << "filled again from the item";
+}
+
 } // namespace
 } // namespace Kiv::Solvane
