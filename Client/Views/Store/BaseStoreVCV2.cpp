@@ -1,5 +1,11 @@
 #include "Client/Views/Store/BaseStoreVCV2.h"
 
+#include "Client/Views/Store/RewardsDetailWidget.h"
+#include "Client/Views/Store/StoreItemWidgetV2.h"
+#include "Common/Helpers/RoomQueries.h"
+#include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Layout/LayoutStacked.h"
+
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/EventHandler.h"
@@ -34,6 +40,7 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
       mScreenType(screenType)
 {
     setLayout(kLayoutPath);
+    ensureCards(kCardCount);
     bindReroll();
     setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
@@ -49,8 +56,16 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
 
 BaseStoreVCV2::~BaseStoreVCV2() { C::Scheduler::cancelAllFor(this); }
 
+void BaseStoreVCV2::onBeforeReload()
+{
+    // The cards go with the document's nodes.
+    mWidgets.clear();
+}
+
 void BaseStoreVCV2::onAfterReload()
 {
+    mWidgets.clear();
+    ensureCards(kCardCount);
     bindReroll();
     setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
@@ -142,12 +157,114 @@ void BaseStoreVCV2::refreshRows()
         std::snprintf(name, sizeof name, "Item%uSelected", unsigned(row));
         pushBool(name, used && int32_t(row) == mSelected);
     }
+    refreshCards();
 }
 
 void BaseStoreVCV2::selectFirstItem()
 {
     mSelected = mItems.empty() ? -1 : 0;
     refreshRows();
+    if (!mItems.empty())
+        selectItem(0, false);
+}
+
+void BaseStoreVCV2::selectItem(int32_t index, bool)
+{
+    if (mItems.empty()) {
+        mSelected = -1;
+        return;
+    }
+    const auto count = int32_t(mItems.count());
+    if (index < 0 || index >= count)
+        index = count - 1;
+    static const uint32_t sSelect = Kiv::Base::hashFnv1a("OnItemSelect");
+    for (uint32_t i = 0; i < mWidgets.size(); ++i) {
+        StoreItemWidgetV2* card = mWidgets[i];
+        card->setSelectedStyle(int32_t(i) == index);
+        if (int32_t(i) == index && card->document())
+            card->playAction(card->getView(), &sSelect, true);
+    }
+    mSelected = index;
+    if (RewardsDetailWidget* panel = details())
+        panel->showItem(this, mItems[uint32_t(index)]);
+}
+
+RewardsDetailWidget* BaseStoreVCV2::details() const
+{
+    auto* view = getView();
+    return view ? dynamic_cast<RewardsDetailWidget*>(view->existingMember(Kiv::Base::hashFnv1a("Details"))) : nullptr;
+}
+
+void BaseStoreVCV2::ensureCards(uint32_t count)
+{
+    auto* view = getView();
+    C::LayoutNode* container = view ? view->existingMember(Kiv::Base::hashFnv1a("ItemContainer")) : nullptr;
+    if (!container)
+        return;
+    while (mWidgets.size() < count) {
+        auto* card = new StoreItemWidgetV2();
+        C::LayoutNode* node = card->getView();
+        node->setFlag(C::kNodeOwnedByParent, true);
+        // The card's view frees the card once it belongs to the tree.
+        card->giveToView();
+        if (auto* box = dynamic_cast<C::LayoutBox*>(container->mpLayout))
+            box->addNode(node);
+        else if (auto* stack = dynamic_cast<C::LayoutStacked*>(container->mpLayout))
+            stack->addNode(node, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+        if (node->mpParent != container)
+            container->addChild(node, true);
+        node->setFlag(C::kNodeVisible, false);
+        if (!mWidgets.empty()) {
+            card->setPreviousWidget(mWidgets.back());
+            mWidgets.back()->setNextWidget(card);
+        } else {
+            card->focus();
+        }
+        card->refresh();
+        mWidgets.push_back(card);
+    }
+}
+
+void BaseStoreVCV2::onCardReady(void* card, void*)
+{
+    auto* widget = static_cast<StoreItemWidgetV2*>(card);
+    widget->setButtonEnabled(true);
+    widget->refresh();
+}
+
+void BaseStoreVCV2::refreshCards()
+{
+    for (uint32_t j = 0; j < mWidgets.size(); ++j) {
+        StoreItemWidgetV2* card = mWidgets[j];
+        C::Scheduler::cancelAllFor(card);
+        if (j >= mItems.count()) {
+            card->setButtonEnabled(false);
+            card->getView()->setFlag(C::kNodeVisible, false);
+            card->refresh();
+            continue;
+        }
+        const StoreItemData& item = mItems[j];
+        card->setButtonTag(item.mTitleId);
+        card->setItemName(item.mTitle);
+        card->setItemDescription(item.mDescription);
+        card->setItemCategory(item.mCategoryText);
+        card->setItemRarity(item.mSubKind);
+        card->setItemSlotSource(item.mCurrencyIcon);
+        card->setIconSource(item.mIcon);
+        card->setAvailable(item.mbEnabled != 0);
+        card->setGateEnabled(item.mbGated != 0);
+        card->setGate(item.mGateText, item.mGateIcon);
+        card->setLevel(uint32_t(item.mLevel > 0 ? item.mLevel : 0));
+        card->setBoostDuration(item.mValue);
+        card->setPrice(effectivePrice(item.mPrice));
+        card->setItemType(item.mKind);
+        card->mLevelDisplayMode = mZoomMode;
+        card->getView()->setFlag(C::kNodeVisible, true);
+        card->invalidateLayout();
+        card->setButtonEnabled(false);
+        card->refresh();
+        C::Scheduler::schedule(C::Callable::fromFunction(&onCardReady, card), nullptr, false, kCardReadySeconds);
+    }
 }
 
 void BaseStoreVCV2::setHeroPortrait(const uint32_t& characterId)

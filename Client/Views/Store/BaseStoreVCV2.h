@@ -21,6 +21,9 @@ class Event;
 
 namespace Kiv::Solvane {
 
+class RewardsDetailWidget;
+class StoreItemWidgetV2;
+
 class BaseStoreVCV2 : public Kiv::UI::ViewController {
 public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/Rewards/BaseStoreV2.xaml";
@@ -34,6 +37,10 @@ public:
     static constexpr uint32_t kRowCount = 4;
     static constexpr float kIntroDelaySeconds = 0.8f;
     static constexpr double kIntroQuietSeconds = 5.0;
+    // The cards a layout with an item container holds, and how long a fed
+    // card's button stays disabled.
+    static constexpr uint32_t kCardCount = 4;
+    static constexpr float kCardReadySeconds = 0.8f;
     // The header titles of the zoom modes: the upgrade pack (1) and the
     // enhancement pack (2).
     static constexpr const char* kUpgradePackTitle = "store_pack_upgrade_title";
@@ -70,6 +77,17 @@ public:
     // Every row's state reset, item 0 selected (-1 without items).
     void selectFirstItem();
     int32_t selectedItem() const { return mSelected; }
+    // Selects the item: an index outside a non-empty list selects the last
+    // item; without items nothing is selected (-1). The chosen card takes
+    // the selected style and plays "OnItemSelect"; the details panel shows
+    // the item.
+    void selectItem(int32_t index, bool animate);
+    // Makes cards in the layout's item container until there are `count`
+    // (none without a container); each new card is linked after the last.
+    void ensureCards(uint32_t count);
+    const std::vector<StoreItemWidgetV2*>& cards() const { return mWidgets; }
+    // The layout's "Details" panel; null without one.
+    RewardsDetailWidget* details() const;
     // The frame and image of the hero's portrait for its character id.
     void setHeroPortrait(const uint32_t& characterId);
     const std::string& portraitFrame() const { return mPortraitFrame; }
@@ -89,16 +107,21 @@ public:
     bool clickReroll();
 
 protected:
+    void onBeforeReload() override;
     void onAfterReload() override;
 
 private:
     static void onIntroDue(void* self, void* argument);
+    static void onCardReady(void* card, void* argument);
+    void refreshCards();
     void bindReroll();
     void onRerollClicked(Kiv::Composite::Event& event, uint64_t userValue);
     void pushBool(const char* name, bool value);
     void refreshRows();
 
     Kiv::Base::Array<StoreItemData> mItems;
+    // Owned by their views, which the item container holds.
+    std::vector<StoreItemWidgetV2*> mWidgets;
     std::vector<uint64_t> mBonusRewards;
     Kiv::Base::WString mOwnTitle;
     Kiv::Base::WString mHeaderTitle;

@@ -6,6 +6,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivComposite/Scheduler/Scheduler.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUIML/Elements/ColorValueElement.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
@@ -54,7 +55,12 @@ StoreItemWidgetV2::StoreItemWidgetV2()
     refresh();
 }
 
-StoreItemWidgetV2::~StoreItemWidgetV2() { Kiv::Base::gClientEventBus.unsubscribeAll(this); }
+StoreItemWidgetV2::~StoreItemWidgetV2()
+{
+    Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    // A store view's pending re-enable of this card.
+    C::Scheduler::cancelAllFor(this);
+}
 
 void StoreItemWidgetV2::findButton()
 {
