@@ -134,31 +134,7 @@ void BaseStoreVCV2::setItems(const Kiv::Base::Array<StoreItemData>& items)
     refreshRows();
 }
 
-void BaseStoreVCV2::refreshRows()
-{
-    char name[32];
-    for (uint32_t row = 0; row < kRowCount; ++row) {
-        const bool used = row < mItems.count();
-        const StoreItemData empty;
-        const StoreItemData& item = used ? mItems[row] : empty;
-        std::snprintf(name, sizeof name, "Item%uVisible", unsigned(row));
-        pushBool(name, used);
-        std::snprintf(name, sizeof name, "Item%uTitle", unsigned(row));
-        setValue(name, &item.mTitle, R::typeOf<Kiv::Base::WString>());
-        char price[16];
-        std::snprintf(price, sizeof price, "%d", int(item.mPrice));
-        const Kiv::Base::WString priceText(used ? price : "");
-        std::snprintf(name, sizeof name, "Item%uPrice", unsigned(row));
-        setValue(name, &priceText, R::typeOf<Kiv::Base::WString>());
-        std::snprintf(name, sizeof name, "Item%uLocked", unsigned(row));
-        pushBool(name, item.mbGated != 0);
-        std::snprintf(name, sizeof name, "Item%uLockLabel", unsigned(row));
-        setValue(name, &item.mGateText, R::typeOf<Kiv::Base::WString>());
-        std::snprintf(name, sizeof name, "Item%uSelected", unsigned(row));
-        pushBool(name, used && int32_t(row) == mSelected);
-    }
-    refreshCards();
-}
+void BaseStoreVCV2::refreshRows() { refreshCards(); }
 
 void BaseStoreVCV2::selectFirstItem()
 {

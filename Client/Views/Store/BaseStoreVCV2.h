@@ -1,10 +1,14 @@
 #pragma once
-// The store screens' view: a header, the item rows, the reroll widget and
-// the compare panel over the store layout. It keeps its own deep copy of
-// the items it shows, shows the hero's portrait, and plays its intro 0.8 s
-// after it shows unless it was hidden less than 5 s before. A click on the
-// "Reroll" button runs the reroll handler ("OnRerollClicked"). Frame thread
-// only; the intro waits on the composite scheduler.
+// The store screens' view: a header, the item cards, the details panel,
+// the reroll widget and the compare panel over the store layout. It keeps
+// its own deep copy of the items it shows, shows the hero's portrait, and
+// plays its intro 0.8 s after it shows unless it was hidden less than 5 s
+// before. A click on the "Reroll" button runs the reroll handler
+// ("OnRerollClicked"). The layout's "ItemContainer" gets four item cards,
+// fed from the items (cards without an item hidden and disabled, each fed
+// card's button enabled 0.8 s after it is fed); its "Details" panel shows
+// the selected item's tips. Frame thread only; the intro and the cards wait
+// on the composite scheduler.
 #include "Client/Views/Store/StoreItemData.h"
 #include "KivBase/Containers/Array.h"
 #include "KivBase/Text/WString.h"
@@ -71,10 +75,10 @@ public:
     void setZoomMode(int32_t mode);
     int32_t zoomMode() const { return mZoomMode; }
     const Kiv::Base::WString& headerTitle() const { return mHeaderTitle; }
-    // Replaces the shown items by a deep copy and refreshes the rows.
+    // Replaces the shown items by a deep copy and refreshes the cards.
     void setItems(const Kiv::Base::Array<StoreItemData>& items);
     const Kiv::Base::Array<StoreItemData>& items() const { return mItems; }
-    // Every row's state reset, item 0 selected (-1 without items).
+    // Every card's state reset, item 0 selected (-1 without items).
     void selectFirstItem();
     int32_t selectedItem() const { return mSelected; }
     // Selects the item: an index outside a non-empty list selects the last
