@@ -8,7 +8,9 @@
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/EventId.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Scheduler/Callable.h"
@@ -40,6 +42,9 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
       mScreenType(screenType)
 {
     setLayout(kLayoutPath);
+    if (C::Node* view = getView())
+        view->addListener(C::eventIdFromName("OnItemClicked"),
+                          C::EventHandler::member<&BaseStoreVCV2::onItemClicked>(this));
     ensureCards(kCardCount);
     bindReroll();
     setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
@@ -163,6 +168,35 @@ void BaseStoreVCV2::selectItem(int32_t index, bool)
     mSelected = index;
     if (RewardsDetailWidget* panel = details())
         panel->showItem(this, mItems[uint32_t(index)]);
+}
+
+void BaseStoreVCV2::selectItemByClick(int32_t index)
+{
+    if (index < 0 || index >= int32_t(mWidgets.size()) || !mWidgets[uint32_t(index)]->getView()->isVisible())
+        return;
+    static const uint32_t sScale = Kiv::Base::hashFnv1a("Scale");
+    static const uint32_t sReset = Kiv::Base::hashFnv1a("Reset");
+    for (uint32_t i = 0; i < mWidgets.size(); ++i) {
+        StoreItemWidgetV2* card = mWidgets[i];
+        card->getView()->stopAllActions();
+        if (card->document())
+            card->playAction(card->getView(), int32_t(i) == index ? &sScale : &sReset, false);
+    }
+    selectItem(index, true);
+    mWidgets[uint32_t(index)]->focus();
+}
+
+void BaseStoreVCV2::onItemClicked(C::Event& event, uint64_t)
+{
+    if (!event.mpTarget)
+        return;
+    const uint16_t tag = uint16_t(event.mpTarget->getNameHash());
+    for (uint32_t i = 0; i < mItems.count(); ++i) {
+        if (mItems[i].mId == tag) {
+            selectItemByClick(int32_t(i));
+            return;
+        }
+    }
 }
 
 RewardsDetailWidget* BaseStoreVCV2::details() const

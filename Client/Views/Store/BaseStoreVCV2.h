@@ -86,6 +86,11 @@ public:
     // the selected style and plays "OnItemSelect"; the details panel shows
     // the item.
     void selectItem(int32_t index, bool animate);
+    // A card clicked or tapped: an index outside the cards or a hidden card
+    // does nothing; else every card's running actions stop, the clicked
+    // card plays "Scale" and the others "Reset", the item is selected and
+    // the clicked card takes the focus.
+    void selectItemByClick(int32_t index);
     // Makes cards in the layout's item container until there are `count`
     // (none without a container); each new card is linked after the last.
     void ensureCards(uint32_t count);
@@ -120,6 +125,8 @@ private:
     void refreshCards();
     void bindReroll();
     void onRerollClicked(Kiv::Composite::Event& event, uint64_t userValue);
+    // "OnItemClicked": the card whose button tag is the item's id.
+    void onItemClicked(Kiv::Composite::Event& event, uint64_t userValue);
     void pushBool(const char* name, bool value);
     void refreshRows();
 

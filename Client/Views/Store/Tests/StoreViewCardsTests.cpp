@@ -8,10 +8,13 @@
 #include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "KivVFS/FileSystem.h"
@@ -58,7 +61,8 @@ protected:
               "<LayoutNode Name=\"ItemContainer\"><BoxLayout Direction=\"LEFT_TO_RIGHT\"/></LayoutNode>"
               "<RewardsDetailWidget Name=\"Details\"/></StackLayout></ContentPage>");
         serve(StoreItemWidgetV2::kLayoutPath,
-              "<ContentPage><StackLayout><PushButton Name=\"Button\"/></StackLayout></ContentPage>");
+              "<ContentPage><StackLayout><PushButton Name=\"Button\" UserTag=\"{Binding Path=ButtonTag}\"/>"
+              "</StackLayout></ContentPage>");
         serve(RewardsDetailItem::kLayoutPath, "<ContentPage><StackLayout/></ContentPage>");
         C::createPostedTaskList();
         UI::UIMLDocumentManager::create();
@@ -87,6 +91,7 @@ protected:
             StoreItemData* item = list.add();
             item->mTitleId = "item_" + std::to_string(i);
             item->mTitle = WString(item->mTitleId.c_str());
+            item->mId = UI::userTagOf(item->mTitleId.c_str());
             item->mPrice = int32_t(10 * i);
             item->mbEnabled = 1;
             // The last item lists a tip.
@@ -155,6 +160,26 @@ TEST_F(StoreViewCardsTest, AnIndexOutsideTheListSelectsTheLastItem)
     }
     view.selectItem(0, false);
     EXPECT_FALSE(view.details()->isShowing()) << "the first lists none";
+}
+
+TEST_F(StoreViewCardsTest, AClickOnACardSelectsItsItem)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    view.setItems(items(3));
+    view.selectFirstItem();
+    // The click bubbles from the card's button to the view, which finds the
+    // item by the button's tag.
+    C::Event click(C::eventIdFromName("OnItemClicked"));
+    view.cards()[2]->button()->sendEvent(click, true);
+    EXPECT_EQ(view.selectedItem(), 2);
+    EXPECT_TRUE(view.cards()[2]->isSelectedStyle());
+    // Outside the cards, or a hidden card: nothing.
+    for (int32_t index : {-1, 3, 4}) {
+        view.selectItemByClick(index);
+        EXPECT_EQ(view.selectedItem(), 2) << index;
+    }
+    view.selectItemByClick(1);
+    EXPECT_EQ(view.selectedItem(), 1);
 }
 
 TEST_F(StoreViewCardsTest, AViewGoneWithItsCardsWaitingLeavesNothingBehind)
