@@ -1,0 +1,396 @@
+// The upgrade station's view over a fixture layout and design-data
+// upgrades: tabs of the filled categories and their pages, paging at the
+// grid's edges and across tabs, the node states and badges, the side panel
+// of a locked, maxed or gated selection, the tutorial's tooltips, clicks
+// and focus, an entry without a category, and an empty list.
+#include "Client/Views/UpgradeStation/UpgradeStationVC.h"
+#include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
+#include "Common/DesignData/RewardSelectorLayout.h"
+#include "Common/Tests/ValueWorld.h"
+#include "KivBase/Hash/Lookup2.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/LogCapture.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/StringsWriter.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UimlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace C = Kiv::Composite;
+namespace UI = Kiv::UI;
+using Kiv::Base::hashFnv1a;
+using Kiv::Solvane::Testing::DesignImage;
+
+// The badges under the names that hash to the keys the view reads.
+std::string stationLayout()
+{
+    std::string xml = "<ContentPage><ContentPage.Resources>"
+                      "<String Key=\"BadgeAffordable_gq7VYH\" Value=\"badge-ok\"/>"
+                      "<String Key=\"BadgeNotAffordable_dd3wTe\" Value=\"badge-short\"/>"
+                      "</ContentPage.Resources><StackLayout>";
+    const auto label = [&](const std::string& name) {
+        xml += "<Label Name=\"" + name + "\" Text=\"{Binding Path=" + name + "}\"/>";
+    };
+    const auto shown = [&](const std::string& name) {
+        xml += "<LayoutNode Name=\"" + name + "\" Visible=\"{Binding Path=" + name + "}\"/>";
+    };
+    for (int n = 0; n < 9; ++n) {
+        const std::string i = std::to_string(n);
+        for (const char* name : {"Tag", "Level", "Price", "State", "Badge", "CurrencyState"})
+            label(name + i);
+        for (const char* name : {"Visible", "ShowBadge", "PriceState"})
+            shown(name + i);
+    }
+    for (const char* name : {"SelectedUpgradeName", "SelectedUpgradeCost", "Level", "GateValue"})
+        label(name);
+    for (const char* name : {"NextEnabled", "PrevEnabled", "PurchaseEnabled", "GateVisible", "ShowLevel",
+                             "ShowNextLevelDescription", "ArrowTabVisible", "FirstTutorialTooltipVisible",
+                             "SecondTutorialTooltipVisible", "TutorialPurchaseTooltipVisible"})
+        shown(name);
+    xml += "</StackLayout></ContentPage>";
+    return xml;
+}
+
+struct Upgrade {
+    std::string mName;
+    uint32_t mGroup;
+    int32_t mRequired = 0;
+    // Level 2 gated by 4 of stat 6 when set.
+    bool mbGated = false;
+};
+
+class Listener : public UpgradeStationListener {
+public:
+    void onBack() override { mCalls.push_back("back"); }
+    void buy(const UpgradeStationEntry& entry) override { mCalls.push_back("buy " + entry.mName); }
+    void openCurrencyInfo() override { mCalls.push_back("info"); }
+    void reportActivity() override { ++mActivity; }
+    std::vector<std::string> mCalls;
+    int mActivity = 0;
+};
+
+class UpgradeStationVCTest : public Kiv::Solvane::Testing::ValueWorld {
+protected:
+    void SetUp() override
+    {
+        ValueWorld::SetUp();
+        C::LayoutPool::create();
+        UI::registerUIMLCoreTypes();
+        Kiv::VFS::createFileSystem(false);
+        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(stationLayout(), bytes, error)) << error;
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(UpgradeStationVC::kLayoutPath, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+        C::createPostedTaskList();
+        UI::UIMLDocumentManager::create();
+        Kiv::Base::Localization::init();
+        std::string table;
+        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"#1F289805", "Nothing selected"}, {"#D451B216", "Max"}, {"#E1D887D7", "Needs [VAR0]"}})
+            table += Kiv::Testing::stringsRecord(key, value);
+        ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+    }
+    void TearDown() override
+    {
+        Kiv::Base::Localization::shutdown();
+        UI::UIMLDocumentManager::destroy();
+        C::destroyPostedTaskList();
+        Kiv::VFS::destroyFileSystem();
+        C::LayoutPool::destroy();
+    }
+
+    // Three levels at 100, 150 and 200 each.
+    void load(const std::vector<Upgrade>& upgrades)
+    {
+        DesignImage image;
+        for (const Upgrade& u : upgrades) {
+            const uint32_t at = image.record(PermaUpgradeLayout::kSize);
+            image.text(at + PermaUpgradeLayout::kBuffName, "Buff_" + u.mName);
+            image.i32(at + PermaUpgradeLayout::kGroupIndex, int32_t(u.mGroup));
+            image.i32(at + PermaUpgradeLayout::kRequiredProgress, u.mRequired);
+            std::vector<uint32_t> levels;
+            for (int32_t l = 0; l < 3; ++l) {
+                levels.push_back(image.record(PermanentUpgradeLevelLayout::kSize));
+                image.i32(levels.back() + PurchaseLayout::kLevelCost, 100 + 50 * l);
+                const bool gated = u.mbGated && l == 1;
+                image.i32(levels.back() + PermanentUpgradeLevelLayout::kCurrency, gated ? 6 : 21);
+                image.i32(levels.back() + PermanentUpgradeLevelLayout::kAmount, gated ? 4 : 0);
+            }
+            image.list(at + PurchaseLayout::kPermaUpgradeLevels, levels);
+            image.symbol(at, "PermaUpgrade", u.mName);
+        }
+        ASSERT_TRUE(image.load());
+    }
+    std::vector<UpgradeStationEntry> entries(const std::vector<Upgrade>& upgrades)
+    {
+        std::vector<UpgradeStationEntry> list;
+        for (const Upgrade& u : upgrades)
+            list.emplace_back(u.mName, mpHero);
+        return list;
+    }
+    static std::vector<Upgrade> numbered(const char* prefix, uint32_t count, uint32_t group)
+    {
+        std::vector<Upgrade> list;
+        for (uint32_t i = 0; i < count; ++i)
+            list.push_back({std::string(prefix) + std::to_string(i), group});
+        return list;
+    }
+    std::string shown(const char* label) const
+    {
+        auto* node = dynamic_cast<UI::Label*>(mpView->getView()->existingMember(hashFnv1a(label)));
+        return node ? std::string(node->getText().str().c_str()) : "<none>";
+    }
+    std::string slot(const char* format, int n) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, format, n);
+        return shown(name);
+    }
+    bool visible(const std::string& name) const
+    {
+        C::LayoutNode* node = mpView->getView()->existingMember(hashFnv1a(name.c_str()));
+        return node && node->isVisible();
+    }
+    void open(const std::vector<Upgrade>& upgrades, int32_t amount, int32_t kind = 0)
+    {
+        mpView = std::make_unique<UpgradeStationVC>(&mListener);
+        mHarness.host(*mpView->getView());
+        mHarness.step(1);
+        mpView->setActor(mpHero);
+        mpView->setKind(kind);
+        mpView->setUpgrades(entries(upgrades), amount);
+        mpView->resetSelection(false);
+        mpView->setVisibleForInput(true);
+    }
+    void close()
+    {
+        if (mpView)
+            mHarness.unhost(*mpView->getView());
+        mpView.reset();
+    }
+    static uint16_t idOf(const std::string& name)
+    {
+        return uint16_t(Kiv::Base::hashLookup2(name.data(), uint32_t(name.size()), 0x1234u));
+    }
+
+    Kiv::Testing::UiHarness mHarness{320, 240};
+    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    Listener mListener;
+    std::unique_ptr<UpgradeStationVC> mpView;
+};
+
+TEST_F(UpgradeStationVCTest, CategoriesMakeTabsAndTheirListsMakePages)
+{
+    // Twelve in group 1 and two in group 3: two tabs, the first of two
+    // pages without a tab being chosen.
+    std::vector<Upgrade> upgrades = numbered("Up_A", 12, 1);
+    for (const Upgrade& u : numbered("Up_B", 2, 3))
+        upgrades.push_back(u);
+    load(upgrades);
+    open(upgrades, 500);
+    EXPECT_EQ(mpView->tabCategories(), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(mpView->selectedCategory(), 1);
+    EXPECT_EQ(mpView->pageCount(), 2) << "counted with the list, not only on a tab choice";
+    EXPECT_EQ(slot("Tag%d", 0), "Up_A0");
+    EXPECT_EQ(slot("Tag%d", 8), "Up_A8");
+    EXPECT_TRUE(visible("NextEnabled"));
+    EXPECT_TRUE(visible("PrevEnabled")) << "no tab bar: both stay enabled";
+
+    mpView->next();
+    EXPECT_EQ(mpView->page(), 1);
+    EXPECT_EQ(slot("Tag%d", 0), "Up_A9");
+    EXPECT_TRUE(visible("Visible2"));
+    for (int n = 3; n < 9; ++n)
+        EXPECT_FALSE(visible("Visible" + std::to_string(n))) << n;
+    mpView->next();
+    EXPECT_EQ(mpView->page(), 1) << "no tab bar: paging stops at the category's pages";
+
+    mpView->chooseTab(1);
+    EXPECT_EQ(mpView->selectedCategory(), 3);
+    EXPECT_EQ(mpView->pageCount(), 1);
+    EXPECT_EQ(mpView->page(), 0) << "kept, within the tab's pages";
+    EXPECT_EQ(slot("Tag%d", 0), "Up_B0");
+    EXPECT_FALSE(visible("Visible2"));
+    EXPECT_GT(mListener.mActivity, 0);
+    close();
+}
+
+TEST_F(UpgradeStationVCTest, TheGridsEdgesTurnThePageKeepingTheRow)
+{
+    const std::vector<Upgrade> upgrades = numbered("Up_", 18, 0);
+    load(upgrades);
+    open(upgrades, 500);
+    // Row 1, right column.
+    mpView->selectByNodeId(idOf("Up_5"));
+    ASSERT_EQ(mpView->selectedIndex(), 5u);
+    mpView->onFocusEdge(3);
+    EXPECT_EQ(mpView->page(), 1);
+    EXPECT_EQ(mpView->selectedIndex(), 3u) << "the row's left column";
+    EXPECT_EQ(mpView->focusedNode(), 3);
+    // Row 1, left column of page 1 pages back to its right column.
+    mpView->onFocusEdge(2);
+    EXPECT_EQ(mpView->page(), 0);
+    EXPECT_EQ(mpView->selectedIndex(), 5u);
+    // Up, down and the middle column change nothing.
+    mpView->selectByNodeId(idOf("Up_4"));
+    for (uint32_t direction : {0u, 1u, 2u, 3u})
+        mpView->onFocusEdge(direction);
+    EXPECT_EQ(mpView->page(), 0);
+    close();
+}
+
+TEST_F(UpgradeStationVCTest, NodesAndSidePanelFollowLevelPriceAndRequirement)
+{
+    // Owned: Up_Max at 3 (its maximum) and Up_One at 1; Up_Far needs three
+    // owned; Up_Gated's next level needs 4 of stat 6.
+    const std::vector<Upgrade> upgrades = {
+        {"Up_Max", 0}, {"Up_One", 0, 0, true}, {"Up_Far", 0, 3}, {"Up_New", 0}};
+    load(upgrades);
+    give(mpHero, "Buff_Up_Max", 3);
+    give(mpHero, "Buff_Up_One", 1);
+    open(upgrades, 120);
+    EXPECT_EQ(mpView->ownedCount(), 2);
+    EXPECT_EQ(mpView->maxLevel(), 3);
+    const struct {
+        int mNode;
+        int32_t mState;
+        bool mbShowBadge;
+        bool mbAffordable;
+        const char* mpBadge;
+    } rows[] = {
+        {0, UpgradeStationVC::kMaxLevel, false, true, "badge-ok"}, // at the maximum: no badge
+        {1, UpgradeStationVC::kLitUp, false, false, "badge-short"}, // 150 > 120
+        {2, UpgradeStationVC::kLockedByRequirement, true, true, "badge-ok"},
+        {3, UpgradeStationVC::kLocked, true, true, "badge-ok"}, // not owned yet
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mNode);
+        EXPECT_EQ(mpView->nodeState(mpView->category(0)[size_t(r.mNode)]), r.mState);
+        EXPECT_EQ(slot("Badge%d", r.mNode), r.mpBadge);
+        EXPECT_EQ(visible("ShowBadge" + std::to_string(r.mNode)), r.mbShowBadge);
+        EXPECT_EQ(visible("PriceState" + std::to_string(r.mNode)), r.mbAffordable);
+    }
+
+    mpView->selectByNodeId(idOf("Up_Max"));
+    EXPECT_EQ(shown("SelectedUpgradeCost"), "Max");
+    EXPECT_FALSE(visible("PurchaseEnabled"));
+    EXPECT_FALSE(visible("ShowNextLevelDescription"));
+    EXPECT_EQ(shown("Level"), "Level 3");
+
+    mpView->selectByNodeId(idOf("Up_Far"));
+    EXPECT_EQ(shown("SelectedUpgradeName"), "Nothing selected");
+    EXPECT_FALSE(visible("PurchaseEnabled"));
+
+    mpView->selectByNodeId(idOf("Up_One"));
+    EXPECT_EQ(shown("SelectedUpgradeCost"), "150");
+    EXPECT_TRUE(visible("GateVisible"));
+    EXPECT_EQ(shown("GateValue"), "Needs 4");
+    EXPECT_FALSE(visible("PurchaseEnabled")) << "neither the coins nor the gate";
+    EXPECT_TRUE(visible("ShowNextLevelDescription"));
+
+    mpView->selectByNodeId(idOf("Up_New"));
+    EXPECT_TRUE(visible("PurchaseEnabled"));
+    EXPECT_FALSE(visible("ShowLevel"));
+    close();
+}
+
+TEST_F(UpgradeStationVCTest, TheCombatTutorialPointsAtTheTabsUntilOneIsChosen)
+{
+    std::vector<Upgrade> upgrades = numbered("Up_A", 2, 0);
+    upgrades.push_back({"Up_B0", 2});
+    load(upgrades);
+    setLevelInt(GuidanceBuffs::kDragonStep, 1);
+    open(upgrades, 500);
+    EXPECT_TRUE(mpView->isTutorialPurchasePending());
+    EXPECT_TRUE(visible("ArrowTabVisible"));
+    EXPECT_TRUE(visible("SecondTutorialTooltipVisible"));
+    EXPECT_FALSE(visible("FirstTutorialTooltipVisible"));
+    mpView->chooseTab(1);
+    EXPECT_FALSE(visible("ArrowTabVisible"));
+    EXPECT_TRUE(visible("FirstTutorialTooltipVisible"));
+    mpView->buy();
+    EXPECT_EQ(mListener.mCalls, (std::vector<std::string>{"buy Up_B0"}));
+    // The list comes back unchanged (the purchase refused): the tooltip shows.
+    mpView->setUpgrades(entries(upgrades), 500);
+    EXPECT_TRUE(visible("TutorialPurchaseTooltipVisible"));
+    setLevelInt(GuidanceBuffs::kDragonStep, 0);
+    EXPECT_FALSE(mpView->isTutorialPurchasePending());
+    close();
+}
+
+TEST_F(UpgradeStationVCTest, AMouseClickSelectsAndAnActivationAlsoBuys)
+{
+    const std::vector<Upgrade> upgrades = numbered("Up_", 3, 0);
+    load(upgrades);
+    open(upgrades, 500);
+    const struct {
+        int32_t mInputKind;
+        std::vector<std::string> mCalls;
+    } rows[] = {{1, {}}, {2, {}}, {4, {"buy Up_2"}}, {0, {"buy Up_2"}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mInputKind);
+        mpView->resetSelection(false);
+        mListener.mCalls.clear();
+        mpView->clickNode(idOf("Up_2"), r.mInputKind);
+        EXPECT_EQ(mpView->selectedIndex(), 2u);
+        EXPECT_EQ(mListener.mCalls, r.mCalls);
+    }
+    // Hovering or touching does not move the selection; the focus engine does.
+    mpView->resetSelection(false);
+    mpView->focusNode(idOf("Up_1"), 1);
+    EXPECT_EQ(mpView->selectedIndex(), 0u);
+    mpView->focusNode(idOf("Up_1"), 4);
+    EXPECT_EQ(mpView->selectedIndex(), 1u);
+    // A node id of no upgrade changes nothing.
+    mpView->selectByNodeId(idOf("Up_None"));
+    EXPECT_EQ(mpView->selectedIndex(), 1u);
+    // Not visible for input: no purchase.
+    mpView->setVisibleForInput(false);
+    mListener.mCalls.clear();
+    mpView->clickNode(idOf("Up_1"), 4);
+    EXPECT_TRUE(mListener.mCalls.empty());
+    close();
+}
+
+TEST_F(UpgradeStationVCTest, EntriesWithoutACategoryAndEmptyListsShowNothing)
+{
+    load({{"Up_Good", 0}, {"Up_Stray", 6}, {"Up_Far", 9}});
+    Kiv::Testing::LogCapture log;
+    open({{"Up_Good", 0}, {"Up_Stray", 6}, {"Up_Far", 9}}, 500);
+    EXPECT_EQ(mpView->category(0).size(), 1u);
+    EXPECT_TRUE(log.contains("Up_Stray has no category"));
+    EXPECT_TRUE(log.contains("Up_Far has no category"));
+    EXPECT_EQ(mpView->tabCategories(), (std::vector<int32_t>{0}));
+
+    mpView->setUpgrades({}, 0);
+    EXPECT_TRUE(mpView->tabCategories().empty());
+    EXPECT_EQ(mpView->pageCount(), 1);
+    for (int n = 0; n < 9; ++n)
+        EXPECT_FALSE(visible("Visible" + std::to_string(n))) << n;
+    EXPECT_EQ(shown("SelectedUpgradeName"), "Nothing selected");
+    const int32_t focused = mpView->focusedNode();
+    mpView->onFocusEdge(3);
+    mpView->buy();
+    EXPECT_EQ(mpView->focusedNode(), focused) << "no node to take the focus";
+    close();
+}
+
+} // namespace
+} // namespace Kiv::Solvane
