@@ -642,6 +642,7 @@ const RecordFieldNames kTables[] = {
     table("Artifact", kArtifact),
     table("RewardSlotSelector", kRewardSlotCandidates),
     table("PermaUpgradeSet", kNameSet),
+    table("PermaUpgradeCategoryNames", kNameSet),
     table("RewardBucket", kRewardSelector),
     table("RewardBucketEntry", kRewardSelectorEntry),
     table("RewardSlotUnlockGroup", kRewardSlotUnlockGroup),

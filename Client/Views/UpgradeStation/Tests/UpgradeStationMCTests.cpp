@@ -9,9 +9,11 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStatistics.h"
+#include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/ShippedData.h"
 
 namespace Kiv::Solvane {
 namespace {
@@ -163,6 +165,45 @@ TEST_F(UpgradeStationMCTest, WithoutTheLocalPlayerNothingIsLoaded)
         EXPECT_TRUE(station.view()->category(i).empty()) << i;
     station.onPermaUpgradePurchased(int32_t(hashFnv1a("Up_F1")));
     EXPECT_TRUE(station.view()->tabCategories().empty());
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+using ShippedStationTest = Kiv::Solvane::Testing::ValueWorld;
+
+// The shipped stations: every listed name has its record, in its group, at
+// the station's currency, with three rising prices.
+TEST_F(ShippedStationTest, TheShippedSetsListEveryUpgradeInItsGroup)
+{
+    ASSERT_TRUE(Kiv::Testing::loadShippedDocumentsIntoWorld({"build://Definitions/Economy/PermaUpgrades.def"}));
+    Kiv::Testing::LogCapture log;
+    const struct {
+        int32_t mKind;
+        size_t mCount;
+        std::vector<int32_t> mGroups;
+        uint32_t mCurrency;
+    } stations[] = {{UpgradeStationMC::kCombat, 16, {0, 1, 2, 3}, 0}, {UpgradeStationMC::kFortune, 18, {4, 5}, 1}};
+    for (const auto& s : stations) {
+        SCOPED_TRACE(s.mKind);
+        const std::vector<UpgradeStationEntry> list = UpgradeStationMC::loadEntries(s.mKind, mpHero);
+        EXPECT_EQ(list.size(), s.mCount);
+        std::vector<int32_t> groups;
+        for (const UpgradeStationEntry& entry : list) {
+            EXPECT_EQ(entry.mCurrencyState, s.mCurrency) << entry.mName;
+            EXPECT_EQ(entry.mLevelCount, 3u) << entry.mName;
+            EXPECT_GT(entry.mNextCost, 0) << entry.mName;
+            EXPECT_FALSE(entry.mIconSource.empty()) << entry.mName;
+            if (groups.empty() || groups.back() != int32_t(entry.mGroupIndex))
+                groups.push_back(int32_t(entry.mGroupIndex));
+        }
+        EXPECT_EQ(groups, s.mGroups) << "the groups in ascending runs";
+    }
+    EXPECT_FALSE(log.contains("left out"));
+    EXPECT_EQ(DesignRows::listedNames(0, Kiv::Base::hashFnv1a(UpgradeStationVC::kCategoryNames)).size(), 6u);
 }
 
 } // namespace
