@@ -1254,7 +1254,7 @@ Seeds gamePacketSeeds()
     // actor its peer plays (2), and one naming an actor nobody plays.
     std::vector<std::string> requests;
     for (const auto& [id, size] : std::vector<std::pair<uint16_t, uint32_t>>{
-             {202, 11}, {203, 12}, {207, 18}, {197, 10}, {204, 12}, {222, 14}, {224, 10}}) {
+             {202, 11}, {203, 12}, {207, 18}, {197, 10}, {204, 12}, {222, 14}, {224, 10}, {213, 18}}) {
         std::string bytes = packet(id, size, id);
         bytes.replace(2, 8, std::string("\x02\0\0\0\0\0\0\0", 8));
         requests.push_back(bytes);
@@ -1265,6 +1265,10 @@ Seeds gamePacketSeeds()
     std::string stranger = requests[0];
     stranger[2] = 3;
     requests.push_back(stranger);
+    // The artifact chosen for another player's actor.
+    std::string otherArtifact = requests[7];
+    otherArtifact[2] = 3;
+    requests.push_back(otherArtifact);
     // Run-choice offers: for actor 2 with flex id 0, with ids no definition
     // has, and for an actor nobody has.
     std::vector<std::string> offers;
