@@ -159,6 +159,9 @@ void ArtifactsMC::open(bool pause)
 
 void ArtifactsMC::close()
 {
+    // An open currency popup closes first, and only it.
+    if (mInfoPopup.dismiss())
+        return;
     Artifacts::markAllSeen(0);
     InputMap::setContextActive(kInputContext, false);
     if (mbOpen && mbPause)

@@ -9,6 +9,7 @@
 // artifact seen. An open detail takes the back press first. Frame thread
 // only.
 #include "Client/Views/Artifacts/ArtifactsVC.h"
+#include "Client/Views/Popups/CurrencyInfoLink.h"
 #include "KivComposite/Scheduler/Callable.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivUIML/Elements/ScreenModelController.h"
@@ -55,7 +56,8 @@ public:
     void close() override;
     void buy(const ArtifactInfo& record) override;
     void toggleEquip(const ArtifactInfo& record) override;
-    void openCurrencyInfo() override {}
+    void openCurrencyInfo() override { mInfoPopup.open(); }
+    bool hasInfoPopup() const { return mInfoPopup.isOpen(); }
     void reportActivity() override;
 
     // The game's events (the artifact's FNV-1a; 0 chosen for none).
@@ -74,6 +76,7 @@ private:
     static void onChosenEvent(void* self, uint32_t artifact);
 
     Kiv::Composite::Callable mCloseCallback;
+    CurrencyInfoLink mInfoPopup;
     mutable Kiv::Gameplay::ActorReference mActor;
     uint16_t mPendingNodeId = 0;
     uint32_t mPendingArtifact = 0;

@@ -1,8 +1,6 @@
 #include "Client/Views/UpgradeStation/UpgradeStationMC.h"
 
 #include "Client/Modules/Controls/InputMap.h"
-#include "Client/Views/Navigation/ScreenEntries.h"
-#include "Client/Views/Popups/InfoPopupMC.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Room_Lair.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
@@ -18,7 +16,6 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
-#include "KivUI/Popups/PopupManager.h"
 
 #include <memory>
 
@@ -59,8 +56,6 @@ UpgradeStationMC::~UpgradeStationMC()
 {
     InputMap::setContextActive(kInputContext, false);
     Kiv::Base::gGameEventBus.unsubscribeAll(this);
-    if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
-        popups->removeDismissListener(Kiv::Composite::Callable::fromFunction(&onPopupDismissed, this));
     Kiv::Base::gClientEventBus.publish(kScreenClosed, kScreenName);
     Kiv::Base::gClientEventBus.publish(kStationClosed);
 }
@@ -152,11 +147,8 @@ void UpgradeStationMC::onBack()
 {
     if (isBackBlocked())
         return;
-    if (mpInfoPopup && InfoPopupMC::openCount() > 0) {
-        if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
-            popups->dismissPopup(mpInfoPopup);
+    if (mInfoPopup.dismiss())
         return;
-    }
     close();
 }
 
@@ -191,29 +183,7 @@ void UpgradeStationMC::onPermaUpgradePurchased(int32_t upgradeHash)
     view()->onPurchaseCompleted();
 }
 
-void UpgradeStationMC::onPopupDismissed(void* self, void* popup)
-{
-    auto* station = static_cast<UpgradeStationMC*>(self);
-    if (popup == station->mpInfoPopupObject) {
-        station->mpInfoPopup = nullptr;
-        station->mpInfoPopupObject = nullptr;
-    }
-}
-
-void UpgradeStationMC::openCurrencyInfo()
-{
-    if (mpInfoPopup && InfoPopupMC::openCount() > 0)
-        return;
-    Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
-    ScreenPopup<InfoPopupMC>* popup = popups ? presentScreenPopup<InfoPopupMC>(true, true, false) : nullptr;
-    if (!popup)
-        return;
-    // The popup's own dismissal forgets it, so no freed popup is dismissed
-    // later.
-    popups->addDismissListener(Kiv::Composite::Callable::fromFunction(&onPopupDismissed, this));
-    mpInfoPopup = popup->contentNode();
-    mpInfoPopupObject = popup;
-}
+void UpgradeStationMC::openCurrencyInfo() { mInfoPopup.open(); }
 
 void UpgradeStationMC::reportActivity()
 {

@@ -10,6 +10,7 @@
 // analytics under "Upgrade_Station" (a purchase when the game reports the
 // pending one, once). Open and close keep the form the flows use: the
 // close callback hears the kind. Frame thread only.
+#include "Client/Views/Popups/CurrencyInfoLink.h"
 #include "Client/Views/UpgradeStation/UpgradeStationVC.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivUIML/Elements/ScreenModelController.h"
@@ -84,12 +85,11 @@ public:
     int32_t stationKind() const { return mStationKind; }
     bool isAuthority() const { return mbPause; }
     uint32_t openCalls() const { return mOpenCalls; }
-    bool hasInfoPopup() const { return mpInfoPopup != nullptr; }
+    bool hasInfoPopup() const { return mInfoPopup.isOpen(); }
 
 private:
     void reload();
     static void onPurchasedEvent(void* self, int32_t upgradeHash);
-    static void onPopupDismissed(void* self, void* popup);
 
     mutable Kiv::Gameplay::ActorReference mActor;
     CloseCallback mCloseCallback;
@@ -97,8 +97,7 @@ private:
     uint32_t mOpenCalls = 0;
     // The purchase asked for and not yet reported; 0 for none.
     uint32_t mPendingPurchase = 0;
-    Kiv::Composite::Node* mpInfoPopup = nullptr;
-    void* mpInfoPopupObject = nullptr;
+    CurrencyInfoLink mInfoPopup;
     bool mbPause = false;
     bool mbOpen = false;
 };

@@ -13,6 +13,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivUI/Popups/PopupManager.h"
 #include "Testing/ShippedData.h"
 
 namespace Kiv::Solvane {
@@ -154,6 +155,37 @@ TEST_F(UpgradeStationMCTest, TheTutorialsPurchaseMustComeBeforeBack)
     EXPECT_FALSE(station.isOpen());
     EXPECT_EQ(mClosed, (std::vector<int32_t>{UpgradeStationMC::kCombat}));
     EXPECT_FALSE(station.handleBack()) << "closed: the stack handles back";
+}
+
+TEST_F(UpgradeStationMCTest, BackClosesTheCurrencyPopupFirstAndForgetsOneThatClosedItself)
+{
+    Kiv::UI::createPopupManager(&mHarness.root());
+    {
+        UpgradeStationMC station;
+        station.setActor(mpHero);
+        station.setCloseCallback({this, nullptr, &UpgradeStationMCTest::onClosed});
+        station.open(UpgradeStationMC::kCombat, false);
+        station.openCurrencyInfo();
+        ASSERT_TRUE(station.hasInfoPopup());
+        station.openCurrencyInfo();
+        EXPECT_EQ(Kiv::UI::PopupManager::get()->popupCount(), 1u) << "one at a time";
+        EXPECT_TRUE(station.handleBack());
+        mHarness.step(30);
+        EXPECT_TRUE(station.isOpen()) << "back closed the popup only";
+        EXPECT_FALSE(station.hasInfoPopup());
+
+        // A popup that closes itself is forgotten: back then closes the
+        // station and dismisses nothing.
+        station.openCurrencyInfo();
+        ASSERT_TRUE(station.hasInfoPopup());
+        Kiv::UI::PopupManager::get()->dismissAll();
+        mHarness.step(30);
+        EXPECT_FALSE(station.hasInfoPopup());
+        EXPECT_TRUE(station.handleBack());
+        EXPECT_FALSE(station.isOpen());
+        EXPECT_EQ(mClosed, (std::vector<int32_t>{UpgradeStationMC::kCombat}));
+    }
+    Kiv::UI::destroyPopupManager();
 }
 
 TEST_F(UpgradeStationMCTest, WithoutTheLocalPlayerNothingIsLoaded)
