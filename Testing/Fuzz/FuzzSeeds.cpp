@@ -2025,6 +2025,17 @@ int main(int argc, char** argv)
                        "RIGHT\" UseCorner=\"{Binding Path=C}\" Padding=\"2147483647\"><GameCenterWidget.Backgroun"
                        "dImage Source=\"x:y\" Tint=\"#zz\"/></GameCenterWidget><PlatformFamilyIcon/></StackLayout>"
                        "<StackLayout><Gamertag/></StackLayout><BoxLayout/></BasicPage>"},
+          {"station.xml", "<ContentPage><ContentPage.Resources><String Key=\"BadgeAffordable_gq7VYH\" Value=\"\"/>"
+                          "</ContentPage.Resources><StackLayout><TabBar Name=\"TabBar\"/><UpgradeStationWidget "
+                          "Name=\"UpgradeNode_0\" State=\"{Binding Path=State0}\" Tag=\"{Binding Path=Tag0}\" "
+                          "Price=\"{Binding Path=Price0}\"/><UpgradeStationWidget Name=\"UpgradeNode_0\" "
+                          "Level=\"-2147483648\"/><Label Name=\"PriceButtonLabel\" Text=\"{Binding Path=X}\"/>"
+                          "<ConsoleBar Name=\"ConsoleBar\"/></StackLayout></ContentPage>"},
+          {"artifacts.xml", "<ContentPage><StackLayout><ArtifactsWidget Name=\"ArtifactNode_0\" "
+                            "Tag=\"{Binding Path=Tag0}\" Level=\"{Binding Path=Level0}\" PriceState=\"{Binding "
+                            "Path=PriceState0}\"/><ArtifactsWidget Name=\"ArtifactNode_8\" Price=\"x\" "
+                            "NewArtifact=\"2\"/><ArtifactsWidget Name=\"ArtifactNode_9\"/></StackLayout>"
+                            "</ContentPage>"},
           {"badge.xml", "<ContentPage><StackLayout><LayoutNode><Badge Topic=\"news\" Offset=\"1,2\" "
                         "RefAlignment=\"ALIGN_TOP\"><BadgeTopic Name=\"other\"/></Badge></LayoutNode>"
                         "<BadgeTopic Name=\"loose\"/></StackLayout></ContentPage>"},
