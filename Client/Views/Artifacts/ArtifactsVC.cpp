@@ -1,12 +1,17 @@
 #include "Client/Views/Artifacts/ArtifactsVC.h"
 
-#include "Client/Views/Screens/FlatScreenView.h"
+#include "Client/UI/Kit/WidgetElements.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/EventId.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/MarkupEvents.h"
+#include "KivUIML/Elements/LayoutElements.h"
 
 #include <cstdio>
 
@@ -33,12 +38,127 @@ void publishSlot(Kiv::UI::ViewController& view, const char* format, uint32_t slo
     publish(view, name, value);
 }
 
+constexpr uint32_t kBadgeAffordable = 0x400957e3u;
+constexpr uint32_t kBadgeNotAffordable = 0x8aed1201u;
+
+namespace C = Kiv::Composite;
+
+// The event a layout's dispatch carries, or the event itself.
+const C::Event& unwrap(const C::Event& event)
+{
+    if (event.isType(Kiv::UI::MarkupEvent::kClassId) && event.getData())
+        return *static_cast<const C::Event*>(event.getData());
+    return event;
+}
+
+uint16_t nodeIdOf(const C::Event& event)
+{
+    const C::Event& trigger = unwrap(event);
+    return trigger.mpTarget ? uint16_t(trigger.mpTarget->getNameHash() & 0xffffu) : 0;
+}
+
 // The gate's stat kind as the screen reads it: 1 to 20, else 0.
 uint32_t statKind(int32_t gateKind) { return gateKind >= 1 && gateKind <= 20 ? uint32_t(gateKind) : 0; }
 
 } // namespace
 
-ArtifactsVC::ArtifactsVC(ArtifactsListener* listener) : mpListener(listener) { fillFlatScreenView(*this, kColour); }
+ArtifactsVC::ArtifactsVC(ArtifactsListener* listener) : mpListener(listener)
+{
+    setLayout(kLayoutPath);
+    C::LayoutNode* view = getView();
+    view->addListener(C::eventIdFromName("OnCloseClicked"), C::EventHandler::member<&ArtifactsVC::onCloseEvent>(this));
+    view->addListener(C::eventIdFromName("OnBackButtonClicked"),
+                      C::EventHandler::member<&ArtifactsVC::onCloseEvent>(this));
+    view->addListener(C::eventIdFromName("OnArtifactClicked"),
+                      C::EventHandler::member<&ArtifactsVC::onArtifactEvent>(this));
+    view->addListener(C::eventIdFromName("OnNextClicked"), C::EventHandler::member<&ArtifactsVC::onNextEvent>(this));
+    view->addListener(C::eventIdFromName("OnPrevClicked"), C::EventHandler::member<&ArtifactsVC::onPrevEvent>(this));
+    view->addListener(C::eventIdFromName("OnBuyClicked"), C::EventHandler::member<&ArtifactsVC::onBuyEvent>(this));
+    view->addListener(C::eventIdFromName("onEquipArtifactClicked"),
+                      C::EventHandler::member<&ArtifactsVC::onEquipEvent>(this));
+    view->addListener(C::eventIdFromName("OnFocusChanged"), C::EventHandler::member<&ArtifactsVC::onFocusEvent>(this));
+    view->addListener(C::eventIdFromName("onInfoButtonClicked"),
+                      C::EventHandler::member<&ArtifactsVC::onInfoEvent>(this));
+    bindNodes();
+}
+
+void ArtifactsVC::onAfterReload()
+{
+    bindNodes();
+    refreshPage();
+}
+
+void ArtifactsVC::bindNodes()
+{
+    mNodes.clear();
+    for (uint32_t n = 0; n < kSlots; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "ArtifactNode_%d", int(n));
+        mNodes.push_back(getView()->existingMember(Kiv::Base::hashFnv1a(name)));
+    }
+    C::LayoutNode* bar = ConsoleBarElement::findIn(*this, Kiv::Base::hashFnv1a(ConsoleBarElement::kBarName));
+    if (bar && bar != mpConsoleBar)
+        bar->addListener(C::eventIdFromName("OnCTA"), C::EventHandler::member<&ArtifactsVC::onConsoleBarAction>(this));
+    if (bar)
+        mpConsoleBar = bar;
+    if (mpConsoleBar) {
+        ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, true);
+        ConsoleBarElement::setBackVisible(mpConsoleBar, true);
+        ConsoleBarElement::setTopButtonEnabled(mpConsoleBar, true);
+    }
+}
+
+void ArtifactsVC::onCloseEvent(C::Event&, uint64_t)
+{
+    if (mpListener)
+        mpListener->close();
+}
+
+void ArtifactsVC::onArtifactEvent(C::Event& event, uint64_t)
+{
+    if (mpListener)
+        mpListener->reportActivity();
+    select(nodeIdOf(event));
+}
+
+void ArtifactsVC::onNextEvent(C::Event&, uint64_t) { next(); }
+
+void ArtifactsVC::onPrevEvent(C::Event&, uint64_t) { previous(); }
+
+void ArtifactsVC::onBuyEvent(C::Event&, uint64_t) { buySelected(); }
+
+void ArtifactsVC::onEquipEvent(C::Event&, uint64_t) { equipSelected(); }
+
+void ArtifactsVC::onFocusEvent(C::Event& event, uint64_t)
+{
+    if (mpListener)
+        mpListener->reportActivity();
+    // The mouse and touches (input kinds 1 and 2) do not move the selection.
+    const int32_t kind = unwrap(event).mValue;
+    if (kind != 1 && kind != 2)
+        select(nodeIdOf(event));
+}
+
+void ArtifactsVC::onInfoEvent(C::Event&, uint64_t)
+{
+    if (mpListener) {
+        mpListener->reportActivity();
+        mpListener->openCurrencyInfo();
+    }
+}
+
+void ArtifactsVC::onConsoleBarAction(C::Event& event, uint64_t)
+{
+    const uint16_t prompt = nodeIdOf(event);
+    if (prompt == Kiv::UI::userTagOf("1")) {
+        equipSelected();
+    } else if (prompt == Kiv::UI::userTagOf("2")) {
+        buySelected();
+    } else if (prompt == Kiv::UI::userTagOf("3") && mpListener) {
+        mpListener->reportActivity();
+        mpListener->openCurrencyInfo();
+    }
+}
 
 void ArtifactsVC::setActor(Kiv::Gameplay::CActor* actor) { mActor = Kiv::Gameplay::ActorReference(actor); }
 
@@ -110,6 +230,10 @@ void ArtifactsVC::refreshPage()
             publishSlot(*this, "NewArtifact%d", s, r.mbNew);
             publishSlot(*this, "PreviouslyEquipped%d", s, r.mbPreviouslyEquipped);
             publishSlot(*this, "ShowBadge%d", s, showsBadge(r));
+            std::string badge;
+            const uint32_t key = mCurrency < r.mPrice ? kBadgeNotAffordable : kBadgeAffordable;
+            getLabelText(getView(), &key, badge);
+            publishSlot(*this, "Badge%d", s, Kiv::Base::String(badge));
         }
         for (; s < kSlots; ++s) {
             publishSlot(*this, "Visible%d", s, false);

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace Kiv::Composite {
+class Event;
 class LayoutNode;
 } // namespace Kiv::Composite
 
@@ -33,7 +34,7 @@ public:
 
 class ArtifactsVC : public Kiv::UI::ViewController {
 public:
-    static constexpr uint32_t kColour = 0xff8a6a2au;
+    static constexpr const char* kLayoutPath = "build://UI/Layouts/Artifacts/Artifacts.xaml";
     static constexpr uint32_t kSlots = 9;
     // ArtifactWidgetPriceState values.
     static constexpr int32_t kAffordable = 0;
@@ -86,7 +87,20 @@ public:
     uint32_t lastCardState() const { return mLastCardState; }
     int32_t currency() const { return mCurrency; }
 
+protected:
+    void onAfterReload() override;
+
 private:
+    void bindNodes();
+    void onCloseEvent(Kiv::Composite::Event& event, uint64_t);
+    void onArtifactEvent(Kiv::Composite::Event& event, uint64_t);
+    void onNextEvent(Kiv::Composite::Event& event, uint64_t);
+    void onPrevEvent(Kiv::Composite::Event& event, uint64_t);
+    void onBuyEvent(Kiv::Composite::Event& event, uint64_t);
+    void onEquipEvent(Kiv::Composite::Event& event, uint64_t);
+    void onFocusEvent(Kiv::Composite::Event& event, uint64_t);
+    void onInfoEvent(Kiv::Composite::Event& event, uint64_t);
+    void onConsoleBarAction(Kiv::Composite::Event& event, uint64_t);
     void refreshPage();
     void updateSidePanel();
     bool gateOk(const ArtifactInfo& record) const;
@@ -94,6 +108,7 @@ private:
 
     ArtifactsListener* mpListener;
     std::vector<ArtifactInfo> mRecords;
+    std::vector<Kiv::Composite::LayoutNode*> mNodes;
     Kiv::Composite::LayoutNode* mpConsoleBar = nullptr;
     mutable Kiv::Gameplay::ActorReference mActor;
     int32_t mCurrency = 0;
