@@ -134,6 +134,13 @@ void UpgradeStationVC::bindNodes()
     }
 }
 
+uint32_t UpgradeStationVC::boundNodeCount() const
+{
+    return uint32_t(std::count_if(mNodes.begin(), mNodes.end(), [](const C::LayoutNode* node) { return node; }));
+}
+
+int32_t UpgradeStationVC::tabCount() const { return mpTabBar ? int32_t(mpTabBar->tabCount()) : -1; }
+
 Kiv::Gameplay::CActor* UpgradeStationVC::actor() const { return mActor.resolve(); }
 
 void UpgradeStationVC::setActor(Kiv::Gameplay::CActor* actor) { mActor = Kiv::Gameplay::ActorReference(actor); }

@@ -104,6 +104,11 @@ public:
     int32_t maxLevel() const { return mMaxLevel; }
     int32_t ownedCount() const { return mOwnedCount; }
     int32_t kind() const { return mKind; }
+    // What the layout gave: the upgrade nodes found, the tab bar's tabs (-1
+    // without a tab bar) and whether there is a console bar.
+    uint32_t boundNodeCount() const;
+    int32_t tabCount() const;
+    bool hasConsoleBar() const { return mpConsoleBar != nullptr; }
     // The node the last focus move went to; -1 before any.
     int32_t focusedNode() const { return mFocusedNode; }
     void setVisibleForInput(bool on) { mbActive = on; }

@@ -93,7 +93,7 @@ protected:
         mpDevice = new Kiv::Testing::MemoryFileDevice("build");
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
         std::string bytes, error;
-        ASSERT_TRUE(Kiv::Testing::compileUiml(stationLayout(), bytes, error)) << error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(layoutSource(), bytes, error)) << error;
         Kiv::Base::String hashed;
         ASSERT_TRUE(Kiv::VFS::hashedPath(UpgradeStationVC::kLayoutPath, hashed));
         mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
@@ -114,6 +114,9 @@ protected:
         Kiv::VFS::destroyFileSystem();
         C::LayoutPool::destroy();
     }
+
+    // The station's layout: the fixture's own unless a test serves another.
+    virtual std::string layoutSource() const { return stationLayout(); }
 
     // Three levels at 100, 150 and 200 each.
     // With the sets: name lists under their keys.

@@ -3,7 +3,12 @@
 // grid's edges and across tabs, the node states and badges, the side panel
 // of a locked, maxed or gated selection, the tutorial's tooltips, clicks
 // and focus, an entry without a category, and an empty list.
+#include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/UpgradeStation/Tests/StationFixture.h"
+#include "Testing/SourceTree.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace Kiv::Solvane {
 namespace {
@@ -204,6 +209,53 @@ TEST_F(UpgradeStationVCTest, EntriesWithoutACategoryAndEmptyListsShowNothing)
     mpView->onFocusEdge(3);
     mpView->buy();
     EXPECT_EQ(mpView->focusedNode(), focused) << "no node to take the focus";
+    close();
+}
+
+// The shipped layout gives the view its nine nodes, the tab bar (a tab per
+// filled category) and the console bar.
+class ShippedStationLayoutTest : public StationFixture {
+protected:
+    void SetUp() override
+    {
+        registerGameMarkupTypes();
+        StationFixture::SetUp();
+    }
+    std::string layoutSource() const override
+    {
+        std::ifstream file(Kiv::Testing::sourcePath("Data/UI/Layouts/UpgradeStation/UpgradeStation.xaml"));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(ShippedStationLayoutTest, ItBindsItsNodesTabsAndConsoleBar)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_A", 0}, {"Up_B", 2}, {"Up_C", 2}};
+    load(upgrades);
+    open(upgrades, 500);
+    EXPECT_EQ(mpView->boundNodeCount(), 9u);
+    EXPECT_TRUE(mpView->hasConsoleBar());
+    EXPECT_EQ(mpView->tabCount(), 2);
+    mpView->next();
+    EXPECT_EQ(mpView->selectedCategory(), 2) << "past the first tab's only page, the next tab";
+    close();
+}
+
+// The fixture layout has no nodes, tab bar or console bar: the view skips
+// them, and paging stops at the category's pages.
+TEST_F(UpgradeStationVCTest, ALayoutWithoutItsNamedPartsIsSkipped)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_A", 0}, {"Up_B", 2}};
+    load(upgrades);
+    open(upgrades, 500);
+    EXPECT_EQ(mpView->boundNodeCount(), 0u);
+    EXPECT_EQ(mpView->tabCount(), -1);
+    EXPECT_FALSE(mpView->hasConsoleBar());
+    mpView->next();
+    EXPECT_EQ(mpView->selectedCategory(), 0);
+    mpView->onPurchaseCompleted();
     close();
 }
 
