@@ -1,8 +1,10 @@
 #include "Client/Views/Artifacts/ArtifactsVC.h"
 
+#include "Client/Modules/ColourMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
@@ -14,6 +16,7 @@
 #include "KivUIML/Elements/LayoutElements.h"
 
 #include <cstdio>
+#include <string>
 
 namespace Kiv::Solvane {
 
@@ -38,6 +41,12 @@ void publishSlot(Kiv::UI::ViewController& view, const char* format, uint32_t slo
     publish(view, name, value);
 }
 
+constexpr uint32_t kEquipText = Kiv::Base::hashFnv1a("ArtifactEquipText");
+constexpr uint32_t kUnequipText = Kiv::Base::hashFnv1a("ArtifactUnequipText");
+constexpr uint32_t kUndiscoveredText = Kiv::Base::hashFnv1a("ArtifactUndiscoveredText");
+constexpr uint32_t kMaxLevelCostText = Kiv::Base::hashFnv1a("MaxLevelCostText");
+constexpr uint32_t kPurchaseText = Kiv::Base::hashFnv1a("ArtifactPurchaseText");
+constexpr uint32_t kCurrencyInfoText = Kiv::Base::hashFnv1a("CurrencyInfoText");
 constexpr uint32_t kBadgeAffordable = 0x400957e3u;
 constexpr uint32_t kBadgeNotAffordable = 0x8aed1201u;
 
@@ -105,6 +114,9 @@ void ArtifactsVC::bindNodes()
         ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, true);
         ConsoleBarElement::setBackVisible(mpConsoleBar, true);
         ConsoleBarElement::setTopButtonEnabled(mpConsoleBar, true);
+        ConsoleBarElement::setButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kEquipText));
+        ConsoleBarElement::setTopButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kPurchaseText));
+        ConsoleBarElement::setLeftButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kCurrencyInfoText));
     }
 }
 
@@ -246,6 +258,7 @@ void ArtifactsVC::refreshPage()
         publish(*this, "PrevVisible", mPage != 0);
     }
     updateSidePanel();
+    updateConsoleBar();
 }
 
 void ArtifactsVC::updateSidePanel()
@@ -253,11 +266,15 @@ void ArtifactsVC::updateSidePanel()
     const ArtifactInfo* r = selectedRecord();
     if (!r || !document())
         return;
-    publish(*this, "SelectedUpgradeName", r->mName);
+    publish(*this, "SelectedUpgradeName", r->mLevel < 1 ? Kiv::Base::getLocalizedText(kUndiscoveredText) : r->mName);
     publish(*this, "SelectedUpgradeDescription", r->mLevel < 1 ? r->mLockedDescription : r->mDescription);
     publish(*this, "NextLevelUpgradeDescription", r->mNextDescription);
     publish(*this, "SelectedUpgradeIconSource", r->mIconSource);
-    publish(*this, "SelectedUpgradeCost", r->mPrice);
+    if (r->mPrice < 0)
+        publish(*this, "SelectedUpgradeCost", Kiv::Base::getLocalizedText(kMaxLevelCostText));
+    else
+        publish(*this, "SelectedUpgradeCost", r->mPrice);
+    publish(*this, "Level", Kiv::Base::WString(("Level " + std::to_string(r->mLevel)).c_str()));
     publish(*this, "ShowLevel", r->mLevel > 0);
     publish(*this, "ShowNextLevelDescription", r->mLevel >= 1 && r->mLevel < r->mMaxLevel && !mbTutorialPending);
     publish(*this, "GateVisible", r->mbGateActive);
@@ -268,13 +285,47 @@ void ArtifactsVC::updateSidePanel()
 void ArtifactsVC::select(uint16_t nodeId)
 {
     for (uint32_t s = 0; s < kSlots && mPage * kSlots + s < mRecords.size(); ++s) {
-        if (mRecords[mPage * kSlots + s].mNodeId != nodeId)
+        const ArtifactInfo& r = mRecords[mPage * kSlots + s];
+        if (r.mNodeId != nodeId)
             continue;
+        if (document())
+            publishSlot(*this, "EquipArtifactVisible%d", uint32_t(mSelectedSlot), false);
         mSelectedIndex = int16_t(mPage * kSlots + s);
         mSelectedSlot = int16_t(s);
+        // The card's own equip button serves the touch and the mouse; with a
+        // game controller the console bar's OK prompt does.
+        if (r.mbOwned && document()) {
+            publishSlot(*this, "EquipArtifactVisible%d", s, true);
+            publishSlot(*this, "EquipText%d", s,
+                        Kiv::Base::getLocalizedText(r.mbEquipped ? kUnequipText : kEquipText));
+        }
         updateSidePanel();
+        updateConsoleBar();
         return;
     }
+}
+
+void ArtifactsVC::updateConsoleBar()
+{
+    const ArtifactInfo* r = selectedRecord();
+    if (!r || !mpConsoleBar)
+        return;
+    ConsoleBarElement::setOkVisible(mpConsoleBar, r->mLevel > 0);
+    ConsoleBarElement::setTopButtonVisible(mpConsoleBar, r->mLevel > 0 && r->mPrice >= 0);
+    ConsoleBarElement::setTopButtonIconVisible(mpConsoleBar, r->mPrice >= 0);
+    if (r->mPrice >= 0)
+        ConsoleBarElement::setTopIconSource(mpConsoleBar, "build://Icons:DreamerCoin");
+    const bool enabled = purchaseEnabled(*r);
+    char cost[48];
+    std::snprintf(cost, sizeof cost, "[GOLD]%d[/GOLD]", -r->mPrice);
+    Kiv::Base::WString text(cost);
+    if (enabled)
+        ColourMarkup::apply(text);
+    else
+        ColourMarkup::applyDarkGold(text);
+    ConsoleBarElement::setTopButtonEnabled(mpConsoleBar, enabled);
+    ConsoleBarElement::setTopButtonSecondText(mpConsoleBar, text);
+    ConsoleBarElement::setButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(r->mbEquipped ? kUnequipText : kEquipText));
 }
 
 void ArtifactsVC::playOnSelectedCard(uint32_t state)

@@ -103,6 +103,7 @@ private:
     void onConsoleBarAction(Kiv::Composite::Event& event, uint64_t);
     void refreshPage();
     void updateSidePanel();
+    void updateConsoleBar();
     bool gateOk(const ArtifactInfo& record) const;
     void playOnSelectedCard(uint32_t state);
 
