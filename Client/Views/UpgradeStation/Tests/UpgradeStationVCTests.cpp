@@ -216,10 +216,12 @@ TEST_F(UpgradeStationVCTest, EntriesWithoutACategoryAndEmptyListsShowNothing)
 // filled category) and the console bar.
 class ShippedStationLayoutTest : public StationFixture {
 protected:
+    // The game's markup types after the core ones, as the game registers
+    // them.
     void SetUp() override
     {
-        registerGameMarkupTypes();
         StationFixture::SetUp();
+        registerGameMarkupTypes();
     }
     std::string layoutSource() const override
     {
