@@ -277,6 +277,17 @@ TEST_F(ArtifactsScreenTest, PriceStatesAndBadgesFollowTheCoinsAndTheMarks)
     r.mPrice = 5;
     r.mbPreviouslyEquipped = false;
     EXPECT_TRUE(view.purchaseEnabled(r));
+    // A gate on the player's stat of kind 1 (the dreamer coins, 12 here):
+    // met at 12, not at 13; badges follow the same test.
+    r.mbGateActive = true;
+    r.mGateKind = 1;
+    for (const auto& [value, met] : std::vector<std::pair<int32_t, bool>>{{12, true}, {13, false}}) {
+        SCOPED_TRACE(value);
+        r.mGateValue = value;
+        EXPECT_EQ(view.purchaseEnabled(r), met);
+        EXPECT_EQ(view.showsBadge(r), met);
+    }
+    r.mbGateActive = false;
     Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(mpOther, 0, 0);
     EXPECT_FALSE(view.purchaseEnabled(r)) << "not the first local player";
 }
