@@ -501,6 +501,7 @@ constexpr GamePacketRow kRows[] = {
     {210, "PktForceCloseStore", kWorld, 2, &receiveForceCloseStore},
     {211, "PktPermaUpgradePurchased", kWorld, 14, &receivePermaUpgradePurchased},
     {212, "PktArtifactPurchased", kWorld, 14, &receiveArtifactPurchased},
+    {213, "PktChooseArtifact", kWorld, 18, &RewardRequestPackets::receiveChooseArtifact},
     {214, "PktChosenArtifact", kWorld, 14, &receiveChosenArtifact},
     {215, "PktSetSimulationSpeed", kWorld, 6, &receiveSetSimulationSpeed},
     {217, "PktSetArtifactInventory", kWorld, 170, &receiveSetArtifactInventory},

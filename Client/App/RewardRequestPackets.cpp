@@ -1,5 +1,7 @@
 #include "Client/App/RewardRequestPackets.h"
 
+#include "Common/Actions/RewardArtifactActions.h"
+
 #include "Common/Actions/PlayerInfoActions.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Helpers/PlayerStats.h"
@@ -43,6 +45,8 @@ constexpr Request kMarkCurrencySeen{ActionMarkCurrencySeen::kPacketId, ActionMar
                                     "PktMarkCurrencySeen"};
 constexpr Request kNotifyPlayerActivity{ActionNotifyPlayerActivity::kPacketId,
                                         ActionNotifyPlayerActivity::kPacketSize, "PktNotifyPlayerActivity"};
+constexpr Request kChooseArtifact{ActionChooseArtifact::kPacketId, ActionChooseArtifact::kPacketSize,
+                                  "PktChooseArtifact"};
 
 // Frame thread only.
 std::map<uint16_t, uint32_t> gDroppedOnClient;
@@ -174,6 +178,18 @@ void receiveNotifyPlayerActivity(int32_t connectionId, const uint8_t* packet, ui
     carryOut(action, connectionId);
 }
 
+// The artifact the player carries into the run (0 takes it off); the
+// server checks that the player holds it.
+void receiveChooseArtifact(int32_t connectionId, const uint8_t* packet, uint32_t length)
+{
+    CActor* player = requestingPlayer(kChooseArtifact, connectionId, packet, length);
+    if (!player)
+        return;
+    ActionChooseArtifact action(ActorRef(player), Kiv::Base::readU32(packet + 10),
+                                int32_t(Kiv::Base::readU32(packet + 14)));
+    carryOut(action, connectionId);
+}
+
 uint32_t droppedOnClient(uint16_t packetId)
 {
     const auto found = gDroppedOnClient.find(packetId);
@@ -184,7 +200,7 @@ void allowClientRequests(Kiv::Gameplay::ClientOriginPolicy& policy)
 {
     using Rule = Kiv::Gameplay::ClientOriginPolicy::Rule;
     for (const Request& request : {kRewardObtained, kRequestRewards, kRerollRewards, kSpendCoins, kClaimReward,
-                                   kMarkCurrencySeen, kNotifyPlayerActivity})
+                                   kMarkCurrencySeen, kNotifyPlayerActivity, kChooseArtifact})
         policy.addRow(request.mId, Rule::kOwnRequestAt2, request.mSize);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A client's reward and store requests as the server reads them: the room
 // or shop offer asked for, a reroll, a claim, the notice that a reward was
-// taken, a coin spend, a currency seen and the player's activity in the
-// store screens. The player's machine builds them; only the server carries
+// taken, a coin spend, a currency seen, the player's activity in the
+// store screens and the artifact chosen. The player's machine builds them; only the server carries
 // them out, exactly as it carries out its own player's.
 //
 // A request is read only on a server and only from the peer that controls
@@ -26,6 +26,7 @@ void receiveSpendCoins(int32_t connectionId, const uint8_t* packet, uint32_t len
 void receiveClaimReward(int32_t connectionId, const uint8_t* packet, uint32_t length);
 void receiveMarkCurrencySeen(int32_t connectionId, const uint8_t* packet, uint32_t length);
 void receiveNotifyPlayerActivity(int32_t connectionId, const uint8_t* packet, uint32_t length);
+void receiveChooseArtifact(int32_t connectionId, const uint8_t* packet, uint32_t length);
 
 // How many requests of the id this process dropped for not being a server.
 uint32_t droppedOnClient(uint16_t packetId);

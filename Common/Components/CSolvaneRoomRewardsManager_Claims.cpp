@@ -12,6 +12,7 @@
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RewardHelpers.h"
+#include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -30,7 +31,6 @@ namespace Kiv::Solvane {
 namespace {
 
 constexpr uint32_t kOnPurchased = Kiv::Base::hashFnv1a("onPurchased");
-constexpr int32_t kNoMaterial = 21;
 constexpr const char* kCatchingUp = "Buff_RoomRewards_Instant_005_Catching_Up";
 
 DesignRecord findRecord(uint32_t key, const Kiv::RTTI::TypeInfo& expected)
@@ -41,21 +41,19 @@ DesignRecord findRecord(uint32_t key, const Kiv::RTTI::TypeInfo& expected)
     return DesignRecord::ofType(data, type, expected);
 }
 
-DesignRecord levelEntry(const DesignRecord& record, uint32_t listOffset, int32_t index)
-{
-    const void* entry = index >= 0 ? record.listAt(listOffset, uint32_t(index)) : nullptr;
-    return DesignRecord(entry, entry ? PermanentUpgradeLevelLayout::kSize : 0);
-}
+// An artifact's price list: of its "Artifact" record, else of the
+// permanent upgrade the artifact is (its id names both kinds).
+struct LevelList {
+    DesignRecord mRecord;
+    uint32_t mOffset = PurchaseLayout::kPermaUpgradeLevels;
+};
 
-// Level `index` of an artifact's price list: of its "Artifact" record, else
-// of the permanent upgrade the artifact is (its id names both kinds).
-DesignRecord artifactLevelEntry(uint32_t artifact, int32_t index)
+LevelList artifactLevels(uint32_t artifact)
 {
     const DesignRecord record = findRecord(artifact, DesignTypes::gArtifact.value);
     if (record.isValid())
-        return levelEntry(record, PurchaseLayout::kArtifactLevels, index);
-    return levelEntry(findRecord(artifact, DesignTypes::gPermaUpgrade.value), PurchaseLayout::kPermaUpgradeLevels,
-                      index);
+        return {record, PurchaseLayout::kArtifactLevels};
+    return {findRecord(artifact, DesignTypes::gPermaUpgrade.value), PurchaseLayout::kPermaUpgradeLevels};
 }
 
 // Applies the buff to the player by the player, with the integer parameter
@@ -97,13 +95,17 @@ bool pay(Kiv::Gameplay::Component* player, int64_t amount, uint32_t have, uint32
     return true;
 }
 
-bool materialMissing(Kiv::Gameplay::CActor* player, const DesignRecord& level)
+// Whether the player lacks the gate of the level after `current` of the
+// record's level list.
+bool materialMissing(Kiv::Gameplay::CActor* player, const DesignRecord& record, uint32_t levels, int32_t current)
 {
-    if (!level.isValid() || level.readI32(PurchaseLayout::kLevelMaterial) == kNoMaterial)
+    uint32_t currency = UpgradeValues::kNoGateCurrency;
+    uint32_t amount = 0;
+    if (!UpgradeValues::getLevelGate(record, current, currency, amount, levels))
         return false;
     const CPlayerInfo* info = PlayerInfo::find(player);
-    const int32_t have = info ? PlayerInfo::statValue(*info, uint32_t(level.readI32(PurchaseLayout::kLevelMaterial))) : 0;
-    return have < level.readI32(PurchaseLayout::kLevelRequired);
+    const int32_t have = info ? PlayerInfo::statValue(*info, currency) : 0;
+    return have < int32_t(amount);
 }
 
 int32_t maxLevelOf(const RewardDefinitionView& reward) { return reward.record().readI32(PurchaseLayout::kRewardMaxLevel); }
@@ -131,9 +133,7 @@ uint8_t permaUpgradeLevel(Kiv::Gameplay::Component* player, uint32_t upgrade)
 
 int32_t permaUpgradeCost(uint32_t upgrade, int32_t level)
 {
-    const DesignRecord entry = levelEntry(findRecord(upgrade, DesignTypes::gPermaUpgrade.value),
-                                          PurchaseLayout::kPermaUpgradeLevels, level - 1);
-    return entry.isValid() ? entry.readI32(PurchaseLayout::kLevelCost) : -1;
+    return UpgradeValues::getLevelCost(findRecord(upgrade, DesignTypes::gPermaUpgrade.value), level);
 }
 
 int32_t artifactLevel(Kiv::Gameplay::Component* player, uint32_t artifact)
@@ -151,8 +151,8 @@ int32_t artifactLevel(Kiv::Gameplay::Component* player, uint32_t artifact)
 
 int32_t artifactCost(uint32_t artifact, int32_t level)
 {
-    const DesignRecord entry = artifactLevelEntry(artifact, level - 1);
-    return entry.isValid() ? entry.readI32(PurchaseLayout::kLevelCost) : -1;
+    const LevelList levels = artifactLevels(artifact);
+    return UpgradeValues::getLevelCost(levels.mRecord, level, levels.mOffset);
 }
 
 bool payDarkCoins(Kiv::Gameplay::Component* player, int64_t amount)
@@ -343,11 +343,12 @@ void CSolvaneRoomRewardsManager::buyPermaUpgrade(Kiv::Gameplay::CActor* player, 
         !Kiv::Gameplay::findNamedDefinition(buffHash, "*AllBuffs*"))
         return;
     const int32_t current = RewardHelpers::permaUpgradeLevel(player, upgradeHash);
-    const DesignRecord level = levelEntry(upgrade, PurchaseLayout::kPermaUpgradeLevels, current);
-    if (materialMissing(player, level))
+    if (materialMissing(player, upgrade, PurchaseLayout::kPermaUpgradeLevels, current))
         return;
-    const int64_t price = level.isValid() ? level.readI32(PurchaseLayout::kLevelCost) : -1;
-    const bool paid = upgrade.readI32(PurchaseLayout::kPermaUpgradeLightCoins) != 0
+    const int64_t price = UpgradeValues::getLevelCost(upgrade, current + 1);
+    // Currency state 1 is the dreamer (light) coins; any other the dragon
+    // (dark) coins.
+    const bool paid = upgrade.readU32(PermaUpgradeLayout::kCurrencyState) == 1
                           ? RewardHelpers::payLightCoins(player, price)
                           : RewardHelpers::payDarkCoins(player, price);
     if (!paid)
@@ -365,10 +366,10 @@ void CSolvaneRoomRewardsManager::buyArtifact(Kiv::Gameplay::CActor* player, uint
     if (!player || !known)
         return;
     const int32_t current = RewardHelpers::artifactLevel(player, artifactHash);
-    const DesignRecord level = artifactLevelEntry(artifactHash, current);
-    if (materialMissing(player, level))
+    const LevelList levels = artifactLevels(artifactHash);
+    if (materialMissing(player, levels.mRecord, levels.mOffset, current))
         return;
-    const int64_t price = level.isValid() ? level.readI32(PurchaseLayout::kLevelCost) : -1;
+    const int64_t price = UpgradeValues::getLevelCost(levels.mRecord, current + 1, levels.mOffset);
     if (!RewardHelpers::payLightCoins(player, price))
         return;
     ActionArtifactPurchased(ActorRef(player), artifactHash).execute(false);

@@ -288,9 +288,16 @@ const FieldName kPowerStats[] = {
 const FieldName kPermaUpgrade[] = {
     NAMED(PermaUpgradeLayout, Name),   NAMED(PermaUpgradeLayout, BuffName), NAMED(PermaUpgradeLayout, Bonus),
     NAMED(PermaUpgradeLayout, Value2), NAMED(PermaUpgradeLayout, Value3),   NAMED(PermaUpgradeLayout, Value4),
+    NAMED(PermaUpgradeLayout, TitleKey), NAMED(PermaUpgradeLayout, DescriptionKey),
+    NAMED(PermaUpgradeLayout, IconAtlas), NAMED(PermaUpgradeLayout, IconName),
+    NAMED(PermaUpgradeLayout, CurrencyState), NAMED(PermaUpgradeLayout, Tips),
+    NAMED(PermaUpgradeLayout, PerLevel), NAMED(PermaUpgradeLayout, FormatType),
+    NAMED(PermaUpgradeLayout, GroupIndex), NAMED(PermaUpgradeLayout, RequiredProgress),
     FieldName{"Levels", PurchaseLayout::kPermaUpgradeLevels},
-    FieldName{"PaysLightCoins", PurchaseLayout::kPermaUpgradeLightCoins},
 };
+
+const FieldName kPermaUpgradeTooltip[] = {NAMED(PermaUpgradeTooltipLayout, TitleKey),
+                                          NAMED(PermaUpgradeTooltipLayout, BodyKey)};
 
 const FieldName kReward[] = {
     NAMED(RewardLayout, Name),         NAMED(RewardLayout, Kind),         NAMED(RewardLayout, SecondaryKind),
@@ -639,6 +646,7 @@ const RecordFieldNames kTables[] = {
     table("PVE_RoomId", kRoomId),
     table("PowerStats", kPowerStats),
     table("PermaUpgrade", kPermaUpgrade),
+    table("PermaUpgradeTooltip", kPermaUpgradeTooltip),
     table("Reward", kReward),
     table("EnhancementCategoryManifest", kStoreNameTable),
     table("EnhancementCategoryInfo", kStoreNameEntry),
@@ -649,6 +657,7 @@ const RecordFieldNames kTables[] = {
     table("VirtualCurrencyDef", kVirtualCurrencyDef),
     table("RewardSlotSelector", kRewardSlotCandidates),
     table("PermaUpgradeSet", kNameSet),
+    table("PermaUpgradeCategoryNames", kNameSet),
     table("RewardBucket", kRewardSelector),
     table("RewardBucketEntry", kRewardSelectorEntry),
     table("RewardSlotUnlockGroup", kRewardSlotUnlockGroup),

@@ -195,13 +195,30 @@ namespace PermaUpgradeLayout {
 constexpr uint32_t kSize = 112;
 constexpr uint32_t kName = 0; // text: the record's own symbol (the artifact list reads it)
 constexpr uint32_t kBuffName = 8; // text
+constexpr uint32_t kTitleKey = 16; // text: its FNV-1a is the title's text id
+constexpr uint32_t kDescriptionKey = 24; // text
+constexpr uint32_t kIconAtlas = 32; // text
+constexpr uint32_t kIconName = 40; // text
+constexpr uint32_t kCurrencyState = 48; // enumeration: 0 dragon coins, 1 dreamer coins
+constexpr uint32_t kTips = 64; // list of PermaUpgradeTooltip
 constexpr uint32_t kBonus = 72; // the per-level bonus, first of four floats
 constexpr uint32_t kValue2 = 76;
 constexpr uint32_t kValue3 = 80;
 constexpr uint32_t kValue4 = 84;
 constexpr uint32_t kPerLevel = 88; // bool: the four floats are the levels' own values
 constexpr uint32_t kFormatType = 92; // enumeration: number format of the values
+constexpr uint32_t kGroupIndex = 96; // enumeration: the station's category 0..5
+constexpr uint32_t kRequiredProgress = 100; // i32: the station's upgrades owned before this one opens
 } // namespace PermaUpgradeLayout
+
+// One tip of a permanent upgrade: its title and body keys and the display
+// variables of the body's tokens.
+namespace PermaUpgradeTooltipLayout {
+constexpr uint32_t kSize = 24;
+constexpr uint32_t kTitleKey = 0; // text
+constexpr uint32_t kBodyKey = 8; // text
+constexpr uint32_t kVariables = 16; // list of TuningDisplayVar
+} // namespace PermaUpgradeTooltipLayout
 
 namespace RewardLayout {
 constexpr uint32_t kSize = 144;

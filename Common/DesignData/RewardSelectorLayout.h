@@ -88,7 +88,6 @@ namespace Kiv::Solvane {
 // The purchase fields of permanent upgrades and artifacts; each level entry
 // is a PermanentUpgradeLevel {cost, material kind, required amount}.
 namespace PurchaseLayout {
-constexpr uint32_t kPermaUpgradeLightCoins = 100; // i32: non-zero pays in light coins
 constexpr uint32_t kPermaUpgradeLevels = 56; // list of PermanentUpgradeLevel
 constexpr uint32_t kArtifactLevels = 64; // list of PermanentUpgradeLevel
 constexpr uint32_t kLevelCost = 0; // i32

@@ -278,6 +278,24 @@ int32_t upgradeLevel(CActor* actor, uint32_t buff)
     return 0;
 }
 
+int32_t getLevelCost(const DesignRecord& definition, int32_t level, uint32_t levels)
+{
+    const void* entry = level >= 1 ? definition.listAt(levels, uint32_t(level - 1)) : nullptr;
+    return entry ? DesignRecord(entry, PermanentUpgradeLevelLayout::kSize).readI32(PurchaseLayout::kLevelCost) : -1;
+}
+
+bool getLevelGate(const DesignRecord& definition, int32_t level, uint32_t& currency, uint32_t& amount,
+                  uint32_t levels)
+{
+    const void* entry = level >= 0 ? definition.listAt(levels, uint32_t(level)) : nullptr;
+    if (!entry)
+        return false;
+    const DesignRecord record(entry, PermanentUpgradeLevelLayout::kSize);
+    currency = record.readU32(PermanentUpgradeLevelLayout::kCurrency);
+    amount = record.readU32(PermanentUpgradeLevelLayout::kAmount);
+    return currency != kNoGateCurrency;
+}
+
 uint32_t levelIndex(int32_t level) { return level >= 1 && level <= 3 ? uint32_t(level) : 0; }
 
 float bonusTimesStacks(const DesignRecord& upgrade, CActor* actor)

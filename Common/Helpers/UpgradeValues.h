@@ -20,6 +20,7 @@
 // answer a value word (a float unless said otherwise), so that buff
 // definitions bind them as typed-value callbacks.
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/RewardSelectorLayout.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
@@ -84,6 +85,21 @@ namespace UpgradeValues {
 int32_t upgradeLevel(Kiv::Gameplay::CActor* actor, uint32_t buff);
 // Stack count of the buff on the actor; 0 without an actor.
 int32_t stacksOf(Kiv::Gameplay::CActor* actor, uint32_t buff);
+
+// The gate currency of a level record that demands nothing more.
+inline constexpr uint32_t kNoGateCurrency = 21;
+
+// The level records of a permanent upgrade (the list at `levels`, by
+// default the PermaUpgrade record's own; artifacts name theirs): the cost of
+// the 1-based level n, -1 for n below 1 or past the last record.
+int32_t getLevelCost(const DesignRecord& definition, int32_t level,
+                     uint32_t levels = PurchaseLayout::kPermaUpgradeLevels);
+// The gate the next level after `level` demands: false, with the outputs
+// untouched, when `level` is not below the number of records; otherwise
+// the currency (a player stat kind) and amount of record level + 1
+// (1-based), and whether that currency is not 21 (no gate).
+bool getLevelGate(const DesignRecord& definition, int32_t level, uint32_t& currency, uint32_t& amount,
+                  uint32_t levels = PurchaseLayout::kPermaUpgradeLevels);
 // 1, 2 or 3 for those levels, 0 for any other.
 uint32_t levelIndex(int32_t level);
 // The upgrade record's bonus times the actor's stacks of the buff it names

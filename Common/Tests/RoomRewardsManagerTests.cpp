@@ -1163,7 +1163,7 @@ TEST_F(RoomRewardsTest, PermanentUpgradesPayThenApplyAnnounceAndSave)
         const uint32_t at = image.record(PermaUpgradeLayout::kSize);
         if (*u.buff)
             image.text(at + PermaUpgradeLayout::kBuffName, u.buff);
-        image.i32(at + PurchaseLayout::kPermaUpgradeLightCoins, u.light);
+        image.i32(at + PermaUpgradeLayout::kCurrencyState, u.light);
         const uint32_t level = image.record(PermanentUpgradeLevelLayout::kSize);
         image.i32(level + PurchaseLayout::kLevelCost, u.cost);
         image.i32(level + PurchaseLayout::kLevelMaterial, u.material);

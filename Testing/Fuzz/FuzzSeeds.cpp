@@ -1325,7 +1325,7 @@ Seeds gamePacketSeeds()
     // actor its peer plays (2), and one naming an actor nobody plays.
     std::vector<std::string> requests;
     for (const auto& [id, size] : std::vector<std::pair<uint16_t, uint32_t>>{
-             {202, 11}, {203, 12}, {207, 18}, {197, 10}, {204, 12}, {222, 14}, {224, 10}}) {
+             {202, 11}, {203, 12}, {207, 18}, {197, 10}, {204, 12}, {222, 14}, {224, 10}, {213, 18}}) {
         std::string bytes = packet(id, size, id);
         bytes.replace(2, 8, std::string("\x02\0\0\0\0\0\0\0", 8));
         requests.push_back(bytes);
@@ -1336,6 +1336,10 @@ Seeds gamePacketSeeds()
     std::string stranger = requests[0];
     stranger[2] = 3;
     requests.push_back(stranger);
+    // The artifact chosen for another player's actor.
+    std::string otherArtifact = requests[7];
+    otherArtifact[2] = 3;
+    requests.push_back(otherArtifact);
     // Run-choice offers: for actor 2 with flex id 0, with ids no definition
     // has, and for an actor nobody has.
     std::vector<std::string> offers;
@@ -2101,6 +2105,17 @@ int main(int argc, char** argv)
                        "RIGHT\" UseCorner=\"{Binding Path=C}\" Padding=\"2147483647\"><GameCenterWidget.Backgroun"
                        "dImage Source=\"x:y\" Tint=\"#zz\"/></GameCenterWidget><PlatformFamilyIcon/></StackLayout>"
                        "<StackLayout><Gamertag/></StackLayout><BoxLayout/></BasicPage>"},
+          {"station.xml", "<ContentPage><ContentPage.Resources><String Key=\"BadgeAffordable_gq7VYH\" Value=\"\"/>"
+                          "</ContentPage.Resources><StackLayout><TabBar Name=\"TabBar\"/><UpgradeStationWidget "
+                          "Name=\"UpgradeNode_0\" State=\"{Binding Path=State0}\" Tag=\"{Binding Path=Tag0}\" "
+                          "Price=\"{Binding Path=Price0}\"/><UpgradeStationWidget Name=\"UpgradeNode_0\" "
+                          "Level=\"-2147483648\"/><Label Name=\"PriceButtonLabel\" Text=\"{Binding Path=X}\"/>"
+                          "<ConsoleBar Name=\"ConsoleBar\"/></StackLayout></ContentPage>"},
+          {"artifacts.xml", "<ContentPage><StackLayout><ArtifactsWidget Name=\"ArtifactNode_0\" "
+                            "Tag=\"{Binding Path=Tag0}\" Level=\"{Binding Path=Level0}\" PriceState=\"{Binding "
+                            "Path=PriceState0}\"/><ArtifactsWidget Name=\"ArtifactNode_8\" Price=\"x\" "
+                            "NewArtifact=\"2\"/><ArtifactsWidget Name=\"ArtifactNode_9\"/></StackLayout>"
+                            "</ContentPage>"},
           {"badge.xml", "<ContentPage><StackLayout><LayoutNode><Badge Topic=\"news\" Offset=\"1,2\" "
                         "RefAlignment=\"ALIGN_TOP\"><BadgeTopic Name=\"other\"/></Badge></LayoutNode>"
                         "<BadgeTopic Name=\"loose\"/></StackLayout></ContentPage>"},

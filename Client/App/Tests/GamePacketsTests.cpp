@@ -74,7 +74,8 @@ const TableRow kExpected[] = {
     {207, "PktClaimReward", 16, 18},
     {208, "PktDisplayQueuedRewards", 16, 76},   {209, "PktHUDBossHealth", 16, 10},
     {210, "PktForceCloseStore", 16, 2},         {211, "PktPermaUpgradePurchased", 16, 14},
-    {212, "PktArtifactPurchased", 16, 14},      {214, "PktChosenArtifact", 16, 14},
+    {212, "PktArtifactPurchased", 16, 14},      {213, "PktChooseArtifact", 16, 18},
+    {214, "PktChosenArtifact", 16, 14},
     {215, "PktSetSimulationSpeed", 16, 6},      {217, "PktSetArtifactInventory", 16, 170},
     {218, "PktNotifyBecomingHost", 16, 10},     {219, "PktNarrativeRewardDialog", 16, 6},
     {220, "PktNarrativePause", 16, 3},          {221, "PktGiveUpRun", 16, 10},
@@ -88,7 +89,7 @@ const TableRow kExpected[] = {
 };
 
 const uint16_t kUnhandled[] = {161, 171, 178, 181, 189, 190, 191, 193, 196,
-                               205, 213, 216, 223, 225, 231};
+                               205, 216, 223, 225, 231};
 
 TEST(GamePacketTable, RegistersTheTableAndNothingElse)
 {

@@ -270,6 +270,19 @@ TEST_F(RewardRequestTest, EachRequestIsCarriedOutForThePeersOwnPlayer)
          [](RewardRequestTest& t) { return packetOf(224, 10, t.player()); },
          [](RewardRequestTest& t) { EXPECT_NE(t.mpInfo->mLastActivityTime, 0u); },
          {}},
+        {"artifact chosen", nothing,
+         [](RewardRequestTest& t) {
+             auto bytes = packetOf(213, 18, t.player());
+             Kiv::Base::writeU32(bytes.data() + 10, 0x1234u);
+             Kiv::Base::writeU32(bytes.data() + 14, 2);
+             return bytes;
+         },
+         [](RewardRequestTest& t) {
+             EXPECT_EQ(t.mpInfo->mChosenArtifact, 0x1234u);
+             EXPECT_EQ(t.mpInfo->mChosenArtifactAux, 2);
+             EXPECT_EQ(t.mpOtherInfo->mChosenArtifact, 0u);
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,7 +306,7 @@ TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarni
         uint8_t at11;
     };
     const Request requests[] = {{197, 10, 0, 0}, {202, 11, 1, 0}, {203, 12, 0, 0}, {204, 12, 9, 0},
-                                {207, 18, 1, 5}, {222, 14, 3, 0}, {224, 10, 0, 0}};
+                                {207, 18, 1, 5}, {222, 14, 3, 0}, {224, 10, 0, 0}, {213, 18, 0, 0}};
     enum class Fault { kOtherPeersPlayer, kUnknownPlayer, kNoPlayer, kShort, kOnAClient };
     const std::pair<Fault, const char*> faults[] = {
         {Fault::kOtherPeersPlayer, "another peer's player"},
@@ -418,7 +431,8 @@ TEST(RewardRequestPolicy, RequestsOfTheSendersPlayerAreReadHereAndNeverRelayed)
         uint16_t id;
         uint32_t size;
     };
-    const Request requests[] = {{197, 10}, {202, 11}, {203, 12}, {204, 12}, {207, 18}, {222, 14}, {224, 10}};
+    const Request requests[] = {{197, 10}, {202, 11}, {203, 12}, {204, 12}, {207, 18}, {222, 14}, {224, 10},
+                                {213, 18}};
     for (const Request& request : requests) {
         const std::vector<uint8_t> own = packetOf(request.id, request.size, kOwn);
         EXPECT_EQ(policy.decide(own.data(), request.size, kOwn).mVerdict, Verdict::kDrop) << "no row yet";

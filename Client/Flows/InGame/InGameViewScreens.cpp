@@ -250,7 +250,7 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
             if (!artifacts)
                 return false;
             artifacts->setActor(actor);
-            artifacts->setup(authority);
+            artifacts->open(authority);
             return true;
         }
         UpgradeStationMC* station = bringToFrontOrPush<UpgradeStationMC>(stack);

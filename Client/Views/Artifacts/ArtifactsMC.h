@@ -1,48 +1,92 @@
 #pragma once
-// The artifacts screen, in the form the flows need: the actor whose
-// artifacts it shows, a setup with the authority and its back handling (a
-// back press closes an open detail first). Its calls are recorded. Frame
-// thread only.
+// The artifacts screen: one record per artifact of the artifact list, built
+// from its definition and the player's data (owned level, next price and
+// gate, the new and previously-equipped marks, the equipped one), handed
+// with the spendable dreamer coins to the view; the view's requests become
+// gameplay actions (the purchase, the artifact chosen, the player's
+// activity); the game's purchase and choice events rebuild the list, and
+// a choice completes the extra artifact tutorial step. Closing marks every
+// artifact seen. An open detail takes the back press first. Frame thread
+// only.
+#include "Client/Views/Artifacts/ArtifactsVC.h"
+#include "Client/Views/Popups/CurrencyInfoLink.h"
 #include "KivComposite/Scheduler/Callable.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivUIML/Elements/ScreenModelController.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Solvane {
 
-class ArtifactsVC;
-
-class ArtifactsMC : public Kiv::UI::ScreenModelController {
+class ArtifactsMC : public Kiv::UI::ScreenModelController, public ArtifactsListener {
 public:
-    ArtifactsMC();
-    ~ArtifactsMC() override = default;
+    static constexpr const char* kScreenName = "Artifacts";
+    static constexpr uint32_t kInputContext = 0xcb0a6041u;
+    static constexpr uint32_t kArtifactList = 0xd91d7c30u;
+    // The purchase claim of an artifact, item category 15.
+    static constexpr uint8_t kClaimType = 15;
+    static constexpr int32_t kItemCategory = 15;
+    static constexpr uint32_t kHudElement = 25;
 
-    void setActor(Kiv::Gameplay::CActor* actor) { mActor = Kiv::Gameplay::ActorReference(actor); }
+    ArtifactsMC();
+    ~ArtifactsMC() override;
+
+    void setActor(Kiv::Gameplay::CActor* actor);
     // The actor while it lives, else null.
     Kiv::Gameplay::CActor* actor() const { return mActor.resolve(); }
-    void setup(bool authority);
+    // The input context on, the menu pause entered when asked, the list
+    // built and the view active.
+    void open(bool pause);
     // Called with this controller when the screen closes.
     void setCloseCallback(const Kiv::Composite::Callable& callback) { mCloseCallback = callback; }
-    void close();
 
     // An open detail takes the back press and closes; otherwise the screen
     // leaves the press to the stack.
     bool handleBack();
     void setDetailOpen(bool open) { mbDetailOpen = open; }
     bool isDetailOpen() const { return mbDetailOpen; }
+    bool isBackBlocked() const { return view()->isTutorialPending(); }
+
+    // The records for the player, in the list's order; empty without one.
+    static std::vector<ArtifactInfo> buildRecords(Kiv::Gameplay::CActor* player, bool hideEquipped);
+    void refresh();
+
+    // The view's requests.
+    void close() override;
+    void buy(const ArtifactInfo& record) override;
+    void toggleEquip(const ArtifactInfo& record) override;
+    void openCurrencyInfo() override { mInfoPopup.open(); }
+    bool hasInfoPopup() const { return mInfoPopup.isOpen(); }
+    void reportActivity() override;
+
+    // The game's events (the artifact's FNV-1a; 0 chosen for none).
+    void onArtifactPurchased(uint32_t artifact);
+    void onArtifactChosen(uint32_t artifact);
 
     ArtifactsVC* view() const;
-    uint32_t setupCalls() const { return mSetupCalls; }
-    bool isAuthority() const { return mbAuthority; }
+    uint32_t openCalls() const { return mOpenCalls; }
+    bool isAuthority() const { return mbPause; }
     uint32_t backCalls() const { return mBackCalls; }
+    uint32_t pendingArtifact() const { return mPendingArtifact; }
+    bool pendingWasEquipped() const { return mbPendingWasEquipped; }
 
 private:
+    static void onPurchasedEvent(void* self, uint32_t artifact);
+    static void onChosenEvent(void* self, uint32_t artifact);
+
     Kiv::Composite::Callable mCloseCallback;
+    CurrencyInfoLink mInfoPopup;
     mutable Kiv::Gameplay::ActorReference mActor;
-    uint32_t mSetupCalls = 0;
+    uint16_t mPendingNodeId = 0;
+    uint32_t mPendingArtifact = 0;
+    bool mbPendingWasEquipped = false;
+    // A purchase was asked for and the game has not reported it yet.
+    bool mbPurchasePending = false;
+    uint32_t mOpenCalls = 0;
     uint32_t mBackCalls = 0;
-    bool mbAuthority = false;
+    bool mbPause = false;
+    bool mbOpen = false;
     bool mbDetailOpen = false;
 };
 

@@ -1,9 +1,417 @@
 #include "Client/Views/Artifacts/ArtifactsVC.h"
 
-#include "Client/Views/Screens/FlatScreenView.h"
+#include "Client/Modules/ColourMarkup.h"
+#include "Client/UI/Kit/WidgetElements.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivBase/Log/Log.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/MarkupEvents.h"
+#include "KivUIML/Elements/LayoutElements.h"
+
+#include <cstdio>
+#include <string>
 
 namespace Kiv::Solvane {
 
-ArtifactsVC::ArtifactsVC() { fillFlatScreenView(*this, kColour); }
+namespace {
+
+constexpr uint32_t kStatePurchased = 0x5c6abe60u;
+constexpr uint32_t kStateLevelUp = 0x0439c64du;
+constexpr uint32_t kStateEquip = 0xc86c1984u;
+constexpr uint32_t kStateUnequip = 0xe6ba35d9u;
+
+template <class T>
+void publish(Kiv::UI::ViewController& view, const char* name, const T& value)
+{
+    view.setValue(name, &value, Kiv::RTTI::typeOf<T>());
+}
+
+template <class T>
+void publishSlot(Kiv::UI::ViewController& view, const char* format, uint32_t slot, const T& value)
+{
+    char name[48];
+    std::snprintf(name, sizeof name, format, int(slot));
+    publish(view, name, value);
+}
+
+constexpr uint32_t kEquipText = Kiv::Base::hashFnv1a("ArtifactEquipText");
+constexpr uint32_t kUnequipText = Kiv::Base::hashFnv1a("ArtifactUnequipText");
+constexpr uint32_t kUndiscoveredText = Kiv::Base::hashFnv1a("ArtifactUndiscoveredText");
+constexpr uint32_t kMaxLevelCostText = Kiv::Base::hashFnv1a("MaxLevelCostText");
+constexpr uint32_t kPurchaseText = Kiv::Base::hashFnv1a("ArtifactPurchaseText");
+constexpr uint32_t kCurrencyInfoText = Kiv::Base::hashFnv1a("CurrencyInfoText");
+constexpr uint32_t kBadgeAffordable = 0x400957e3u;
+constexpr uint32_t kBadgeNotAffordable = 0x8aed1201u;
+
+namespace C = Kiv::Composite;
+
+// The event a layout's dispatch carries, or the event itself.
+const C::Event& unwrap(const C::Event& event)
+{
+    if (event.isType(Kiv::UI::MarkupEvent::kClassId) && event.getData())
+        return *static_cast<const C::Event*>(event.getData());
+    return event;
+}
+
+uint16_t nodeIdOf(const C::Event& event)
+{
+    const C::Event& trigger = unwrap(event);
+    return trigger.mpTarget ? uint16_t(trigger.mpTarget->getNameHash() & 0xffffu) : 0;
+}
+
+// The gate's stat kind as the screen reads it: 1 to 20, else 0.
+uint32_t statKind(int32_t gateKind) { return gateKind >= 1 && gateKind <= 20 ? uint32_t(gateKind) : 0; }
+
+} // namespace
+
+ArtifactsVC::ArtifactsVC(ArtifactsListener* listener) : mpListener(listener)
+{
+    setLayout(kLayoutPath);
+    C::LayoutNode* view = getView();
+    view->addListener(C::eventIdFromName("OnCloseClicked"), C::EventHandler::member<&ArtifactsVC::onCloseEvent>(this));
+    view->addListener(C::eventIdFromName("OnBackButtonClicked"),
+                      C::EventHandler::member<&ArtifactsVC::onCloseEvent>(this));
+    view->addListener(C::eventIdFromName("OnArtifactClicked"),
+                      C::EventHandler::member<&ArtifactsVC::onArtifactEvent>(this));
+    view->addListener(C::eventIdFromName("OnNextClicked"), C::EventHandler::member<&ArtifactsVC::onNextEvent>(this));
+    view->addListener(C::eventIdFromName("OnPrevClicked"), C::EventHandler::member<&ArtifactsVC::onPrevEvent>(this));
+    view->addListener(C::eventIdFromName("OnBuyClicked"), C::EventHandler::member<&ArtifactsVC::onBuyEvent>(this));
+    view->addListener(C::eventIdFromName("onEquipArtifactClicked"),
+                      C::EventHandler::member<&ArtifactsVC::onEquipEvent>(this));
+    view->addListener(C::eventIdFromName("OnFocusChanged"), C::EventHandler::member<&ArtifactsVC::onFocusEvent>(this));
+    view->addListener(C::eventIdFromName("onInfoButtonClicked"),
+                      C::EventHandler::member<&ArtifactsVC::onInfoEvent>(this));
+    bindNodes();
+}
+
+void ArtifactsVC::onAfterReload()
+{
+    bindNodes();
+    refreshPage();
+}
+
+void ArtifactsVC::bindNodes()
+{
+    mNodes.clear();
+    for (uint32_t n = 0; n < kSlots; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "ArtifactNode_%d", int(n));
+        mNodes.push_back(getView()->existingMember(Kiv::Base::hashFnv1a(name)));
+    }
+    C::LayoutNode* bar = ConsoleBarElement::findIn(*this, Kiv::Base::hashFnv1a(ConsoleBarElement::kBarName));
+    if (bar && bar != mpConsoleBar)
+        bar->addListener(C::eventIdFromName("OnCTA"), C::EventHandler::member<&ArtifactsVC::onConsoleBarAction>(this));
+    if (bar)
+        mpConsoleBar = bar;
+    if (mpConsoleBar) {
+        ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, true);
+        ConsoleBarElement::setBackVisible(mpConsoleBar, true);
+        ConsoleBarElement::setTopButtonEnabled(mpConsoleBar, true);
+        ConsoleBarElement::setButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kEquipText));
+        ConsoleBarElement::setTopButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kPurchaseText));
+        ConsoleBarElement::setLeftButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kCurrencyInfoText));
+    }
+}
+
+void ArtifactsVC::onCloseEvent(C::Event&, uint64_t)
+{
+    if (mpListener)
+        mpListener->close();
+}
+
+void ArtifactsVC::onArtifactEvent(C::Event& event, uint64_t)
+{
+    if (mpListener)
+        mpListener->reportActivity();
+    select(nodeIdOf(event));
+}
+
+void ArtifactsVC::onNextEvent(C::Event&, uint64_t) { next(); }
+
+void ArtifactsVC::onPrevEvent(C::Event&, uint64_t) { previous(); }
+
+void ArtifactsVC::onBuyEvent(C::Event&, uint64_t) { buySelected(); }
+
+void ArtifactsVC::onEquipEvent(C::Event&, uint64_t) { equipSelected(); }
+
+void ArtifactsVC::onFocusEvent(C::Event& event, uint64_t)
+{
+    if (mpListener)
+        mpListener->reportActivity();
+    // The mouse and touches (input kinds 1 and 2) do not move the selection.
+    const int32_t kind = unwrap(event).mValue;
+    if (kind != 1 && kind != 2)
+        select(nodeIdOf(event));
+}
+
+void ArtifactsVC::onInfoEvent(C::Event&, uint64_t)
+{
+    if (mpListener) {
+        mpListener->reportActivity();
+        mpListener->openCurrencyInfo();
+    }
+}
+
+void ArtifactsVC::onConsoleBarAction(C::Event& event, uint64_t)
+{
+    const uint16_t prompt = nodeIdOf(event);
+    if (prompt == Kiv::UI::userTagOf("1")) {
+        equipSelected();
+    } else if (prompt == Kiv::UI::userTagOf("2")) {
+        buySelected();
+    } else if (prompt == Kiv::UI::userTagOf("3") && mpListener) {
+        mpListener->reportActivity();
+        mpListener->openCurrencyInfo();
+    }
+}
+
+void ArtifactsVC::setActor(Kiv::Gameplay::CActor* actor) { mActor = Kiv::Gameplay::ActorReference(actor); }
+
+const ArtifactInfo* ArtifactsVC::selectedRecord() const
+{
+    return mSelectedIndex >= 0 && size_t(mSelectedIndex) < mRecords.size() ? &mRecords[size_t(mSelectedIndex)]
+                                                                            : nullptr;
+}
+
+void ArtifactsVC::setArtifacts(const std::vector<ArtifactInfo>& records, int32_t currency)
+{
+    mRecords = records;
+    mCurrency = currency;
+    mPageCount = uint32_t((mRecords.size() + kSlots - 1) / kSlots);
+    refreshPage();
+}
+
+int32_t ArtifactsVC::priceState(const ArtifactInfo& record) const
+{
+    if (record.mPrice < 0 || record.mLevel == 0)
+        return kNoPrice;
+    return mCurrency < record.mPrice ? kNotAffordable : kAffordable;
+}
+
+bool ArtifactsVC::gateOk(const ArtifactInfo& record) const
+{
+    if (!record.mbGateActive)
+        return true;
+    Kiv::Gameplay::CActor* player = actor();
+    return player && PlayerInfo::getStat(player, statKind(record.mGateKind)) >= record.mGateValue;
+}
+
+bool ArtifactsVC::showsBadge(const ArtifactInfo& record) const
+{
+    Kiv::Gameplay::CActor* player = actor();
+    if (!player)
+        KIV_LOG(Kiv::Base::kLogError, "[ArtifactsVC] Missing player actor while updating badges.");
+    const int32_t stat = player && record.mbGateActive ? PlayerInfo::getStat(player, statKind(record.mGateKind)) : 0;
+    return record.mLevel != 0 && record.mLevel != record.mMaxLevel && !record.mbPreviouslyEquipped &&
+           (!record.mbGateActive || (mCurrency >= record.mPrice && stat >= record.mGateValue));
+}
+
+bool ArtifactsVC::purchaseEnabled(const ArtifactInfo& record) const
+{
+    Kiv::Gameplay::CActor* player = actor();
+    return record.mLevel >= 1 && record.mPrice >= 0 && mCurrency >= record.mPrice && gateOk(record) && player &&
+           Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(player) == 0;
+}
+
+void ArtifactsVC::refreshPage()
+{
+    if (document()) {
+        publish(*this, "TutorialTooltipVisible", mbTutorialPending);
+        publish(*this, "TutorialPickedArtifact", mbPickedArtifact);
+        uint32_t s = 0;
+        for (; s < kSlots && mPage * kSlots + s < mRecords.size(); ++s) {
+            const ArtifactInfo& r = mRecords[mPage * kSlots + s];
+            publishSlot(*this, "Name%d", s, r.mName);
+            publishSlot(*this, "Icon%d", s, r.mIconSource);
+            publishSlot(*this, "Tag%d", s, r.mId);
+            publishSlot(*this, "Level%d", s, r.mLevel);
+            publishSlot(*this, "Locked%d", s, false);
+            publishSlot(*this, "Visible%d", s, true);
+            publishSlot(*this, "Enabled%d", s, true);
+            publishSlot(*this, "EquipArtifactVisible%d", s, false);
+            publishSlot(*this, "ArtifactSelected%d", s, r.mbEquipped);
+            publishSlot(*this, "Price%d", s, r.mPrice);
+            publishSlot(*this, "PriceState%d", s, priceState(r));
+            publishSlot(*this, "NewArtifact%d", s, r.mbNew);
+            publishSlot(*this, "PreviouslyEquipped%d", s, r.mbPreviouslyEquipped);
+            publishSlot(*this, "ShowBadge%d", s, showsBadge(r));
+            std::string badge;
+            const uint32_t key = mCurrency < r.mPrice ? kBadgeNotAffordable : kBadgeAffordable;
+            getLabelText(getView(), &key, badge);
+            publishSlot(*this, "Badge%d", s, Kiv::Base::String(badge));
+        }
+        for (; s < kSlots; ++s) {
+            publishSlot(*this, "Visible%d", s, false);
+            publishSlot(*this, "Enabled%d", s, false);
+        }
+        const bool next = mPage + 1 < mPageCount;
+        publish(*this, "NextEnabled", next);
+        publish(*this, "NextVisible", next);
+        publish(*this, "PrevEnabled", mPage != 0);
+        publish(*this, "PrevVisible", mPage != 0);
+    }
+    updateSidePanel();
+    updateConsoleBar();
+}
+
+void ArtifactsVC::updateSidePanel()
+{
+    const ArtifactInfo* r = selectedRecord();
+    if (!r || !document())
+        return;
+    publish(*this, "SelectedUpgradeName", r->mLevel < 1 ? Kiv::Base::getLocalizedText(kUndiscoveredText) : r->mName);
+    publish(*this, "SelectedUpgradeDescription", r->mLevel < 1 ? r->mLockedDescription : r->mDescription);
+    publish(*this, "NextLevelUpgradeDescription", r->mNextDescription);
+    publish(*this, "SelectedUpgradeIconSource", r->mIconSource);
+    if (r->mPrice < 0)
+        publish(*this, "SelectedUpgradeCost", Kiv::Base::getLocalizedText(kMaxLevelCostText));
+    else
+        publish(*this, "SelectedUpgradeCost", r->mPrice);
+    publish(*this, "Level", Kiv::Base::WString(("Level " + std::to_string(r->mLevel)).c_str()));
+    publish(*this, "ShowLevel", r->mLevel > 0);
+    publish(*this, "ShowNextLevelDescription", r->mLevel >= 1 && r->mLevel < r->mMaxLevel && !mbTutorialPending);
+    publish(*this, "GateVisible", r->mbGateActive);
+    publish(*this, "GateState", int32_t(statKind(r->mGateKind)));
+    publish(*this, "PurchaseEnabled", purchaseEnabled(*r));
+}
+
+void ArtifactsVC::select(uint16_t nodeId)
+{
+    for (uint32_t s = 0; s < kSlots && mPage * kSlots + s < mRecords.size(); ++s) {
+        const ArtifactInfo& r = mRecords[mPage * kSlots + s];
+        if (r.mNodeId != nodeId)
+            continue;
+        if (document())
+            publishSlot(*this, "EquipArtifactVisible%d", uint32_t(mSelectedSlot), false);
+        mSelectedIndex = int16_t(mPage * kSlots + s);
+        mSelectedSlot = int16_t(s);
+        // The card's own equip button serves the touch and the mouse; with a
+        // game controller the console bar's OK prompt does.
+        if (r.mbOwned && document()) {
+            publishSlot(*this, "EquipArtifactVisible%d", s, true);
+            publishSlot(*this, "EquipText%d", s,
+                        Kiv::Base::getLocalizedText(r.mbEquipped ? kUnequipText : kEquipText));
+        }
+        updateSidePanel();
+        updateConsoleBar();
+        return;
+    }
+}
+
+void ArtifactsVC::updateConsoleBar()
+{
+    const ArtifactInfo* r = selectedRecord();
+    if (!r || !mpConsoleBar)
+        return;
+    ConsoleBarElement::setOkVisible(mpConsoleBar, r->mLevel > 0);
+    ConsoleBarElement::setTopButtonVisible(mpConsoleBar, r->mLevel > 0 && r->mPrice >= 0);
+    ConsoleBarElement::setTopButtonIconVisible(mpConsoleBar, r->mPrice >= 0);
+    if (r->mPrice >= 0)
+        ConsoleBarElement::setTopIconSource(mpConsoleBar, "build://Icons:DreamerCoin");
+    const bool enabled = purchaseEnabled(*r);
+    char cost[48];
+    std::snprintf(cost, sizeof cost, "[GOLD]%d[/GOLD]", -r->mPrice);
+    Kiv::Base::WString text(cost);
+    if (enabled)
+        ColourMarkup::apply(text);
+    else
+        ColourMarkup::applyDarkGold(text);
+    ConsoleBarElement::setTopButtonEnabled(mpConsoleBar, enabled);
+    ConsoleBarElement::setTopButtonSecondText(mpConsoleBar, text);
+    ConsoleBarElement::setButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(r->mbEquipped ? kUnequipText : kEquipText));
+}
+
+void ArtifactsVC::playOnSelectedCard(uint32_t state)
+{
+    if (selectedRecord())
+        mLastCardState = state;
+}
+
+void ArtifactsVC::onPurchased(uint16_t nodeId)
+{
+    if (const ArtifactInfo* r = selectedRecord())
+        playOnSelectedCard(r->mLevel > 1 ? kStateLevelUp : kStatePurchased);
+    select(nodeId);
+}
+
+void ArtifactsVC::onChosen(uint16_t nodeId)
+{
+    select(nodeId);
+    refreshPage();
+    mbPickedArtifact = false;
+}
+
+void ArtifactsVC::next()
+{
+    if (!mbActive)
+        return;
+    if (mpListener)
+        mpListener->reportActivity();
+    if (mPage + 1 < mPageCount)
+        ++mPage;
+    uint32_t row = (uint32_t(mSelectedIndex) % kSlots) / 3;
+    refreshPage();
+    while (mPage * kSlots + 3 * row >= mRecords.size() && row > 0)
+        --row;
+    const uint32_t index = mPage * kSlots + 3 * row;
+    if (index < mRecords.size())
+        select(mRecords[index].mNodeId);
+}
+
+void ArtifactsVC::previous()
+{
+    if (!mbActive)
+        return;
+    if (mpListener)
+        mpListener->reportActivity();
+    if (mPage > 0)
+        --mPage;
+    const uint32_t row = (uint32_t(mSelectedIndex) % kSlots) / 3;
+    refreshPage();
+    const uint32_t index = mPage * kSlots + 3 * row + 2;
+    if (index < mRecords.size())
+        select(mRecords[index].mNodeId);
+}
+
+void ArtifactsVC::onFocusEdge(uint32_t direction)
+{
+    const uint32_t column = uint32_t(mSelectedIndex) % 3;
+    if (direction == 3 && column == 2 && mPage + 1 < mPageCount)
+        next();
+    else if (direction == 2 && column == 0 && mPage > 0)
+        previous();
+}
+
+void ArtifactsVC::buySelected()
+{
+    if (mpListener)
+        mpListener->reportActivity();
+    const ArtifactInfo* r = selectedRecord();
+    Kiv::Gameplay::CActor* player = actor();
+    if (!mbActive || !r || !player || Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(player) != 0 ||
+        r->mbNotOwned || !r->mbValid)
+        return;
+    if (mpListener)
+        mpListener->buy(*r);
+}
+
+void ArtifactsVC::equipSelected()
+{
+    const ArtifactInfo* r = selectedRecord();
+    if (r)
+        playOnSelectedCard(r->mbEquipped ? kStateUnequip : kStateEquip);
+    mbPickedArtifact = mbTutorialPending;
+    if (mpListener && r) {
+        mpListener->reportActivity();
+        mpListener->toggleEquip(*r);
+    }
+}
 
 } // namespace Kiv::Solvane

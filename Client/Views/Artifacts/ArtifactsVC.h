@@ -1,30 +1,126 @@
 #pragma once
-// The artifacts screen's view controller, in the form the flows need: a
-// flat rectangle and the console bar it shows its button hints on (not
-// owned; dropped when the game leaves to the main menu). Frame thread only.
+// The artifacts screen's view: the artifacts nine a page on a 3 x 3 grid of
+// cards ("ArtifactNode_0" ... "ArtifactNode_8"), one selected and described
+// in the side panel, paged at the grid's edges, with the player's requests
+// (buy, equip or unequip, currency information, close) passed to its
+// listener. A slot s of page p shows the record p x 9 + s. Values reach the
+// layout by property name while it shows a document. The console bar it
+// shows its hints on is not owned and is dropped when the game leaves to the
+// main menu. Frame thread only.
+#include "Client/Views/Artifacts/ArtifactInfo.h"
+#include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Composite {
+class Event;
 class LayoutNode;
 } // namespace Kiv::Composite
 
 namespace Kiv::Solvane {
 
+// What the view asks of its model controller.
+class ArtifactsListener {
+public:
+    virtual ~ArtifactsListener() = default;
+    virtual void close() = 0;
+    virtual void buy(const ArtifactInfo& record) = 0;
+    virtual void toggleEquip(const ArtifactInfo& record) = 0;
+    virtual void openCurrencyInfo() = 0;
+    virtual void reportActivity() = 0;
+};
+
 class ArtifactsVC : public Kiv::UI::ViewController {
 public:
-    static constexpr uint32_t kColour = 0xff8a6a2au;
+    static constexpr const char* kLayoutPath = "build://UI/Layouts/Artifacts/Artifacts.xaml";
+    static constexpr uint32_t kSlots = 9;
+    // ArtifactWidgetPriceState values.
+    static constexpr int32_t kAffordable = 0;
+    static constexpr int32_t kNotAffordable = 1;
+    static constexpr int32_t kNoPrice = 2;
 
-    ArtifactsVC();
+    explicit ArtifactsVC(ArtifactsListener* listener = nullptr);
     ~ArtifactsVC() override = default;
 
     void setConsoleBar(Kiv::Composite::LayoutNode* bar) { mpConsoleBar = bar; }
     Kiv::Composite::LayoutNode* consoleBar() const { return mpConsoleBar; }
     void dropConsoleBar() { mpConsoleBar = nullptr; }
 
+    // The model controller's calls.
+    void setActor(Kiv::Gameplay::CActor* actor);
+    Kiv::Gameplay::CActor* actor() const { return mActor.resolve(); }
+    // Copies the records; page and selection stay.
+    void setArtifacts(const std::vector<ArtifactInfo>& records, int32_t currency);
+    void setTutorialPending(bool on) { mbTutorialPending = on; }
+    bool isTutorialPending() const { return mbTutorialPending; }
+    void onPurchased(uint16_t nodeId);
+    void onChosen(uint16_t nodeId);
+
+    // The user's actions.
+    void select(uint16_t nodeId);
+    void next();
+    void previous();
+    void buySelected();
+    void equipSelected();
+    // The focus could not move further (2 left, 3 right): pages at the
+    // grid's edge columns.
+    void onFocusEdge(uint32_t direction);
+    void setActive(bool on) { mbActive = on; }
+
+    // A record's price state on its card.
+    int32_t priceState(const ArtifactInfo& record) const;
+    // Whether a record's card shows its badge.
+    bool showsBadge(const ArtifactInfo& record) const;
+    // Whether the side panel offers the purchase of the record.
+    bool purchaseEnabled(const ArtifactInfo& record) const;
+
+    const std::vector<ArtifactInfo>& records() const { return mRecords; }
+    const ArtifactInfo* selectedRecord() const;
+    uint32_t page() const { return mPage; }
+    uint32_t pageCount() const { return mPageCount; }
+    int32_t selectedIndex() const { return mSelectedIndex; }
+    int32_t selectedSlot() const { return mSelectedSlot; }
+    bool pickedArtifact() const { return mbPickedArtifact; }
+    // The state last played on a card's "root" group (FNV-1a), 0 before any.
+    uint32_t lastCardState() const { return mLastCardState; }
+    int32_t currency() const { return mCurrency; }
+
+protected:
+    void onAfterReload() override;
+
 private:
+    void bindNodes();
+    void onCloseEvent(Kiv::Composite::Event& event, uint64_t);
+    void onArtifactEvent(Kiv::Composite::Event& event, uint64_t);
+    void onNextEvent(Kiv::Composite::Event& event, uint64_t);
+    void onPrevEvent(Kiv::Composite::Event& event, uint64_t);
+    void onBuyEvent(Kiv::Composite::Event& event, uint64_t);
+    void onEquipEvent(Kiv::Composite::Event& event, uint64_t);
+    void onFocusEvent(Kiv::Composite::Event& event, uint64_t);
+    void onInfoEvent(Kiv::Composite::Event& event, uint64_t);
+    void onConsoleBarAction(Kiv::Composite::Event& event, uint64_t);
+    void refreshPage();
+    void updateSidePanel();
+    void updateConsoleBar();
+    bool gateOk(const ArtifactInfo& record) const;
+    void playOnSelectedCard(uint32_t state);
+
+    ArtifactsListener* mpListener;
+    std::vector<ArtifactInfo> mRecords;
+    std::vector<Kiv::Composite::LayoutNode*> mNodes;
     Kiv::Composite::LayoutNode* mpConsoleBar = nullptr;
+    mutable Kiv::Gameplay::ActorReference mActor;
+    int32_t mCurrency = 0;
+    uint32_t mPageCount = 0;
+    uint32_t mPage = 0;
+    int16_t mSelectedIndex = 0;
+    int16_t mSelectedSlot = 0;
+    uint32_t mLastCardState = 0;
+    bool mbPickedArtifact = false;
+    bool mbTutorialPending = false;
+    bool mbActive = false;
 };
 
 } // namespace Kiv::Solvane

@@ -59,7 +59,7 @@ void ArtifactsWidget::refresh()
         Kiv::Base::WString level = Kiv::Base::getLocalizedText(kLevelTextId);
         char number[16];
         std::snprintf(number, sizeof number, "%d", int(mLevel));
-        level.replaceAll(0, Kiv::Base::WString("[VAR0]"), Kiv::Base::WString(number));
+        level.replaceFirst(0, Kiv::Base::WString("[VAR0]"), Kiv::Base::WString(number));
         publish(*this, "Level", level);
         const bool equip = mbEquipButton && !(!mbArtifactSelected && mbPreviouslyEquipped) &&
                            Kiv::UI::UIMLDocumentManager::mode() != kConsoleMode;

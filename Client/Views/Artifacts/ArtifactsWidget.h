@@ -3,7 +3,7 @@
 // that lays out even while hidden. Each setter stores its value and
 // refreshes. The refresh publishes, while the layout is shown: for an
 // unlocked card "IconSource", "UpgradeActive" (level not 0), "Level" (the
-// text 0x56C0B3F2 with "[VAR0]" replaced by the level), "EquipArtifactVisible"
+// text 0x56C0B3F2 with its first "[VAR0]" replaced by the level), "EquipArtifactVisible"
 // and "GamepadButtonEnabled" (the equip button, unless the card is not
 // selected and was equipped before, and never on a console), "EquipText" and
 // "ArtifactSelected"; always "EnabledWidget", "UndiscoveredVisible" (level 0
@@ -47,13 +47,14 @@ public:
     // nothing. True when it is in place.
     static bool registerMarkup();
 
-    ArtifactWidgetPriceState mPriceState = ArtifactWidgetPriceState(0);
+    // Not affordable, with no price, until set.
+    ArtifactWidgetPriceState mPriceState = ArtifactWidgetPriceState(1);
     Kiv::Base::WString mUpgradeName;
     Kiv::Base::WString mEquipText;
     Kiv::Base::String mUpgradeIcon;
     Kiv::Base::String mBadge;
     int32_t mLevel = 0;
-    int32_t mPrice = 0;
+    int32_t mPrice = -1;
     bool mbLocked = true;
     bool mbEquipButton = false;
     bool mbArtifactSelected = false;

@@ -32,6 +32,7 @@ constexpr const char kCard[] =
     "<Label Name=\"IconSource\" Text=\"{Binding Path=IconSource}\"/>"
     "<Label Name=\"Level\" Text=\"{Binding Path=Level}\"/>"
     "<Label Name=\"Price\" Text=\"{Binding Path=Price}\"/>"
+    "<Label Name=\"PriceState\" Text=\"{Binding Path=PriceState}\"/>"
     "<LayoutNode Name=\"Equip\" Visible=\"{Binding Path=EquipArtifactVisible}\"/>"
     "<LayoutNode Name=\"Undiscovered\" Visible=\"{Binding Path=UndiscoveredVisible}\"/>"
     "<LayoutNode Name=\"PriceVisible\" Visible=\"{Binding Path=PriceVisible}\"/>"
@@ -56,7 +57,7 @@ protected:
         Kiv::Base::Localization::init();
         std::string table;
         const std::string key = "#56C0B3F2";
-        const std::string text = "Lv [VAR0]";
+        const std::string text = "Lv [VAR0] [VAR0]";
         table += char(key.size());
         table += char(text.size());
         table += char(0);
@@ -100,15 +101,15 @@ TEST_F(ArtifactsWidgetTest, TheRefreshFollowsLockLevelPriceAndTheEquipRules)
         bool mbUndiscovered;
         bool mbPrice;
     } rows[] = {
-        {"unlocked", false, 2, 30, false, false, 0, "Lv 2", true, false, true},
+        {"unlocked", false, 2, 30, false, false, 0, "Lv 2 [VAR0]", true, false, true},
         // Locked: the icon, level and equip are never pushed (the layout's own
         // empty texts and shown node stay).
         {"locked", true, 2, 30, false, false, 0, "", true, false, true},
-        {"level 0", false, 0, 30, false, false, 0, "Lv 0", true, true, false},
-        {"a negative price", false, 2, -1, false, false, 0, "Lv 2", true, false, false},
-        {"equipped before and not selected", false, 2, 30, false, true, 0, "Lv 2", false, false, true},
-        {"equipped before and selected", false, 2, 30, true, true, 0, "Lv 2", true, false, true},
-        {"a console", false, 2, 30, true, false, 3, "Lv 2", false, false, true},
+        {"level 0", false, 0, 30, false, false, 0, "Lv 0 [VAR0]", true, true, false},
+        {"a negative price", false, 2, -1, false, false, 0, "Lv 2 [VAR0]", true, false, false},
+        {"equipped before and not selected", false, 2, 30, false, true, 0, "Lv 2 [VAR0]", false, false, true},
+        {"equipped before and selected", false, 2, 30, true, true, 0, "Lv 2 [VAR0]", true, false, true},
+        {"a console", false, 2, 30, true, false, 3, "Lv 2 [VAR0]", false, false, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.mpWhat);
@@ -130,6 +131,17 @@ TEST_F(ArtifactsWidgetTest, TheRefreshFollowsLockLevelPriceAndTheEquipRules)
         EXPECT_EQ(shown(widget, "Price"), std::to_string(r.mPrice));
     }
     UI::UIMLDocumentManager::get()->setIdiom(0);
+}
+
+TEST_F(ArtifactsWidgetTest, AFreshCardIsLockedWithoutAPrice)
+{
+    ArtifactsWidget widget;
+    widget.setBadge(""); // refreshes, changing nothing
+    EXPECT_EQ(shown(widget, "Level"), "") << "a locked card pushes no level";
+    EXPECT_EQ(shown(widget, "Price"), "-1");
+    EXPECT_EQ(shown(widget, "PriceState"), "1") << "not affordable until set";
+    EXPECT_TRUE(visible(widget, "Undiscovered"));
+    EXPECT_FALSE(visible(widget, "PriceVisible"));
 }
 
 } // namespace

@@ -1,0 +1,296 @@
+// The artifacts screen over design-data artifacts and a player: the records
+// by owned level (an owned one at least level 1, the price and gate of the
+// next level, none past the last), the purchase asked for and counted when
+// the game reports it, the equip toggle (unequip sends 0 and hides the mark
+// until the next equip), the tutorial step completed by a choice, and the
+// view's pages, paging at the grid's edges, price states and badges.
+#include "Client/Views/Artifacts/ArtifactsMC.h"
+#include "Common/Actions/RewardArtifactActions.h"
+#include "Common/Actions/RewardStoreActions.h"
+#include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/DesignData/RewardSelectorLayout.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PlayerStatistics.h"
+#include "Common/Tests/ValueWorld.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Lookup2.h"
+#include "KivComposite/Layout/LayoutPool.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace C = Kiv::Composite;
+using Kiv::Base::hashFnv1a;
+using Kiv::Solvane::Testing::DesignImage;
+
+struct Level {
+    int32_t mCost;
+    int32_t mGateKind;
+    int32_t mGateValue;
+};
+
+// What the screen sent and published.
+class Recorder : public Kiv::Gameplay::ActionDispatchObserver {
+public:
+    Recorder()
+    {
+        Kiv::Gameplay::ActionQueue::setDispatchObserver(this);
+        Kiv::Base::gClientEventBus.subscribe(this, hashFnv1a("clientevent_AnalyticsArtifactPurchased"), &onBought);
+        Kiv::Base::gClientEventBus.subscribe(this, hashFnv1a("clientevent_AnalyticsArtifactEquipped"), &onEquipped);
+    }
+    ~Recorder() override
+    {
+        Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr);
+        Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    void onApplied(const Kiv::Gameplay::GameplayAction& action) override
+    {
+        if (const auto* claim = dynamic_cast<const ActionClaimReward*>(&action))
+            mLines.push_back("claim " + std::to_string(claim->mClaimType) + " " + std::to_string(claim->mArgA) + " " +
+                             std::to_string(uint32_t(claim->mArgB)) + " " + std::to_string(claim->mArgC));
+        if (const auto* choose = dynamic_cast<const ActionChooseArtifact*>(&action))
+            mLines.push_back("choose " + std::to_string(choose->mArtifact));
+    }
+    static void onBought(void* self, uint32_t id) { static_cast<Recorder*>(self)->mLines.push_back("bought " + std::to_string(id)); }
+    static void onEquipped(void* self, uint32_t id)
+    {
+        static_cast<Recorder*>(self)->mLines.push_back("equipped " + std::to_string(id));
+    }
+    std::vector<std::string> mLines;
+};
+
+class ArtifactsScreenTest : public Kiv::Solvane::Testing::ValueWorld {
+protected:
+    void SetUp() override
+    {
+        ValueWorld::SetUp();
+        C::LayoutPool::create();
+        mpInfo = Kiv::Gameplay::componentAs<CPlayerInfo>(
+            Kiv::Gameplay::createComponent(mpHero, CPlayerInfo::sTypeIndex));
+        ASSERT_NE(mpInfo, nullptr);
+        Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(mpHero, 0, 0);
+        mpInfo->mLifetimeStats.setValue(StatAttribute::LightCoins, 0, 12.0f);
+    }
+    void TearDown() override
+    {
+        Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
+        C::LayoutPool::destroy();
+    }
+    // Artifacts "Art_<i>" with the levels, in list order.
+    void load(uint32_t count, const std::vector<Level>& levels)
+    {
+        DesignImage image;
+        std::vector<uint32_t> records;
+        for (uint32_t i = 0; i < count; ++i) {
+            const std::string name = "Art_" + std::to_string(i);
+            const uint32_t at = image.record(PermaUpgradeLayout::kSize);
+            image.text(at + PermaUpgradeLayout::kName, name);
+            image.text(at + PermaUpgradeLayout::kBuffName, "Buff_" + name);
+            std::vector<uint32_t> entries;
+            for (const Level& level : levels) {
+                entries.push_back(image.record(PermanentUpgradeLevelLayout::kSize));
+                image.i32(entries.back() + PurchaseLayout::kLevelCost, level.mCost);
+                image.i32(entries.back() + PermanentUpgradeLevelLayout::kCurrency, level.mGateKind);
+                image.i32(entries.back() + PermanentUpgradeLevelLayout::kAmount, level.mGateValue);
+            }
+            image.list(at + PurchaseLayout::kPermaUpgradeLevels, entries);
+            image.symbol(at, "PermaUpgrade", name);
+            records.push_back(at);
+        }
+        // The list travels as a record of the listed type: room for one after it.
+        image.keyed(image.array(records), "PermaUpgrade", ArtifactsMC::kArtifactList);
+        image.record(PermaUpgradeLayout::kSize);
+        ASSERT_TRUE(image.load());
+    }
+    // Owns Art_<i> at the stored level.
+    void own(uint32_t i, uint8_t level)
+    {
+        const uint32_t id = hashFnv1a(("Art_" + std::to_string(i)).c_str());
+        uint32_t at = 0;
+        while (at < mpInfo->mArtifactIds.count() && mpInfo->mArtifactIds[at] < id)
+            ++at;
+        mpInfo->mArtifactIds.insertAt(at, id);
+        mpInfo->mArtifactCounts.insertAt(at, level);
+    }
+    static uint16_t nodeOf(uint32_t i)
+    {
+        const std::string name = "Art_" + std::to_string(i);
+        return uint16_t(Kiv::Base::hashLookup2(name.data(), uint32_t(name.size()), 0x1234u));
+    }
+    static void onClosed(void* self, void*) { ++static_cast<ArtifactsScreenTest*>(self)->mCloses; }
+
+    CPlayerInfo* mpInfo = nullptr;
+    int mCloses = 0;
+};
+
+TEST_F(ArtifactsScreenTest, RecordsFollowTheOwnedLevel)
+{
+    // Level 2 is gated by 3 of stat 6.
+    load(4, {{5, 21, 0}, {10, 6, 3}, {20, 21, 0}});
+    own(1, 0); // stored at level 0
+    own(2, 1);
+    own(3, 3);
+    const std::vector<ArtifactInfo> records = ArtifactsMC::buildRecords(mpHero, false);
+    ASSERT_EQ(records.size(), 4u);
+    const struct {
+        bool mbOwned;
+        int32_t mLevel;
+        int32_t mPrice;
+        bool mbGate;
+        int32_t mGateKind;
+    } rows[] = {
+        {false, 0, 5, false, 21}, // not owned: the first price
+        {true, 1, 5, false, 21},  // owned at 0 shows 1, with the price of its stored level
+        {true, 1, 10, true, 6},   // the next level's gate
+        {true, 3, -1, false, 21}, // the last level
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ArtifactInfo& r = records[i];
+        EXPECT_EQ(r.mId, "Art_" + std::to_string(i)) << "the list's order";
+        EXPECT_EQ(r.mbOwned, rows[i].mbOwned);
+        EXPECT_EQ(r.mbNotOwned, !rows[i].mbOwned);
+        EXPECT_EQ(r.mLevel, rows[i].mLevel);
+        EXPECT_EQ(r.mPrice, rows[i].mPrice);
+        EXPECT_EQ(r.mbGateActive, rows[i].mbGate);
+        EXPECT_EQ(r.mGateKind, rows[i].mGateKind);
+        EXPECT_EQ(r.mMaxLevel, 3);
+        EXPECT_EQ(r.mNodeId, nodeOf(uint32_t(i)));
+        EXPECT_TRUE(r.mbValid);
+    }
+    EXPECT_TRUE(ArtifactsMC::buildRecords(nullptr, false).empty()) << "no player, no records";
+}
+
+TEST_F(ArtifactsScreenTest, PurchasesAndEquipsGoToTheGame)
+{
+    load(2, {{5, 21, 0}, {10, 21, 0}});
+    own(0, 1);
+    Recorder recorder;
+    ArtifactsMC screen;
+    screen.setActor(mpHero);
+    screen.open(false);
+    ASSERT_EQ(screen.view()->records().size(), 2u);
+    const ArtifactInfo owned = screen.view()->records()[0];
+    const std::string id = std::to_string(hashFnv1a("Art_0"));
+    screen.buy(owned);
+    EXPECT_EQ(recorder.mLines, (std::vector<std::string>{"claim 15 15 " + id + " 1"})) << "not counted before the game";
+    screen.onArtifactPurchased(hashFnv1a("Art_1"));
+    screen.onArtifactPurchased(hashFnv1a("Art_0"));
+    screen.onArtifactPurchased(hashFnv1a("Art_0"));
+    EXPECT_EQ(std::count(recorder.mLines.begin(), recorder.mLines.end(), "bought " + id), 1);
+
+    recorder.mLines.clear();
+    screen.toggleEquip(screen.view()->records()[1]);
+    EXPECT_TRUE(recorder.mLines.empty()) << "an artifact not owned is not equipped";
+    screen.toggleEquip(owned);
+    EXPECT_EQ(recorder.mLines, (std::vector<std::string>{"equipped " + id, "choose " + id}));
+    ArtifactInfo equipped = owned;
+    equipped.mbEquipped = true;
+    recorder.mLines.clear();
+    screen.toggleEquip(equipped);
+    EXPECT_EQ(recorder.mLines, (std::vector<std::string>{"choose 0"})) << "unequip: no equip analytics";
+    EXPECT_TRUE(screen.pendingWasEquipped());
+}
+
+TEST_F(ArtifactsScreenTest, AChoiceCompletesTheTutorialStep)
+{
+    load(1, {{5, 21, 0}});
+    own(0, 1);
+    setLevelInt(GuidanceBuffs::kArtifactStep, 1);
+    ArtifactsMC screen;
+    screen.setActor(mpHero);
+    screen.setCloseCallback(Kiv::Composite::Callable::fromFunction(&ArtifactsScreenTest::onClosed, this));
+    screen.open(false);
+    EXPECT_TRUE(screen.isBackBlocked());
+    screen.onArtifactChosen(hashFnv1a("Art_0"));
+    EXPECT_EQ(LevelVariables::getInt(GuidanceBuffs::kArtifactStep, -1), 0);
+    EXPECT_FALSE(screen.isBackBlocked());
+    screen.onArtifactChosen(0);
+    screen.close();
+    EXPECT_EQ(mCloses, 1);
+}
+
+TEST_F(ArtifactsScreenTest, TheViewPagesAtTheGridsEdges)
+{
+    load(10, {{5, 21, 0}, {10, 21, 0}, {20, 21, 0}});
+    ArtifactsMC screen;
+    screen.setActor(mpHero);
+    screen.open(false);
+    ArtifactsVC& view = *screen.view();
+    EXPECT_EQ(view.pageCount(), 2u);
+    view.select(nodeOf(5));
+    ASSERT_EQ(view.selectedIndex(), 5);
+    view.onFocusEdge(3);
+    EXPECT_EQ(view.page(), 1u);
+    EXPECT_EQ(view.selectedIndex(), 9) << "page 1 has only slot 0: the row moves up";
+    view.onFocusEdge(3);
+    EXPECT_EQ(view.page(), 1u) << "no page after the last";
+    view.onFocusEdge(2);
+    EXPECT_EQ(view.page(), 0u);
+    EXPECT_EQ(view.selectedIndex(), 2) << "the row's right column";
+    view.onFocusEdge(2);
+    EXPECT_EQ(view.page(), 0u);
+    view.select(nodeOf(9));
+    EXPECT_EQ(view.selectedIndex(), 2) << "a card of another page is not selected";
+}
+
+TEST_F(ArtifactsScreenTest, PriceStatesAndBadgesFollowTheCoinsAndTheMarks)
+{
+    load(1, {{5, 21, 0}, {20, 21, 0}, {40, 21, 0}});
+    ArtifactsVC view;
+    view.setActor(mpHero);
+    view.setArtifacts({}, 12);
+    ArtifactInfo r;
+    r.mMaxLevel = 3;
+    const struct {
+        int32_t mLevel;
+        int32_t mPrice;
+        bool mbPrevious;
+        int32_t mState;
+        bool mbBadge;
+    } rows[] = {
+        {0, 5, false, ArtifactsVC::kNoPrice, false},       // not owned
+        {1, 5, false, ArtifactsVC::kAffordable, true},     //
+        {2, 20, false, ArtifactsVC::kNotAffordable, true}, // no gate: the badge stays
+        {3, -1, false, ArtifactsVC::kNoPrice, false},      // the last level
+        {1, 5, true, ArtifactsVC::kAffordable, false},     // equipped before
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mLevel);
+        r.mLevel = row.mLevel;
+        r.mPrice = row.mPrice;
+        r.mbPreviouslyEquipped = row.mbPrevious;
+        EXPECT_EQ(view.priceState(r), row.mState);
+        EXPECT_EQ(view.showsBadge(r), row.mbBadge);
+    }
+    r.mLevel = 1;
+    r.mPrice = 5;
+    r.mbPreviouslyEquipped = false;
+    EXPECT_TRUE(view.purchaseEnabled(r));
+    // A gate on the player's stat of kind 1 (the dreamer coins, 12 here):
+    // met at 12, not at 13; badges follow the same test.
+    r.mbGateActive = true;
+    r.mGateKind = 1;
+    for (const auto& [value, met] : std::vector<std::pair<int32_t, bool>>{{12, true}, {13, false}}) {
+        SCOPED_TRACE(value);
+        r.mGateValue = value;
+        EXPECT_EQ(view.purchaseEnabled(r), met);
+        EXPECT_EQ(view.showsBadge(r), met);
+    }
+    r.mbGateActive = false;
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(mpOther, 0, 0);
+    EXPECT_FALSE(view.purchaseEnabled(r)) << "not the first local player";
+}
+
+} // namespace
+} // namespace Kiv::Solvane

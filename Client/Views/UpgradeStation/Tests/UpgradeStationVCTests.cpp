@@ -1,0 +1,265 @@
+// The upgrade station's view over a fixture layout and design-data
+// upgrades: tabs of the filled categories and their pages, paging at the
+// grid's edges and across tabs, the node states and badges, the side panel
+// of a locked, maxed or gated selection, the tutorial's tooltips, clicks
+// and focus, an entry without a category, and an empty list.
+#include "Client/UI/GameMarkupTypes.h"
+#include "Client/Views/UpgradeStation/Tests/StationFixture.h"
+#include "Testing/SourceTree.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace Kiv::Solvane {
+namespace {
+
+using namespace Kiv::Solvane::StationTesting;
+using UpgradeStationVCTest = StationFixture;
+
+TEST_F(UpgradeStationVCTest, CategoriesMakeTabsAndTheirListsMakePages)
+{
+    // Twelve in group 1 and two in group 3: two tabs, the first of two
+    // pages without a tab being chosen.
+    std::vector<Upgrade> upgrades = numbered("Up_A", 12, 1);
+    for (const Upgrade& u : numbered("Up_B", 2, 3))
+        upgrades.push_back(u);
+    load(upgrades);
+    open(upgrades, 500);
+    EXPECT_EQ(mpView->tabCategories(), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(mpView->selectedCategory(), 1);
+    EXPECT_EQ(mpView->pageCount(), 2) << "counted with the list, not only on a tab choice";
+    EXPECT_EQ(slot("Tag%d", 0), "Up_A0");
+    EXPECT_EQ(slot("Tag%d", 8), "Up_A8");
+    EXPECT_TRUE(visible("NextEnabled"));
+    EXPECT_TRUE(visible("PrevEnabled")) << "no tab bar: both stay enabled";
+
+    mpView->next();
+    EXPECT_EQ(mpView->page(), 1);
+    EXPECT_EQ(slot("Tag%d", 0), "Up_A9");
+    EXPECT_TRUE(visible("Visible2"));
+    for (int n = 3; n < 9; ++n)
+        EXPECT_FALSE(visible("Visible" + std::to_string(n))) << n;
+    mpView->next();
+    EXPECT_EQ(mpView->page(), 1) << "no tab bar: paging stops at the category's pages";
+
+    mpView->chooseTab(1);
+    EXPECT_EQ(mpView->selectedCategory(), 3);
+    EXPECT_EQ(mpView->pageCount(), 1);
+    EXPECT_EQ(mpView->page(), 0) << "kept, within the tab's pages";
+    EXPECT_EQ(slot("Tag%d", 0), "Up_B0");
+    EXPECT_FALSE(visible("Visible2"));
+    EXPECT_GT(mListener.mActivity, 0);
+    close();
+}
+
+TEST_F(UpgradeStationVCTest, TheGridsEdgesTurnThePageKeepingTheRow)
+{
+    const std::vector<Upgrade> upgrades = numbered("Up_", 18, 0);
+    load(upgrades);
+    open(upgrades, 500);
+    // Row 1, right column.
+    mpView->selectByNodeId(idOf("Up_5"));
+    ASSERT_EQ(mpView->selectedIndex(), 5u);
+    mpView->onFocusEdge(3);
+    EXPECT_EQ(mpView->page(), 1);
+    EXPECT_EQ(mpView->selectedIndex(), 3u) << "the row's left column";
+    EXPECT_EQ(mpView->focusedNode(), 3);
+    // Row 1, left column of page 1 pages back to its right column.
+    mpView->onFocusEdge(2);
+    EXPECT_EQ(mpView->page(), 0);
+    EXPECT_EQ(mpView->selectedIndex(), 5u);
+    // Up, down and the middle column change nothing.
+    mpView->selectByNodeId(idOf("Up_4"));
+    for (uint32_t direction : {0u, 1u, 2u, 3u})
+        mpView->onFocusEdge(direction);
+    EXPECT_EQ(mpView->page(), 0);
+    close();
+}
+
+TEST_F(UpgradeStationVCTest, NodesAndSidePanelFollowLevelPriceAndRequirement)
+{
+    // Owned: Up_Max at 3 (its maximum) and Up_One at 1; Up_Far needs three
+    // owned; Up_Gated's next level needs 4 of stat 6.
+    const std::vector<Upgrade> upgrades = {
+        {"Up_Max", 0}, {"Up_One", 0, 0, true}, {"Up_Far", 0, 3}, {"Up_New", 0}};
+    load(upgrades);
+    give(mpHero, "Buff_Up_Max", 3);
+    give(mpHero, "Buff_Up_One", 1);
+    open(upgrades, 120);
+    EXPECT_EQ(mpView->ownedCount(), 2);
+    EXPECT_EQ(mpView->maxLevel(), 3);
+    const struct {
+        int mNode;
+        int32_t mState;
+        bool mbShowBadge;
+        bool mbAffordable;
+        const char* mpBadge;
+    } rows[] = {
+        {0, UpgradeStationVC::kMaxLevel, false, true, "badge-ok"}, // at the maximum: no badge
+        {1, UpgradeStationVC::kLitUp, false, false, "badge-short"}, // 150 > 120
+        {2, UpgradeStationVC::kLockedByRequirement, true, true, "badge-ok"},
+        {3, UpgradeStationVC::kLocked, true, true, "badge-ok"}, // not owned yet
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mNode);
+        EXPECT_EQ(mpView->nodeState(mpView->category(0)[size_t(r.mNode)]), r.mState);
+        EXPECT_EQ(slot("Badge%d", r.mNode), r.mpBadge);
+        EXPECT_EQ(visible("ShowBadge" + std::to_string(r.mNode)), r.mbShowBadge);
+        EXPECT_EQ(visible("PriceState" + std::to_string(r.mNode)), r.mbAffordable);
+    }
+
+    mpView->selectByNodeId(idOf("Up_Max"));
+    EXPECT_EQ(shown("SelectedUpgradeCost"), "Max");
+    EXPECT_FALSE(visible("PurchaseEnabled"));
+    EXPECT_FALSE(visible("ShowNextLevelDescription"));
+    EXPECT_EQ(shown("Level"), "Level 3");
+
+    mpView->selectByNodeId(idOf("Up_Far"));
+    EXPECT_EQ(shown("SelectedUpgradeName"), "Nothing selected");
+    EXPECT_FALSE(visible("PurchaseEnabled"));
+
+    mpView->selectByNodeId(idOf("Up_One"));
+    EXPECT_EQ(shown("SelectedUpgradeCost"), "150");
+    EXPECT_TRUE(visible("GateVisible"));
+    EXPECT_EQ(shown("GateValue"), "Needs 4");
+    EXPECT_FALSE(visible("PurchaseEnabled")) << "neither the coins nor the gate";
+    EXPECT_TRUE(visible("ShowNextLevelDescription"));
+
+    mpView->selectByNodeId(idOf("Up_New"));
+    EXPECT_TRUE(visible("PurchaseEnabled"));
+    EXPECT_FALSE(visible("ShowLevel"));
+    close();
+}
+
+TEST_F(UpgradeStationVCTest, TheCombatTutorialPointsAtTheTabsUntilOneIsChosen)
+{
+    std::vector<Upgrade> upgrades = numbered("Up_A", 2, 0);
+    upgrades.push_back({"Up_B0", 2});
+    load(upgrades);
+    setLevelInt(GuidanceBuffs::kDragonStep, 1);
+    open(upgrades, 500);
+    EXPECT_TRUE(mpView->isTutorialPurchasePending());
+    EXPECT_TRUE(visible("ArrowTabVisible"));
+    EXPECT_TRUE(visible("SecondTutorialTooltipVisible"));
+    EXPECT_FALSE(visible("FirstTutorialTooltipVisible"));
+    mpView->chooseTab(1);
+    EXPECT_FALSE(visible("ArrowTabVisible"));
+    EXPECT_TRUE(visible("FirstTutorialTooltipVisible"));
+    mpView->buy();
+    EXPECT_EQ(mListener.mCalls, (std::vector<std::string>{"buy Up_B0"}));
+    // The list comes back unchanged (the purchase refused): the tooltip shows.
+    mpView->setUpgrades(entries(upgrades), 500);
+    EXPECT_TRUE(visible("TutorialPurchaseTooltipVisible"));
+    setLevelInt(GuidanceBuffs::kDragonStep, 0);
+    EXPECT_FALSE(mpView->isTutorialPurchasePending());
+    close();
+}
+
+TEST_F(UpgradeStationVCTest, AMouseClickSelectsAndAnActivationAlsoBuys)
+{
+    const std::vector<Upgrade> upgrades = numbered("Up_", 3, 0);
+    load(upgrades);
+    open(upgrades, 500);
+    const struct {
+        int32_t mInputKind;
+        std::vector<std::string> mCalls;
+    } rows[] = {{1, {}}, {2, {}}, {4, {"buy Up_2"}}, {0, {"buy Up_2"}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mInputKind);
+        mpView->resetSelection(false);
+        mListener.mCalls.clear();
+        mpView->clickNode(idOf("Up_2"), r.mInputKind);
+        EXPECT_EQ(mpView->selectedIndex(), 2u);
+        EXPECT_EQ(mListener.mCalls, r.mCalls);
+    }
+    // Hovering or touching does not move the selection; the focus engine does.
+    mpView->resetSelection(false);
+    mpView->focusNode(idOf("Up_1"), 1);
+    EXPECT_EQ(mpView->selectedIndex(), 0u);
+    mpView->focusNode(idOf("Up_1"), 4);
+    EXPECT_EQ(mpView->selectedIndex(), 1u);
+    // A node id of no upgrade changes nothing.
+    mpView->selectByNodeId(idOf("Up_None"));
+    EXPECT_EQ(mpView->selectedIndex(), 1u);
+    // Not visible for input: no purchase.
+    mpView->setVisibleForInput(false);
+    mListener.mCalls.clear();
+    mpView->clickNode(idOf("Up_1"), 4);
+    EXPECT_TRUE(mListener.mCalls.empty());
+    close();
+}
+
+TEST_F(UpgradeStationVCTest, EntriesWithoutACategoryAndEmptyListsShowNothing)
+{
+    load({{"Up_Good", 0}, {"Up_Stray", 6}, {"Up_Far", 9}});
+    Kiv::Testing::LogCapture log;
+    open({{"Up_Good", 0}, {"Up_Stray", 6}, {"Up_Far", 9}}, 500);
+    EXPECT_EQ(mpView->category(0).size(), 1u);
+    EXPECT_TRUE(log.contains("Up_Stray has no category"));
+    EXPECT_TRUE(log.contains("Up_Far has no category"));
+    EXPECT_EQ(mpView->tabCategories(), (std::vector<int32_t>{0}));
+
+    mpView->setUpgrades({}, 0);
+    EXPECT_TRUE(mpView->tabCategories().empty());
+    EXPECT_EQ(mpView->pageCount(), 1);
+    for (int n = 0; n < 9; ++n)
+        EXPECT_FALSE(visible("Visible" + std::to_string(n))) << n;
+    EXPECT_EQ(shown("SelectedUpgradeName"), "Nothing selected");
+    const int32_t focused = mpView->focusedNode();
+    mpView->onFocusEdge(3);
+    mpView->buy();
+    EXPECT_EQ(mpView->focusedNode(), focused) << "no node to take the focus";
+    close();
+}
+
+// The shipped layout gives the view its nine nodes, the tab bar (a tab per
+// filled category) and the console bar.
+class ShippedStationLayoutTest : public StationFixture {
+protected:
+    // The game's markup types after the core ones, as the game registers
+    // them.
+    void SetUp() override
+    {
+        StationFixture::SetUp();
+        registerGameMarkupTypes();
+    }
+    std::string layoutSource() const override
+    {
+        std::ifstream file(Kiv::Testing::sourcePath("Data/UI/Layouts/UpgradeStation/UpgradeStation.xaml"));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(ShippedStationLayoutTest, ItBindsItsNodesTabsAndConsoleBar)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_A", 0}, {"Up_B", 2}, {"Up_C", 2}};
+    load(upgrades);
+    open(upgrades, 500);
+    EXPECT_EQ(mpView->boundNodeCount(), 9u);
+    EXPECT_TRUE(mpView->hasConsoleBar());
+    EXPECT_EQ(mpView->tabCount(), 2);
+    mpView->next();
+    EXPECT_EQ(mpView->selectedCategory(), 2) << "past the first tab's only page, the next tab";
+    close();
+}
+
+// The fixture layout has no nodes, tab bar or console bar: the view skips
+// them, and paging stops at the category's pages.
+TEST_F(UpgradeStationVCTest, ALayoutWithoutItsNamedPartsIsSkipped)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_A", 0}, {"Up_B", 2}};
+    load(upgrades);
+    open(upgrades, 500);
+    EXPECT_EQ(mpView->boundNodeCount(), 0u);
+    EXPECT_EQ(mpView->tabCount(), -1);
+    EXPECT_FALSE(mpView->hasConsoleBar());
+    mpView->next();
+    EXPECT_EQ(mpView->selectedCategory(), 0);
+    mpView->onPurchaseCompleted();
+    close();
+}
+
+} // namespace
+} // namespace Kiv::Solvane

@@ -1,0 +1,171 @@
+#pragma once
+// The upgrade station's view: a view of
+// "build://UI/Layouts/UpgradeStation/UpgradeStation.xaml" that sorts the
+// station's upgrades into up to six category tabs (the non-empty groups,
+// ascending, on the layout's "TabBar"), shows them nine a page on the nodes
+// "UpgradeNode_0" ... "UpgradeNode_8" (three rows of three), keeps one
+// upgrade selected and describes it in the side panel, and shows the
+// station tutorial's tooltips. Values reach the layout by property name
+// while it shows a document; a missing node, tab bar or console bar is
+// skipped. Paging follows the grid's left and right edges; a page count is
+// that of the shown category's list, recomputed whenever the category or
+// its list changes. Requests go to the listener. Frame thread only.
+#include "Client/Views/UpgradeStation/UpgradeStationEntry.h"
+#include "KivGameplay/Common/Actions/ActorReference.h"
+#include "KivUIML/Elements/ViewController.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Kiv::Composite {
+class Event;
+class LayoutNode;
+class Node;
+} // namespace Kiv::Composite
+
+namespace Kiv::UI {
+class TabBar;
+}
+
+namespace Kiv::Solvane {
+
+// What the view asks of its model controller.
+class UpgradeStationListener {
+public:
+    virtual ~UpgradeStationListener() = default;
+    virtual void onBack() = 0;
+    virtual void buy(const UpgradeStationEntry& entry) = 0;
+    virtual void openCurrencyInfo() = 0;
+    virtual void reportActivity() = 0;
+};
+
+class UpgradeStationVC : public Kiv::UI::ViewController {
+public:
+    static constexpr const char* kLayoutPath = "build://UI/Layouts/UpgradeStation/UpgradeStation.xaml";
+    static constexpr uint32_t kCategoryCount = 6;
+    static constexpr uint32_t kNodeCount = 9;
+    // UpgradeStationWidgetState values; 3 is locked by requirement.
+    static constexpr int32_t kMaxLevel = 0;
+    static constexpr int32_t kLitUp = 1;
+    static constexpr int32_t kLocked = 2;
+    static constexpr int32_t kLockedByRequirement = 3;
+    // Localised texts and layout labels.
+    static constexpr uint32_t kNoneTextId = 0x1f289805u;
+    static constexpr uint32_t kMaxLevelCostTextId = 0xd451b216u;
+    static constexpr uint32_t kGateValueTextId = 0xe1d887d7u;
+    static constexpr uint32_t kBuyPromptTextId = 0x8e75d5d7u;
+    static constexpr uint32_t kCurrencyPromptTextId = 0xfb18488cu;
+    static constexpr uint32_t kBadgeNotAffordable = 0x8aed1201u;
+    static constexpr uint32_t kBadgeAffordable = 0x400957e3u;
+    static constexpr uint32_t kGatePriceLabel = 0x5d0b1d53u;
+    static constexpr uint32_t kFocusChild = 0xc155a3a1u;
+    static constexpr uint32_t kLevelUpAnimation = 0x0439c64du;
+    static constexpr uint32_t kPurchasedAnimation = 0x5c6abe60u;
+    // The category tab titles' list.
+    static constexpr const char* kCategoryNames = "*PermaUpgradeCategoryNames*";
+
+    explicit UpgradeStationVC(UpgradeStationListener* listener);
+    ~UpgradeStationVC() override;
+
+    // The model controller's calls.
+    void setUpgrades(const std::vector<UpgradeStationEntry>& list, int32_t amount);
+    void setKind(int32_t kind);
+    void resetSelection(bool skipRefresh);
+    void onPurchaseCompleted();
+    bool isTutorialPurchasePending() const;
+    void setActor(Kiv::Gameplay::CActor* actor);
+
+    // The user's actions (also reached through the layout's handlers).
+    void buy();
+    void next();
+    void previous();
+    void chooseTab(int32_t tabIndex);
+    // A node's button clicked: by the mouse or a touch (input kinds 1 and
+    // 2) it is only selected; activated through the focus engine or by
+    // code it is selected and bought.
+    void clickNode(uint16_t nodeId, int32_t inputKind);
+    // The focus reached a node: selected unless the mouse or a touch put it
+    // there.
+    void focusNode(uint16_t nodeId, int32_t inputKind);
+    // The focus could not move further in the direction (2 left, 3 right):
+    // pages at the grid's edge columns.
+    void onFocusEdge(uint32_t direction);
+    void selectByNodeId(uint16_t nodeId);
+
+    // The selected upgrade; null outside the shown category's list.
+    const UpgradeStationEntry* selectedEntry() const;
+    const std::vector<UpgradeStationEntry>& category(uint32_t index) const { return mCategories[index]; }
+    const std::vector<int32_t>& tabCategories() const { return mTabCategories; }
+    int32_t selectedCategory() const { return mSelectedCategory; }
+    uint32_t selectedIndex() const { return mSelectedIndex; }
+    int32_t page() const { return mPage; }
+    int32_t pageCount() const { return mPageCount; }
+    int32_t maxLevel() const { return mMaxLevel; }
+    int32_t ownedCount() const { return mOwnedCount; }
+    int32_t kind() const { return mKind; }
+    // What the layout gave: the upgrade nodes found, the tab bar's tabs (-1
+    // without a tab bar) and whether there is a console bar.
+    uint32_t boundNodeCount() const;
+    int32_t tabCount() const;
+    bool hasConsoleBar() const { return mpConsoleBar != nullptr; }
+    // The node the last focus move went to; -1 before any.
+    int32_t focusedNode() const { return mFocusedNode; }
+    void setVisibleForInput(bool on) { mbActive = on; }
+    bool isActive() const { return mbActive; }
+    // A node's state for the entry.
+    int32_t nodeState(const UpgradeStationEntry& entry) const;
+
+protected:
+    void onAfterReload() override;
+
+private:
+    void bindNodes();
+    void refresh();
+    void updateSidePanel();
+    void updateConsoleBar();
+    void refreshCurrencyWidget();
+    void rebuildTabs();
+    void recountPages();
+    bool gateMet(const UpgradeStationEntry& entry) const;
+    Kiv::Gameplay::CActor* actor() const;
+    const std::vector<UpgradeStationEntry>& shown() const;
+    Kiv::Base::String labelText(uint32_t nameHash) const;
+    void focusOnNode(uint32_t index);
+    void styleNamed(uint32_t nameHash, const char* style);
+
+    void onBackClicked(Kiv::Composite::Event& event, uint64_t);
+    void onBuyClicked(Kiv::Composite::Event& event, uint64_t);
+    void onNextClicked(Kiv::Composite::Event& event, uint64_t);
+    void onPrevClicked(Kiv::Composite::Event& event, uint64_t);
+    void onTabSelected(Kiv::Composite::Event& event, uint64_t);
+    void onUpgradeClicked(Kiv::Composite::Event& event, uint64_t);
+    void onUpgradeFocusChanged(Kiv::Composite::Event& event, uint64_t);
+    void onCurrencyInfoClicked(Kiv::Composite::Event& event, uint64_t);
+    void onConsoleBarAction(Kiv::Composite::Event& event, uint64_t);
+
+    UpgradeStationListener* mpListener;
+    std::array<std::vector<UpgradeStationEntry>, kCategoryCount> mCategories;
+    std::vector<int32_t> mTabCategories;
+    std::vector<Kiv::Composite::LayoutNode*> mNodes;
+    Kiv::UI::TabBar* mpTabBar = nullptr;
+    Kiv::Composite::Node* mpConsoleBar = nullptr;
+    mutable Kiv::Gameplay::ActorReference mActor;
+    int32_t mKind = 0;
+    int32_t mSelectedCategory = 0;
+    int32_t mAmount = 0;
+    int32_t mMaxLevel = 0;
+    int32_t mOwnedCount = 0;
+    uint32_t mSelectedIndex = 0;
+    int32_t mPage = 0;
+    int32_t mPageCount = 1;
+    int32_t mPendingRow = -1;
+    int32_t mPendingDirection = 0;
+    int32_t mFocusedNode = -1;
+    bool mbTutorialMode = false;
+    bool mbPurchaseTooltip = false;
+    bool mbTabChosen = false;
+    bool mbActive = false;
+};
+
+} // namespace Kiv::Solvane
