@@ -24,7 +24,9 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "Testing/RecordingSessionDelegate.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -586,6 +588,84 @@ TEST_F(MirefangFightTest, TheDeathCountsTheVictoryAndTheEndSceneOpensTheExit)
         EXPECT_EQ(level(kRogueVar_BossRoom_CanOpenExitPortal), c.chapterFlow ? 1 : 0);
         EXPECT_TRUE(mLogic.resolve()) << "the encounter stays for the room's life";
     }
+}
+
+// The end scene: after the first victory the intro's ally gives way to one
+// at each outro place, untouchable, posing and framed by the heroes' scene
+// events; the review prompt is asked for 2 s after the room's victory in a
+// local game only.
+TEST_F(MirefangFightTest, TheEndSceneBringsTheAllyAfterTheFirstVictoryAndTheReviewPromptInALocalGame)
+{
+    struct Case {
+        const char* name;
+        float killsAtStart;
+        float killsAtTheEnd;
+        bool local;
+        bool introAlly;
+        bool outroAllies;
+        int prompts;
+    };
+    const Case cases[] = {
+        {"the first victory, local", 0.0f, 1.0f, true, true, true, 1},
+        {"the first victory, online", 0.0f, 1.0f, false, true, true, 0},
+        {"a second victory", 1.0f, 2.0f, true, false, false, 1},
+        {"no kill counted", 0.0f, 0.0f, true, true, false, 1},
+    };
+    G::getArchetypeRegistry()->registerFactory(Archetype::kTriggerActor, &spawnPlain);
+    placeLocator(0x6e1a0001, -3.0f, 5.0f);
+    placeLocator(0x6e1a0002, 3.0f, 5.0f);
+    G::CLocatorSet* locators = G::CLevel::findLive()->getLocatorSet();
+    locators->addAlias(0x6e1a0001, F::kAllyOutroLocators);
+    locators->addAlias(0x6e1a0002, F::kAllyOutroLocators);
+    struct Prompts {
+        int mCount = 0;
+        static void heard(void* self) { ++static_cast<Prompts*>(self)->mCount; }
+    } prompts;
+    Kiv::Base::gClientEventBus.subscribe(&prompts, Mirefang::kAttemptPromptForReview, &Prompts::heard);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        clearProfile();
+        prompts.mCount = 0;
+        static_cast<Kiv::Testing::RecordingSessionDelegate*>(G::CGameSession::findLive()->getDelegate())
+            ->setLocalSession(c.local);
+        setStat(F::kStatBossKills, c.killsAtStart, hashFnv1a(F::kBossActor));
+        addHero();
+        mLogic = mFlow.instantiate(F::kName);
+        run(2.5f);
+        CActor* introAlly = spawnedOf(F::kAllyActor);
+        EXPECT_EQ(introAlly != nullptr, c.introAlly);
+        G::WeakHandle introHandle = introAlly ? G::WeakHandle(introAlly) : G::WeakHandle();
+        setStat(F::kStatBossKills, c.killsAtTheEnd, hashFnv1a(F::kBossActor));
+        const size_t before = spawned().size();
+        mFlow.raiseOnAll(F::kDefeated);
+        for (int i = 0; i < 200 && heard(EncounterIds::encounterSpawner_AllEnemiesDefeated) == 0; ++i)
+            mFlow.frame(0.05f);
+        run(0.4f);
+        std::vector<CActor*> outro;
+        for (size_t i = before; i < spawned().size(); ++i)
+            if (spawned()[i].mDefinition == hashFnv1a(F::kAllyActor))
+                outro.push_back(spawned()[i].mpActor);
+        ASSERT_EQ(outro.size(), c.outroAllies ? 2u : 0u);
+        if (c.outroAllies) {
+            EXPECT_FALSE(introHandle.resolve()) << "the intro's ally is gone";
+            std::erase_if(spawned(), [&](const Spawned& entry) { return entry.mpActor == introAlly; });
+            EXPECT_NEAR(outro[0]->getPosition().x, -3.0f, 1e-4f);
+            EXPECT_NEAR(outro[1]->getPosition().x, 3.0f, 1e-4f);
+            for (CActor* ally : outro) {
+                EXPECT_EQ(ally->mTeam, 0);
+                EXPECT_TRUE(holds(ally, "Buff_Intangibility"));
+                EXPECT_TRUE(holds(ally, "Buff_Invulnerability"));
+            }
+        } else if (c.introAlly) {
+            EXPECT_TRUE(introHandle.resolve()) << "no scene: the intro's ally stays";
+        }
+        EXPECT_EQ(prompts.mCount, 0) << "2 s after the room's victory";
+        run(3.0f);
+        EXPECT_EQ(prompts.mCount, c.prompts);
+        EXPECT_EQ(level(kRogueVar_BossRoom_CanOpenExitPortal), 1);
+    }
+    Kiv::Base::gClientEventBus.unsubscribeAll(&prompts);
 }
 
 // An ambush stage: the GrimVelk adds in their variant, the builder's boss

@@ -5,12 +5,15 @@
 #include "Common/Behaviors/LevelLogic/BossEncounterEvents.h"
 #include "Common/Behaviors/LevelLogic/BossFlowSteps.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Shop.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/TutorialSteps.h"
 #include "Common/Behaviors/Powers/ChanceCondition.h"
 #include "Common/Components/ComponentTriggers.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/PlayerStats.h"
+#include "KivBase/Events/EventBus.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
@@ -473,18 +476,58 @@ void appendDefeat(G::CLevelLogic* logic)
     setList(on(logic, kDefeated), steps);
 }
 
-// The end scene's exit, under the chapter flow: the boss teleports out, the
-// room's victory (the chapter flow pays the boss rewards and ends the
-// room's encounter), and 2 s later the exit portal may open.
+G::ValueWord beatenOnceWord() { return G::ValueWord{Mirefang::bossBeatenOnce() ? 1u : 0u, 0}; }
+
+G::ValueWord localGameWord() { return G::ValueWord{ArenaShop::isLocalGame() ? 1u : 0u, 0}; }
+
+uint32_t requestReview(G::LevelLogicRunContext&)
+{
+    Mirefang::requestReviewPrompt();
+    return 1;
+}
+
+// The ally after the first victory: the intro's ally gives way to one
+// standing at each of the room's outro places, untouchable and posing, a
+// dialogue partner when he has something to say; the heroes' scene
+// camera frames the change.
+G::BuildingBlockList allyScene()
+{
+    G::LevelSpawnActorParams spawn;
+    spawn.setActor(Archetype::kTriggerActor, kAllyActor);
+    spawn.spawnAtLocatorGroup(kAllyOutroLocators);
+    spawn.setTeam(G::makeIntValue(0));
+    spawn.addToActorSet();
+    G::ApplyBuffParams untouchable = EncounterSteps::applyDefaults(hashFnv1a("Buff_Invulnerability"));
+    untouchable.mIntParam4 = G::makeIntValue(static_cast<int32_t>(hashFnv1a(kName)));
+
+    StepList steps;
+    steps << Flow::selectHeroesWide() << TutorialSteps::replicatedBuffEvent(kCinematicSceneBegin)
+          << RogueSteps::clearSelection() << RogueSteps::delay(0.3f) << EncounterSteps::selectTracked(kAllyGroup)
+          << TutorialSteps::destroySelected() << RogueSteps::clearSelection()
+          << G::LevelLogicBlockRegistry::create(hashFnv1a("LB_SpawnActor"), "LB_SpawnActor", &spawn)
+          << apply("Buff_Intangibility") << EncounterSteps::applyBuff(untouchable)
+          << RogueSteps::behaviorList(Interactables::buildNpcOrShopBranch(0)) << queueNow(kHulvoIdleAnim)
+          << RogueSteps::clearSelection() << RogueSteps::delay(0.3f) << Flow::selectHeroesWide()
+          << TutorialSteps::replicatedBuffEvent(kCinematicSceneEnd) << RogueSteps::clearSelection()
+          << RogueSteps::delay(0.7f);
+    return steps.take();
+}
+
+// The end scene: the ally's scene after the first victory; then, under the
+// chapter flow, the boss teleports out, the room's victory (the chapter
+// flow pays the boss rewards and ends the room's encounter), and 2 s later
+// the review prompt (local games) and the exit portal may open.
 G::BuildingBlockList endScene()
 {
     StepList exit;
     exit << selectBoss() << apply("Buff_Boss_Narrative_TeleportOut") << apply("Buff_EveryoneLookAtMe")
          << RogueSteps::clearSelection() << Flow::dialogue(hashFnv1a("Boss_Mirefang_Teleport"))
          << RogueSteps::raise(kBossRoomVictory, true) << RogueSteps::delay(2.0f)
+         << RogueSteps::ifThen(RogueSteps::callbackIsSet(&localGameWord), only(RogueSteps::callback(&requestReview)))
          << Flow::selectHeroesWide() << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 1);
     StepList steps;
-    steps << RogueSteps::ifThen(Flow::postFightFlag(), exit.take());
+    steps << RogueSteps::ifThen(RogueSteps::callbackIsSet(&beatenOnceWord), allyScene())
+          << RogueSteps::ifThen(Flow::postFightFlag(), exit.take());
     return steps.take();
 }
 
@@ -615,6 +658,8 @@ void raiseIntroHulvo(void*, bool lineOver) { raiseIfOver(lineOver, MirefangEncou
 void raiseIntroHulvoDone(void*, bool lineOver) { raiseIfOver(lineOver, MirefangEncounter::kIntroHulvoDone); }
 void raiseLineDone(void*, bool lineOver) { raiseIfOver(lineOver, MirefangEncounter::kLineDone); }
 bool bossNeverBeaten() { return bossKills() == 0; }
+
+void requestReviewPrompt() { Kiv::Base::gClientEventBus.publish(kAttemptPromptForReview); }
 bool bossBeatenOnce() { return bossKills() == 1; }
 
 } // namespace Kiv::Solvane::Mirefang
