@@ -117,6 +117,38 @@ constexpr float kHardLead = 0.6f;
 uint32_t waveStart(uint32_t wave);
 Kiv::Math::Vector3 waveDirection(uint32_t wave);
 
+// The paced wave sets (the common and the hard wave event at once and every
+// 6 or 3 s, until the boss's or the party's death) and the dance loop (one
+// wave creator per pattern until the boss's death).
+constexpr const char* kAutoWavesCommonName = "Rogue_MirefangAutoWaves_Common";
+constexpr const char* kAutoWavesHardName = "Rogue_MirefangAutoWaves_Hard";
+constexpr const char* kDanceLoop = "Rogue_MirefangAutoWaves_DanceDanceEvolution";
+constexpr const char* kDanceWaveCreator = "Rogue_MirefangAutoWaves_DanceDanceEvolution_WaveCreator";
+constexpr uint32_t kDanceNextWave = 0x80a58636;
+constexpr uint32_t kScriptVar_Mirefang_DanceWaveSpawned = 0xc1024115;
+constexpr float kDanceBeat = 0.6f;
+constexpr float kDanceRest = 4.0f;
+// A dance pattern, drawn when its creator builds (three draws: the axis,
+// even for east-west; the direction, 1 from the east or south ends; the
+// centre lane, modulo the axis's lane count).
+struct DancePattern {
+    bool mbEastWest = true;
+    uint32_t mDirection = 0;
+    uint32_t mCentre = 0;
+};
+DancePattern drawDancePattern();
+// Where lane n of the pattern's axis starts and ends (0 off the room).
+uint32_t danceLaneStart(const DancePattern& pattern, uint32_t lane);
+uint32_t danceLaneEnd(const DancePattern& pattern, uint32_t lane);
+// The unit direction on the ground plane from one locator toward another
+// ((1, 0, 0) when either is missing or they coincide).
+Kiv::Math::Vector3 directionBetween(uint32_t from, uint32_t to);
+
+// The GrimVelk fighters of that variant, spawned around the players.
+constexpr const char* kGrimVelkAdds = "Mirefang_Grimvelk_SpawnAdds";
+constexpr float kGrimVelkTimerMinimum = 23.0f;
+constexpr float kGrimVelkTimerMaximum = 27.0f;
+
 // The progression tests of the variants, made when the definition builds.
 struct Progression {
     bool mZorva = false;      // Z: stat 189 >= 1
