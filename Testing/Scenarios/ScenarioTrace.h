@@ -289,6 +289,8 @@ void replayChapterLoader(ScenarioTrace& trace, const std::string& frames);
 void runChapterRoom(ScenarioTrace& trace);
 void runBossMorthane(ScenarioTrace& trace);
 void replayBossMorthane(ScenarioTrace& trace, const std::string& frames);
+void runBossMirefang(ScenarioTrace& trace);
+void replayBossMirefang(ScenarioTrace& trace, const std::string& frames);
 void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);
 void runChapterRoad(ScenarioTrace& trace);
 void replayChapterRoad(ScenarioTrace& trace, const std::string& frames);
