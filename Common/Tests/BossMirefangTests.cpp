@@ -36,6 +36,7 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
@@ -914,6 +915,45 @@ TEST_F(MirefangFightTest, ADancePatternSpreadsFromItsCentreLaneOneBeatAtATime)
             EXPECT_EQ(heard(F::kDanceNextWave), 1u);
         }
     }
+}
+
+uint32_t liveLevelLogics()
+{
+    uint32_t count = 0;
+    G::findLiveInstance<G::CLevelLogic>([&](const G::CLevelLogic&) {
+        ++count;
+        return false;
+    });
+    return count;
+}
+
+// A ten-minute dance phase: one idle wave creator more per pattern, all
+// within the level logics' pool, patterns coming to the end, and all gone
+// at the boss's death.
+TEST_F(MirefangFightTest, ATenMinuteDanceStaysWithinTheLevelLogicPool)
+{
+    placeLanes();
+    const uint32_t before = liveLevelLogics();
+    const G::ComponentType* type = G::getComponentType(G::CLevelLogic::sTypeIndex);
+    ASSERT_NE(type, nullptr);
+    mLogic = mFlow.instantiate(F::kDanceLoop);
+    uint32_t most = 0;
+    size_t patternsBefore = 0;
+    for (int frame = 0; frame < 6000; ++frame) {
+        if (frame == 5900)
+            patternsBefore = heard(F::kDanceNextWave);
+        mFlow.frame(0.1f);
+        most = std::max(most, liveLevelLogics());
+    }
+    const size_t patterns = heard(F::kDanceNextWave);
+    EXPECT_GT(patterns, 75u) << "one pattern every 5 to 8 s";
+    EXPECT_GT(patterns, patternsBefore) << "patterns still come in the last 10 s";
+    EXPECT_LT(most, type->capacity());
+    EXPECT_EQ(most, before + 1 + uint32_t(patterns)) << "the loop and one creator per pattern";
+    mFlow.raiseOnAll(F::kDefeated);
+    mFlow.frame(0.1f);
+    mFlow.frame(0.1f);
+    EXPECT_EQ(liveLevelLogics(), before);
 }
 
 // The GrimVelk variant's fighters: a Polearm at the fight start, an ambush
