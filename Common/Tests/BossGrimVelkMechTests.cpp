@@ -22,6 +22,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
+#include "Common/Behaviors/AI/BehaviorTreeRegistration.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -265,6 +266,17 @@ protected:
     G::WeakHandle mLogic;
     std::vector<CActor*> mHeroes;
 };
+
+// The encounter and the mech's behaviour tree share a name in two separate
+// registries: each finds its own.
+TEST_F(GrimVelkMechTest, TheEncounterAndTheTreeShareTheNameInSeparateRegistries)
+{
+    bool tree = false;
+    for (uint32_t i = 0; i < kBehaviorTreeCount; ++i)
+        tree = tree || std::strcmp(behaviorTreeTable()[i].mpName, E::kName) == 0;
+    EXPECT_TRUE(tree);
+    EXPECT_STREQ(levelLogicDefinitionName(hashFnv1a(E::kName)), E::kName);
+}
 
 // The variant by the profile's victories and the roll: a variant reached
 // for the first time comes without a roll; otherwise the weights 0.1, 0.3,
