@@ -515,7 +515,10 @@ TEST_F(ShippedChapters, TheDocksAndStreetsBossRoomsRunTheirEncountersOnTheirSpot
          {{MirefangEncounter::kBossSpawnLocator, false},
           {MirefangEncounter::kAllySpawnLocator, false},
           {MirefangEncounter::kAllyOutroLocators, true}}},
-        {"*GameMode_Rogue_Junkyard*", "Junkyard", GrimVelkMechEncounter::kName, {}},
+        {"*GameMode_Rogue_Junkyard*",
+         "Junkyard",
+         GrimVelkMechEncounter::kName,
+         {{Kiv::Base::hashFnv1a("Junkyard_Boss_Room_Miniboss"), false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpLevel);
