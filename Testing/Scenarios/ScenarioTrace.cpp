@@ -364,6 +364,13 @@ const std::vector<Scenario>& allScenarios()
          "profile bits, the events heard and every frame the peer receives in hex; its frames replay in a "
          "client world",
          &runBossMirefang, &replayBossMirefang},
+        {"boss-grimvelkmech",
+         "the Junkyard boss's encounter in its boss room on the shipped data, on a host with one remote peer: a "
+         "first fight in the default variant, variant A, variant C and hard mode, each through the intro chain, "
+         "the fight start and its first add waves to the victory; each second the encounter's variables, the "
+         "mech's health and buffs, the enemies, the hero's statistics and the profile bits, the events heard and "
+         "every frame the peer receives in hex; its frames replay in a client world",
+         &runBossGrimVelkMech, &replayBossGrimVelkMech},
         {"chapter-road",
          "a chapter walked from its first room to its boss room on a host with one remote peer: transitions with "
          "fades, the narrative pause and its locks, the intermission ending once both heroes are in the new "

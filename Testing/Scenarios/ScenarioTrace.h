@@ -291,6 +291,8 @@ void runBossMorthane(ScenarioTrace& trace);
 void replayBossMorthane(ScenarioTrace& trace, const std::string& frames);
 void runBossMirefang(ScenarioTrace& trace);
 void replayBossMirefang(ScenarioTrace& trace, const std::string& frames);
+void runBossGrimVelkMech(ScenarioTrace& trace);
+void replayBossGrimVelkMech(ScenarioTrace& trace, const std::string& frames);
 void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);
 void runChapterRoad(ScenarioTrace& trace);
 void replayChapterRoad(ScenarioTrace& trace, const std::string& frames);
