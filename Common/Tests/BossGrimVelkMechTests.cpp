@@ -22,7 +22,10 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
+#include "Common/Actions/SessionActions.h"
 #include "Common/Behaviors/AI/BehaviorTreeRegistration.h"
+#include "Common/Helpers/PlayerSpawn.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -439,6 +442,54 @@ TEST_F(GrimVelkMechTest, HardModeAndTheVariantsDifferAsWrittenAndTheVictoryEndsT
         EXPECT_FALSE(mLogic.resolve()) << "the encounter ends after the death line";
         EXPECT_EQ(heard(E::kDeathLineDone), 1u);
     }
+}
+
+// The boss bar actions sent: shown for a boss, closed without one.
+struct Bars : G::ActionDispatchObserver {
+    Bars() { G::ActionQueue::setDispatchObserver(this); }
+    ~Bars() override { G::ActionQueue::setDispatchObserver(nullptr); }
+    Bars(const Bars&) = delete;
+    Bars& operator=(const Bars&) = delete;
+    void onApplied(const G::GameplayAction& action) override
+    {
+        if (const auto* bar = dynamic_cast<const ActionHUDBossHealth*>(&action)) {
+            auto boss = bar->mBoss;
+            ++(boss.resolve() ? mShown : mClosed);
+        }
+    }
+    int mShown = 0;
+    int mClosed = 0;
+};
+
+// A hero becoming ready gets the bar again once the mech stands (nothing
+// before); the whole party down closes it, and the encounter stays.
+TEST_F(GrimVelkMechTest, TheBarIsRebuiltOnHeroReadyAndClosedWhenThePartyIsDown)
+{
+    CActor* hero = addHero();
+    startEncounter();
+    run(0.5f);
+    {
+        Bars bars;
+        PlayerSpawn::sendHeroReady(hero);
+        run(0.1f);
+        EXPECT_EQ(bars.mShown, 0) << "no mech yet";
+    }
+    run(1.0f);
+    ASSERT_NE(gMech, nullptr);
+    {
+        Bars bars;
+        PlayerSpawn::sendHeroReady(hero);
+        run(0.1f);
+        EXPECT_EQ(bars.mShown, 1);
+    }
+    {
+        Bars bars;
+        mFlow.raiseOnAll(EncounterIds::LevelEvent_AllVonnelsDowned);
+        run(0.1f);
+        EXPECT_EQ(bars.mClosed, 1);
+        EXPECT_EQ(bars.mShown, 0);
+    }
+    EXPECT_TRUE(mLogic.resolve());
 }
 
 // The add waves: a players' entry needs tracked players, a boss's entry
