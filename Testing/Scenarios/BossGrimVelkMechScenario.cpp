@@ -42,6 +42,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionActorDie.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -317,16 +318,11 @@ void raiseFromBoss(uint32_t event)
     G::CLevelLogic::fireOnAll(event, &arguments);
 }
 
-// The mech dies as the world reports a death.
+// The mech dies as the world kills an actor (replicated).
 void killMech()
 {
-    G::CActor* mech = lastMember(F::kMechSet);
-    if (!mech)
-        return;
-    const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
-    G::changeWorldFlags(mech, G::kActorFlagDead, true);
-    Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, mech, static_cast<G::CActor*>(nullptr), int32_t(0), 0.0f,
-                                     static_cast<const void*>(&direction));
+    if (G::CActor* mech = lastMember(F::kMechSet))
+        G::ActionActorDie(G::ActorReference(mech), G::ActorReference(), 0, {0.0f, 0.0f, 1.0f}, 0.0f).execute(false);
 }
 
 // The fight's level logic and actors (the mech and every enemy) go; the
