@@ -1,4 +1,5 @@
-// The Junkyard boss's encounter on a headless Junkyard level: the variant
+// The Junkyard boss's encounter on a headless Junkyard level: its blocks
+// as built against a golden dump, the variant
 // chooser by the profile's progression and the roll, the intro chain and
 // its guard, hard mode's differences, the victory and the add waves. The
 // room has no response documents, so every line goes on through its
@@ -18,6 +19,7 @@
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
+#include "Common/Tests/MinibossDump.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -43,12 +45,16 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 #include "Testing/BossRoomSpawns.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -535,6 +541,39 @@ TEST_F(GrimVelkMechTest, TheWavesSpawnTheirPlansAroundThePlayersOrTheBoss)
             expected.push_back(hashFnv1a(profile));
         EXPECT_EQ(requests(), expected);
     }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// The whole definition as built in an ordinary and a hard room: each
+// callback with its event and blocks, the 24 add-wave plans last (their
+// chances, spawn entries and the five numbers of each).
+TEST(GrimVelkMechPlans, TheDefinitionAndItsWavePlansMatchTheGoldenDump)
+{
+    std::ostringstream out;
+    out << "# Boss_GrimVelkMech: per room challenge each node with its kind and\n"
+           "# event (or set) and its blocks, nested under LB_If and\n"
+           "# LB_BehaviorList. Rewrite with KIV_WRITE_GOLDEN=1.\n";
+    for (const int32_t challenge : {0, 1}) {
+        Testing::EncounterWorld world;
+        world.world().setLevelInt(kRogueVar_CurrentRoomChallenge, challenge);
+        Testing::MinibossRecorder recorder;
+        out << "== challenge " << challenge << "\n"
+            << Testing::buildAndDump(world, [](G::CLevelLogic* logic) { E::build(logic); });
+    }
+    const std::string path = Kiv::Testing::sourcePath("Common/Tests/GrimVelkMechWaves.golden");
+    if (std::getenv("KIV_WRITE_GOLDEN")) {
+        std::ofstream(path) << out.str();
+        return;
+    }
+    std::ifstream in(path);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(out.str(), golden.str());
 }
 
 } // namespace
