@@ -1025,6 +1025,24 @@ TEST_F(MirefangFightTest, TheGrimVelkVariantBringsItsFightersAndClearsTheEnemies
     }
 }
 
+// The boss's death during the intro (before he even stands): the victory
+// runs at once, the intro's chain still reaches the fight start, and the
+// end scene opens the exit; nothing runs twice.
+TEST_F(MirefangFightTest, ADeathDuringTheIntroStillEndsInTheVictoryAndTheExit)
+{
+    addHero();
+    mLogic = mFlow.instantiate(F::kName);
+    run(0.3f);
+    mFlow.raiseOnAll(F::kDefeated);
+    for (int i = 0; i < 300; ++i)
+        mFlow.frame(0.05f);
+    EXPECT_EQ(heard(EncounterIds::encounterSpawner_AllEnemiesDefeated), 1u);
+    EXPECT_EQ(heard(kEncounterStart), 1u);
+    EXPECT_EQ(own(kBossDefeatedVar), 1);
+    EXPECT_EQ(heard(BossEvents::RogueEvent_OnBossDefeated), 1u);
+    EXPECT_EQ(level(kRogueVar_BossRoom_CanOpenExitPortal), 1);
+}
+
 // A room without the boss's and the ally's locators: nothing spawns and the
 // chain still reaches the fight start.
 class MirefangBareRoomTest : public MirefangFightTest {

@@ -171,6 +171,8 @@ constexpr uint32_t kBossDefeatedEvent = EncounterIds::encounterSpawner_AllEnemie
 constexpr uint32_t kBossRoomVictory = BossEvents::RogueEvent_OnBossDefeated;
 constexpr uint32_t kIntroActive = MorthaneEncounter::kScriptVar_BossIntroActive;
 constexpr uint32_t kBossDefeated = MorthaneEncounter::kScriptVar_BossDefeated;
+// The end scene has played (own).
+constexpr uint32_t kEndScenePlayed = hashFnv1a("kScriptVar_Mirefang_EndScenePlayed");
 
 G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
 {
@@ -255,7 +257,8 @@ void buildStart(G::CLevelLogic* logic, const Progression& progress)
           << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 0) << Flow::clearNarrativeFlag(kFlagGrimVelk)
           << Flow::clearNarrativeFlag(kFlagHard)
           << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), G::BuildingBlockList(), choice.take())
-          << RogueSteps::setOwnInt(kBossDefeated, 0) << RogueSteps::setOwnInt(kIntroActive, 1)
+          << RogueSteps::setOwnInt(kBossDefeated, 0) << RogueSteps::setOwnInt(kEndScenePlayed, 0)
+          << RogueSteps::setOwnInt(kIntroActive, 1)
           << RogueSteps::raise(kNarrativePauseStart, true) << RogueSteps::delay(0.5f) << Flow::selectHeroes()
           << apply("Buff_Boss_Camera_Mid") << RogueSteps::clearSelection() << RogueSteps::delay(0.5f)
           << Flow::say(kIntroLine, &Mirefang::raiseIntroHulvo, kIntroSkipped);
@@ -528,9 +531,15 @@ G::BuildingBlockList endScene()
          << RogueSteps::raise(kBossRoomVictory, true) << RogueSteps::delay(2.0f)
          << RogueSteps::ifThen(RogueSteps::callbackIsSet(&localGameWord), only(RogueSteps::callback(&requestReview)))
          << Flow::selectHeroesWide() << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 1);
-    StepList steps;
-    steps << RogueSteps::ifThen(RogueSteps::callbackIsSet(&beatenOnceWord), allyScene())
+    // Once per fight: a death during the intro reaches this list from the
+    // victory line and again from the boss's start line.
+    StepList scene;
+    scene << RogueSteps::setOwnInt(kEndScenePlayed, 1)
+          << RogueSteps::ifThen(RogueSteps::callbackIsSet(&beatenOnceWord), allyScene())
           << RogueSteps::ifThen(Flow::postFightFlag(), exit.take());
+    StepList steps;
+    steps << RogueSteps::ifThen(RogueSteps::compareOwnInt(kEndScenePlayed, RogueSteps::kCompareEqual, 0),
+                                scene.take());
     return steps.take();
 }
 
