@@ -24,7 +24,9 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "Testing/RecordingSessionDelegate.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -34,6 +36,7 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
@@ -100,7 +103,8 @@ const char* const kFightBuffs[] = {"Buff_Vonnel",
                                    "Buff_Boss_Mirefang_PostZorva",
                                    "Buff_Boss_Mirefang_PostTW",
                                    "Buff_Boss_Mirefang_PostMorthane",
-                                   "Buff_Boss_Narrative_TeleportOut"};
+                                   "Buff_Boss_Narrative_TeleportOut",
+                                   "Buff_GracefulDespawn"};
 
 void linkMarkersWhereMissing()
 {
@@ -147,10 +151,25 @@ std::vector<std::string>& started()
 }
 void buildAddsAProbe(G::CLevelLogic*) { started().push_back("adds A"); }
 void buildAddsBProbe(G::CLevelLogic*) { started().push_back("adds B"); }
+// The profile spawns asked for: the profile, the start delay and the
+// test's clock when asked.
+struct Request {
+    uint32_t mProfile;
+    float mDelay;
+    float mAt;
+};
+std::vector<Request>& requests()
+{
+    static std::vector<Request> asked;
+    return asked;
+}
+float gClock = 0.0f;
 void buildProfileProbe(G::CLevelLogic*)
 {
     const auto profile = uint32_t(LevelVariables::getInt(EncounterHelperIds::kScriptVar_EncounterBuilder_Profile, 0));
     started().push_back(profile == hashFnv1a("*Profile_Rats_Carrier*") ? "rat carrier" : "another profile");
+    requests().push_back(
+        {profile, LevelVariables::getFloat(EncounterHelperIds::kScriptVar_EncounterBuilder_SpawnDelay, -1.0f), gClock});
 }
 
 constexpr uint32_t kProbe = 0x5e3a7711;
@@ -192,6 +211,8 @@ protected:
         G::LevelLogicDefinitionRegistry::registerDefinition(hashFnv1a(EncounterSteps::kProfileSpawnerName),
                                                             &buildProfileProbe);
         started().clear();
+        requests().clear();
+        gClock = 0.0f;
         G::LevelLogicDefinitionRegistry::registerAll();
         auto* probe = G::componentAs<G::CLevelLogic>(G::createComponent(mFlow.world().mpLevel, G::CLevelLogic::sTypeIndex));
         if (probe)
@@ -234,7 +255,8 @@ protected:
                                             F::kStormStart, F::kGrimVelkAmbushAdds, kNarrativePauseStart, kNarrativePauseEnd, kCinematicLock,
                                             kEncounterStart, BossEvents::RogueEvent_OnBossDefeated,
                                             EncounterIds::encounterSpawner_AllEnemiesDefeated,
-                                            EncounterIds::encounterSpawner_GracefulEndEncounter});
+                                            EncounterIds::encounterSpawner_GracefulEndEncounter,
+                                            F::kGrowlWavesCommon, F::kGrowlWavesHard, F::kDanceNextWave});
         // The chapter flow's tracked players, on request.
         G::ScratchArena scope;
         G::ScratchArena::open(&scope, &logic->mArena);
@@ -263,8 +285,10 @@ protected:
     }
     void run(float seconds)
     {
-        for (float t = 0.0f; t < seconds; t += 0.05f)
+        for (float t = 0.0f; t < seconds; t += 0.05f) {
             mFlow.frame(0.05f);
+            gClock += 0.05f;
+        }
     }
     CActor* addHero()
     {
@@ -588,6 +612,84 @@ TEST_F(MirefangFightTest, TheDeathCountsTheVictoryAndTheEndSceneOpensTheExit)
     }
 }
 
+// The end scene: after the first victory the intro's ally gives way to one
+// at each outro place, untouchable, posing and framed by the heroes' scene
+// events; the review prompt is asked for 2 s after the room's victory in a
+// local game only.
+TEST_F(MirefangFightTest, TheEndSceneBringsTheAllyAfterTheFirstVictoryAndTheReviewPromptInALocalGame)
+{
+    struct Case {
+        const char* name;
+        float killsAtStart;
+        float killsAtTheEnd;
+        bool local;
+        bool introAlly;
+        bool outroAllies;
+        int prompts;
+    };
+    const Case cases[] = {
+        {"the first victory, local", 0.0f, 1.0f, true, true, true, 1},
+        {"the first victory, online", 0.0f, 1.0f, false, true, true, 0},
+        {"a second victory", 1.0f, 2.0f, true, false, false, 1},
+        {"no kill counted", 0.0f, 0.0f, true, true, false, 1},
+    };
+    G::getArchetypeRegistry()->registerFactory(Archetype::kTriggerActor, &spawnPlain);
+    placeLocator(0x6e1a0001, -3.0f, 5.0f);
+    placeLocator(0x6e1a0002, 3.0f, 5.0f);
+    G::CLocatorSet* locators = G::CLevel::findLive()->getLocatorSet();
+    locators->addAlias(0x6e1a0001, F::kAllyOutroLocators);
+    locators->addAlias(0x6e1a0002, F::kAllyOutroLocators);
+    struct Prompts {
+        int mCount = 0;
+        static void heard(void* self) { ++static_cast<Prompts*>(self)->mCount; }
+    } prompts;
+    Kiv::Base::gClientEventBus.subscribe(&prompts, Mirefang::kAttemptPromptForReview, &Prompts::heard);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        clearProfile();
+        prompts.mCount = 0;
+        static_cast<Kiv::Testing::RecordingSessionDelegate*>(G::CGameSession::findLive()->getDelegate())
+            ->setLocalSession(c.local);
+        setStat(F::kStatBossKills, c.killsAtStart, hashFnv1a(F::kBossActor));
+        addHero();
+        mLogic = mFlow.instantiate(F::kName);
+        run(2.5f);
+        CActor* introAlly = spawnedOf(F::kAllyActor);
+        EXPECT_EQ(introAlly != nullptr, c.introAlly);
+        G::WeakHandle introHandle = introAlly ? G::WeakHandle(introAlly) : G::WeakHandle();
+        setStat(F::kStatBossKills, c.killsAtTheEnd, hashFnv1a(F::kBossActor));
+        const size_t before = spawned().size();
+        mFlow.raiseOnAll(F::kDefeated);
+        for (int i = 0; i < 200 && heard(EncounterIds::encounterSpawner_AllEnemiesDefeated) == 0; ++i)
+            mFlow.frame(0.05f);
+        run(0.4f);
+        std::vector<CActor*> outro;
+        for (size_t i = before; i < spawned().size(); ++i)
+            if (spawned()[i].mDefinition == hashFnv1a(F::kAllyActor))
+                outro.push_back(spawned()[i].mpActor);
+        ASSERT_EQ(outro.size(), c.outroAllies ? 2u : 0u);
+        if (c.outroAllies) {
+            EXPECT_FALSE(introHandle.resolve()) << "the intro's ally is gone";
+            std::erase_if(spawned(), [&](const Spawned& entry) { return entry.mpActor == introAlly; });
+            EXPECT_NEAR(outro[0]->getPosition().x, -3.0f, 1e-4f);
+            EXPECT_NEAR(outro[1]->getPosition().x, 3.0f, 1e-4f);
+            for (CActor* ally : outro) {
+                EXPECT_EQ(ally->mTeam, 0);
+                EXPECT_TRUE(holds(ally, "Buff_Intangibility"));
+                EXPECT_TRUE(holds(ally, "Buff_Invulnerability"));
+            }
+        } else if (c.introAlly) {
+            EXPECT_TRUE(introHandle.resolve()) << "no scene: the intro's ally stays";
+        }
+        EXPECT_EQ(prompts.mCount, 0) << "2 s after the room's victory";
+        run(3.0f);
+        EXPECT_EQ(prompts.mCount, c.prompts);
+        EXPECT_EQ(level(kRogueVar_BossRoom_CanOpenExitPortal), 1);
+    }
+    Kiv::Base::gClientEventBus.unsubscribeAll(&prompts);
+}
+
 // An ambush stage: the GrimVelk adds in their variant, the builder's boss
 // adds A and B otherwise, and in a hard room a rat carrier 4 s later.
 TEST_F(MirefangFightTest, AnAmbushStageBringsItsAdds)
@@ -602,7 +704,8 @@ TEST_F(MirefangFightTest, AnAmbushStageBringsItsAdds)
     };
     const Case cases[] = {
         {"base", 0, false, {"adds A", "adds B"}, {"adds A", "adds B"}, 0},
-        {"GrimVelks", 0, true, {}, {}, 1},
+        // The variant's own spawner answers with its pair of fighters.
+        {"GrimVelks", 0, true, {"another profile", "another profile"}, {"another profile", "another profile"}, 1},
         {"hard", 1, false, {"adds A", "adds B"}, {"adds A", "adds B", "rat carrier"}, 0},
     };
     for (const Case& c : cases) {
@@ -657,6 +760,287 @@ TEST_F(MirefangFightTest, RatsAndMultiKillsCountTheirStatistics)
             EXPECT_EQ(lifetimeStat(second, stat), expected) << stat;
         }
     }
+}
+
+// The paced wave sets: the wave event at once and every interval, none
+// after the boss's death; the whole party's death ends them but not the
+// dance loop.
+TEST_F(MirefangFightTest, ThePacedWaveSetsRaiseTheirWavesUntilTheBossOrThePartyDies)
+{
+    struct Case {
+        const char* name;
+        const char* definition;
+        uint32_t event;
+        float interval;
+        uint32_t end;
+    };
+    const Case cases[] = {
+        {"common, the boss dies", F::kAutoWavesCommonName, F::kGrowlWavesCommon, 6.0f, F::kDefeated},
+        {"hard, the boss dies", F::kAutoWavesHardName, F::kGrowlWavesHard, 3.0f, F::kDefeated},
+        {"common, the party dies", F::kAutoWavesCommonName, F::kGrowlWavesCommon, 6.0f,
+         EncounterIds::LevelEvent_AllVonnelsDowned},
+        {"hard, the party dies", F::kAutoWavesHardName, F::kGrowlWavesHard, 3.0f,
+         EncounterIds::LevelEvent_AllVonnelsDowned},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        mLogic = mFlow.instantiate(c.definition);
+        run(0.1f);
+        EXPECT_EQ(heard(c.event), 1u) << "at the start";
+        run(c.interval - 0.3f);
+        EXPECT_EQ(heard(c.event), 1u);
+        run(0.4f);
+        EXPECT_EQ(heard(c.event), 2u) << "one interval on";
+        run(c.interval);
+        EXPECT_EQ(heard(c.event), 3u) << "two intervals on";
+        EXPECT_EQ(heard(c.event == F::kGrowlWavesCommon ? F::kGrowlWavesHard : F::kGrowlWavesCommon), 0u);
+        mFlow.raiseOnAll(c.end);
+        run(3.0f * c.interval);
+        EXPECT_EQ(heard(c.event), 3u) << "none after the end";
+        EXPECT_FALSE(mLogic.resolve());
+    }
+    reset();
+    mLogic = mFlow.instantiate(F::kDanceLoop);
+    run(0.1f);
+    EXPECT_EQ(heard(F::kDanceNextWave), 1u);
+    mFlow.raiseOnAll(EncounterIds::LevelEvent_AllVonnelsDowned);
+    run(0.1f);
+    EXPECT_TRUE(mLogic.resolve()) << "the dance goes on while the party is down";
+    mFlow.raiseOnAll(F::kDefeated);
+    run(0.1f);
+    EXPECT_FALSE(mLogic.resolve());
+}
+
+// The boss room's 26 lane ends: the west and east ends of lanes A-F at
+// x = -/+10, the north and south ends of lanes A-G at z = +/-10; lane n
+// lies 2n along the other axis.
+void placeLanes()
+{
+    const char* const sides[] = {"West", "East", "North", "South"};
+    for (int side = 0; side < 4; ++side) {
+        const int lanes = side < 2 ? 6 : 7;
+        for (int lane = 0; lane < lanes; ++lane) {
+            const std::string name = std::string("ch1BossRoom_") + sides[side] + "_Out_" + char('A' + lane);
+            const float along = 2.0f * float(lane);
+            const float across = side % 2 == 0 ? -10.0f : 10.0f;
+            if (side < 2)
+                placeLocator(hashFnv1a(name.c_str()), across, along);
+            else
+                placeLocator(hashFnv1a(name.c_str()), along, -across);
+        }
+    }
+}
+
+std::deque<int>& queuedDraws()
+{
+    static std::deque<int> draws;
+    return draws;
+}
+int nextDraw()
+{
+    if (queuedDraws().empty())
+        return 0;
+    const int draw = queuedDraws().front();
+    queuedDraws().pop_front();
+    return draw;
+}
+
+// One dance pattern, drawn when its creator builds: the centre lane, then
+// outward one lane to each side per 0.6 s beat (a step with nothing to
+// spawn costs no time), all from the same side, then 4 s and the next
+// pattern's request; the boss's death mid-pattern ends it.
+TEST_F(MirefangFightTest, ADancePatternSpreadsFromItsCentreLaneOneBeatAtATime)
+{
+    struct Wave {
+        char mLane;
+        float mAt;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> draws; // axis, direction, centre
+        bool eastWest;
+        bool fromSecondEnd; // the east or the south ends
+        std::vector<std::vector<char>> steps;
+        float next;
+        float deathAt;
+    };
+    const Case cases[] = {
+        {"east-west, centre A", {4, 6, 12}, true, false, {{'A'}, {'B'}, {'C'}, {'D'}, {'E'}, {'F'}}, 7.7f, 0.0f},
+        {"north-south, centre D, from the south", {3, 1, 10}, false, true,
+         {{'D'}, {'E', 'C'}, {'F', 'B'}, {'G', 'A'}}, 6.5f, 0.0f},
+        {"east-west, centre F, from the east", {0, 1, 5}, true, true, {{'F'}, {'E'}, {'D'}, {'C'}, {'B'}, {'A'}},
+         7.7f, 0.0f},
+        {"the boss dies after the second step", {3, 0, 3}, false, false, {{'D'}, {'E', 'C'}}, 0.0f, 0.9f},
+    };
+    placeLanes();
+    Kiv::Base::setRandomSource(&nextDraw);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        queuedDraws().assign(c.draws.begin(), c.draws.end());
+        gClock = 0.0f;
+        mLogic = mFlow.instantiate(F::kDanceWaveCreator);
+        EXPECT_TRUE(queuedDraws().empty()) << "three draws when it builds";
+        std::vector<std::pair<CActor*, float>> waves;
+        size_t seen = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            if (c.deathAt > 0.0f && std::fabs(gClock - c.deathAt) < 0.025f)
+                mFlow.raiseOnAll(F::kDefeated);
+            run(0.05f);
+            for (; seen < spawned().size(); ++seen)
+                waves.push_back({spawned()[seen].mpActor, gClock});
+        }
+        EXPECT_EQ(level(kScriptVar_MirefangWaveIsEastWest), c.eastWest ? 1 : 0);
+        size_t index = 0;
+        for (size_t step = 0; step < c.steps.size(); ++step) {
+            for (char lane : c.steps[step]) {
+                SCOPED_TRACE(std::string("lane ") + lane);
+                ASSERT_LT(index, waves.size());
+                const Kiv::Math::Vector3 at = waves[index].first->getPosition();
+                const float along = 2.0f * float(lane - 'A');
+                const float end = c.fromSecondEnd ? 10.0f : -10.0f;
+                EXPECT_NEAR(c.eastWest ? at.z : at.x, along, 1e-3f);
+                EXPECT_NEAR(c.eastWest ? at.x : -at.z, end, 1e-3f) << "every wave from the same side";
+                EXPECT_NEAR(waves[index].second, 0.1f + 0.6f * float(step), 0.06f);
+                ++index;
+            }
+        }
+        EXPECT_EQ(waves.size(), index) << "no other wave";
+        if (c.deathAt > 0.0f) {
+            EXPECT_FALSE(mLogic.resolve());
+            EXPECT_EQ(heard(F::kDanceNextWave), 0u);
+        } else {
+            EXPECT_TRUE(mLogic.resolve()) << "idle until the boss's death";
+            EXPECT_EQ(heard(F::kDanceNextWave), 1u);
+        }
+    }
+}
+
+uint32_t liveLevelLogics()
+{
+    uint32_t count = 0;
+    G::findLiveInstance<G::CLevelLogic>([&](const G::CLevelLogic&) {
+        ++count;
+        return false;
+    });
+    return count;
+}
+
+// A ten-minute dance phase: one idle wave creator more per pattern, all
+// within the level logics' pool, patterns coming to the end, and all gone
+// at the boss's death.
+TEST_F(MirefangFightTest, ATenMinuteDanceStaysWithinTheLevelLogicPool)
+{
+    placeLanes();
+    const uint32_t before = liveLevelLogics();
+    const G::ComponentType* type = G::getComponentType(G::CLevelLogic::sTypeIndex);
+    ASSERT_NE(type, nullptr);
+    mLogic = mFlow.instantiate(F::kDanceLoop);
+    uint32_t most = 0;
+    size_t patternsBefore = 0;
+    for (int frame = 0; frame < 6000; ++frame) {
+        if (frame == 5900)
+            patternsBefore = heard(F::kDanceNextWave);
+        mFlow.frame(0.1f);
+        most = std::max(most, liveLevelLogics());
+    }
+    const size_t patterns = heard(F::kDanceNextWave);
+    EXPECT_GT(patterns, 75u) << "one pattern every 5 to 8 s";
+    EXPECT_GT(patterns, patternsBefore) << "patterns still come in the last 10 s";
+    EXPECT_LT(most, type->capacity());
+    EXPECT_EQ(most, before + 1 + uint32_t(patterns)) << "the loop and one creator per pattern";
+    mFlow.raiseOnAll(F::kDefeated);
+    mFlow.frame(0.1f);
+    mFlow.frame(0.1f);
+    EXPECT_EQ(liveLevelLogics(), before);
+}
+
+// The GrimVelk variant's fighters: a Polearm at the fight start, an ambush
+// stage's pair at 3 s and 10 s in the drawn order, one Mace or Axe every 23
+// to 27 s, and at the boss's defeat every enemy's despawn and the
+// spawner's end.
+TEST_F(MirefangFightTest, TheGrimVelkVariantBringsItsFightersAndClearsTheEnemiesAtTheDefeat)
+{
+    struct Case {
+        const char* name;
+        int draw;
+        const char* ambushFirst;
+        const char* ambushSecond;
+        const char* timed;
+        float timedDelay;
+    };
+    const Case cases[] = {
+        {"low draws", drawAt(0.5), "*Profile_GrimVelks_Polearm*", "*Profile_GrimVelks_Crossbow*",
+         "*Profile_GrimVelks_Mace*", 1.0f},
+        {"high draws", drawAt(0.51), "*Profile_GrimVelks_Crossbow*", "*Profile_GrimVelks_Polearm*",
+         "*Profile_GrimVelks_Axe*", 0.0f},
+    };
+    Kiv::Base::setRandomSource(&fixedDraw);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        clearProfile();
+        setStat(187, 90);
+        gDraw = c.draw;
+        requests().clear();
+        addHero();
+        run(0.05f);
+        mFlow.raiseOnAll(kTrackPlayers);
+        mLogic = mFlow.instantiate(F::kName);
+        run(2.5f);
+        ASSERT_EQ(level(F::kMirefangGrimVelks), 1);
+        ASSERT_EQ(requests().size(), 1u);
+        EXPECT_EQ(requests()[0].mProfile, hashFnv1a("*Profile_GrimVelks_Polearm*"));
+        EXPECT_EQ(requests()[0].mDelay, 0.0f);
+        const float fightStart = requests()[0].mAt;
+        mFlow.raiseOnAll(F::kAmbushStageStart);
+        run(0.1f);
+        ASSERT_EQ(requests().size(), 3u) << "both at once";
+        EXPECT_EQ(requests()[1].mProfile, hashFnv1a(c.ambushFirst));
+        EXPECT_EQ(requests()[1].mDelay, 3.0f);
+        EXPECT_EQ(requests()[2].mProfile, hashFnv1a(c.ambushSecond));
+        EXPECT_EQ(requests()[2].mDelay, 10.0f);
+        run(22.0f - (gClock - fightStart));
+        EXPECT_EQ(requests().size(), 3u) << "no timed fighter before 23 s";
+        run(5.2f);
+        ASSERT_EQ(requests().size(), 4u) << "one timed fighter by 27 s";
+        EXPECT_EQ(requests()[3].mProfile, hashFnv1a(c.timed));
+        EXPECT_EQ(requests()[3].mDelay, c.timedDelay);
+
+        // An enemy this spawner did not bring, and the boss's defeat.
+        auto* other = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+        ASSERT_NE(other, nullptr);
+        G::createComponent(other, G::CBuffSet::sTypeIndex);
+        G::changeWorldFlags(other, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
+                            true);
+        mFlow.world().addBuff(other, *descriptorOf("Buff_EnemyActor"), 1);
+        spawned().push_back({other, 0});
+        mFlow.raiseOnAll(EncounterIds::encounterSpawner_AllEnemiesDefeated);
+        run(0.1f);
+        EXPECT_TRUE(holds(other, "Buff_GracefulDespawn"));
+        mFlow.raiseOnAll(F::kGrimVelkAmbushAdds);
+        run(30.0f);
+        EXPECT_EQ(requests().size(), 4u) << "the spawner is gone";
+    }
+}
+
+// The boss's death during the intro (before he even stands): the victory
+// runs at once, the intro's chain still reaches the fight start, and the
+// end scene opens the exit; nothing runs twice.
+TEST_F(MirefangFightTest, ADeathDuringTheIntroStillEndsInTheVictoryAndTheExit)
+{
+    addHero();
+    mLogic = mFlow.instantiate(F::kName);
+    run(0.3f);
+    mFlow.raiseOnAll(F::kDefeated);
+    for (int i = 0; i < 300; ++i)
+        mFlow.frame(0.05f);
+    EXPECT_EQ(heard(EncounterIds::encounterSpawner_AllEnemiesDefeated), 1u);
+    EXPECT_EQ(heard(kEncounterStart), 1u);
+    EXPECT_EQ(own(kBossDefeatedVar), 1);
+    EXPECT_EQ(heard(BossEvents::RogueEvent_OnBossDefeated), 1u);
+    EXPECT_EQ(level(kRogueVar_BossRoom_CanOpenExitPortal), 1);
 }
 
 // A room without the boss's and the ally's locators: nothing spawns and the

@@ -7,6 +7,8 @@
 // room's shop spawns its actors at.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_GrimVelkMech.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
@@ -474,9 +476,9 @@ TEST_F(ShippedChapters, TheRooftopsBossRoomIsMorthanesArena)
     EXPECT_EQ(locators[MorthaneFight::kMeditationLocator], 1);
 }
 
-// The Docks' and the Streets' boss rooms name the encounters the game
-// links, and their levels hold the spots and groups those encounters spawn
-// at, each once (a group at least once).
+// The Docks', the Streets', the Sewers' and the Junkyard's boss rooms name
+// the encounters the game links, and their levels hold the spots and groups
+// those encounters spawn at, each once (a group at least once).
 TEST_F(ShippedChapters, TheDocksAndStreetsBossRoomsRunTheirEncountersOnTheirSpots)
 {
     struct Spot {
@@ -507,6 +509,16 @@ TEST_F(ShippedChapters, TheDocksAndStreetsBossRoomsRunTheirEncountersOnTheirSpot
           {Kiv::Base::hashFnv1a("Boss_Wendolvast_Section1_Exit"), false},
           {Kiv::Base::hashFnv1a("Boss_Tazlo_Section3_Start"), false},
           {Kiv::Base::hashFnv1a("Boss_Wendolvast_Section3_Start"), false}}},
+        {"*GameMode_Rogue_Sewers*",
+         "Sewers",
+         MirefangEncounter::kName,
+         {{MirefangEncounter::kBossSpawnLocator, false},
+          {MirefangEncounter::kAllySpawnLocator, false},
+          {MirefangEncounter::kAllyOutroLocators, true}}},
+        {"*GameMode_Rogue_Junkyard*",
+         "Junkyard",
+         GrimVelkMechEncounter::kName,
+         {{Kiv::Base::hashFnv1a("Junkyard_Boss_Room_Miniboss"), false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpLevel);

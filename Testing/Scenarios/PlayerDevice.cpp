@@ -77,12 +77,20 @@ bool hiddenMarker(G::CActor* actor)
            G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_Intangibility")) > 0;
 }
 
+// Nor is one that cannot be touched nor hurt (an ally standing among the
+// enemies' team after a fight).
+bool untouchable(G::CActor* actor)
+{
+    return G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_Invulnerability")) > 0 &&
+           G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_Intangibility")) > 0;
+}
+
 bool isEnemyOf(G::CActor* hero, G::CActor* actor)
 {
     const uint64_t flags = G::getWorldFlags(actor);
     return actor->getTeam() != hero->getTeam() && !(flags & G::kActorFlagDead) &&
            !(flags & (PlayerDevice::kHumanFlag | PlayerDevice::kBotFlag)) && G::findChild<G::CAttributeSet>(actor) &&
-           !hiddenMarker(actor);
+           !hiddenMarker(actor) && !untouchable(actor);
 }
 
 template <class Wanted>

@@ -354,6 +354,23 @@ const std::vector<Scenario>& allScenarios()
          "the boss's health and buffs, the tracked sets, the enemies, the hero's statistics and the profile "
          "bits, the events heard and every frame the peer receives in hex; its frames replay in a client world",
          &runBossMorthane, &replayBossMorthane},
+        {"boss-mirefang",
+         "the Sewers boss's encounter in its boss room on the shipped data, on a host with one remote peer: the "
+         "base fight through the intro with the ally as victim, the entrance, the fight start, an ambush stage, a "
+         "growl's waves, a dance pattern, the death, the victory and the exit; then hard mode with its rat "
+         "carrier, the GrimVelk variant with its fighters, the waves variant with the storm and a first "
+         "victory's end scene with the ally in the room; each second the encounter's variables, the boss's "
+         "health and buffs, the tracked sets, the allies, launchers and enemies, the hero's statistics and the "
+         "profile bits, the events heard and every frame the peer receives in hex; its frames replay in a "
+         "client world",
+         &runBossMirefang, &replayBossMirefang},
+        {"boss-grimvelkmech",
+         "the Junkyard boss's encounter in its boss room on the shipped data, on a host with one remote peer: a "
+         "first fight in the default variant, variant A, variant C and hard mode, each through the intro chain, "
+         "the fight start and its first add waves to the victory; each second the encounter's variables, the "
+         "mech's health and buffs, the enemies, the hero's statistics and the profile bits, the events heard and "
+         "every frame the peer receives in hex; its frames replay in a client world",
+         &runBossGrimVelkMech, &replayBossGrimVelkMech},
         {"chapter-road",
          "a chapter walked from its first room to its boss room on a host with one remote peer: transitions with "
          "fades, the narrative pause and its locks, the intermission ending once both heroes are in the new "

@@ -5,12 +5,15 @@
 #include "Common/Behaviors/LevelLogic/BossEncounterEvents.h"
 #include "Common/Behaviors/LevelLogic/BossFlowSteps.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Shop.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/TutorialSteps.h"
 #include "Common/Behaviors/Powers/ChanceCondition.h"
 #include "Common/Components/ComponentTriggers.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/PlayerStats.h"
+#include "KivBase/Events/EventBus.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
@@ -18,6 +21,7 @@
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/BossRoomHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/GameRandom.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -25,6 +29,7 @@
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
@@ -34,6 +39,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
@@ -165,6 +171,8 @@ constexpr uint32_t kBossDefeatedEvent = EncounterIds::encounterSpawner_AllEnemie
 constexpr uint32_t kBossRoomVictory = BossEvents::RogueEvent_OnBossDefeated;
 constexpr uint32_t kIntroActive = MorthaneEncounter::kScriptVar_BossIntroActive;
 constexpr uint32_t kBossDefeated = MorthaneEncounter::kScriptVar_BossDefeated;
+// The end scene has played (own).
+constexpr uint32_t kEndScenePlayed = hashFnv1a("kScriptVar_Mirefang_EndScenePlayed");
 
 G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
 {
@@ -249,7 +257,8 @@ void buildStart(G::CLevelLogic* logic, const Progression& progress)
           << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 0) << Flow::clearNarrativeFlag(kFlagGrimVelk)
           << Flow::clearNarrativeFlag(kFlagHard)
           << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), G::BuildingBlockList(), choice.take())
-          << RogueSteps::setOwnInt(kBossDefeated, 0) << RogueSteps::setOwnInt(kIntroActive, 1)
+          << RogueSteps::setOwnInt(kBossDefeated, 0) << RogueSteps::setOwnInt(kEndScenePlayed, 0)
+          << RogueSteps::setOwnInt(kIntroActive, 1)
           << RogueSteps::raise(kNarrativePauseStart, true) << RogueSteps::delay(0.5f) << Flow::selectHeroes()
           << apply("Buff_Boss_Camera_Mid") << RogueSteps::clearSelection() << RogueSteps::delay(0.5f)
           << Flow::say(kIntroLine, &Mirefang::raiseIntroHulvo, kIntroSkipped);
@@ -473,18 +482,64 @@ void appendDefeat(G::CLevelLogic* logic)
     setList(on(logic, kDefeated), steps);
 }
 
-// The end scene's exit, under the chapter flow: the boss teleports out, the
-// room's victory (the chapter flow pays the boss rewards and ends the
-// room's encounter), and 2 s later the exit portal may open.
+G::ValueWord beatenOnceWord() { return G::ValueWord{Mirefang::bossBeatenOnce() ? 1u : 0u, 0}; }
+
+G::ValueWord localGameWord() { return G::ValueWord{ArenaShop::isLocalGame() ? 1u : 0u, 0}; }
+
+uint32_t requestReview(G::LevelLogicRunContext&)
+{
+    Mirefang::requestReviewPrompt();
+    return 1;
+}
+
+// The ally after the first victory: the intro's ally gives way to one
+// standing at each of the room's outro places, untouchable and posing, a
+// dialogue partner when he has something to say; the heroes' scene
+// camera frames the change.
+G::BuildingBlockList allyScene()
+{
+    G::LevelSpawnActorParams spawn;
+    spawn.setActor(Archetype::kTriggerActor, kAllyActor);
+    spawn.spawnAtLocatorGroup(kAllyOutroLocators);
+    spawn.setTeam(G::makeIntValue(0));
+    spawn.addToActorSet();
+    G::ApplyBuffParams untouchable = EncounterSteps::applyDefaults(hashFnv1a("Buff_Invulnerability"));
+    untouchable.mIntParam4 = G::makeIntValue(static_cast<int32_t>(hashFnv1a(kName)));
+
+    StepList steps;
+    steps << Flow::selectHeroesWide() << TutorialSteps::replicatedBuffEvent(kCinematicSceneBegin)
+          << RogueSteps::clearSelection() << RogueSteps::delay(0.3f) << EncounterSteps::selectTracked(kAllyGroup)
+          << TutorialSteps::destroySelected() << RogueSteps::clearSelection()
+          << G::LevelLogicBlockRegistry::create(hashFnv1a("LB_SpawnActor"), "LB_SpawnActor", &spawn)
+          << apply("Buff_Intangibility") << EncounterSteps::applyBuff(untouchable)
+          << RogueSteps::behaviorList(Interactables::buildNpcOrShopBranch(0)) << queueNow(kHulvoIdleAnim)
+          << RogueSteps::clearSelection() << RogueSteps::delay(0.3f) << Flow::selectHeroesWide()
+          << TutorialSteps::replicatedBuffEvent(kCinematicSceneEnd) << RogueSteps::clearSelection()
+          << RogueSteps::delay(0.7f);
+    return steps.take();
+}
+
+// The end scene: the ally's scene after the first victory; then, under the
+// chapter flow, the boss teleports out, the room's victory (the chapter
+// flow pays the boss rewards and ends the room's encounter), and 2 s later
+// the review prompt (local games) and the exit portal may open.
 G::BuildingBlockList endScene()
 {
     StepList exit;
     exit << selectBoss() << apply("Buff_Boss_Narrative_TeleportOut") << apply("Buff_EveryoneLookAtMe")
          << RogueSteps::clearSelection() << Flow::dialogue(hashFnv1a("Boss_Mirefang_Teleport"))
          << RogueSteps::raise(kBossRoomVictory, true) << RogueSteps::delay(2.0f)
+         << RogueSteps::ifThen(RogueSteps::callbackIsSet(&localGameWord), only(RogueSteps::callback(&requestReview)))
          << Flow::selectHeroesWide() << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 1);
+    // Once per fight: a death during the intro reaches this list from the
+    // victory line and again from the boss's start line.
+    StepList scene;
+    scene << RogueSteps::setOwnInt(kEndScenePlayed, 1)
+          << RogueSteps::ifThen(RogueSteps::callbackIsSet(&beatenOnceWord), allyScene())
+          << RogueSteps::ifThen(Flow::postFightFlag(), exit.take());
     StepList steps;
-    steps << RogueSteps::ifThen(Flow::postFightFlag(), exit.take());
+    steps << RogueSteps::ifThen(RogueSteps::compareOwnInt(kEndScenePlayed, RogueSteps::kCompareEqual, 0),
+                                scene.take());
     return steps.take();
 }
 
@@ -493,13 +548,149 @@ void appendStart(G::CLevelLogic* logic, uint32_t event, const char* definition)
     append(G::createCallback<G::LevelLogicCallback_Custom>(logic, event), RogueSteps::instantiate(definition));
 }
 
+// The paced wave sets: the wave event at the start and every interval
+// after it, until the boss's death or the whole party's.
+template <uint32_t Event, int IntervalTenths>
+void buildTimedWaves(G::CLevelLogic* logic)
+{
+    if (!logic)
+        return;
+    append(G::createCallback<G::LevelLogicCallback_Start>(logic), RogueSteps::raise(Event, true));
+    auto* timer = G::createCallback<G::LevelLogicCallback_Timer>(
+        logic, G::makeFloatValue(static_cast<float>(IntervalTenths) / 10.0f), 0u, 0u, false);
+    append(timer, RogueSteps::raise(Event, true));
+    append(on(logic, kDefeated), RogueSteps::destroyThis());
+    append(on(logic, EncounterIds::LevelEvent_AllVonnelsDowned), RogueSteps::destroyThis());
+}
+
+// The dance loop: one wave creator per pattern, until the boss dies.
+void buildDanceLoop(G::CLevelLogic* logic)
+{
+    if (!logic)
+        return;
+    append(G::createCallback<G::LevelLogicCallback_Start>(logic), RogueSteps::raise(kDanceNextWave, true));
+    append(on(logic, kDanceNextWave), RogueSteps::instantiate(kDanceWaveCreator));
+    append(on(logic, kDefeated), RogueSteps::destroyThis());
+}
+
+// The boss tracked as "mirefang" instigates the buff; no source without him.
+void trackedBossSource(const G::BlockContextRef&, G::CActor*, uint64_t& source)
+{
+    G::CActorSet* set = G::findTrackedSet(kBossGroup);
+    const uint32_t count = set ? set->getCount() : 0;
+    for (uint32_t i = 0; i < count; ++i)
+        if (G::CActor* boss = set->get(i)) {
+            source = G::getWorldId(boss);
+            return;
+        }
+}
+
+// One lane of a dance pattern: a launcher at its start end facing its other
+// end, with the common wave buff; nothing for a lane off the room.
+G::BuildingBlockList laneSpawn(const DancePattern& pattern, int32_t lane)
+{
+    const uint32_t lanes = pattern.mbEastWest ? BossRoomHelpers::kEastWestLanes : BossRoomHelpers::kNorthSouthLanes;
+    if (lane < 0 || uint32_t(lane) >= lanes)
+        return G::BuildingBlockList();
+    const uint32_t start = danceLaneStart(pattern, uint32_t(lane));
+    const uint32_t end = danceLaneEnd(pattern, uint32_t(lane));
+    G::LevelSpawnActorParams spawn;
+    spawn.setActor(Archetype::kStrictActor, kWaveActor);
+    spawn.spawnAtLocator(start);
+    G::TypedVec3 facing;
+    facing.setConstant(directionBetween(start, end));
+    spawn.setFacing(facing);
+    spawn.mbTeamFromEvent = 1;
+    spawn.addToActorSet();
+    G::ApplyBuffParams wave = EncounterSteps::applyDefaults(hashFnv1a("Buff_Wave_Common"));
+    wave.mFloatParam1 = G::makeFloatValue(kCommonLead);
+    wave.mpfnAdjustSource = &trackedBossSource;
+    StepList steps;
+    steps << G::LevelLogicBlockRegistry::create(hashFnv1a("LB_SpawnActor"), "LB_SpawnActor", &spawn)
+          << EncounterSteps::applyBuff(wave) << RogueSteps::setOwnInt(kScriptVar_Mirefang_DanceWaveSpawned, 1)
+          << RogueSteps::clearSelection();
+    return steps.take();
+}
+
+// A beat: 0.6 s when the step before it spawned a wave, then the mark is
+// cleared.
+void appendBeat(StepList& steps)
+{
+    steps << RogueSteps::ifThen(
+                 RogueSteps::compareOwnInt(kScriptVar_Mirefang_DanceWaveSpawned, RogueSteps::kCompareEqual, 1),
+                 only(RogueSteps::delay(kDanceBeat)))
+          << RogueSteps::setOwnInt(kScriptVar_Mirefang_DanceWaveSpawned, 0);
+}
+
+// One pattern, drawn now: the centre lane, then outward one lane to each
+// side per beat, then 4 s and the next pattern's request.
+void buildDanceWaveCreator(G::CLevelLogic* logic)
+{
+    if (!logic)
+        return;
+    const DancePattern pattern = drawDancePattern();
+    append(on(logic, kDefeated), RogueSteps::destroyThis());
+    const int32_t centre = int32_t(pattern.mCentre);
+    StepList steps;
+    steps << RogueSteps::setLevelInt(kScriptVar_MirefangWaveIsEastWest, pattern.mbEastWest ? 1 : 0)
+          << RogueSteps::delay(0.1f) << RogueSteps::behaviorList(laneSpawn(pattern, centre));
+    appendBeat(steps);
+    for (int32_t k = 1; k <= 5; ++k) {
+        steps << RogueSteps::behaviorList(laneSpawn(pattern, centre + k))
+              << RogueSteps::behaviorList(laneSpawn(pattern, centre - k));
+        appendBeat(steps);
+    }
+    steps << RogueSteps::behaviorList(laneSpawn(pattern, centre + 6))
+          << RogueSteps::behaviorList(laneSpawn(pattern, centre - 6)) << RogueSteps::delay(kDanceRest)
+          << RogueSteps::raise(kDanceNextWave, true);
+    setList(G::createCallback<G::LevelLogicCallback_Start>(logic), steps);
+}
+
+// One GrimVelk group around the players after the delay.
+G::LevelLogicBlock* grimVelkSpawn(const char* profile, float delay)
+{
+    return RogueSteps::behaviorList(
+        EncounterHelpers::spawnProfileNearTrackedPlayers(profile, 1, 0, 4.0f, 10.0f, 360.0f, delay, 0.0f));
+}
+
+// The GrimVelk fighters of that variant: one at once, a pair at each ambush
+// stage, one every 23 to 27 s; the enemies' despawn at the boss's defeat.
+void buildGrimVelkAdds(G::CLevelLogic* logic)
+{
+    if (!logic)
+        return;
+    constexpr const char* kPolearm = "*Profile_GrimVelks_Polearm*";
+    constexpr const char* kCrossbow = "*Profile_GrimVelks_Crossbow*";
+    append(on(logic, kBossDefeatedEvent), RogueSteps::raise(EncounterIds::encounterSpawner_ForceEndEncounter, false));
+    append(on(logic, EncounterIds::LevelLogic_OnInstantiated), grimVelkSpawn(kPolearm, 0.0f));
+    StepList polearmFirst;
+    polearmFirst << grimVelkSpawn(kPolearm, 3.0f) << grimVelkSpawn(kCrossbow, 10.0f);
+    StepList crossbowFirst;
+    crossbowFirst << grimVelkSpawn(kCrossbow, 3.0f) << grimVelkSpawn(kPolearm, 10.0f);
+    append(on(logic, kGrimVelkAmbushAdds),
+           RogueSteps::ifThenElse(chance(0.5f), polearmFirst.take(), crossbowFirst.take()));
+    auto* timer = G::createCallback<G::LevelLogicCallback_Timer>(logic, 0u, 0u, false, kGrimVelkTimerMinimum,
+                                                                 kGrimVelkTimerMaximum);
+    append(timer, RogueSteps::ifThenElse(chance(0.5f), only(grimVelkSpawn("*Profile_GrimVelks_Mace*", 1.0f)),
+                                         only(grimVelkSpawn("*Profile_GrimVelks_Axe*", 0.0f))));
+    StepList cleanup;
+    cleanup << RogueSteps::selectFiltered(&ActorQueryPresets::enemies) << apply("Buff_GracefulDespawn")
+            << RogueSteps::destroyThis();
+    setList(on(logic, EncounterIds::encounterSpawner_ForceEndEncounter), cleanup);
+}
+
 std::array<G::AbilityDefinitionRecord, 2> gAbilities{{
     {kHulvoVictimAnim, &abilityThunk<&buildHulvoVictimAnim>, nullptr},
     {kHulvoIdleAnim, &abilityThunk<&buildHulvoIdleAnim>, nullptr},
 }};
 
-std::array<G::DefinitionListNode, 1> gLinks{{
+std::array<G::DefinitionListNode, 6> gLinks{{
     {kName, &levelLogicThunk<&build>, nullptr},
+    {kAutoWavesCommonName, &levelLogicThunk<&buildTimedWaves<kGrowlWavesCommon, 60>>, nullptr},
+    {kAutoWavesHardName, &levelLogicThunk<&buildTimedWaves<kGrowlWavesHard, 30>>, nullptr},
+    {kDanceWaveCreator, &levelLogicThunk<&buildDanceWaveCreator>, nullptr},
+    {kDanceLoop, &levelLogicThunk<&buildDanceLoop>, nullptr},
+    {kGrimVelkAdds, &levelLogicThunk<&buildGrimVelkAdds>, nullptr},
 }};
 
 struct UnitLinker {
@@ -516,20 +707,56 @@ UnitLinker gLinker;
 
 uint32_t waveStart(uint32_t wave) { return wave < 3 ? gLanes.mStarts[wave] : 0; }
 
-Vector3 waveDirection(uint32_t wave)
+Vector3 directionBetween(uint32_t from, uint32_t to)
 {
     const Vector3 fallback{1.0f, 0.0f, 0.0f};
     G::CLevel* level = G::CLevel::findLive();
     const G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
-    Vector3 from{};
-    Vector3 to{};
-    if (wave >= 3 || !locators || !locators->getPosition(gLanes.mStarts[wave], from, false) ||
-        !locators->getPosition(gLanes.mEnds[wave], to, false))
+    Vector3 a{};
+    Vector3 b{};
+    if (!locators || !locators->getPosition(from, a, false) || !locators->getPosition(to, b, false))
         return fallback;
-    const float dx = to.x - from.x;
-    const float dz = to.z - from.z;
+    const float dx = b.x - a.x;
+    const float dz = b.z - a.z;
     const float length = std::sqrt(dx * dx + dz * dz);
     return length < 0.01f ? fallback : Vector3{dx / length, 0.0f, dz / length};
+}
+
+Vector3 waveDirection(uint32_t wave)
+{
+    return wave < 3 ? directionBetween(gLanes.mStarts[wave], gLanes.mEnds[wave]) : Vector3{1.0f, 0.0f, 0.0f};
+}
+
+DancePattern drawDancePattern()
+{
+    const int a = GameRandom::draw();
+    const int b = GameRandom::draw();
+    const int c = GameRandom::draw();
+    DancePattern pattern;
+    pattern.mbEastWest = (a & 1) == 0;
+    pattern.mDirection = uint32_t(b & 1);
+    const uint32_t lanes = pattern.mbEastWest ? BossRoomHelpers::kEastWestLanes : BossRoomHelpers::kNorthSouthLanes;
+    pattern.mCentre = uint32_t(c) % lanes;
+    return pattern;
+}
+
+namespace {
+BossRoomHelpers::Lane danceLane(const DancePattern& pattern, uint32_t lane)
+{
+    return pattern.mbEastWest ? BossRoomHelpers::eastWestLane(lane) : BossRoomHelpers::northSouthLane(lane);
+}
+} // namespace
+
+uint32_t danceLaneStart(const DancePattern& pattern, uint32_t lane)
+{
+    const BossRoomHelpers::Lane ends = danceLane(pattern, lane);
+    return pattern.mDirection == 0 ? ends.mFirst : ends.mSecond;
+}
+
+uint32_t danceLaneEnd(const DancePattern& pattern, uint32_t lane)
+{
+    const BossRoomHelpers::Lane ends = danceLane(pattern, lane);
+    return pattern.mDirection == 0 ? ends.mSecond : ends.mFirst;
 }
 
 Progression readProgression()
@@ -560,12 +787,6 @@ void build(G::CLevelLogic* logic)
     buildBarks(logic);
     buildHeroReady(logic);
     buildAmbushStage(logic);
-    appendWaves(logic, kGrowlWavesCommon, "Buff_Wave_Common", kCommonLead);
-    appendWaves(logic, kGrowlWavesHard, "Buff_Wave_Hard", kHardLead);
-    appendStart(logic, kAutoWavesHard, "Rogue_MirefangAutoWaves_Hard");
-    appendStart(logic, kAutoWavesDanceDanceEvolution, "Rogue_MirefangAutoWaves_DanceDanceEvolution");
-    appendStart(logic, kAutoWavesCommon, "Rogue_MirefangAutoWaves_Common");
-
     G::LevelLogicCallback* ambush = G::createCallback<G::LevelLogicCallback_Custom>(logic, kAmbushSetup);
     append(ambush, RogueSteps::callback(&setUpAmbush));
     append(ambush, EncounterSteps::selectActorOfInterest());
@@ -574,6 +795,11 @@ void build(G::CLevelLogic* logic)
     queue.mDelay = G::makeFloatValue(0.0f);
     append(ambush, G::LevelLogicBlockRegistry::create(G::LB_QueueAbility::kHash, "LB_QueueAbility", &queue));
     append(ambush, RogueSteps::clearSelection());
+    appendWaves(logic, kGrowlWavesCommon, "Buff_Wave_Common", kCommonLead);
+    appendWaves(logic, kGrowlWavesHard, "Buff_Wave_Hard", kHardLead);
+    appendStart(logic, kAutoWavesCommon, kAutoWavesCommonName);
+    appendStart(logic, kAutoWavesHard, kAutoWavesHardName);
+    appendStart(logic, kAutoWavesDanceDanceEvolution, kDanceLoop);
     StepList slowMotion;
     slowMotion << RogueSteps::behaviorList(SloMo::shortBlocks());
     setList(on(logic, kEnraged), slowMotion);
@@ -615,6 +841,8 @@ void raiseIntroHulvo(void*, bool lineOver) { raiseIfOver(lineOver, MirefangEncou
 void raiseIntroHulvoDone(void*, bool lineOver) { raiseIfOver(lineOver, MirefangEncounter::kIntroHulvoDone); }
 void raiseLineDone(void*, bool lineOver) { raiseIfOver(lineOver, MirefangEncounter::kLineDone); }
 bool bossNeverBeaten() { return bossKills() == 0; }
+
+void requestReviewPrompt() { Kiv::Base::gClientEventBus.publish(kAttemptPromptForReview); }
 bool bossBeatenOnce() { return bossKills() == 1; }
 
 } // namespace Kiv::Solvane::Mirefang

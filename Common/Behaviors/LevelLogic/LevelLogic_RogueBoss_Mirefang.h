@@ -19,10 +19,13 @@
 // GrimVelk variant turns it on); the boss spawns at the room's boss locator
 // on his entrance (none, with one Warning, in a room without it), tracked
 // as "mirefang". The boss's death closes his bar, counts the victory
-// statistics and plays the victory slow motion and line; the end scene
-// after it, under the chapter flow, gives the boss the teleport-out marker
-// that finishes his death, raises the boss victory, ends the room's
-// encounter (the chapter flow clears the room) and lets the exit portal open. The unit also holds the ally's two pose
+// statistics and plays the victory slow motion and line. The end scene
+// after it: after the first victory the intro's ally gives way to one
+// standing at each of the room's outro places; then, under the chapter
+// flow, the boss gets the teleport-out marker that finishes his death, the
+// boss victory is raised (the chapter flow pays the rewards and clears the
+// room), and 2 s later a local game asks for the review prompt and the exit
+// portal may open. The unit also holds the ally's two pose
 // abilities, "Hulvo_VictimAnim" (his entrance as the boss's victim) and
 // "Hulvo_IdleAnim" (standing in the room after the first victory).
 #include "KivBase/Hash/Fnv1a.h"
@@ -73,6 +76,9 @@ constexpr const char* kAllyActor = "*Hulvo*";
 constexpr uint32_t kAllySpawnLocator = 0x4a5fb131; // "MirefangAllySpawnLocator"
 constexpr uint32_t kAllyGroup = Kiv::Base::hashFnv1a("hulvo");
 constexpr uint32_t kNarrativeActorSet = 0x303f7eb2;
+constexpr uint32_t kAllyOutroLocators = 0xe20b0f6c; // "MirefangAllyOutroLocators"
+constexpr uint32_t kCinematicSceneBegin = Kiv::Base::hashFnv1a("CinematicSceneBegin");
+constexpr uint32_t kCinematicSceneEnd = Kiv::Base::hashFnv1a("CinematicSceneEnd");
 // The fight's variables: the level's (the variant fought) and its own.
 constexpr uint32_t kScriptVar_Mirefang_GrimVelkChosen = 0xf80ae341;
 constexpr uint32_t kMirefangGrimVelks = Kiv::Base::hashFnv1a("Mirefang_GrimVelks");
@@ -111,6 +117,38 @@ constexpr float kHardLead = 0.6f;
 uint32_t waveStart(uint32_t wave);
 Kiv::Math::Vector3 waveDirection(uint32_t wave);
 
+// The paced wave sets (the common and the hard wave event at once and every
+// 6 or 3 s, until the boss's or the party's death) and the dance loop (one
+// wave creator per pattern until the boss's death).
+constexpr const char* kAutoWavesCommonName = "Rogue_MirefangAutoWaves_Common";
+constexpr const char* kAutoWavesHardName = "Rogue_MirefangAutoWaves_Hard";
+constexpr const char* kDanceLoop = "Rogue_MirefangAutoWaves_DanceDanceEvolution";
+constexpr const char* kDanceWaveCreator = "Rogue_MirefangAutoWaves_DanceDanceEvolution_WaveCreator";
+constexpr uint32_t kDanceNextWave = 0x80a58636;
+constexpr uint32_t kScriptVar_Mirefang_DanceWaveSpawned = 0xc1024115;
+constexpr float kDanceBeat = 0.6f;
+constexpr float kDanceRest = 4.0f;
+// A dance pattern, drawn when its creator builds (three draws: the axis,
+// even for east-west; the direction, 1 from the east or south ends; the
+// centre lane, modulo the axis's lane count).
+struct DancePattern {
+    bool mbEastWest = true;
+    uint32_t mDirection = 0;
+    uint32_t mCentre = 0;
+};
+DancePattern drawDancePattern();
+// Where lane n of the pattern's axis starts and ends (0 off the room).
+uint32_t danceLaneStart(const DancePattern& pattern, uint32_t lane);
+uint32_t danceLaneEnd(const DancePattern& pattern, uint32_t lane);
+// The unit direction on the ground plane from one locator toward another
+// ((1, 0, 0) when either is missing or they coincide).
+Kiv::Math::Vector3 directionBetween(uint32_t from, uint32_t to);
+
+// The GrimVelk fighters of that variant, spawned around the players.
+constexpr const char* kGrimVelkAdds = "Mirefang_Grimvelk_SpawnAdds";
+constexpr float kGrimVelkTimerMinimum = 23.0f;
+constexpr float kGrimVelkTimerMaximum = 27.0f;
+
 // The progression tests of the variants, made when the definition builds.
 struct Progression {
     bool mZorva = false;      // Z: stat 189 >= 1
@@ -147,5 +185,8 @@ void raiseLineDone(void*, bool lineOver);
 // beaten), or 1 (beaten once).
 bool bossNeverBeaten();
 bool bossBeatenOnce();
+// Asks the client's review prompt (on the client event bus) to try now.
+constexpr uint32_t kAttemptPromptForReview = Kiv::Base::hashFnv1a("gameEvent_AttemptPromptForReview");
+void requestReviewPrompt();
 
 } // namespace Kiv::Solvane::Mirefang
