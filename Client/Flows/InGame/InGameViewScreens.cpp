@@ -272,12 +272,9 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
         popup->controller()->setInGame(true);
         return true;
     }
-    case SCREEN_END_RUN_VICTORY: {
-        EndRunVictoryMC* screen = bringToFrontOrPush<EndRunVictoryMC>(stack);
-        if (screen)
-            screen->showRunOf(actor);
-        return startEndScreen(screen, &InGameView::onEndRunVictoryClosed);
-    }
+    case SCREEN_END_RUN_VICTORY:
+        // Its start shows local player 0's run.
+        return startEndScreen(bringToFrontOrPush<EndRunVictoryMC>(stack), &InGameView::onEndRunVictoryClosed);
     case SCREEN_NARRATIVE_DIALOG: {
         NarrativeDialogMC* screen = bringToFrontOrPush<NarrativeDialogMC>(stack);
         if (!screen)

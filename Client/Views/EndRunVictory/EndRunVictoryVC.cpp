@@ -167,6 +167,14 @@ void EndRunVictoryVC::putOn(Kiv::UI::ViewController* document, const char* name,
         document->setValue(name, &value, Kiv::RTTI::typeOf<T>());
 }
 
+void EndRunVictoryVC::setPowerUpsLeftButtonState(bool on) { put("PowerUpsLeftButtonState", on); }
+
+void EndRunVictoryVC::setPowerUpsRightButtonState(bool on) { put("PowerUpsRightButtonState", on); }
+
+void EndRunVictoryVC::setModifiersLeftButtonState(bool on) { put("ModifiersLeftButtonState", on); }
+
+void EndRunVictoryVC::setModifiersRightButtonState(bool on) { put("ModifiersRightButtonState", on); }
+
 const char* EndRunVictoryVC::currencyProperty(uint32_t index)
 {
     return index < kCurrencyCount ? kCurrencyProperties[index] : nullptr;

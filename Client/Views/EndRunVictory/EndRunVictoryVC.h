@@ -48,10 +48,10 @@ public:
     EndRunVictoryVC();
     ~EndRunVictoryVC() override;
 
-    void setPowerUpsLeftButtonState(bool on) { put("PowerUpsLeftButtonState", on); }
-    void setPowerUpsRightButtonState(bool on) { put("PowerUpsRightButtonState", on); }
-    void setModifiersLeftButtonState(bool on) { put("ModifiersLeftButtonState", on); }
-    void setModifiersRightButtonState(bool on) { put("ModifiersRightButtonState", on); }
+    void setPowerUpsLeftButtonState(bool on);
+    void setPowerUpsRightButtonState(bool on);
+    void setModifiersLeftButtonState(bool on);
+    void setModifiersRightButtonState(bool on);
     void setSidePanelLeftButtonActive(bool on);
     void setSidePanelRightButtonActive(bool on);
     // Entry i to power (modifier) place i; the places past the page are

@@ -1,0 +1,200 @@
+// The end-of-run victory model: run times as text, one record per player
+// actor with the local one shown first and its own counts, slot and paged
+// powers, the pages turning round, the players turning round, the stats page
+// reading the shown player, and the close leaving the pause before the
+// close callback runs.
+#include "Client/UI/GameMarkupTypes.h"
+#include "Client/Views/EndRun/EndRunVictoryMC.h"
+#include "Client/Views/EndRunVictory/EndRunVictoryVC.h"
+#include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
+#include "Client/Views/Tests/HudMarkupFixture.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/MenuPause.h"
+#include "Common/Helpers/PlayerStatistics.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace C = Kiv::Composite;
+using Kiv::Base::hashFnv1a;
+
+TEST(EndRunVictoryTime, RunTimesReadAsHoursMinutesAndSeconds)
+{
+    const struct {
+        float mSeconds;
+        const char* mpText;
+    } rows[] = {
+        {3725.4f, "1 h 2 min 5 s"}, {59.99f, "59 s"},        {60.0f, "1 min 0 s"},
+        {3600.0f, "1 h 0 s"},       {3660.0f, "1 h 1 min 0 s"}, {0.0f, "0 s"},
+        // A pause longer than the run, or no time at all: 0 s.
+        {-12.0f, "0 s"},            {std::nanf(""), "0 s"},  {-INFINITY, "0 s"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(std::string(EndRunVictoryMC::formatRunTime(r.mSeconds).c_str()), r.mpText) << r.mSeconds;
+}
+
+std::vector<uint32_t> gScreens;
+void onScreenEnter(void*, const char* name) { gScreens.push_back(hashFnv1a(name)); }
+std::vector<std::string> gPauses;
+void onPause(void*) { gPauses.push_back("pause"); }
+void onResume(void*) { gPauses.push_back("resume"); }
+
+class EndRunVictoryModelTest : public Testing::HudMarkupTest {
+protected:
+    EndRunVictoryModelTest()
+        : HudMarkupTest({"UI/Layouts/EndRunVictory/EndRunVictory.xaml",
+                         "UI/Layouts/EndRunVictory/EndRunVictoryDescriptions.xaml",
+                         "UI/Layouts/EndRunVictory/EndRunVictoryStats.xaml",
+                         "UI/Layouts/EndRunVictory/EndRunVictoryWidget.xaml", "UI/Layouts/Core/ConsoleBar.xaml"},
+                        {}, 1280, 720)
+    {
+    }
+    void SetUp() override
+    {
+        HudMarkupTest::SetUp();
+        registerGameMarkupTypes();
+        gPauses.clear();
+        Kiv::Base::gGameEventBus.subscribe(&gPauses, MenuPause::kOnPauseSimulation, &onPause);
+        Kiv::Base::gGameEventBus.subscribe(&gPauses, MenuPause::kOnResumeSimulation, &onResume);
+    }
+    void TearDown() override
+    {
+        Kiv::Base::gGameEventBus.unsubscribeAll(&gPauses);
+        G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
+        HudMarkupTest::TearDown();
+    }
+    // A player actor of the hero with its info and its run's coins.
+    G::CActor* addPlayer(const char* hero, float coins)
+    {
+        G::CActor* actor = mWorld->addActor(hashFnv1a(hero));
+        EXPECT_NE(actor, nullptr);
+        G::changeWorldFlags(actor, 0x40000, true);
+        auto* info = G::componentAs<CPlayerInfo>(G::createComponent(actor, CPlayerInfo::sTypeIndex));
+        EXPECT_NE(info, nullptr);
+        PlayerInfo::setStat(*info, StatAttribute::Coins, 0, coins);
+        return actor;
+    }
+};
+
+TEST_F(EndRunVictoryModelTest, EveryPlayerHasARecordAndTheLocalOneShowsFirst)
+{
+    G::CActor* guest = addPlayer("*Praxton*", 7.0f);
+    G::CActor* local = addPlayer("*Zevrakin*", 40.0f);
+    G::ActorHelpers::setLocalPlayerActor(local, 0, 0);
+    gScreens.clear();
+    Kiv::Base::gClientEventBus.subscribe(&gScreens, hashFnv1a("clientevent_AnalyticsScreenEnter"), &onScreenEnter);
+    EndRunVictoryMC screen;
+    Kiv::Base::gClientEventBus.unsubscribeAll(&gScreens);
+    EXPECT_EQ(gScreens, std::vector<uint32_t>{hashFnv1a("End_Run_Victory")});
+    screen.start();
+    ASSERT_EQ(screen.records().size(), 2u);
+    ASSERT_NE(screen.current(), nullptr);
+    EXPECT_TRUE(screen.current()->mbLocalPlayer);
+    EXPECT_EQ(screen.current()->mHeroIndex, 1u);
+    EXPECT_EQ(screen.current()->mStats[0], 40);
+    const EndRunPlayerRecord& other = screen.records()[&screen.records()[0] == screen.current() ? 1 : 0];
+    EXPECT_FALSE(other.mbLocalPlayer);
+    EXPECT_EQ(other.mHeroIndex, 2u);
+    EXPECT_EQ(other.mStats[0], 7);
+    EXPECT_TRUE(screen.isAuthority()) << "no session";
+    EXPECT_EQ(gPauses, std::vector<std::string>{"pause"});
+    (void)guest;
+}
+
+TEST_F(EndRunVictoryModelTest, PlayersTurnRoundOnlyWhileTheViewIsActiveAndTheStatsPageReadsTheShownOne)
+{
+    addPlayer("*Praxton*", 7.0f);
+    G::CActor* local = addPlayer("*Zevrakin*", 40.0f);
+    addPlayer("*Jexamunde*", 3.0f);
+    G::ActorHelpers::setLocalPlayerActor(local, 0, 0);
+    EndRunVictoryMC screen;
+    screen.start();
+    // Round the three in world order, back to the local player; then back
+    // again.
+    std::vector<int32_t> shown;
+    for (int i = 0; i < 3; ++i) {
+        screen.nextPlayer();
+        shown.push_back(screen.current()->mStats[0]);
+    }
+    EXPECT_EQ(shown.back(), 40) << "past the last, the first";
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<int32_t>{3, 7, 40}));
+    screen.nextPlayer();
+    const int32_t after = screen.current()->mStats[0];
+    screen.previousPlayer();
+    EXPECT_EQ(screen.current()->mStats[0], 40);
+    screen.previousPlayer();
+    screen.nextPlayer();
+    screen.nextPlayer();
+    EXPECT_EQ(screen.current()->mStats[0], after);
+    screen.previousPlayer();
+    ASSERT_EQ(screen.current()->mStats[0], 40);
+
+    // The stats page: the shown player's new counts, not the last gathered.
+    PlayerInfo::setStat(*PlayerInfo::find(local), StatAttribute::Coins, 0, 55.0f);
+    screen.refreshStats();
+    EXPECT_EQ(screen.current()->mStats[0], 55);
+    for (const EndRunPlayerRecord& record : screen.records())
+        if (!record.mbLocalPlayer) {
+            EXPECT_NE(record.mStats[0], 55);
+        }
+
+    screen.view()->getView()->setFlag(C::kNodeActive, false);
+    screen.nextPlayer();
+    EXPECT_EQ(screen.current()->mStats[0], 55) << "not while inactive";
+}
+
+TEST_F(EndRunVictoryModelTest, CloseLeavesThePauseDismissesAndTellsTheCallback)
+{
+    G::CActor* local = addPlayer("*Yuskavarin*", 1.0f);
+    G::ActorHelpers::setLocalPlayerActor(local, 0, 0);
+    EndRunVictoryMC screen;
+    int closes = 0;
+    screen.setCloseCallback(C::Callable::fromFunction([](void* count, void*) { ++*static_cast<int*>(count); }, &closes));
+    screen.start();
+    bool dismissed = false;
+    screen.view()->getView()->addListener(
+        C::EVENT_DISMISS_NAVIGATION,
+        C::EventHandler::function([](uint64_t flag, C::Event&, uint64_t) { *reinterpret_cast<bool*>(flag) = true; },
+                                  uint64_t(uintptr_t(&dismissed))));
+    screen.back();
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(gPauses, (std::vector<std::string>{"pause", "resume"}));
+    // The global back closes it too, on top or not.
+    Kiv::Base::gGameEventBus.publish(hashFnv1a("gameEvent_onGlobalBackClicked"), uint8_t(0));
+    EXPECT_EQ(closes, 2);
+}
+
+TEST_F(EndRunVictoryModelTest, WithoutALocalPlayerNothingIsShown)
+{
+    addPlayer("*Praxton*", 7.0f);
+    EndRunVictoryMC screen;
+    screen.start();
+    EXPECT_TRUE(screen.records().empty());
+    EXPECT_EQ(screen.current(), nullptr);
+    screen.nextPowerPage();
+    screen.nextPlayer();
+    screen.refreshStats();
+    EXPECT_TRUE(gPauses.empty());
+}
+
+} // namespace
+} // namespace Kiv::Solvane
