@@ -140,8 +140,11 @@ EndRunVictoryVC::~EndRunVictoryVC()
 
 void EndRunVictoryVC::bindHandlers()
 {
+    // Without a stats page there are no stats buttons, and the
+    // call-to-action does nothing.
     for (const NamedHandler& handler : kHandlers)
-        bindHandler(handler.mpName, handler.mHandler);
+        if (mpStats || (handler.mHandler != kViewStats && handler.mHandler != kHideStats))
+            bindHandler(handler.mpName, handler.mHandler);
 }
 
 void EndRunVictoryVC::bindHandler(const char* name, uint64_t handler)
@@ -191,8 +194,10 @@ void EndRunVictoryVC::setUp()
         ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, false);
         ConsoleBarElement::setOkVisible(mpConsoleBar, false);
         ConsoleBarElement::setBackVisible(mpConsoleBar, true);
-        ConsoleBarElement::setTopButtonVisible(mpConsoleBar, true);
-        ConsoleBarElement::setTopButtonText(mpConsoleBar, localized("UI_VIEW_STATS"));
+        // The top button toggles the stats page: a screen without one hides it.
+        ConsoleBarElement::setTopButtonVisible(mpConsoleBar, mpStats != nullptr);
+        if (mpStats)
+            ConsoleBarElement::setTopButtonText(mpConsoleBar, localized("UI_VIEW_STATS"));
     }
     collectWidgets(mModifierWidgets, "ModifierWidget_%u", kModifierPlaces);
     collectWidgets(mPowerWidgets, "PowerWidget_%u", kPowerPlaces);
@@ -216,10 +221,11 @@ void EndRunVictoryVC::setUp()
         if (box && document->getView())
             box->addItem(C::LayoutNodeItem::create(document->getView(), 0, 0));
     }
-    if (mpStats && mpStats->getView())
+    if (mpStats && mpStats->getView()) {
         mpStats->playAction(mpStats->getView(), &kForceHide, false);
-    mbViewStatsShown = true;
-    mbHideStatsShown = false;
+        mbViewStatsShown = true;
+        mbHideStatsShown = false;
+    }
     refreshGamepadFlags();
 }
 
@@ -293,6 +299,8 @@ void EndRunVictoryVC::runHandler(C::Event& event, uint32_t handler)
         return;
     }
     if (handler == kCallToAction) {
+        if (!mpStats)
+            return;
         const C::Event& trigger = unwrap(event);
         const C::Node* source = trigger.mpTarget ? trigger.mpTarget : event.mpTarget;
         if (!source || uint16_t(source->getNameHash()) != kStatsToggleTag || !isActive())

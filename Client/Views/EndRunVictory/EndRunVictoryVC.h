@@ -89,7 +89,9 @@ public:
     void onItemSelected(EndRunVictoryWidget& widget);
 
 protected:
-    // The arena's view: its own layout, with or without the stats page.
+    // Another end-of-run screen: its own layout, with or without the stats
+    // page (without it: no stats buttons, no top button on the console
+    // bar, and the call-to-action does nothing).
     EndRunVictoryVC(const char* layoutPath, bool withStats);
 
     void onBeforeReload() override;
