@@ -4,6 +4,7 @@
 // reading the shown player, and the close leaving the pause before the
 // close callback runs.
 #include "Client/UI/GameMarkupTypes.h"
+#include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"
 #include "Client/Views/EndRunVictory/EndRunVictoryVC.h"
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
@@ -194,6 +195,75 @@ TEST_F(EndRunVictoryModelTest, WithoutALocalPlayerNothingIsShown)
     screen.nextPlayer();
     screen.refreshStats();
     EXPECT_TRUE(gPauses.empty());
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// The arena's end of run over the same records: only this run's four
+// counts, and the shown player's arena level.
+class ArenaModeEndRunModelTest : public Testing::HudMarkupTest {
+protected:
+    ArenaModeEndRunModelTest()
+        : HudMarkupTest({"UI/Layouts/ArenaMode/ArenaModeEndRun.xaml",
+                         "UI/Layouts/EndRunVictory/EndRunVictoryDescriptions.xaml",
+                         "UI/Layouts/EndRunVictory/EndRunVictoryWidget.xaml", "UI/Layouts/Core/ConsoleBar.xaml"},
+                        {}, 1280, 720)
+    {
+    }
+    void SetUp() override
+    {
+        HudMarkupTest::SetUp();
+        registerGameMarkupTypes();
+    }
+    void TearDown() override
+    {
+        G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
+        HudMarkupTest::TearDown();
+    }
+    CPlayerInfo* addPlayer(G::CActor*& actor, int32_t level)
+    {
+        actor = mWorld->addActor(hashFnv1a("*Praxton*"));
+        G::changeWorldFlags(actor, 0x40000, true);
+        if (level > 0)
+            mWorld->grant(actor, "Buff_Arena_PlayerLevel", level);
+        return G::componentAs<CPlayerInfo>(G::createComponent(actor, CPlayerInfo::sTypeIndex));
+    }
+};
+
+TEST_F(ArenaModeEndRunModelTest, OnlyThisRunsFourCountsAndTheShownPlayersLevel)
+{
+    G::CActor* local = nullptr;
+    CPlayerInfo* info = addPlayer(local, 4);
+    ASSERT_NE(info, nullptr);
+    G::CActor* guest = nullptr;
+    ASSERT_NE(addPlayer(guest, 0), nullptr);
+    namespace A = StatAttribute;
+    const struct {
+        uint32_t mAttribute;
+        uint32_t mSet;
+        float mValue;
+    } sources[] = {{A::Coins, 0, 30.0f},      {A::DarkCoins, 0, 5.0f},    {A::DarkCoins, 1, 500.0f},
+                   {A::LightCoins, 0, 2.0f},  {A::LightCoins, 1, 200.0f}, {A::LuckyDice, 0, 3.0f},
+                   {A::ShadowTokens, 1, 9.0f}, {A::AstralHearts, 1, 8.0f}};
+    for (const auto& s : sources)
+        PlayerInfo::setStat(*info, s.mAttribute, s.mSet, s.mValue);
+    G::ActorHelpers::setLocalPlayerActor(local, 0, 0);
+    ArenaModeEndRunMC screen;
+    screen.start();
+    ASSERT_NE(screen.current(), nullptr);
+    const int32_t expected[RunSummary::kStatCount] = {30, 5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0};
+    for (uint32_t i = 0; i < RunSummary::kStatCount; ++i)
+        EXPECT_EQ(screen.current()->mStats[i], expected[i]) << "stat " << i;
+    EXPECT_EQ(screen.current()->mArenaLevel, 5u);
+    EXPECT_TRUE(screen.current()->mArtifact.mName.isEmpty());
+    for (const EndRunPlayerRecord& record : screen.records())
+        if (!record.mbLocalPlayer) {
+            EXPECT_EQ(record.mArenaLevel, 1u) << "no level buff";
+        }
 }
 
 } // namespace
