@@ -3,6 +3,7 @@
 // powers, the pages turning round, the players turning round, the stats page
 // reading the shown player, and the close leaving the pause before the
 // close callback runs.
+#include "Client/Models/ProgressionModel.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"
@@ -21,6 +22,11 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivUI/Controls/Label.h"
+#include "Common/Models/GameStateRecord.h"
+#include "Testing/ScopedEnv.h"
+#include "Testing/TempDir.h"
+#include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +188,95 @@ TEST_F(EndRunVictoryModelTest, CloseLeavesThePauseDismissesAndTellsTheCallback)
     // The global back closes it too, on top or not.
     Kiv::Base::gGameEventBus.publish(hashFnv1a("gameEvent_onGlobalBackClicked"), uint8_t(0));
     EXPECT_EQ(closes, 2);
+}
+
+// The best time and streak against a saved profile: no best time yet or a
+// faster run saves the run's time; a slower one shows the best and saves
+// nothing; a streak above the best is saved.
+class EndRunVictoryBestTest : public EndRunVictoryModelTest {
+protected:
+    void SetUp() override
+    {
+        EndRunVictoryModelTest::SetUp();
+        ProgressionModel::create();
+    }
+    void TearDown() override
+    {
+        ProgressionModel::destroy();
+        EndRunVictoryModelTest::TearDown();
+    }
+    static float saved(uint32_t stat) { return ProgressionModel::currentGameState().getStat(stat, 1, 0); }
+    static void profile(float bestTime, float currentStreak, float bestStreak)
+    {
+        GameStateRecord state;
+        ProgressionModel::applyToGameState(state);
+        state.setStat(15, 1, bestTime);
+        state.setStat(13, 1, currentStreak);
+        state.setStat(14, 1, bestStreak);
+        ASSERT_TRUE(ProgressionModel::saveGameState(state, false, true));
+    }
+    static std::string shown(EndRunVictoryMC& screen, const char* name)
+    {
+        auto* label = dynamic_cast<Kiv::UI::Label*>(screen.view()->findNamedNode(hashFnv1a(name)));
+        return label ? std::string(label->getText().str().c_str()) : "<none>";
+    }
+
+    Kiv::Testing::UserSettingsFile mUser;
+    Kiv::Testing::TempDir mData;
+    Kiv::Testing::ScopedEnv mDataHome{"XDG_DATA_HOME", mData.path().c_str()};
+};
+
+TEST_F(EndRunVictoryBestTest, AFasterRunIsTheNewBestAndASlowerOneChangesNothing)
+{
+    const struct {
+        const char* mpCase;
+        float mBest;       // the profile's best time (0: none yet)
+        float mSavedBest;  // what the profile holds after
+        const char* mpShown;
+    } rows[] = {
+        {"no best yet", 0.0f, 125.0f, "2 min 5 s"},
+        {"a faster run", 3725.0f, 125.0f, "2 min 5 s"},
+        {"a slower run", 60.0f, 60.0f, "1 min 0 s"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mpCase);
+        profile(r.mBest, 0.0f, 0.0f);
+        G::CActor* local = addPlayer("*Zevrakin*", 1.0f);
+        CPlayerInfo* info = PlayerInfo::find(local);
+        info->setKeyedField(0xf53cc8abu, 125);
+        // The player's kept best, as the profile gave it.
+        PlayerInfo::setStat(*info, 15, 1, r.mBest);
+        // The run's own time only: no play time since joining.
+        info->mMatchEndTime = 0.0f;
+        G::ActorHelpers::setLocalPlayerActor(local, 0, 0);
+        EndRunVictoryMC screen;
+        screen.start();
+        ASSERT_NE(screen.current(), nullptr);
+        EXPECT_NEAR(saved(15), r.mSavedBest, 1.0f);
+        EXPECT_EQ(shown(screen, "BestTimeValue"), r.mpShown);
+        G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
+        G::changeWorldFlags(local, 0x40000, false);
+    }
+}
+
+TEST_F(EndRunVictoryBestTest, AStreakAboveTheBestIsSavedAndEqualOnesChangeNothing)
+{
+    G::CActor* local = addPlayer("*Zevrakin*", 1.0f);
+    // Slower than the best: only the streak is saved.
+    PlayerInfo::find(local)->setKeyedField(0xf53cc8abu, 1000);
+    G::ActorHelpers::setLocalPlayerActor(local, 0, 0);
+    profile(1.0f, 5.0f, 3.0f);
+    {
+        EndRunVictoryMC screen;
+        screen.start();
+        EXPECT_FLOAT_EQ(saved(14), 5.0f);
+    }
+    profile(1.0f, 4.0f, 4.0f);
+    const uint32_t saves = ProgressionModel::saveCount();
+    EndRunVictoryMC screen;
+    screen.start();
+    EXPECT_FLOAT_EQ(saved(14), 4.0f);
+    EXPECT_EQ(ProgressionModel::saveCount(), saves) << "nothing saved";
 }
 
 TEST_F(EndRunVictoryModelTest, WithoutALocalPlayerNothingIsShown)
