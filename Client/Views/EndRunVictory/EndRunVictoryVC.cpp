@@ -15,7 +15,9 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivGameplay/Client/ClientPlatform.h"
+#include "KivComposite/Scheduler/Scheduler.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/Events/TooltipRequestEvent.h"
 #include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Core/CoreTypes.h"
@@ -109,6 +111,10 @@ EndRunVictoryWidget* widgetNamed(const Kiv::UI::ViewController& view, uint32_t n
 
 const Kiv::Base::WString& localized(const char* id) { return Kiv::Base::getLocalizedText(hashFnv1a(id)); }
 
+constexpr float kTooltipSeconds = 5.0f;
+
+void hideTooltipOf(void* view, void*) { static_cast<EndRunVictoryVC*>(view)->hideTooltip(); }
+
 } // namespace
 
 EndRunVictoryVC::EndRunVictoryVC() : EndRunVictoryVC(kLayoutPath, true) {}
@@ -116,6 +122,7 @@ EndRunVictoryVC::EndRunVictoryVC() : EndRunVictoryVC(kLayoutPath, true) {}
 EndRunVictoryVC::EndRunVictoryVC(const char* layoutPath, bool withStats)
 {
     setLayout(layoutPath);
+    mpTooltip = new Kiv::UI::Tooltip();
     mpDescriptions = std::make_unique<Kiv::UI::ViewController>();
     mpDescriptions->setLayout(kDescriptionsPath);
     if (withStats) {
@@ -128,7 +135,17 @@ EndRunVictoryVC::EndRunVictoryVC(const char* layoutPath, bool withStats)
 
 EndRunVictoryVC::~EndRunVictoryVC()
 {
+    if (mbTooltipHidePending)
+        C::Scheduler::cancel(C::Callable::fromFunction(&hideTooltipOf, this));
+    mTooltips.clearTooltip();
+    if (mpTooltip) {
+        if (mpTooltip->mpParent)
+            mpTooltip->removeFromParent(false);
+        delete mpTooltip;
+        mpTooltip = nullptr;
+    }
     if (C::LayoutNode* view = getView()) {
+        view->removeListeners(Kiv::UI::EVENT_REQUEST_SHOW_TOOLTIP, this);
         for (uint32_t id : mBoundHandlers)
             view->removeListeners(id, this);
         view->stopAllActions();
@@ -185,6 +202,9 @@ const char* EndRunVictoryVC::currencyProperty(uint32_t index)
 
 void EndRunVictoryVC::setUp()
 {
+    if (mpTooltip && getView() && !mpTooltip->mpParent)
+        getView()->addChild(mpTooltip, true);
+    mTooltips.setTooltip(mpTooltip, false, false);
     mpDescription = mpDescriptions ? mpDescriptions->findNamedNode(kDescription) : nullptr;
     mpMainPanel = findNamedNode(kMainPanel);
     mpArtifactWidget = widgetNamed(*this, kArtifactWidget);
@@ -214,6 +234,11 @@ void EndRunVictoryVC::setUp()
                                                  C::EventHandler::member<&EndRunVictoryVC::onBackgroundReleased>(this));
         }
     }
+    if (C::LayoutNode* view = getView()) {
+        view->removeListeners(Kiv::UI::EVENT_REQUEST_SHOW_TOOLTIP, this);
+        view->addListener(Kiv::UI::EVENT_REQUEST_SHOW_TOOLTIP,
+                          C::EventHandler::member<&EndRunVictoryVC::onTooltipRequested>(this));
+    }
     const std::pair<uint32_t, Kiv::UI::ViewController*> boxes[] = {{kDescriptionsBox, mpDescriptions.get()},
                                                                     {kStatsLayoutBox, mpStats.get()}};
     for (const auto& [name, document] : boxes) {
@@ -242,8 +267,34 @@ void EndRunVictoryVC::collectWidgets(std::vector<EndRunVictoryWidget*>& list, co
             widget->mSelectionReceiver = [this](EndRunVictoryWidget& item) { onItemSelected(item); };
 }
 
+void EndRunVictoryVC::onTooltipRequested(C::Event& event, uint64_t)
+{
+    if (!event.isType(Kiv::UI::TooltipRequestEvent::kClassId))
+        return;
+    const auto& request = static_cast<const Kiv::UI::TooltipRequestEvent&>(event);
+    Kiv::UI::TooltipRequest id;
+    id.mId = request.mIdentifier;
+    mTooltips.showTooltip(request.mText, request.mpAnchor, id, request.mSide, request.mbToggle);
+    const C::Callable hide = C::Callable::fromFunction(&hideTooltipOf, this);
+    if (mbTooltipHidePending)
+        C::Scheduler::cancel(hide);
+    C::Scheduler::schedule(hide, nullptr, false, kTooltipSeconds);
+    mbTooltipHidePending = true;
+}
+
+void EndRunVictoryVC::hideTooltip()
+{
+    if (mbTooltipHidePending)
+        C::Scheduler::cancel(C::Callable::fromFunction(&hideTooltipOf, this));
+    mbTooltipHidePending = false;
+    if (mpTooltip)
+        mTooltips.hideTooltip(0);
+}
+
 void EndRunVictoryVC::detachDocuments()
 {
+    if (mpTooltip && mpTooltip->mpParent)
+        mpTooltip->removeFromParent(false);
     for (Kiv::UI::ViewController* document : {mpDescriptions.get(), mpStats.get()})
         if (document && document->getView() && document->getView()->mpParent)
             document->getView()->removeFromParent(true);

@@ -9,7 +9,9 @@
 // the model as an EndRunListener call; paging and player buttons only
 // while the view is active. The two on-screen stats toggles show only
 // while no gamepad is in use; with one the call-to-action of the element
-// tagged "2" toggles the page. A place missing from the layout is skipped.
+// tagged "2" toggles the page. A tooltip request from the layout shows the
+// screen's tooltip, hidden again 5 s after the last request. A place
+// missing from the layout is skipped.
 // Frame thread only.
 #include "Client/Helpers/RunDetailsEntries.h"
 #include "Client/Modules/Controls/ActionBindingList.h"
@@ -17,6 +19,7 @@
 #include "Client/Views/ScreenViewBase.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
+#include "KivUI/Controls/Tooltip.h"
 
 #include <cstdint>
 #include <map>
@@ -83,6 +86,9 @@ public:
     Kiv::UI::ViewController* statsDocument() const { return mpStats.get(); }
     Kiv::UI::ViewController* descriptionsDocument() const { return mpDescriptions.get(); }
     bool isDescriptionOpen() const { return mbDescriptionOpen; }
+    Kiv::UI::Tooltip* tooltip() const { return mpTooltip; }
+    // The scheduled hide of the tooltip.
+    void hideTooltip();
     bool isViewStatsButtonShown() const { return mbViewStatsShown; }
     bool isHideStatsButtonShown() const { return mbHideStatsShown; }
     // The item the player taps: opens its description or closes an open one.
@@ -114,6 +120,9 @@ protected:
     template <class T>
     static void putOn(Kiv::UI::ViewController* document, const char* name, const T& value);
 
+    Kiv::UI::TooltipHolder mTooltips;
+    Kiv::UI::Tooltip* mpTooltip = nullptr;
+    bool mbTooltipHidePending = false;
     std::unique_ptr<Kiv::UI::ViewController> mpStats;
     std::unique_ptr<Kiv::UI::ViewController> mpDescriptions;
     std::vector<EndRunVictoryWidget*> mModifierWidgets;
@@ -136,6 +145,7 @@ private:
     void setUp();
     void collectWidgets(std::vector<EndRunVictoryWidget*>& list, const char* pattern, uint32_t count);
     void setSidePanelButtonActive(const char* name, bool on);
+    void onTooltipRequested(Kiv::Composite::Event& event, uint64_t);
     void onBackgroundPressed(Kiv::Composite::Event& event, uint64_t);
     void onBackgroundReleased(Kiv::Composite::Event& event, uint64_t);
     void detachDocuments();

@@ -15,6 +15,8 @@
 #include "KivUI/Controls/Label.h"
 #include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Elements/LayoutElements.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivUI/Events/TooltipRequestEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +318,38 @@ TEST_F(EndRunVictoryViewTest, TheBackgroundClosesThePanelOnlyForAPressThatStarte
     view.getView()->setFlag(C::kNodeActive, false);
     send(view, "onDescriptionPanelClicked");
     EXPECT_FALSE(background->hasFlag(C::kNodeHittable));
+}
+
+// A tooltip request from the layout shows the screen's tooltip beside its
+// anchor; it hides 5 s after the last request, and a second request within
+// them starts the 5 s again.
+TEST_F(EndRunVictoryViewTest, ATooltipRequestShowsTheTooltipForFiveSeconds)
+{
+    C::Scheduler::create();
+    EndRunVictoryVC view;
+    mHarness.host(*view.getView());
+    mHarness.step(1);
+    ASSERT_NE(view.tooltip(), nullptr);
+    EXPECT_FALSE(view.tooltip()->isVisible());
+    C::Node* anchor = view.powerWidgets()[0]->getView();
+    auto request = [&] {
+        Kiv::UI::TooltipRequestEvent event(Kiv::Base::WString("Burns foes"), anchor, 7, 4, false);
+        view.powerWidgets()[0]->getView()->sendEvent(event, true);
+    };
+    request();
+    EXPECT_TRUE(view.tooltip()->isVisible());
+    EXPECT_EQ(view.tooltip()->anchor(), anchor);
+    C::Scheduler::tick(4.0);
+    request();
+    C::Scheduler::tick(4.0);
+    EXPECT_TRUE(view.tooltip()->isVisible()) << "the second request restarted the 5 s";
+    C::Scheduler::tick(1.5);
+    EXPECT_FALSE(view.tooltip()->isVisible());
+    // Another kind of event under the same id is no request.
+    C::Event plain(Kiv::UI::EVENT_REQUEST_SHOW_TOOLTIP);
+    view.getView()->sendEvent(plain, false);
+    EXPECT_FALSE(view.tooltip()->isVisible());
+    mHarness.unhost(*view.getView());
 }
 
 // A layout without any of the named places: every operation is skipped.
