@@ -259,6 +259,25 @@ TEST_F(EndRunVictoryBestTest, AFasterRunIsTheNewBestAndASlowerOneChangesNothing)
     }
 }
 
+// With a drop-in player the best time is the local player's run, never the
+// other player's (whatever order the world gathers them in).
+TEST_F(EndRunVictoryBestTest, TheBestTimeIsTheLocalPlayersRun)
+{
+    profile(0.0f, 0.0f, 0.0f);
+    G::CActor* guest = addPlayer("*Praxton*", 1.0f);
+    PlayerInfo::find(guest)->setKeyedField(0xf53cc8abu, 10);
+    G::CActor* local = addPlayer("*Zevrakin*", 1.0f);
+    PlayerInfo::find(local)->setKeyedField(0xf53cc8abu, 125);
+    G::ActorHelpers::setLocalPlayerActor(local, 0, 0);
+    EndRunVictoryMC screen;
+    screen.start();
+    EXPECT_NEAR(saved(15), 125.0f, 1.0f);
+    EXPECT_EQ(shown(screen, "BestTimeValue"), "2 min 5 s");
+    // Browsing to the other player does not save its time.
+    screen.nextPlayer();
+    EXPECT_NEAR(saved(15), 125.0f, 1.0f);
+}
+
 TEST_F(EndRunVictoryBestTest, AStreakAboveTheBestIsSavedAndEqualOnesChangeNothing)
 {
     G::CActor* local = addPlayer("*Zevrakin*", 1.0f);
