@@ -6,6 +6,7 @@
 #include "Client/Models/ProgressionModel.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
+#include "Client/Views/ArenaMode/ArenaModeEndRunVC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"
 #include "Client/Views/EndRunVictory/EndRunVictoryVC.h"
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
@@ -373,6 +374,9 @@ TEST_F(ArenaModeEndRunModelTest, OnlyThisRunsFourCountsAndTheShownPlayersLevel)
     for (uint32_t i = 0; i < RunSummary::kStatCount; ++i)
         EXPECT_EQ(screen.current()->mStats[i], expected[i]) << "stat " << i;
     EXPECT_EQ(screen.current()->mArenaLevel, 5u);
+    auto* level = dynamic_cast<Kiv::UI::Label*>(screen.view()->findNamedNode(hashFnv1a("Player_Arena_Level")));
+    ASSERT_NE(level, nullptr);
+    EXPECT_STREQ(level->getText().str().c_str(), "5") << "the shown player's level";
     EXPECT_TRUE(screen.current()->mArtifact.mName.isEmpty());
     for (const EndRunPlayerRecord& record : screen.records())
         if (!record.mbLocalPlayer) {
