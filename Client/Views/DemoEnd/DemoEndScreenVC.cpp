@@ -30,6 +30,8 @@ constexpr const char* kHandlerNames[] = {"OnCloseClicked", "OnWishlistClicked", 
 DemoEndScreenVC::DemoEndScreenVC()
 {
     setLayout(kLayoutPath);
+    // No countdown before the first death.
+    put("CountdownVisible", false);
     if (C::LayoutNode* view = getView())
         for (uint64_t i = 0; i < 4; ++i)
             view->addListener(C::eventIdFromName(kHandlerNames[i]),

@@ -78,6 +78,7 @@ TEST_F(DemoEndScreenTest, TheCountdownRunsFromThirtyToZeroAndClosesOnTheNextTick
     EXPECT_FLOAT_EQ(ClientSettings::soundVolume(), 0.0f);
     EXPECT_FLOAT_EQ(ClientSettings::voiceOverVolume(), 0.0f);
     EXPECT_FALSE(screen.isCountdownStarted());
+    EXPECT_FALSE(countdownShown(screen)) << "no countdown before the first death";
     death();
     EXPECT_TRUE(screen.isCountdownStarted());
     EXPECT_TRUE(countdownShown(screen));
