@@ -752,6 +752,11 @@ const std::vector<Scenario>& allScenarios()
          "\"Level%d\", \"Price%d\", \"State%d\" and the others; a first set of values, then new values for two "
          "indices: per widget setter call and published name, and what each card's layout shows",
          &runKitArtifactsUpgrades, nullptr},
+        {"demo-end",
+         "the demo end screen in the in-game view on a host: the volumes silent while it shows, the countdown from "
+         "the first death to 0 and the close on the next tick, the wishlist and home-hub buttons with the close "
+         "action, and an opening taken away by the in-game view with the volumes back",
+         &runDemoEnd, nullptr},
         {"kit-run-details",
          "a run details page from markup: six modifier, twelve power and four power-slot items and two end-of-run "
          "items, read when made and after the page fills the run details items by name: per item each value "

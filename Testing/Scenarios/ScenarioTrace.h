@@ -533,6 +533,7 @@ void replayDecorators(ScenarioTrace& trace, const std::string& frames);
 void runKettlejaw(ScenarioTrace& trace);
 void replayKettlejaw(ScenarioTrace& trace, const std::string& frames);
 void runInGameScreens(ScenarioTrace& trace);
+void runDemoEnd(ScenarioTrace& trace);
 void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded);
 void runRewardQueue(ScenarioTrace& trace);
 void runInGameView(ScenarioTrace& trace);

@@ -272,12 +272,9 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
         popup->controller()->setInGame(true);
         return true;
     }
-    case SCREEN_END_RUN_VICTORY: {
-        EndRunVictoryMC* screen = bringToFrontOrPush<EndRunVictoryMC>(stack);
-        if (screen)
-            screen->showRunOf(actor);
-        return startEndScreen(screen, &InGameView::onEndRunVictoryClosed);
-    }
+    case SCREEN_END_RUN_VICTORY:
+        // Its start shows local player 0's run.
+        return startEndScreen(bringToFrontOrPush<EndRunVictoryMC>(stack), &InGameView::onEndRunVictoryClosed);
     case SCREEN_NARRATIVE_DIALOG: {
         NarrativeDialogMC* screen = bringToFrontOrPush<NarrativeDialogMC>(stack);
         if (!screen)
@@ -288,12 +285,9 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
     }
     case SCREEN_DEMO_END:
         return startEndScreen(bringToFrontOrPush<DemoEndScreenMC>(stack), &InGameView::onDemoEndClosed);
-    case SCREEN_ARENA_END_RUN: {
-        ArenaModeEndRunMC* screen = bringToFrontOrPush<ArenaModeEndRunMC>(stack);
-        if (screen)
-            screen->showRunOf(actor);
-        return startEndScreen(screen, &InGameView::onArenaEndRunClosed);
-    }
+    case SCREEN_ARENA_END_RUN:
+        // Its start shows local player 0's run.
+        return startEndScreen(bringToFrontOrPush<ArenaModeEndRunMC>(stack), &InGameView::onArenaEndRunClosed);
     case SCREEN_ARENA_MODE_SELECTOR_1:
     case SCREEN_ARENA_MODE_SELECTOR_2:
     case SCREEN_ARENA_MODE_SELECTOR_3: {

@@ -1,25 +1,36 @@
 #pragma once
-// The end of an arena run.
-#include "Client/Models/RunDetailsRows.h"
-#include "Client/Views/Screens/EndScreenMC.h"
+// The end of an arena run: the victory screen's player summary in the
+// arena's view, with the arena's modifiers in place of the run's, no
+// artifact, four of the counts (this run's coins, dark and light coins and
+// lucky dice) and the player's arena level. Frame thread only.
+#include "Client/Views/EndRunVictory/EndRunModel.h"
 
 #include <cstdint>
 
 namespace Kiv::Solvane {
 
-class ArenaModeEndRunMC : public EndScreenMC {
+class ArenaModeEndRunVC;
+
+class ArenaModeEndRunMC : public EndRunModel {
 public:
     static constexpr uint32_t kColour = 0xff8a2a2au;
+    // The buff flags of the arena's modifiers, each gathered in a pass of
+    // its own, and the most buffs a pass takes.
+    static constexpr uint64_t kFirstModifierFlag = 0x20000;
+    static constexpr uint64_t kSecondModifierFlag = 0x40000;
+    static constexpr uint32_t kModifierPassLimit = 256;
 
-    ArenaModeEndRunMC() : EndScreenMC(kColour) {}
+    ArenaModeEndRunMC();
 
-    // The run it shows: the player's artifact, partner powers with their
-    // levels, and the flexes and hexes taken.
-    void showRunOf(Kiv::Gameplay::CActor* player) { mRun = RunDetails::gather(player, player); }
-    const RunDetails::Rows& run() const { return mRun; }
+    ArenaModeEndRunVC* view() const;
+
+protected:
+    void fillPlayer(EndRunPlayerRecord& record, Kiv::Gameplay::CActor* actor) override;
+    void fillStats(EndRunPlayerRecord& record) override;
+    void showRecord(const EndRunPlayerRecord& record) override;
 
 private:
-    RunDetails::Rows mRun;
+    static void collectArenaModifiers(EndRunPlayerRecord& record, Kiv::Gameplay::CActor* actor);
 };
 
 } // namespace Kiv::Solvane

@@ -1,25 +1,26 @@
 #pragma once
-// The end of a won run.
-#include "Client/Models/RunDetailsRows.h"
-#include "Client/Views/Screens/EndScreenMC.h"
+// The end of a won run: every player's summary (hero, display name,
+// platform family, run time, the twenty counts, the powers of the four
+// slots and the paged powers, the artifact), one player at a time in the
+// victory view, with its stats page. Frame thread only.
+#include "Client/Views/EndRunVictory/EndRunModel.h"
 
 #include <cstdint>
 
 namespace Kiv::Solvane {
 
-class EndRunVictoryMC : public EndScreenMC {
+class EndRunVictoryMC : public EndRunModel {
 public:
     static constexpr uint32_t kColour = 0xff2a8a4au;
 
-    EndRunVictoryMC() : EndScreenMC(kColour) {}
+    EndRunVictoryMC();
 
-    // The run it shows: the player's artifact, partner powers with their
-    // levels.
-    void showRunOf(Kiv::Gameplay::CActor* player) { mRun = RunDetails::gather(player, player); }
-    const RunDetails::Rows& run() const { return mRun; }
+    EndRunVictoryVC* view() const { return baseView(); }
 
-private:
-    RunDetails::Rows mRun;
+protected:
+    void fillPlayer(EndRunPlayerRecord& record, Kiv::Gameplay::CActor* actor) override;
+    void fillStats(EndRunPlayerRecord& record) override;
+    void showRecord(const EndRunPlayerRecord& record) override;
 };
 
 } // namespace Kiv::Solvane

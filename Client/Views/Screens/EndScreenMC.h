@@ -20,6 +20,7 @@ public:
     void start() { ++mStartCalls; }
     // Called with this controller when the screen closes.
     void setCloseCallback(const Kiv::Composite::Callable& callback) { mCloseCallback = callback; }
+    const Kiv::Composite::Callable& closeCallback() const { return mCloseCallback; }
     void close() { mCloseCallback.invoke(this); }
     // The screen keeps the player until it closes itself.
     bool handleBack()

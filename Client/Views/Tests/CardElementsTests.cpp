@@ -401,6 +401,7 @@ TEST_F(CardElementsTest, AnEndOfRunItemTakesItsIconSizeAtlasAndName)
         {"", "build://MenuImages.atlas:Item_PowerSlot", "", 0, 0},
         // The height is handed first: the view takes it as its width.
         {"IconHeight=\"120.9\" IconWidth=\"80\"", "build://MenuImages.atlas:Item_PowerSlot", "", 120, 80},
+        {"IconHeight=\"64\" IconWidth=\"32\"", "build://MenuImages.atlas:Item_PowerSlot", "", 64, 32},
         {"IconHeight=\"63.9\" IconWidth=\"-5\"", "build://MenuImages.atlas:Item_PowerSlot", "", 63, 0},
         {"IconHeight=\"nan\" IconWidth=\"1e12\"", "build://MenuImages.atlas:Item_PowerSlot", "", 0, 4294967295u},
         {"AtlasKey=\"build://Icons.atlas\"", "build://Icons.atlas:Item_PowerSlot", "", 0, 0},
