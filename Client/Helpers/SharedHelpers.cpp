@@ -1,6 +1,5 @@
 #include "Client/Helpers/SharedHelpers.h"
 
-#include "Client/Components/CAimIndicator.h"
 #include "Common/Actions/AbilitySlots.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -163,31 +162,6 @@ std::string getTitleId()
 {
     const char* id = Kiv::Base::gDeviceInfo.mTitleId;
     return std::string(id, strnlen(id, sizeof Kiv::Base::gDeviceInfo.mTitleId));
-}
-
-bool setUpAbilityIndicators(Kiv::Gameplay::CActor* hero)
-{
-    auto* set = hero ? Kiv::Gameplay::findChild<Kiv::Gameplay::CAbilitySet>(hero) : nullptr;
-    if (!set)
-        return false;
-    bool dashHidden = false;
-    for (uint32_t slot = 0; slot < kAbilitySlotCount; ++slot) {
-        Kiv::Gameplay::CAbility* ability = set->findOwnAbility(abilitySlotHash(slot));
-        if (!ability || !ability->mpDefinition || ability->mpDefinition->mAimIndicatorShape == kAimIndicatorNone)
-            continue;
-        auto* indicator =
-            static_cast<CAimIndicator*>(Kiv::Gameplay::createComponent(ability, CAimIndicator::sTypeIndex));
-        if (!indicator) {
-            Kiv::Base::setErrorText("Inconsistency");
-            KIV_LOG(Kiv::Base::kLogError, "Inconsistency. No aim indicator for ability slot %u", slot);
-            continue;
-        }
-        indicator->setUp(hero, ability);
-        const bool hidden = indicator->setVisible(0);
-        if (slot == kAbilitySlotCount - 1)
-            dashHidden = hidden;
-    }
-    return dashHidden;
 }
 
 } // namespace Kiv::Solvane
