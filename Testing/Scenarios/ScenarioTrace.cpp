@@ -1070,7 +1070,7 @@ const std::vector<Scenario>& allScenarios()
          "the two-boss fight on a host with one remote peer on a flat floor: both bosses with their persistent "
          "buffs on their own trees against two heroes on the bot tree for 90 s; at 60 s a lethal hit kills Tazlo "
          "and Wendolvast gains the friend-dead buff (the stand-in's lines marked); every ability the trees start, "
-         "every hit with its base and dealt amount, each second's places and health, presentation lines and every "
+         "every change of a fighter's health, each second's places and health, presentation lines and every "
          "frame the peer receives in hex; its frames replay in a client world",
          &runTwFight, &replayTwFight},
         {"tw-scenes",

@@ -20,8 +20,9 @@
 //     against two heroes on the bot tree for 90 s; at 60 s a lethal hit kills
 //     Tazlo (his death replicated and played) and Wendolvast gains the
 //     friend-dead buff, so its hits deal 1.3 times their amount. Every
-//     ability a tree starts, every hit (base and dealt) and each second's
-//     places and health are printed.
+//     ability a tree starts, every change of a fighter's health in the frame
+//     it lands, the stand-in's hit (base and dealt) and each second's places
+//     and health are printed.
 // Each attack prints the boss's place and facing, whether it runs and the
 // heroes' health whenever one changes, and the moves it posts; the
 // presentation lines and every frame the peer receives are printed; the
@@ -43,6 +44,7 @@
 #include "KivGameplay/Common/Actions/ActionPostReceiveDamage.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
+#include "KivGameplay/Common/Behavior/CompositeNodes.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -58,6 +60,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -275,7 +278,8 @@ StageOptions fightOptions()
     return options;
 }
 
-// Prints each ability a tree starts and each hit as it is posted.
+// Prints each ability that starts and each hit the action queue posts (the
+// stand-in's; the attacks' own hits show as health changes).
 class FightTrace : public ActionDispatchObserver {
 public:
     explicit FightTrace(ScenarioTrace& trace) : mTrace(trace)
@@ -382,6 +386,9 @@ void runTwFight(ScenarioTrace& trace)
             give(boss, "Buff_Phase1_TWFight");
         run.frames(1);
         run.state();
+        // The trees' random choices repeat from the seed.
+        std::srand(kFightSeed);
+        RandomSelectorNode::seedThreadGenerator(kFightSeed);
         bool trees = runTree(trace, tazlo, "Boss_Tazlo") && runTree(trace, wendolvast, "Boss_Wendolvast");
         for (CActor* hero : stage.heroes()) {
             Kiv::Base::gGameEventBus.publish(ActorLifecycle::kOnHeroReady, hero);
