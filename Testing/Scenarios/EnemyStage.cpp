@@ -137,6 +137,7 @@ std::vector<TestActor> stageActors(const StageOptions& options)
             for (const StageOptions::KeyedAbility& keyed : options.mKeyedAbilities) {
                 TestAbility ability(keyed.mName, keyed.mKey);
                 ability.maxCharges = 1000.0f;
+                ability.baseRange = keyed.mRange;
                 actor.abilities.push_back(ability);
             }
             actors.push_back(actor);
@@ -148,6 +149,7 @@ std::vector<TestActor> stageActors(const StageOptions& options)
         for (const StageOptions::KeyedAbility& keyed : options.mHeroAbilities) {
             TestAbility ability(keyed.mName, keyed.mKey);
             ability.maxCharges = 1000.0f;
+            ability.baseRange = keyed.mRange;
             actor.abilities.push_back(ability);
         }
         actors.push_back(actor);

@@ -73,6 +73,8 @@ struct StageOptions {
     struct KeyedAbility {
         std::string mName;
         std::string mKey;
+        // The range the trees read for the ability (0: none).
+        float mRange = 0.0f;
     };
     std::vector<KeyedAbility> mKeyedAbilities = {};
     // Abilities each hero holds under its slot key (name, key), many

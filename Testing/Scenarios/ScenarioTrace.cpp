@@ -1088,6 +1088,13 @@ const std::vector<Scenario>& allScenarios()
          "death held until the teleport-out marker (the stand-in's lines marked), bad input; presentation lines and "
          "every frame the peer receives in hex; its frames replay in a client world",
          &runWendolvast, &replayWendolvast},
+        {"tw-fight",
+         "the two-boss fight on a host with one remote peer on a flat floor: both bosses with their persistent "
+         "buffs on their own trees against two heroes on the bot tree for 90 s; at 60 s a lethal hit kills Tazlo "
+         "and Wendolvast gains the friend-dead buff (the stand-in's lines marked); every ability the trees start, "
+         "every change of a fighter's health, each second's places and health, presentation lines and every "
+         "frame the peer receives in hex; its frames replay in a client world",
+         &runTwFight, &replayTwFight},
         {"tw-scenes",
          "the two-boss fight's stun, the scenes that end its first phase and the gauntlet's charge and oil pool on "
          "a host with one remote peer on a flat floor standing for the Streets boss room: the definitions as built, "

@@ -351,6 +351,8 @@ void runMorthaneMelee(ScenarioTrace& trace);
 void replayMorthaneMelee(ScenarioTrace& trace, const std::string& frames);
 void runTazlo(ScenarioTrace& trace);
 void replayTazlo(ScenarioTrace& trace, const std::string& frames);
+void runTwFight(ScenarioTrace& trace);
+void replayTwFight(ScenarioTrace& trace, const std::string& frames);
 void runTWScenes(ScenarioTrace& trace);
 void replayTWScenes(ScenarioTrace& trace, const std::string& frames);
 void runZorvaKit(ScenarioTrace& trace);

@@ -16,6 +16,13 @@
 //     friend-dead marker gained mid-burst, the spread burst, the hard-mode
 //     burst, the airburst, the fire barrage in plain and hard mode, the big
 //     shot, the death, bad input.
+//   tw-fight: both bosses with their persistent buffs on their own trees
+//     against two heroes on the bot tree for 90 s; at 60 s a lethal hit kills
+//     Tazlo (his death replicated and played) and Wendolvast gains the
+//     friend-dead buff, so its hits deal 1.3 times their amount. Every
+//     ability a tree starts, every change of a fighter's health in the frame
+//     it lands, the stand-in's hit (base and dealt) and each second's places
+//     and health are printed.
 // Each attack prints the boss's place and facing, whether it runs and the
 // heroes' health whenever one changes, and the moves it posts; the
 // presentation lines and every frame the peer receives are printed; the
@@ -23,23 +30,37 @@
 // master bank, each call a trace line and all of them in the run's mix. The
 // replays feed those frames to the peer's client world and send nothing
 // back.
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivGameplay/Common/Actions/ActionPostReceiveDamage.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
+#include "KivGameplay/Common/Behavior/CompositeNodes.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBehaviorTreeController.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/Scenarios/EnemyFixtureUnit.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/StageSounds.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -55,6 +76,7 @@ using Kiv::Math::Vector3;
 constexpr float kDelta = 0.02f;
 constexpr uint32_t kTazloSeed = 0x2640;
 constexpr uint32_t kWendolvastSeed = 0x2641;
+constexpr uint32_t kFightSeed = 0x2642;
 constexpr uint32_t kRunOnFrames = 50;
 
 constexpr const char* kTazloAbilities[] = {
@@ -241,7 +263,193 @@ void traceAll(ScenarioTrace& trace, CActor* boss, const char* const* names, size
     }
 }
 
+// ------------------------------------------------------------ the fight
+
+// Both bosses hold both kits (the stage gives every enemy one list). The
+// heroes' bot tree plays
+// its melee attack through the key "Attack_Melee": the stage's strike
+// around its owner, dealing the owner's primary attack.
+StageOptions fightOptions()
+{
+    StageOptions options = stageOptions(true);
+    options.mAbilities.insert(options.mAbilities.end(), std::begin(kWendolvastAbilities),
+                              std::end(kWendolvastAbilities));
+    options.mHeroAbilities = {{EnemyFixtureUnit::kAttack, "Attack_Melee", 3.0f}};
+    return options;
+}
+
+// Prints each ability that starts and each hit the action queue posts (the
+// stand-in's; the attacks' own hits show as health changes).
+class FightTrace : public ActionDispatchObserver {
+public:
+    explicit FightTrace(ScenarioTrace& trace) : mTrace(trace)
+    {
+        ActionQueue::setDispatchObserver(this);
+        Kiv::Base::gGameEventBus.subscribe(this, CAbility::kEventOnAbilityActivate, &onActivate);
+        for (const char* name : kTazloAbilities)
+            mNames.emplace_back(name);
+        for (const char* name : kWendolvastAbilities)
+            mNames.emplace_back(name);
+        mNames.emplace_back(EnemyFixtureUnit::kAttack);
+    }
+    ~FightTrace() override
+    {
+        Kiv::Base::gGameEventBus.unsubscribeAll(this);
+        ActionQueue::setDispatchObserver(nullptr);
+    }
+    FightTrace(const FightTrace&) = delete;
+    FightTrace& operator=(const FightTrace&) = delete;
+
+    void onApplied(const GameplayAction& action) override
+    {
+        const auto* hit = dynamic_cast<const ActionPostReceiveDamage*>(&action);
+        if (!hit)
+            return;
+        WeakHandle source = hit->mDamage.mSource;
+        WeakHandle target = hit->mDamage.mTarget;
+        Component* attacker = source.resolve();
+        Component* victim = target.resolve();
+        mTrace.line("  t=%.2f %s hits %s: base %.2f dealt %.2f flags 0x%llx", double(getWorldTime()),
+                    attacker ? mTrace.nameOf(attacker).c_str() : "nobody",
+                    victim ? mTrace.nameOf(victim).c_str() : "nobody", double(hit->mDamage.mBaseAmount[0]),
+                    double(hit->mDamage.amount()), static_cast<unsigned long long>(hit->mDamage.mFlags));
+    }
+
+private:
+    static void onActivate(void* self, CActor* actor, CAbility* ability)
+    {
+        auto* me = static_cast<FightTrace*>(self);
+        const char* name = "?";
+        for (const std::string& known : me->mNames)
+            if (ability && hashFnv1a(known.c_str()) == ability->getId())
+                name = known.c_str();
+        me->mTrace.line("  t=%.2f %s plays %s", double(getWorldTime()), me->mTrace.nameOf(actor).c_str(), name);
+    }
+
+    ScenarioTrace& mTrace;
+    std::vector<std::string> mNames;
+};
+
+// The actor runs the named tree, as the game's set-up gives one to an actor
+// whose definition names it.
+bool runTree(ScenarioTrace& trace, CActor* actor, const char* tree)
+{
+    auto* controller =
+        static_cast<CBehaviorTreeController*>(createComponent(actor, CBehaviorTreeController::sTypeIndex));
+    const bool built = controller && controller->setBehavior(actor, tree, nullptr);
+    trace.line("%s runs %s: %s", trace.nameOf(actor).c_str(), tree, built ? "built" : "NOT BUILT");
+    return built;
+}
+
+std::string placeAndHealth(ScenarioTrace& trace, CActor* actor)
+{
+    char text[120];
+    if (!actor)
+        return "gone";
+    const Vector3 p = actor->getPosition();
+    std::snprintf(text, sizeof text, "%s (%.1f %.1f) %.1f", trace.nameOf(actor).c_str(), double(p.x), double(p.z),
+                  double(getAttributeVector(actor, Kiv::Solvane::kAttributeHealth).x));
+    return text;
+}
+
 } // namespace
+
+void runTwFight(ScenarioTrace& trace)
+{
+    runOnHost(trace, fightOptions(), kFightSeed, "tw-fight", [&](Stage& stage, ScenarioWatch& watch) {
+        Run run{stage, watch, trace};
+        CActor* tazlo = stage.enemy(kPlain);
+        CActor* wendolvast = stage.enemy(kNonElite);
+        trace.setName(tazlo, "Tazlo");
+        trace.setName(wendolvast, "Wendolvast");
+        trace.line("the two other fighters leave the floor");
+        for (uint32_t tier : {kElite1, kElite2})
+            ActionActorDestroy(getWorldId(stage.enemy(tier)), true).execute(false);
+        for (CActor* boss : {tazlo, wendolvast}) {
+            setBase(boss, Kiv::Solvane::kAttributeHealthMax, 4400.0f);
+            setBase(boss, Kiv::Solvane::kAttributeHealth, 4400.0f);
+        }
+        for (CActor* hero : stage.heroes()) {
+            setBase(hero, Kiv::Solvane::kAttributeHealthMax, 5000.0f);
+            setBase(hero, Kiv::Solvane::kAttributeHealth, 5000.0f);
+            setBase(hero, Kiv::Solvane::kAttributeAttackPrimary, 5.0f);
+        }
+        Stage::place(tazlo, {-4.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(wendolvast, {4.0f, 0.0f, 12.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.hero(0), {-2.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(stage.hero(1), {2.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
+        run.frames(1);
+        run.standIn("the persistent buffs and the first phase's marker on both bosses");
+        give(tazlo, "Buff_Boss_Tazlo_Persistent");
+        give(wendolvast, "Buff_Boss_Wendolvast_Persistent");
+        for (CActor* boss : {tazlo, wendolvast})
+            give(boss, "Buff_Phase1_TWFight");
+        run.frames(1);
+        run.state();
+        // The trees' random choices repeat from the seed.
+        std::srand(kFightSeed);
+        RandomSelectorNode::seedThreadGenerator(kFightSeed);
+        bool trees = runTree(trace, tazlo, "Boss_Tazlo") && runTree(trace, wendolvast, "Boss_Wendolvast");
+        for (CActor* hero : stage.heroes()) {
+            Kiv::Base::gGameEventBus.publish(ActorLifecycle::kOnHeroReady, hero);
+            trees = runTree(trace, hero, "Unified_Combat") && trees;
+        }
+        if (!trees)
+            return;
+        FightTrace fight(trace);
+        // Each frame, every change of a fighter's health, as the hits land.
+        std::vector<float> healths;
+        for (CActor* actor : {tazlo, wendolvast, stage.hero(0), stage.hero(1)})
+            healths.push_back(getAttributeVector(actor, Kiv::Solvane::kAttributeHealth).x);
+        const auto second = [&](int s) {
+            for (uint32_t f = 0; f < uint32_t(1.0f / kDelta + 0.5f); ++f) {
+                run.frames(1);
+                size_t at = 0;
+                for (CActor* actor : {stage.enemy(kPlain), stage.enemy(kNonElite), stage.hero(0), stage.hero(1)}) {
+                    const float now = actor ? getAttributeVector(actor, Kiv::Solvane::kAttributeHealth).x : 0.0f;
+                    if (actor && now != healths[at])
+                        trace.line("  t=%.2f %s health %+.2f (now %.2f)", double(getWorldTime()),
+                                   trace.nameOf(actor).c_str(), double(now - healths[at]), double(now));
+                    healths[at++] = now;
+                }
+            }
+            std::string line = "t=" + std::to_string(s) + " s:";
+            for (CActor* actor : {stage.enemy(kPlain), stage.enemy(kNonElite), stage.hero(0), stage.hero(1)})
+                line += " " + placeAndHealth(trace, actor);
+            trace.line("%s", line.c_str());
+        };
+        for (int s = 1; s <= 60; ++s)
+            second(s);
+        run.standIn("a lethal hit on Tazlo, replicated; his tree stops and he plays his death, as the game's "
+                    "death path plays the record's death ability");
+        if (CActor* live = stage.enemy(kPlain)) {
+            hit(trace, stage.hero(0), live, getAttributeVector(live, Kiv::Solvane::kAttributeHealth).x);
+            // What the game's death path does then: his abilities cancelled,
+            // his tree stopped, the death ability played.
+            if (auto* set = findChild<CAbilitySet>(live))
+                set->cancelAll(nullptr, true);
+            if (auto* controller = findChild<CBehaviorTreeController>(live))
+                controller->setEnabled(false);
+            ActionPlayAbility(ActorReference(live), int32_t(hashFnv1a("Boss_Tazlo_Death"))).execute(false);
+            const CAbility* death = Stage::ability(live, "Boss_Tazlo_Death");
+            trace.line("  Tazlo's death %s", death && death->isRunning() ? "runs" : "DOES NOT RUN");
+        }
+        run.standIn("the friend-dead buff on Wendolvast: its hits deal 1.3 times as much");
+        if (CActor* live = stage.enemy(kNonElite))
+            give(live, "Buff_Boss_Wendolvast_FriendDead");
+        for (int s = 61; s <= 90; ++s)
+            second(s);
+        trace.line("the clock runs on");
+        run.frames(kRunOnFrames);
+        trace.line("host state");
+        run.state();
+    });
+}
+
+void replayTwFight(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, fightOptions(), kFightSeed, kDelta, kRunOnFrames);
+}
 
 void runTazlo(ScenarioTrace& trace)
 {
