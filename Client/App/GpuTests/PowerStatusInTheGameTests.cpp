@@ -249,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Statuses, PowerStatusInTheGame, ::testing::Values(kLigh
 // The flame, ninja and ooze powers' effects in one frame of the lair: an
 // enemy of the hero's stands beside it under the poison's acid (the ooze
 // hit's looping effect, tinted 229, 51, 102 by its buff), the hero's fireball
-// tool throws its volley of four at it, and a star the hero throws flies the
-// other way. The frame while they fly is compared with its golden byte for
+// tool throws its volley of four at it, and a star the hero throws flies
+// beside them. The frame while they fly is compared with its golden byte for
 // byte in the runs that fix the rasteriser's thread count.
 TEST_F(PowersInTheGame, AFireballVolleyAStarAndAnEnemyUnderTheAcidInTheHomeLair)
 {
@@ -279,7 +279,8 @@ TEST_F(PowersInTheGame, AFireballVolleyAStarAndAnEnemyUnderTheAcidInTheHomeLair)
     for (int shown = 0; shown < 20; ++shown)
         frame();
     // The volley's fireballs leave 0.2 s after the cast, 0.1 s apart; the
-    // star is thrown towards the hero's other side as the third leaves.
+    // star is thrown as the third leaves; it flies towards the enemy too,
+    // below the fireballs.
     Kiv::Testing::EnemyStage::Stage::play(hero, "Ability_Flame_001_Fireball", enemy);
     G::ActionQueue::flush();
     for (int flying = 0; flying < 24; ++flying)
