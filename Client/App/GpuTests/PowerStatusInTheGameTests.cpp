@@ -10,7 +10,9 @@
 // KIV_WRITE_GOLDENS), byte for byte in the runs that fix the rasteriser's
 // thread count. The same frame of a run without a status differs from each
 // golden round the hero, where the effect stands, and in the embers, whose
-// particles take other draws then, and nowhere else.
+// particles take other draws then, and nowhere else. The flame, ninja and
+// ooze powers' shots and poison are drawn in the same lair, their frame
+// against its own golden (solvane/powers-fireballs-star-acid.png).
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -20,9 +22,11 @@
 #include "KivGameEntry/Application/ApplicationPlatform.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionFireProjectile.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Metal/RasterizerMetal.h"
@@ -30,6 +34,8 @@
 #include "Testing/ImageGolden.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RenderHarness.h"
+#include "Testing/Scenarios/EncounterScene.h"
+#include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +69,7 @@ const StatusCase kLightShell = {"LightShell", "Buff_PlayerFacing_LightShell", "s
 const StatusCase kDarkness = {"Darkness", "Buff_PlayerFacing_Darkness", "solvane/hero-darkness"};
 const StatusCase kNone = {"None", nullptr, nullptr};
 const StatusCase* const kWithGoldens[] = {&kLightShell, &kDarkness};
+constexpr char kShotsGolden[] = "solvane/powers-fireballs-star-acid";
 
 // The C library's algorithm on a state of the test's own, from seed 1 at
 // every start: both kinds of draws repeat from run to run.
@@ -76,7 +83,7 @@ int nextOf(uint32_t& state)
 int simulationDraw() { return nextOf(gSimulationState); }
 int presentationDraw() { return nextOf(gPresentationState); }
 
-class PowerStatusInTheGame : public S::Testing::GameOnTheTestClock, public ::testing::WithParamInterface<StatusCase> {
+class PowersInTheGame : public S::Testing::GameOnTheTestClock {
 protected:
     void beforeTheStart() override
     {
@@ -122,8 +129,23 @@ protected:
         return on;
     }
 
+    // The shots in flight.
+    static size_t shotsInFlight()
+    {
+        std::vector<G::Component*> all(256);
+        all.resize(G::enumerateComponents(all.data(), uint32_t(all.size()), G::CShot::sTypeIndex, false));
+        size_t flying = 0;
+        for (G::Component* component : all) {
+            auto* shot = static_cast<G::CShot*>(component);
+            flying += shot->mbLaunched && !shot->mbMotionResult1 && !shot->mbMotionResult2 ? 1 : 0;
+        }
+        return flying;
+    }
+
     std::unique_ptr<Kiv::Platform::CAMetalLayer> mpLayer;
 };
+
+class PowerStatusInTheGame : public PowersInTheGame, public ::testing::WithParamInterface<StatusCase> {};
 
 struct Box {
     uint32_t mLeft, mTop, mRight, mBottom;
@@ -159,6 +181,15 @@ Difference differenceOf(const Kiv::Testing::RgbaImage& a, const Kiv::Testing::Rg
                 ++d.mElsewhere;
         }
     return d;
+}
+
+// The pixels of exactly this colour.
+uint32_t pixelsOf(const Kiv::Testing::RgbaImage& image, uint8_t r, uint8_t g, uint8_t b)
+{
+    uint32_t count = 0;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+        count += image.rgba[i] == r && image.rgba[i + 1] == g && image.rgba[i + 2] == b ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -214,3 +245,67 @@ TEST_P(PowerStatusInTheGame, TheStatusEffectStandsOnTheHeroInTheHomeLair)
 
 INSTANTIATE_TEST_SUITE_P(Statuses, PowerStatusInTheGame, ::testing::Values(kLightShell, kDarkness, kNone),
                          [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.mpName); });
+
+// The flame, ninja and ooze powers' effects in one frame of the lair: an
+// enemy of the hero's stands beside it under the poison's acid (the ooze
+// hit's looping effect, tinted 229, 51, 102 by its buff), the hero's fireball
+// tool throws its volley of four at it, and a star the hero throws flies
+// beside them. The frame while they fly is compared with its golden byte for
+// byte in the runs that fix the rasteriser's thread count.
+TEST_F(PowersInTheGame, AFireballVolleyAStarAndAnEnemyUnderTheAcidInTheHomeLair)
+{
+    ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
+    Kiv::Testing::LogCapture log;
+    ASSERT_TRUE(playUntilTheSessionRuns(kHomeLair, 600)) << "the session never settled in the home lair";
+    auto* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+    ASSERT_NE(hero, nullptr);
+    for (int settle = 0; settle < 120; ++settle)
+        frame();
+    // The enemy out of the hero's reach by a little less than a fireball's
+    // range, so that the four of the volley fly at once.
+    const Kiv::Math::Vector3 at = hero->getPosition();
+    const uint8_t foes = uint8_t(hero->getTeam() == 1 ? 2 : 1);
+    G::CActor* enemy = Kiv::Testing::addSceneActor("*GrimVelk_Axe*", foes, {at.x + 7.0f, at.y, at.z});
+    ASSERT_NE(enemy, nullptr) << "no enemy";
+    G::ActionQueue::flush();
+    for (int settle = 0; settle < 30; ++settle)
+        frame();
+    const size_t before = effectsOn(enemy);
+    const uint32_t acid = Kiv::Base::hashFnv1a("Buff_Ooze_OnHit_Effect_Payload");
+    G::ActionApplyBuff(G::ActorReference(hero), G::ActorReference(enemy), acid, 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f,
+                       0.0f, 0, 0)
+        .execute(false);
+    G::ActionQueue::flush();
+    for (int shown = 0; shown < 20; ++shown)
+        frame();
+    // The volley's fireballs leave 0.2 s after the cast, 0.1 s apart; the
+    // star is thrown as the third leaves; it flies towards the enemy too,
+    // below the fireballs.
+    Kiv::Testing::EnemyStage::Stage::play(hero, "Ability_Flame_001_Fireball", enemy);
+    G::ActionQueue::flush();
+    for (int flying = 0; flying < 24; ++flying)
+        frame();
+    G::ActionFireProjectile star(G::getWorldId(hero), G::getWorldId(hero), Kiv::Base::hashFnv1a("Shot_Shuriken"), 0,
+                                 0, 0, nullptr, 0, 0.0f, 0.0f);
+    star.setTargetLocation({at.x - 6.0f, at.y, at.z + 3.0f});
+    star.execute(false);
+    G::ActionQueue::flush();
+    for (int flying = 0; flying < 8; ++flying)
+        frame();
+
+    const G::CBuffSet* buffs = G::findChild<G::CBuffSet>(enemy);
+    ASSERT_NE(buffs, nullptr);
+    EXPECT_TRUE(buffs->hasBuff(acid));
+    EXPECT_EQ(effectsOn(enemy), before + 1) << "not one effect more on the enemy";
+    EXPECT_GE(shotsInFlight(), 5u) << "not four fireballs and a star in flight";
+
+    const Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(R::getMetalLayer());
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
+    // The acid's particles stand in its tint and the fireballs' in fire
+    // orange, as their buff and shots hand them to the effects.
+    EXPECT_GE(pixelsOf(image, 229, 51, 102), 100u) << "no acid in its tint";
+    EXPECT_GE(pixelsOf(image, 255, 63, 12), 100u) << "no fireball in fire orange";
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kShotsGolden, std::getenv("LP_NUM_THREADS") != nullptr), "");
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.file << ": " << message.text;
+}
