@@ -41,6 +41,8 @@ struct StoreDefinition {
     int32_t maxLevel = 5;
     std::string titleKey = {};
     std::vector<int32_t> granted = {};
+    // The buff the reward grants (its name), none when empty.
+    std::string buff = {};
 };
 
 class StoreWorld {
@@ -85,6 +87,7 @@ public:
             reward.kind = definition.kind;
             reward.element = definition.category;
             reward.granted = definition.granted;
+            reward.buff = definition.buff;
             const uint32_t at = Kiv::Testing::addReward(image, reward);
             image.i32(at + RewardLayout::kBasePrice, definition.price);
             image.i32(at + PurchaseLayout::kRewardMaxLevel, definition.maxLevel);

@@ -31,7 +31,7 @@ class CActor;
 namespace Kiv::Solvane {
 
 template <class TView>
-class BaseStoreMCV2 : public Kiv::UI::ScreenModelController {
+class BaseStoreMCV2 : public Kiv::UI::ScreenModelController, public BaseStoreVCV2::Owner {
 public:
     // The packs a player may drill into (mZoomInType), none being 0.
     static constexpr uint32_t kZoomNone = 0;
@@ -125,6 +125,32 @@ public:
     std::vector<RewardCeremonyEntry> takeCeremonyEntries() { return std::exchange(mCeremonyEntries, {}); }
     void addCeremonyEntry(RewardCeremonyEntry entry) { mCeremonyEntries.push_back(std::move(entry)); }
 
+    // Whether a close request is refused: never without items; the rewards
+    // screen always while it lists items; the shop only while the view's
+    // first item is a pack's pick (kinds 5 and 10).
+    bool mustStay() const;
+    // Unless the screen must stay: the view hides and asks its navigation
+    // to dismiss it, the double selection and the zoom end, and the close
+    // callback runs.
+    void close() override;
+    // Tells the game the offer's hero (else the local player of slot 0) is
+    // active.
+    void markActive() override;
+    // The player's confirmation of an item: nothing without a hero or for
+    // an unavailable item. The shop charges the item's price first (picks
+    // of packs are free; a failed payment changes nothing). A pack zooms
+    // the view into its contents; the other kinds are granted by kind and
+    // the item is marked taken. A completed choice tells the game a reward
+    // was obtained and closes the rewards screen; the first pick of a
+    // double selection asks for a free second offer instead.
+    void confirmItem(const StoreItemData& item) override;
+    // The second pick of a double selection is under way: set when the game
+    // reports the double selection's new offer while the screen is visible.
+    bool isDoubleSelectDone() const { return mbDoubleSelectDone; }
+    // Shown and opened (not only warmed up).
+    bool isVisible() const;
+    uint8_t doubleSelectKind() const { return mDoubleSelectKind; }
+
 protected:
     // The instance's part of setOffer, before the build.
     virtual void onOfferSet(const StoreOffer& offer);
@@ -141,6 +167,10 @@ private:
     const Kiv::Base::Array<StoreItemData>& chooseZoom(bool onlyPacks, int32_t& zoomMode);
     // With a host trace: the list the view was handed, one line per build.
     void traceItems(const Kiv::Base::Array<StoreItemData>& shown, int32_t zoomMode, uint32_t heroId) const;
+    static void onDoubleSelectSuccessful(void* self, int32_t argument);
+    // Hides the view, asks its navigation to dismiss it, ends the double
+    // selection and the zoom and runs the close callback.
+    void dismiss();
 
     Kiv::Gameplay::WeakHandle mHero;
     // Opaque, from the offer (its roll id).
@@ -163,6 +193,8 @@ private:
     uint8_t mbLockLastUpgrade = 0;
     uint32_t mZoomInType = kZoomNone;
     bool mbDormant = false;
+    bool mbDoubleSelectDone = false;
+    uint8_t mDoubleSelectKind = 0;
     std::vector<RewardCeremonyEntry> mCeremonyEntries;
 };
 

@@ -4,6 +4,7 @@
 #include "Client/App/HostHooks.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Views/Store/BaseStoreMCV2.h"
+#include "Common/Actions/RewardStoreActions.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
 #include "Common/DesignData/StoreDefinitionLayout.h"
@@ -15,7 +16,11 @@
 #include "Common/Models/GameStateRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Log/Log.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivComposite/Node/Node.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -112,11 +117,32 @@ BaseStoreMCV2<TView>::BaseStoreMCV2(int32_t screenType, bool chargePrices) : mbC
 {
     auto view = std::make_unique<TView>(screenType, nullptr, nullptr);
     mpView = view.get();
+    mpView->setOwner(this);
     setViewController(std::move(view));
+    Kiv::Base::gGameEventBus.subscribe(this, Kiv::Base::hashFnv1a("gameEvent_onDoubleSelectSuccessful"),
+                                       &BaseStoreMCV2::onDoubleSelectSuccessful, 0, "BaseStoreMCV2",
+                                       "gameEvent_onDoubleSelectSuccessful");
 }
 
 template <class TView>
-BaseStoreMCV2<TView>::~BaseStoreMCV2() = default;
+BaseStoreMCV2<TView>::~BaseStoreMCV2()
+{
+    Kiv::Base::gGameEventBus.unsubscribeAll(this);
+}
+
+template <class TView>
+bool BaseStoreMCV2<TView>::isVisible() const
+{
+    return mpView->isShown() && !mbDormant;
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::onDoubleSelectSuccessful(void* self, int32_t)
+{
+    auto* controller = static_cast<BaseStoreMCV2*>(self);
+    if (controller->isVisible())
+        controller->mbDoubleSelectDone = true;
+}
 
 template <class TView>
 void BaseStoreMCV2<TView>::onOfferSet(const StoreOffer&)
@@ -341,6 +367,182 @@ void BaseStoreMCV2<TView>::updateVCData()
                          !Flags::test(ProgressionModel::currentGameState().mLifetime, kFirstTimePurchasedFlag));
     mpView->setRerollCount(shownHero ? PlayerInfo::luckyDiceBalance(shownHero) : 0);
     traceItems(shown, zoomMode, characterId);
+}
+
+namespace StoreBuild {
+
+// What confirming an item of a kind grants: the claim type and the reward
+// kind it is claimed as (type 0: nothing), and whether it leaves a notice.
+struct Grant {
+    uint8_t mType = 0;
+    int32_t mKind = 0;
+    bool mbQuantity = false;
+    bool mbNotice = false;
+};
+
+inline Grant grantOfKind(int32_t kind)
+{
+    switch (kind) {
+    case 1: return {12, 1, true, false};
+    case 2: return {13, 2, false, false};
+    case 3: return {9, 3, true, false};
+    case 4: return {10, 4, true, false};
+    case 13: return {11, 13, true, false};
+    case 5: case 6: case 8: return {3, 5, false, true};
+    case 7: return {7, 7, false, true};
+    case 10: return {4, 10, false, true};
+    case 12: case 16: case 17: return {14, 12, false, true};
+    default: return {};
+    }
+}
+
+// The offer kind a double selection asks for after its first pick.
+inline uint8_t doubleSelectKindOf(int32_t kind)
+{
+    switch (kind) {
+    case 5: case 6: case 9: return 2;
+    case 10: case 11: return 5;
+    default: return 17;
+    }
+}
+
+inline bool isPackPick(int32_t kind) { return kind == 5 || kind == 10; }
+
+} // namespace StoreBuild
+
+template <class TView>
+bool BaseStoreMCV2<TView>::mustStay() const
+{
+    if (mItems.empty())
+        return false;
+    if (!mbChargePrices)
+        return true;
+    const Kiv::Base::Array<StoreItemData>& shown = mpView->items();
+    return !shown.empty() && StoreBuild::isPackPick(shown[0].mKind);
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::close()
+{
+    if (!mustStay())
+        dismiss();
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::dismiss()
+{
+    mpView->hide();
+    if (Kiv::Composite::Node* node = mpView->getView()) {
+        Kiv::Composite::Event event(Kiv::Composite::EVENT_DISMISS_NAVIGATION, node);
+        node->sendEvent(event, true);
+    }
+    mbDoubleSelectDone = false;
+    mZoomInType = kZoomNone;
+    if (mOnClose.mpFunction)
+        mOnClose.mpFunction(mOnClose.mpObject, this);
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::markActive()
+{
+    if (Kiv::Gameplay::CActor* actor = resolveHero())
+        ActionNotifyPlayerActivity(ActorRef(actor)).execute(false);
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::confirmItem(const StoreItemData& chosen)
+{
+    Kiv::Gameplay::CActor* actor = resolveHero();
+    if (!actor || !chosen.mbEnabled)
+        return;
+    // A copy: the item lists below change while the choice is carried out.
+    const StoreItemData item = chosen;
+    const int32_t kind = item.mKind;
+    const bool doubled = item.mbListFlag != 0;
+    const int32_t price = effectivePrice(item.mPrice);
+    markActive();
+    if (mbChargePrices && !StoreBuild::isPackPick(kind) && !PlayerInfo::trySpendCoins(actor, uint32_t(std::max(price, 0))))
+        return;
+    mZoomInType = kZoomNone;
+    const bool completes = !doubled || mbDoubleSelectDone;
+    if (kind == kKindEnhancementPack || kind == kKindUpgradePack) {
+        mZoomInType = uint32_t(kind);
+        mpView->setZoomMode(kind == kKindEnhancementPack ? kZoomModeEnhancementPack : kZoomModeUpgradePack);
+        mpView->setItems(item.mChildren);
+        mpView->selectFirstItem();
+        traceLine("store %s confirm %s kind %d: zoom into the pack", mbChargePrices ? "Store" : "Rewards",
+                  item.mSymbol.c_str(), int(kind));
+        return;
+    }
+    const StoreBuild::Grant grant = StoreBuild::grantOfKind(kind);
+    if (grant.mType == 0) {
+        traceLine("store %s confirm %s kind %d: nothing for this kind", mbChargePrices ? "Store" : "Rewards",
+                  item.mSymbol.c_str(), int(kind));
+        return;
+    }
+    const auto rewardId = int32_t(Kiv::Base::hashFnv1a(item.mSymbol.c_str()));
+    const int32_t value = grant.mbQuantity ? int32_t(int16_t(item.mAmount)) : 0;
+    ActionClaimReward(ActorRef(actor), grant.mType, grant.mKind, rewardId, value).execute(false);
+    traceLine("store %s confirm %s kind %d: grant type %u kind %d id %08x value %d", mbChargePrices ? "Store" : "Rewards",
+              item.mSymbol.c_str(), int(kind), unsigned(grant.mType), int(grant.mKind), unsigned(rewardId), int(value));
+    if (grant.mbNotice)
+        addCeremonyEntry({uint64_t(uint32_t(rewardId)), item.mIcon, item.mTitle});
+
+    // The choice is marked taken in the list.
+    if (!StoreBuild::isPackPick(kind) || (doubled && !mbDoubleSelectDone)) {
+        for (StoreItemData& listed : mItems) {
+            if (listed.mId == item.mId) {
+                listed.mbEnabled = 0;
+                listed.mbPurchased = 1;
+                break;
+            }
+            bool found = false;
+            for (StoreItemData& child : listed.mChildren)
+                if (child.mId == item.mId) {
+                    child.mbEnabled = 0;
+                    found = true;
+                    break;
+                }
+            if (found)
+                break;
+        }
+    } else {
+        const int32_t packKind = kind == 5 ? kKindEnhancementPack : kKindUpgradePack;
+        for (StoreItemData& listed : mItems)
+            if (listed.mKind == packKind) {
+                listed.mbEnabled = 0;
+                listed.mbPurchased = 1;
+                break;
+            }
+    }
+
+    if (mbChargePrices) {
+        // The purchase record, then what the rest costs against the coins left.
+        ActionClaimReward(ActorRef(actor), 1, kind, 0, int32_t(int16_t(item.mAmount))).execute(false);
+        const int32_t balance = PlayerInfo::coinBalance(actor);
+        for (StoreItemData& listed : mItems)
+            listed.mbEnabled = listed.mbEnabled && effectivePrice(listed.mPrice) <= balance ? 1 : 0;
+        Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_CurrencyModelUpdated"));
+    }
+
+    if (completes) {
+        if (mbChargePrices) {
+            mpView->setZoomMode(kZoomModeFull);
+            mpView->setItems(mItems);
+        }
+    } else {
+        mDoubleSelectKind = StoreBuild::doubleSelectKindOf(kind);
+        ActionRerollRewards(ActorRef(actor), mDoubleSelectKind, 1).execute(false);
+        traceLine("store %s double selection: offer kind %u asked for free", mbChargePrices ? "Store" : "Rewards",
+                  unsigned(mDoubleSelectKind));
+    }
+
+    if (completes) {
+        ActionRewardObtained(ActorRef(actor)).execute(false);
+        // The rewards screen closes on a completed choice; the shop stays.
+        if (!mbChargePrices)
+            dismiss();
+    }
 }
 
 template <class TView>

@@ -5,6 +5,7 @@
 #include "Common/Helpers/RoomQueries.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutStacked.h"
+#include "KivGameEntry/Input/Input.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -45,6 +46,12 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
     if (C::Node* view = getView())
         view->addListener(C::eventIdFromName("OnItemClicked"),
                           C::EventHandler::member<&BaseStoreVCV2::onItemClicked>(this));
+    if (C::Node* view = getView()) {
+        view->addListener(C::eventIdFromName("OnConfirmClicked"),
+                          C::EventHandler::member<&BaseStoreVCV2::onConfirmClicked>(this));
+        view->addListener(C::eventIdFromName("OnBackButtonClicked"),
+                          C::EventHandler::member<&BaseStoreVCV2::onBackClicked>(this));
+    }
     ensureCards(kCardCount);
     bindReroll();
     setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
@@ -188,6 +195,19 @@ void BaseStoreVCV2::selectItemByClick(int32_t index)
 
 void BaseStoreVCV2::onItemClicked(C::Event& event, uint64_t)
 {
+    if (mbBusy)
+        return;
+    // A pad or keyboard press confirms; the touch only selects.
+    constexpr uint16_t kPadOrKeyboard = 1 | 2;
+    const bool press = event.mValue == kClickCodeConfirm || event.mValue == kClickCodeConfirmSelected;
+    if (press && Kiv::Input::isActiveDevice(Kiv::Input::getLastInputKinds(), kPadOrKeyboard)) {
+        confirmSelected();
+        return;
+    }
+    if (event.mValue == kClickCodeConfirmSelected) {
+        selectItemByClick(mSelected);
+        return;
+    }
     if (!event.mpTarget)
         return;
     const uint16_t tag = uint16_t(event.mpTarget->getNameHash());
@@ -315,6 +335,47 @@ void BaseStoreVCV2::setRerollCount(int32_t count)
     const Kiv::Base::WString countText(text);
     setValue("RerollCount", &countText, R::typeOf<Kiv::Base::WString>());
     pushBool("RerollVisible", count > 0);
+}
+
+void BaseStoreVCV2::onConfirmClicked(C::Event&, uint64_t) { confirmSelected(); }
+
+void BaseStoreVCV2::onBackClicked(C::Event&, uint64_t)
+{
+    // A pack's pick must be taken before the screen is left.
+    if (mbBusy || !mpStoreOwner || (!mItems.empty() && (mItems[0].mKind == 5 || mItems[0].mKind == 10)))
+        return;
+    mpStoreOwner->close();
+}
+
+bool BaseStoreVCV2::confirmSelected()
+{
+    if (mbBusy || !mpStoreOwner || mSelected < 0 || mSelected >= int32_t(mItems.count()))
+        return false;
+    mbBusy = true;
+    const uint32_t index = uint32_t(mSelected);
+    // The item is confirmed from the view's own copy: the owner may hand
+    // the view new items while it confirms.
+    const StoreItemData item = mItems[index];
+    StoreItemWidgetV2* card = index < mWidgets.size() ? mWidgets[index] : nullptr;
+    for (StoreItemWidgetV2* each : mWidgets) {
+        each->setButtonEnabled(false);
+        each->refresh();
+    }
+    if (card && card->document()) {
+        if (!item.mChildren.empty())
+            card->playDrillDownAnimation();
+        else if (item.mKind == 5)
+            card->playPurchasedAltAnimation();
+        else
+            card->playPurchasedAnimation();
+    }
+    mbBusy = false;
+    mpStoreOwner->confirmItem(item);
+    if (card && index < mWidgets.size() && mWidgets[index] == card && card->document()) {
+        card->playRestoreAnimation();
+        card->refresh();
+    }
+    return true;
 }
 
 bool BaseStoreVCV2::clickReroll()

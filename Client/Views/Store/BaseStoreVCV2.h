@@ -7,7 +7,9 @@
 // ("OnRerollClicked"). The layout's "ItemContainer" gets four item cards,
 // fed from the items (cards without an item hidden and disabled, each fed
 // card's button enabled 0.8 s after it is fed); its "Details" panel shows
-// the selected item's tips. Frame thread only; the intro and the cards wait
+// the selected item's tips. "OnConfirmClicked" and a pad press on the list
+// confirm the selected item to the owner; "OnBackButtonClicked" asks it to
+// close. Frame thread only; the intro and the cards wait
 // on the composite scheduler.
 #include "Client/Views/Store/StoreItemData.h"
 #include "KivBase/Containers/Array.h"
@@ -51,6 +53,23 @@ public:
     static constexpr const char* kEnhancementPackTitle = "store_pack_enhancement_title";
 
     using RerollHandler = void (*)(void* owner);
+
+    // The model controller the view reports to: the confirmed item, a
+    // request to close and the player's activity.
+    class Owner {
+    public:
+        virtual void confirmItem(const StoreItemData& item) = 0;
+        virtual void close() = 0;
+        virtual void markActive() = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
+    // The click codes of a pad or keyboard press on the list: 3 confirms
+    // the clicked item, 4 the selected one.
+    static constexpr int32_t kClickCodeConfirm = 3;
+    static constexpr int32_t kClickCodeConfirmSelected = 4;
 
     // Builds the view on the layout, pushes the screen type and listens to
     // the reroll button. The view starts hidden.
@@ -115,6 +134,17 @@ public:
     // What a click on the reroll button does; false without a handler.
     bool clickReroll();
 
+    void setOwner(Owner* owner) { mpStoreOwner = owner; }
+    // The confirmation of the selected item (the pad's press, the confirm
+    // button): nothing while busy, without items or without a valid
+    // selection. Otherwise every card's button is disabled, the selected
+    // card plays its purchase animation (the alternative one for kind 5) or
+    // its drill-down for a pack, and once it ends the owner confirms the
+    // selected item and the card plays its restore animation. True when the
+    // owner was told.
+    bool confirmSelected();
+    bool isBusy() const { return mbBusy; }
+
 protected:
     void onBeforeReload() override;
     void onAfterReload() override;
@@ -127,6 +157,11 @@ private:
     void onRerollClicked(Kiv::Composite::Event& event, uint64_t userValue);
     // "OnItemClicked": the card whose button tag is the item's id.
     void onItemClicked(Kiv::Composite::Event& event, uint64_t userValue);
+    // "OnConfirmClicked": the confirmation of the selected item.
+    void onConfirmClicked(Kiv::Composite::Event& event, uint64_t userValue);
+    // "OnBackButtonClicked": the owner's close, unless busy or the first
+    // item is a pack's pick (kinds 5 and 10).
+    void onBackClicked(Kiv::Composite::Event& event, uint64_t userValue);
     void pushBool(const char* name, bool value);
     void refreshRows();
 
@@ -140,6 +175,7 @@ private:
     std::string mPortraitImage;
     RerollHandler mpOnReroll;
     void* mpOwner;
+    Owner* mpStoreOwner = nullptr;
     mutable Kiv::Gameplay::ActorReference mHero;
     double mHiddenAt = -1.0e9;
     int32_t mScreenType;
@@ -150,6 +186,7 @@ private:
     uint32_t mRerollClicks = 0;
     bool mbShown = false;
     bool mbFirstTime = false;
+    bool mbBusy = false;
 };
 
 } // namespace Kiv::Solvane

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
@@ -180,6 +181,60 @@ TEST_F(StoreViewCardsTest, AClickOnACardSelectsItsItem)
     }
     view.selectItemByClick(1);
     EXPECT_EQ(view.selectedItem(), 1);
+}
+
+// An owner that records what the view asks of it.
+struct RecordingOwner : BaseStoreVCV2::Owner {
+    void confirmItem(const StoreItemData& item) override { mConfirmed.push_back(item.mTitleId); }
+    void close() override { ++mCloses; }
+    void markActive() override {}
+    std::vector<std::string> mConfirmed;
+    uint32_t mCloses = 0;
+};
+
+TEST_F(StoreViewCardsTest, TheConfirmAndBackButtonsReachTheOwner)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    RecordingOwner owner;
+    view.setOwner(&owner);
+    Kiv::Base::Array<StoreItemData> list = items(3);
+    view.setItems(list);
+    view.selectFirstItem();
+    auto send = [&view](const char* name, int32_t code = 0) {
+        // As a button's dispatch: from inside the view, bubbling up.
+        C::Event event(C::eventIdFromName(name));
+        event.mValue = code;
+        view.cards()[0]->button()->sendEvent(event, true);
+    };
+    view.selectItemByClick(2);
+    send("OnConfirmClicked");
+    EXPECT_EQ(owner.mConfirmed, (std::vector<std::string>{"item_2"}));
+    EXPECT_FALSE(view.isBusy());
+    send("OnBackButtonClicked");
+    EXPECT_EQ(owner.mCloses, 1u);
+    // A press code without a pad or keyboard in use only selects.
+    send("OnItemClicked", BaseStoreVCV2::kClickCodeConfirmSelected);
+    EXPECT_EQ(owner.mConfirmed.size(), 1u);
+    EXPECT_EQ(view.selectedItem(), 2);
+
+    // A pack's pick listed first: back is refused, confirm still works.
+    list[0].mKind = 5;
+    view.setItems(list);
+    view.selectFirstItem();
+    send("OnBackButtonClicked");
+    EXPECT_EQ(owner.mCloses, 1u);
+    send("OnConfirmClicked");
+    EXPECT_EQ(owner.mConfirmed, (std::vector<std::string>{"item_2", "item_0"}));
+
+    // Without an owner or items: nothing.
+    view.setItems(Kiv::Base::Array<StoreItemData>());
+    view.selectFirstItem();
+    EXPECT_FALSE(view.confirmSelected());
+    view.setOwner(nullptr);
+    view.setItems(list);
+    view.selectFirstItem();
+    EXPECT_FALSE(view.confirmSelected());
+    EXPECT_EQ(owner.mConfirmed.size(), 2u);
 }
 
 TEST_F(StoreViewCardsTest, AViewGoneWithItsCardsWaitingLeavesNothingBehind)

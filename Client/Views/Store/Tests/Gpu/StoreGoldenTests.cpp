@@ -112,6 +112,32 @@ TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
     const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/store-rewards", true), "");
+
+    // A tap on the second card and one on the confirm button choose its
+    // reward: taken, and the rewards screen closes.
+    auto tap = [this](C::Node& target) {
+        Kiv::Math::Vector2 topLeft, bottomRight;
+        target.getPixelRect(topLeft, bottomRight);
+        const float x = (topLeft.x + bottomRight.x) * 0.5f;
+        const float y = (topLeft.y + bottomRight.y) * 0.5f;
+        mStage.harness().hover(x, y);
+        mStage.harness().step();
+        mStage.harness().press(x, y);
+        mStage.harness().step();
+        mStage.harness().release(x, y);
+        mStage.harness().step();
+    };
+    mStage.harness().step(60, 60.0f); // the cards' buttons are enabled 0.8 s after they are fed
+    ASSERT_NE(cards[1]->button(), nullptr);
+    tap(*cards[1]->button());
+    EXPECT_EQ(view.selectedItem(), 1);
+    C::LayoutNode* confirm = view.findNamedNode(Kiv::Base::hashFnv1a("Confirm"));
+    ASSERT_NE(confirm, nullptr);
+    tap(*confirm);
+    ASSERT_EQ(mpRewards->items().count(), 3u);
+    EXPECT_EQ(mpRewards->items()[1].mbPurchased, 1);
+    EXPECT_EQ(mpRewards->items()[0].mbPurchased, 0);
+    EXPECT_FALSE(view.isShown());
 }
 
 } // namespace

@@ -1,0 +1,354 @@
+// The player's choice on the store screens: a confirmed item's grant by
+// kind, the notices, the item marked taken, the rewards screen closing on a
+// completed choice while the shop stays and charges, a pack zooming in
+// without a grant, the close refused while the screen must stay, and the
+// view's confirmation of its selection reaching the controller.
+#include "Client/App/HostHooks.h"
+#include "Client/Views/Store/RewardsMC.h"
+#include "Client/Views/Store/StoreMC.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "Testing/StoreWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using Testing::StoreDefinition;
+using Testing::StoreWorld;
+
+std::vector<std::string> gTrace;
+
+void recordTrace(const char* line) { gTrace.emplace_back(line); }
+
+StoreOffer offerOf(std::vector<uint32_t> main, std::vector<uint32_t> enhancements = {})
+{
+    StoreOffer offer;
+    for (uint32_t slot = 0; slot < 4; ++slot) {
+        offer.mRewards[slot] = slot < main.size() ? main[slot] : 0;
+        offer.mPowerChoices[slot] = slot < enhancements.size() ? enhancements[slot] : 0;
+    }
+    return offer;
+}
+
+// The trace line of a grant; `buff` is the item's definition name (the
+// buff it grants), whose hash is the reward id claimed.
+std::string grantLine(const char* screen, const char* buff, int kind, int type, int grantKind, int value)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "store %s confirm %s kind %d: grant type %d kind %d id %08x value %d", screen,
+                  buff, kind, type, grantKind, unsigned(Kiv::Base::hashFnv1a(buff)), value);
+    return text;
+}
+
+bool traced(const std::string& line)
+{
+    for (const std::string& each : gTrace)
+        if (each == line)
+            return true;
+    return false;
+}
+
+struct Closes {
+    uint32_t mCount = 0;
+    static void onClose(void* self, BaseStoreMCV2<BaseStoreVCV2>*) { ++static_cast<Closes*>(self)->mCount; }
+};
+
+class StoreChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::Composite::Scheduler::create();
+        mpFixture = std::make_unique<StoreWorld>();
+        ASSERT_TRUE(mpFixture->ready());
+        ASSERT_TRUE(mpFixture->loadDesign(
+            {
+                {"Plain_A", 1, 1, 30, 1, "title_plain_a", {}, "Buff_Plain_A"},
+                {"Plain_B", 3, 1, 45, 1, "title_plain_b", {}, "Buff_Plain_B"},
+                {"Plain_C", 4, 1, 0, 1, "title_plain_c", {}, "Buff_Plain_C"},
+                {"Grow", 7, 1, 20, 5, "title_grow", {31}, "Buff_Grow"},
+                {"Boost", 12, 1, 25, 1, "title_boost", {}, "Buff_Boost"},
+                {"Odd", 15, 1, 5, 1, "title_odd", {}, "Buff_Odd"},
+                {"Pack_Enh", 9, 1, 50, 1, "title_pack_enh", {}, "Buff_Pack_Enh"},
+                {"Enh_A", 5, 3, 0, 5, "title_enh_a", {11}, "Buff_Enh_A"},
+                {"Enh_B", 5, 1, 0, 5, "title_enh_b", {12}, "Buff_Enh_B"},
+            },
+            std::vector<std::string>(4), {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
+        gTrace.clear();
+        HostHooks hooks;
+        hooks.mpTrace = &recordTrace;
+        setHostHooks(hooks);
+    }
+    void TearDown() override
+    {
+        setHostHooks(HostHooks());
+        mpFixture.reset();
+        Kiv::Composite::Scheduler::destroy();
+    }
+    static uint32_t id(const char* symbol) { return StoreWorld::id(symbol); }
+    // The listed item of the definition's symbol (found by the buff it
+    // grants, which the item carries); null when none.
+    template <class TController>
+    static const StoreItemData* itemOf(const TController& controller, const char* symbol)
+    {
+        const std::string buff = std::string("Buff_") + symbol;
+        for (const StoreItemData& item : controller.items())
+            if (item.mSymbol == buff)
+                return &item;
+        return nullptr;
+    }
+
+    std::unique_ptr<StoreWorld> mpFixture;
+};
+
+TEST_F(StoreChoiceTest, EachKindIsGrantedAsItsClaimAndOnlySomeLeaveANotice)
+{
+    struct Case {
+        const char* symbol;
+        int kind;
+        int type;
+        int grantKind;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"Plain_A", 1, 12, 1, false},
+        {"Plain_B", 3, 9, 3, false},
+        {"Plain_C", 4, 10, 4, false},
+        {"Grow", 7, 7, 7, true},
+        {"Boost", 12, 14, 12, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        gTrace.clear();
+        Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+        RewardsMC rewards;
+        Closes closes;
+        rewards.setCloseCallback({&Closes::onClose, &closes});
+        rewards.setOffer(0, hero, offerOf({id(c.symbol), id("Plain_C")}));
+        const StoreItemData* item = itemOf(rewards, c.symbol);
+        ASSERT_NE(item, nullptr);
+        rewards.confirmItem(*item);
+        const int value = c.type == 12 || c.type == 9 || c.type == 10 ? item->mAmount : 0;
+        EXPECT_TRUE(traced(grantLine("Rewards", item->mSymbol.c_str(), c.kind, c.type, c.grantKind, value))) << gTrace.back();
+        EXPECT_EQ(rewards.takeCeremonyEntries().size(), c.notice ? 1u : 0u);
+        // The choice completes: taken, and the rewards screen closed.
+        EXPECT_EQ(item->mbPurchased, 1);
+        EXPECT_EQ(item->mbEnabled, 0);
+        EXPECT_EQ(closes.mCount, 1u);
+        EXPECT_FALSE(rewards.view()->isShown());
+    }
+}
+
+TEST_F(StoreChoiceTest, AnUnknownKindAnUnavailableItemOrNoHeroGrantNothing)
+{
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+    RewardsMC rewards;
+    Closes closes;
+    rewards.setCloseCallback({&Closes::onClose, &closes});
+    rewards.setOffer(0, hero, offerOf({id("Odd"), id("Plain_A")}));
+    gTrace.clear();
+    rewards.confirmItem(*itemOf(rewards, "Odd"));
+    ASSERT_EQ(gTrace.size(), 1u);
+    EXPECT_EQ(gTrace[0], "store Rewards confirm Buff_Odd kind 15: nothing for this kind");
+    StoreItemData unavailable = *itemOf(rewards, "Plain_A");
+    unavailable.mbEnabled = 0;
+    rewards.confirmItem(unavailable);
+    EXPECT_EQ(gTrace.size(), 1u);
+    EXPECT_EQ(closes.mCount, 0u);
+    EXPECT_EQ(itemOf(rewards, "Plain_A")->mbPurchased, 0);
+
+    // Without any hero: nothing at all.
+    Kiv::Gameplay::freeComponentNow(hero);
+    StoreItemData item = *itemOf(rewards, "Plain_A");
+    rewards.confirmItem(item);
+    EXPECT_EQ(gTrace.size(), 1u);
+    EXPECT_EQ(closes.mCount, 0u);
+}
+
+TEST_F(StoreChoiceTest, APackZoomsIntoItsContentsWithoutAGrantAndItsPickCompletesTheChoice)
+{
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+    RewardsMC rewards;
+    Closes closes;
+    rewards.setCloseCallback({&Closes::onClose, &closes});
+    rewards.setOffer(0, hero, offerOf({id("Pack_Enh"), id("Plain_A")}, {id("Enh_A"), id("Enh_B")}));
+    ASSERT_EQ(rewards.view()->zoomMode(), 0);
+    gTrace.clear();
+    rewards.confirmItem(*itemOf(rewards, "Pack_Enh"));
+    ASSERT_EQ(gTrace.size(), 1u);
+    EXPECT_EQ(gTrace[0], "store Rewards confirm Buff_Pack_Enh kind 9: zoom into the pack");
+    EXPECT_EQ(rewards.zoomInType(), 9u);
+    EXPECT_EQ(rewards.view()->zoomMode(), 2);
+    ASSERT_EQ(rewards.view()->items().count(), 2u);
+    EXPECT_EQ(closes.mCount, 0u);
+
+    // The pick of the pack: granted as a power, the pack taken, closed.
+    const StoreItemData pick = rewards.view()->items()[0];
+    rewards.confirmItem(pick);
+    EXPECT_TRUE(traced(grantLine("Rewards", pick.mSymbol.c_str(), 5, 3, 5, 0)));
+    EXPECT_EQ(itemOf(rewards, "Pack_Enh")->mbPurchased, 1);
+    EXPECT_EQ(itemOf(rewards, "Plain_A")->mbPurchased, 0);
+    EXPECT_EQ(rewards.takeCeremonyEntries().size(), 1u);
+    EXPECT_EQ(closes.mCount, 1u);
+    EXPECT_EQ(rewards.zoomInType(), 0u);
+}
+
+TEST_F(StoreChoiceTest, TheShopChargesStaysOpenAndDisablesWhatIsNoLongerAffordable)
+{
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(60);
+    StoreMC store;
+    Closes closes;
+    store.setCloseCallback({&Closes::onClose, &closes});
+    store.setOffer(0, hero, offerOf({id("Plain_A"), id("Plain_B"), id("Plain_C")}));
+    ASSERT_EQ(itemOf(store, "Plain_B")->mbEnabled, 1);
+    store.confirmItem(*itemOf(store, "Plain_A"));
+    Kiv::Gameplay::ActionQueue::flush();
+    EXPECT_EQ(PlayerInfo::coinBalance(hero), 30);
+    EXPECT_EQ(itemOf(store, "Plain_A")->mbPurchased, 1);
+    // 45 is past the 30 left; the free item stays.
+    EXPECT_EQ(itemOf(store, "Plain_B")->mbEnabled, 0);
+    EXPECT_EQ(itemOf(store, "Plain_C")->mbEnabled, 1);
+    EXPECT_EQ(closes.mCount, 0u);
+    // The view lists the store's items again.
+    bool listed = false;
+    for (const StoreItemData& shown : store.view()->items())
+        listed = listed || (shown.mSymbol == "Buff_Plain_A" && shown.mbPurchased == 1);
+    EXPECT_TRUE(listed);
+
+    // An item the coins do not cover changes nothing.
+    StoreItemData dear = *itemOf(store, "Plain_B");
+    dear.mbEnabled = 1;
+    gTrace.clear();
+    store.confirmItem(dear);
+    Kiv::Gameplay::ActionQueue::flush();
+    EXPECT_EQ(PlayerInfo::coinBalance(hero), 30);
+    EXPECT_EQ(itemOf(store, "Plain_B")->mbPurchased, 0);
+    EXPECT_TRUE(gTrace.empty());
+
+    // The shop can be left now; the close runs once.
+    EXPECT_FALSE(store.mustStay());
+    store.close();
+    EXPECT_EQ(closes.mCount, 1u);
+}
+
+TEST_F(StoreChoiceTest, APacksPickIsFreeInTheShop)
+{
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(60);
+    StoreMC store;
+    store.setOffer(0, hero, offerOf({id("Pack_Enh")}, {id("Enh_A"), id("Enh_B")}));
+    ASSERT_EQ(store.view()->zoomMode(), 2);
+    const StoreItemData pick = store.view()->items()[0];
+    ASSERT_EQ(pick.mKind, 5);
+    store.confirmItem(pick);
+    Kiv::Gameplay::ActionQueue::flush();
+    EXPECT_EQ(PlayerInfo::coinBalance(hero), 60);
+    EXPECT_TRUE(traced(grantLine("Store", pick.mSymbol.c_str(), 5, 3, 5, 0)));
+    EXPECT_EQ(itemOf(store, "Pack_Enh")->mbPurchased, 1);
+}
+
+TEST_F(StoreChoiceTest, ADoubleSelectionGrantsTwiceAndClosesOnlyAfterTheSecondPick)
+{
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+    RewardsMC rewards;
+    Closes closes;
+    rewards.setCloseCallback({&Closes::onClose, &closes});
+    rewards.view()->show();
+    StoreOffer offer = offerOf({id("Pack_Enh")}, {id("Enh_A"), id("Enh_B")});
+    offer.mDoubledSlots = 1u << 3; // slot 0
+    rewards.setOffer(0, hero, offer);
+    ASSERT_EQ(rewards.view()->items().count(), 2u);
+    const StoreItemData first = rewards.view()->items()[0];
+    ASSERT_EQ(first.mbListFlag, 1);
+    gTrace.clear();
+    rewards.confirmItem(first);
+    EXPECT_TRUE(traced(grantLine("Rewards", first.mSymbol.c_str(), 5, 3, 5, 0)));
+    EXPECT_TRUE(traced("store Rewards double selection: offer kind 2 asked for free"));
+    EXPECT_EQ(rewards.doubleSelectKind(), 2);
+    EXPECT_EQ(closes.mCount, 0u);
+    // The first pick is taken inside the pack; the pack stays available.
+    const StoreItemData& pack = *itemOf(rewards, "Pack_Enh");
+    EXPECT_EQ(pack.mbPurchased, 0);
+    EXPECT_EQ(pack.mChildren[0].mbEnabled, 0);
+
+    // The game's report of the new offer, while the screen shows.
+    EXPECT_FALSE(rewards.isDoubleSelectDone());
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onDoubleSelectSuccessful"), uint32_t(1));
+    EXPECT_TRUE(rewards.isDoubleSelectDone());
+    const StoreItemData second = rewards.view()->items()[1];
+    gTrace.clear();
+    rewards.confirmItem(second);
+    EXPECT_TRUE(traced(grantLine("Rewards", second.mSymbol.c_str(), 5, 3, 5, 0)));
+    EXPECT_EQ(closes.mCount, 1u);
+    EXPECT_FALSE(rewards.isDoubleSelectDone());
+    EXPECT_EQ(rewards.takeCeremonyEntries().size(), 2u);
+}
+
+TEST_F(StoreChoiceTest, TheDoubleSelectionReportIsIgnoredWhileTheScreenIsHidden)
+{
+    RewardsMC rewards;
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onDoubleSelectSuccessful"), uint32_t(1));
+    EXPECT_FALSE(rewards.isDoubleSelectDone());
+    rewards.view()->show();
+    rewards.setDormant(true);
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onDoubleSelectSuccessful"), uint32_t(1));
+    EXPECT_FALSE(rewards.isDoubleSelectDone());
+}
+
+TEST_F(StoreChoiceTest, BackingOutIsRefusedWhileTheScreenMustStay)
+{
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+    RewardsMC rewards;
+    Closes closes;
+    rewards.setCloseCallback({&Closes::onClose, &closes});
+    // No items: the rewards screen may be left.
+    rewards.setOffer(0, hero, offerOf({}));
+    EXPECT_FALSE(rewards.mustStay());
+    rewards.setOffer(0, hero, offerOf({id("Plain_A")}));
+    EXPECT_TRUE(rewards.mustStay());
+    rewards.close();
+    EXPECT_EQ(closes.mCount, 0u);
+
+    // The shop stays only while its first listed item is a pack's pick.
+    StoreMC store;
+    store.setCloseCallback({&Closes::onClose, &closes});
+    store.setOffer(0, hero, offerOf({id("Pack_Enh")}, {id("Enh_A"), id("Enh_B")}));
+    ASSERT_EQ(store.view()->items()[0].mKind, 5);
+    EXPECT_TRUE(store.mustStay());
+    store.setOffer(0, hero, offerOf({id("Plain_A")}));
+    EXPECT_FALSE(store.mustStay());
+    store.close();
+    EXPECT_EQ(closes.mCount, 1u);
+}
+
+TEST_F(StoreChoiceTest, TheViewsConfirmationHandsTheSelectedItemToTheController)
+{
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+    RewardsMC rewards;
+    Closes closes;
+    rewards.setCloseCallback({&Closes::onClose, &closes});
+    rewards.setOffer(0, hero, offerOf({id("Plain_A"), id("Grow"), id("Plain_C")}));
+    BaseStoreVCV2& view = *rewards.view();
+    view.selectItem(1, false);
+    const uint16_t chosen = view.items()[1].mId;
+    EXPECT_TRUE(view.confirmSelected());
+    for (const StoreItemData& item : rewards.items())
+        EXPECT_EQ(item.mbPurchased, item.mId == chosen ? 1 : 0) << item.mSymbol;
+    EXPECT_EQ(closes.mCount, 1u);
+    EXPECT_FALSE(view.isBusy());
+
+    // Without items, nothing is selected and nothing is confirmed.
+    rewards.setOffer(0, hero, offerOf({}));
+    EXPECT_FALSE(view.confirmSelected());
+}
+
+} // namespace
+} // namespace Kiv::Solvane
