@@ -234,6 +234,7 @@ constexpr uint32_t kGates = 40; // list of RequiredPlayerProgressGates
 constexpr uint32_t kTitleId = 56; // text
 constexpr uint32_t kDescriptionId = 64; // text
 constexpr uint32_t kDisplayVariables = 80; // list of TuningDisplayVar
+constexpr uint32_t kTooltips = 88; // list of RewardTooltip
 constexpr uint32_t kIconAtlas = 96; // text
 constexpr uint32_t kIconFrame = 104; // text
 // Four lists of SolvaneTagEntry, each entry starting with its tag index.
@@ -242,6 +243,15 @@ constexpr uint32_t kExcludedTags = 120;
 constexpr uint32_t kGrantedTags = 128;
 constexpr uint32_t kReplacedTags = 136;
 } // namespace RewardLayout
+
+// One tip a reward lists beside its description: a title and a body text
+// key, and the display variables of the body's tokens.
+namespace RewardTooltipLayout {
+constexpr uint32_t kSize = 24;
+constexpr uint32_t kTitleKey = 0; // text
+constexpr uint32_t kBodyKey = 8; // text
+constexpr uint32_t kVariables = 16; // list of TuningDisplayVar
+} // namespace RewardTooltipLayout
 
 // A story scene: its lines, name, follow-up scene and two switches; a line
 // with its speaker, pose, text id and voice-over; the speakers with their

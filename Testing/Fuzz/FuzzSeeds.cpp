@@ -2044,6 +2044,15 @@ int main(int argc, char** argv)
                         "<UpgradeStationWidget State=\"LIT_UP\" CurrencyState=\"DREAMER_COIN\" Level=\"x\"/>"
                         "<StoreItemWidgetV2 ItemName=\"{Binding Path=Name}\" Locked=\"1\"/>"
                         "</StackLayout></ContentPage>"},
+          {"states.xml", "<ContentPage><ContentPage.Resources><Style Key=\"s\" TargetType=\"ArtifactsWidget\">"
+                         "<Setter Property=\"PriceState\" Value=\"not_affordable\"/></Style></ContentPage.Resources>"
+                         "<StackLayout><ArtifactsWidget PriceState=\"AFFORDABLE\"/><ArtifactsWidget PriceState=\"max\"/>"
+                         "<ArtifactsWidget PriceState=\"NOT_AFFORDABLE\"/><UpgradeStationWidget State=\"MAX_LEVEL_REACHED\""
+                         " CurrencyState=\"DRAGON_COIN\" PriceState=\"AFFORDABLE\"/><UpgradeStationWidget State=\"locked\""
+                         " CurrencyState=\"dreamer_coin\" PriceState=\"Not_Affordable\"/><UpgradeStationWidget "
+                         "State=\"LIT_UP\" PriceState=\"MAX\" CurrencyState=\"2\"/><StoreItemWidgetV2 "
+                         "Tag=\"BONUS_SCRAP_COIN\" ItemName=\"BONUS_DRAGON_COIN\" ItemCategory=\"bonus_dreamer_coin\"/>"
+                         "</StackLayout></ContentPage>"},
           {"page.xml", "<BasicPage BackgroundSource=\"MenuImages:fffffffffffffffffffffffffffffffffffffffffffffffff"
                        "fffffffffffffffffffff\" BackgroundLayout=\"build://Nowhere.xaml\" HealthBarVisible=\"1\""
                        " CurrencyVisible=\"true\"><StackLayout><GameCenterWidget Location=\"ACCESS_POINT_BOTTOM_"

@@ -83,8 +83,8 @@ std::string tipPage()
 
 void tracePanel(ScenarioTrace& trace, S::RewardsDetailWidget& panel, const char* when)
 {
-    trace.line("-- panel %s: %s, %u tips", when, panel.isVisible() ? "shown" : "hidden",
-               unsigned(panel.item().tips().size()));
+    trace.line("-- panel %s: %s, %u tips", when, panel.isShowing() ? "shown" : "hidden",
+               unsigned(panel.item().tips().count()));
     auto* view = panel.item().getView();
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
@@ -188,18 +188,32 @@ void runKitStoreItems(ScenarioTrace& trace)
         screen.setLayout(nullptr);
     }
     {
-        // A reward record whose description text has two lines.
-        loadText("reward_two_lines", "Sets foes alight\nLasts 3 s");
+        // A reward record that lists two tips without titles.
+        loadText("reward_tip_burn", "Sets foes alight");
+        loadText("reward_tip_lasts", "Lasts 3 s");
         alignas(8) unsigned char record[Kiv::Solvane::RewardLayout::kSize] = {};
-        const char* description = "reward_two_lines";
-        std::memcpy(record + Kiv::Solvane::RewardLayout::kDescriptionId, &description, sizeof description);
+        struct Tip {
+            const char* mpTitle;
+            const char* mpBody;
+            const void* mpVariables;
+        };
+        const Tip burn{nullptr, "reward_tip_burn", nullptr};
+        const Tip lasts{nullptr, "reward_tip_lasts", nullptr};
+        const void* tips[] = {&burn, &lasts, nullptr};
+        const void* list = tips;
+        std::memcpy(record + Kiv::Solvane::RewardLayout::kTooltips, &list, sizeof list);
+        S::StoreItemData item;
+        item.mpReward = record;
         S::RewardsDetailWidget panel;
         tracePanel(trace, panel, "made");
-        panel.show(S::RewardDefinitionView(record));
-        tracePanel(trace, panel, "shown for a reward of two description lines");
+        // No world: the panel's look-up of the local player's actor (the
+        // tips' tokens) finds none, each time it fills the tips.
+        trace.expectError("[getLocalPlayerActor] Inconsistency", 2);
+        panel.showItem(nullptr, item);
+        tracePanel(trace, panel, "shown for a reward of two tips");
         panel.hide();
         tracePanel(trace, panel, "hidden");
-        panel.show(S::RewardDefinitionView());
+        panel.showItem(nullptr, S::StoreItemData());
         tracePanel(trace, panel, "shown for no reward: no tip, hidden again");
     }
     Kiv::Base::Localization::shutdown();

@@ -32,22 +32,22 @@ constexpr GameEnumerator kUpgradeStationStates[] = {{"MAX_LEVEL_REACHED", 0}, {"
 constexpr GameEnumerator kUpgradeStationPriceStates[] = {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}};
 constexpr GameEnumerator kUpgradeStationCurrencies[] = {{"DRAGON_COIN", 0}, {"DREAMER_COIN", 1}};
 
-GameEnumType<ArtifactWidgetPriceState, kArtifactPriceStates> sArtifactPriceStateType(
-    "Kiv::Solvane::ArtifactWidgetPriceState");
 GameEnumHolderType<ArtifactWidgetPriceState> sArtifactPriceStateHolderType(
     "Kiv::UI::UIMLProperty<Kiv::Solvane::ArtifactWidgetPriceState>");
-GameEnumType<UpgradeStationWidgetState, kUpgradeStationStates> sUpgradeStationStateType(
-    "Kiv::Solvane::UpgradeStationWidgetState");
+GameEnumType<ArtifactWidgetPriceState, kArtifactPriceStates> sArtifactPriceStateType(
+    "Kiv::Solvane::ArtifactWidgetPriceState");
 GameEnumHolderType<UpgradeStationWidgetState> sUpgradeStationStateHolderType(
     "Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetState>");
-GameEnumType<UpgradeStationWidgetPriceState, kUpgradeStationPriceStates> sUpgradeStationPriceStateType(
-    "Kiv::Solvane::UpgradeStationWidgetPriceState");
+GameEnumType<UpgradeStationWidgetState, kUpgradeStationStates> sUpgradeStationStateType(
+    "Kiv::Solvane::UpgradeStationWidgetState");
 GameEnumHolderType<UpgradeStationWidgetPriceState> sUpgradeStationPriceStateHolderType(
     "Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetPriceState>");
-GameEnumType<UpgradeStationWidgetCurrencyState, kUpgradeStationCurrencies> sUpgradeStationCurrencyType(
-    "Kiv::Solvane::UpgradeStationWidgetCurrencyState");
+GameEnumType<UpgradeStationWidgetPriceState, kUpgradeStationPriceStates> sUpgradeStationPriceStateType(
+    "Kiv::Solvane::UpgradeStationWidgetPriceState");
 GameEnumHolderType<UpgradeStationWidgetCurrencyState> sUpgradeStationCurrencyHolderType(
     "Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetCurrencyState>");
+GameEnumType<UpgradeStationWidgetCurrencyState, kUpgradeStationCurrencies> sUpgradeStationCurrencyType(
+    "Kiv::Solvane::UpgradeStationWidgetCurrencyState");
 
 // The members each element class registers, in registration order. Those
 // whose types have no descriptor yet (the access point's corner) are left

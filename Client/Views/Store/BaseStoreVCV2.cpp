@@ -1,8 +1,16 @@
 #include "Client/Views/Store/BaseStoreVCV2.h"
 
+#include "Client/Views/Store/RewardsDetailWidget.h"
+#include "Client/Views/Store/StoreItemWidgetV2.h"
+#include "Common/Helpers/RoomQueries.h"
+#include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Layout/LayoutStacked.h"
+
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/EventId.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Scheduler/Callable.h"
@@ -34,6 +42,10 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
       mScreenType(screenType)
 {
     setLayout(kLayoutPath);
+    if (C::Node* view = getView())
+        view->addListener(C::eventIdFromName("OnItemClicked"),
+                          C::EventHandler::member<&BaseStoreVCV2::onItemClicked>(this));
+    ensureCards(kCardCount);
     bindReroll();
     setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
@@ -49,8 +61,16 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
 
 BaseStoreVCV2::~BaseStoreVCV2() { C::Scheduler::cancelAllFor(this); }
 
+void BaseStoreVCV2::onBeforeReload()
+{
+    // The cards go with the document's nodes.
+    mWidgets.clear();
+}
+
 void BaseStoreVCV2::onAfterReload()
 {
+    mWidgets.clear();
+    ensureCards(kCardCount);
     bindReroll();
     setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
@@ -119,35 +139,142 @@ void BaseStoreVCV2::setItems(const Kiv::Base::Array<StoreItemData>& items)
     refreshRows();
 }
 
-void BaseStoreVCV2::refreshRows()
-{
-    char name[32];
-    for (uint32_t row = 0; row < kRowCount; ++row) {
-        const bool used = row < mItems.count();
-        const StoreItemData empty;
-        const StoreItemData& item = used ? mItems[row] : empty;
-        std::snprintf(name, sizeof name, "Item%uVisible", unsigned(row));
-        pushBool(name, used);
-        std::snprintf(name, sizeof name, "Item%uTitle", unsigned(row));
-        setValue(name, &item.mTitle, R::typeOf<Kiv::Base::WString>());
-        char price[16];
-        std::snprintf(price, sizeof price, "%d", int(item.mPrice));
-        const Kiv::Base::WString priceText(used ? price : "");
-        std::snprintf(name, sizeof name, "Item%uPrice", unsigned(row));
-        setValue(name, &priceText, R::typeOf<Kiv::Base::WString>());
-        std::snprintf(name, sizeof name, "Item%uLocked", unsigned(row));
-        pushBool(name, item.mbGated != 0);
-        std::snprintf(name, sizeof name, "Item%uLockLabel", unsigned(row));
-        setValue(name, &item.mGateText, R::typeOf<Kiv::Base::WString>());
-        std::snprintf(name, sizeof name, "Item%uSelected", unsigned(row));
-        pushBool(name, used && int32_t(row) == mSelected);
-    }
-}
+void BaseStoreVCV2::refreshRows() { refreshCards(); }
 
 void BaseStoreVCV2::selectFirstItem()
 {
     mSelected = mItems.empty() ? -1 : 0;
     refreshRows();
+    if (!mItems.empty())
+        selectItem(0, false);
+}
+
+void BaseStoreVCV2::selectItem(int32_t index, bool)
+{
+    if (mItems.empty()) {
+        mSelected = -1;
+        return;
+    }
+    const auto count = int32_t(mItems.count());
+    if (index < 0 || index >= count)
+        index = count - 1;
+    static const uint32_t sSelect = Kiv::Base::hashFnv1a("OnItemSelect");
+    for (uint32_t i = 0; i < mWidgets.size(); ++i) {
+        StoreItemWidgetV2* card = mWidgets[i];
+        card->setSelectedStyle(int32_t(i) == index);
+        if (int32_t(i) == index && card->document())
+            card->playAction(card->getView(), &sSelect, true);
+    }
+    mSelected = index;
+    if (RewardsDetailWidget* panel = details())
+        panel->showItem(this, mItems[uint32_t(index)]);
+}
+
+void BaseStoreVCV2::selectItemByClick(int32_t index)
+{
+    if (index < 0 || index >= int32_t(mWidgets.size()) || !mWidgets[uint32_t(index)]->getView()->isVisible())
+        return;
+    static const uint32_t sScale = Kiv::Base::hashFnv1a("Scale");
+    static const uint32_t sReset = Kiv::Base::hashFnv1a("Reset");
+    for (uint32_t i = 0; i < mWidgets.size(); ++i) {
+        StoreItemWidgetV2* card = mWidgets[i];
+        card->getView()->stopAllActions();
+        if (card->document())
+            card->playAction(card->getView(), int32_t(i) == index ? &sScale : &sReset, false);
+    }
+    selectItem(index, true);
+    mWidgets[uint32_t(index)]->focus();
+}
+
+void BaseStoreVCV2::onItemClicked(C::Event& event, uint64_t)
+{
+    if (!event.mpTarget)
+        return;
+    const uint16_t tag = uint16_t(event.mpTarget->getNameHash());
+    for (uint32_t i = 0; i < mItems.count(); ++i) {
+        if (mItems[i].mId == tag) {
+            selectItemByClick(int32_t(i));
+            return;
+        }
+    }
+}
+
+RewardsDetailWidget* BaseStoreVCV2::details() const
+{
+    auto* view = getView();
+    return view ? dynamic_cast<RewardsDetailWidget*>(view->existingMember(Kiv::Base::hashFnv1a("Details"))) : nullptr;
+}
+
+void BaseStoreVCV2::ensureCards(uint32_t count)
+{
+    auto* view = getView();
+    C::LayoutNode* container = view ? view->existingMember(Kiv::Base::hashFnv1a("ItemContainer")) : nullptr;
+    if (!container)
+        return;
+    while (mWidgets.size() < count) {
+        auto* card = new StoreItemWidgetV2();
+        C::LayoutNode* node = card->getView();
+        node->setFlag(C::kNodeOwnedByParent, true);
+        // The card's view frees the card once it belongs to the tree.
+        card->giveToView();
+        if (auto* box = dynamic_cast<C::LayoutBox*>(container->mpLayout))
+            box->addNode(node);
+        else if (auto* stack = dynamic_cast<C::LayoutStacked*>(container->mpLayout))
+            stack->addNode(node, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+        if (node->mpParent != container)
+            container->addChild(node, true);
+        node->setFlag(C::kNodeVisible, false);
+        if (!mWidgets.empty()) {
+            card->setPreviousWidget(mWidgets.back());
+            mWidgets.back()->setNextWidget(card);
+        } else {
+            card->focus();
+        }
+        card->refresh();
+        mWidgets.push_back(card);
+    }
+}
+
+void BaseStoreVCV2::onCardReady(void* card, void*)
+{
+    auto* widget = static_cast<StoreItemWidgetV2*>(card);
+    widget->setButtonEnabled(true);
+    widget->refresh();
+}
+
+void BaseStoreVCV2::refreshCards()
+{
+    for (uint32_t j = 0; j < mWidgets.size(); ++j) {
+        StoreItemWidgetV2* card = mWidgets[j];
+        C::Scheduler::cancelAllFor(card);
+        if (j >= mItems.count()) {
+            card->setButtonEnabled(false);
+            card->getView()->setFlag(C::kNodeVisible, false);
+            card->refresh();
+            continue;
+        }
+        const StoreItemData& item = mItems[j];
+        card->setButtonTag(item.mTitleId);
+        card->setItemName(item.mTitle);
+        card->setItemDescription(item.mDescription);
+        card->setItemCategory(item.mCategoryText);
+        card->setItemRarity(item.mSubKind);
+        card->setItemSlotSource(item.mCurrencyIcon);
+        card->setIconSource(item.mIcon);
+        card->setAvailable(item.mbEnabled != 0);
+        card->setGateEnabled(item.mbGated != 0);
+        card->setGate(item.mGateText, item.mGateIcon);
+        card->setLevel(uint32_t(item.mLevel > 0 ? item.mLevel : 0));
+        card->setBoostDuration(item.mValue);
+        card->setPrice(effectivePrice(item.mPrice));
+        card->setItemType(item.mKind);
+        card->mLevelDisplayMode = mZoomMode;
+        card->getView()->setFlag(C::kNodeVisible, true);
+        card->invalidateLayout();
+        card->setButtonEnabled(false);
+        card->refresh();
+        C::Scheduler::schedule(C::Callable::fromFunction(&onCardReady, card), nullptr, false, kCardReadySeconds);
+    }
 }
 
 void BaseStoreVCV2::setHeroPortrait(const uint32_t& characterId)

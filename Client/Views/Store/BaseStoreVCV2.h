@@ -1,10 +1,14 @@
 #pragma once
-// The store screens' view: a header, the item rows, the reroll widget and
-// the compare panel over the store layout. It keeps its own deep copy of
-// the items it shows, shows the hero's portrait, and plays its intro 0.8 s
-// after it shows unless it was hidden less than 5 s before. A click on the
-// "Reroll" button runs the reroll handler ("OnRerollClicked"). Frame thread
-// only; the intro waits on the composite scheduler.
+// The store screens' view: a header, the item cards, the details panel,
+// the reroll widget and the compare panel over the store layout. It keeps
+// its own deep copy of the items it shows, shows the hero's portrait, and
+// plays its intro 0.8 s after it shows unless it was hidden less than 5 s
+// before. A click on the "Reroll" button runs the reroll handler
+// ("OnRerollClicked"). The layout's "ItemContainer" gets four item cards,
+// fed from the items (cards without an item hidden and disabled, each fed
+// card's button enabled 0.8 s after it is fed); its "Details" panel shows
+// the selected item's tips. Frame thread only; the intro and the cards wait
+// on the composite scheduler.
 #include "Client/Views/Store/StoreItemData.h"
 #include "KivBase/Containers/Array.h"
 #include "KivBase/Text/WString.h"
@@ -21,6 +25,9 @@ class Event;
 
 namespace Kiv::Solvane {
 
+class RewardsDetailWidget;
+class StoreItemWidgetV2;
+
 class BaseStoreVCV2 : public Kiv::UI::ViewController {
 public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/Rewards/BaseStoreV2.xaml";
@@ -34,6 +41,10 @@ public:
     static constexpr uint32_t kRowCount = 4;
     static constexpr float kIntroDelaySeconds = 0.8f;
     static constexpr double kIntroQuietSeconds = 5.0;
+    // The cards a layout with an item container holds, and how long a fed
+    // card's button stays disabled.
+    static constexpr uint32_t kCardCount = 4;
+    static constexpr float kCardReadySeconds = 0.8f;
     // The header titles of the zoom modes: the upgrade pack (1) and the
     // enhancement pack (2).
     static constexpr const char* kUpgradePackTitle = "store_pack_upgrade_title";
@@ -64,12 +75,28 @@ public:
     void setZoomMode(int32_t mode);
     int32_t zoomMode() const { return mZoomMode; }
     const Kiv::Base::WString& headerTitle() const { return mHeaderTitle; }
-    // Replaces the shown items by a deep copy and refreshes the rows.
+    // Replaces the shown items by a deep copy and refreshes the cards.
     void setItems(const Kiv::Base::Array<StoreItemData>& items);
     const Kiv::Base::Array<StoreItemData>& items() const { return mItems; }
-    // Every row's state reset, item 0 selected (-1 without items).
+    // Every card's state reset, item 0 selected (-1 without items).
     void selectFirstItem();
     int32_t selectedItem() const { return mSelected; }
+    // Selects the item: an index outside a non-empty list selects the last
+    // item; without items nothing is selected (-1). The chosen card takes
+    // the selected style and plays "OnItemSelect"; the details panel shows
+    // the item.
+    void selectItem(int32_t index, bool animate);
+    // A card clicked or tapped: an index outside the cards or a hidden card
+    // does nothing; else every card's running actions stop, the clicked
+    // card plays "Scale" and the others "Reset", the item is selected and
+    // the clicked card takes the focus.
+    void selectItemByClick(int32_t index);
+    // Makes cards in the layout's item container until there are `count`
+    // (none without a container); each new card is linked after the last.
+    void ensureCards(uint32_t count);
+    const std::vector<StoreItemWidgetV2*>& cards() const { return mWidgets; }
+    // The layout's "Details" panel; null without one.
+    RewardsDetailWidget* details() const;
     // The frame and image of the hero's portrait for its character id.
     void setHeroPortrait(const uint32_t& characterId);
     const std::string& portraitFrame() const { return mPortraitFrame; }
@@ -89,16 +116,23 @@ public:
     bool clickReroll();
 
 protected:
+    void onBeforeReload() override;
     void onAfterReload() override;
 
 private:
     static void onIntroDue(void* self, void* argument);
+    static void onCardReady(void* card, void* argument);
+    void refreshCards();
     void bindReroll();
     void onRerollClicked(Kiv::Composite::Event& event, uint64_t userValue);
+    // "OnItemClicked": the card whose button tag is the item's id.
+    void onItemClicked(Kiv::Composite::Event& event, uint64_t userValue);
     void pushBool(const char* name, bool value);
     void refreshRows();
 
     Kiv::Base::Array<StoreItemData> mItems;
+    // Owned by their views, which the item container holds.
+    std::vector<StoreItemWidgetV2*> mWidgets;
     std::vector<uint64_t> mBonusRewards;
     Kiv::Base::WString mOwnTitle;
     Kiv::Base::WString mHeaderTitle;

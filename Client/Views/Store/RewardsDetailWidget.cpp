@@ -1,13 +1,18 @@
 #include "Client/Views/Store/RewardsDetailWidget.h"
 
+#include "Client/Helpers/TextTokens.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/RewardHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutStacked.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUIML/Core/CoreTypes.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 namespace Kiv::Solvane {
 
@@ -19,102 +24,126 @@ template <class T>
 void publishValue(Kiv::UI::ViewController& view, const char* format, uint32_t index, const T& value)
 {
     char name[32];
-    std::snprintf(name, sizeof name, format, unsigned(index));
+    std::snprintf(name, sizeof name, format, int(index));
     view.setValue(name, &value, Kiv::RTTI::typeOf<T>());
+}
+
+// The localised text of a key; an absent or empty key reads id 0.
+Kiv::Base::WString localizedKey(const char* key)
+{
+    return Kiv::Base::getLocalizedText(key && *key ? Kiv::Base::hashFnv1a(key) : 0u);
+}
+
+// The null-terminated list of a tip's display variables; null without one.
+const void* const* variablesOf(const DesignRecord& tip)
+{
+    const void* const* list = nullptr;
+    if (tip.isValid() && tip.size() >= RewardTooltipLayout::kVariables + sizeof list)
+        std::memcpy(&list, tip.data() + RewardTooltipLayout::kVariables, sizeof list);
+    return list;
 }
 
 } // namespace
 
-RewardsDetailItem::RewardsDetailItem()
-{
-    setLayout(kLayoutPath);
-    clear();
-}
+RewardsDetailItem::RewardsDetailItem() { setLayout(kLayoutPath); }
 
-void RewardsDetailItem::add(const RewardTip& tip)
-{
-    mTips.push_back(tip);
-    if (mTips.size() <= kTipSlots)
-        publish(uint32_t(mTips.size() - 1));
-}
-
-void RewardsDetailItem::clear()
+void RewardsDetailItem::clearTips()
 {
     mTips.clear();
     if (!document())
         return;
     for (uint32_t i = 0; i < kTipSlots; ++i)
-        publishValue(*this, "TipVisible%u", i, false);
+        publishValue(*this, "TipVisible%d", i, false);
 }
 
-void RewardsDetailItem::publish(uint32_t index)
+void RewardsDetailItem::addTip(const Kiv::Base::WString& title, const Kiv::Base::WString& text,
+                               const Kiv::Base::String& iconAtlas, const Kiv::Base::String& iconName)
+{
+    mTips.add(Tip{title, text, iconAtlas, iconName});
+    refreshTips();
+}
+
+void RewardsDetailItem::refreshTips()
 {
     if (!document())
         return;
-    const RewardTip& tip = mTips[index];
-    publishValue(*this, "TipVisible%u", index, true);
-    publishValue(*this, "TipTitle%u", index, tip.mTitle);
-    publishValue(*this, "TipTitleVisible%u", index, !tip.mTitle.isEmpty());
-    publishValue(*this, "TipDesc%u", index, tip.mDescription);
-    publishValue(*this, "TipIconVisible%u", index, !tip.mAtlas.empty() && !tip.mIcon.empty());
-    publishValue(*this, "TipIconSource%u", index, tip.mAtlas + ":" + tip.mIcon);
-}
-
-std::vector<RewardTip> rewardDescriptionTips(const RewardDefinitionView& reward)
-{
-    std::vector<RewardTip> tips;
-    const char* id = reward.descriptionId();
-    if (!id || !*id)
-        return tips;
-    Kiv::Base::String text;
-    Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(id)).toString(text);
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        if (end > start)
-            tips.push_back({Kiv::Base::WString(), Kiv::Base::WString(text.substr(start, end - start).c_str()), "", ""});
-        start = end + 1;
+    for (uint32_t i = 0; i < mTips.count(); ++i) {
+        const Tip& tip = mTips[i];
+        publishValue(*this, "TipVisible%d", i, true);
+        publishValue(*this, "TipTitle%d", i, tip.mTitle);
+        publishValue(*this, "TipTitleVisible%d", i, !tip.mTitle.isEmpty());
+        publishValue(*this, "TipDesc%d", i, tip.mText);
+        const bool icon = !tip.mIconAtlas.empty() && !tip.mIconName.empty();
+        publishValue(*this, "TipIconVisible%d", i, icon);
+        if (icon)
+            publishValue(*this, "TipIconSource%d", i, Kiv::Base::String(tip.mIconAtlas + ":" + tip.mIconName));
     }
-    return tips;
 }
 
 RewardsDetailWidget::RewardsDetailWidget()
 {
-    mpItem = new RewardsDetailItem();
-    C::LayoutNode* view = mpItem->getView();
+    mpView = new RewardsDetailItem();
+    C::LayoutNode* view = mpView->getView();
     view->setFlag(C::kNodeOwnedByParent, true);
     // The view frees the item once it belongs to the tree.
-    mpItem->giveToView();
+    mpView->giveToView();
+    view->setLayoutFlags(kViewLayoutFlags);
     if (C::LayoutStacked* stack = C::LayoutStacked::create()) {
         setLayout(stack);
-        stack->addNode(view, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+        stack->addNode(view, C::ALIGN_TOP_LEFT, 0, 0, 0, 0, true, false);
     }
     if (view->mpParent != this)
         addChild(view, true);
-    // The detail view stays hidden too: a layout that places the panel
-    // shows its node, and the panel must still show nothing until shown.
-    hide();
+    mpContext = nullptr;
+    setViewActive(false);
 }
 
 RewardsDetailWidget::~RewardsDetailWidget() = default;
 
-void RewardsDetailWidget::show(const RewardDefinitionView& reward) { showTips(rewardDescriptionTips(reward)); }
-
-void RewardsDetailWidget::showTips(const std::vector<RewardTip>& tips)
+void RewardsDetailWidget::setViewActive(bool on)
 {
-    setFlag(C::kNodeVisible, true);
-    mpItem->getView()->setFlag(C::kNodeVisible, true);
-    mpItem->clear();
-    for (const RewardTip& tip : tips)
-        mpItem->add(tip);
-    if (mpItem->tips().empty())
-        hide();
+    C::LayoutNode* view = mpView->getView();
+    view->setFlag(C::kNodeVisible, on);
+    if (C::FocusEngine* engine = view->getFocusEngine())
+        C::registerFocusEngine(engine, on);
+}
+
+bool RewardsDetailWidget::isShowing() const { return mpView->getView()->isVisible(); }
+
+void RewardsDetailWidget::showItem(void* context, const StoreItemData& item)
+{
+    mpContext = context;
+    mItem = item;
+    setViewActive(true);
+    refreshTips();
 }
 
 void RewardsDetailWidget::hide()
 {
-    setFlag(C::kNodeVisible, false);
-    mpItem->getView()->setFlag(C::kNodeVisible, false);
+    mpContext = nullptr;
+    setViewActive(false);
+}
+
+void RewardsDetailWidget::refreshTips()
+{
+    Kiv::Gameplay::CActor* player = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0, true);
+    mpView->clearTips();
+    const RewardDefinitionView definition(mItem.mpReward);
+    if (definition.isValid()) {
+        const DesignRecord& record = definition.record();
+        const uint32_t count = record.listCount(RewardLayout::kTooltips);
+        for (uint32_t i = 0; i < count; ++i) {
+            const DesignRecord tip(record.listAt(RewardLayout::kTooltips, i), RewardTooltipLayout::kSize);
+            const Kiv::Base::WString title = localizedKey(tip.readText(RewardTooltipLayout::kTitleKey));
+            const Kiv::Base::WString body = localizedKey(tip.readText(RewardTooltipLayout::kBodyKey));
+            const void* const* variables = variablesOf(tip);
+            const Kiv::Base::WString text = expandTextTokens(body, variables, player, definition.name(),
+                                                             uint32_t(definition.kind()), 0, Kiv::Base::WString(), 0);
+            mpView->addTip(title, text, Kiv::Base::String(), Kiv::Base::String());
+        }
+    }
+    if (mpView->tips().empty())
+        setViewActive(false);
 }
 
 } // namespace Kiv::Solvane

@@ -1,11 +1,18 @@
 #include "Client/Views/Store/StoreItemWidgetV2.h"
 
 #include "Client/UI/Kit/UIMLSupport/GameElement.h"
+#include "Common/Statics/Palette.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivComposite/Scheduler/Scheduler.h"
 #include "KivUI/Controls/Control.h"
-#include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Elements/ColorValueElement.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
+
+#include <cstdio>
 
 namespace Kiv::Solvane {
 
@@ -13,6 +20,13 @@ namespace {
 
 namespace C = Kiv::Composite;
 namespace UI = Kiv::UI;
+
+// The bonus currencies' names as markup writes them. The holder is made
+// known before the enumeration.
+constexpr GameEnumerator kBonusTypes[] = {
+    {"BONUS_SCRAP_COIN", 0}, {"BONUS_DRAGON_COIN", 1}, {"BONUS_DREAMER_COIN", 2}};
+GameEnumHolderType<BonusType> sBonusTypeHolderType("Kiv::UI::UIMLProperty<Kiv::Solvane::BonusType>");
+GameEnumType<BonusType, kBonusTypes> sBonusTypeType("Kiv::Solvane::BonusType");
 
 // The card, flagged owned by its parent and placed; refused, the
 // add-child error is logged and the card deleted.
@@ -22,61 +36,175 @@ C::LayoutItem* createStoreItem(UI::ViewController* view, UI::LayoutNodeElement* 
     return placeCard(new StoreItemWidgetV2(), view, element, parent, parentItem);
 }
 
+int32_t bonusTypeOf(int32_t currency)
+{
+    switch (currency) {
+    case StoreItemWidgetV2::kBonusScrapCoin: return int32_t(BonusType::BONUS_SCRAP_COIN);
+    case StoreItemWidgetV2::kBonusDragonCoin: return int32_t(BonusType::BONUS_DRAGON_COIN);
+    case StoreItemWidgetV2::kBonusDreamerCoin: return int32_t(BonusType::BONUS_DREAMER_COIN);
+    default: return StoreItemWidgetV2::kBonusTypeNone;
+    }
+}
+
 } // namespace
 
 StoreItemWidgetV2::StoreItemWidgetV2()
 {
     setLayout(kLayoutPath);
-    mpButton = getView()->existingMember(Kiv::Base::hashFnv1a(kButtonName));
-    setSelected(false);
+    findButton();
     refresh();
 }
 
-void StoreItemWidgetV2::setSelected(bool on)
+StoreItemWidgetV2::~StoreItemWidgetV2()
 {
-    mbSelected = on;
-    if (auto* control = dynamic_cast<Kiv::UI::Control*>(mpButton))
-        control->setStyleName(on ? kSelectedButtonStyle : kButtonStyle);
+    Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    // A store view's pending re-enable of this card.
+    C::Scheduler::cancelAllFor(this);
 }
 
-template <class T>
-void StoreItemWidgetV2::publish(const char* name, const T& value)
+void StoreItemWidgetV2::findButton()
 {
-    setValue(name, &value, Kiv::RTTI::typeOf<T>());
+    auto* view = getView();
+    mpButton = view ? view->existingMember(Kiv::Base::hashFnv1a(kButtonName)) : nullptr;
+}
+
+void StoreItemWidgetV2::onDocumentReloaded()
+{
+    findButton();
+    refresh();
+}
+
+bool StoreItemWidgetV2::resourceColor(const char* name, Kiv::Base::Color& color) const
+{
+    if (!document())
+        return false;
+    const auto* value = dynamic_cast<const UI::ColorValueElement*>(findResource(Kiv::Base::hashFnv1a(name)));
+    if (!value)
+        return false;
+    color = value->mValue;
+    return true;
 }
 
 void StoreItemWidgetV2::refresh()
 {
     if (!document())
         return;
-    const bool locked = mLocked != 0;
-    if (!locked) {
+    publish("ItemSlotVisibility", !mItemSlotSource.empty());
+    if (!mLocked) {
         publish("ItemName", mItemName);
         publish("ItemDescription", mItemDescription);
         publish("ItemCategory", mItemCategory);
         publish("ItemSlotSource", mItemSlotSource);
     }
-    publish("ItemSlotVisibility", !locked && !mItemSlotSource.empty());
-    publish("IconSource", mIconSource);
-    publish("ButtonTag", mButtonTag);
-    publish("LockedVisible", locked);
-    publish("ShowCategory", !mItemCategory.isEmpty());
     publish("ButtonEnabled", mbButtonEnabled);
     publish("Saturation", mSaturation);
     publish("IsItemAvailable", mbAvailable);
+
+    Kiv::Base::Color defaultTint{kFallbackTint};
+    resourceColor("DefaultTint", defaultTint);
+    Kiv::Base::Color bannerTint = defaultTint;
+    Kiv::Base::Color inkTint = defaultTint;
+    if (!mbAvailable) {
+        resourceColor("BannerUnavailableTint", bannerTint);
+        resourceColor("InkUnavailableTint", inkTint);
+    }
+
     publish("GateEnabled", mbGateEnabled);
-    publish("GateReason", mGateReason);
-    publish("GateReasonIcon", mGateReasonIcon);
+    if (mbGateEnabled) {
+        setStringValue("GateReason", mGateReason.str().c_str());
+        publish("GateReasonIcon", mGateIcon);
+    }
+    publish("BannerTint", bannerTint);
+    publish("InkTint", inkTint);
+    publish("LockedVisible", mLocked);
+    publish("IconSource", mIconSource);
+    publish("ButtonTag", mButtonTag);
     publish("ItemRarity", mRarity);
-    publish("Level", mLevel);
-    publish("NextLevel", mLevel + 1);
-    publish("BonusValue", mBonusValue);
-    publish("BonusType", mBonusType);
-    publish("BonusVisible", mBonusValue != 0);
-    publish("BoostDurationVisible", mBoostDuration > 0.0f);
+    publish("ShowCategory", !mItemCategory.isEmpty());
+
+    char text[96];
+    if (mLevel != 0) {
+        std::snprintf(text, sizeof text, "Lv %u > %sLv %u{\\}", unsigned(mLevel),
+                      Palette::colorText(46).str().c_str(), unsigned(mLevel + 1));
+        publish("NextLevel", Kiv::Base::String(text));
+        std::snprintf(text, sizeof text, "Lv %u", unsigned(mLevel));
+        publish("Level", Kiv::Base::String(text));
+    } else {
+        publish("NextLevel", Kiv::Base::String(""));
+        publish("Level", Kiv::Base::String(""));
+    }
+    std::snprintf(text, sizeof text, "+ %d", int(mBonusValue));
+    publish("BonusValue", Kiv::Base::String(text));
+    publish("BonusType", bonusTypeOf(mBonusCurrency));
+    publish("BonusVisible", mBonusCurrency != 0 && mBonusValue >= 0);
+    publish("BoostDurationVisible", mItemType == kItemTypeBoost);
     publish("BoostDuration", mBoostDuration);
-    publish("PriceEnabled", mPrice >= 0);
+    publish("PriceEnabled", mPrice >= 1 && mLevelDisplayMode == 0);
+    publish("PriceState", int32_t(mbAvailable ? 0 : 1));
     publish("Price", mPrice);
+}
+
+void StoreItemWidgetV2::setLevelDisplay(int32_t mode)
+{
+    // {NextLevelVisible, LevelVisible, PowerUpVisible} by mode.
+    static constexpr bool kModes[3][3] = {{false, true, false}, {true, false, true}, {false, true, true}};
+    if (mode < 0 || mode > 2)
+        return;
+    mLevelDisplayMode = mode;
+    if (!document())
+        return;
+    publish("NextLevelVisible", kModes[mode][0]);
+    publish("LevelVisible", kModes[mode][1]);
+    publish("PowerUpVisible", kModes[mode][2]);
+}
+
+void StoreItemWidgetV2::setSelectedStyle(bool selected)
+{
+    mbSelectedStyle = selected;
+    if (auto* control = dynamic_cast<UI::Control*>(mpButton))
+        control->setStyleName(selected ? kSelectedButtonStyle : kButtonStyle);
+}
+
+void StoreItemWidgetV2::focus()
+{
+    if (mpButton && !C::isHoverNode(mpButton))
+        C::setHoverNode(mpButton, C::kPointerFocusClick);
+}
+
+void StoreItemWidgetV2::setFocused(bool on)
+{
+    if (on)
+        focus();
+    else if (mpButton && C::isHoverNode(mpButton))
+        C::clearHoverNode(mpButton, C::kPointerFocusClick);
+}
+
+bool StoreItemWidgetV2::isFocused() const { return mpButton && C::isHoverNode(mpButton); }
+
+void StoreItemWidgetV2::setPreviousWidget(StoreItemWidgetV2* card)
+{
+    if (mpButton)
+        mpButton->mpFocusNeighbours[0] = card ? card->button() : nullptr;
+}
+
+void StoreItemWidgetV2::setNextWidget(StoreItemWidgetV2* card)
+{
+    if (mpButton)
+        mpButton->mpFocusNeighbours[1] = card ? card->button() : nullptr;
+}
+
+void StoreItemWidgetV2::invalidateLayout()
+{
+    if (C::LayoutNode* view = getView())
+        view->invalidateLayout(false);
+}
+
+void StoreItemWidgetV2::playAnimation(const char* name)
+{
+    if (!document())
+        return;
+    const uint32_t hash = Kiv::Base::hashFnv1a(name);
+    playAction(getView(), &hash, false);
 }
 
 bool registerStoreItemWidgetMarkup()
@@ -88,3 +216,11 @@ bool registerStoreItemWidgetMarkup()
 }
 
 } // namespace Kiv::Solvane
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::Solvane::BonusType>() { return &Kiv::Solvane::sBonusTypeType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::BonusType>>()
+{
+    return &Kiv::Solvane::sBonusTypeHolderType;
+}
+} // namespace Kiv::RTTI

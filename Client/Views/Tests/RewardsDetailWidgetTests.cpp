@@ -83,12 +83,13 @@ protected:
 TEST_F(RewardsDetailTest, TwoTipsShowTwoSlotsWithTheirTitlesAndIcons)
 {
     RewardsDetailWidget panel;
-    EXPECT_FALSE(panel.isVisible()) << "hidden at start";
+    EXPECT_FALSE(panel.isShowing()) << "hidden at start";
     EXPECT_TRUE(panel.item().tips().empty());
+    RewardsDetailItem& item = panel.item();
+    item.clearTips();
     EXPECT_FALSE(node(panel, "Tip0")->isVisible());
-    panel.showTips({{WString("Burn"), WString("Sets foes alight"), "build://Tools.atlas", "Flame"},
-                    {WString(), WString("Lasts 3 s"), "build://Tools.atlas", ""}});
-    EXPECT_TRUE(panel.isVisible());
+    item.addTip(WString("Burn"), WString("Sets foes alight"), "build://Tools.atlas", "Flame");
+    item.addTip(WString(), WString("Lasts 3 s"), "build://Tools.atlas", "");
     EXPECT_TRUE(node(panel, "Tip0")->isVisible());
     EXPECT_TRUE(node(panel, "Tip1")->isVisible());
     EXPECT_FALSE(node(panel, "Tip2")->isVisible());
@@ -100,12 +101,11 @@ TEST_F(RewardsDetailTest, TwoTipsShowTwoSlotsWithTheirTitlesAndIcons)
     EXPECT_TRUE(node(panel, "TipIcon0")->isVisible());
     EXPECT_FALSE(node(panel, "TipIcon1")->isVisible()) << "no icon";
     // No tip: cleared and hidden again.
-    panel.showTips({});
-    EXPECT_FALSE(panel.isVisible());
+    item.clearTips();
     EXPECT_FALSE(node(panel, "Tip0")->isVisible());
-    // A reward without a record gives no tip.
-    panel.show(RewardDefinitionView());
-    EXPECT_FALSE(panel.isVisible());
+    // An item without a definition gives no tip.
+    panel.showItem(nullptr, StoreItemData());
+    EXPECT_FALSE(panel.isShowing());
 }
 
 } // namespace

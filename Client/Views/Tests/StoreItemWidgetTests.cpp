@@ -140,9 +140,9 @@ TEST_F(StoreItemTest, TheButtonStyleFollowsTheSelection)
     auto* button = dynamic_cast<UI::Control*>(widget.button());
     ASSERT_NE(button, nullptr);
     widget.setSelected(true);
-    EXPECT_TRUE(widget.mbSelected);
+    EXPECT_TRUE(widget.isSelectedStyle());
     widget.setSelected(false);
-    EXPECT_FALSE(widget.mbSelected);
+    EXPECT_FALSE(widget.isSelectedStyle());
 }
 
 TEST_F(StoreItemTest, TheElementStoresItsMembersForTheNextRefresh)

@@ -6,11 +6,12 @@
 //   GameElementType<ArtifactsElement, Kiv::UI::LayoutNodeElement, &ArtifactsElement::declareMembers>
 //       sArtifactsType("Kiv::Solvane::ArtifactsElement");
 //
-// and, for an enumeration a member holds, its two descriptors:
+// and, for an enumeration a member holds, its two descriptors, the holder
+// first:
 //
 //   constexpr GameEnumerator kPriceStates[] = {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}};
-//   GameEnumType<PriceState, kPriceStates> sPriceStateType("Kiv::Solvane::PriceState");
 //   GameEnumHolderType<PriceState> sPriceStateHolderType("Kiv::UI::UIMLProperty<Kiv::Solvane::PriceState>");
+//   GameEnumType<PriceState, kPriceStates> sPriceStateType("Kiv::Solvane::PriceState");
 //
 // The class descriptor's set-up sets the class tag (1; the badge has 2),
 // adds the markup base at offset 0, runs the class's declareMembers (the

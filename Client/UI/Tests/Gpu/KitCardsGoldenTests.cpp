@@ -146,8 +146,12 @@ TEST_F(KitCardsGoldenTest, RunDetailsItemsAnEndOfRunItemAndAShownRewardsPanel)
     ASSERT_TRUE(open(xml, 0.5f));
     auto* details = dynamic_cast<S::RewardsDetailWidget*>(mView.findInstanceNode("Details"));
     ASSERT_NE(details, nullptr);
-    details->showTips({{Kiv::Base::WString("Burning"), Kiv::Base::WString("Sets foes alight."),
-                        Kiv::Base::String("build://MenuImages.atlas"), Kiv::Base::String("HoldIcon")}});
+    // One tip with an icon, written into the panel's view and the view shown,
+    // as a screen that fills the view with tips of its own does.
+    details->item().clearTips();
+    details->item().addTip(Kiv::Base::WString("Burning"), Kiv::Base::WString("Sets foes alight."),
+                           Kiv::Base::String("build://MenuImages.atlas"), Kiv::Base::String("HoldIcon"));
+    details->item().getView()->setFlag(Kiv::Composite::kNodeVisible, true);
     EXPECT_EQ(drawn("kit/run-details"), "");
 }
 

@@ -5,6 +5,7 @@
 // store view's layout with the parts its view controller fills.
 #include "Client/Views/HomeScreen/HomeScreenVC.h"
 #include "Client/Views/Store/BaseStoreVCV2.h"
+#include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
@@ -92,7 +93,7 @@ bool shown(const Kiv::UI::ViewController& view, const char* name)
     return node && node->isVisible();
 }
 
-TEST_F(ShippedLayoutTest, TheStoreLayoutTakesItsRowsTitleAndReroll)
+TEST_F(ShippedLayoutTest, TheStoreLayoutTakesItsCardsDetailsAndReroll)
 {
     mpStore = std::make_unique<S::BaseStoreVCV2>(1, &onPlay, &mPlays);
     ASSERT_NE(dynamic_cast<Kiv::UI::PushButton*>(mpStore->findNamedNode(Kiv::Base::hashFnv1a("Reroll"))), nullptr)
@@ -102,13 +103,12 @@ TEST_F(ShippedLayoutTest, TheStoreLayoutTakesItsRowsTitleAndReroll)
     items[0].mTitle = Kiv::Base::WString("Iron Skin");
     items[0].mPrice = 40;
     mpStore->setItems(items);
-    const Kiv::UI::Label* title = labelOf(*mpStore, "Item0Title");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getText(), Kiv::Base::WString("Iron Skin"));
-    ASSERT_NE(labelOf(*mpStore, "Item0Price"), nullptr);
-    EXPECT_EQ(labelOf(*mpStore, "Item0Price")->getText(), Kiv::Base::WString("40"));
-    EXPECT_TRUE(shown(*mpStore, "Item0"));
-    EXPECT_FALSE(shown(*mpStore, "Item1"));
+    ASSERT_EQ(mpStore->cards().size(), size_t(S::BaseStoreVCV2::kCardCount));
+    EXPECT_EQ(mpStore->cards()[0]->mItemName, Kiv::Base::WString("Iron Skin"));
+    EXPECT_EQ(mpStore->cards()[0]->mPrice, 40);
+    EXPECT_TRUE(mpStore->cards()[0]->getView()->isVisible());
+    EXPECT_FALSE(mpStore->cards()[1]->getView()->isVisible());
+    ASSERT_NE(mpStore->details(), nullptr);
 
     EXPECT_FALSE(shown(*mpStore, "RerollWidget"));
     mpStore->setRerollCount(2);

@@ -122,7 +122,8 @@ protected:
 TEST_F(StoreItemsGoldenTest, ThreeCardsAndARewardsPanel)
 {
     loadText("store_ember", "Ember shard");
-    loadText("reward_two_lines", "Sets foes alight\nLasts 3 s");
+    loadText("reward_tip_burn", "Sets foes alight");
+    loadText("reward_tip_lasts", "Lasts 3 s");
     const std::string xml = kScreen;
     U::UIMLTextDataLoader reader;
     mDocument.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
@@ -147,18 +148,29 @@ TEST_F(StoreItemsGoldenTest, ThreeCardsAndARewardsPanel)
     EXPECT_EQ(card("Localised")->mItemName, Kiv::Base::WString("Ember shard"));
     EXPECT_EQ(card("Bound")->mItemName, offer);
 
-    // The panel for a reward record whose description has two lines.
+    // The panel for a reward record that lists two tips without titles.
     alignas(8) unsigned char record[S::RewardLayout::kSize] = {};
-    const char* description = "reward_two_lines";
-    std::memcpy(record + S::RewardLayout::kDescriptionId, &description, sizeof description);
+    struct Tip {
+        const char* mpTitle;
+        const char* mpBody;
+        const void* mpVariables;
+    };
+    static_assert(sizeof(Tip) == S::RewardTooltipLayout::kSize);
+    const Tip burn{nullptr, "reward_tip_burn", nullptr};
+    const Tip lasts{nullptr, "reward_tip_lasts", nullptr};
+    const void* tips[] = {&burn, &lasts, nullptr};
+    const void* list = tips;
+    std::memcpy(record + S::RewardLayout::kTooltips, &list, sizeof list);
+    S::StoreItemData item;
+    item.mpReward = record;
     mpPanel = std::make_unique<S::RewardsDetailWidget>();
     mpPanel->setSize(360.0f, 200.0f);
     mpPanel->setScale({kScale, kScale});
     mpPanel->setPosition({356.0f, 150.0f});
     mpHarness->add(*mpPanel);
-    mpPanel->show(S::RewardDefinitionView(record));
-    EXPECT_TRUE(mpPanel->isVisible());
-    ASSERT_EQ(mpPanel->item().tips().size(), 2u);
+    mpPanel->showItem(nullptr, item);
+    EXPECT_TRUE(mpPanel->isShowing());
+    ASSERT_EQ(mpPanel->item().tips().count(), 2u);
 
     mpHarness->step(2, 60.0f);
     const Kiv::Testing::RgbaImage image = mpHarness->snapshot();

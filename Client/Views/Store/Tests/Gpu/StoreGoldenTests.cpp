@@ -1,9 +1,10 @@
-// The rewards screen as the player sees it: an offer of three items, the
-// last shown locked with its unlock cost, built by the rewards controller
+// The rewards screen as the player sees it: an offer of three item cards,
+// the first selected and the last gated with its unlock cost, built by the rewards controller
 // into the store layout the game ships, drawn on the device with the
 // theme's fonts and compared with one golden byte for byte, whatever the
 // number of rasteriser threads.
 #include "Client/Views/Store/RewardsMC.h"
+#include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivUI/Controls/Label.h"
@@ -77,7 +78,7 @@ TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
     ASSERT_NE(hero, nullptr);
     mpRewards = std::make_unique<S::RewardsMC>();
     S::BaseStoreVCV2& view = *mpRewards->view();
-    ASSERT_NE(labelOf(view, "Item0Title"), nullptr) << "the layout was not read";
+    ASSERT_EQ(view.cards().size(), size_t(S::BaseStoreVCV2::kCardCount)) << "the layout was not read";
     S::StoreOffer offer;
     offer.mRewards[0] = S::Testing::StoreWorld::id("Golden_Iron_Skin");
     offer.mRewards[1] = S::Testing::StoreWorld::id("Golden_Coin_Purse");
@@ -93,15 +94,17 @@ TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
     mStage.harness().add(*node);
     mStage.harness().step(2, 60.0f);
 
-    for (const char* row : {"Item0", "Item1", "Item2"})
-        EXPECT_TRUE(shown(view, row)) << row;
-    EXPECT_FALSE(shown(view, "Item3"));
-    EXPECT_EQ(labelOf(view, "Item0Title")->getText(), Kiv::Base::WString("Iron Skin"));
-    EXPECT_EQ(labelOf(view, "Item2Title")->getText(), Kiv::Base::WString("Ember Blade"));
-    EXPECT_FALSE(shown(view, "Item0LockLabel"));
-    EXPECT_TRUE(shown(view, "Item2LockLabel"));
-    EXPECT_EQ(labelOf(view, "Item2LockLabel")->getText(), Kiv::Base::WString("Unlock: 25"));
-    EXPECT_EQ(labelOf(view, "Item1Price")->getText(), Kiv::Base::WString("0"));
+    const auto& cards = view.cards();
+    for (uint32_t i = 0; i < cards.size(); ++i)
+        EXPECT_EQ(cards[i]->getView()->isVisible(), i < 3) << i;
+    EXPECT_EQ(cards[0]->mItemName, Kiv::Base::WString("Iron Skin"));
+    EXPECT_EQ(cards[2]->mItemName, Kiv::Base::WString("Ember Blade"));
+    EXPECT_FALSE(cards[0]->mbGateEnabled);
+    EXPECT_TRUE(cards[2]->mbGateEnabled);
+    EXPECT_EQ(cards[2]->mGateReason, Kiv::Base::WString("Unlock: 25"));
+    EXPECT_EQ(cards[1]->mPrice, 0) << "room rewards cost nothing";
+    EXPECT_EQ(view.selectedItem(), 0);
+    EXPECT_TRUE(cards[0]->isSelectedStyle());
     // No lucky dice: no reroll.
     EXPECT_FALSE(shown(view, "RerollWidget"));
     EXPECT_EQ(labelOf(view, "HeaderTitle")->getText(), Kiv::Base::WString("Store"));

@@ -1,0 +1,197 @@
+// The store view over a layout with an item container and a details panel:
+// its four cards fed from the items (the rest hidden and disabled, the fed
+// ones enabled 0.8 s later), linked for navigation, the selection of an
+// index outside the list, and a view gone with its cards' updates pending.
+#include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/Store/BaseStoreVCV2.h"
+#include "Client/Views/Store/RewardsDetailWidget.h"
+#include "Client/Views/Store/StoreItemWidgetV2.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/LayoutElements.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UimlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace C = Kiv::Composite;
+namespace UI = Kiv::UI;
+using Kiv::Base::hashFnv1a;
+using Kiv::Base::WString;
+
+struct TipRecord {
+    const char* mpTitle;
+    const char* mpBody;
+    const void* mpVariables;
+};
+
+class StoreViewCardsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        C::LayoutPool::create();
+        C::Scheduler::create();
+        UI::registerUIMLCoreTypes();
+        UI::registerElementType<RewardsDetailWidgetElement>(hashFnv1a("RewardsDetailWidget"));
+        UI::registerLayoutItemCreator(Kiv::RTTI::typeOf<RewardsDetailWidgetElement>(),
+                                      &UI::addChildLayoutItem<RewardsDetailWidget>);
+        Kiv::VFS::createFileSystem(false);
+        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
+        serve(BaseStoreVCV2::kLayoutPath,
+              "<ContentPage><StackLayout Mode=\"STACK_ALL\">"
+              "<LayoutNode Name=\"ItemContainer\"><BoxLayout Direction=\"LEFT_TO_RIGHT\"/></LayoutNode>"
+              "<RewardsDetailWidget Name=\"Details\"/></StackLayout></ContentPage>");
+        serve(StoreItemWidgetV2::kLayoutPath,
+              "<ContentPage><StackLayout><PushButton Name=\"Button\" UserTag=\"{Binding Path=ButtonTag}\"/>"
+              "</StackLayout></ContentPage>");
+        serve(RewardsDetailItem::kLayoutPath, "<ContentPage><StackLayout/></ContentPage>");
+        C::createPostedTaskList();
+        UI::UIMLDocumentManager::create();
+        std::memcpy(mReward + RewardLayout::kTooltips, &mpTipList, sizeof mpTipList);
+    }
+    void TearDown() override
+    {
+        UI::UIMLDocumentManager::destroy();
+        C::destroyPostedTaskList();
+        Kiv::VFS::destroyFileSystem();
+        C::Scheduler::destroy();
+        C::LayoutPool::destroy();
+    }
+    void serve(const char* url, const std::string& xml)
+    {
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    }
+    Kiv::Base::Array<StoreItemData> items(uint32_t count)
+    {
+        Kiv::Base::Array<StoreItemData> list;
+        for (uint32_t i = 0; i < count; ++i) {
+            StoreItemData* item = list.add();
+            item->mTitleId = "item_" + std::to_string(i);
+            item->mTitle = WString(item->mTitleId.c_str());
+            item->mId = UI::userTagOf(item->mTitleId.c_str());
+            item->mPrice = int32_t(10 * i);
+            item->mbEnabled = 1;
+            // The last item lists a tip.
+            item->mpReward = i + 1 == count ? static_cast<const void*>(mReward) : nullptr;
+        }
+        return list;
+    }
+    static bool buttonEnabled(StoreItemWidgetV2* card) { return card->mbButtonEnabled; }
+
+    Kiv::Testing::UiHarness mHarness{640, 360};
+    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    const TipRecord mTip{nullptr, "tip_body", nullptr};
+    const void* mTips[2] = {&mTip, nullptr};
+    const void* mpTipList = mTips;
+    alignas(8) unsigned char mReward[RewardLayout::kSize] = {};
+};
+
+TEST_F(StoreViewCardsTest, CardsFollowTheItemsAndEnableAfterAWhile)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    ASSERT_EQ(view.cards().size(), size_t(BaseStoreVCV2::kCardCount));
+    const auto& cards = view.cards();
+    EXPECT_EQ(cards[1]->button()->mpFocusNeighbours[0], cards[0]->button());
+    EXPECT_EQ(cards[0]->button()->mpFocusNeighbours[1], cards[1]->button());
+    EXPECT_EQ(cards[0]->button()->mpFocusNeighbours[0], nullptr);
+
+    view.setItems(items(2));
+    for (uint32_t i = 0; i < cards.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cards[i]->getView()->isVisible(), i < 2);
+        EXPECT_FALSE(buttonEnabled(cards[i])) << "fed cards wait, the others stay off";
+    }
+    EXPECT_EQ(cards[1]->mPrice, 10);
+    EXPECT_STREQ(cards[1]->mButtonTag.c_str(), "item_1");
+    C::Scheduler::tick(0.7);
+    EXPECT_FALSE(buttonEnabled(cards[0]));
+    C::Scheduler::tick(0.2);
+    EXPECT_TRUE(buttonEnabled(cards[0]));
+    EXPECT_TRUE(buttonEnabled(cards[1]));
+    EXPECT_FALSE(buttonEnabled(cards[2]));
+
+    // No items: every card hidden and nothing selected.
+    view.setItems(items(0));
+    view.selectItem(0, false);
+    EXPECT_EQ(view.selectedItem(), -1);
+    for (StoreItemWidgetV2* card : cards)
+        EXPECT_FALSE(card->getView()->isVisible());
+}
+
+TEST_F(StoreViewCardsTest, AnIndexOutsideTheListSelectsTheLastItem)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    view.setItems(items(3));
+    ASSERT_NE(view.details(), nullptr);
+    for (int32_t index : {7, -1, 3}) {
+        SCOPED_TRACE(index);
+        view.selectItem(1, false);
+        EXPECT_EQ(view.selectedItem(), 1);
+        EXPECT_TRUE(view.cards()[1]->isSelectedStyle());
+        view.selectItem(index, true);
+        EXPECT_EQ(view.selectedItem(), 2);
+        EXPECT_TRUE(view.cards()[2]->isSelectedStyle());
+        EXPECT_FALSE(view.cards()[1]->isSelectedStyle());
+        EXPECT_EQ(view.details()->shownItem().mpReward, static_cast<const void*>(mReward));
+        EXPECT_TRUE(view.details()->isShowing()) << "the last item lists a tip";
+    }
+    view.selectItem(0, false);
+    EXPECT_FALSE(view.details()->isShowing()) << "the first lists none";
+}
+
+TEST_F(StoreViewCardsTest, AClickOnACardSelectsItsItem)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    view.setItems(items(3));
+    view.selectFirstItem();
+    // The click bubbles from the card's button to the view, which finds the
+    // item by the button's tag.
+    C::Event click(C::eventIdFromName("OnItemClicked"));
+    view.cards()[2]->button()->sendEvent(click, true);
+    EXPECT_EQ(view.selectedItem(), 2);
+    EXPECT_TRUE(view.cards()[2]->isSelectedStyle());
+    // Outside the cards, or a hidden card: nothing.
+    for (int32_t index : {-1, 3, 4}) {
+        view.selectItemByClick(index);
+        EXPECT_EQ(view.selectedItem(), 2) << index;
+    }
+    view.selectItemByClick(1);
+    EXPECT_EQ(view.selectedItem(), 1);
+}
+
+TEST_F(StoreViewCardsTest, AViewGoneWithItsCardsWaitingLeavesNothingBehind)
+{
+    {
+        BaseStoreVCV2 view(0, nullptr, nullptr);
+        view.setItems(items(4));
+        EXPECT_EQ(C::Scheduler::getPendingCount(), 4u);
+    }
+    EXPECT_EQ(C::Scheduler::getPendingCount(), 0u);
+    C::Scheduler::tick(1.0); // ASan: would call into deleted cards
+}
+
+} // namespace
+} // namespace Kiv::Solvane
