@@ -3,6 +3,7 @@
 #include "Client/Helpers/TextTokens.h"
 #include "Client/Modules/ColourMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
@@ -15,6 +16,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Controls/TabBar.h"
@@ -43,6 +45,7 @@ const uint32_t kUpgradeClickedEvent = C::eventIdFromName("OnUpgradeClicked");
 const uint32_t kUpgradeFocusEvent = C::eventIdFromName("OnUpgradeFocusChanged");
 const uint32_t kCurrencyInfoEvent = C::eventIdFromName("onCurrencyInfoButtonClicked");
 const uint32_t kConsoleBarEvent = C::eventIdFromName("OnCTA");
+const uint32_t kInfoEvent = C::eventIdFromName("OnInfoClicked");
 // The console bar's currency-information prompt, tagged "3".
 const uint16_t kCurrencyPromptId = Kiv::UI::userTagOf("3");
 
@@ -99,6 +102,7 @@ UpgradeStationVC::UpgradeStationVC(UpgradeStationListener* listener) : mpListene
     view->addListener(kUpgradeClickedEvent, C::EventHandler::member<&UpgradeStationVC::onUpgradeClicked>(this));
     view->addListener(kUpgradeFocusEvent, C::EventHandler::member<&UpgradeStationVC::onUpgradeFocusChanged>(this));
     view->addListener(kCurrencyInfoEvent, C::EventHandler::member<&UpgradeStationVC::onCurrencyInfoClicked>(this));
+    view->addListener(kInfoEvent, C::EventHandler::member<&UpgradeStationVC::onInfoClicked>(this));
     mbTutorialMode = GameModeHelpers::isTutorialMode();
     bindNodes();
 }
@@ -367,6 +371,11 @@ void UpgradeStationVC::focusOnNode(uint32_t index)
 void UpgradeStationVC::updateSidePanel()
 {
     const UpgradeStationEntry* entry = selectedEntry();
+    // A shown details panel follows the selection.
+    if (RewardsDetailWidget* panel = details(); panel && panel->isVisible()) {
+        panel->hide();
+        fillDetails(*panel);
+    }
     if (!document())
         return;
     if (!entry || mOwnedCount < int32_t(entry->mRequiredProgress)) {
@@ -616,5 +625,69 @@ void UpgradeStationVC::onConsoleBarAction(C::Event& event, uint64_t)
     mpListener->reportActivity();
     mpListener->openCurrencyInfo();
 }
+
+RewardsDetailWidget* UpgradeStationVC::details() const
+{
+    return dynamic_cast<RewardsDetailWidget*>(getView()->existingMember(hashFnv1a("Details")));
+}
+
+bool UpgradeStationVC::isDetailsShown() const
+{
+    RewardsDetailWidget* panel = details();
+    return panel && panel->isVisible();
+}
+
+namespace {
+
+void setFocusable(C::Node& node, bool on)
+{
+    if (C::FocusEngine* engine = node.getFocusEngine())
+        C::registerFocusEngine(engine, on);
+}
+
+void setItemActive(RewardsDetailWidget& panel, bool on)
+{
+    C::LayoutNode* view = panel.item().getView();
+    view->setFlag(C::kNodeVisible, on);
+    setFocusable(*view, on);
+}
+
+} // namespace
+
+// The panel's item view is active and holds the selection's tips, or is
+// inactive again when the selection has none.
+void UpgradeStationVC::fillDetails(RewardsDetailWidget& panel)
+{
+    setItemActive(panel, true);
+    RewardsDetailItem& item = panel.item();
+    item.clearTips();
+    const UpgradeStationEntry* entry = selectedEntry();
+    if (entry)
+        for (const UpgradeStationTip& tip : entry->mTips)
+            item.addTip(tip.mTitle, tip.mText, Kiv::Base::String(), Kiv::Base::String());
+    if (item.tips().empty())
+        setItemActive(panel, false);
+}
+
+void UpgradeStationVC::toggleDetails()
+{
+    if (mpListener)
+        mpListener->reportActivity();
+    RewardsDetailWidget* panel = details();
+    if (!panel)
+        return;
+    if (panel->isVisible()) {
+        panel->setFlag(C::kNodeVisible, false);
+        setFocusable(*panel, false);
+        panel->hide();
+        return;
+    }
+    panel->hide();
+    fillDetails(*panel);
+    panel->setFlag(C::kNodeVisible, true);
+    setFocusable(*panel, true);
+}
+
+void UpgradeStationVC::onInfoClicked(C::Event&, uint64_t) { toggleDetails(); }
 
 } // namespace Kiv::Solvane

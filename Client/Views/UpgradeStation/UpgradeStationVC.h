@@ -30,6 +30,8 @@ class TabBar;
 
 namespace Kiv::Solvane {
 
+class RewardsDetailWidget;
+
 // What the view asks of its model controller.
 class UpgradeStationListener {
 public:
@@ -92,6 +94,12 @@ public:
     // pages at the grid's edge columns.
     void onFocusEdge(uint32_t direction);
     void selectByNodeId(uint16_t nodeId);
+    // The details panel ("Details", a rewards detail widget): hides it when
+    // shown, else shows the selected upgrade's tips in it (its item view
+    // stays inactive without a tip). Nothing without the panel.
+    void toggleDetails();
+    // Whether the layout has the panel and it is shown.
+    bool isDetailsShown() const;
 
     // The selected upgrade; null outside the shown category's list.
     const UpgradeStationEntry* selectedEntry() const;
@@ -133,6 +141,8 @@ private:
     Kiv::Base::String labelText(uint32_t nameHash) const;
     void focusOnNode(uint32_t index);
     void styleNamed(uint32_t nameHash, const char* style);
+    RewardsDetailWidget* details() const;
+    void fillDetails(RewardsDetailWidget& panel);
 
     void onBackClicked(Kiv::Composite::Event& event, uint64_t);
     void onBuyClicked(Kiv::Composite::Event& event, uint64_t);
@@ -143,6 +153,7 @@ private:
     void onUpgradeFocusChanged(Kiv::Composite::Event& event, uint64_t);
     void onCurrencyInfoClicked(Kiv::Composite::Event& event, uint64_t);
     void onConsoleBarAction(Kiv::Composite::Event& event, uint64_t);
+    void onInfoClicked(Kiv::Composite::Event& event, uint64_t);
 
     UpgradeStationListener* mpListener;
     std::array<std::vector<UpgradeStationEntry>, kCategoryCount> mCategories;

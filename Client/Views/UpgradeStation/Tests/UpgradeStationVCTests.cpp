@@ -2,9 +2,13 @@
 // upgrades: tabs of the filled categories and their pages, paging at the
 // grid's edges and across tabs, the node states and badges, the side panel
 // of a locked, maxed or gated selection, the tutorial's tooltips, clicks
-// and focus, an entry without a category, and an empty list.
+// and focus, the details panel, an entry without a category, and an empty
+// list.
 #include "Client/UI/GameMarkupTypes.h"
+#include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/UpgradeStation/Tests/StationFixture.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
 #include "Testing/SourceTree.h"
 
 #include <fstream>
@@ -245,6 +249,57 @@ TEST_F(ShippedStationLayoutTest, ItBindsItsNodesTabsAndConsoleBar)
     close();
 }
 
+// The info button toggles the details panel over the selection's tips; a
+// shown panel follows the selection, and a selection without tips leaves
+// its item view inactive.
+TEST_F(ShippedStationLayoutTest, TheInfoButtonTogglesTheSelectionsTipsInTheDetailsPanel)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_A", 0}, {"Up_B", 0}, {"Up_C", 0}};
+    load(upgrades);
+    open(upgrades, 500);
+    std::vector<UpgradeStationEntry> list = entries(upgrades);
+    list[0].addTip({Kiv::Base::WString("Reach"), Kiv::Base::WString("Hits further")});
+    list[0].addTip({Kiv::Base::WString("Speed"), Kiv::Base::WString("Swings faster")});
+    list[1].addTip({Kiv::Base::WString("Guard"), Kiv::Base::WString("Blocks once")});
+    mpView->setUpgrades(list, 500);
+    mpView->resetSelection(false);
+
+    auto* panel = dynamic_cast<RewardsDetailWidget*>(mpView->getView()->existingMember(hashFnv1a("Details")));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(mpView->isDetailsShown()) << "hidden until asked for";
+    const auto tips = [&] {
+        std::vector<std::string> out;
+        for (const RewardsDetailItem::Tip& tip : panel->item().tips())
+            out.push_back(std::string(tip.mTitle.str().c_str()) + "|" + tip.mText.str().c_str());
+        return out;
+    };
+    const auto click = [&] {
+        C::Event event(C::eventIdFromName("OnInfoClicked"), mpView->getView());
+        mpView->getView()->sendEvent(event, false);
+    };
+
+    const int activity = mListener.mActivity;
+    click();
+    EXPECT_EQ(mListener.mActivity, activity + 1);
+    EXPECT_TRUE(mpView->isDetailsShown());
+    EXPECT_TRUE(panel->isShowing()) << "the item view is active with tips";
+    EXPECT_EQ(tips(), (std::vector<std::string>{"Reach|Hits further", "Speed|Swings faster"}));
+
+    mpView->selectByNodeId(idOf("Up_B"));
+    EXPECT_EQ(tips(), (std::vector<std::string>{"Guard|Blocks once"})) << "the shown panel follows the selection";
+    mpView->selectByNodeId(idOf("Up_C"));
+    EXPECT_TRUE(mpView->isDetailsShown());
+    EXPECT_TRUE(tips().empty());
+    EXPECT_FALSE(panel->isShowing()) << "no tip: the item view stays inactive";
+
+    click();
+    EXPECT_FALSE(mpView->isDetailsShown());
+    EXPECT_FALSE(panel->isShowing());
+    mpView->selectByNodeId(idOf("Up_A"));
+    EXPECT_TRUE(tips().empty()) << "a hidden panel is not refilled";
+    close();
+}
+
 // The fixture layout has no nodes, tab bar or console bar: the view skips
 // them, and paging stops at the category's pages.
 TEST_F(UpgradeStationVCTest, ALayoutWithoutItsNamedPartsIsSkipped)
@@ -255,6 +310,8 @@ TEST_F(UpgradeStationVCTest, ALayoutWithoutItsNamedPartsIsSkipped)
     EXPECT_EQ(mpView->boundNodeCount(), 0u);
     EXPECT_EQ(mpView->tabCount(), -1);
     EXPECT_FALSE(mpView->hasConsoleBar());
+    mpView->toggleDetails();
+    EXPECT_FALSE(mpView->isDetailsShown()) << "no details panel";
     mpView->next();
     EXPECT_EQ(mpView->selectedCategory(), 0);
     mpView->onPurchaseCompleted();
