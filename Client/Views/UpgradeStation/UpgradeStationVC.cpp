@@ -3,6 +3,8 @@
 #include "Client/Helpers/TextTokens.h"
 #include "Client/Modules/ColourMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/BasicPage/BasicPage.h"
+#include "Client/Views/HUD/CurrencyWidget.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -18,6 +20,7 @@
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Controls/TabBar.h"
 #include "KivUIML/Core/CoreTypes.h"
@@ -107,7 +110,14 @@ UpgradeStationVC::UpgradeStationVC(UpgradeStationListener* listener) : mpListene
     bindNodes();
 }
 
-UpgradeStationVC::~UpgradeStationVC() = default;
+UpgradeStationVC::~UpgradeStationVC()
+{
+    if (BasicPage* frame = basicPage())
+        frame->setSlotContent(kCurrencySlot, nullptr);
+    mpCurrencyWidget.reset();
+}
+
+BasicPage* UpgradeStationVC::basicPage() const { return dynamic_cast<BasicPage*>(BasicPageElement::pageOf(*this)); }
 
 void UpgradeStationVC::onAfterReload()
 {
@@ -136,6 +146,16 @@ void UpgradeStationVC::bindNodes()
         ConsoleBarElement::setOkVisible(mpConsoleBar, true);
         ConsoleBarElement::setBackVisible(mpConsoleBar, true);
     }
+    // A new currency widget in the page's slot.
+    BasicPage* frame = basicPage();
+    if (frame)
+        frame->setSlotContent(kCurrencySlot, nullptr);
+    mpCurrencyWidget.reset();
+    if (frame) {
+        mpCurrencyWidget = std::make_unique<CurrencyWidget>();
+        frame->setSlotContent(kCurrencySlot, mpCurrencyWidget->getView());
+        mpCurrencyWidget->setPlayerSlot(Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor()));
+    }
 }
 
 uint32_t UpgradeStationVC::boundNodeCount() const
@@ -147,7 +167,14 @@ int32_t UpgradeStationVC::tabCount() const { return mpTabBar ? int32_t(mpTabBar-
 
 Kiv::Gameplay::CActor* UpgradeStationVC::actor() const { return mActor.resolve(); }
 
-void UpgradeStationVC::setActor(Kiv::Gameplay::CActor* actor) { mActor = Kiv::Gameplay::ActorReference(actor); }
+void UpgradeStationVC::setActor(Kiv::Gameplay::CActor* actor)
+{
+    mActor = Kiv::Gameplay::ActorReference(actor);
+    if (BasicPage* frame = basicPage())
+        frame->setHealthBarActor(actor);
+    if (mpCurrencyWidget)
+        mpCurrencyWidget->setPlayerSlot(Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor));
+}
 
 const std::vector<UpgradeStationEntry>& UpgradeStationVC::shown() const
 {
@@ -212,16 +239,30 @@ void UpgradeStationVC::setKind(int32_t kind)
     if (kind == 0 || kind == 1)
         for (uint32_t i = 0; i < 3; ++i)
             texts[i] = labelText(kLabels[kind][i]);
-    if (BasicPageParts* page = BasicPageElement::pageOf(*this))
-        page->setBackgroundLayout(texts[0].c_str());
+    if (BasicPage* frame = basicPage()) {
+        const uint32_t title = kind == 0 ? kCombatTitleTextId : kFortuneTitleTextId;
+        frame->setTitle(kind == 0 || kind == 1 ? Kiv::Base::getLocalizedText(title) : WString());
+        frame->setBackgroundLayout(texts[0].c_str());
+    } else if (BasicPageParts* parts = BasicPageElement::pageOf(*this)) {
+        parts->setBackgroundLayout(texts[0].c_str());
+    }
     refreshCurrencyWidget();
     if (document())
         publish(*this, "SidePanelBg", texts[1] + ":" + texts[2]);
 }
 
+// The station's currency, and the selection's gate currency when it has
+// a gate.
 void UpgradeStationVC::refreshCurrencyWidget()
 {
-    // The page of this build keeps no currency widget of the screen's own.
+    if (!mpCurrencyWidget)
+        return;
+    mpCurrencyWidget->hideAll();
+    if (mKind == 0 || mKind == 1)
+        mpCurrencyWidget->setCurrency(uint32_t(mKind), true);
+    const UpgradeStationEntry* entry = selectedEntry();
+    if (entry && entry->mbHasGate && entry->mGateCurrency < CurrencyWidget::kKindCount)
+        mpCurrencyWidget->setCurrency(entry->mGateCurrency, true);
 }
 
 void UpgradeStationVC::recountPages()
@@ -311,8 +352,10 @@ void UpgradeStationVC::refresh()
         publish(*this, "ArrowTabVisible", combatStep && !mbTabChosen);
         publish(*this, "SecondTutorialTooltipVisible", combatStep && !mbTabChosen);
     }
-    if (BasicPageParts* page = BasicPageElement::pageOf(*this))
-        page->setBackButtonVisible(!isTutorialPurchasePending());
+    if (BasicPageParts* parts = BasicPageElement::pageOf(*this))
+        parts->setBackButtonVisible(!isTutorialPurchasePending());
+    if (BasicPage* frame = basicPage())
+        frame->refreshHealthBar(false);
 
     if (mPendingRow >= 0) {
         mSelectedIndex = uint32_t(mPendingRow * 3 + (mPendingDirection < 0 ? 2 : 0));

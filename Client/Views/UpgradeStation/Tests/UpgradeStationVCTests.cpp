@@ -5,6 +5,8 @@
 // and focus, the details panel, an entry without a category, and an empty
 // list.
 #include "Client/UI/GameMarkupTypes.h"
+#include "Client/Views/BasicPage/BasicPage.h"
+#include "Client/Views/HUD/CurrencyWidget.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/UpgradeStation/Tests/StationFixture.h"
 #include "KivComposite/Events/Event.h"
@@ -297,6 +299,79 @@ TEST_F(ShippedStationLayoutTest, TheInfoButtonTogglesTheSelectionsTipsInTheDetai
     EXPECT_FALSE(panel->isShowing());
     mpView->selectByNodeId(idOf("Up_A"));
     EXPECT_TRUE(tips().empty()) << "a hidden panel is not refilled";
+    close();
+}
+
+// The station inside a page frame: the page takes the kind's title, and its
+// currency slot holds the view's currency
+// widget, which shows the station's coins and the selection's gate stat.
+class StationPageTest : public StationFixture {
+protected:
+    void SetUp() override
+    {
+        StationFixture::SetUp();
+        registerGameMarkupTypes();
+        BasicPage::registerMarkup();
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(
+            "<ContentPage><StackLayout Mode=\"STACK_ALL\"><LayoutNode Name=\"Content\"/>"
+            "<LayoutNode Name=\"ContentSlot0_nXq5Tg\"/><LayoutNode Name=\"ContentSlot1_aJtKhQ\"/>"
+            "<LayoutNode Name=\"ContentSlot2_mfvdlu\"/><Label Name=\"PageTitle\"/>"
+            "<LayoutNode Name=\"HealthBar\"/></StackLayout></ContentPage>",
+            bytes, error))
+            << error;
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(BasicPage::kLayoutPath, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+        std::string table;
+        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"#1F289805", "Nothing selected"}, {"#A4BFA015", "Combat"}, {"#C8354E72", "Fortune"}})
+            table += Kiv::Testing::stringsRecord(key, value);
+        ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+    }
+    std::string layoutSource() const override
+    {
+        std::string xml = stationLayout();
+        xml.replace(0, std::string("<ContentPage>").size(), "<BasicPage>");
+        xml.replace(xml.rfind("</ContentPage>"), std::string("</ContentPage>").size(), "</BasicPage>");
+        return xml;
+    }
+    std::string title() const
+    {
+        auto* label = dynamic_cast<UI::Label*>(frame()->getView()->existingMember(hashFnv1a("PageTitle")));
+        return label ? std::string(label->getText().str().c_str()) : "<none>";
+    }
+    BasicPage* frame() const { return dynamic_cast<BasicPage*>(BasicPageElement::pageOf(*mpView)); }
+    std::vector<uint32_t> currencies() const
+    {
+        std::vector<uint32_t> shown;
+        for (const auto& [kind, entry] : mpView->currencyWidget()->entries())
+            if (entry.mbVisible)
+                shown.push_back(kind);
+        return shown;
+    }
+};
+
+TEST_F(StationPageTest, ThePageShowsTheTitleTheActorAndTheCurrencies)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_One", 0, 0, true}, {"Up_New", 0}};
+    load(upgrades);
+    give(mpHero, "Buff_Up_One", 1);
+    open(upgrades, 500);
+    ASSERT_NE(frame(), nullptr);
+    ASSERT_NE(mpView->currencyWidget(), nullptr);
+    EXPECT_EQ(frame()->slotContent(UpgradeStationVC::kCurrencySlot), mpView->currencyWidget()->getView());
+    EXPECT_EQ(title(), "Combat");
+    EXPECT_EQ(currencies(), (std::vector<uint32_t>{0, 6})) << "dragon coins and the selection's gate stat";
+    mpView->selectByNodeId(idOf("Up_New"));
+    EXPECT_EQ(currencies(), (std::vector<uint32_t>{0})) << "no gate: only the station's coins";
+
+    mpView->setKind(1);
+    EXPECT_EQ(title(), "Fortune");
+    EXPECT_EQ(currencies(), (std::vector<uint32_t>{1}));
+    mpView->setKind(7);
+    EXPECT_EQ(title(), "") << "another kind: no title";
+    EXPECT_TRUE(currencies().empty());
     close();
 }
 
