@@ -3,6 +3,9 @@
 #include "Client/Helpers/TextTokens.h"
 #include "Client/Modules/ColourMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/BasicPage/BasicPage.h"
+#include "Client/Views/HUD/CurrencyWidget.h"
+#include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
@@ -15,7 +18,9 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Controls/TabBar.h"
 #include "KivUIML/Core/CoreTypes.h"
@@ -43,6 +48,7 @@ const uint32_t kUpgradeClickedEvent = C::eventIdFromName("OnUpgradeClicked");
 const uint32_t kUpgradeFocusEvent = C::eventIdFromName("OnUpgradeFocusChanged");
 const uint32_t kCurrencyInfoEvent = C::eventIdFromName("onCurrencyInfoButtonClicked");
 const uint32_t kConsoleBarEvent = C::eventIdFromName("OnCTA");
+const uint32_t kInfoEvent = C::eventIdFromName("OnInfoClicked");
 // The console bar's currency-information prompt, tagged "3".
 const uint16_t kCurrencyPromptId = Kiv::UI::userTagOf("3");
 
@@ -99,11 +105,19 @@ UpgradeStationVC::UpgradeStationVC(UpgradeStationListener* listener) : mpListene
     view->addListener(kUpgradeClickedEvent, C::EventHandler::member<&UpgradeStationVC::onUpgradeClicked>(this));
     view->addListener(kUpgradeFocusEvent, C::EventHandler::member<&UpgradeStationVC::onUpgradeFocusChanged>(this));
     view->addListener(kCurrencyInfoEvent, C::EventHandler::member<&UpgradeStationVC::onCurrencyInfoClicked>(this));
+    view->addListener(kInfoEvent, C::EventHandler::member<&UpgradeStationVC::onInfoClicked>(this));
     mbTutorialMode = GameModeHelpers::isTutorialMode();
     bindNodes();
 }
 
-UpgradeStationVC::~UpgradeStationVC() = default;
+UpgradeStationVC::~UpgradeStationVC()
+{
+    if (BasicPage* frame = basicPage())
+        frame->setSlotContent(kCurrencySlot, nullptr);
+    mpCurrencyWidget.reset();
+}
+
+BasicPage* UpgradeStationVC::basicPage() const { return dynamic_cast<BasicPage*>(BasicPageElement::pageOf(*this)); }
 
 void UpgradeStationVC::onAfterReload()
 {
@@ -132,6 +146,16 @@ void UpgradeStationVC::bindNodes()
         ConsoleBarElement::setOkVisible(mpConsoleBar, true);
         ConsoleBarElement::setBackVisible(mpConsoleBar, true);
     }
+    // A new currency widget in the page's slot.
+    BasicPage* frame = basicPage();
+    if (frame)
+        frame->setSlotContent(kCurrencySlot, nullptr);
+    mpCurrencyWidget.reset();
+    if (frame) {
+        mpCurrencyWidget = std::make_unique<CurrencyWidget>();
+        frame->setSlotContent(kCurrencySlot, mpCurrencyWidget->getView());
+        mpCurrencyWidget->setPlayerSlot(Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor()));
+    }
 }
 
 uint32_t UpgradeStationVC::boundNodeCount() const
@@ -143,7 +167,14 @@ int32_t UpgradeStationVC::tabCount() const { return mpTabBar ? int32_t(mpTabBar-
 
 Kiv::Gameplay::CActor* UpgradeStationVC::actor() const { return mActor.resolve(); }
 
-void UpgradeStationVC::setActor(Kiv::Gameplay::CActor* actor) { mActor = Kiv::Gameplay::ActorReference(actor); }
+void UpgradeStationVC::setActor(Kiv::Gameplay::CActor* actor)
+{
+    mActor = Kiv::Gameplay::ActorReference(actor);
+    if (BasicPage* frame = basicPage())
+        frame->setHealthBarActor(actor);
+    if (mpCurrencyWidget)
+        mpCurrencyWidget->setPlayerSlot(Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor));
+}
 
 const std::vector<UpgradeStationEntry>& UpgradeStationVC::shown() const
 {
@@ -208,16 +239,30 @@ void UpgradeStationVC::setKind(int32_t kind)
     if (kind == 0 || kind == 1)
         for (uint32_t i = 0; i < 3; ++i)
             texts[i] = labelText(kLabels[kind][i]);
-    if (BasicPageParts* page = BasicPageElement::pageOf(*this))
-        page->setBackgroundLayout(texts[0].c_str());
+    if (BasicPage* frame = basicPage()) {
+        const uint32_t title = kind == 0 ? kCombatTitleTextId : kFortuneTitleTextId;
+        frame->setTitle(kind == 0 || kind == 1 ? Kiv::Base::getLocalizedText(title) : WString());
+        frame->setBackgroundLayout(texts[0].c_str());
+    } else if (BasicPageParts* parts = BasicPageElement::pageOf(*this)) {
+        parts->setBackgroundLayout(texts[0].c_str());
+    }
     refreshCurrencyWidget();
     if (document())
         publish(*this, "SidePanelBg", texts[1] + ":" + texts[2]);
 }
 
+// The station's currency, and the selection's gate currency when it has
+// a gate.
 void UpgradeStationVC::refreshCurrencyWidget()
 {
-    // The page of this build keeps no currency widget of the screen's own.
+    if (!mpCurrencyWidget)
+        return;
+    mpCurrencyWidget->hideAll();
+    if (mKind == 0 || mKind == 1)
+        mpCurrencyWidget->setCurrency(uint32_t(mKind), true);
+    const UpgradeStationEntry* entry = selectedEntry();
+    if (entry && entry->mbHasGate && entry->mGateCurrency < CurrencyWidget::kKindCount)
+        mpCurrencyWidget->setCurrency(entry->mGateCurrency, true);
 }
 
 void UpgradeStationVC::recountPages()
@@ -307,8 +352,10 @@ void UpgradeStationVC::refresh()
         publish(*this, "ArrowTabVisible", combatStep && !mbTabChosen);
         publish(*this, "SecondTutorialTooltipVisible", combatStep && !mbTabChosen);
     }
-    if (BasicPageParts* page = BasicPageElement::pageOf(*this))
-        page->setBackButtonVisible(!isTutorialPurchasePending());
+    if (BasicPageParts* parts = BasicPageElement::pageOf(*this))
+        parts->setBackButtonVisible(!isTutorialPurchasePending());
+    if (BasicPage* frame = basicPage())
+        frame->refreshHealthBar(false);
 
     if (mPendingRow >= 0) {
         mSelectedIndex = uint32_t(mPendingRow * 3 + (mPendingDirection < 0 ? 2 : 0));
@@ -367,6 +414,11 @@ void UpgradeStationVC::focusOnNode(uint32_t index)
 void UpgradeStationVC::updateSidePanel()
 {
     const UpgradeStationEntry* entry = selectedEntry();
+    // A shown details panel follows the selection.
+    if (RewardsDetailWidget* panel = details(); panel && panel->isVisible()) {
+        panel->hide();
+        fillDetails(*panel);
+    }
     if (!document())
         return;
     if (!entry || mOwnedCount < int32_t(entry->mRequiredProgress)) {
@@ -616,5 +668,69 @@ void UpgradeStationVC::onConsoleBarAction(C::Event& event, uint64_t)
     mpListener->reportActivity();
     mpListener->openCurrencyInfo();
 }
+
+RewardsDetailWidget* UpgradeStationVC::details() const
+{
+    return dynamic_cast<RewardsDetailWidget*>(getView()->existingMember(hashFnv1a("Details")));
+}
+
+bool UpgradeStationVC::isDetailsShown() const
+{
+    RewardsDetailWidget* panel = details();
+    return panel && panel->isVisible();
+}
+
+namespace {
+
+void setFocusable(C::Node& node, bool on)
+{
+    if (C::FocusEngine* engine = node.getFocusEngine())
+        C::registerFocusEngine(engine, on);
+}
+
+void setItemActive(RewardsDetailWidget& panel, bool on)
+{
+    C::LayoutNode* view = panel.item().getView();
+    view->setFlag(C::kNodeVisible, on);
+    setFocusable(*view, on);
+}
+
+} // namespace
+
+// The panel's item view is active and holds the selection's tips, or is
+// inactive again when the selection has none.
+void UpgradeStationVC::fillDetails(RewardsDetailWidget& panel)
+{
+    setItemActive(panel, true);
+    RewardsDetailItem& item = panel.item();
+    item.clearTips();
+    const UpgradeStationEntry* entry = selectedEntry();
+    if (entry)
+        for (const UpgradeStationTip& tip : entry->mTips)
+            item.addTip(tip.mTitle, tip.mText, Kiv::Base::String(), Kiv::Base::String());
+    if (item.tips().empty())
+        setItemActive(panel, false);
+}
+
+void UpgradeStationVC::toggleDetails()
+{
+    if (mpListener)
+        mpListener->reportActivity();
+    RewardsDetailWidget* panel = details();
+    if (!panel)
+        return;
+    if (panel->isVisible()) {
+        panel->setFlag(C::kNodeVisible, false);
+        setFocusable(*panel, false);
+        panel->hide();
+        return;
+    }
+    panel->hide();
+    fillDetails(*panel);
+    panel->setFlag(C::kNodeVisible, true);
+    setFocusable(*panel, true);
+}
+
+void UpgradeStationVC::onInfoClicked(C::Event&, uint64_t) { toggleDetails(); }
 
 } // namespace Kiv::Solvane

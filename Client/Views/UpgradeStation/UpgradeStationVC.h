@@ -15,6 +15,7 @@
 #include "KivUIML/Elements/ViewController.h"
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,10 @@ class TabBar;
 }
 
 namespace Kiv::Solvane {
+
+class BasicPage;
+class CurrencyWidget;
+class RewardsDetailWidget;
 
 // What the view asks of its model controller.
 class UpgradeStationListener {
@@ -62,6 +67,11 @@ public:
     static constexpr uint32_t kFocusChild = 0xc155a3a1u;
     static constexpr uint32_t kLevelUpAnimation = 0x0439c64du;
     static constexpr uint32_t kPurchasedAnimation = 0x5c6abe60u;
+    // The page titles of the two station kinds.
+    static constexpr uint32_t kCombatTitleTextId = 0xa4bfa015u;
+    static constexpr uint32_t kFortuneTitleTextId = 0xc8354e72u;
+    // The page's content slot that holds the currency widget.
+    static constexpr int32_t kCurrencySlot = 1;
     // The category tab titles' list.
     static constexpr const char* kCategoryNames = "*PermaUpgradeCategoryNames*";
 
@@ -92,6 +102,12 @@ public:
     // pages at the grid's edge columns.
     void onFocusEdge(uint32_t direction);
     void selectByNodeId(uint16_t nodeId);
+    // The details panel ("Details", a rewards detail widget): hides it when
+    // shown, else shows the selected upgrade's tips in it (its item view
+    // stays inactive without a tip). Nothing without the panel.
+    void toggleDetails();
+    // Whether the layout has the panel and it is shown.
+    bool isDetailsShown() const;
 
     // The selected upgrade; null outside the shown category's list.
     const UpgradeStationEntry* selectedEntry() const;
@@ -109,6 +125,8 @@ public:
     uint32_t boundNodeCount() const;
     int32_t tabCount() const;
     bool hasConsoleBar() const { return mpConsoleBar != nullptr; }
+    // The currency widget in the page's slot; null without a page.
+    CurrencyWidget* currencyWidget() const { return mpCurrencyWidget.get(); }
     // The node the last focus move went to; -1 before any.
     int32_t focusedNode() const { return mFocusedNode; }
     void setVisibleForInput(bool on) { mbActive = on; }
@@ -133,6 +151,9 @@ private:
     Kiv::Base::String labelText(uint32_t nameHash) const;
     void focusOnNode(uint32_t index);
     void styleNamed(uint32_t nameHash, const char* style);
+    RewardsDetailWidget* details() const;
+    BasicPage* basicPage() const;
+    void fillDetails(RewardsDetailWidget& panel);
 
     void onBackClicked(Kiv::Composite::Event& event, uint64_t);
     void onBuyClicked(Kiv::Composite::Event& event, uint64_t);
@@ -143,6 +164,7 @@ private:
     void onUpgradeFocusChanged(Kiv::Composite::Event& event, uint64_t);
     void onCurrencyInfoClicked(Kiv::Composite::Event& event, uint64_t);
     void onConsoleBarAction(Kiv::Composite::Event& event, uint64_t);
+    void onInfoClicked(Kiv::Composite::Event& event, uint64_t);
 
     UpgradeStationListener* mpListener;
     std::array<std::vector<UpgradeStationEntry>, kCategoryCount> mCategories;
@@ -150,6 +172,7 @@ private:
     std::vector<Kiv::Composite::LayoutNode*> mNodes;
     Kiv::UI::TabBar* mpTabBar = nullptr;
     Kiv::Composite::Node* mpConsoleBar = nullptr;
+    std::unique_ptr<CurrencyWidget> mpCurrencyWidget;
     mutable Kiv::Gameplay::ActorReference mActor;
     int32_t mKind = 0;
     int32_t mSelectedCategory = 0;

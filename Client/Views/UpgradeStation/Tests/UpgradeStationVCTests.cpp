@@ -2,9 +2,15 @@
 // upgrades: tabs of the filled categories and their pages, paging at the
 // grid's edges and across tabs, the node states and badges, the side panel
 // of a locked, maxed or gated selection, the tutorial's tooltips, clicks
-// and focus, an entry without a category, and an empty list.
+// and focus, the details panel, an entry without a category, and an empty
+// list.
 #include "Client/UI/GameMarkupTypes.h"
+#include "Client/Views/BasicPage/BasicPage.h"
+#include "Client/Views/HUD/CurrencyWidget.h"
+#include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/UpgradeStation/Tests/StationFixture.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
 #include "Testing/SourceTree.h"
 
 #include <fstream>
@@ -245,6 +251,130 @@ TEST_F(ShippedStationLayoutTest, ItBindsItsNodesTabsAndConsoleBar)
     close();
 }
 
+// The info button toggles the details panel over the selection's tips; a
+// shown panel follows the selection, and a selection without tips leaves
+// its item view inactive.
+TEST_F(ShippedStationLayoutTest, TheInfoButtonTogglesTheSelectionsTipsInTheDetailsPanel)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_A", 0}, {"Up_B", 0}, {"Up_C", 0}};
+    load(upgrades);
+    open(upgrades, 500);
+    std::vector<UpgradeStationEntry> list = entries(upgrades);
+    list[0].addTip({Kiv::Base::WString("Reach"), Kiv::Base::WString("Hits further")});
+    list[0].addTip({Kiv::Base::WString("Speed"), Kiv::Base::WString("Swings faster")});
+    list[1].addTip({Kiv::Base::WString("Guard"), Kiv::Base::WString("Blocks once")});
+    mpView->setUpgrades(list, 500);
+    mpView->resetSelection(false);
+
+    auto* panel = dynamic_cast<RewardsDetailWidget*>(mpView->getView()->existingMember(hashFnv1a("Details")));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(mpView->isDetailsShown()) << "hidden until asked for";
+    const auto tips = [&] {
+        std::vector<std::string> out;
+        for (const RewardsDetailItem::Tip& tip : panel->item().tips())
+            out.push_back(std::string(tip.mTitle.str().c_str()) + "|" + tip.mText.str().c_str());
+        return out;
+    };
+    const auto click = [&] {
+        C::Event event(C::eventIdFromName("OnInfoClicked"), mpView->getView());
+        mpView->getView()->sendEvent(event, false);
+    };
+
+    const int activity = mListener.mActivity;
+    click();
+    EXPECT_EQ(mListener.mActivity, activity + 1);
+    EXPECT_TRUE(mpView->isDetailsShown());
+    EXPECT_TRUE(panel->isShowing()) << "the item view is active with tips";
+    EXPECT_EQ(tips(), (std::vector<std::string>{"Reach|Hits further", "Speed|Swings faster"}));
+
+    mpView->selectByNodeId(idOf("Up_B"));
+    EXPECT_EQ(tips(), (std::vector<std::string>{"Guard|Blocks once"})) << "the shown panel follows the selection";
+    mpView->selectByNodeId(idOf("Up_C"));
+    EXPECT_TRUE(mpView->isDetailsShown());
+    EXPECT_TRUE(tips().empty());
+    EXPECT_FALSE(panel->isShowing()) << "no tip: the item view stays inactive";
+
+    click();
+    EXPECT_FALSE(mpView->isDetailsShown());
+    EXPECT_FALSE(panel->isShowing());
+    mpView->selectByNodeId(idOf("Up_A"));
+    EXPECT_TRUE(tips().empty()) << "a hidden panel is not refilled";
+    close();
+}
+
+// The station inside a page frame: the page takes the kind's title, and its
+// currency slot holds the view's currency
+// widget, which shows the station's coins and the selection's gate stat.
+class StationPageTest : public StationFixture {
+protected:
+    void SetUp() override
+    {
+        StationFixture::SetUp();
+        registerGameMarkupTypes();
+        BasicPage::registerMarkup();
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(
+            "<ContentPage><StackLayout Mode=\"STACK_ALL\"><LayoutNode Name=\"Content\"/>"
+            "<LayoutNode Name=\"ContentSlot0_nXq5Tg\"/><LayoutNode Name=\"ContentSlot1_aJtKhQ\"/>"
+            "<LayoutNode Name=\"ContentSlot2_mfvdlu\"/><Label Name=\"PageTitle\"/>"
+            "<LayoutNode Name=\"HealthBar\"/></StackLayout></ContentPage>",
+            bytes, error))
+            << error;
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(BasicPage::kLayoutPath, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+        std::string table;
+        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"#1F289805", "Nothing selected"}, {"#A4BFA015", "Combat"}, {"#C8354E72", "Fortune"}})
+            table += Kiv::Testing::stringsRecord(key, value);
+        ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+    }
+    std::string layoutSource() const override
+    {
+        std::string xml = stationLayout();
+        xml.replace(0, std::string("<ContentPage>").size(), "<BasicPage>");
+        xml.replace(xml.rfind("</ContentPage>"), std::string("</ContentPage>").size(), "</BasicPage>");
+        return xml;
+    }
+    std::string title() const
+    {
+        auto* label = dynamic_cast<UI::Label*>(frame()->getView()->existingMember(hashFnv1a("PageTitle")));
+        return label ? std::string(label->getText().str().c_str()) : "<none>";
+    }
+    BasicPage* frame() const { return dynamic_cast<BasicPage*>(BasicPageElement::pageOf(*mpView)); }
+    std::vector<uint32_t> currencies() const
+    {
+        std::vector<uint32_t> shown;
+        for (const auto& [kind, entry] : mpView->currencyWidget()->entries())
+            if (entry.mbVisible)
+                shown.push_back(kind);
+        return shown;
+    }
+};
+
+TEST_F(StationPageTest, ThePageShowsTheTitleTheActorAndTheCurrencies)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_One", 0, 0, true}, {"Up_New", 0}};
+    load(upgrades);
+    give(mpHero, "Buff_Up_One", 1);
+    open(upgrades, 500);
+    ASSERT_NE(frame(), nullptr);
+    ASSERT_NE(mpView->currencyWidget(), nullptr);
+    EXPECT_EQ(frame()->slotContent(UpgradeStationVC::kCurrencySlot), mpView->currencyWidget()->getView());
+    EXPECT_EQ(title(), "Combat");
+    EXPECT_EQ(currencies(), (std::vector<uint32_t>{0, 6})) << "dragon coins and the selection's gate stat";
+    mpView->selectByNodeId(idOf("Up_New"));
+    EXPECT_EQ(currencies(), (std::vector<uint32_t>{0})) << "no gate: only the station's coins";
+
+    mpView->setKind(1);
+    EXPECT_EQ(title(), "Fortune");
+    EXPECT_EQ(currencies(), (std::vector<uint32_t>{1}));
+    mpView->setKind(7);
+    EXPECT_EQ(title(), "") << "another kind: no title";
+    EXPECT_TRUE(currencies().empty());
+    close();
+}
+
 // The fixture layout has no nodes, tab bar or console bar: the view skips
 // them, and paging stops at the category's pages.
 TEST_F(UpgradeStationVCTest, ALayoutWithoutItsNamedPartsIsSkipped)
@@ -255,6 +385,8 @@ TEST_F(UpgradeStationVCTest, ALayoutWithoutItsNamedPartsIsSkipped)
     EXPECT_EQ(mpView->boundNodeCount(), 0u);
     EXPECT_EQ(mpView->tabCount(), -1);
     EXPECT_FALSE(mpView->hasConsoleBar());
+    mpView->toggleDetails();
+    EXPECT_FALSE(mpView->isDetailsShown()) << "no details panel";
     mpView->next();
     EXPECT_EQ(mpView->selectedCategory(), 0);
     mpView->onPurchaseCompleted();
