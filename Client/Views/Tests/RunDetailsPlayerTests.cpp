@@ -3,6 +3,7 @@
 // modifiers, the currencies, the run time (the minutes go on past the
 // hour; a paused time above the run time shows 0) and the local player's
 // health.
+#include "Client/Views/RunDetails/RunDetailsDescriptionState.h"
 #include "Client/Views/RunDetails/RunDetailsMC.h"
 #include "Client/Views/RunDetails/RunDetailsPlayer.h"
 #include "Client/Views/RunDetails/RunDetailsViewRules.h"
@@ -465,6 +466,59 @@ TEST(RunDetailsViewRules, CurrencyValuesAndDescriptionPlacement)
     EXPECT_FLOAT_EQ(RunDetailsView::descriptionY(500.0f, 100.0f, false), 80.0f);
     EXPECT_FLOAT_EQ(RunDetailsView::descriptionY(500.0f, 100.0f, true), 570.0f);
     EXPECT_FLOAT_EQ(RunDetailsView::descriptionY(0.0f, 0.0f, false), -370.0f);
+}
+
+// The description panel: presses open and close it, the info button toggles
+// the details only while it is open, and the background closes it only
+// when the press started there.
+TEST(RunDetailsDescriptionState, PressesInfoAndBackground)
+{
+    using Selection = RunDetailsDescriptionState::Selection;
+    using Details = RunDetailsDescriptionState::Details;
+    const int a = 0;
+    const int b = 0;
+
+    RunDetailsDescriptionState panel;
+    EXPECT_EQ(panel.toggleDetails(true), Details::Unchanged) << "closed: the info button does nothing";
+    EXPECT_STREQ(panel.detailsButtonKey(), "UI_MORE");
+    EXPECT_EQ(panel.select(false, &a), Selection::Ignored);
+    EXPECT_FALSE(panel.descriptionShown());
+
+    EXPECT_EQ(panel.select(true, &a), Selection::Opened);
+    EXPECT_EQ(panel.selectedWidget(), &a);
+    EXPECT_EQ(panel.toggleDetails(false), Details::Unchanged) << "no details box in the layout";
+    EXPECT_EQ(panel.toggleDetails(true), Details::Show);
+    EXPECT_STREQ(panel.detailsButtonKey(), "UI_LESS");
+    EXPECT_EQ(panel.toggleDetails(true), Details::Hide);
+    EXPECT_STREQ(panel.detailsButtonKey(), "UI_MORE");
+    EXPECT_EQ(panel.toggleDetails(true), Details::Show);
+
+    // A, then B: B's press closes A's description and hides its details.
+    EXPECT_EQ(panel.select(true, &b), Selection::Closed);
+    EXPECT_FALSE(panel.descriptionShown());
+    EXPECT_FALSE(panel.detailsShown());
+    EXPECT_EQ(panel.toggleDetails(true), Details::Unchanged);
+    // A third press opens the pressed widget's.
+    EXPECT_EQ(panel.select(true, &b), Selection::Opened);
+    EXPECT_EQ(panel.selectedWidget(), &b);
+
+    panel.closeFromPanel();
+    EXPECT_FALSE(panel.descriptionShown());
+    EXPECT_EQ(panel.select(true, &a), Selection::Opened);
+
+    // A release not started on the background hides the details and clears
+    // the flags, but does not close the panel's layout state.
+    EXPECT_EQ(panel.toggleDetails(true), Details::Show);
+    EXPECT_FALSE(panel.releaseBackground());
+    EXPECT_FALSE(panel.detailsShown());
+    EXPECT_FALSE(panel.descriptionShown());
+
+    EXPECT_EQ(panel.select(true, &a), Selection::Opened);
+    panel.pressBackground();
+    EXPECT_TRUE(panel.backgroundPressed());
+    EXPECT_TRUE(panel.releaseBackground());
+    EXPECT_FALSE(panel.backgroundPressed());
+    EXPECT_FALSE(panel.descriptionShown());
 }
 
 } // namespace
