@@ -2,6 +2,8 @@
 // the empty widget's fall-back image, powers and modifiers with their
 // level, duration colours and category labels, the image actions, presses
 // with and without an item, and focus on its button.
+#include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
+#include "Client/Views/RunDetails/RunDetailsVC.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -265,6 +267,86 @@ TEST_F(RunDetailsWidgetTest, FocusOnTheButtonShowsTheBackImage)
     mHarness.step(1);
     EXPECT_FALSE(visible(widget, "BackImage"));
     mHarness.unhost(*widget.getView());
+}
+
+// The run details screen's widgets, from a layout that lacks the power
+// widget of index 7.
+class RunDetailsViewTest : public RunDetailsWidgetTest {
+protected:
+    void SetUp() override
+    {
+        RunDetailsWidgetTest::SetUp();
+        UI::registerElementType<RunDetailsElement>(hashFnv1a("RunDetailsWidget"));
+        ASSERT_TRUE(RunDetailsWidget::registerMarkup());
+        std::string xml = "<ContentPage><StackLayout>";
+        auto add = [&](const std::string& name) { xml += "<RunDetailsWidget Name=\"" + name + "\"/>"; };
+        for (int i = 0; i < 6; ++i)
+            add("ModifierWidget_" + std::to_string(i));
+        for (int i = 0; i < 12; ++i)
+            if (i != 7)
+                add("PowerWidget_" + std::to_string(i));
+        for (int i = 0; i < 4; ++i)
+            add("PowerSlotWidget_" + std::to_string(i));
+        add("ArtifactWidget");
+        xml += "</StackLayout></ContentPage>";
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(RunDetailsVC::kLayoutPath, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    }
+    static std::string text(RunDetailsWidget* widget) { return widget ? shown(*widget, "WidgetText") : "<null>"; }
+};
+
+TEST_F(RunDetailsViewTest, PagesSlotsAndArtifactOverTheLayoutsWidgets)
+{
+    RunDetailsVC view;
+    for (uint32_t i = 0; i < RunDetailsVC::kModifierWidgetCount; ++i)
+        EXPECT_NE(view.modifierWidget(i), nullptr) << i;
+    EXPECT_EQ(view.powerWidget(7), nullptr);
+    ASSERT_NE(view.powerWidget(8), nullptr);
+    ASSERT_NE(view.artifactWidget(), nullptr);
+
+    std::vector<RunDetailsPowerEntry> powers;
+    for (uint32_t i = 0; i < 12; ++i) {
+        powers.push_back(power(1, 0));
+        powers.back().mName = Kiv::Base::WString(("Power " + std::to_string(i)).c_str());
+    }
+    view.showPowersPage(powers);
+    EXPECT_EQ(text(view.powerWidget(6)), "Power 6");
+    EXPECT_EQ(text(view.powerWidget(8)), "Power 8");
+    EXPECT_EQ(text(view.powerWidget(11)), "Power 11");
+    // A shorter page empties the widgets past its end.
+    view.showPowersPage({powers[0]});
+    EXPECT_EQ(text(view.powerWidget(0)), "Power 0");
+    EXPECT_EQ(text(view.powerWidget(1)), "");
+    EXPECT_EQ(view.powerWidget(1)->mAcceptsSelection, 0);
+
+    view.showModifiersPage({modifier(2), modifier(1)});
+    EXPECT_EQ(text(view.modifierWidget(1)), "Fog");
+    EXPECT_EQ(text(view.modifierWidget(2)), "");
+
+    // Slots: every widget empty first, then each slot of the map on its own.
+    view.showPowerSlots({{1, powers[3]}, {3, powers[5]}});
+    EXPECT_EQ(text(view.powerSlotWidget(0)), "");
+    EXPECT_EQ(text(view.powerSlotWidget(1)), "Power 3");
+    EXPECT_EQ(text(view.powerSlotWidget(3)), "Power 5");
+    view.showPowerSlots({{0, powers[2]}});
+    EXPECT_EQ(text(view.powerSlotWidget(0)), "Power 2");
+    EXPECT_EQ(text(view.powerSlotWidget(1)), "");
+
+    // The artifact: empty for an entry with nothing in it; reset leaves it.
+    view.showArtifact(modifier(0));
+    EXPECT_EQ(text(view.artifactWidget()), "Fog");
+    EXPECT_EQ(view.artifactWidget()->mIsModifier, 1);
+    view.resetWidgets();
+    EXPECT_EQ(text(view.artifactWidget()), "Fog");
+    EXPECT_EQ(text(view.modifierWidget(0)), "");
+    EXPECT_EQ(text(view.powerWidget(0)), "");
+    EXPECT_EQ(text(view.powerSlotWidget(0)), "");
+    view.showArtifact(RunDetailsModifierEntry{});
+    EXPECT_EQ(text(view.artifactWidget()), "");
+    EXPECT_EQ(view.artifactWidget()->mAcceptsSelection, 0);
 }
 
 } // namespace

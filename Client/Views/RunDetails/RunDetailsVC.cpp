@@ -1,0 +1,102 @@
+#include "Client/Views/RunDetails/RunDetailsVC.h"
+
+#include "Client/Views/RunDetails/RunDetailsWidget.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivUIML/Elements/ViewController.h"
+
+#include <cstdio>
+
+namespace Kiv::Solvane {
+
+RunDetailsVC::RunDetailsVC()
+{
+    setLayout(kLayoutPath);
+    findWidgets();
+}
+
+RunDetailsWidget* RunDetailsVC::widgetNamed(const char* name) const
+{
+    auto* root = dynamic_cast<Kiv::UI::ControllerView*>(getView());
+    if (!root)
+        return nullptr;
+    auto* element = dynamic_cast<Kiv::UI::ControllerView*>(root->existingMember(Kiv::Base::hashFnv1a(name)));
+    return element ? dynamic_cast<RunDetailsWidget*>(element->controller()) : nullptr;
+}
+
+void RunDetailsVC::findWidgets()
+{
+    char name[32];
+    for (uint32_t i = 0; i < kModifierWidgetCount; ++i) {
+        std::snprintf(name, sizeof name, "ModifierWidget_%u", i);
+        mModifierWidgets[i] = widgetNamed(name);
+    }
+    for (uint32_t i = 0; i < kPowerWidgetCount; ++i) {
+        std::snprintf(name, sizeof name, "PowerWidget_%u", i);
+        mPowerWidgets[i] = widgetNamed(name);
+    }
+    for (uint32_t i = 0; i < kPowerSlotWidgetCount; ++i) {
+        std::snprintf(name, sizeof name, "PowerSlotWidget_%u", i);
+        mPowerSlotWidgets[i] = widgetNamed(name);
+    }
+    mpArtifactWidget = widgetNamed("ArtifactWidget");
+}
+
+void RunDetailsVC::resetWidgets()
+{
+    for (RunDetailsWidget* widget : mModifierWidgets)
+        if (widget)
+            widget->setEmpty();
+    for (RunDetailsWidget* widget : mPowerWidgets)
+        if (widget)
+            widget->setEmpty();
+    for (RunDetailsWidget* widget : mPowerSlotWidgets)
+        if (widget)
+            widget->setEmpty();
+}
+
+void RunDetailsVC::showModifiersPage(const std::vector<RunDetailsModifierEntry>& page)
+{
+    for (uint32_t i = 0; i < kModifierWidgetCount; ++i)
+        if (RunDetailsWidget* widget = mModifierWidgets[i]) {
+            if (i < page.size())
+                widget->setModifier(page[i]);
+            else
+                widget->setEmpty();
+        }
+}
+
+void RunDetailsVC::showPowersPage(const std::vector<RunDetailsPowerEntry>& page)
+{
+    for (uint32_t i = 0; i < kPowerWidgetCount; ++i)
+        if (RunDetailsWidget* widget = mPowerWidgets[i]) {
+            if (i < page.size())
+                widget->setPower(page[i]);
+            else
+                widget->setEmpty();
+        }
+}
+
+void RunDetailsVC::showPowerSlots(const std::map<uint32_t, RunDetailsPowerEntry>& slots)
+{
+    for (RunDetailsWidget* widget : mPowerSlotWidgets)
+        if (widget)
+            widget->setEmpty();
+    for (uint32_t slot = 0; slot < kPowerSlotWidgetCount; ++slot) {
+        const auto found = slots.find(slot);
+        if (found != slots.end() && mPowerSlotWidgets[slot])
+            mPowerSlotWidgets[slot]->setPower(found->second);
+    }
+}
+
+void RunDetailsVC::showArtifact(const RunDetailsModifierEntry& artifact)
+{
+    if (!mpArtifactWidget)
+        return;
+    mpArtifactWidget->setEmpty();
+    const bool nothing = artifact.mName.isEmpty() && artifact.mAtlas.empty() && artifact.mIcon.empty() &&
+                         artifact.mDescription.isEmpty() && artifact.mSymbol.empty();
+    if (!nothing)
+        mpArtifactWidget->setModifier(artifact);
+}
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,61 @@
+#pragma once
+// The run details screen's view: "build://UI/Layouts/RunDetails/RunDetails.xaml"
+// with its widgets for modifiers (6), powers (12), power slots (4) and the
+// artifact, found by name ("ModifierWidget_%d", "PowerWidget_%d",
+// "PowerSlotWidget_%d", "ArtifactWidget"); a widget the layout lacks stays
+// null and is passed over. Frame thread only.
+#include "Client/Helpers/RunDetailsEntries.h"
+#include "KivUIML/Elements/ViewController.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Kiv::Solvane {
+
+class RunDetailsWidget;
+
+class RunDetailsVC : public Kiv::UI::ViewController {
+public:
+    static constexpr const char* kLayoutPath = "build://UI/Layouts/RunDetails/RunDetails.xaml";
+    static constexpr uint32_t kModifierWidgetCount = 6;
+    static constexpr uint32_t kPowerWidgetCount = 12;
+    static constexpr uint32_t kPowerSlotWidgetCount = 4;
+
+    RunDetailsVC();
+
+    // Every modifier, power and slot widget shows the empty slot; the
+    // artifact's is left as it is.
+    void resetWidgets();
+    // Widget i shows entry i of the page, the empty slot past its end.
+    void showModifiersPage(const std::vector<RunDetailsModifierEntry>& page);
+    void showPowersPage(const std::vector<RunDetailsPowerEntry>& page);
+    // All four slots empty, then each slot of the map on its own widget.
+    void showPowerSlots(const std::map<uint32_t, RunDetailsPowerEntry>& slots);
+    // Empty, unless the entry names, shows or describes something.
+    void showArtifact(const RunDetailsModifierEntry& artifact);
+
+    RunDetailsWidget* modifierWidget(uint32_t i) const { return i < kModifierWidgetCount ? mModifierWidgets[i] : nullptr; }
+    RunDetailsWidget* powerWidget(uint32_t i) const { return i < kPowerWidgetCount ? mPowerWidgets[i] : nullptr; }
+    RunDetailsWidget* powerSlotWidget(uint32_t i) const
+    {
+        return i < kPowerSlotWidgetCount ? mPowerSlotWidgets[i] : nullptr;
+    }
+    RunDetailsWidget* artifactWidget() const { return mpArtifactWidget; }
+
+protected:
+    // A new instance of the layout: the widgets are found again.
+    void onAfterReload() override { findWidgets(); }
+
+private:
+    void findWidgets();
+    RunDetailsWidget* widgetNamed(const char* name) const;
+
+    std::array<RunDetailsWidget*, kModifierWidgetCount> mModifierWidgets = {};
+    std::array<RunDetailsWidget*, kPowerWidgetCount> mPowerWidgets = {};
+    std::array<RunDetailsWidget*, kPowerSlotWidgetCount> mPowerSlotWidgets = {};
+    RunDetailsWidget* mpArtifactWidget = nullptr;
+};
+
+} // namespace Kiv::Solvane
