@@ -1,7 +1,12 @@
 #include "Client/Views/RunDetails/RunDetailsVC.h"
 
+#include "Client/Views/RunDetails/RunDetailsViewRules.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivBase/Strings/String.h"
+#include "KivGameplay/Client/UI/PlaqueBar.h"
+#include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdio>
@@ -39,6 +44,35 @@ void RunDetailsVC::findWidgets()
         mPowerSlotWidgets[i] = widgetNamed(name);
     }
     mpArtifactWidget = widgetNamed("ArtifactWidget");
+}
+
+template <class T>
+void RunDetailsVC::put(const char* name, const T& value)
+{
+    if (document())
+        setValue(name, &value, Kiv::RTTI::typeOf<T>());
+}
+
+void RunDetailsVC::showAlias(uint32_t hero)
+{
+    if (const char* key = RunDetailsView::heroNameKey(hero))
+        put("Alias", Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key)));
+}
+
+void RunDetailsVC::showHealth(uint32_t maxHealth, uint32_t health, bool localPlayer)
+{
+    if (!RunDetailsView::healthBarVisible(localPlayer, mbHideHealthBar)) {
+        put("HealthBarVisible", false);
+        return;
+    }
+    auto* root = dynamic_cast<Kiv::UI::ControllerView*>(getView());
+    auto* bar = root ? dynamic_cast<Kiv::UI::PlaqueBar*>(root->existingMember(Kiv::Base::hashFnv1a("HealthBar"))) : nullptr;
+    if (!bar)
+        return;
+    put("HealthBarVisible", true);
+    bar->setMaximum(0, float(maxHealth));
+    bar->setValue(0, float(health), false);
+    put("Health", Kiv::Base::String(RunDetailsView::healthText(health, maxHealth).c_str()));
 }
 
 void RunDetailsVC::resetWidgets()

@@ -36,6 +36,19 @@ public:
     // Empty, unless the entry names, shows or describes something.
     void showArtifact(const RunDetailsModifierEntry& artifact);
 
+    void setHideHealthBar(bool hide) { mbHideHealthBar = hide; }
+    bool hideHealthBar() const { return mbHideHealthBar; }
+    void setModifiersRightButtonState(bool on) { put("ModifiersRightButtonState", on); }
+    void setModifiersLeftButtonState(bool on) { put("ModifiersLeftButtonState", on); }
+    void setPowerUpsRightButtonState(bool on) { put("PowerUpsRightButtonState", on); }
+    void setPowerUpsLeftButtonState(bool on) { put("PowerUpsLeftButtonState", on); }
+    // "Alias": the name of heroes 0 to 5; nothing for any other.
+    void showAlias(uint32_t hero);
+    // Hidden for another player's record or while hidden; else, with a
+    // "HealthBar" in the layout, the bar at the health over the maximum and
+    // "Health" as their line. Without the bar nothing is set.
+    void showHealth(uint32_t maxHealth, uint32_t health, bool localPlayer);
+
     RunDetailsWidget* modifierWidget(uint32_t i) const { return i < kModifierWidgetCount ? mModifierWidgets[i] : nullptr; }
     RunDetailsWidget* powerWidget(uint32_t i) const { return i < kPowerWidgetCount ? mPowerWidgets[i] : nullptr; }
     RunDetailsWidget* powerSlotWidget(uint32_t i) const
@@ -51,11 +64,14 @@ protected:
 private:
     void findWidgets();
     RunDetailsWidget* widgetNamed(const char* name) const;
+    template <class T>
+    void put(const char* name, const T& value);
 
     std::array<RunDetailsWidget*, kModifierWidgetCount> mModifierWidgets = {};
     std::array<RunDetailsWidget*, kPowerWidgetCount> mPowerWidgets = {};
     std::array<RunDetailsWidget*, kPowerSlotWidgetCount> mPowerSlotWidgets = {};
     RunDetailsWidget* mpArtifactWidget = nullptr;
+    bool mbHideHealthBar = false;
 };
 
 } // namespace Kiv::Solvane

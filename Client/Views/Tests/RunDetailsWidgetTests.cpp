@@ -2,6 +2,7 @@
 // the empty widget's fall-back image, powers and modifiers with their
 // level, duration colours and category labels, the image actions, presses
 // with and without an item, and focus on its button.
+#include "Client/UI/Kit/PlaqueBarMarkup.h"
 #include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
 #include "Client/Views/RunDetails/RunDetailsVC.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
@@ -278,6 +279,9 @@ protected:
         RunDetailsWidgetTest::SetUp();
         UI::registerElementType<RunDetailsElement>(hashFnv1a("RunDetailsWidget"));
         ASSERT_TRUE(RunDetailsWidget::registerMarkup());
+        ASSERT_TRUE(registerPlaqueBarMarkup());
+        const std::string table = Kiv::Testing::stringsRecord("UI_CHARACTER_NAME_15", "Yusk");
+        ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
         std::string xml = "<ContentPage><StackLayout>";
         auto add = [&](const std::string& name) { xml += "<RunDetailsWidget Name=\"" + name + "\"/>"; };
         for (int i = 0; i < 6; ++i)
@@ -288,6 +292,9 @@ protected:
         for (int i = 0; i < 4; ++i)
             add("PowerSlotWidget_" + std::to_string(i));
         add("ArtifactWidget");
+        xml += "<PlaqueBar Name=\"HealthBar\" Width=\"80\"/>"
+               "<Label Name=\"HealthText\" Text=\"{Binding Path=Health}\" Visible=\"{Binding Path=HealthBarVisible}\"/>"
+               "<Label Name=\"AliasText\" Text=\"{Binding Path=Alias}\"/>";
         xml += "</StackLayout></ContentPage>";
         std::string bytes, error;
         ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
@@ -296,7 +303,39 @@ protected:
         mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
     }
     static std::string text(RunDetailsWidget* widget) { return widget ? shown(*widget, "WidgetText") : "<null>"; }
+    static UI::Label* viewLabel(RunDetailsVC& view, const char* name)
+    {
+        return dynamic_cast<UI::Label*>(view.getView()->existingMember(hashFnv1a(name)));
+    }
 };
+
+// The health line is capped at the maximum; another player's record, or a
+// hidden bar, hides it; the alias names only heroes 0 to 5.
+TEST_F(RunDetailsViewTest, HealthAndAlias)
+{
+    RunDetailsVC view;
+    UI::Label* health = viewLabel(view, "HealthText");
+    UI::Label* alias = viewLabel(view, "AliasText");
+    ASSERT_NE(health, nullptr);
+    ASSERT_NE(alias, nullptr);
+
+    view.showHealth(100, 130, true);
+    EXPECT_EQ(std::string(health->getText().str().c_str()), "100/100");
+    EXPECT_TRUE(health->isVisible());
+    view.showHealth(100, 40, false);
+    EXPECT_FALSE(health->isVisible());
+    view.showHealth(100, 40, true);
+    EXPECT_EQ(std::string(health->getText().str().c_str()), "40/100");
+    EXPECT_TRUE(health->isVisible());
+    view.setHideHealthBar(true);
+    view.showHealth(100, 40, true);
+    EXPECT_FALSE(health->isVisible());
+
+    view.showAlias(4);
+    EXPECT_EQ(std::string(alias->getText().str().c_str()), "Yusk");
+    view.showAlias(7);
+    EXPECT_EQ(std::string(alias->getText().str().c_str()), "Yusk") << "index 7 sets no name";
+}
 
 TEST_F(RunDetailsViewTest, PagesSlotsAndArtifactOverTheLayoutsWidgets)
 {
