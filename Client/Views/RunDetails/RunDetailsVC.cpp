@@ -5,6 +5,8 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Strings/String.h"
+#include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Layout/LayoutNode.h"
 #include "KivGameplay/Client/UI/PlaqueBar.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -13,10 +15,60 @@
 
 namespace Kiv::Solvane {
 
+namespace {
+
+void panelValue(RunDetailsPanelView* panel, const char* name, const void* value, const Kiv::RTTI::ITypeInfo* type)
+{
+    if (panel && panel->document())
+        panel->setValue(name, value, type);
+}
+
+} // namespace
+
 RunDetailsVC::RunDetailsVC()
 {
     setLayout(kLayoutPath);
+    buildChildren();
+}
+
+RunDetailsVC::~RunDetailsVC()
+{
+    mpDescriptionsView.reset();
+    mpStatsView.reset();
+}
+
+void RunDetailsVC::buildChildren()
+{
+    mpDescriptionsView.reset();
+    mpStatsView.reset();
+    mpDescriptionsView = std::make_unique<RunDetailsPanelView>(kDescriptionsLayoutPath);
+    mpStatsView = std::make_unique<RunDetailsPanelView>(kStatsLayoutPath);
+    mbStatsShown = false;
+    const uint32_t descriptionsBox = Kiv::Base::hashFnv1a("DescriptionsBox");
+    const uint32_t statsBox = Kiv::Base::hashFnv1a("StatsLayoutBox");
+    auto attach = [this](uint32_t boxName, RunDetailsPanelView& panel) {
+        Kiv::Composite::LayoutNode* view = panel.getView();
+        if (!view)
+            return;
+        view->setFlag(Kiv::Composite::kNodeOwnedByParent, false);
+        if (auto* box = document() ? dynamic_cast<Kiv::Composite::LayoutBox*>(findNamedEntry(&boxName)) : nullptr)
+            box->addNode(view);
+    };
+    attach(descriptionsBox, *mpDescriptionsView);
+    attach(statsBox, *mpStatsView);
     findWidgets();
+}
+
+void RunDetailsVC::showCurrencies(const std::array<int32_t, 20>& counts)
+{
+    for (const RunDetailsView::CurrencyValue& value : RunDetailsView::kCurrencyValues)
+        panelValue(mpStatsView.get(), value.name, &counts[value.currency], Kiv::RTTI::typeOf<int32_t>());
+}
+
+void RunDetailsVC::showTimeInGame(const std::string& text)
+{
+    const Kiv::Base::String shown(text.c_str());
+    panelValue(mpStatsView.get(), "TimeInGameValue", &shown, Kiv::RTTI::typeOf<Kiv::Base::String>());
 }
 
 RunDetailsWidget* RunDetailsVC::widgetNamed(const char* name) const

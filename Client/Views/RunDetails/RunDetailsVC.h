@@ -10,11 +10,19 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Kiv::Solvane {
 
 class RunDetailsWidget;
+
+// A panel of the screen: a view over its own layout.
+class RunDetailsPanelView : public Kiv::UI::ViewController {
+public:
+    explicit RunDetailsPanelView(const char* layoutPath) { setLayout(layoutPath); }
+};
 
 class RunDetailsVC : public Kiv::UI::ViewController {
 public:
@@ -22,8 +30,19 @@ public:
     static constexpr uint32_t kModifierWidgetCount = 6;
     static constexpr uint32_t kPowerWidgetCount = 12;
     static constexpr uint32_t kPowerSlotWidgetCount = 4;
+    static constexpr const char* kDescriptionsLayoutPath = "build://UI/Layouts/RunDetails/RunDetailsDescriptions.xaml";
+    static constexpr const char* kStatsLayoutPath = "build://UI/Layouts/RunDetails/Stats.xaml";
 
+    // The layout, its two panels inside "DescriptionsBox" and
+    // "StatsLayoutBox", and its widgets.
     RunDetailsVC();
+    ~RunDetailsVC() override;
+
+    // On the statistics panel: the currency counts by name, the run time.
+    void showCurrencies(const std::array<int32_t, 20>& counts);
+    void showTimeInGame(const std::string& text);
+    RunDetailsPanelView* descriptionsView() const { return mpDescriptionsView.get(); }
+    RunDetailsPanelView* statsView() const { return mpStatsView.get(); }
 
     // Every modifier, power and slot widget shows the empty slot; the
     // artifact's is left as it is.
@@ -59,9 +78,10 @@ public:
 
 protected:
     // A new instance of the layout: the widgets are found again.
-    void onAfterReload() override { findWidgets(); }
+    void onAfterReload() override { buildChildren(); }
 
 private:
+    void buildChildren();
     void findWidgets();
     RunDetailsWidget* widgetNamed(const char* name) const;
     template <class T>
@@ -71,7 +91,10 @@ private:
     std::array<RunDetailsWidget*, kPowerWidgetCount> mPowerWidgets = {};
     std::array<RunDetailsWidget*, kPowerSlotWidgetCount> mPowerSlotWidgets = {};
     RunDetailsWidget* mpArtifactWidget = nullptr;
+    std::unique_ptr<RunDetailsPanelView> mpDescriptionsView;
+    std::unique_ptr<RunDetailsPanelView> mpStatsView;
     bool mbHideHealthBar = false;
+    bool mbStatsShown = false;
 };
 
 } // namespace Kiv::Solvane

@@ -295,7 +295,15 @@ protected:
         xml += "<PlaqueBar Name=\"HealthBar\" Width=\"80\"/>"
                "<Label Name=\"HealthText\" Text=\"{Binding Path=Health}\" Visible=\"{Binding Path=HealthBarVisible}\"/>"
                "<Label Name=\"AliasText\" Text=\"{Binding Path=Alias}\"/>";
+        xml += "<BoxLayout Name=\"DescriptionsBox\" Direction=\"TOP_TO_BOTTOM\"/>"
+               "<BoxLayout Name=\"StatsLayoutBox\" Direction=\"TOP_TO_BOTTOM\"/>";
         xml += "</StackLayout></ContentPage>";
+        serveLayout(RunDetailsVC::kDescriptionsLayoutPath,
+                    "<ContentPage><StackLayout><Label Name=\"Description\" Text=\"panel\"/></StackLayout></ContentPage>");
+        serveLayout(RunDetailsVC::kStatsLayoutPath,
+                    "<ContentPage><StackLayout><Label Name=\"Scrap\" Text=\"{Binding Path=ScrapValue}\"/>"
+                    "<Label Name=\"Jex\" Text=\"{Binding Path=JexTalismanValue}\"/>"
+                    "<Label Name=\"Time\" Text=\"{Binding Path=TimeInGameValue}\"/></StackLayout></ContentPage>");
         std::string bytes, error;
         ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
         Kiv::Base::String hashed;
@@ -303,11 +311,46 @@ protected:
         mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
     }
     static std::string text(RunDetailsWidget* widget) { return widget ? shown(*widget, "WidgetText") : "<null>"; }
+    void serveLayout(const char* url, const std::string& xml)
+    {
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    }
+    static std::string panelText(UI::ViewController* panel, const char* name)
+    {
+        auto* label = panel ? dynamic_cast<UI::Label*>(panel->getView()->existingMember(hashFnv1a(name))) : nullptr;
+        return label ? std::string(label->getText().str().c_str()) : "<none>";
+    }
     static UI::Label* viewLabel(RunDetailsVC& view, const char* name)
     {
         return dynamic_cast<UI::Label*>(view.getView()->existingMember(hashFnv1a(name)));
     }
 };
+
+// The two panels sit in their boxes; the statistics panel shows the
+// currencies by name and the run time.
+TEST_F(RunDetailsViewTest, StatisticsPanelShowsCurrenciesAndTime)
+{
+    RunDetailsVC view;
+    ASSERT_NE(view.descriptionsView(), nullptr);
+    ASSERT_NE(view.statsView(), nullptr);
+    EXPECT_TRUE(view.descriptionsView()->getView()->hasParent());
+    EXPECT_TRUE(view.statsView()->getView()->hasParent());
+    EXPECT_EQ(panelText(view.descriptionsView(), "Description"), "panel");
+
+    std::array<int32_t, 20> counts = {};
+    counts[0] = -4;
+    counts[7] = 12;
+    counts[6] = 99;
+    view.showCurrencies(counts);
+    EXPECT_EQ(panelText(view.statsView(), "Scrap"), "-4");
+    EXPECT_EQ(panelText(view.statsView(), "Jex"), "12");
+    view.showTimeInGame("65 min 3 s");
+    EXPECT_EQ(panelText(view.statsView(), "Time"), "65 min 3 s");
+}
 
 // The health line is capped at the maximum; another player's record, or a
 // hidden bar, hides it; the alias names only heroes 0 to 5.
