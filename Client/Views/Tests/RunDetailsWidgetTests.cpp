@@ -295,6 +295,9 @@ protected:
         xml += "<PlaqueBar Name=\"HealthBar\" Width=\"80\"/>"
                "<Label Name=\"HealthText\" Text=\"{Binding Path=Health}\" Visible=\"{Binding Path=HealthBarVisible}\"/>"
                "<Label Name=\"AliasText\" Text=\"{Binding Path=Alias}\"/>";
+        for (const char* state : {"ModifiersRightButtonState", "ModifiersLeftButtonState", "PowerUpsRightButtonState",
+                                  "PowerUpsLeftButtonState"})
+            xml += std::string("<Label Name=\"") + state + "\" Text=\"x\" Visible=\"{Binding Path=" + state + "}\"/>";
         xml += "<BoxLayout Name=\"DescriptionsBox\" Direction=\"TOP_TO_BOTTOM\"/>"
                "<BoxLayout Name=\"StatsLayoutBox\" Direction=\"TOP_TO_BOTTOM\"/>";
         xml += "</StackLayout></ContentPage>";
@@ -378,6 +381,30 @@ TEST_F(RunDetailsViewTest, HealthAndAlias)
     EXPECT_EQ(std::string(alias->getText().str().c_str()), "Yusk");
     view.showAlias(7);
     EXPECT_EQ(std::string(alias->getText().str().c_str()), "Yusk") << "index 7 sets no name";
+}
+
+// Each page button's state reaches its own name only.
+TEST_F(RunDetailsViewTest, PageButtonStates)
+{
+    RunDetailsVC view;
+    using Setter = void (RunDetailsVC::*)(bool);
+    const std::pair<const char*, Setter> buttons[] = {
+        {"ModifiersRightButtonState", &RunDetailsVC::setModifiersRightButtonState},
+        {"ModifiersLeftButtonState", &RunDetailsVC::setModifiersLeftButtonState},
+        {"PowerUpsRightButtonState", &RunDetailsVC::setPowerUpsRightButtonState},
+        {"PowerUpsLeftButtonState", &RunDetailsVC::setPowerUpsLeftButtonState},
+    };
+    for (const auto& [name, setter] : buttons)
+        (view.*setter)(false);
+    for (const auto& [name, setter] : buttons) {
+        (view.*setter)(true);
+        for (const auto& [other, unused] : buttons) {
+            UI::Label* label = viewLabel(view, other);
+            ASSERT_NE(label, nullptr) << other;
+            EXPECT_EQ(label->isVisible(), std::string(other) == name) << name << " set, " << other << " read";
+        }
+        (view.*setter)(false);
+    }
 }
 
 TEST_F(RunDetailsViewTest, PagesSlotsAndArtifactOverTheLayoutsWidgets)
