@@ -9,10 +9,11 @@
 
 namespace Kiv::Solvane {
 
-// The fields of a "Reward" record only the store reads. The maximum level
-// is PurchaseLayout::kRewardMaxLevel.
+// The fields of a "Reward" record only the store reads. Its three ints are
+// the amount granted (RewardLayout::kAmount), this base price and the
+// maximum level (PurchaseLayout::kRewardMaxLevel), in that order.
 namespace RewardLayout {
-constexpr uint32_t kBasePrice = 24; // i32: the first of the record's three ints
+constexpr uint32_t kBasePrice = 28; // i32: the second of the record's three ints
 constexpr uint32_t kTitleKey = 56; // text: the localisation key of the title
 } // namespace RewardLayout
 

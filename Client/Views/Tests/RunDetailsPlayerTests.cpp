@@ -3,8 +3,10 @@
 // modifiers, the currencies, the run time (the minutes go on past the
 // hour; a paused time above the run time shows 0) and the local player's
 // health.
+#include "Client/Views/RunDetails/RunDetailsDescriptionState.h"
 #include "Client/Views/RunDetails/RunDetailsMC.h"
 #include "Client/Views/RunDetails/RunDetailsPlayer.h"
+#include "Client/Views/RunDetails/RunDetailsViewRules.h"
 #include "Common/Helpers/MenuPause.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivComposite/Scheduler/Callable.h"
@@ -400,6 +402,123 @@ TEST_F(RunDetailsModelTest, WithoutPlayersNothingSteps)
     model.previousModifiersPage();
     model.onStatsOpened();
     EXPECT_EQ(model.shownPowersPage(), nullptr);
+}
+
+// What the screen derives from a record before it sets its values.
+TEST(RunDetailsViewRules, HeroNamesHealthAndStatisticsButtons)
+{
+    EXPECT_STREQ(RunDetailsView::heroNameKey(0), "UI_CHARACTER_NAME_01");
+    EXPECT_STREQ(RunDetailsView::heroNameKey(4), "UI_CHARACTER_NAME_15");
+    EXPECT_STREQ(RunDetailsView::heroNameKey(5), "UI_CHARACTER_NAME_13");
+    EXPECT_EQ(RunDetailsView::heroNameKey(6), nullptr);
+    EXPECT_EQ(RunDetailsView::heroNameKey(7), nullptr);
+
+    struct HealthCase {
+        uint32_t health;
+        uint32_t maxHealth;
+        const char* text;
+    };
+    const HealthCase healthCases[] = {
+        {130, 100, "100/100"},
+        {100, 100, "100/100"},
+        {37, 100, "37/100"},
+        {0, 0, "0/0"},
+        {UINT32_MAX, UINT32_MAX, "2147483647/2147483647"},
+    };
+    for (const HealthCase& c : healthCases)
+        EXPECT_EQ(RunDetailsView::healthText(c.health, c.maxHealth), c.text) << c.health << "/" << c.maxHealth;
+
+    EXPECT_TRUE(RunDetailsView::healthBarVisible(true, false));
+    EXPECT_FALSE(RunDetailsView::healthBarVisible(false, false));
+    EXPECT_FALSE(RunDetailsView::healthBarVisible(true, true));
+
+    struct ButtonsCase {
+        bool statsShown;
+        uint32_t mode;
+        bool view;
+        bool hide;
+    };
+    const ButtonsCase buttonCases[] = {
+        {false, 0, true, false},
+        {true, 0, false, true},
+        {false, 3, false, false},
+        {true, 3, false, false},
+        {false, 2, true, false},
+    };
+    for (const ButtonsCase& c : buttonCases) {
+        EXPECT_EQ(RunDetailsView::showViewStatsButton(c.statsShown, c.mode), c.view) << c.statsShown << c.mode;
+        EXPECT_EQ(RunDetailsView::showHideStatsButton(c.statsShown, c.mode), c.hide) << c.statsShown << c.mode;
+    }
+}
+
+TEST(RunDetailsViewRules, CurrencyValuesAndDescriptionPlacement)
+{
+    std::vector<std::string> names;
+    for (const RunDetailsView::CurrencyValue& value : RunDetailsView::kCurrencyValues) {
+        EXPECT_LT(value.currency, RunDetailsPlayer::kCurrencyCount) << value.name;
+        names.push_back(value.name);
+    }
+    EXPECT_EQ(RunDetailsView::kCurrencyValues[0].currency, 0u);
+    EXPECT_EQ(RunDetailsView::kCurrencyValues[4].currency, 7u);
+    EXPECT_EQ(names.back(), "GauntletMValue");
+    EXPECT_EQ(RunDetailsView::kCurrencyValues.back().currency, 19u);
+
+    EXPECT_FLOAT_EQ(RunDetailsView::descriptionY(500.0f, 100.0f, false), 80.0f);
+    EXPECT_FLOAT_EQ(RunDetailsView::descriptionY(500.0f, 100.0f, true), 570.0f);
+    EXPECT_FLOAT_EQ(RunDetailsView::descriptionY(0.0f, 0.0f, false), -370.0f);
+}
+
+// The description panel: presses open and close it, the info button toggles
+// the details only while it is open, and the background closes it only
+// when the press started there.
+TEST(RunDetailsDescriptionState, PressesInfoAndBackground)
+{
+    using Selection = RunDetailsDescriptionState::Selection;
+    using Details = RunDetailsDescriptionState::Details;
+    const int a = 0;
+    const int b = 0;
+
+    RunDetailsDescriptionState panel;
+    EXPECT_EQ(panel.toggleDetails(true), Details::Unchanged) << "closed: the info button does nothing";
+    EXPECT_STREQ(panel.detailsButtonKey(), "UI_MORE");
+    EXPECT_EQ(panel.select(false, &a), Selection::Ignored);
+    EXPECT_FALSE(panel.descriptionShown());
+
+    EXPECT_EQ(panel.select(true, &a), Selection::Opened);
+    EXPECT_EQ(panel.selectedWidget(), &a);
+    EXPECT_EQ(panel.toggleDetails(false), Details::Unchanged) << "no details box in the layout";
+    EXPECT_EQ(panel.toggleDetails(true), Details::Show);
+    EXPECT_STREQ(panel.detailsButtonKey(), "UI_LESS");
+    EXPECT_EQ(panel.toggleDetails(true), Details::Hide);
+    EXPECT_STREQ(panel.detailsButtonKey(), "UI_MORE");
+    EXPECT_EQ(panel.toggleDetails(true), Details::Show);
+
+    // A, then B: B's press closes A's description and hides its details.
+    EXPECT_EQ(panel.select(true, &b), Selection::Closed);
+    EXPECT_FALSE(panel.descriptionShown());
+    EXPECT_FALSE(panel.detailsShown());
+    EXPECT_EQ(panel.toggleDetails(true), Details::Unchanged);
+    // A third press opens the pressed widget's.
+    EXPECT_EQ(panel.select(true, &b), Selection::Opened);
+    EXPECT_EQ(panel.selectedWidget(), &b);
+
+    panel.closeFromPanel();
+    EXPECT_FALSE(panel.descriptionShown());
+    EXPECT_EQ(panel.select(true, &a), Selection::Opened);
+
+    // A release not started on the background hides the details and clears
+    // the flags, but does not close the panel's layout state.
+    EXPECT_EQ(panel.toggleDetails(true), Details::Show);
+    EXPECT_FALSE(panel.releaseBackground());
+    EXPECT_FALSE(panel.detailsShown());
+    EXPECT_FALSE(panel.descriptionShown());
+
+    EXPECT_EQ(panel.select(true, &a), Selection::Opened);
+    panel.pressBackground();
+    EXPECT_TRUE(panel.backgroundPressed());
+    EXPECT_TRUE(panel.releaseBackground());
+    EXPECT_FALSE(panel.backgroundPressed());
+    EXPECT_FALSE(panel.descriptionShown());
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // the empty widget's fall-back image, powers and modifiers with their
 // level, duration colours and category labels, the image actions, presses
 // with and without an item, and focus on its button.
+#include "Client/UI/Kit/PlaqueBarMarkup.h"
+#include "Client/UI/Kit/UIMLSupport/RunDetailsElement.h"
+#include "Client/Views/RunDetails/RunDetailsVC.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -265,6 +268,194 @@ TEST_F(RunDetailsWidgetTest, FocusOnTheButtonShowsTheBackImage)
     mHarness.step(1);
     EXPECT_FALSE(visible(widget, "BackImage"));
     mHarness.unhost(*widget.getView());
+}
+
+// The run details screen's widgets, from a layout that lacks the power
+// widget of index 7.
+class RunDetailsViewTest : public RunDetailsWidgetTest {
+protected:
+    void SetUp() override
+    {
+        RunDetailsWidgetTest::SetUp();
+        UI::registerElementType<RunDetailsElement>(hashFnv1a("RunDetailsWidget"));
+        ASSERT_TRUE(RunDetailsWidget::registerMarkup());
+        ASSERT_TRUE(registerPlaqueBarMarkup());
+        const std::string table = Kiv::Testing::stringsRecord("UI_CHARACTER_NAME_15", "Yusk");
+        ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+        std::string xml = "<ContentPage><StackLayout>";
+        auto add = [&](const std::string& name) { xml += "<RunDetailsWidget Name=\"" + name + "\"/>"; };
+        for (int i = 0; i < 6; ++i)
+            add("ModifierWidget_" + std::to_string(i));
+        for (int i = 0; i < 12; ++i)
+            if (i != 7)
+                add("PowerWidget_" + std::to_string(i));
+        for (int i = 0; i < 4; ++i)
+            add("PowerSlotWidget_" + std::to_string(i));
+        add("ArtifactWidget");
+        xml += "<PlaqueBar Name=\"HealthBar\" Width=\"80\"/>"
+               "<Label Name=\"HealthText\" Text=\"{Binding Path=Health}\" Visible=\"{Binding Path=HealthBarVisible}\"/>"
+               "<Label Name=\"AliasText\" Text=\"{Binding Path=Alias}\"/>";
+        for (const char* state : {"ModifiersRightButtonState", "ModifiersLeftButtonState", "PowerUpsRightButtonState",
+                                  "PowerUpsLeftButtonState"})
+            xml += std::string("<Label Name=\"") + state + "\" Text=\"x\" Visible=\"{Binding Path=" + state + "}\"/>";
+        xml += "<BoxLayout Name=\"DescriptionsBox\" Direction=\"TOP_TO_BOTTOM\"/>"
+               "<BoxLayout Name=\"StatsLayoutBox\" Direction=\"TOP_TO_BOTTOM\"/>";
+        xml += "</StackLayout></ContentPage>";
+        serveLayout(RunDetailsVC::kDescriptionsLayoutPath,
+                    "<ContentPage><StackLayout><Label Name=\"Description\" Text=\"panel\"/></StackLayout></ContentPage>");
+        serveLayout(RunDetailsVC::kStatsLayoutPath,
+                    "<ContentPage><StackLayout><Label Name=\"Scrap\" Text=\"{Binding Path=ScrapValue}\"/>"
+                    "<Label Name=\"Jex\" Text=\"{Binding Path=JexTalismanValue}\"/>"
+                    "<Label Name=\"Time\" Text=\"{Binding Path=TimeInGameValue}\"/></StackLayout></ContentPage>");
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(RunDetailsVC::kLayoutPath, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    }
+    static std::string text(RunDetailsWidget* widget) { return widget ? shown(*widget, "WidgetText") : "<null>"; }
+    void serveLayout(const char* url, const std::string& xml)
+    {
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    }
+    static std::string panelText(UI::ViewController* panel, const char* name)
+    {
+        auto* label = panel ? dynamic_cast<UI::Label*>(panel->getView()->existingMember(hashFnv1a(name))) : nullptr;
+        return label ? std::string(label->getText().str().c_str()) : "<none>";
+    }
+    static UI::Label* viewLabel(RunDetailsVC& view, const char* name)
+    {
+        return dynamic_cast<UI::Label*>(view.getView()->existingMember(hashFnv1a(name)));
+    }
+};
+
+// The two panels sit in their boxes; the statistics panel shows the
+// currencies by name and the run time.
+TEST_F(RunDetailsViewTest, StatisticsPanelShowsCurrenciesAndTime)
+{
+    RunDetailsVC view;
+    ASSERT_NE(view.descriptionsView(), nullptr);
+    ASSERT_NE(view.statsView(), nullptr);
+    EXPECT_TRUE(view.descriptionsView()->getView()->hasParent());
+    EXPECT_TRUE(view.statsView()->getView()->hasParent());
+    EXPECT_EQ(panelText(view.descriptionsView(), "Description"), "panel");
+
+    std::array<int32_t, 20> counts = {};
+    counts[0] = -4;
+    counts[7] = 12;
+    counts[6] = 99;
+    view.showCurrencies(counts);
+    EXPECT_EQ(panelText(view.statsView(), "Scrap"), "-4");
+    EXPECT_EQ(panelText(view.statsView(), "Jex"), "12");
+    view.showTimeInGame("65 min 3 s");
+    EXPECT_EQ(panelText(view.statsView(), "Time"), "65 min 3 s");
+}
+
+// The health line is capped at the maximum; another player's record, or a
+// hidden bar, hides it; the alias names only heroes 0 to 5.
+TEST_F(RunDetailsViewTest, HealthAndAlias)
+{
+    RunDetailsVC view;
+    UI::Label* health = viewLabel(view, "HealthText");
+    UI::Label* alias = viewLabel(view, "AliasText");
+    ASSERT_NE(health, nullptr);
+    ASSERT_NE(alias, nullptr);
+
+    view.showHealth(100, 130, true);
+    EXPECT_EQ(std::string(health->getText().str().c_str()), "100/100");
+    EXPECT_TRUE(health->isVisible());
+    view.showHealth(100, 40, false);
+    EXPECT_FALSE(health->isVisible());
+    view.showHealth(100, 40, true);
+    EXPECT_EQ(std::string(health->getText().str().c_str()), "40/100");
+    EXPECT_TRUE(health->isVisible());
+    view.setHideHealthBar(true);
+    view.showHealth(100, 40, true);
+    EXPECT_FALSE(health->isVisible());
+
+    view.showAlias(4);
+    EXPECT_EQ(std::string(alias->getText().str().c_str()), "Yusk");
+    view.showAlias(7);
+    EXPECT_EQ(std::string(alias->getText().str().c_str()), "Yusk") << "index 7 sets no name";
+}
+
+// Each page button's state reaches its own name only.
+TEST_F(RunDetailsViewTest, PageButtonStates)
+{
+    RunDetailsVC view;
+    using Setter = void (RunDetailsVC::*)(bool);
+    const std::pair<const char*, Setter> buttons[] = {
+        {"ModifiersRightButtonState", &RunDetailsVC::setModifiersRightButtonState},
+        {"ModifiersLeftButtonState", &RunDetailsVC::setModifiersLeftButtonState},
+        {"PowerUpsRightButtonState", &RunDetailsVC::setPowerUpsRightButtonState},
+        {"PowerUpsLeftButtonState", &RunDetailsVC::setPowerUpsLeftButtonState},
+    };
+    for (const auto& [name, setter] : buttons)
+        (view.*setter)(false);
+    for (const auto& [name, setter] : buttons) {
+        (view.*setter)(true);
+        for (const auto& [other, unused] : buttons) {
+            UI::Label* label = viewLabel(view, other);
+            ASSERT_NE(label, nullptr) << other;
+            EXPECT_EQ(label->isVisible(), std::string(other) == name) << name << " set, " << other << " read";
+        }
+        (view.*setter)(false);
+    }
+}
+
+TEST_F(RunDetailsViewTest, PagesSlotsAndArtifactOverTheLayoutsWidgets)
+{
+    RunDetailsVC view;
+    for (uint32_t i = 0; i < RunDetailsVC::kModifierWidgetCount; ++i)
+        EXPECT_NE(view.modifierWidget(i), nullptr) << i;
+    EXPECT_EQ(view.powerWidget(7), nullptr);
+    ASSERT_NE(view.powerWidget(8), nullptr);
+    ASSERT_NE(view.artifactWidget(), nullptr);
+
+    std::vector<RunDetailsPowerEntry> powers;
+    for (uint32_t i = 0; i < 12; ++i) {
+        powers.push_back(power(1, 0));
+        powers.back().mName = Kiv::Base::WString(("Power " + std::to_string(i)).c_str());
+    }
+    view.showPowersPage(powers);
+    EXPECT_EQ(text(view.powerWidget(6)), "Power 6");
+    EXPECT_EQ(text(view.powerWidget(8)), "Power 8");
+    EXPECT_EQ(text(view.powerWidget(11)), "Power 11");
+    // A shorter page empties the widgets past its end.
+    view.showPowersPage({powers[0]});
+    EXPECT_EQ(text(view.powerWidget(0)), "Power 0");
+    EXPECT_EQ(text(view.powerWidget(1)), "");
+    EXPECT_EQ(view.powerWidget(1)->mAcceptsSelection, 0);
+
+    view.showModifiersPage({modifier(2), modifier(1)});
+    EXPECT_EQ(text(view.modifierWidget(1)), "Fog");
+    EXPECT_EQ(text(view.modifierWidget(2)), "");
+
+    // Slots: every widget empty first, then each slot of the map on its own.
+    view.showPowerSlots({{1, powers[3]}, {3, powers[5]}});
+    EXPECT_EQ(text(view.powerSlotWidget(0)), "");
+    EXPECT_EQ(text(view.powerSlotWidget(1)), "Power 3");
+    EXPECT_EQ(text(view.powerSlotWidget(3)), "Power 5");
+    view.showPowerSlots({{0, powers[2]}});
+    EXPECT_EQ(text(view.powerSlotWidget(0)), "Power 2");
+    EXPECT_EQ(text(view.powerSlotWidget(1)), "");
+
+    // The artifact: empty for an entry with nothing in it; reset leaves it.
+    view.showArtifact(modifier(0));
+    EXPECT_EQ(text(view.artifactWidget()), "Fog");
+    EXPECT_EQ(view.artifactWidget()->mIsModifier, 1);
+    view.resetWidgets();
+    EXPECT_EQ(text(view.artifactWidget()), "Fog");
+    EXPECT_EQ(text(view.modifierWidget(0)), "");
+    EXPECT_EQ(text(view.powerWidget(0)), "");
+    EXPECT_EQ(text(view.powerSlotWidget(0)), "");
+    view.showArtifact(RunDetailsModifierEntry{});
+    EXPECT_EQ(text(view.artifactWidget()), "");
+    EXPECT_EQ(view.artifactWidget()->mAcceptsSelection, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // guards, kind 12's carry capacity, the currency icon and its bounds, the
 // flags of pack children, and list assignment.
 #include "Client/Helpers/TextTokens.h"
+#include "Client/Views/Store/BaseStoreMCV2_inl.h"
 #include "Client/Views/Store/StoreItemData.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/RewardHelpers.h"
@@ -34,6 +35,8 @@ struct OfferRecord {
     std::string descriptionId = {};
     std::string atlas = {};
     std::string image = {};
+    int32_t price = 0; // the store's base price
+    int32_t maxLevel = 0;
 };
 
 std::string narrow(const WString& text)
@@ -65,6 +68,8 @@ protected:
             reward.kind = record.kind;
             const uint32_t at = Kiv::Testing::addReward(image, reward);
             image.i32(at + RewardLayout::kAmount, record.amount);
+            image.i32(at + RewardLayout::kBasePrice, record.price);
+            image.i32(at + PurchaseLayout::kRewardMaxLevel, record.maxLevel);
             image.i32(at + RewardLayout::kCurrency, int32_t(record.currency));
             auto text = [&](uint32_t offset, const std::string& value) {
                 if (!value.empty())
@@ -106,6 +111,20 @@ TEST_F(StoreItemDataTest, ANullRewardKeepsEveryDefault)
     EXPECT_TRUE(item.mCategoryText.isEmpty());
     EXPECT_TRUE(item.mTitleId.empty());
     EXPECT_EQ(item.mpReward, nullptr);
+}
+
+// The record's amount, the store's base price and its maximum level are the
+// reward's three ints, each read from its own.
+TEST_F(StoreItemDataTest, AmountPriceAndMaximumLevelAreTheRewardsThreeInts)
+{
+    load({{"*Offer_Scrap*", "Buff_Scrap", 3, 40, 0, {}, {}, {}, {}, 25, 4}});
+    const RewardDefinitionView view = RewardDefinitionView::find(Kiv::Base::hashFnv1a("*Offer_Scrap*"));
+    ASSERT_TRUE(view.isValid());
+    const StoreItemData item(view.data(), WString("Category"), nullptr, 0, 0);
+    EXPECT_EQ(item.mAmount, 40);
+    EXPECT_EQ(item.mValue, 40);
+    EXPECT_EQ(StoreBuild::basePriceOf(view), 25);
+    EXPECT_EQ(StoreBuild::maxLevelOf(view), 4);
 }
 
 TEST_F(StoreItemDataTest, FillsTextsIconsAndNumbersFromTheReward)
