@@ -74,7 +74,7 @@ void runKitHoldButton(ScenarioTrace& trace)
                 harness.release(256.0f, 128.0f);
             harness.step(1, 60.0f);
             trace.line("frame %u ring %.4f %s %s%s elapsed %.4f", unsigned(frame),
-                       double(button->holdRing().mWindingEnd), button->holdRing().isVisible() ? "shown" : "hidden",
+                       double(button->holdRing().mWindingEnd), button->holdRing().isShown() ? "shown" : "hidden",
                        button->isPressed() ? "pressed" : "idle", button->isHeld() ? " held" : "",
                        double(button->elapsed()));
         }

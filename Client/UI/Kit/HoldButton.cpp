@@ -2,15 +2,28 @@
 
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutStacked.h"
-#include "Platform/GameController/ControllerList.h"
+#include "KivGameEntry/Input/GamepadQueries.h"
 
 #include <algorithm>
 
 namespace Kiv::Solvane {
 
 namespace C = Kiv::Composite;
+
+namespace {
+
+// Shows or hides a part by its active flag; its focus engine is registered
+// exactly while it is active.
+void setPartActive(C::Node& part, bool on)
+{
+    part.C::Node::setFlag(C::kNodeActive, on);
+    C::registerFocusEngine(part.getFocusEngine(), on);
+}
+
+} // namespace
 
 HoldButton::Styles& HoldButton::styles()
 {
@@ -61,7 +74,13 @@ void HoldButton::setEnabled(bool on)
 void HoldButton::onLayoutEnd()
 {
     Kiv::UI::Button::onLayoutEnd();
-    mHoldImage.C::Node::setFlag(C::kNodeVisible, !Kiv::Platform::controllerAtIndex(0));
+    // A controller the input layer takes no pad slot for (one without the
+    // extended profile) is no pad: the hold image stays.
+    Kiv::UI::setNodeVisible(&mHoldImage, !Kiv::Input::isGamepadConnected(Kiv::Input::kAnyPad));
+    // The image and the glyph sit on the ring's centre, wherever the ring
+    // was placed.
+    mHoldImage.alignTo(C::ALIGN_CENTER, &mHoldRing, C::ALIGN_CENTER, 0.0f, 0.0f);
+    mGlyph.alignTo(C::ALIGN_CENTER, &mHoldRing, C::ALIGN_CENTER, 0.0f, 0.0f);
 }
 
 void HoldButton::onUpdate(float dt)
@@ -69,7 +88,7 @@ void HoldButton::onUpdate(float dt)
     Kiv::UI::Button::onUpdate(dt);
     const bool pressed = isPressed();
     if (mbHeld) {
-        mHoldRing.C::Node::setFlag(C::kNodeVisible, false);
+        setPartActive(mHoldRing, false);
     } else {
         const float before = mElapsed;
         mElapsed = pressed ? mElapsed + dt : 0.0f;
@@ -80,7 +99,7 @@ void HoldButton::onUpdate(float dt)
             C::ValueEvent held(Kiv::UI::EVENT_COMMAND_HELD, 0);
             sendEvent(held, true);
         }
-        mHoldRing.C::Node::setFlag(C::kNodeVisible, true);
+        setPartActive(mHoldRing, true);
     }
     if (!pressed) {
         mbHeld = false;

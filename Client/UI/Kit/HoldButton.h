@@ -41,11 +41,13 @@ public:
     void setEnabled(bool on) override;
     // After each layout of the button (its own pass or its parent layout's
     // geometry): the hold image shows only without a connected game
-    // controller.
+    // controller (any pad slot of the input layer), and the hold image and
+    // the glyph are centred on the ring.
     void onLayoutEnd() override;
     // The per-frame hold: while pressed the elapsed time grows and winds
     // the ring; crossing the hold time sends the held event once. A held
-    // button hides its ring until released; a release clears the hold.
+    // button hides its ring (inactive, out of focus) until released; a
+    // release clears the hold.
     void onUpdate(float dt) override;
 
     void applyStyle() override { styles().applyTo(*this); }

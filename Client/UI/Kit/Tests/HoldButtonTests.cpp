@@ -14,6 +14,7 @@
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Root/PostedTasks.h"
+#include "KivGameEntry/Input/Input.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Registration/CoreRegistration.h"
@@ -90,7 +91,8 @@ TEST(HoldButton, TheRingWindsWhilePressedAndTheHoldIsSentOncePerPress)
     EXPECT_TRUE(button.isHeld());
     setPressed(button, true);
     button.onUpdate(0.5f);
-    EXPECT_FALSE(button.holdRing().isVisible()) << "a held button hides its ring";
+    EXPECT_FALSE(button.holdRing().isActive()) << "a held button hides its ring by its active flag";
+    EXPECT_TRUE(button.holdRing().isVisible());
     setPressed(button, false);
     button.onUpdate(0.1f);
     EXPECT_FALSE(button.isHeld());
@@ -295,18 +297,60 @@ TEST_F(HoldButtonMarkupTest, APadHidesTheHoldImageWhenThePageLaysTheButtonOut)
 
 TEST(HoldButton, WithAPadConnectedTheHoldImageHidesAtTheNextLayout)
 {
-    Kiv::Platform::resetGameControllers();
+    Kiv::Testing::UiHarness harness{64, 64};
     HoldButton button;
     button.setSize(120.0f, 120.0f);
     button.arrangeChildren();
     EXPECT_TRUE(button.holdImage().isVisible());
     ASSERT_NE(Kiv::Platform::connectVirtualController(7, "Xbox One", "Pad"), nullptr);
+    Kiv::Input::updateInput();
     button.arrangeChildren();
     EXPECT_FALSE(button.holdImage().isVisible());
     EXPECT_TRUE(button.glyph().isVisible());
     Kiv::Platform::resetGameControllers();
+    Kiv::Input::updateInput();
     button.arrangeChildren();
     EXPECT_TRUE(button.holdImage().isVisible());
+}
+
+// A controller without the extended profile (a remote) is listed by the
+// platform but is no pad: the hold image stays. A second, real pad hides it,
+// whichever pad slot it takes.
+TEST(HoldButton, OnlyAPadOfTheInputLayerHidesTheHoldImage)
+{
+    Kiv::Testing::UiHarness harness{64, 64};
+    HoldButton button;
+    button.setSize(120.0f, 120.0f);
+    ASSERT_NE(Kiv::Platform::connectVirtualController(1, "Xbox One", "Remote", false), nullptr);
+    Kiv::Input::updateInput();
+    button.arrangeChildren();
+    EXPECT_TRUE(button.holdImage().isVisible()) << "a remote is no pad";
+    ASSERT_NE(Kiv::Platform::connectVirtualController(2, "DualSense", "DUALSENSE"), nullptr);
+    Kiv::Input::updateInput();
+    button.arrangeChildren();
+    EXPECT_FALSE(button.holdImage().isVisible());
+    Kiv::Platform::resetGameControllers();
+}
+
+// The image and the glyph follow the ring's centre, also when the ring sits
+// off the stack's centre and is larger than both.
+TEST(HoldButton, TheHoldImageAndTheGlyphAreCentredOnTheRing)
+{
+    HoldButton button;
+    button.setSize(200.0f, 120.0f);
+    button.holdRing().setSize(80.0f, 80.0f);
+    button.holdImage().setSize(30.0f, 20.0f);
+    button.glyph().setSize(16.0f, 16.0f);
+    button.arrangeChildren();
+    button.holdRing().setPosition({13.0f, -7.0f});
+    button.onLayoutEnd();
+    // All three share one parent: centres in its child space.
+    auto centre = [](C::Node& node) { return node.normalizedToParent({0.5f, 0.5f}); };
+    const Kiv::Math::Vector2 ring = centre(button.holdRing());
+    for (C::Node* part : {static_cast<C::Node*>(&button.holdImage()), static_cast<C::Node*>(&button.glyph())}) {
+        EXPECT_FLOAT_EQ(centre(*part).x, ring.x);
+        EXPECT_FLOAT_EQ(centre(*part).y, ring.y);
+    }
 }
 
 } // namespace

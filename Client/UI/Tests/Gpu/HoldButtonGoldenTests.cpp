@@ -145,7 +145,7 @@ TEST_F(HoldButtonGoldenTest, TheRingStatesDisabledAndWithAPad)
     wind(top);
     EXPECT_NEAR(top[1]->holdRing().mWindingEnd, 0.5f, 1e-4f);
     EXPECT_TRUE(top[2]->isHeld());
-    EXPECT_FALSE(top[2]->holdRing().isVisible());
+    EXPECT_FALSE(top[2]->holdRing().isActive());
     EXPECT_FALSE(top[3]->isEnabled());
     const Kiv::Testing::RgbaImage first = mpHarness->snapshot();
     ASSERT_EQ(first.rgba.size(), size_t(512 * 256 * 4));
