@@ -156,6 +156,27 @@ TEST_F(ShippedEnemies, EveryBossTheRunFlowNamesStandsUpWithTheAbilitiesOfItsTree
     }
 }
 
+// A boss's own death counts no victory: his encounter counts the boss kill
+// (and a mini-boss fight its own kill) once per victory, so a record naming
+// either would count each victory twice. The death still counts the common
+// defeat, which every record's death handling adds by itself.
+TEST_F(ShippedEnemies, NoBossRecordCountsTheVictoryItsEncounterCounts)
+{
+    ASSERT_TRUE(mWorld.ready());
+    constexpr uint32_t kBossKill = 216;     // "stat_defeat_boss_any"
+    constexpr uint32_t kMinibossKill = 217; // "stat_defeat_miniboss_any"
+    for (const char* boss : BossActors::kAll) {
+        SCOPED_TRACE(boss);
+        const ActorDefinition definition = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(boss));
+        ASSERT_TRUE(definition.isValid());
+        for (uint32_t i = 0; i < ActorLayout::kStatisticCount; ++i) {
+            const uint32_t statistic = definition.record().readU32(ActorLayout::kStatistics + 4 * i);
+            EXPECT_NE(statistic, kBossKill) << "slot " << i;
+            EXPECT_NE(statistic, kMinibossKill) << "slot " << i;
+        }
+    }
+}
+
 TEST_F(ShippedEnemies, EveryEnemyTheEncountersNameStandsUpWithTheAbilitiesOfItsTree)
 {
     ASSERT_TRUE(mWorld.ready());
