@@ -52,6 +52,15 @@
 // and at most 2 times the same room, volleys and storms without the powers,
 // both measured in the same run.
 //
+// The charged power room: the Nibbot and rat room with each of its 4 heroes
+// holding chain lightning, Stormy Weather, splash damage, frost and the four
+// metal charge powers at level 3, two with the attack drone and two with the
+// Zhelk drone, every hero playing its primary and landing an electric and
+// water primary hit every 0.5 s; checked once that every hero holds them all
+// and that heroes and enemies are hurt; at least 100 times faster than real
+// time and at most 2 times the same room and hits without the powers, both
+// measured in the same run.
+//
 // The throwing room: 12 shuriken fighters cycling the throw, the fire throw,
 // the searing winds and the infernal vortex, and 4 spear fighters (one per
 // tier) cycling the shadow fracture and the flame wall with the jump attacks
@@ -75,8 +84,20 @@
 // 4 heroes, with shells, movers, bullets and oil zones in flight; at least
 // 100 times faster than real time and at most 3 times the fixture room,
 // both measured in the same run.
+//
+// Zorva enraged: an enraged hard-mode Zorva (the stage's first fighter)
+// cycling her hard-mode kit against 4 heroes, with flame walls laying zones
+// every 0.1 s, kunai storms and bombs in flight, and a gauntlet of 6
+// proximity charges (3 beside the heroes, which go off, 3 far off) and 6 oil
+// pools around the heroes carried by 12 of the other fighters; checked once
+// that the heroes are hurt; at least 100 times faster than real time and at
+// most 3 times the fixture room, both measured in the same run.
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/Powers/Powers_Metal.h"
+#include "Common/Behaviors/Powers/Powers_Water.h"
+#include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -868,6 +889,122 @@ void BM_ElementRoomWithoutPowers(benchmark::State& state)
 }
 BENCHMARK(BM_ElementRoomWithoutPowers)->Unit(benchmark::kMillisecond);
 
+// ---- the metal, electric and water power room ------------------------------------
+// The Nibbot and rat room with each of its 4 heroes holding chain lightning,
+// Stormy Weather, splash damage, frost and the four metal charge powers at
+// level 3 (two heroes with the attack drone, two with the Zhelk drone),
+// every hero playing its primary attack and landing an electric and water
+// primary hit on an enemy every 0.5 s, so the chains, the splashes, the
+// frost, the meter's discharges and the drones' volleys run.
+constexpr const char* kChargedPowers[] = {
+    "Zhelk_009_ChainLightning", "Zhelk_010_StormyWeather", "Water_005_SplashDamage", "Water_009_Frost",
+    "Metal_001_BladeMatrix",    "Metal_002_LaserStrike",   "Metal_003_Overdrive",    "Metal_020_PhotonLance",
+};
+constexpr const char* kDroneTools[] = {"Ability_Metal_001_AttackDrone", "Ability_Metal_002_ZhelkDrone"};
+constexpr uint32_t kHitFrames = 30;
+constexpr uint64_t kChargedHitFlags = 0x1 | 0x1000000 | 0x2000000;
+uint32_t gHeldChargedPowers = 0;
+
+StageOptions chargedPowerRoom()
+{
+    StageOptions options = burrowersRoom();
+    // Every definition of the three families, companions with them.
+    for (const auto& family : {Kiv::Solvane::ZhelkPowers::links().mBuffs, Kiv::Solvane::WaterPowers::links().mBuffs,
+                               Kiv::Solvane::MetalPowers::links().mBuffs})
+        for (const auto& record : family)
+            options.mBuffs.push_back(record.mpName);
+    options.mBuffs.insert(options.mBuffs.end(),
+                          {"Buff_PowerCountTracker_Zhelk", "Buff_PowerCountTracker_Water",
+                           "Buff_PowerCountTracker_Robotics", "Buff_PlayerFacing_Frost", "Buff_PlayerFacing_Stun",
+                           "Buff_Power_Metal_FirstCharge", "Buff_Marker_DoNotTarget"});
+    options.mHeroAbilities = {{"MetalCase_Primary", "primary"}};
+    options.mShippedDocuments = {"build://Definitions/Powers/PowerRewards.def",
+                                 "build://Definitions/Powers/PowerValues.def",
+                                 "build://Definitions/Powers/Zhelk.def",
+                                 "build://Definitions/Powers/Water.def",
+                                 "build://Definitions/Powers/Metal.def",
+                                 "build://Definitions/Economy/PowerStats.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+// The heroes' electric marks, as their standing set-up gives them.
+void prepareChargedRoom(Stage& stage)
+{
+    prepareBurrowers(stage);
+    for (CActor* hero : stage.heroes())
+        giveHero(hero, "Buff_Zhelk_OnHit_Effect_Control", 1, -1.0f);
+}
+
+void prepareChargedPowers(Stage& stage)
+{
+    prepareChargedRoom(stage);
+    gHeldElementPowers = 0;
+    for (size_t h = 0; h < stage.heroes().size(); ++h) {
+        CActor* hero = stage.heroes()[h];
+        for (const char* power : kChargedPowers)
+            grantElementPower(hero, std::string("Buff_") + power, power);
+        const char* tool = kDroneTools[h % 2];
+        grantElementPower(hero, std::string("BuffMarker_") + tool, tool);
+    }
+    gHeldChargedPowers = gHeldElementPowers;
+}
+
+// The room with the heroes' primaries and hits: null when it hurt both the
+// heroes and the enemies, else what it failed.
+const char* runChargedRoom(AttackRoom& room)
+{
+    Stage& stage = room.stage();
+    std::vector<float> before;
+    for (CActor* enemy : stage.enemies())
+        before.push_back(getAttributeVector(enemy, 0).x);
+    uint32_t frame = 0;
+    const float heroes = room.run([&] {
+        if (frame % kHitFrames == 0) {
+            const auto& enemies = stage.enemies();
+            for (size_t h = 0; h < stage.heroes().size() && !enemies.empty(); ++h) {
+                CActor* hero = stage.heroes()[h];
+                Stage::play(hero, "MetalCase_Primary", nullptr);
+                Kiv::Solvane::DamageHit blow;
+                blow.mpAttacker = hero;
+                blow.mpVictim = enemies[(frame / kHitFrames + h * 6) % enemies.size()];
+                blow.mValue = 20.0f;
+                blow.mFlags = kChargedHitFlags;
+                blow.mbAllowBonuses = true;
+                Kiv::Solvane::dealDamage(blow);
+            }
+        }
+        ++frame;
+    });
+    if (heroes <= 0.0f)
+        return "the charged room hurt no hero";
+    return enemyDamage(stage, before) > 0.0f ? nullptr : "the heroes' hits hurt no enemy";
+}
+
+void BM_ChargedPowerRoom(benchmark::State& state)
+{
+    static const std::string held = "a hero lacks an electric, water or metal power at level 3";
+    Kiv::Bench::timeRoomRuns(
+        state, double(kFrames) * double(kFrame), "charged power room",
+        [] { return AttackRoom(chargedPowerRoom(), &burrowerAttack, &prepareChargedPowers); },
+        [](AttackRoom& room) -> const char* {
+            if (gHeldChargedPowers != kHeroes * (std::size(kChargedPowers) + 1))
+                return held.c_str();
+            return runChargedRoom(room);
+        });
+}
+BENCHMARK(BM_ChargedPowerRoom)->Unit(benchmark::kMillisecond);
+
+// The same room and hits without the powers: the baseline.
+void BM_ChargedRoomWithoutPowers(benchmark::State& state)
+{
+    Kiv::Bench::timeRoomRuns(
+        state, double(kFrames) * double(kFrame), "charged room without powers",
+        [] { return AttackRoom(chargedPowerRoom(), &burrowerAttack, &prepareChargedRoom); },
+        [](AttackRoom& room) -> const char* { return runChargedRoom(room); });
+}
+BENCHMARK(BM_ChargedRoomWithoutPowers)->Unit(benchmark::kMillisecond);
+
 // ---- the Nibbot arsenal room ----------------------------------------------------
 // 24 Nibbots, six per tier, of every kind: bites, charges, orbs, beams of all
 // six shapes, the four artillery pulses with their shells and zones, and
@@ -1484,6 +1621,79 @@ void BM_TwoBossRoom(benchmark::State& state)
     measureRoom(state, [] { return AttackRoom(twoBossRoom(), &twoBossAttack, &prepareTwoBosses); }, "two-boss fight");
 }
 BENCHMARK(BM_TwoBossRoom)->Unit(benchmark::kMillisecond);
+
+// ---- Zorva enraged -----------------------------------------------------------
+
+constexpr const char* kZorvaKit[] = {"Zorva_Attack_HardMode",       "Zorva_FlameWall_HardMode",
+                                     "Zorva_RadiantKunai_HardMode", "Zorva_Cleave_HardMode",
+                                     "Zorva_FireBomb_HardMode",     "Zorva_Dash_Attack_HardMode",
+                                     "Zorva_KunaiFan_HardMode",     "Zorva_Attack_AOE_HardMode"};
+constexpr uint32_t kZorvaRoomPerTier = 4;
+
+StageOptions zorvaRoom()
+{
+    StageOptions options;
+    options.mAbilities = {std::begin(kZorvaKit), std::end(kZorvaKit)};
+    options.mAbilities.push_back("Zorva_Attack_Uppercut_HardMode");
+    options.mBuffs = {"Buff_Zorva_Enraged", "Buff_Zorva_HardMode", "Buff_Engaged", "Buff_Boss_Zorva_EyeTrails",
+                      "Buff_IncreaseStance", "Buff_Intangibility", "Buff_HidePlaque", "Buff_DestroyBearerOnEnd",
+                      "Buff_AreaEffect_PreSpawn", "Buff_AOE_Flame_Zone_Default", "Buff_AOE_Flame_Strike_Default",
+                      "Buff_AOE_ShadowFlame_Zone_Expanding", "Buff_AOE_Flame_Wall", "Buff_AOE_ShadowFlame_Wall",
+                      "Zorva_FlameWall_Damage", "Zorva_FlameWall_Enraged_Damage", "Zorva_FlameWall_Shadow_Damage",
+                      "Ignition", "Ignition_Shadow", "Buff_Stagger_Power",
+                      "Boss_Wendolvast_ProximityCharge_Gauntlet_Buff", "Boss_Tazlo_OilArea_Gauntlet_Buff",
+                      "Buff_AOE_Quellsyn_Mortar_Zone_Expanding", "SlowTrap_Debuff_Buff",
+                      "Buff_AbilityWarningIndicator", "Buff_AbilityWarningIndicator_Line",
+                      "Buff_AbilityWarningIndicator_Cone60", "Buff_AbilityWarningIndicator_Cone150"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kZorvaRoomPerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def", "build://Definitions/Effects/Lightning.def",
+                                 "build://Definitions/Effects/Fluids.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+const char* zorvaAttack(size_t enemy, uint32_t turn)
+{
+    return enemy == 0 ? kZorvaKit[turn % std::size(kZorvaKit)] : nullptr;
+}
+
+void giveBuff(CActor* actor, const char* buff, float duration)
+{
+    ActionApplyBuff(ActorReference(), ActorReference(actor), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, duration, 1, 0.0f,
+                    0.0f, 0.0f, 0, 0)
+        .execute(false);
+}
+
+// Zorva enraged in hard mode facing the heroes; the charges and pools on the
+// next twelve fighters, around the heroes.
+void prepareZorva(Stage& stage)
+{
+    const auto& enemies = stage.enemies();
+    if (enemies.empty())
+        return;
+    CActor* zorva = enemies[0];
+    giveBuff(zorva, "Buff_Zorva_Enraged", -1.0f);
+    giveBuff(zorva, "Buff_Zorva_HardMode", -1.0f);
+    Stage::place(zorva, {0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, -1.0f});
+    for (size_t i = 1; i < enemies.size() && i <= 12; ++i) {
+        const bool charge = i <= 6;
+        const float angle = float(i) * 0.5236f;
+        const float reach = charge ? (i <= 3 ? 4.0f : 20.0f) : 3.0f;
+        Stage::place(enemies[i], {reach * std::cos(angle), 0.0f, reach * std::sin(angle) - 2.0f},
+                     {0.0f, 0.0f, 1.0f});
+        giveBuff(enemies[i], charge ? "Boss_Wendolvast_ProximityCharge_Gauntlet_Buff" : "Boss_Tazlo_OilArea_Gauntlet_Buff",
+                 60.0f);
+    }
+}
+
+void BM_ZorvaRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(zorvaRoom(), &zorvaAttack, &prepareZorva); }, "Zorva enraged");
+}
+BENCHMARK(BM_ZorvaRoom)->Unit(benchmark::kMillisecond);
 
 void BM_MarkersAndWallsRoom(benchmark::State& state) { runMarkerRoom(state, false); }
 BENCHMARK(BM_MarkersAndWallsRoom)->Unit(benchmark::kMillisecond);

@@ -3,9 +3,14 @@
 // (the chapter plan, most design helpers) draw from the process-wide source
 // (Kiv::Base::drawRandom: the C library's rand unless a test installs its
 // own). Shuffles use per-thread engines: ShuffleEngine<Tag> keeps, per tag and
-// per thread, a Mersenne Twister seeded once from the system's random device.
+// per thread, a Mersenne Twister seeded once from the system's random device
+// (from the fixed seed and the tag's name while a run fixes its seed).
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
+
 #include <cstdint>
 #include <random>
+#include <typeinfo>
 
 namespace Kiv::Solvane::GameRandom {
 
@@ -43,8 +48,7 @@ public:
 
 private:
     struct State {
-        State() : mDevice("/dev/urandom"), mEngine(mDevice()) {}
-        std::random_device mDevice;
+        State() : mEngine(Kiv::Base::shuffleEngineSeed(Kiv::Base::hashFnv1a(typeid(Tag).name()))) {}
         std::mt19937 mEngine;
     };
     static State& state()

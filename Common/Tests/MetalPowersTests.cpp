@@ -739,8 +739,8 @@ TEST_F(DroneToolsTest, ActiveFireAtFireRateTwoShootsAtOnceThenEveryTwoPointNineN
         size_t shots;
     };
     // The third period ends at 5.996 s, in the frame where the buff's 6 s
-    // run out; that frame is not asserted here.
-    const Step steps[] = {{0.2f, 1}, {2.95f, 1}, {3.1f, 2}, {5.95f, 2}};
+    // run out: its shell still flies, and no fourth.
+    const Step steps[] = {{0.2f, 1}, {2.95f, 1}, {3.1f, 2}, {5.95f, 2}, {6.1f, 3}, {6.5f, 3}};
     float at = kDelta;
     for (const Step& step : steps) {
         for (; at < step.until; at += kDelta)

@@ -21,11 +21,6 @@ using namespace Kiv::Testing::EnemyStage;
 using namespace PowerStage;
 using Kiv::Base::hashFnv1a;
 
-// The two mixed powers the poison reads are carried here by name only: the
-// poison reads nothing of them but their stacks and rows.
-void carryOnly(CBuff*) {}
-BuffDefinitionLink gCombustion("Buff_Mixed_006_Flame_Ooze_SpontaneousCombustion", &carryOnly);
-BuffDefinitionLink gSolution("Buff_Mixed_011_Ooze_Water_SolutionToPollution", &carryOnly);
 constexpr const char* kPoison = "Buff_Ooze_DoT";
 
 const char* const kOozeBuffs[] = {
@@ -38,7 +33,7 @@ const char* const kOozeBuffs[] = {
     "Buff_PowerCountTracker_Ooze",   "Buff_PlayerFacing_Stun",         "Buff_Effect_Primary",
     "Buff_Effect_Strike",            "Buff_Effect_Dash",               "Buff_Effect_Special",
     "Buff_Effect_Tool",              "Buff_Mixed_006_Flame_Ooze_SpontaneousCombustion",
-    "Buff_Mixed_011_Ooze_Water_SolutionToPollution",
+    "Buff_Mixed_011_Ooze_Water_SolutionToPollution", "Buff_PowerCountTracker_Flame", "Buff_PowerCountTracker_Water",
 };
 
 StageOptions oozeStage()

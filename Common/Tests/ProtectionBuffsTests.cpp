@@ -58,6 +58,7 @@
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
 #include "Common/Behaviors/Powers/Powers_Metal.h"
+#include "Common/Behaviors/Powers/Powers_Mixed.h"
 #include "Common/Behaviors/Powers/Powers_Water.h"
 #include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
@@ -291,6 +292,7 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::Zorva::links().mBuffs);
          addTable(lines, "ability", Kiv::Solvane::Zorva::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::Zorva::links().mShots);
          addTable(lines, "buff", Kiv::Solvane::Zorva::links().mLastBuffs);
          return lines;
      }},
@@ -502,6 +504,12 @@ const UnitLinks kUnits[] = {
          addTable(lines, "buff", Kiv::Solvane::MetalPowers::links().mBuffs);
          addTable(lines, "shot", Kiv::Solvane::MetalPowers::links().mShots);
          addTable(lines, "ability", Kiv::Solvane::MetalPowers::links().mAbilities);
+         return lines;
+     }},
+    {"Powers_Mixed",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::MixedPowers::links().mBuffs);
          return lines;
      }},
 };

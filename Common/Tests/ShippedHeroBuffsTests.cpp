@@ -5,6 +5,8 @@
 #include "Common/Behaviors/Powers/Powers_AstralDark.h"
 #include "Common/Behaviors/Powers/Powers_AstralLight.h"
 #include "Common/Behaviors/Powers/Powers_Flame.h"
+#include "Common/Behaviors/Powers/Powers_Metal.h"
+#include "Common/Behaviors/Powers/Powers_Mixed.h"
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
 #include "Common/Behaviors/Powers/Powers_Water.h"
@@ -205,6 +207,15 @@ TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachElectricAndWaterPowerAndT
                           "Buff_(Zhelk|Water)_0[0-9][0-9]_[A-Za-z]+", 30u,
                           {"BuffMarker_Ability_Zhelk_001_ElectricShurikens", "BuffMarker_Ability_Zhelk_002_LightningRod",
                            "BuffMarker_Ability_Water_001_WaterSweep", "BuffMarker_Ability_Water_002_RideTheWave"});
+}
+
+// A mixed power's name has three words behind its number; its payloads and
+// stack buffs a fourth.
+TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachMetalAndMixedPowerAndToolOnce)
+{
+    expectEachOfferedOnce({MetalPowers::links().mBuffs, MixedPowers::links().mBuffs},
+                          "Buff_(Metal_0[0-9][0-9]_[A-Za-z]+|Mixed_0[0-9][0-9]_[A-Za-z]+_[A-Za-z]+_[A-Za-z]+)", 34u,
+                          {"BuffMarker_Ability_Metal_001_AttackDrone", "BuffMarker_Ability_Metal_002_ZhelkDrone"});
 }
 
 TEST_F(ShippedHeroBuffs, TheDataLoadsWithoutAnError)

@@ -54,9 +54,6 @@ constexpr const char* kOtherBuffs[] = {
     "Buff_Astral_012_Illumination",
 };
 
-// Buffs the effects apply that other files define: present, without behaviour.
-void buildNothing(CBuff*) {}
-Kiv::Gameplay::BuffDefinitionLink gPayload("Buff_Mixed_012_Zhelk_Water_Shatter_Payload", &buildNothing);
 
 std::string floats(std::initializer_list<std::pair<uint32_t, float>> values)
 {

@@ -5,6 +5,7 @@
 // its bar variables, hard mode from a full gauge, the gauntlet start, the
 // modifiers, the blade's hide and show and the shown gauge's maximum.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Tests/ContentWorld.h"
@@ -14,6 +15,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/Components/WeakHandle.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -26,6 +28,7 @@
 #include "KivBase/Math/Matrix4.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -33,6 +36,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/LogCapture.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
@@ -80,14 +84,30 @@ StageOptions zorvaStage()
                       "Buff_Boss_HitReaction_Zorva"};
     options.mAbilities = {"Zorva_Enrage",          "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode",
                           "Zorva_Blink_ToKunaiFan", "Zorva_Attack",       "Zorva_Attack_Enraged",
-                          "Zorva_Attack_HardMode",  "Zorva_Attack_Uppercut", "Zorva_Attack_Uppercut_Enraged"};
+                          "Zorva_Attack_HardMode",  "Zorva_Attack_Uppercut", "Zorva_Attack_Uppercut_Enraged",
+                          "Zorva_Attack_AOE",       "Zorva_Attack_AOE_Enraged", "Zorva_Attack_AOE_HardMode",
+                          "Zorva_Cleave",           "Zorva_Cleave_Enraged", "Zorva_Cleave_HardMode",
+                          "Zorva_FireBomb",         "Zorva_FireBomb_Enraged", "Zorva_FireBomb_HardMode",
+                          "Zorva_FlameWall",        "Zorva_FlameWall_Enraged", "Zorva_FlameWall_HardMode",
+                          "Zorva_KunaiFan",         "Zorva_KunaiFan_Enraged", "Zorva_KunaiFan_HardMode",
+                          "Zorva_RadiantKunai",     "Zorva_RadiantKunai_Enraged", "Zorva_RadiantKunai_HardMode",
+                          "Zorva_Dash_Attack",      "Zorva_Dash_Attack_Enraged", "Zorva_Dash_Attack_HardMode"};
     options.mKeyedAbilities = {{"Boss_Zorva_Death", "DeathAbility"}};
     options.mBuffs.insert(options.mBuffs.end(),
                           {Zorva::kSpawnEffect, "Buff_Engaged", "Buff_Intangibility_Duration", "Buff_Intangibility", "Buff_HidePlaque",
                            "Buff_OverrideCamera", "Buff_Boss_Narrative_TeleportOut", "Buff_HideMesh",
-                           "Buff_Invulnerability_Duration"});
+                           "Buff_Invulnerability_Duration", "Buff_IncreaseStance", "Buff_AreaEffect_PreSpawn",
+                           "Buff_AOE_Flame_Zone_Default", "Buff_AOE_Flame_Strike_Default",
+                           "Buff_AOE_ShadowFlame_Zone_Expanding", "Buff_AbilityWarningIndicator",
+                           "Buff_DestroyBearerOnEnd", "Buff_AOE_Flame_Wall", "Buff_AOE_ShadowFlame_Wall",
+                           "Zorva_FlameWall_Damage", "Zorva_FlameWall_Enraged_Damage",
+                           "Zorva_FlameWall_Shadow_Damage", "Ignition", "Ignition_Shadow",
+                           "Buff_AbilityWarningIndicator_Line", "Buff_Stagger_Power"});
     options.mbMovable = true;
     options.mbShippedProps = true;
+    // The zones' and strikes' area records.
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -869,6 +889,695 @@ TEST_F(ZorvaKit, TheUppercutLungesOnlyWithNoOneCloseAndReachesEightPointOne)
         EXPECT_FALSE(cut->isRunning()) << "1.5 s in all";
         run(2);
     }
+}
+
+std::vector<CShot*> liveShots()
+{
+    static Component* all[256];
+    const uint32_t count = enumerateComponents(all, 256, CShot::sTypeIndex, false);
+    std::vector<CShot*> shots;
+    for (uint32_t i = 0; i < count; ++i)
+        shots.push_back(static_cast<CShot*>(all[i]));
+    return shots;
+}
+
+// The actors that carry the buff now.
+uint32_t bearersOf(const char* buff)
+{
+    static Component* all[1024];
+    const uint32_t count = enumerateComponents(all, 1024, CActor::sTypeIndex, false);
+    uint32_t bearers = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        bearers += holds(static_cast<CActor*>(all[i]), buff) ? 1 : 0;
+    return bearers;
+}
+
+TEST_F(ZorvaKit, TheSpinsStrikeTheirRadiusAtSixTenthsForTheirDamageAndLastTheirTime)
+{
+    struct Case {
+        const char* ability;
+        float radius;
+        float damage;
+        float seconds; // in all
+    };
+    const Case cases[] = {{"Zorva_Attack_AOE", 4.5f, 8.0f, 1.2f},  {"Zorva_Attack_AOE_Enraged", 5.5f, 10.0f, 1.2f},
+                          {"Zorva_Cleave", 4.5f, 6.0f, 2.1f},      {"Zorva_Cleave_Enraged", 5.5f, 8.0f, 2.1f},
+                          {"Zorva_Cleave_HardMode", 5.5f, 8.0f, 2.1f}};
+    float perPoint = 0.0f;
+    for (const Case& c : cases) {
+        for (bool inside : {true, false}) {
+            SCOPED_TRACE(std::string(c.ability) + (inside ? " inside" : " outside"));
+            // Behind her: a spin strikes all around.
+            Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(mpHero, {0.0f, 0.0f, inside ? -(c.radius - 0.4f) : -(c.radius + 1.2f)}, {0.0f, 0.0f, 1.0f});
+            setBase(mpHero, 0, 100000.0f);
+            run(2);
+            const float before = health(mpHero);
+            Stage::playAtActor(mpZorva, c.ability, mpHero);
+            CAbility* spin = Stage::ability(mpZorva, c.ability);
+            ASSERT_NE(spin, nullptr);
+            run(2);
+            EXPECT_TRUE(holds(mpZorva, "Buff_Engaged"));
+            EXPECT_FALSE(holds(mpZorva, Zorva::kEyeTrails)) << "the spins show no eye trails";
+            seconds(0.55f);
+            EXPECT_NEAR(health(mpHero), before, 1e-3f) << "nothing before the strike at 0.6 s";
+            seconds(0.1f);
+            const float loss = before - health(mpHero);
+            if (inside) {
+                EXPECT_GT(loss, 0.0f);
+                if (perPoint == 0.0f)
+                    perPoint = loss / c.damage;
+                EXPECT_NEAR(loss / c.damage, perPoint, 1e-3f) << "the same loss per point in every family";
+            } else {
+                EXPECT_NEAR(loss, 0.0f, 1e-3f);
+            }
+            seconds(c.seconds - 0.75f);
+            EXPECT_TRUE(spin->isRunning());
+            seconds(0.15f);
+            EXPECT_FALSE(spin->isRunning());
+            EXPECT_FALSE(holds(mpZorva, "Buff_Engaged"));
+            seconds(7.0f); // the thrown fire burns out
+        }
+    }
+}
+
+TEST_F(ZorvaKit, TheEnragedSpinsThrowFiveBombsLandingOverSixTenthsToOneSecond)
+{
+    struct Case {
+        const char* ability;
+        const char* marker; // given to Zorva first, or null
+        std::vector<float> flights;
+        const char* area; // the area buff the landing points carry
+    };
+    const std::vector<float> zones = {0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+    const std::vector<float> strikes = {0.6f, 0.6f, 0.7f, 0.8f, 1.0f};
+    const Case cases[] = {
+        {"Zorva_Attack_AOE", nullptr, {}, nullptr},
+        {"Zorva_Cleave", Zorva::kFlameVariant, {}, nullptr},
+        {"Zorva_Attack_AOE_Enraged", nullptr, strikes, "Buff_AOE_Flame_Strike_Default"},
+        {"Zorva_Attack_AOE_Enraged", Zorva::kFlameVariant, zones, "Buff_AOE_Flame_Zone_Default"},
+        {"Zorva_Attack_AOE_HardMode", nullptr, strikes, "Buff_AOE_Flame_Strike_Default"},
+        {"Zorva_Attack_AOE_HardMode", Zorva::kHardModeMarker, zones, "Buff_AOE_ShadowFlame_Zone_Expanding"},
+        {"Zorva_Cleave_Enraged", nullptr, zones, "Buff_AOE_Flame_Zone_Default"},
+        {"Zorva_Cleave_HardMode", nullptr, zones, "Buff_AOE_ShadowFlame_Zone_Expanding"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ability) + " with " + (c.marker ? c.marker : "no marker"));
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        setBase(mpHero, 0, 100000.0f);
+        if (c.marker)
+            give(mpZorva, c.marker);
+        run(2);
+        ASSERT_TRUE(liveShots().empty());
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        seconds(0.65f);
+        std::vector<float> flights;
+        for (CShot* shot : liveShots()) {
+            flights.push_back(shot->getFlightTime());
+            EXPECT_FLOAT_EQ(shot->getRadius(), 0.3f) << "the light bombs";
+            EXPECT_FLOAT_EQ(shot->getLaunchSpeed(), 2.0f);
+        }
+        std::sort(flights.begin(), flights.end());
+        ASSERT_EQ(flights.size(), c.flights.size());
+        for (size_t i = 0; i < flights.size(); ++i)
+            EXPECT_NEAR(flights[i], c.flights[i], 1e-4f);
+        if (c.area) {
+            EXPECT_EQ(bearersOf(c.area), 5u) << "one area under each bomb";
+            for (const char* other : {"Buff_AOE_Flame_Strike_Default", "Buff_AOE_Flame_Zone_Default",
+                                      "Buff_AOE_ShadowFlame_Zone_Expanding"}) {
+                if (std::strcmp(other, c.area) != 0) {
+                    EXPECT_EQ(bearersOf(other), 0u) << other;
+                }
+            }
+        }
+        seconds(1.1f);
+        EXPECT_TRUE(liveShots().empty()) << "every bomb has landed";
+        if (c.marker)
+            take(mpZorva, c.marker);
+        seconds(7.0f);
+    }
+}
+
+TEST(ZorvaFireBomb, TheRequestFollowsTheVariantAndThePortalsInSinglePrecision)
+{
+    struct Case {
+        const char* name;
+        bool enraged, hardMode;
+        Zorva::PortalModifiers portals;
+        const char* zone;
+        const char* shot;
+        uint32_t colour;
+        float size, lifetime, delay, damage, flight;
+    };
+    const Zorva::PortalModifiers none{};
+    const Zorva::PortalModifiers all{true, true, true};
+    const char* flame = "*AOE_Flame_Zone_Zorva*";
+    const char* shadow = "*AOE_ShadowFlame_Zone_Expanding*";
+    const Case cases[] = {
+        {"normal", false, false, none, flame, "Zorva_FireBomb_Shot", 0xff267fff, 2.7f, 4.0f, 0.7f, 4.0f, 0.9f},
+        {"enraged", true, false, none, flame, "Zorva_FireBomb_Shot_Enraged", 0xff267fff, 2.5f, 6.0f, 0.5f, 6.0f, 0.7f},
+        {"hard mode", true, true, none, shadow, "Zorva_FireBomb_Shot_HardMode", 0xffff3366, 2.5f, 6.0f, 0.5f, 6.0f,
+         0.7f},
+        {"normal, every portal", false, false, all, flame, "Zorva_FireBomb_Shot", 0xff267fff, 3.51f, 4.0f, 0.56f, 5.4f,
+         0.76f},
+        {"Projection only", false, false, {true, false, false}, flame, "Zorva_FireBomb_Shot", 0xff267fff, 3.51f, 4.0f,
+         0.7f, 4.0f, 0.9f},
+        {"enraged, Pacing only", true, false, {false, true, false}, flame, "Zorva_FireBomb_Shot_Enraged", 0xff267fff,
+         2.5f, 6.0f, 0.4f, 6.0f, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Zorva::FireBombRequest r = Zorva::fireBombRequest(c.enraged, c.hardMode, c.portals);
+        EXPECT_STREQ(r.mpTemplate, c.zone);
+        EXPECT_STREQ(r.mpShot, c.shot);
+        EXPECT_EQ(r.mColour, c.colour);
+        EXPECT_NEAR(r.mSize, c.size, 1e-5f);
+        EXPECT_FLOAT_EQ(r.mLifetime, c.lifetime);
+        EXPECT_NEAR(r.mDelay, c.delay, 1e-5f);
+        EXPECT_NEAR(r.mDamage, c.damage, 1e-5f);
+        EXPECT_NEAR(r.mFlightTime, c.flight, 1e-5f) << "the zone's delay plus its pre-spawn";
+    }
+    // The products are single-precision products of the base values.
+    const Zorva::FireBombRequest r = Zorva::fireBombRequest(false, false, all);
+    EXPECT_EQ(r.mSize, 2.7f * 1.3f);
+    EXPECT_EQ(r.mDelay, 0.7f * 0.8f);
+    EXPECT_EQ(r.mDamage, 4.0f * 1.35f);
+
+    // The arcs rise at pi / b.
+    constexpr float kDegrees = 180.0f / 3.14159265f;
+    EXPECT_NEAR(Zorva::fireBombRiseAngle(6.5f) * kDegrees, 27.69f, 0.01f);
+    EXPECT_NEAR(Zorva::fireBombRiseAngle(4.5f) * kDegrees, 40.0f, 0.01f);
+    EXPECT_NEAR(Zorva::fireBombRiseAngle(5.2f) * kDegrees, 34.62f, 0.01f);
+}
+
+TEST_F(ZorvaKit, TheFireBombIsACastThatLandsAsItsZoneArrives)
+{
+    struct Case {
+        const char* ability;
+        float radius, flight;
+        const char* zone;
+        float gauge; // after the cast, from empty
+    };
+    const Case cases[] = {{"Zorva_FireBomb", 0.4f, 0.9f, "Buff_AOE_Flame_Zone_Default", 0.08f},
+                          {"Zorva_FireBomb_Enraged", 0.55f, 0.7f, "Buff_AOE_Flame_Zone_Default", 0.08f},
+                          {"Zorva_FireBomb_HardMode", 0.55f, 0.7f, "Buff_AOE_ShadowFlame_Zone_Expanding", 0.08f}};
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ability);
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        run(2);
+        CAbility* bomb = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(bomb, nullptr);
+        uint32_t elements = 0;
+        for (TimelineElement* e = bomb->mTimeline.mpFirst; e; e = e->mpNext)
+            ++elements;
+        EXPECT_EQ(elements, 22u);
+        const float before = gauge();
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        run(2);
+        EXPECT_TRUE(holds(mpZorva, "Buff_IncreaseStance"));
+        seconds(0.35f);
+        EXPECT_TRUE(liveShots().empty()) << "thrown at 0.4 s";
+        seconds(0.1f);
+        const std::vector<CShot*> shots = liveShots();
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_FLOAT_EQ(shots[0]->getRadius(), c.radius);
+        EXPECT_NEAR(shots[0]->getFlightTime(), c.flight, 1e-5f);
+        EXPECT_EQ(bearersOf("Buff_AreaEffect_PreSpawn"), 1u) << "the zone's warning where it lands";
+        EXPECT_NEAR(gauge() - before, c.gauge, 0.005f) << "a cast (less the drain since)";
+        seconds(0.35f);
+        EXPECT_FALSE(bomb->isRunning()) << "0.7 s in all";
+        seconds(c.flight - 0.35f + 0.1f);
+        EXPECT_TRUE(liveShots().empty()) << "landed";
+        EXPECT_EQ(bearersOf(c.zone), 1u) << "the zone burns where it landed";
+        seconds(7.0f);
+    }
+}
+
+TEST(ZorvaFlameWall, TheZonesFollowTheShotAndThePortalsAndTheShadowAngleFollowsTheSeed)
+{
+    struct Case {
+        Zorva::FlameWallShot shot;
+        Zorva::PortalModifiers portals;
+        const char* zone;
+        float size, lifetime, damage;
+    };
+    const Zorva::PortalModifiers none{};
+    const Zorva::PortalModifiers all{true, true, true};
+    const Case cases[] = {
+        {Zorva::FlameWallShot::kPlain, none, "*AOE_Flame_Wall_Zorva*", 1.5f, 2.3f, 6.0f},
+        {Zorva::FlameWallShot::kPlain, all, "*AOE_Flame_Wall_Zorva*", 1.95f, 2.3f, 8.1f},
+        {Zorva::FlameWallShot::kEnraged, none, "*AOE_Flame_Wall_Zorva_Enraged*", 2.0f, 2.3f, 8.0f},
+        {Zorva::FlameWallShot::kEnraged, {true, false, false}, "*AOE_Flame_Wall_Zorva_Enraged*", 2.6f, 2.3f, 8.0f},
+        {Zorva::FlameWallShot::kKunai, {false, false, true}, "*AOE_Flame_Strike_Zorva*", 2.0f, 2.3f, 10.8f},
+        {Zorva::FlameWallShot::kShadow, none, "*AOE_ShadowFlame_Wall_Shrinking_Zorva*", 2.3f, 1.2f, 10.0f},
+        {Zorva::FlameWallShot::kShadow, all, "*AOE_ShadowFlame_Wall_Shrinking_Zorva*", 2.99f, 1.2f, 13.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone + std::string(c.portals.mbProjection ? " Projection" : "") +
+                     (c.portals.mbThorn ? " Thorn" : ""));
+        const AreaEffectSpec zone = Zorva::flameWallZone(c.shot, c.portals);
+        EXPECT_STREQ(zone.mpAoe, c.zone);
+        EXPECT_EQ(zone.mSize, c.size) << "stored, not computed";
+        EXPECT_EQ(zone.mActiveTime, c.lifetime);
+        EXPECT_EQ(zone.mLeadTime, 0.0f) << "Pacing or not";
+        EXPECT_EQ(zone.mDamage, c.damage);
+        EXPECT_EQ(zone.mTeam, -1) << "the shot's team";
+    }
+    float low = 0.0f;
+    float high = 0.0f;
+    for (uint32_t i = 1; i < 2000; ++i) {
+        const uint32_t seed = i * 2654435761u;
+        const float angle = Zorva::shadowWallAngle(seed);
+        EXPECT_EQ(angle, Zorva::shadowWallAngle(seed)) << "the same seed, the same path";
+        low = std::min(low, angle);
+        high = std::max(high, angle);
+    }
+    EXPECT_GE(low, -5.0f);
+    EXPECT_LE(high, 5.0f);
+    EXPECT_LT(low, -4.5f);
+    EXPECT_GT(high, 4.5f);
+}
+
+// The burn as a zone gives it: its duration and its third float.
+void burn(CActor* actor, const char* buff, float duration, float d)
+{
+    ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, duration, 1, 0.0f, 0.0f, d,
+                    0, 0)
+        .execute(false);
+}
+
+TEST_F(ZorvaKit, TheWallBurnDealsItsThirdFloatPerSecondAndNothingWithoutOne)
+{
+    struct Case {
+        const char* buff;
+        float d; // the third float; 0: none given
+        float seconds;
+    };
+    const Case cases[] = {{"Zorva_FlameWall_Damage", 10.0f, 1.0f},
+                          {"Zorva_FlameWall_Enraged_Damage", 20.0f, 1.0f},
+                          {"Zorva_FlameWall_Shadow_Damage", 10.0f, 2.0f},
+                          {"Zorva_FlameWall_Damage", 0.0f, 1.0f}};
+    Stage::place(mpHero, {0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+    float perPoint = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.buff) + " with " + std::to_string(c.d));
+        setBase(mpHero, 0, 100000.0f);
+        run(2);
+        const float before = health(mpHero);
+        burn(mpHero, c.buff, c.seconds + 0.05f, c.d);
+        run(1);
+        ASSERT_TRUE(holds(mpHero, c.buff));
+        seconds(0.14f);
+        EXPECT_NEAR(health(mpHero), before, 1e-3f) << "the first fifth at 0.2 s";
+        seconds(c.seconds);
+        const float loss = before - health(mpHero);
+        if (c.d == 0.0f) {
+            EXPECT_NEAR(loss, 0.0f, 1e-3f);
+        } else {
+            const float fifths = 5.0f * c.seconds;
+            if (perPoint == 0.0f)
+                perPoint = loss / (c.d * 0.2f * fifths);
+            EXPECT_GT(perPoint, 0.0f);
+            EXPECT_NEAR(loss, perPoint * c.d * 0.2f * fifths, 1e-2f) << "a fifth of D every 0.2 s";
+        }
+        EXPECT_FALSE(holds(mpHero, c.buff));
+    }
+    // A second application lengthens the burn and keeps its D.
+    burn(mpHero, "Zorva_FlameWall_Damage", 1.0f, 10.0f);
+    seconds(0.5f);
+    burn(mpHero, "Zorva_FlameWall_Damage", 2.0f, 50.0f);
+    seconds(1.0f);
+    EXPECT_TRUE(holds(mpHero, "Zorva_FlameWall_Damage")) << "lengthened past its first second";
+    const float before = health(mpHero);
+    seconds(0.4f);
+    EXPECT_NEAR(before - health(mpHero), perPoint * 10.0f * 0.2f * 2.0f, 1e-2f) << "still D = 10";
+}
+
+TEST_F(ZorvaKit, TheFlameWallSendsAWallThatLaysAZoneEveryTenthOfASecond)
+{
+    struct Case {
+        const char* ability;
+        const char* area; // the element the zones build
+        float lifetime;   // of the wall
+        const char* burn; // the zones give the hero in the wall's path
+    };
+    const Case cases[] = {{"Zorva_FlameWall", "Buff_AOE_Flame_Wall", 5.0f, "Zorva_FlameWall_Damage"},
+                          {"Zorva_FlameWall_Enraged", "Buff_AOE_Flame_Wall", 5.0f, "Zorva_FlameWall_Enraged_Damage"},
+                          {"Zorva_FlameWall_HardMode", "Buff_AOE_ShadowFlame_Wall", 3.0f,
+                           "Zorva_FlameWall_Shadow_Damage"}};
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ability);
+        Stage::place(mpZorva, {0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, -1.0f});
+        setBase(mpHero, 0, 100000.0f);
+        run(2);
+        CAbility* stomp = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(stomp, nullptr);
+        uint32_t elements = 0;
+        for (TimelineElement* e = stomp->mTimeline.mpFirst; e; e = e->mpNext)
+            ++elements;
+        EXPECT_EQ(elements, 17u);
+        const float gaugeBefore = gauge();
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        seconds(0.55f);
+        EXPECT_TRUE(liveShots().empty()) << "sent at 0.6 s";
+        EXPECT_EQ(bearersOf(c.area), 0u);
+        seconds(0.1f);
+        ASSERT_EQ(liveShots().size(), 1u);
+        EXPECT_NEAR(gauge() - gaugeBefore, 0.08f, 0.005f) << "a cast";
+        bool burnt = false;
+        auto watch = [&](float s) {
+            for (int frame = 0; frame < int(s / kDelta + 0.5f); ++frame) {
+                run(1);
+                burnt = burnt || holds(mpHero, c.burn);
+            }
+        };
+        watch(0.5f);
+        const uint32_t zones = bearersOf(c.area);
+        EXPECT_GE(zones, 4u) << "a zone every 0.1 s";
+        EXPECT_LE(zones, 6u);
+        watch(1.0f);
+        EXPECT_FALSE(stomp->isRunning()) << "2.1 s in all";
+        watch(1.0f);
+        EXPECT_TRUE(burnt) << "the wall runs over the hero and its zones burn him";
+        seconds(c.lifetime);
+        EXPECT_TRUE(liveShots().empty()) << "the wall ends with its lifetime at the latest";
+        seconds(3.0f);
+        EXPECT_EQ(bearersOf(c.area), 0u) << "the zones burn out";
+    }
+}
+
+TEST(ZorvaKunai, TheFansAndStormsStandAtFirstPlusStepTimesK)
+{
+    struct Case {
+        const char* name;
+        Zorva::KunaiThrow shape;
+        uint32_t count;
+        float first, step, last;
+        const char* shot;
+        float width;
+        uint32_t style;
+    };
+    const Case cases[] = {
+        {"fan", Zorva::kunaiFan(false, false), 5, -22.5f, 11.25f, 22.5f, "Zorva_Kunai_Shot", 0.2f, 6},
+        {"enraged fan", Zorva::kunaiFan(true, false), 11, -36.0f, 7.2f, 36.0f, "Zorva_Kunai_Shot_Enraged", 0.2f, 6},
+        {"hard-mode fan", Zorva::kunaiFan(true, true), 11, -36.0f, 7.2f, 36.0f, "Zorva_Kunai_Shot_HardMode", 0.24f, 9},
+        {"storm", Zorva::kunaiStorm(false, false), 13, -120.0f, 20.0f, 120.0f, "Zorva_RadiantKunai_Shot", 0.2f, 6},
+        {"enraged storm", Zorva::kunaiStorm(true, false), 21, -120.0f, 12.0f, 120.0f,
+         "Zorva_RadiantKunai_Shot_Enraged", 0.2f, 6},
+        {"hard-mode storm", Zorva::kunaiStorm(true, true), 25, -120.0f, 10.0f, 120.0f,
+         "Zorva_RadiantKunai_Shot_HardMode", 0.24f, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.shape.mCount, c.count);
+        EXPECT_STREQ(c.shape.mpShot, c.shot);
+        EXPECT_EQ(c.shape.mLineWidth, c.width);
+        EXPECT_EQ(c.shape.mStyle, c.style);
+        EXPECT_EQ(Zorva::kunaiAngle(c.shape, 0), c.first);
+        EXPECT_NEAR(Zorva::kunaiAngle(c.shape, c.count - 1), c.last, 1e-4f);
+        for (uint32_t k = 0; k < c.count; ++k)
+            EXPECT_EQ(Zorva::kunaiAngle(c.shape, k), c.first + c.step * float(k)) << "single precision, k " << k;
+    }
+    EXPECT_EQ(Zorva::kunaiAngle(Zorva::kunaiFan(false, false), 2), 0.0f) << "the middle kunai straight ahead";
+}
+
+TEST_F(ZorvaKit, TheKunaiLeaveAfterTheirLinesAlongTheirAnglesAtTheirSpeed)
+{
+    struct Case {
+        const char* ability;
+        uint32_t count;
+        float leave;  // seconds after the start
+        float speed;  // of every kunai
+        float radius; // its body
+    };
+    const Case cases[] = {{"Zorva_KunaiFan", 5, 0.5f, 20.5f, 0.2f},
+                          {"Zorva_KunaiFan_Enraged", 11, 0.5f, 20.5f, 0.2f},
+                          {"Zorva_RadiantKunai", 13, 0.8f, 24.5f, 0.2f},
+                          {"Zorva_RadiantKunai_Enraged", 21, 0.8f, 24.5f, 0.2f},
+                          {"Zorva_RadiantKunai_HardMode", 25, 0.8f, 14.5f, 0.24f}};
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ability);
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 30.0f}, {0.0f, 0.0f, -1.0f});
+        setBase(mpHero, 0, 100000.0f);
+        run(2);
+        const float gaugeBefore = gauge();
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        CAbility* throwing = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(throwing, nullptr);
+        seconds(c.leave - 0.05f);
+        EXPECT_TRUE(liveShots().empty()) << "the lines first";
+        seconds(0.1f);
+        const std::vector<CShot*> kunai = liveShots();
+        ASSERT_EQ(kunai.size(), c.count);
+        EXPECT_NEAR(gauge() - gaugeBefore, 0.08f, 0.005f) << "a cast";
+        std::vector<float> angles;
+        std::vector<float> before;
+        for (CShot* shot : kunai) {
+            EXPECT_FLOAT_EQ(shot->getRadius(), c.radius);
+            const Kiv::Math::Vector3 p = shot->getPosition();
+            angles.push_back(std::atan2(p.x, p.z) * 180.0f / 3.14159265f);
+            before.push_back(std::hypot(p.x, p.z));
+        }
+        seconds(0.1f);
+        ASSERT_EQ(liveShots().size(), c.count) << "nothing in their way yet";
+        for (size_t i = 0; i < kunai.size(); ++i) {
+            const Kiv::Math::Vector3 p = kunai[i]->getPosition();
+            EXPECT_NEAR(std::hypot(p.x, p.z) - before[i], c.speed * 0.1f, 0.05f) << "kunai " << i;
+            EXPECT_NEAR(std::atan2(p.x, p.z) * 180.0f / 3.14159265f, angles[i], 0.5f) << "straight on";
+        }
+        // Spread over the throw: the extreme kunai stand at the first and
+        // last angles.
+        std::sort(angles.begin(), angles.end());
+        const bool fan = std::string(c.ability).find("Fan") != std::string::npos;
+        EXPECT_NEAR(angles.front(), fan ? (c.count == 5 ? -22.5f : -36.0f) : -120.0f, 1.0f);
+        EXPECT_NEAR(angles.back(), -angles.front(), 1.0f);
+        seconds(2.0f);
+        EXPECT_TRUE(liveShots().empty()) << "gone after 1.95 s";
+        EXPECT_FALSE(throwing->isRunning());
+        seconds(1.0f);
+    }
+}
+
+// Two heroes in a row ahead of Zorva and a wall behind them.
+StageOptions kunaiRange()
+{
+    StageOptions options = zorvaStage();
+    options.mHeroes = 2;
+    options.mWalls = {{-1.5f, 14.0f, 1.5f, 14.0f}};
+    return options;
+}
+
+TEST(ZorvaKunaiRange, AKunaiThroughTwoHeroesHurtsEachOnceAndBurstsOnTheWall)
+{
+    Kiv::Testing::ScopedTimebase timebase(1, 1, true);
+    registerStartupTypes();
+    setServer(true);
+    setClient(true);
+    {
+        Stage stage(kunaiRange());
+        ASSERT_TRUE(stage.ready());
+        CActor* zorva = stage.enemy(kPlain);
+        CActor* near = stage.hero(0);
+        CActor* far = stage.hero(1);
+        ASSERT_NE(zorva, nullptr);
+        ASSERT_NE(far, nullptr);
+        for (CActor* hero : {near, far}) {
+            setBase(hero, 1, 100000.0f);
+            setBase(hero, 0, 100000.0f);
+        }
+        Stage::place(zorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(near, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(far, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+        for (int i = 0; i < 3; ++i)
+            stage.frame(kDelta);
+        const float nearBefore = health(near);
+        const float farBefore = health(far);
+        Stage::playAtActor(zorva, "Zorva_KunaiFan", near);
+        for (int i = 0; i < 55; ++i)
+            stage.frame(kDelta);
+        ASSERT_EQ(liveShots().size(), 5u);
+        // The middle kunai meets both heroes and then the wall at 14 (0.68 s
+        // out at 20.5); the fan's others pass beside them and the wall.
+        for (int i = 0; i < 70; ++i)
+            stage.frame(kDelta);
+        const float nearLoss = nearBefore - health(near);
+        const float farLoss = farBefore - health(far);
+        EXPECT_GT(nearLoss, 0.0f);
+        EXPECT_NEAR(farLoss, nearLoss, 1e-3f) << "one hit each, the same kunai";
+        uint32_t middle = 0;
+        for (CShot* shot : liveShots())
+            middle += std::fabs(shot->getPosition().x) < 0.5f ? 1 : 0;
+        EXPECT_EQ(middle, 0u) << "the middle kunai burst on the wall";
+        EXPECT_FALSE(liveShots().empty()) << "the side kunai fly on past the wall's end";
+        for (int i = 0; i < 200; ++i)
+            stage.frame(kDelta);
+        EXPECT_NEAR(nearBefore - health(near), nearLoss, 1e-3f) << "nothing more";
+    }
+    ActorHelpers::clearLocalPlayers();
+    setServer(false);
+    setClient(false);
+}
+
+TEST_F(ZorvaKit, TheDashAttackDashesTwiceOrThriceThenUppercutsAndThrowsWallsOnlyWhenEnragedWithFlame)
+{
+    struct Case {
+        const char* ability;
+        const char* marker; // with the enraged marker, or none
+        std::vector<float> dashStarts; // seconds after the start
+        float seconds;                 // in all
+        uint32_t walls;                // flame walls per dash
+    };
+    const Case cases[] = {
+        {"Zorva_Dash_Attack", nullptr, {1.0f, 2.0f}, 2.9f, 0},
+        {"Zorva_Dash_Attack_Enraged", nullptr, {1.0f, 2.0f, 3.0f}, 3.9f, 0},
+        {"Zorva_Dash_Attack_HardMode", nullptr, {1.0f, 2.0f, 3.0f}, 3.9f, 0},
+        {"Zorva_Dash_Attack", Zorva::kFlameVariant, {1.0f, 2.0f}, 2.9f, 2},
+        {"Zorva_Dash_Attack", "Buff_Zorva_Variant_Kunai", {1.0f, 2.0f}, 2.9f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ability) + " with " + (c.marker ? c.marker : "no marker"));
+        Stage::place(mpZorva, {0.0f, 0.0f, -40.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 40.0f}, {0.0f, 0.0f, -1.0f});
+        if (c.marker) {
+            give(mpZorva, Zorva::kEnragedMarker);
+            give(mpZorva, c.marker);
+        }
+        run(2);
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        CAbility* dash = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(dash, nullptr);
+        float elapsed = 0.0f;
+        auto until = [&](float t) {
+            seconds(t - elapsed);
+            elapsed = t;
+        };
+        float z = -40.0f;
+        for (float start : c.dashStarts) {
+            until(start - 0.05f);
+            EXPECT_NEAR(mpZorva->getPosition().z, z, 0.1f) << "still before the dash at " << start;
+            const size_t before = liveShots().size();
+            until(start + 0.25f);
+            // The rider and, enraged with the flame variant, the two walls
+            // 0.2 s into the dash.
+            EXPECT_EQ(liveShots().size(), before + 1u + c.walls);
+            z += 12.0f;
+            EXPECT_NEAR(mpZorva->getPosition().z, z, 0.1f) << "12 along her facing in 0.2 s";
+        }
+        until(c.seconds - 0.1f);
+        EXPECT_TRUE(dash->isRunning());
+        until(c.seconds + 0.1f);
+        EXPECT_FALSE(dash->isRunning());
+        if (c.marker) {
+            take(mpZorva, Zorva::kEnragedMarker);
+            take(mpZorva, c.marker);
+        }
+        seconds(6.0f);
+    }
+}
+
+TEST_F(ZorvaKit, TheDashSlashesAheadOfHerAfterEveryDashButTheLastAndUppercutsAlongHerFacing)
+{
+    struct Case {
+        const char* ability;
+        Kiv::Math::Vector3 hero;
+        std::vector<float> hits; // seconds after the start
+    };
+    // Zorva dashes from z = 0 to 12, facing the hero again before each later
+    // dash. The slash: a circle of 3 around a point 0.75 ahead of her; the
+    // uppercut: 4.5 along her facing, 1.6 wide; the rider hurts whom it
+    // touches.
+    const Case cases[] = {
+        // Beside her after the first dash: the slash; then she turns to him
+        // and dashes through him (the rider), and strikes past him.
+        {"Zorva_Dash_Attack", {2.5f, 0.0f, 12.75f}, {1.2f, 2.05f}},
+        // Ahead of her second landing: the uppercut only.
+        {"Zorva_Dash_Attack", {0.0f, 0.0f, 27.5f}, {2.2f}},
+        // Far ahead: nothing reaches him.
+        {"Zorva_Dash_Attack", {0.0f, 0.0f, 40.0f}, {}},
+        // Enraged: a third dash (to 36), the longer uppercut (5.5) reaches
+        // him where the plain attack's two dashes leave him untouched.
+        {"Zorva_Dash_Attack_Enraged", {0.0f, 0.0f, 40.0f}, {3.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hero.x) + ", " + std::to_string(c.hero.z));
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, c.hero, {0.0f, 0.0f, -1.0f});
+        setBase(mpHero, 0, 100000.0f);
+        run(2);
+        CAbility* dash = Stage::ability(mpZorva, c.ability);
+        ASSERT_NE(dash, nullptr);
+        Stage::playAtActor(mpZorva, c.ability, mpHero);
+        float last = health(mpHero);
+        std::vector<float> hits;
+        for (int frame = 1; frame <= 400; ++frame) {
+            run(1);
+            const float now = health(mpHero);
+            if (now < last - 1e-3f)
+                hits.push_back(frame * kDelta);
+            last = now;
+        }
+        std::string seen;
+        for (float t : hits)
+            seen += std::to_string(t) + " ";
+        ASSERT_EQ(hits.size(), c.hits.size()) << "hits at " << seen;
+        for (size_t i = 0; i < hits.size(); ++i)
+            EXPECT_NEAR(hits[i], c.hits[i], 0.1f);
+        EXPECT_FALSE(dash->isRunning());
+        seconds(3.0f);
+    }
+}
+
+TEST_F(ZorvaKit, HerAttacksWithoutATargetOrWithTheTargetGoneRunTheirCourseWithAtMostOneWarning)
+{
+    const char* attacks[] = {"Zorva_Attack_AOE_Enraged", "Zorva_Cleave_HardMode",      "Zorva_FireBomb_HardMode",
+                             "Zorva_FlameWall_HardMode", "Zorva_KunaiFan_Enraged",     "Zorva_RadiantKunai_HardMode",
+                             "Zorva_Dash_Attack_Enraged"};
+    start();
+    give(mpZorva, Zorva::kEnragedMarker);
+    give(mpZorva, Zorva::kHardModeMarker);
+    for (const char* attack : attacks) {
+        SCOPED_TRACE(std::string(attack) + " without a target");
+        Kiv::Testing::LogCapture capture;
+        Stage::place(mpZorva, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        run(2);
+        Stage::play(mpZorva, attack, nullptr);
+        CAbility* running = Stage::ability(mpZorva, attack);
+        ASSERT_NE(running, nullptr);
+        seconds(4.5f);
+        EXPECT_FALSE(running->isRunning());
+        size_t warnings = 0;
+        for (const Kiv::Testing::LoggedMessage& message : capture.messages())
+            warnings += message.level >= Kiv::Base::kLogWarning ? 1 : 0;
+        EXPECT_LE(warnings, 1u);
+        seconds(6.0f);
+    }
+    // The dash's target goes between its dashes: she dashes on along her
+    // facing and ends.
+    CActor* ally = mpStage->enemy(kNonElite);
+    ASSERT_NE(ally, nullptr);
+    Stage::place(mpZorva, {0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(ally, {0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+    run(2);
+    Kiv::Testing::LogCapture capture;
+    Stage::playAtActor(mpZorva, "Zorva_Dash_Attack_Enraged", ally);
+    CAbility* dash = Stage::ability(mpZorva, "Zorva_Dash_Attack_Enraged");
+    ASSERT_NE(dash, nullptr);
+    seconds(1.5f);
+    ally->destroy(0);
+    seconds(3.0f);
+    EXPECT_FALSE(dash->isRunning());
+    EXPECT_NEAR(mpZorva->getPosition().z, 16.0f, 0.2f) << "three dashes of 12 from -20";
+    size_t warnings = 0;
+    for (const Kiv::Testing::LoggedMessage& message : capture.messages())
+        warnings += message.level >= Kiv::Base::kLogWarning ? 1 : 0;
+    EXPECT_LE(warnings, 1u);
 }
 
 } // namespace

@@ -956,6 +956,31 @@ Seeds gameStateSeeds()
             {"run-index-negative", runAt(-2, 3)}};
 }
 
+// Save documents as the save screens read them: a run with health and
+// statistics, a fresh state, and values beyond what a save should hold.
+Seeds saveSummarySeeds()
+{
+    Kiv::Solvane::ProgressionDocument document;
+    document.mDevice = "Phone";
+    document.mPlayerId = "player-7";
+    document.mHandle = Kiv::Base::WString("Ada");
+    document.mState.mLevel.mCurrentRoomSequenceIndex = 2;
+    document.mState.mLevel.mLevelName = "Level_Sewers_01";
+    document.mState.mRun.mPlayerHealth = 12.2f;
+    document.mState.mRun.mPlayerMaxHealth = 10.0f;
+    document.mState.mRun.mStats.setPlainValue(11, 3.0f);
+    document.mState.mLifetime.mStats.setValue(11, 0x22391967, 2.0f);
+    Kiv::Solvane::SaveFile run;
+    document.write(run, 1700000000);
+    Kiv::Solvane::ProgressionDocument fresh;
+    Kiv::Solvane::SaveFile empty;
+    fresh.write(empty, 0);
+    return {{"saved-run", run.toJsonText()},
+            {"fresh", empty.toJsonText()},
+            {"huge", R"({"timestamp":9223372036854775808,"state":{"run":{"player_health":1e30,)"
+                     R"("player_max_health":-1e30,"stats":{"clears":1e30}}}})"}};
+}
+
 Seeds gearItemSeeds()
 {
     Kiv::Solvane::GearItem item;
@@ -2154,6 +2179,7 @@ int main(int argc, char** argv)
         {"gamepackets", gamePacketSeeds()},
         {"savefile", saveFileSeeds()},
         {"gamestate", gameStateSeeds()},
+        {"savesummary", saveSummarySeeds()},
         {"gearitem", gearItemSeeds()},
         {"saverecordpackets", saveRecordPacketSeeds()},
         {"metallibrary", metalLibrarySeeds()},

@@ -46,6 +46,7 @@
 // knock-back marks, a ride on a wave with its pulses, a still-waters cycle
 // with High tide, and Heavy rain entering a rainy room.
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/Powers/Powers_Mixed.h"
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/Helpers/DamageHelpers.h"
@@ -72,6 +73,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/StageSounds.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,7 @@ constexpr uint32_t kFlameSeed = 0xf1a3;
 constexpr uint32_t kElectricSeed = 0x2e1c;
 constexpr uint32_t kMetalSeed = 0x3e7a;
 constexpr uint32_t kWaterSeed = 0x3a7e;
+constexpr uint32_t kMixedSeed = 0x3e1d;
 constexpr uint32_t kRunOnFrames = 20;
 
 // The hero's primary attack of the metal stage: it ends at once, so it may
@@ -272,6 +275,27 @@ StageOptions waterOptions()
     options.mbMovable = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Water.def", "build://Definitions/Powers/PowerValues.def",
                                  "build://Definitions/Powers/PowerRewards.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+StageOptions mixedOptions()
+{
+    StageOptions options;
+    for (const auto& record : Kiv::Solvane::MixedPowers::links().mBuffs)
+        options.mBuffs.push_back(record.mpName);
+    for (const char* name :
+         {"Buff_PowerCountTracker_Astral", "Buff_PowerCountTracker_Flame", "Buff_PowerCountTracker_Ninja",
+          "Buff_PowerCountTracker_Ooze", "Buff_PowerCountTracker_Zhelk", "Buff_PowerCountTracker_Water",
+          "Buff_PowerCountTracker_Robotics", "Buff_Power_Metal_FirstCharge", "Buff_Power_Metal_ChargeReset",
+          "Buff_PlayerFacing_Darkness", "Buff_PlayerFacing_Stun", "Buff_Ninja_011_Adrenaline_Payload",
+          "Buff_Vonnel_CriticalHitter", "Buff_Ooze_DoT", "Buff_Vonnel_PowerUpGained_Effect"})
+        options.mBuffs.push_back(name);
+    options.mHeroAbilities = {{"MetalCase_Primary", "primary"}};
+    options.mShippedDocuments = {"build://Definitions/Powers/Mixed.def",       "build://Definitions/Powers/PowerValues.def",
+                                 "build://Definitions/Powers/Ooze.def",        "build://Definitions/Powers/Ninja.def",
+                                 "build://Definitions/Powers/Metal.def",       "build://Definitions/Economy/PowerStats.def",
+                                 "build://Definitions/Economy/PermaUpgrades.def", "build://Definitions/Powers/PowerRewards.def"};
     options.mbShippedDocumentsFirst = true;
     return options;
 }
@@ -1109,6 +1133,200 @@ void runPowersAstral(ScenarioTrace& trace)
 void replayPowersAstral(ScenarioTrace& trace, const std::string& frames)
 {
     replayStageWatchingShots(trace, frames, astralOptions(), kAstralSeed, kDelta, kRunOnFrames);
+}
+
+void runPowersMixed(ScenarioTrace& trace)
+{
+    runOnHost(trace, mixedOptions(), kMixedSeed, "powers-mixed", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        EnemyShotWatch shots;
+        ShuffleSorter::seedThisThread(kMixedSeed);
+        CActor* hero = stage.hero();
+        setHealth(hero, 1000.0f);
+        for (CActor* enemy : stage.enemies())
+            setHealth(enemy, 1000.0f);
+        // Enemies 0 and 1 within the shock's 4.0 of the hero, 2 beyond it,
+        // 3 far away (the finisher's).
+        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(stage.enemy(kPlain), {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kNonElite), {2.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite1), {0.0f, 0.0f, 7.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.enemy(kElite2), {0.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        run(stage, watch, shots, trace, frame, 2, false);
+        traceState(trace, stage);
+        CActor* near = stage.enemy(kPlain);
+        auto attributes = [&](std::initializer_list<uint32_t> indices) {
+            std::string line = " ";
+            char part[48];
+            for (uint32_t index : indices) {
+                std::snprintf(part, sizeof part, " attribute %u %.3f", index, double(getAttributeVector(hero, index).x));
+                line += part;
+            }
+            trace.line("%s", line.c_str());
+        };
+
+        trace.line("dark flame: a flame hit (0x400000) of 100 gains word 17 (0.3) only on a darkened enemy");
+        pick(trace, hero, "Buff_Mixed_001_ADark_Flame_DarkFlame");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, near, 0x400000, 100.0f);
+        give(hero, near, "Buff_PlayerFacing_Darkness", 1, 2.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, near, 0x400000, 100.0f);
+        hit(trace, hero, near, 0x1, 100.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        trace.line("finisher: a special hit (0x4) on enemy 3 at 500 of 1000 leaves it; at 140 (below word 17, "
+                   "0.15) the answer (0x40000000) takes the rest");
+        pick(trace, hero, "Buff_Mixed_002_ADark_Ninja_Finisher");
+        ActionModifyAttribute(ActorReference(stage.enemy(kElite2)), ActionModifyAttribute::kSetBase, 0, 0, 500.0f)
+            .execute(false);
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kElite2), 0x4, 10.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+        ActionModifyAttribute(ActorReference(stage.enemy(kElite2)), ActionModifyAttribute::kSetBase, 0, 0, 140.0f)
+            .execute(false);
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kElite2), 0x4, 10.0f);
+        run(stage, watch, shots, trace, frame, 2, true);
+
+        trace.line("light hammer: an electric hit (0x2000000) of 100 gains word 17 (0.02) of the hero's 1000");
+        pick(trace, hero, "Buff_Mixed_003_ALight_Zhelk_LightHammer");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, near, 0x2000000, 100.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        trace.line("bright spring: a primary hit heals word 17 (2) once per 0.1 s payload");
+        pick(trace, hero, "Buff_Mixed_004_ALight_Water_BrightSpring");
+        ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, 0, 0, 900.0f).execute(false);
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, near, 0x1, 10.0f);
+        hit(trace, hero, near, 0x1, 10.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+        run(stage, watch, shots, trace, frame, 3, false);
+        hit(trace, hero, near, 0x1, 10.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        trace.line("tempered shurikens: the critical hitter draws word 17 (0.2) for star hits (0x20000)");
+        give(hero, hero, "Buff_Vonnel_CriticalHitter", 1, -1.0f);
+        ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, 36, 0, 0.5f).execute(false);
+        pick(trace, hero, "Buff_Mixed_005_Flame_Ninja_TemperedShurikens");
+        run(stage, watch, shots, trace, frame, 1, false);
+        for (int i = 0; i < 8; ++i)
+            hit(trace, hero, near, 0x20000, 10.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        trace.line("spontaneous combustion: each poisoning draws word 1 (0.25) for word 9 (40) of 0x440000");
+        pick(trace, hero, "Buff_Mixed_006_Flame_Ooze_SpontaneousCombustion");
+        run(stage, watch, shots, trace, frame, 1, false);
+        for (int i = 0; i < 12; ++i) {
+            give(hero, stage.enemy(kNonElite), "Buff_Ooze_DoT", 1, -1.0f);
+            run(stage, watch, shots, trace, frame, 1, false);
+        }
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        trace.line("frostfire: a flame-and-water hit of 100 is answered both ways by word 17 (0.25), the answers "
+                   "never again");
+        pick(trace, hero, "Buff_Mixed_007_Flame_Water_Frostfire");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kElite1), 0x1400000, 100.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        trace.line("slippery: at full adrenaline (10 stacks) the payload comes every 0.2 s with its speed; an "
+                   "unguarded hit ends it");
+        pick(trace, hero, "Buff_Mixed_008_Ninja_Ooze_Slippery");
+        attributes({2});
+        give(hero, hero, "Buff_Ninja_011_Adrenaline_Payload", 10, -1.0f);
+        run(stage, watch, shots, trace, frame, 5, false);
+        attributes({2});
+        run(stage, watch, shots, trace, frame, 1, true);
+        hit(trace, near, hero, 0x1, 1.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+        attributes({2});
+
+        trace.line("revolution: a strike (0x2) of 100 gains word 17 (0.005) of the enemy's 1000 health and 0 barrier");
+        pick(trace, hero, "Buff_Mixed_009_Ninja_Zhelk_Revolution");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, stage.enemy(kElite1), 0x2, 100.0f);
+        hit(trace, hero, stage.enemy(kElite1), 0x802, 100.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        trace.line("hush of the marrow: a hit of 100 on the hero loses word 17 (0.1) of its multiplier");
+        pick(trace, hero, "Buff_Mixed_010_Ooze_Zhelk_HushOfTheMarrow");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, near, hero, 0x1, 100.0f);
+        run(stage, watch, shots, trace, frame, 1, true);
+
+        trace.line("solution to pollution: one stack lengthens a new poison by word 13 (2 s) and grows it by "
+                   "word 21 (1) a second");
+        pick(trace, hero, "Buff_Mixed_011_Ooze_Water_SolutionToPollution");
+        run(stage, watch, shots, trace, frame, 1, false);
+        give(hero, stage.enemy(kElite1), "Buff_Ooze_DoT", 1, -1.0f);
+        auto poison = [&] {
+            CBuffSet* set = findBuffSet(stage.enemy(kElite1));
+            CBuff* dot = set ? set->findByTag(hashFnv1a("Buff_Ooze_DoT"), 0) : nullptr;
+            trace.line("  enemy 2's poison x%d, %.2f s left", dot ? int(dot->getStackCount()) : 0,
+                       dot ? double(dot->getRemaining()) : 0.0);
+        };
+        run(stage, watch, shots, trace, frame, 1, false);
+        poison();
+        run(stage, watch, shots, trace, frame, 21, false);
+        poison();
+
+        trace.line("shatter: a stun of the hero on enemy 0 lands the payload, word 9 (30) of 0x3040000 (with Light "
+                   "Hammer's 20 on electric hits and Frostfire's quarter on water hits)");
+        pick(trace, hero, "Buff_Mixed_012_Zhelk_Water_Shatter");
+        run(stage, watch, shots, trace, frame, 1, false);
+        give(hero, near, "Buff_PlayerFacing_Stun", 1, 0.5f);
+        run(stage, watch, shots, trace, frame, 2, true);
+
+        trace.line("critical flow level 2 and cascade drive level 1: no stacks yet");
+        pick(trace, hero, "Buff_Mixed_014_Metal_Flame_CriticalFlow");
+        pick(trace, hero, "Buff_Mixed_014_Metal_Flame_CriticalFlow");
+        pick(trace, hero, "Buff_Mixed_015_Metal_Water_CascadeDrive");
+        run(stage, watch, shots, trace, frame, 1, false);
+        attributes({38, 39, 40, 41, 42, 43});
+
+        trace.line("shocking: the first charge power installs the meter; at 0.99 the primary fires nothing, at "
+                   "exactly 1.0 it shocks the enemies within word 4 (4.0): stun word 13 (1 s), word 9 (50) of "
+                   "0x2040000 (with Light Hammer's 20), enemy 1's stun lands the Shatter payload, and the reset "
+                   "takes 1.0");
+        pick(trace, hero, "Buff_Mixed_013_Metal_Zhelk_Shocking");
+        run(stage, watch, shots, trace, frame, 1, false);
+        attributes({3, 4});
+        ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, 3, 0, 0.99f).execute(false);
+        Stage::play(hero, "MetalCase_Primary", nullptr);
+        trace.line("  the hero plays its primary");
+        run(stage, watch, shots, trace, frame, 1, true);
+        ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, 3, 0, 1.0f).execute(false);
+        run(stage, watch, shots, trace, frame, 1, false);
+        attributes({3});
+        Stage::play(hero, "MetalCase_Primary", nullptr);
+        trace.line("  the hero plays its primary");
+        run(stage, watch, shots, trace, frame, 2, true);
+        attributes({3});
+
+        trace.line("the discharge was a charge effect: one stack each, critical flow adds word 18 (0.03) to "
+                   "attributes 39 to 43, cascade drive word 17 (0.03) to 38; one more charge effect");
+        attributes({38, 39, 40, 41, 42, 43});
+        signal(trace, hero, "ChargeEffectTriggered");
+        run(stage, watch, shots, trace, frame, 1, false);
+        attributes({38, 39, 40, 41, 42, 43});
+        trace.line("entering a room clears the stacks");
+        signal(trace, hero, "BuffEvent_OnRoomEnter");
+        run(stage, watch, shots, trace, frame, 1, true);
+        attributes({38, 39, 40, 41, 42, 43});
+
+        run(stage, watch, shots, trace, frame, kRunOnFrames, false);
+        trace.line("host state");
+        traceState(trace, stage);
+        for (const std::string& line : shots.pathLines())
+            trace.line("%s", line.c_str());
+    });
+}
+
+void replayPowersMixed(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageWatchingShots(trace, frames, mixedOptions(), kMixedSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

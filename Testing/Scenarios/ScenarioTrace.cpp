@@ -1182,6 +1182,13 @@ const std::vector<Scenario>& allScenarios()
          "with its pulses, a still-waters cycle with High tide and Heavy rain in a rainy room; every frame the "
          "peer receives in hex; its frames replay in a client world",
          &runPowersWater, &replayPowersWater},
+        {"powers-mixed",
+         "the mixed powers on a host with one remote peer on a flat floor, with the shipped rows: one case per "
+         "power (the damage modifiers, Finisher, Bright Spring, Tempered Shurikens, Spontaneous Combustion, "
+         "Frostfire, Slippery, Solution to Pollution, Shatter, Shocking's discharge, the charge-effect stacks of "
+         "Critical Flow and Cascade Drive); every frame the peer receives in hex; its frames replay in a client "
+         "world",
+         &runPowersMixed, &replayPowersMixed},
         {"tw-buffs",
          "the two-boss fight's buffs on a host with one remote peer on a flat floor, applied by a stand-in for its "
          "level logic: two electric walls with their strips and ticks, hard mode and friend-dead in a boss's "

@@ -388,6 +388,8 @@ void runPowersMetal(ScenarioTrace& trace);
 void replayPowersMetal(ScenarioTrace& trace, const std::string& frames);
 void runPowersWater(ScenarioTrace& trace);
 void replayPowersWater(ScenarioTrace& trace, const std::string& frames);
+void runPowersMixed(ScenarioTrace& trace);
+void replayPowersMixed(ScenarioTrace& trace, const std::string& frames);
 void replayPowersNinja(ScenarioTrace& trace, const std::string& frames);
 void runTWBuffs(ScenarioTrace& trace);
 void replayTWBuffs(ScenarioTrace& trace, const std::string& frames);

@@ -118,6 +118,9 @@ bool loadDesignData()
         {"*Buff_Astral_Darkness*", floats({{16, 0.25f}})},
         {"*Buff_Astral_005_AstralInsight*", floats({{9, 0.1f}, {10, 0.2f}, {11, 0.3f}})},
         {"*Buff_Astral_011_AncestralGuardian*", floats({{17, 0.1f}, {18, 0.2f}, {19, 0.3f}})},
+        // The shatter payload's hit left at 0 here: the scene shows where
+        // the stun lands it, the mixed powers' scene what it deals.
+        {"*Buff_Mixed_012_Zhelk_Water_Shatter*", floats({{9, 0.0f}})},
     };
     static std::string blob;
     BlobWriter writer;
@@ -156,8 +159,6 @@ void buildCarried(CBuff*) {}
 void linkStandIns()
 {
     static BuffDefinitionLink links[] = {
-        {"Buff_Mixed_012_Zhelk_Water_Shatter", &buildCarried},
-        {"Buff_Mixed_012_Zhelk_Water_Shatter_Payload", &buildCarried},
         {"Buff_PermaUpgrade_Artifact_030_MarrowinCup", &buildCarried},
         {"Buff_Water_009_Frost", &buildCarried},
         {"Buff_Water_011_FlashFreeze", &buildCarried},

@@ -12,8 +12,10 @@
 //     each flavour queued at 0.99 and played (its latch, its 1 s hold, its
 //     drain, its end at 0.01 with a 3 s hold); the low-health hold; the
 //     hard-mode window (refused, opened, a full gauge inside it); the
-//     gauntlet start; the spawn effect; the death held until the
-//     teleport-out.
+//     gauntlet start; the basic attack and the uppercut; the spins with
+//     their light bombs, the fire bomb, the flame wall, the kunai fan and
+//     storm and the dash attack (the hero's health, the gauge and the shots
+//     in flight); the spawn effect; the death held until the teleport-out.
 // Each step prints, whenever it changes, Zorva's gauge line (R, T, H, the
 // latch, W, Enraged, BladeVisible, the shown attribute and the bar's two
 // variables) and her buffs; the level events heard with their times, the
@@ -35,6 +37,7 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/LocalEventTable.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
@@ -76,9 +79,16 @@ StageOptions stageOptions()
     options.mBuffs.insert(options.mBuffs.end(),
                           {"Buff_Boss_HitReaction_Zorva", "Buff_Engaged", "Buff_Intangibility_Duration",
                            "Buff_Intangibility", "Buff_HidePlaque", "Buff_OverrideCamera",
-                           "Buff_Boss_Narrative_TeleportOut", "Buff_AbilityWarningIndicator"});
+                           "Buff_Boss_Narrative_TeleportOut", "Buff_AbilityWarningIndicator",
+                           "Buff_AbilityWarningIndicator_Line", "Buff_IncreaseStance", "Buff_AreaEffect_PreSpawn",
+                           "Buff_DestroyBearerOnEnd", "Buff_AOE_Flame_Zone_Default", "Buff_AOE_Flame_Strike_Default",
+                           "Buff_AOE_ShadowFlame_Zone_Expanding", "Buff_AOE_Flame_Wall", "Buff_AOE_ShadowFlame_Wall",
+                           "Ignition", "Ignition_Shadow", "Buff_Stagger_Power"});
     options.mbMovable = true;
     options.mbShippedProps = true;
+    // Her zones' and strikes' area records, before her attacks are built.
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -124,6 +134,13 @@ const EventName kEvents[] = {
 };
 
 ScenarioTrace* gTrace = nullptr;
+
+// The shots in flight.
+uint32_t liveShots()
+{
+    static Component* all[256];
+    return enumerateComponents(all, 256, CShot::sTypeIndex, false);
+}
 
 void onLevelEvent(LocalEventHandler* handler, Component*, uint32_t*, void*)
 {
@@ -227,12 +244,12 @@ struct Run {
             CAbility* running = actor ? Stage::ability(actor, ability) : nullptr;
             const CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
             CBuff* buff = set ? set->findByTag(hashFnv1a(Z::kPersistent), 0) : nullptr;
-            char text[200];
-            std::snprintf(text, sizeof text, "hero health %.0f; Zorva at z %.2f; R %.2f; %s%s",
+            char text[240];
+            std::snprintf(text, sizeof text, "hero health %.0f; Zorva at z %.2f; R %.2f; shots %u; %s%s",
                           double(getAttributeVector(stage.hero(0), 0).x),
                           double(actor ? actor->getPosition().z : 0.0f),
                           double(read<float>(buff ? &buff->mVariables : nullptr, Z::kResource, -9.0f)),
-                          running && running->isRunning() ? "running " : "ended ", ability);
+                          liveShots(), running && running->isRunning() ? "running " : "ended ", ability);
             if (text != last)
                 trace.line("  at %.2f s %s", double(float(i) * kDelta), text);
             last = text;
@@ -388,16 +405,24 @@ void runZorvaKit(ScenarioTrace& trace)
         run.watchZorva(0.1f);
 
         trace.line("Zorva_Attack: two strikes at 0.6 s and 1.0 s (6 each; 8 enraged), each +0.04 on the gauge, then "
-                   "the spin or the uppercut of the same suffix queued (as dumped above); the hero 2 ahead");
+                   "the spin or the uppercut of the same suffix queued (as dumped above), which runs next; the hero "
+                   "2 ahead");
         run.fresh(nullptr);
         Stage::place(hero, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f});
         run.frames(2);
-        for (const char* attack : {"Zorva_Attack", "Zorva_Attack_Enraged"}) {
-            Stage::playAtActor(zorva, attack, hero);
-            run.watchAttack(attack, 1.6f);
+        for (const std::string suffix : {"", "_Enraged"}) {
+            const std::string attack = "Zorva_Attack" + suffix;
+            Stage::playAtActor(zorva, attack.c_str(), hero);
+            run.watchAttack(attack.c_str(), 1.42f);
+            // The coin's pick runs from the attack's end: the spin (8 or 10
+            // at 0.6 s) or the uppercut (10 or 12 at 0.3 s).
+            const std::string spin = "Zorva_Attack_AOE" + suffix;
+            const std::string uppercut = "Zorva_Attack_Uppercut" + suffix;
+            CAbility* spinning = Stage::ability(zorva, spin.c_str());
+            const std::string& followUp = spinning && spinning->isRunning() ? spin : uppercut;
+            trace.line("its follow-up (this seed's coin): %s", followUp.c_str());
+            run.watchAttack(followUp.c_str(), 1.6f);
         }
-        trace.line("the enraged attack's follow-up (this seed's coin: the uppercut) runs, 12 damage");
-        run.watchAttack("Zorva_Attack_Uppercut_Enraged", 1.6f);
         trace.line("the uppercut: the hero 2 ahead, in the 60-degree cone of 2.75, is struck in place; the hero 10 "
                    "ahead is struck after a 2.6 lunge (the hit reaches 8.1), 10 damage; no walls unenraged");
         for (float ahead : {2.0f, 10.0f}) {
@@ -407,6 +432,47 @@ void runZorvaKit(ScenarioTrace& trace)
             Stage::playAtActor(zorva, "Zorva_Attack_Uppercut", hero);
             run.watchAttack("Zorva_Attack_Uppercut", 1.7f);
         }
+        // Zorva at z 6 facing the hero, the hero `ahead` in front of her.
+        auto face = [&](float ahead) {
+            Stage::place(zorva, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::place(hero, {0.0f, 0.0f, 6.0f - ahead}, {0.0f, 0.0f, 1.0f});
+            run.frames(2);
+        };
+        trace.line("the spins: radius 4.5 (5.5), at 0.6 s; the hero 3 ahead; the cleave 6 damage, the enraged spin "
+                   "10 and five light bombs landing 0.6 to 1.0 s later (flame strikes: no flame variant, no hard "
+                   "mode), the burning lasting 5 s");
+        for (const char* spin : {"Zorva_Cleave", "Zorva_Attack_AOE_Enraged"}) {
+            face(3.0f);
+            Stage::playAtActor(zorva, spin, hero);
+            run.watchAttack(spin, 2.3f);
+            run.frames(300);
+        }
+        trace.line("the fire bomb: a cast at 0.4 s (+0.08), one bomb flying 0.9 s onto its zone (2.7, 4 s, "
+                   "4 damage); the hero 6 ahead");
+        face(6.0f);
+        Stage::playAtActor(zorva, "Zorva_FireBomb", hero);
+        run.watchAttack("Zorva_FireBomb", 2.0f);
+        run.frames(250);
+        trace.line("the flame wall: a cast at 0.6 s, one wall toward the hero 8 ahead laying a zone every 0.1 s; "
+                   "2.1 s in all");
+        face(8.0f);
+        Stage::playAtActor(zorva, "Zorva_FlameWall", hero);
+        run.watchAttack("Zorva_FlameWall", 2.2f);
+        run.frames(300);
+        trace.line("the kunai: the enraged fan throws 11 at 0.5 s, the hard-mode storm 25 slow ones at 0.8 s; "
+                   "each lives 1.95 s at most; the hero 10 ahead");
+        for (const char* kunai : {"Zorva_KunaiFan_Enraged", "Zorva_RadiantKunai_HardMode"}) {
+            face(10.0f);
+            Stage::playAtActor(zorva, kunai, hero);
+            run.watchAttack(kunai, 2.8f);
+            run.frames(50);
+        }
+        trace.line("the dash: three dashes of 12 toward the hero 40 ahead at 1.0, 2.0 and 3.0 s, a rider shot each, "
+                   "then the uppercut; 3.9 s in all");
+        face(40.0f);
+        Stage::playAtActor(zorva, "Zorva_Dash_Attack_Enraged", hero);
+        run.watchAttack("Zorva_Dash_Attack_Enraged", 4.0f);
+        run.frames(50);
         Stage::place(zorva, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
         Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
         run.frames(2);

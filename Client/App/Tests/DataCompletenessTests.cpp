@@ -42,6 +42,7 @@
 #include "Common/Behaviors/Powers/Powers_Ninja.h"
 #include "Common/Behaviors/Powers/Powers_Ooze.h"
 #include "Common/Behaviors/Powers/Powers_Metal.h"
+#include "Common/Behaviors/Powers/Powers_Mixed.h"
 #include "Common/Behaviors/Powers/Powers_Water.h"
 #include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Components/CCombatManager.h"
@@ -151,26 +152,6 @@ const LaterFamily* laterFamilyOf(const char* name, const LaterFamily (&families)
 }
 
 const LaterFamily* laterFamilyOf(const char* ability) { return laterFamilyOf(ability, kLaterAbilityFamilies); }
-
-// Zorva's kit comes in parts: the attacks her record and her tree already
-// name whose builders are still to come (her dash, cleave, kunai, flame wall
-// and fire bomb, with their enraged and hard-mode forms).
-constexpr const char* kZorvaAttacksToCome[] = {
-    "Zorva_Dash_Attack",           "Zorva_Cleave",                "Zorva_KunaiFan",
-    "Zorva_RadiantKunai",          "Zorva_FlameWall",             "Zorva_FireBomb",
-    "Zorva_Dash_Attack_Enraged",   "Zorva_Cleave_Enraged",        "Zorva_KunaiFan_Enraged",
-    "Zorva_RadiantKunai_Enraged",  "Zorva_FireBomb_Enraged",      "Zorva_Dash_Attack_HardMode",
-    "Zorva_Cleave_HardMode",       "Zorva_KunaiFan_HardMode",     "Zorva_RadiantKunai_HardMode",
-    "Zorva_FlameWall_HardMode",    "Zorva_FireBomb_HardMode",
-};
-
-bool isZorvaAttackToCome(const char* ability)
-{
-    for (const char* name : kZorvaAttacksToCome)
-        if (ability && std::strcmp(ability, name) == 0)
-            return true;
-    return false;
-}
 
 // Whether a linked ability definition's name passes the test.
 template <typename Test>
@@ -453,8 +434,6 @@ public:
         if (const LaterFamily* family = laterFamilyOf(name))
             if (!abilityLinked([family](const char* linked) { return startsWith(linked, family->mpPrefix); }))
                 return;
-        if (isZorvaAttackToCome(name))
-            return;
         mGaps.add(kAbility, textOr(name, "(empty name)"), namedBy);
     }
 
@@ -630,6 +609,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"the electric powers", ZhelkPowers::recordNames()},
         {"the water powers", WaterPowers::recordNames()},
         {"the metal powers", MetalPowers::recordNames()},
+        {"the mixed powers", MixedPowers::recordNames()},
     };
     for (const UnitNames& reader : readers)
         for (const char* record : reader.mNames)

@@ -10,6 +10,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -20,10 +21,15 @@ namespace Kiv::Gameplay {
 class CAbility;
 class CActor;
 class CBuff;
+class CShot;
 class EvalContext;
 class TimelineContext;
 struct ValueWord;
 } // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane {
+struct AreaEffectSpec;
+}
 
 namespace Kiv::Solvane::Zorva {
 
@@ -203,6 +209,99 @@ void buildAttack(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
 // while she bears the enraged marker, with hard mode or the flame variant,
 // two flame walls forward and backward.
 void buildUppercut(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+
+// The spins: "Zorva_Attack_AOE" and "Zorva_Cleave", radius 4.5 (5.5), damage
+// 8/10 and 6/8. Their enraged forms start five fire groups at once (three
+// around Zorva, two around the target, landing 0.6 to 1.0 s later): the
+// cleave's are flame zones, the spin's flame strikes unless she bears the
+// flame variant or hard mode.
+void buildAttackAoe(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+void buildCleave(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+
+// The fire bomb. Its zone request (the portals' modifiers multiply the
+// size, the delay and the damage in single precision); the bomb flies for
+// the delay plus the pre-spawn time, so it lands as the pre-spawn ends.
+constexpr float kFireBombPreSpawn = 0.2f;
+struct PortalModifiers {
+    bool mbProjection = false;
+    bool mbPacing = false;
+    bool mbThorn = false;
+};
+PortalModifiers portalModifiersNow();
+struct FireBombRequest {
+    const char* mpTemplate = nullptr;
+    const char* mpShot = nullptr;
+    uint32_t mColour = 0; // packed 0xAABBGGRR
+    float mSize = 0.0f;
+    float mLifetime = 0.0f;
+    float mDelay = 0.0f;
+    float mDamage = 0.0f;
+    float mFlightTime = 0.0f;
+};
+FireBombRequest fireBombRequest(bool enraged, bool hardMode, const PortalModifiers& portals);
+// The locator a bomb is thrown at: a "*GenericEffectsLocator*" at a point
+// around Zorva (on the mesh within 4) or around the ability's target point
+// (within 8), added to the selection.
+Kiv::Gameplay::TimelineElementList bombLandingSpot(bool aroundTarget);
+void buildFireBomb(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+// A bomb shot of collision radius r on an arc rising at pi / b, landing at
+// its target point after its second launch value, bursting there.
+float fireBombRiseAngle(float divisor);
+void buildFireBombShot(Kiv::Gameplay::CShot* shot, void* presentation, bool hardMode, float radius, float divisor);
+
+// The flame walls. Each wall shot leaves a zone every 0.1 s of its flight
+// (its request per shot; Projection and Thorn give stored sizes and
+// damages); the shadow wall steers, turned by an angle drawn from the
+// shot's seed, so every peer flies it alike. The zones give the damage
+// buffs, which deal their third float D per second, a fifth every 0.2 s.
+enum class FlameWallShot : uint32_t { kPlain, kEnraged, kKunai, kShadow };
+AreaEffectSpec flameWallZone(FlameWallShot shot, const PortalModifiers& portals);
+float shadowWallAngle(uint32_t seed);
+void buildFlameWallShot(Kiv::Gameplay::CShot* shot, void* presentation, FlameWallShot kind);
+void buildFlameWallDamage(Kiv::Gameplay::CBuff* buff, uint64_t damageFlags);
+void buildFlameWall(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+
+// The kunai: a fan ahead of her and a storm over 240 degrees. Kunai k of a
+// throw flies at first + step x k degrees from her facing (single
+// precision), each announced by its warning line; a kunai hurts each actor
+// it passes once and bursts on the first wall.
+struct KunaiThrow {
+    uint32_t mCount = 0;
+    float mFirst = 0.0f; // degrees
+    float mStep = 0.0f;
+    const char* mpShot = nullptr;
+    float mLineWidth = 0.0f;
+    uint32_t mStyle = 0;
+    uint32_t mColour = 0; // packed 0xAABBGGRR
+};
+KunaiThrow kunaiFan(bool enraged, bool hardMode);
+KunaiThrow kunaiStorm(bool enraged, bool hardMode);
+float kunaiAngle(const KunaiThrow& shape, uint32_t k);
+void buildKunaiFan(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+void buildRadiantKunai(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+void buildKunaiShot(Kiv::Gameplay::CShot* shot, void* presentation, bool enraged, bool hardMode, float speed);
+
+// The dash attack: two dashes of 12 along her facing (three enraged), a
+// damage shot riding with each, a slash around a point ahead of her after
+// every dash but the last, an uppercut along her facing after it; enraged
+// (tested as each dash runs), with hard mode or the flame variant, two
+// flame walls per dash, forward and backward.
+struct DashAttackShape {
+    uint32_t mDashes = 0;
+    const char* mpShot = nullptr;
+    float mLineWidth = 0.0f;
+    uint32_t mStyle = 0;
+    float mSlashRadius = 0.0f;
+    float mSlashOffset = 0.0f; // the slash's centre ahead of her
+    float mUppercutLength = 0.0f;
+    float mUppercutRadius = 0.0f;
+    float mDamage = 0.0f;
+    float mEffectSize = 0.0f;
+    const char* mpWallShot = nullptr;
+};
+DashAttackShape dashAttackShape(bool enraged, bool hardMode);
+void buildDashAttack(Kiv::Gameplay::CAbility* ability, bool enraged, bool hardMode);
+void buildDashShot(Kiv::Gameplay::CShot* shot, void* presentation, bool enraged);
 
 // The builders of the state buffs; the markers build nothing.
 void buildPersistent(Kiv::Gameplay::CBuff* buff);

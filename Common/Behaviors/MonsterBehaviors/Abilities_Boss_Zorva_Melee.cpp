@@ -1,7 +1,8 @@
 // Zorva's melee attacks: the two-strike basic attack, which queues an
-// uppercut or a spin of its own variant, and the lunging uppercut, which may
-// throw flame walls forward and backward. Every wait follows the attack-time
-// scale and every animation and effect the attack-speed rate.
+// uppercut or a spin of its own variant, the lunging uppercut, which may
+// throw flame walls forward and backward, and the two spins, whose enraged
+// forms throw five fire bombs around her and her target. Every wait follows
+// the attack-time scale and every animation and effect the attack-speed rate.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
@@ -9,6 +10,7 @@
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/TargetQueries.h"
 #include "Common/Blocks/WarningIndicators.h"
@@ -329,5 +331,145 @@ void buildUppercut(G::CAbility* ability, bool enraged, bool hardMode)
     scaledWait(list, 1.2f);
     closing(list);
 }
+
+namespace {
+
+constexpr uint32_t kBombLocator = 0xfba67e8d;
+constexpr const char* kSpinPrepSound = "event:/Combat/BOSSES/Zorva/Combat_Zorva_Attack_Spin_Prep_01";
+constexpr const char* kFlameZone = "*AOE_Flame_Zone_Zorva*";
+constexpr const char* kShadowZone = "*AOE_ShadowFlame_Zone_Expanding*";
+constexpr const char* kFlameStrike = "*AOE_Flame_Strike_Zorva*";
+constexpr uint64_t kSpinDamageFlags = 0x2000;
+
+struct Spin {
+    uint32_t mAnimation;
+    const char* mpGround;
+    const char* mpSword;
+    const char* mpStrikeSound;
+    float mDamage;         // normal; enraged and hard mode add 2
+    bool mbFlameZonesOnly; // else flame strikes unless flame variant or hard mode
+    float mFinalWait;
+};
+
+const Spin kAoe{Kiv::Base::hashFnv1a("attack_aoe"),
+                "build://Effects/Characters/Enemies/Zorva/Zorva_Attack_AOE/Zorva_Attack_AOE.pfx",
+                "build://Effects/Characters/Enemies/Zorva/Zorva_Attack_AOE_OnSword/Zorva_Attack_AOE_OnSword.pfx",
+                "event:/Combat/BOSSES/Zorva/Combat_Zorva_Attack_Spin_01",
+                8.0f,
+                false,
+                0.6f};
+const Spin kCleave{Kiv::Base::hashFnv1a("cleave"),
+                   "build://Effects/Characters/Enemies/Zorva/Zorva_Cleave/Zorva_Cleave.pfx",
+                   "build://Effects/Characters/Enemies/Zorva/Zorva_Cleave_OnSword/Zorva_Cleave_OnSword.pfx",
+                   "event:/Combat/BOSSES/Zorva/Combat_Zorva_Attack_Spin_Short_01",
+                   6.0f,
+                   true,
+                   1.5f};
+
+// One fire group: a locator at a random point (on the mesh within 4 of a
+// point around Zorva, within 8 of one around the target), the area's
+// pre-spawn there, and a light bomb thrown at it landing after the delay.
+void fireGroup(G::Timeline& list, bool aroundTarget, const char* area, const char* bomb, float delay)
+{
+    behaviorList(list, bombLandingSpot(aroundTarget));
+
+    AreaEffectSpec zone{};
+    zone.mpAoe = area;
+    zone.mSize = 2.0f;
+    zone.mActiveTime = 5.0f;
+    zone.mLeadTime = delay;
+    zone.mDamage = 6.0f;
+    zone.mRadius = -1.0f;
+    behaviorList(list, AreaEffects::spawnPreSpawn(&zone));
+
+    G::ShootProjectileParams throwAt(hashFnv1a(bomb), kBombLocator);
+    throwAt.aimAtSelectedPositions();
+    throwAt.setRadius(2.0f).setHeight(delay);
+    Steps::add(list, K::kShootProjectile, &throwAt);
+    Steps::add(list, K::kClearSelection, nullptr);
+}
+
+// Five groups started together: three around Zorva, two around the target,
+// landing 0.6 to 1.0 s later (the fourth at `fourthDelay`).
+void fireGroups(G::Timeline& list, const char* area, const char* bomb, float fourthDelay)
+{
+    const float delays[] = {0.6f, 0.7f, 0.8f, fourthDelay, 1.0f};
+    for (uint32_t group = 0; group < 5; ++group)
+        fireGroup(list, group >= 3, area, bomb, delays[group]);
+}
+
+void buildSpin(G::CAbility* ability, const Spin& spin, bool enraged, bool hardMode)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    const float radius = enraged ? 5.5f : 4.5f;
+
+    opening(list, false);
+    {
+        G::FacingParams ahead;
+        G::TypedVec3 direction;
+        direction.setCallback(&Tazlo::ownerFacing);
+        ahead.initWithPoint(direction);
+        ahead.clearOptionD();
+        Steps::add(list, K::kSetFacingDirection, &ahead);
+    }
+    animation(list, spin.mAnimation);
+    sound(list, kSpinPrepSound);
+    flash(list);
+    {
+        WarningIndicatorDef ring;
+        ring.mRadius = G::makeFloatValue(radius);
+        ring.mbAltColour = 1;
+        ring.mbTimeScaled = 1;
+        ring.mColourKind = hardMode ? 9 : 6;
+        ring.mDuration = G::makeFloatValue(0.6f);
+        ring.mFillDelay = G::makeFloatValue(0.0f);
+        ring.mOpacity = G::makeFloatValue(1.0f);
+        behaviorList(list, WarningIndicators::spawn(ring));
+    }
+    scaledWait(list, 0.6f);
+
+    announce(list);
+    strikeEffects(list, spin.mpGround, radius, spin.mpSword);
+    sound(list, spin.mpStrikeSound);
+    G::SelectActorsParams around;
+    around.setCircleFilter(&TargetQuery::filterOtherTeams, TargetQuery::kRequiredFlags);
+    around.setRadius(radius).setRadiusScale(ThornKeep::projectionSize());
+    Steps::add(list, K::kSelectActorsFromFilter, &around);
+    DealDamageParams deal;
+    deal.init();
+    deal.setAmount(G::makeFloatValue(spin.mDamage + (enraged ? 2.0f : 0.0f)));
+    G::TypedValue32 factor;
+    factor.setCallback(&TargetQuery::damageScaleWithThorn);
+    deal.setMultiplier(factor);
+    deal.setDamageFlags(kSpinDamageFlags);
+    deal.mTargetChoice = 1;
+    Steps::add(list, K::kDealDamage, &deal);
+    Steps::add(list, K::kClearSelection, nullptr);
+
+    if (enraged) {
+        const char* bomb = hardMode ? "Zorva_FireBomb_Shot_Light_HardMode" : "Zorva_FireBomb_Shot_Light_Enraged";
+        const char* zone = hardMode ? kShadowZone : kFlameZone;
+        if (spin.mbFlameZonesOnly) {
+            fireGroups(list, zone, bomb, 0.9f);
+        } else {
+            G::Timeline zones;
+            fireGroups(zones, zone, bomb, 0.9f);
+            G::Timeline strikes;
+            fireGroups(strikes, kFlameStrike, bomb, 0.6f);
+            Steps::branch(list, FunctionCondition::create(&ownerIsFlameVariantOrHardMode), zones, strikes);
+        }
+    }
+
+    scaledWait(list, spin.mFinalWait);
+    closing(list);
+}
+
+} // namespace
+
+void buildAttackAoe(G::CAbility* ability, bool enraged, bool hardMode) { buildSpin(ability, kAoe, enraged, hardMode); }
+
+void buildCleave(G::CAbility* ability, bool enraged, bool hardMode) { buildSpin(ability, kCleave, enraged, hardMode); }
 
 } // namespace Kiv::Solvane::Zorva

@@ -26,6 +26,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
@@ -262,45 +263,12 @@ G::ApplyBuffParams chargeReset()
     return applyRecord("Buff_Power_Metal_ChargeReset", 0.1f, kTargetBearer);
 }
 
-// The shape every charge power shares: the family tracker with the
-// meter's first maximum, the refill of the record's rate every 0.1 s below
-// a full meter, and on a primary attack with a full meter the power's own
-// blocks; `withReset` appends the charge reset behind them (a power that
-// spends its charge only on a condition puts the reset in its blocks).
+// The metal powers' own charge powers: the shape below with the family
+// tracker and the record's rate.
 template <const uint32_t* Record>
 void buildChargePower(G::CBuff* buff, BuildingBlockList discharge, bool withReset)
 {
-    prologue(buff);
-    if (G::BuffScript* script = PowerShapes::appendWhileHeld(buff, 0, {{kTracker}})) {
-        G::ApplyBuffParams first(kFirstCharge);
-        first.mTarget = kTargetBearer;
-        G::ModifyAttributeParams maximum;
-        maximum.mTargets = kTargetBearer;
-        maximum.mMode = G::ModifyAttributeParams::kModeOverride;
-        maximum.mAttributeIndex = kMeterMaximum;
-        maximum.mSlot = 0;
-        maximum.mValue = G::makeFloatValue(kFull);
-        BuildingBlockList install;
-        HeroBlockLists::appendNamedBlocks(install, {{"BB_ApplyBuff", &first}, {"BB_ModifyAttribute", &maximum}});
-        script->addBlocks(ifBlock(make<BearerHasBuffCondition>(kFirstCharge, 0, uint8_t(0)), {}, std::move(install)));
-    }
-    if (G::BuffScript* script =
-            handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(kRefillPeriod), 0))) {
-        G::BuffModifyResourceParams refill;
-        refill.mTargets = kTargetBearer;
-        refill.mAttributeIndex = kMeter;
-        refill.mAmount.setCallback(&chargeRate<Record>);
-        script->addBlocks(
-            ifBlock(meterAtLeast(AttributeCompareCondition::kBelow), blocks("BB_ModifyResource", &refill), {}));
-    }
-    G::BuffScript* script = handler(buff, G::AbilityActivateTrigger("primary"));
-    if (!script)
-        return;
-    if (withReset) {
-        const G::ApplyBuffParams reset = chargeReset();
-        add(discharge, "BB_ApplyBuff", &reset);
-    }
-    script->addBlocks(ifBlock(meterAtLeast(AttributeCompareCondition::kAtLeast), std::move(discharge), {}));
+    buildChargePowerShape(buff, {kTracker}, &chargeRate<Record>, std::move(discharge), withReset);
 }
 
 // ---- Blade Matrix -----------------------------------------------------------------
@@ -810,11 +778,10 @@ void activeTargets(G::BlockContextRef context, G::ActorQuery& query)
     query.addExcludedBuff(kDoNotTarget, true);
 }
 
+// One shot of the active fire: at a random enemy around the drone.
 template <bool Zhelk>
-void appendActiveShot(G::BuffScript* script)
+BuildingBlockList activeShot()
 {
-    if (!script)
-        return;
     G::SelectActorsParams select;
     select.setCircleFilter(&activeTargets, 0);
     select.setMaxCount(1);
@@ -827,16 +794,29 @@ void appendActiveShot(G::BuffScript* script)
     const G::PfxParams muzzle = droneMuzzle(Zhelk);
     // Both drones' active fire plays the Zhelk drone's shoot sound.
     const G::SoundParams shootSound = sound(kZhelkDroneShootSound);
-    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ClearSelection", nullptr},
-                                                        {"BB_SelectActorsFromFilter", &select},
-                                                        {"BB_PlayAnimation", &shoot}});
+    BuildingBlockList list;
+    HeroBlockLists::appendNamedBlocks(list, {{"BB_ClearSelection", nullptr},
+                                             {"BB_SelectActorsFromFilter", &select},
+                                             {"BB_PlayAnimation", &shoot}});
     if (Zhelk)
-        HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ApplyBuff", &lockout}, {"BB_ApplyBuff", &chain}});
-    HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ShootProjectile", &shells},
-                                                        {"BB_SelectBearerPet", nullptr},
-                                                        {"BB_PlayPfx", &muzzle},
-                                                        {"BB_Sound3D", &shootSound},
-                                                        {"BB_ClearSelection", nullptr}});
+        HeroBlockLists::appendNamedBlocks(list, {{"BB_ApplyBuff", &lockout}, {"BB_ApplyBuff", &chain}});
+    HeroBlockLists::appendNamedBlocks(list, {{"BB_ShootProjectile", &shells},
+                                             {"BB_SelectBearerPet", nullptr},
+                                             {"BB_PlayPfx", &muzzle},
+                                             {"BB_Sound3D", &shootSound},
+                                             {"BB_ClearSelection", nullptr}});
+    return list;
+}
+
+// The timer's start and period fires carry the period as their event
+// value, so they always pass; its end fire carries the time into the
+// current period and passes when the period runs out within this frame.
+// The buff's time runs out in its own phase, before its timer's, so the
+// last period's shot (due at the buff's last frame) is fired at the end.
+template <bool Zhelk>
+bool shotDue(EvalContext& context)
+{
+    return context.mEventFloat + G::getFrameDelta() >= activeFirePeriod<Zhelk>(context).asFloat();
 }
 
 template <bool Zhelk>
@@ -844,8 +824,10 @@ void buildActiveFire(G::CBuff* buff)
 {
     G::TypedValue32 period;
     period.setCallback(&activeFirePeriod<Zhelk>);
-    appendActiveShot<Zhelk>(handler(buff, G::RepeatingTimerTrigger(period, G::kTimerFireAtStart)));
-    appendActiveShot<Zhelk>(handler(buff, G::CustomEventTrigger("Buff_Vonnel_CooldownOnAttack_Instance_Triggered")));
+    if (G::BuffScript* script = handler(buff, G::RepeatingTimerTrigger(period, G::kTimerFireAtStart, true)))
+        script->addBlocks(ifBlock(FunctionCondition::create(&shotDue<Zhelk>), activeShot<Zhelk>(), {}));
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("Buff_Vonnel_CooldownOnAttack_Instance_Triggered")))
+        script->addBlocks(activeShot<Zhelk>());
 }
 
 template <bool Zhelk>
@@ -1489,6 +1471,47 @@ constexpr const char* kRecordNames[] = {
 };
 
 } // namespace
+
+void buildChargePowerShape(G::CBuff* buff, std::initializer_list<const char*> trackers,
+                           ValueWord (*rate)(EvalContext&), BuildingBlockList discharge, bool withReset)
+{
+    prologue(buff);
+    if (G::BuffScript* script = handler(buff, G::WhileActiveTrigger())) {
+        for (const char* tracker : trackers) {
+            G::ApplyBuffParams count(tracker);
+            count.mTarget = kTargetBearer;
+            add(script, "BB_ApplyBuff", &count);
+        }
+        G::ApplyBuffParams first(kFirstCharge);
+        first.mTarget = kTargetBearer;
+        G::ModifyAttributeParams maximum;
+        maximum.mTargets = kTargetBearer;
+        maximum.mMode = G::ModifyAttributeParams::kModeOverride;
+        maximum.mAttributeIndex = kMeterMaximum;
+        maximum.mSlot = 0;
+        maximum.mValue = G::makeFloatValue(kFull);
+        BuildingBlockList install;
+        HeroBlockLists::appendNamedBlocks(install, {{"BB_ApplyBuff", &first}, {"BB_ModifyAttribute", &maximum}});
+        script->addBlocks(ifBlock(make<BearerHasBuffCondition>(kFirstCharge, 0, uint8_t(0)), {}, std::move(install)));
+    }
+    if (G::BuffScript* script =
+            handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(kRefillPeriod), 0))) {
+        G::BuffModifyResourceParams refill;
+        refill.mTargets = kTargetBearer;
+        refill.mAttributeIndex = kMeter;
+        refill.mAmount.setCallback(rate);
+        script->addBlocks(
+            ifBlock(meterAtLeast(AttributeCompareCondition::kBelow), blocks("BB_ModifyResource", &refill), {}));
+    }
+    G::BuffScript* script = handler(buff, G::AbilityActivateTrigger("primary"));
+    if (!script)
+        return;
+    if (withReset) {
+        const G::ApplyBuffParams reset = chargeReset();
+        add(discharge, "BB_ApplyBuff", &reset);
+    }
+    script->addBlocks(ifBlock(meterAtLeast(AttributeCompareCondition::kAtLeast), std::move(discharge), {}));
+}
 
 float overdriveDamage(int32_t level)
 {

@@ -14,10 +14,18 @@
 // long as it is held, and the hero's strikes hand the drone passive volleys;
 // the tool puts the drone into its timed active fire.
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/BuildingBlock.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+
+namespace Kiv::Gameplay {
+class CBuff;
+class EvalContext;
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::MetalPowers {
 
@@ -65,6 +73,17 @@ constexpr uint64_t kZhelkDroneShotFlags = 0x2004008;
 // divisor word 1 to 3 by the fire-rate buff's stacks and 1.0 for any other
 // count; a divisor word of at most 0 counts as 1.0 with one Error line.
 float droneFirePeriod(bool zhelk, int32_t fireRateStacks);
+
+// The shape every charge power shares, for the metal family's own and for
+// the charge powers of other families (while the buff builds): the prologue
+// of the metal category; while held, the trackers in order and, unless the
+// hero already has a meter ("Buff_Power_Metal_FirstCharge"), that marker with
+// the meter's maximum overridden to 1.0; every 0.1 s below a full meter the
+// rate added to it; on a primary attack with a full meter the discharge
+// blocks, with the charge reset (0.1 s) behind them when asked.
+void buildChargePowerShape(Kiv::Gameplay::CBuff* buff, std::initializer_list<const char*> trackers,
+                           Kiv::Gameplay::ValueWord (*rate)(Kiv::Gameplay::EvalContext&),
+                           Kiv::Gameplay::BuildingBlockList discharge, bool withReset);
 
 // The design records the definitions read by symbol.
 std::span<const char* const> recordNames();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <random>
 #include <unistd.h>
 
 namespace Kiv::Base {
@@ -101,6 +102,17 @@ void fixRandomSeed(uint32_t seed)
 }
 
 void unfixRandomSeed() { gSeedFixed.store(false, std::memory_order_release); }
+
+uint32_t shuffleEngineSeed(uint32_t tag)
+{
+    if (!gSeedFixed.load(std::memory_order_acquire))
+        return std::random_device("/dev/urandom")();
+    uint32_t a = tag;
+    uint32_t b = 0x9e3779b9u;
+    uint32_t c = gFixedSeed.load(std::memory_order_acquire);
+    mix96(a, b, c);
+    return c;
+}
 
 void seedRandomAtStart()
 {

@@ -3,8 +3,8 @@
 // once per process and reached through a replaceable source, and a
 // reproducible 31-bit generator whose state word the caller keeps (every
 // peer computes the same sequence from the same state), and the
-// presentation's generator. Shuffles use the per-thread generator of
-// ShuffleGenerator.h.
+// presentation's generator. Shuffles use per-thread engines (the one of
+// ShuffleGenerator.h and the game's own), each seeded by shuffleEngineSeed.
 #include <cstdint>
 
 namespace Kiv::Base {
@@ -23,6 +23,12 @@ void seedRandomAtStart();
 // until unfixRandomSeed.
 void fixRandomSeed(uint32_t seed);
 void unfixRandomSeed();
+
+// The first seed of a per-thread shuffle engine: a value of the system's
+// random device, or, while a seed is fixed, the fixed seed mixed with the
+// engine's own tag, so that the shuffles of a run that must repeat repeat
+// too (and no two engines share an order).
+uint32_t shuffleEngineSeed(uint32_t tag);
 
 // Advances state by one step and answers low + (high - low) x state / (2^31 - 1),
 // computed in double precision and rounded to float. A state on a fixed point

@@ -1,7 +1,8 @@
 #pragma once
 // The generator of shuffles: one 32-bit Mersenne Twister per thread, seeded
-// once from the system's random device when the thread first draws. Tests
-// seed it for a reproducible order.
+// once when the thread first draws (shuffleEngineSeed: the system's random
+// device unless a run fixed its seed). Tests seed it for a reproducible
+// order.
 #include <cstdint>
 #include <random>
 

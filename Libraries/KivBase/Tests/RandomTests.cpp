@@ -146,6 +146,23 @@ TEST(SeedRandom, AFixedSeedRepeatsEveryLaterSeeding)
     EXPECT_NE(eight(), ofFive) << "the clocks again";
 }
 
+TEST(SeedRandom, AFixedSeedFixesTheShuffleEngines)
+{
+    using Kiv::Base::shuffleEngineSeed;
+    Kiv::Base::fixRandomSeed(5);
+    const uint32_t spawns = shuffleEngineSeed(11);
+    EXPECT_EQ(shuffleEngineSeed(11), spawns) << "an engine seeded again starts its order again";
+    EXPECT_NE(shuffleEngineSeed(12), spawns) << "another engine's own order";
+    Kiv::Base::fixRandomSeed(6);
+    EXPECT_NE(shuffleEngineSeed(11), spawns) << "another run's seed";
+    Kiv::Base::unfixRandomSeed();
+    // The random device again: three equal 32-bit values in a row would mean
+    // it is not asked.
+    const uint32_t first = shuffleEngineSeed(11);
+    const uint32_t second = shuffleEngineSeed(11);
+    EXPECT_FALSE(first == spawns && second == spawns);
+}
+
 TEST(SeedRandom, AtStartSkipsFiveToTwenty)
 {
     for (unsigned seed : {1u, 77u, 4242u, 99999u}) {

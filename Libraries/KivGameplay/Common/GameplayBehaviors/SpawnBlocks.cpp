@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
 
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Matrix4.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
@@ -32,21 +33,15 @@ using namespace SpawnVectors;
 
 namespace {
 
-std::random_device& randomDevice()
-{
-    thread_local std::random_device device;
-    return device;
-}
-
 std::mt19937& ringShuffle()
 {
-    thread_local std::mt19937 generator(randomDevice()());
+    thread_local std::mt19937 generator(Kiv::Base::shuffleEngineSeed(Kiv::Base::hashFnv1a("ringShuffle")));
     return generator;
 }
 
 std::mt19937& locatorShuffle()
 {
-    thread_local std::mt19937 generator(randomDevice()());
+    thread_local std::mt19937 generator(Kiv::Base::shuffleEngineSeed(Kiv::Base::hashFnv1a("locatorShuffle")));
     return generator;
 }
 
