@@ -263,6 +263,9 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
     run_dir="$online/$threads"
     mkdir -p "$run_dir"
     : >"$run_dir/User.ini"
+    # A save folder of its own: the run played here leaves a run in progress.
+    mkdir -p "$run_dir/home"
+    HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" \
     LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 560 --fps 0 --config "$online/Startup.ini" \
       --userdata "$run_dir/User.ini" --events "$online/events.txt" --set scale=1 --set native_scale=1 \
       --set metal_capture_frames=310,412 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
@@ -385,6 +388,9 @@ if [ -x "$work/Data/solvane" ]; then
     run_dir="$menu/$threads"
     mkdir -p "$run_dir"
     : >"$run_dir/User.ini"
+    # A save folder of its own: the run played here leaves a run in progress.
+    mkdir -p "$run_dir/home"
+    HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" \
     LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 260 --fps 0 --config "$menu/Startup.ini" \
       --userdata "$run_dir/User.ini" --events "$menu/events.txt" --set scale=1 --set native_scale=1 \
       --set metal_capture_frames=50 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
@@ -580,7 +586,9 @@ if [ -x "$work/Data/solvane" ]; then
   : >"$focus/User.ini"
   printf 'frame 20: key down 40\nframe 21: key up 40\n' >"$focus/events.txt"
   printf 'frame 60: touch began 1 368 256\nframe 61: touch ended 1 368 256 1\n' >>"$focus/events.txt"
-  "$work/Data/solvane" --frames 160 --fps 0 --config "$focus/Startup.ini" --userdata "$focus/User.ini" \
+  # A save folder of its own, as a fresh install has.
+  mkdir -p "$focus/home"
+  HOME="$focus/home" XDG_DATA_HOME="$focus/home/.local/share" "$work/Data/solvane" --frames 160 --fps 0 --config "$focus/Startup.ini" --userdata "$focus/User.ini" \
     --events "$focus/events.txt" --set scale=1 --set native_scale=1 --trace "$focus/run.trace" >"$focus/run.out" 2>&1 \
     || fail "exit code $?"
   t="$focus/run.trace"
