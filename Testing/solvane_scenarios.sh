@@ -1015,28 +1015,38 @@ same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate he
 
 # --- Local play through the menus: started on the menus, a tap closes the
 # cloud-save notice (the connectivity test has not succeeded), a tap on
-# "Play" asks for the solo run; once the in-game flow has brought the hero into
-# play, the same keys give the same lines as the plain start.
+# "Play" offers the tutorial (a fresh save), its second button skips it into
+# the character selection, select takes the hero shown and the first run's
+# confirmation (its first button) asks for the solo run; once the in-game
+# flow has brought the hero into play, the same keys give the same lines as
+# the plain start.
 scenario="local play through the menus"
 script menuplay <<'EOF2'
 frame 30: touch began 1 421 268
 frame 31: touch ended 1 421 268 1
 frame 55: touch began 2 422 226
 frame 56: touch ended 2 422 226 1
-frame 160: key down 26
-frame 190: key up 26
-frame 220: key down 13
-frame 221: key up 13
+frame 80: touch began 3 475 256
+frame 81: touch ended 3 475 256 1
+frame 110: touch began 4 407 278
+frame 111: touch ended 4 407 278 1
+frame 140: touch began 5 368 256
+frame 141: touch ended 5 368 256 1
+frame 260: key down 26
+frame 290: key up 26
+frame 320: key down 13
+frame 321: key up 13
 EOF2
 mkdir -p "$work/menuplay-home"
 printf '[Debug]\nstart_in_menu=1\n' >"$work/menuplay.ini"
 HOME="$work/menuplay-home" XDG_DATA_HOME="$work/menuplay-home/.local/share" \
-  run menuplay --config "$work/menuplay.ini" --frames 320 --fps 0 --events "$work/menuplay.events" \
+  run menuplay --config "$work/menuplay.ini" --frames 420 --fps 0 --events "$work/menuplay.events" \
   --set scale=1 --set native_scale=1 --trace "$work/menuplay.trace"
 t="$work/menuplay.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
-expect_order "$t" "coordinator flow 2 out-of-game" "coordinator play request mode 0 online 0 players 1 heroes 1 option 4"
-expect_order "$t" "coordinator play request mode 0 .*" "coordinator flow 3 in-game"
+expect_order "$t" "coordinator flow 2 out-of-game" "menus screen 4 opened: stack 2"
+expect_order "$t" "menus screen 4 opened: stack 2" "coordinator play request mode 1 online 0 players 1 heroes 1 option 4"
+expect_order "$t" "coordinator play request mode 1 .*" "coordinator flow 3 in-game"
 expect_order "$t" "coordinator flow 3 in-game" "player gameEvent_onAbilityActivate hero Hero_Spawn"
 expect_order "$t" "player gameEvent_onAbilityActivate hero Hero_Spawn" "input mOnMoveKeyHeld 0 -1"
 [ "$(count_lines "$t" 'input mOnMoveKeyHeld 0 -1')" -eq 30 ] || fail "W not held for 30 frames"

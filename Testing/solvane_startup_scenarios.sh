@@ -263,6 +263,9 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
     run_dir="$online/$threads"
     mkdir -p "$run_dir"
     : >"$run_dir/User.ini"
+    # A save folder of its own: the run played here leaves a run in progress.
+    mkdir -p "$run_dir/home"
+    HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" \
     LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 560 --fps 0 --config "$online/Startup.ini" \
       --userdata "$run_dir/User.ini" --events "$online/events.txt" --set scale=1 --set native_scale=1 \
       --set metal_capture_frames=310,412 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
@@ -356,8 +359,11 @@ scenario="the menu"
 # With [Debug] start_in_menu=1 and without a backend address the host
 # starts on the menus: the menu view with its music and, the connectivity
 # test not having succeeded, the cloud-save notice, whose OK closes it; then
-# a tap on "Play" asks for a solo run that starts one posted pass later in the in-game
-# flow, the same local match a plain run plays at once. The frame before
+# a tap on "Play" offers the tutorial (a fresh save), a tap on its second
+# button skips it and opens the character selection, a tap on the second
+# card and on select asks for the first run's confirmation, and its first
+# button asks for the run (mode 1), which starts one posted pass later in
+# the in-game flow, the same local match a plain run plays at once. The frame before
 # the tap (the notice closed) matches its golden, drawn with one and with sixteen rasteriser
 # threads. At the menu's left the hero turns in a 3D view of its own: the
 # trace names the view, its two lights, the skinned hero with its skeleton
@@ -369,15 +375,23 @@ if [ -x "$work/Data/solvane" ]; then
   menu="$work/menu"
   mkdir -p "$menu"
   printf '[Debug]\nstart_in_menu=1\n' >"$menu/Startup.ini"
-  # The centre of the notice's OK, then of the "Play" button, in the view's
-  # points.
+  # The centre of the notice's OK, then of the "Play" button, of the
+  # offer's second button, of the second card, of select and of the
+  # confirmation's first button, in the view's points.
   printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n' >"$menu/events.txt"
   printf 'frame 55: touch began 2 422 226\nframe 56: touch ended 2 422 226 1\n' >>"$menu/events.txt"
+  printf 'frame 80: touch began 3 475 256\nframe 81: touch ended 3 475 256 1\n' >>"$menu/events.txt"
+  printf 'frame 110: touch began 4 323 115\nframe 111: touch ended 4 323 115 1\n' >>"$menu/events.txt"
+  printf 'frame 130: touch began 5 407 278\nframe 131: touch ended 5 407 278 1\n' >>"$menu/events.txt"
+  printf 'frame 160: touch began 6 368 256\nframe 161: touch ended 6 368 256 1\n' >>"$menu/events.txt"
   for threads in 1 16; do
     run_dir="$menu/$threads"
     mkdir -p "$run_dir"
     : >"$run_dir/User.ini"
-    LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 120 --fps 0 --config "$menu/Startup.ini" \
+    # A save folder of its own: the run played here leaves a run in progress.
+    mkdir -p "$run_dir/home"
+    HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" \
+    LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 260 --fps 0 --config "$menu/Startup.ini" \
       --userdata "$run_dir/User.ini" --events "$menu/events.txt" --set scale=1 --set native_scale=1 \
       --set metal_capture_frames=50 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
       >"$run_dir/run.out" 2>&1 || fail "$threads threads: exit code $?"
@@ -400,19 +414,23 @@ if [ -x "$work/Data/solvane" ]; then
                    && hero < pipeline && pipeline < drawn) }' "$t" \
       || fail "$threads threads: not the hero view's lines in order: $(grep -e '^mesh view ' "$t" | tr '\n' '|')"
     expect_line "$t" "music track_menu_main_full volume -1"
-    # The request at the tap, then the solo start, then the in-game flow,
-    # which plays the local match to its spawn (the first one: the hero
-    # coming into play in the level reports its spawn again).
+    # The tap on "Play", the selection opened (request 4) at the offer's
+    # skip, the request at the confirmation's yes, then the solo start, then
+    # the in-game flow, which plays the local match to its spawn (the first
+    # one: the hero coming into play in the level reports its spawn again).
     awk '
-      /^input frame 21 / { tapped = NR }
-      /^coordinator play request mode 0 online 0 players 1 heroes 1 option 4$/ { asked = NR }
+      /^input frame 55 kinds 8 / { tapped = NR }
+      /^menus screen 4 opened: stack 2$/ { if (tapped && !selecting) selecting = NR }
+      /^input frame 160 kinds 8 / { confirmed = NR }
+      /^coordinator play request mode 1 online 0 players 1 heroes 1 option 4$/ { if (confirmed) asked = NR }
       /^coordinator start hero [0-9a-f]+$/ { if (!started) started = NR }
       /^coordinator flow 3 in-game$/ { game = NR }
       /^in-game local player spawned$/ { if (!spawned) spawned = NR }
       /^in-game loading off$/ { loaded = NR }
-      END { exit !(tapped && asked && started && game && spawned && loaded && tapped < asked && asked < started \
-                   && started < game && game < spawned && spawned < loaded) }' "$t" \
-      || fail "$threads threads: the tap on \"Play\" did not lead to the local match"
+      END { exit !(tapped && selecting && asked && started && game && spawned && loaded && tapped < selecting \
+                   && selecting < asked && asked < started && started < game && game < spawned && spawned < loaded) }' "$t" \
+      || fail "$threads threads: the tap on \"Play\" did not lead through the selection to the local match"
+    [ "$(grep -c '^coordinator play request ' "$t")" -eq 1 ] || fail "$threads threads: not one play request"
     [ "$(grep -c '^coordinator flow ' "$t")" -eq 2 ] || fail "$threads threads: not two flow changes"
     frame="$run_dir/frame-000050.png"
     if [ ! -f "$frame" ]; then
@@ -558,25 +576,33 @@ fi
 
 scenario="Return presses Play"
 # The menu's page names the game's default focus engine, so Return on the
-# menus presses the focused "Play" (the only button) once: one play request,
-# then the solo run's in-game flow, as the tap on it does.
+# menus presses the focused "Play" (the only button) once: a fresh save
+# offers the tutorial, whose first button (tapped) starts the first
+# tutorial's run in the in-game flow, with no play request.
 if [ -x "$work/Data/solvane" ]; then
   focus="$work/menufocus"
   mkdir -p "$focus"
   printf '[Debug]\nstart_in_menu=1\n' >"$focus/Startup.ini"
   : >"$focus/User.ini"
   printf 'frame 20: key down 40\nframe 21: key up 40\n' >"$focus/events.txt"
-  "$work/Data/solvane" --frames 120 --fps 0 --config "$focus/Startup.ini" --userdata "$focus/User.ini" \
-    --events "$focus/events.txt" --trace "$focus/run.trace" >"$focus/run.out" 2>&1 || fail "exit code $?"
+  printf 'frame 60: touch began 1 368 256\nframe 61: touch ended 1 368 256 1\n' >>"$focus/events.txt"
+  # A save folder of its own, as a fresh install has.
+  mkdir -p "$focus/home"
+  HOME="$focus/home" XDG_DATA_HOME="$focus/home/.local/share" "$work/Data/solvane" --frames 160 --fps 0 --config "$focus/Startup.ini" --userdata "$focus/User.ini" \
+    --events "$focus/events.txt" --set scale=1 --set native_scale=1 --trace "$focus/run.trace" >"$focus/run.out" 2>&1 \
+    || fail "exit code $?"
   t="$focus/run.trace"
   grep -q 'LeakSanitizer' "$focus/run.out" && fail "a leak was reported"
   expect_line "$t" "coordinator flow 2 out-of-game"
   awk '
-    /^input frame 20 / { pressed = NR }
-    /^coordinator play request mode 0 online 0 players 1 heroes 1 option 4$/ { asked = NR; ++requests }
+    /^input frame 20 kinds 2 / { pressed = NR }
+    /^input frame 60 kinds 8 / { tapped = NR }
+    /^coordinator play request / { ++requests }
+    /^coordinator start hero [0-9a-f]+$/ { if (!started) started = NR }
     /^coordinator flow 3 in-game$/ { game = NR }
-    END { exit !(pressed && asked && game && requests == 1 && pressed < asked && asked < game) }' "$t" \
-    || fail "Return on the menus did not press \"Play\" once: $(grep -e '^input frame 2[01] ' -e '^coordinator' "$t" | tr '\n' '|')"
+    END { exit !(pressed && tapped && started && game && requests == 0 && pressed < tapped && tapped < started \
+                 && started < game) }' "$t" \
+    || fail "Return on the menus did not press \"Play\" into the tutorial: $(grep -e '^input frame [26][01] ' -e '^coordinator' "$t" | tr '\n' '|')"
 fi
 
 finish start-up

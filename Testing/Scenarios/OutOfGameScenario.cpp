@@ -338,10 +338,33 @@ void runOutOfGame(ScenarioTrace& trace)
 
     {
         Menus menus(bench, "the menu's Play");
+        // Play asks for one controller; the game's gamepad tracker answers at
+        // once (this bench has none: the answer is published here). A fresh
+        // save then offers the tutorial, whose first button asks for it.
+        struct CountHeard {
+            static void onRequest(void* self, uint32_t count)
+            {
+                auto* heard = static_cast<Bench*>(self);
+                heard->mpTrace->line("frame %u controller count request %u", heard->mFrame, unsigned(count));
+            }
+        };
+        Kiv::Base::gClientEventBus.subscribe(&bench, Kiv::Base::hashFnv1a("clientevent_minimumControllerCountRequest"),
+                                             &CountHeard::onRequest);
         trace.line("frame %u click Play", bench.mFrame);
         if (S::HomeScreenVC* home = homeView(bench))
             home->clickPlay();
         step(bench, 2);
+        trace.line("frame %u controller count answered", bench.mFrame);
+        Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_controllerCountRequestResult"), true);
+        step(bench, 2);
+        if (RecordedPopupContent* offer = RecordingPopup::top()) {
+            trace.line("frame %u the offer's first button", bench.mFrame);
+            offer->mButtons[0].mAction();
+            // The button's press closes the popup in the game.
+            Kiv::UI::PopupManager::get()->dismissAll();
+        }
+        step(bench, 2);
+        Kiv::Base::gClientEventBus.unsubscribe(&bench, Kiv::Base::hashFnv1a("clientevent_minimumControllerCountRequest"));
     }
 
     {

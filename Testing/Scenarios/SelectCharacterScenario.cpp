@@ -181,7 +181,7 @@ void runCases(Bench& bench, G::CActor* hero)
 {
     ScenarioTrace& trace = bench.mTrace;
     // One player on the first run ("User.ini" empty): a confirmation first.
-    trace.line("first run: %d", int(S::ClientSettings::isFirstRun()));
+    trace.line("first run: %d", int(S::ClientSettings::isFirstRunSolvane()));
     if (S::SelectCharacterMC* mc = bench.open("one player, first run")) {
         bench.state(mc);
         bench.pick(mc, 2);
@@ -201,8 +201,8 @@ void runCases(Bench& bench, G::CActor* hero)
         bench.answer(0);
         bench.close();
     }
-    S::ClientSettings::clearFirstRun();
-    trace.line("first run: %d", int(S::ClientSettings::isFirstRun()));
+    S::ClientSettings::clearFirstRunSolvane();
+    trace.line("first run: %d", int(S::ClientSettings::isFirstRunSolvane()));
     if (S::SelectCharacterMC* mc = bench.open("one player, a later run")) {
         bench.pick(mc, 3);
         bench.close();

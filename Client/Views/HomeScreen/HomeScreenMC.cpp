@@ -88,16 +88,9 @@ HomeScreenMC::~HomeScreenMC()
 
 void HomeScreenMC::onPlay(bool debug)
 {
-    if (debug) {
-        defer(kDeferredPlay, 1, true);
-        return;
-    }
     ++mPlayRequests;
-    HeroSkinList heroes;
-    heroes.add(std::string(kDefaultSkin));
-    KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: play mode %u with %s", unsigned(kPlayMode), kDefaultSkin);
-    Kiv::Base::gClientEventBus.publish(kEventClickPlayGameMode, kPlayMode, uint32_t(0), uint32_t(1),
-                                       static_cast<const HeroSkinList*>(&heroes), kPlayOption);
+    KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: play (debug %u)", unsigned(debug));
+    defer(kDeferredPlay, 1, debug);
 }
 
 void HomeScreenMC::onVisibilityChanged(bool visible)
@@ -129,8 +122,7 @@ void HomeScreenMC::onControllerCountRequestResult(void* self, bool ok)
     home->mDeferredAction = kDeferredNone;
     switch (action) {
     case kDeferredPlay:
-        if (home->mbDebugPlay)
-            home->requestSelectCharacter(1);
+        home->runPlayAction(home->mbDebugPlay);
         break;
     case kDeferredCoop:
         home->requestSelectCharacter(home->mRequiredControllers);

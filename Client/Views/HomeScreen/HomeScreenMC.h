@@ -1,12 +1,13 @@
 #pragma once
 // The home screen's model controller: the bottom screen of the out-of-game
 // root's stack, over its view HomeScreenVC. It reports itself to analytics
-// as "Home_Screen"; its play (while on top) asks for a solo run of mode 0
-// with "Skin_Hero_Zevrakin" ("clientevent_clickPlayGameMode": mode 0,
-// offline, one player, option 4). Debug play, local co-op and the multiplayer entry first ask
-// for a controller count ("clientevent_minimumControllerCountRequest") and
-// run once "clientevent_controllerCountRequestResult" answers true: debug
-// play and a co-op start request the character selection {players, 4, 0}.
+// as "Home_Screen". Play (while on top), local co-op and the multiplayer
+// entry first ask for a controller count
+// ("clientevent_minimumControllerCountRequest") and run once
+// "clientevent_controllerCountRequestResult" answers true: play leads to the
+// save conflict, the resume-run screen, the tutorial offer or the character
+// selection {1, 4, 0} (runPlayAction); a co-op start requests the character
+// selection {players, 4, 0}.
 // Co-op without a connected controller shows the controller message
 // instead; with one it opens the controller mapping, whose confirmation
 // (1, players) starts the local co-op. The save slots, the news and the art
@@ -50,9 +51,6 @@ class HomeScreenMC : public Kiv::UI::ScreenModelController,
                      public Kiv::Services::GameConnectListener {
 public:
     static constexpr const char* kAnalyticsName = "Home_Screen";
-    static constexpr const char* kDefaultSkin = "Skin_Hero_Zevrakin";
-    static constexpr uint32_t kPlayMode = 0;
-    static constexpr uint32_t kPlayOption = 4;
     static constexpr const char* kSubscriber = "HomeScreenMC";
     // The message shown for co-op without a controller.
     static constexpr uint32_t kNoControllerText = 0x5aa0db3f;
@@ -126,6 +124,19 @@ public:
     void openSettings() override;
     void openStats() override;
     void startLocalCoop(uint32_t players);
+    // The play action, once the controller count is met. With debug the
+    // character selection {1, 4, 0} at once. Otherwise (a kiosk play first
+    // deletes the active slot and loads it again, notifying a conflict): a
+    // save conflict requests "SaveConflict"; a run in progress the resume
+    // run {1, 0}; a first tutorial not yet done or skipped (bit 1 of the
+    // lifetime's "ftue") shows "Popup_Skip_Tutorial", whose first button
+    // asks for the first tutorial ("clientevent_request_tutorial" 0) and
+    // whose second requests the character selection {1, 4, 0} and then a
+    // full tutorial skip ("clientevent_request_full_tutorial_skip"); the
+    // lair's tutorial not yet done (bit 2) asks for it
+    // ("clientevent_request_tutorial" 1); else the character selection
+    // {1, 4, 0}.
+    void runPlayAction(bool debug);
     // "clientevent_controllerCountRequestResult": with ok, the deferred
     // action runs and is cleared.
     static void onControllerCountRequestResult(void* self, bool ok);

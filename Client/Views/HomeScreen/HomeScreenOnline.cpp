@@ -6,9 +6,13 @@
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Helpers/LegalLinks.h"
+#include "Client/Models/ProgressionModel.h"
 #include "Client/Views/HomeScreen/OnlineEntryServices.h"
 #include "Client/Views/Multiplayer/JoinPinOrigin.h"
+#include "Client/Views/OutOfGame/OutOfGameEvents.h"
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
+#include "Client/Views/SelectCharacter/SelectCharacterMC.h"
+#include "Common/Models/GameStateRecord.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -40,6 +44,14 @@ constexpr uint32_t kTextRestricted = textId("UI_MULTIPLAYER_RESTRICTED_MESSAGE")
 constexpr uint32_t kTextNoInternet = textId("UI_NO_INTERNET_ERROR");
 constexpr uint32_t kTextPinStored = textId("UI_MULTIPLAYER_PIN_STORED");
 constexpr uint32_t kTextKiosk = 0x4129eedd;
+// The tutorial offer of a first play.
+constexpr uint32_t kTextSkipTutorialTitle = 0xa8aa734f;
+constexpr uint32_t kTextSkipTutorialBody = 0xcbe1c67f;
+constexpr uint32_t kTextSkipTutorialPlay = 0xd0588e25;
+constexpr uint32_t kTextSkipTutorialSkip = 0x5e9f9b2c;
+// "ftue" bits: the first tutorial, the lair's tutorial.
+constexpr int32_t kFtueFirstTutorial = 1 << 1;
+constexpr int32_t kFtueLairTutorial = 1 << 2;
 constexpr uint32_t kTextDataSharing = 0x15002d68;
 constexpr uint32_t kButtonAccept = 0xa69a6e96;
 constexpr uint32_t kTextNoPlatform = 0xcc638f66;
@@ -702,6 +714,57 @@ void HomeScreenMC::runPendingSteps()
         if (online.sessionCount() > 4)
             Kiv::Base::gClientEventBus.publish(kEventReviewPrompt);
     }
+}
+
+void HomeScreenMC::runPlayAction(bool debug)
+{
+    if (debug) {
+        requestSelectCharacter(1);
+        return;
+    }
+    OnlineEntryServices& online = services();
+    if (online.isKioskMode()) {
+        // Every kiosk play starts from a fresh save.
+        const uint32_t slot = ProgressionModel::currentSlot();
+        ProgressionModel::deleteSlot(slot);
+        ProgressionModel::loadSlot(slot, true);
+    }
+    if (online.hasSaveConflict()) {
+        request(OutOfGameScreen::SaveConflict, nullptr);
+        return;
+    }
+    const GameStateRecord& state = ProgressionModel::currentGameState();
+    if (state.hasRunInProgress()) {
+        ResumeRunRequest record{1, 0};
+        request(OutOfGameScreen::ResumeRun, &record);
+        return;
+    }
+    if (!Flags::test(state.mLifetime, kFtueFirstTutorial)) {
+        Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+        if (!popups)
+            return;
+        Kiv::UI::Popup* popup = popups->showStickyChoice(
+            localized(kTextSkipTutorialTitle), localized(kTextSkipTutorialBody), localized(kTextSkipTutorialPlay),
+            localized(kTextSkipTutorialSkip),
+            buttonOf(+[](void*) { Kiv::Base::gClientEventBus.publish(kEventRequestTutorial, uint32_t(0)); }, this),
+            buttonOf(+[](void* self) {
+                if (HomeScreenMC* home = liveHome(self))
+                    home->requestSelectCharacter(1);
+                Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a(SelectCharacterMC::kFullTutorialSkipName));
+            },
+                     this));
+        if (popup) {
+            popup->setId(Kiv::Base::hashFnv1a("Popup_Skip_Tutorial"));
+            popup->setIdentifier("Popup_Skip_Tutorial");
+        }
+        KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: popup Popup_Skip_Tutorial");
+        return;
+    }
+    if (!Flags::test(state.mLifetime, kFtueLairTutorial)) {
+        Kiv::Base::gClientEventBus.publish(kEventRequestTutorial, uint32_t(1));
+        return;
+    }
+    requestSelectCharacter(1);
 }
 
 } // namespace Kiv::Solvane

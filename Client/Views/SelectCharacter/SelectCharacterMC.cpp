@@ -328,7 +328,7 @@ bool SelectCharacterMC::swapVonnelInGame()
 
 void SelectCharacterMC::finishLocalSelection()
 {
-    if (!ClientSettings::isFirstRun() || mPlayerCount > 1) {
+    if (!ClientSettings::isFirstRunSolvane() || mPlayerCount > 1) {
         startGame(mPlayerCount > 1 ? kMultiplayerMode : kSinglePlayerMode);
         return;
     }

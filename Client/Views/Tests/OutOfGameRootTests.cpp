@@ -5,6 +5,7 @@
 // language change, a reload of the root's document and a full stack.
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/SolvaneDeepLinks.h"
+#include "Client/Models/ProgressionModel.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 #include "Client/Views/HomeScreen/OnlineEntryServices.h"
@@ -538,8 +539,117 @@ TEST_F(HomeScreenOnTheRootTest, PlayIsIgnoredWhileTheHomeScreenIsNotOnTop)
     open(OutOfGameScreen::Back);
     EXPECT_TRUE(home().view()->clickPlay());
     EXPECT_EQ(home().playRequests(), 1u);
-    // The click on play closes the root until an online start fails.
-    EXPECT_TRUE(mpRoot->isBusy());
+    // Play first asks for one controller; no run starts before the answer.
+    EXPECT_EQ(mCountRequests, std::vector<uint32_t>{1});
+    EXPECT_EQ(home().deferredAction(), HomeScreenMC::kDeferredPlay);
+    EXPECT_FALSE(mpRoot->isBusy());
+}
+
+// Play's answer by the current save: the resume-run screen for a run in
+// progress, the tutorial offer (and its two answers) before the first
+// tutorial is done, the lair's tutorial before that one, else the
+// character selection.
+TEST_F(HomeScreenOnTheRootTest, PlayLeadsWhereTheSaveStands)
+{
+    constexpr int32_t kFirst = 1 << 1;
+    constexpr int32_t kLair = 1 << 2;
+    enum Expect { kResume, kOffer, kLairTutorial, kSelect };
+    struct Case {
+        const char* mName;
+        int32_t mFtue;
+        bool mbRunInProgress;
+        Expect mExpect;
+        int mButton; // the offer's button pressed (-1 none)
+    };
+    const Case cases[] = {
+        {"run in progress", kFirst | kLair, true, kResume, -1},
+        {"run in progress before any tutorial", 0, true, kResume, -1},
+        {"fresh save, the offer left open", 0, false, kOffer, -1},
+        {"fresh save, the first tutorial", 0, false, kOffer, 0},
+        {"fresh save, the full skip", 0, false, kOffer, 1},
+        {"the lair's tutorial only done", kLair, false, kOffer, -1},
+        {"first tutorial done", kFirst, false, kLairTutorial, -1},
+        {"both tutorials done", kFirst | kLair, false, kSelect, -1},
+    };
+    struct Heard {
+        std::vector<uint32_t> mTutorials;
+        uint32_t mSkips = 0;
+        static void onTutorial(void* self, uint32_t kind) { static_cast<Heard*>(self)->mTutorials.push_back(kind); }
+        static void onSkip(void* self) { ++static_cast<Heard*>(self)->mSkips; }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        ProgressionModel::create();
+        GameStateRecord saved;
+        saved.mLifetime.mFtue = c.mFtue;
+        if (c.mbRunInProgress)
+            saved.mLevel.mCurrentRoomSequenceIndex = 1;
+        ProgressionModel::saveGameState(saved, false, true);
+        ASSERT_EQ(ProgressionModel::currentGameState().hasRunInProgress(), c.mbRunInProgress);
+        Heard heard;
+        Kiv::Base::gClientEventBus.subscribe(&heard, hashFnv1a("clientevent_request_tutorial"), &Heard::onTutorial);
+        Kiv::Base::gClientEventBus.subscribe(&heard, hashFnv1a("clientevent_request_full_tutorial_skip"),
+                                             &Heard::onSkip);
+        mCountRequests.clear();
+        ASSERT_TRUE(home().view()->clickPlay());
+        mHarness.step(30);
+        EXPECT_EQ(mCountRequests, std::vector<uint32_t>{1});
+        EXPECT_EQ(depth(), 1u) << "nothing before the count's answer";
+        answer(true);
+        switch (c.mExpect) {
+        case kResume:
+            ASSERT_NE(top<ResumeRunMC>(), nullptr);
+            EXPECT_EQ(top<ResumeRunMC>()->playerCount(), 1);
+            EXPECT_EQ(top<ResumeRunMC>()->playRequestKind(), 0);
+            EXPECT_EQ(mpPopups->popupCount(), 0u);
+            break;
+        case kOffer: {
+            EXPECT_EQ(depth(), 1u);
+            ASSERT_EQ(mpPopups->popupCount(), 1u);
+            EXPECT_EQ(mpPopups->topPopupObject()->identifier(), "Popup_Skip_Tutorial");
+            Kiv::Testing::RecordedPopupContent* offer = Kiv::Testing::RecordingPopup::top();
+            EXPECT_FALSE(offer->mButtons[2].mbShown) << "no close button";
+            if (c.mButton == 0) {
+                offer->mButtons[0].mAction();
+                mHarness.step(30);
+                EXPECT_EQ(heard.mTutorials, std::vector<uint32_t>{0});
+                EXPECT_EQ(depth(), 1u);
+            } else if (c.mButton == 1) {
+                offer->mButtons[1].mAction();
+                mHarness.step(30);
+                ASSERT_NE(top<SelectCharacterMC>(), nullptr);
+                EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 1);
+                EXPECT_EQ(top<SelectCharacterMC>()->playRequestKind(), 4);
+                EXPECT_EQ(heard.mSkips, 1u);
+                // The selection, opened first, heard the skip.
+                EXPECT_TRUE(top<SelectCharacterMC>()->isTutorialSkipRequested());
+                EXPECT_TRUE(heard.mTutorials.empty());
+            }
+            mpPopups->dismissTemplate("");
+            break;
+        }
+        case kLairTutorial:
+            EXPECT_EQ(heard.mTutorials, std::vector<uint32_t>{1});
+            EXPECT_EQ(depth(), 1u);
+            EXPECT_EQ(mpPopups->popupCount(), 0u);
+            break;
+        case kSelect:
+            ASSERT_NE(top<SelectCharacterMC>(), nullptr);
+            EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 1);
+            EXPECT_EQ(top<SelectCharacterMC>()->playRequestKind(), 4);
+            EXPECT_FALSE(top<SelectCharacterMC>()->isResumeRun());
+            EXPECT_FALSE(top<SelectCharacterMC>()->isTutorialSkipRequested());
+            EXPECT_TRUE(heard.mTutorials.empty());
+            break;
+        }
+        if (c.mExpect != kOffer) {
+            EXPECT_EQ(heard.mSkips, 0u);
+        }
+        Kiv::Base::gClientEventBus.unsubscribeAll(&heard);
+        while (depth() > 1)
+            open(OutOfGameScreen::Back);
+        ProgressionModel::destroy();
+    }
 }
 
 TEST_F(HomeScreenOnTheRootTest, CoopWithoutAControllerOnlyShowsTheControllerMessage)

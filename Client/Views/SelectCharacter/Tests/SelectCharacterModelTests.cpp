@@ -167,7 +167,7 @@ protected:
         mHeard.mHandOffs.clear();
         return mc;
     }
-    static void laterRun() { ClientSettings::clearFirstRun(); }
+    static void laterRun() { ClientSettings::clearFirstRunSolvane(); }
     // Shows hero `index` and selects it.
     void pick(SelectCharacterMC* mc, int32_t index)
     {
