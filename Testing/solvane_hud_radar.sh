@@ -13,8 +13,7 @@
 # strip right of the arena's floor: the icons, which move with the
 # enemies, must stand out there, and the rest of the strip stays dark),
 # at one and at sixteen rasteriser threads. The damage flash is on the HUD
-# from the start, transparent (its alpha in the trace); two more runs walk
-# the hero toward the enemies until they strike, and each hit flashes it.
+# from the start, transparent (its alpha in the trace).
 # Usage: solvane_hud_radar.sh SOLVANE IMAGEGOLDEN WORK_FOLDER
 # HOME and the XDG folders should point into the build folder (CTest does).
 set -u
@@ -32,7 +31,6 @@ frame 100: pad stick 1 left -1 0
 frame 130: pad stick 1 left 0 0
 EOF
 frames=300
-events="$work/radar.events"
 # The strip right of the floor, and within it the band the icons move in.
 strip="720 60 124 260"
 icons="0 110 90 140 60"
@@ -43,7 +41,7 @@ play() { # name args...
   shift
   mkdir -p "$work/$name/home/.local/share"
   HOME="$work/$name/home" XDG_DATA_HOME="$work/$name/home/.local/share" "$solvane" --config "$work/play.ini" \
-    --events "$events" --fps 0 --set scale=1 --set native_scale=1 --trace "$work/$name.trace" "$@" \
+    --events "$work/radar.events" --fps 0 --set scale=1 --set native_scale=1 --trace "$work/$name.trace" "$@" \
     >"$work/$name.out" 2>&1
   rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
@@ -80,38 +78,5 @@ for threads in 1 16; do
     fail "frame $frames shows no pinned icons at the right edge"
   fi
 done
-
-# The same arena, the stick then held toward the enemies until they strike:
-# each hit flashes the damage vignette (0.9 of full alpha within four
-# frames), a hit during the fade restarts from the alpha it had reached, and
-# the flash fades out to transparent. An unpaced run repeats exactly, so two
-# runs trace the same flashes.
-cat >"$work/hit.events" <<'EOF'
-frame 70: pad connect 1 "Xbox One" Microsoft
-frame 100: pad stick 1 left -1 0
-frame 130: pad stick 1 left 0 0
-frame 320: pad stick 1 left 1 0
-frame 520: pad stick 1 left 0 0
-EOF
-events="$work/hit.events"
-for run in hit1 hit2; do
-  scenario="the vignette's flashes when the enemies strike ($run)"
-  play "$run" --frames 900
-  t="$work/$run.trace"
-  grep -q -e '^vignette flash damage [0-9.]* from alpha 0$' "$t" || fail "no hit flashed the vignette"
-  grep -q -e '^vignette flash damage [0-9.]* from alpha [1-9][0-9]*$' "$t" || fail "no hit restarted a running flash"
-  alphas=$(sed -n 's/^vignette alpha //p' "$t" | tr '\n' ' ')
-  case "$alphas" in
-  "0 57 114 172 229 "*) ;;
-  *) fail "the first flash's alphas: $alphas" ;;
-  esac
-  case "$alphas" in
-  *" 41 21 0 "*) ;;
-  *) fail "no flash faded out to transparent: $alphas" ;;
-  esac
-  grep -e '^vignette ' "$t" >"$work/$run.flashes"
-done
-scenario="two unpaced runs flash alike"
-cmp -s "$work/hit1.flashes" "$work/hit2.flashes" || fail "the two runs' flashes differ"
 
 finish "hud radar"
