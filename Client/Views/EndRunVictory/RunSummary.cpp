@@ -48,14 +48,19 @@ uint32_t powerSlotOf(const RewardDefinitionView& reward)
     uint32_t slot = kPagedSlot;
     const uint32_t count = reward.tagCount(RewardDefinitionView::kGrantedTags);
     for (uint32_t i = 0; i < count; ++i)
-        switch (reward.tagAt(RewardDefinitionView::kGrantedTags, i)) {
-        case 63: slot = 0; break;
-        case 64: slot = 1; break;
-        case 62: slot = 2; break;
-        case 67: slot = 3; break;
-        default: break;
-        }
+        slot = slotOfPowerTag(reward.tagAt(RewardDefinitionView::kGrantedTags, i), slot);
     return slot;
+}
+
+uint32_t slotOfPowerTag(int32_t tag, uint32_t slot)
+{
+    switch (tag) {
+    case 63: return 0;
+    case 64: return 1;
+    case 62: return 2;
+    case 67: return 3;
+    default: return slot;
+    }
 }
 
 int32_t heroIndexOfArchetype(uint32_t archetypeId, int32_t fallback)

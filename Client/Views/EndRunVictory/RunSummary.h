@@ -27,6 +27,9 @@ constexpr uint32_t kPagedSlot = 4;
 // The slot the reward's granted tags name: 63, 64, 62 and 67 give the slots
 // 0 to 3, the last of them wins; none (or an empty view) gives kPagedSlot.
 uint32_t powerSlotOf(const RewardDefinitionView& reward);
+// The slot one granted tag names (63, 64, 62, 67: 0 to 3); slot for any
+// other tag.
+uint32_t slotOfPowerTag(int32_t tag, uint32_t slot);
 
 // The pages a list of count entries takes at size entries a page: the last
 // holds the rest, no entries give none.

@@ -1,5 +1,7 @@
 #include "Client/Views/RunDetails/RunDetailsPlayer.h"
 
+#include "Client/Views/EndRunVictory/RunSummary.h"
+
 #include "Client/Helpers/TextTokens.h"
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -36,22 +38,6 @@ namespace {
 constexpr uint32_t kKindPower = 5;
 constexpr uint32_t kKindHeroPower = 8;
 constexpr uint32_t kMaxBuffChildren = 512;
-
-// The permanent upgrade of each hero power.
-const std::map<std::string, uint32_t>& heroPowerUpgrades()
-{
-    static const std::map<std::string, uint32_t> table = [] {
-        std::map<std::string, uint32_t> upgrades;
-        for (const char* hero : {"Yuskavarin", "Zevrakin", "Praxton", "Jexamunde", "UlveyDorsk", "Kettlejaw"})
-            for (const char* number : {"001", "002"}) {
-                const std::string power = std::string("Buff_BroPower_") + hero + "_" + number;
-                upgrades[power] = Kiv::Base::hashFnv1a(("Buff_PermaUpgrade_BroPower_" + std::string(hero) + "_" +
-                                                        number).c_str());
-            }
-        return upgrades;
-    }();
-    return table;
-}
 
 const WString& textOfKey(const char* key)
 {
@@ -120,25 +106,14 @@ uint32_t RunDetailsPlayer::heroIndexOf(uint32_t definitionId)
 uint32_t RunDetailsPlayer::slotOfTags(const std::vector<int32_t>& tags)
 {
     uint32_t slot = RunDetailsPowerEntry::kNoSlot;
-    for (int32_t tag : tags) {
-        switch (tag) {
-        case 63: slot = 0; break;
-        case 64: slot = 1; break;
-        case 62: slot = 2; break;
-        case 67: slot = 3; break;
-        default: break;
-        }
-    }
+    for (int32_t tag : tags)
+        slot = RunSummary::slotOfPowerTag(tag, slot);
     return slot;
 }
 
 uint32_t RunDetailsPlayer::heroPowerUpgrade(const char* symbol)
 {
-    if (!symbol)
-        return 0;
-    const auto& table = heroPowerUpgrades();
-    const auto found = table.find(symbol);
-    return found == table.end() ? 0 : found->second;
+    return RunSummary::heroPowerUpgradeOf(symbol);
 }
 
 uint32_t RunDetailsPlayer::powerLevel(G::CActor* actor, int32_t kind, const char* symbol)
