@@ -146,11 +146,24 @@ public:
         S::SolvaneClientGameSessionDelegate::start(session, modeName, extra);
         mTrace.line("session start: %s", modeName ? modeName : "(null)");
         mLocalStart.startMode(modeName);
+        const std::string mode = modeName ? modeName : "";
+        if (mode.rfind("*GameMode_Rogue_", 0) == 0)
+            sbInRun = true;
+        else if (sbInRun && mode.rfind("*GameMode_HomeLair", 0) == 0)
+            sbRunOver = true;
     }
+
+    // The run is over once a session that played a chapter is back in the
+    // home lair (its heroes fell, or it ended): nothing more of the run
+    // comes.
+    static bool runOver() { return sbRunOver; }
+    static void reset() { sbInRun = sbRunOver = false; }
 
 private:
     ScenarioTrace& mTrace;
     S::LocalSessionStart mLocalStart;
+    static inline bool sbInRun = false;
+    static inline bool sbRunOver = false;
 };
 
 struct ActorView {
@@ -626,6 +639,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         G::PeerInfoManager::addPeer(link->id(), peer);
         trace.line("a peer joins on connection %d", int(link->id()));
     }
+    RunSessionDelegate::reset();
     session->start(new RunSessionDelegate(trace), mode, "");
     if (link)
         session->onPeerJoined(uint32_t(link->id()));
@@ -669,9 +683,15 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             ++second;
             break;
         }
+        if (RunSessionDelegate::runOver()) {
+            ++second;
+            break;
+        }
     }
     if (goal) {
         trace.line("the run's goal at %d s: %s", second, goal);
+    } else if (RunSessionDelegate::runOver()) {
+        trace.line("the run is over at %d s: the session is back in the home lair", second);
     } else if (quiet >= kQuietSecondsAtMost) {
         trace.line("stall: nothing changed for %d s (at %d s) in chapter %s room index %s of type %s (%s)",
                    kQuietSecondsAtMost, second, liveLevelText(S::RogueVar_CurrentChapter).c_str(),
@@ -742,7 +762,8 @@ void writeSeedRuns(ScenarioTrace& trace, int32_t chapter)
         ScenarioTrace run;
         playRun(run, seed, 0, false, chapter);
         for (const std::string& line : run.lines()) {
-            for (const char* prefix : {"seed ", "stall:", "  a level logic without", "no end", "save:", "statistics:"}) {
+            for (const char* prefix :
+                 {"seed ", "stall:", "  a level logic without", "no end", "the run is over", "save:", "statistics:"}) {
                 if (line.rfind(prefix, 0) == 0) {
                     trace.line("%s", line.c_str());
                     break;
@@ -775,7 +796,7 @@ void runShippedRunAnalytics(ScenarioTrace& trace)
     ScenarioTrace run;
     playRun(run, 1, 0);
     for (const std::string& line : run.lines())
-        for (const char* prefix : {"seed ", "stall:", "no end"})
+        for (const char* prefix : {"seed ", "stall:", "no end", "the run is over"})
             if (line.rfind(prefix, 0) == 0)
                 trace.line("%s", line.c_str());
     for (const std::string& text : Kiv::Services::serviceAnalyticsCachedEvents()) {

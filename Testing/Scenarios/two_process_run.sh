@@ -36,7 +36,9 @@ echo "host:"
 sed 's/^/  /' "$work/host.state"
 echo "client:"
 sed 's/^/  /' "$work/client.state"
-grep -q '^mode \*GameMode_Rogue_' "$work/host.state" || fail "the host ended in no chapter mode"
+# In a chapter, or back in the home lair once the run is over.
+grep -q '^mode \*GameMode_Rogue_' "$work/host.state" || grep -q '^the run is over at ' "$work/host.out" ||
+  fail "the host ended in no chapter mode"
 grep -q '^hero ' "$work/host.state" || fail "the host ended with no hero"
 grep -q '^the client was fed [1-9][0-9]* frames' "$work/client.out" || fail "the client was fed nothing"
 diff "$work/host.state" "$work/client.state" >"$work/state.diff" || {
