@@ -241,11 +241,11 @@ scenario="online start-up failure popup"
 # button changes nothing, and only the button leads on to the menus. A
 # frame of the loading stage and the frame with the popup up match their
 # goldens, drawn with one and with sixteen rasteriser threads; the loading
-# hint, drawn at random, is left out of the comparison (it must show). The
-# display captures presented frames: after the first one nothing is drawn,
-# so nothing is presented, until the splash's first screen in frame 60 (no
-# local session runs, so no start-up save shows its icon), and presented
-# frames 310 and 412 are the host's frames 368 and 470.
+# hint, drawn at random, is left out of the comparison (it must show). Each
+# run is a fresh install, so the start-up's first save of its new slot shows
+# the save icon: from the third frame only the icon draws (one task a
+# frame) until the splash's first screen in frame 60, and every frame is
+# presented, so the display's frames 368 and 470 are the host's.
 if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
   online="$work/online"
   mkdir -p "$online"
@@ -268,7 +268,7 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
     HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" \
     LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 560 --fps 0 --config "$online/Startup.ini" \
       --userdata "$run_dir/User.ini" --events "$online/events.txt" --set scale=1 --set native_scale=1 \
-      --set metal_capture_frames=310,412 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
+      --set metal_capture_frames=368,470 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
       >"$run_dir/run.out" 2>&1 || fail "$threads threads: exit code $?"
     t="$run_dir/run.trace"
     grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$threads threads: a markup error was logged"
@@ -299,15 +299,16 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
       END { exit !(failed && beside && tapped && progression && menus && failed < beside && beside < tapped \
                    && tapped < progression && progression < menus) }' "$t" \
       || fail "$threads threads: the menus did not follow the button's tap alone"
-    # The frames that draw nothing: 2 to 59.
-    [ "$(awk '/^render frame [0-9]+ submit tasks / && $3 <= 60 && $6 == 0 { printf "%d ", $3 }' "$t")" \
-      = "$(seq -s ' ' 2 59) " ] || fail "$threads threads: not frames 2 to 59 alone drew nothing before the splash"
+    # The frames that draw the save icon alone: 3 to 59 (frames 1 and 2
+    # also upload its text's glyphs).
+    [ "$(awk '/^render frame [0-9]+ submit tasks / && $3 <= 60 && $6 == 1 { printf "%d ", $3 }' "$t")" \
+      = "$(seq -s ' ' 3 59) " ] || fail "$threads threads: not frames 3 to 59 alone drew the save icon alone before the splash"
     # The hint's line, left out of the comparisons, and in the loading
     # stage's frame the progress bar, whose fill follows the loads as they
     # finish on their threads (it may show nothing yet).
     hint=(--moving 150 340 544 24 40)
     bar=(--moving 228 364 390 12 0)
-    for capture in 310:splash-loading:"the loading stage's" 412:splash-popup:"the popup's"; do
+    for capture in 368:splash-loading:"the loading stage's" 470:splash-popup:"the popup's"; do
       number="${capture%%:*}"
       rest="${capture#*:}"
       golden="${rest%%:*}"
