@@ -16,7 +16,8 @@
 // lands on the hero, a storm volley throws its stars 0.2 s apart, a
 // Shuriken Dash fan (level 2, quick hands 3) leaves at its five angles,
 // Shuriken Attacks' fan (level 3, quick hands 3) leaves at its four angles
-// on the primary activations that win its roll, and a chakram turns at once on a wall and hits again on its way back.
+// on the primary activations that win its roll, and a chakram turns at once on a wall and hits again on its way back;
+// its sounds (the stars' hits, the storm's throw) mixed on the sound layer over the packed master bank.
 // Health, buffs with stacks, the shots with their paths and every frame the peer receives (in
 // hex) are printed. "powers-astral": the astral powers reach the heroes
 // through the reward grant as a player's pick does (a first pick that is
@@ -473,6 +474,7 @@ void replayPowersOoze(ScenarioTrace& trace, const std::string& frames)
 void runPowersNinja(ScenarioTrace& trace)
 {
     runOnHost(trace, ninjaOptions(), kNinjaSeed, "powers-ninja", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         EnemyShotWatch shots;
         CActor* hero = stage.hero();
