@@ -6,17 +6,20 @@
 // a second, and at its end passes to the nearest enemy (Living Ingredients)
 // with a tether; a poisoned enemy's death bursts on its allies (Goodbye);
 // Catalytic Consequence consumes a poison; an enemy's canister poisons the
-// hero before its burst; an Ooze Strike plays its sound (mixed on the
-// sound layer over the packed master bank) and poisons. "powers-flame" adds three
-// meteor pulses over two enemies, its sounds (the fireball's cast and
-// impacts) mixed on the sound layer over the packed master bank.
+// hero before its burst; an Ooze Strike plays its sound and poisons (the
+// canister's and the strike's sounds mixed on the sound layer over the packed
+// master bank). "powers-flame" adds three meteor pulses over two enemies, its
+// sounds (the flame strike, the fireball's cast and impacts) mixed on the
+// sound layer over the packed master bank.
 // "powers-ninja": a plain star
 // pierces two enemies in a row, the ricochet bounces twice, adrenaline
 // stacks a kill each and an unguarded hit ends it, a smoke bomb dashes and
 // lands on the hero, a storm volley throws its stars 0.2 s apart, a
 // Shuriken Dash fan (level 2, quick hands 3) leaves at its five angles,
 // Shuriken Attacks' fan (level 3, quick hands 3) leaves at its four angles
-// on the primary activations that win its roll, and a chakram turns at once on a wall and hits again on its way back.
+// on the primary activations that win its roll, and a chakram turns at once on a wall and hits again on its way back;
+// its sounds (the stars' hits, the smoke bomb's vanishing and landing, the storm's throw and stars) mixed on the
+// sound layer over the packed master bank.
 // Health, buffs with stacks, the shots with their paths and every frame the peer receives (in
 // hex) are printed. "powers-astral": the astral powers reach the heroes
 // through the reward grant as a player's pick does (a first pick that is
@@ -473,6 +476,7 @@ void replayPowersOoze(ScenarioTrace& trace, const std::string& frames)
 void runPowersNinja(ScenarioTrace& trace)
 {
     runOnHost(trace, ninjaOptions(), kNinjaSeed, "powers-ninja", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         EnemyShotWatch shots;
         CActor* hero = stage.hero();

@@ -166,8 +166,14 @@ void CSound3D::applyAttributes()
 {
     if (mChannel != S::kNoSound && S::isSoundPlaying(mChannel))
         S::setSound3DAttributes(mChannel, mPosition, kStill, mMinDistance, mMaxDistance * S::getFadeVolume());
-    if (mInstance != S::kNoEvent && mEventLoadState == 1 && S::isEventPlaying(mInstance))
+    if (mInstance != S::kNoEvent && mEventLoadState == 1 && S::isEventPlaying(mInstance)) {
+        // Moving an instance puts back the volume it was started with: 0 for
+        // a sound that starts silent, and for one started before the shared
+        // boost rose. This frame's volume goes on again after the move, or a
+        // followed event would keep its start volume for good.
         S::setEvent3DAttributes(mInstance, mPosition, kStill, mForward, mUp);
+        S::setEventVolume(mInstance, effectiveVolume());
+    }
 }
 
 void CSound3D::frame()
@@ -219,7 +225,11 @@ void CSound3D::startPlayback(void* self)
 void CSound3D::keepPlaying(void* self)
 {
     auto* sound = static_cast<CSound3D*>(self);
-    if ((sound->mFlags & kPauseSilent) && sound->mCurrentVolume <= kSilent) {
+    // Released only while its target is silent as well: a sound that starts
+    // silent keeps its channel while it rises towards an audible target, or
+    // it would be stopped at its first frame and started again from 0 at the
+    // next, for good when its ramp moves at most the silent level a frame.
+    if ((sound->mFlags & kPauseSilent) && sound->mCurrentVolume <= kSilent && sound->mTargetVolume <= kSilent) {
         sound->mStates.changeTo(kPaused);
         return;
     }

@@ -33,7 +33,7 @@ public:
     // Flags.
     static constexpr uint8_t kStartSilent = 1;  // the volume rises from 0
     static constexpr uint8_t kKeepBase = 2;     // target = base volume every frame
-    static constexpr uint8_t kPauseSilent = 4;  // release the channel while silent
+    static constexpr uint8_t kPauseSilent = 4;  // release the channel while it and its target are silent
     static constexpr uint8_t kBoost = 8;        // scaled by the shared boost factor
     static constexpr uint8_t kInitialFlags = kPauseSilent | kBoost;
     // Below this a volume counts as silent.

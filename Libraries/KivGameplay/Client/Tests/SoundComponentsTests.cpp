@@ -506,6 +506,114 @@ TEST_F(SoundComponentsTest, AFollowingSound3DStaysWhereItsActorDied)
     frame();
 }
 
+// What the layer plays is the volume the sound computed, whether the sound
+// stands or follows an actor: moving a followed instance puts back the
+// volume it was started with, which is 0 for a sound that starts silent and
+// for one started before the shared boost has risen (the first sound of a
+// session). Each rises as its ramp and the boost rise, and its fade is heard
+// down to its end.
+TEST_F(SoundComponentsTest, ASound3DIsHeardAtItsVolumeWhetherItStandsOrFollows)
+{
+    CActor* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_NE(actor, nullptr);
+    actor->init(0, {3.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f}, 0.5f, 1.0f);
+    struct Case {
+        const char* name;
+        bool startSilent; // the kind flag, as the sound blocks give it to a loop
+        bool following;
+        float at;    // seconds after the start
+        float heard; // the layer's volume then
+    };
+    // Boost at 0.5 s: 1.2 - 0.5^3; settled: 1.2.
+    const Case cases[] = {
+        {"starting silent, standing", true, false, 2.0f, 0.5f * 1.2f},
+        {"starting silent, following", true, true, 2.0f, 0.5f * 1.2f},
+        {"at once, following, the session's first sound", false, true, 0.5f, 1.2f - 0.125f},
+        {"at once, standing, the session's first sound", false, false, 0.5f, 1.2f - 0.125f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSound3D::resetBoost();
+        CSound3D* sound = sound3D();
+        ASSERT_NE(sound, nullptr);
+        WeakHandle handle(sound);
+        // As the sound blocks set one up: the base kept every frame.
+        sound->setEvent(kLoop, c.startSilent, false, true, 0, 1.0f);
+        if (c.following)
+            sound->follow(actor);
+        sound->play();
+        const uint16_t instance = sound->mInstance;
+        ASSERT_NE(instance, S::kNoEvent);
+        EXPECT_FLOAT_EQ(S::getEventVolume(instance), 0.0f) << "no boost yet, or silent";
+        frames(0.25f);
+        EXPECT_GT(S::getEventVolume(instance), 0.01f) << "heard from the first frames on";
+        frames(c.at - 0.25f);
+        EXPECT_NEAR(S::getEventVolume(instance), c.heard, 0.02f);
+        frames(4.1f - c.at);
+        EXPECT_NEAR(S::getEventVolume(instance), 1.2f, 1e-4f);
+        EXPECT_EQ(sound->state(), CSound3D::kPlaying);
+        // The fade lowers what is heard too, and ends the sound.
+        sound->stop();
+        frames(1.0f);
+        ASSERT_NE(handle.resolve(), nullptr);
+        EXPECT_NEAR(S::getEventVolume(instance), 0.5f * 1.2f, 0.02f);
+        frames(1.1f);
+        EXPECT_EQ(handle.resolve(), nullptr);
+        EXPECT_FALSE(S::isEventPlaying(instance));
+    }
+    actor->destroy(0);
+    frame();
+}
+
+// Pause-while-silent with a sound that starts silent: it keeps its instance
+// while its ramp rises towards an audible target, however slowly, and is
+// released only while both its volume and its target are silent; raised
+// again, it starts once more and fades in from 0.
+TEST_F(SoundComponentsTest, ASilentStartSound3DPausesOnlyWhileItsTargetIsSilent)
+{
+    struct Case {
+        const char* name;
+        float volume;  // the target at the start
+        float speed;
+        float raiseTo; // the target set after the first second (0: none)
+        float after;   // seconds after that
+        float current; // the ramp's volume then
+        size_t starts; // instances started
+    };
+    const Case cases[] = {
+        {"the default speed", 1.0f, 0.25f, 0.0f, 1.0f, 0.5f, 1},
+        {"a ramp of less than the silent level a frame", 1.0f, 0.03f, 0.0f, 9.0f, 0.3f, 1},
+        {"a silent target pauses it, a raised one fades it in again", 0.0f, 0.25f, 0.5f, 2.0f, 0.5f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S::clearCallRecord();
+        CSound3D::resetBoost();
+        CSound3D* sound = sound3D();
+        ASSERT_NE(sound, nullptr);
+        sound->setEvent(kLoop, true, true, false, 0, c.volume);
+        sound->setVolumeSpeed(c.speed);
+        ASSERT_EQ(sound->mFlags, CSound3D::kStartSilent | CSound3D::kPauseSilent | CSound3D::kBoost);
+        sound->play();
+        frames(1.0f);
+        if (c.raiseTo > 0.0f) {
+            EXPECT_EQ(sound->state(), CSound3D::kPaused) << "silent: stays paused";
+            EXPECT_EQ(sound->mInstance, S::kNoEvent);
+            EXPECT_FLOAT_EQ(sound->mCurrentVolume, 0.0f);
+            sound->mTargetVolume = c.raiseTo;
+        }
+        frames(c.after);
+        EXPECT_EQ(sound->state(), CSound3D::kPlaying);
+        EXPECT_NEAR(sound->mCurrentVolume, c.current, 0.01f);
+        ASSERT_NE(sound->mInstance, S::kNoEvent);
+        EXPECT_TRUE(S::isEventPlaying(sound->mInstance));
+        EXPECT_NEAR(S::getEventVolume(sound->mInstance), sound->effectiveVolume(), 0.01f);
+        EXPECT_EQ(count("playEvent3D"), c.starts);
+        sound->destroy(0);
+        frame();
+    }
+}
+
 // The shared boost factor: 1.2 + (t - 1)^3, t advanced by every update of
 // every live sound and held at 1.
 TEST_F(SoundComponentsTest, TheBoostFactorRisesWithinASecondOfUpdates)
