@@ -3,10 +3,12 @@
 // held for the teleport-out marker, each attack's length at two attack
 // tempos, the swings', finisher's, slide's and chase hit's damage, the
 // chase that never reaches anyone, the leap to the locator side, a killed
-// boss's death ended by the marker, the minigun's mark on an ally it hits
-// and the different draws of two shots of one volley.
+// boss's death ended by the marker, the minigun's mark on an ally it hits,
+// the different draws of two shots of one volley, and the rocket that stuns
+// a boss of its own team and flies through any other ally.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Wendolvast.h"
+#include "Common/Statics/BossActors.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -629,6 +631,69 @@ TEST_F(TazloWendolvastKit, ARideWhoseBossIsGoneEndsAndAttacksWithoutATargetRun)
         Stage::play(mpBoss, ability, nullptr);
         runFor(9.0f);
         EXPECT_FALSE(holds(mpBoss, "Buff_Engaged")) << "it ran to its end";
+    }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// The same stage with the shipped boss records loaded too, so that a
+// fighter can stand as a boss by its definition's tag.
+class TazloWendolvastKitWithRecords : public TazloWendolvastKit {
+protected:
+    TazloWendolvastKitWithRecords()
+    {
+        StageOptions options = bossStage();
+        options.mShippedDocuments.push_back("build://Definitions/Enemies/Bosses.def");
+        mpStage.reset();
+        mpStage = std::make_unique<Stage>(options);
+    }
+};
+
+// The airburst's rocket against actors of its own team: a boss in its path
+// stops it and is stunned for 5.0 s and the burst deals nothing; an ally
+// that is no boss is flown through, and the rocket hits the hero behind.
+TEST_F(TazloWendolvastKitWithRecords, TheRocketStunsASameTeamBossAndFliesThroughAnyOtherAlly)
+{
+    CActor* wendolvast = mpStage->enemy(kNonElite);
+    CActor* ally = mpStage->enemy(kPlain);
+    ASSERT_NE(wendolvast, nullptr);
+    ASSERT_NE(ally, nullptr);
+    ASSERT_EQ(ally->mTeam, wendolvast->mTeam);
+    const struct {
+        const char* mpName;
+        uint32_t mDefinition;
+        bool mbBoss;
+    } cases[] = {{"a boss", hashFnv1a(BossActors::kTazlo), true}, {"an ally that is no boss", 0u, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        const uint32_t definition = ally->mDefinitionId;
+        if (c.mDefinition)
+            ally->mDefinitionId = c.mDefinition;
+        mpBoss = wendolvast;
+        faceHero(8.0f);
+        Stage::place(ally, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f});
+        run(2);
+        const float allyBefore = health(ally);
+        const float heroBefore = health(mpHero);
+        Stage::playAtActor(wendolvast, "Boss_Wendolvast_Airburst_Skill", mpHero);
+        bool stunned = false;
+        for (int frame = 0; frame < 320; ++frame) {
+            run(1);
+            stunned = stunned || holds(ally, "Buff_BossFacing_Stun");
+        }
+        EXPECT_EQ(stunned, c.mbBoss);
+        EXPECT_FLOAT_EQ(health(ally), allyBefore);
+        if (c.mbBoss)
+            EXPECT_FLOAT_EQ(health(mpHero), heroBefore) << "the burst on the boss deals nothing";
+        else
+            EXPECT_LT(health(mpHero), heroBefore) << "the rocket reaches the hero";
+        runFor(6.0f);
+        ally->mDefinitionId = definition;
+        Stage::place(ally, {-6.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
     }
 }
 
