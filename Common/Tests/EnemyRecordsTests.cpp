@@ -6,7 +6,11 @@
 #include "Common/Behaviors/AI/BotPersonality.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
+#include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_TandW_Bossfight.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Wendolvast.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
 #include "Common/Behaviors/MonsterBehaviors/BehaviorMarkers.h"
 #include "Common/Behaviors/MonsterBehaviors/PatrolMarkers.h"
 #include "Common/Components/CActorDelegate.h"
@@ -20,6 +24,7 @@
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Behavior/AbilityNodes.h"
@@ -520,6 +525,78 @@ TEST_F(ShippedEnemies, MorthanesRecordCarriesHisFrameAndTheKeysHisQueuesUse)
         ASSERT_EQ(keys.count(queued), 1u) << queued;
         EXPECT_EQ(Kiv::Base::hashFnv1a(keys[queued].c_str()), Kiv::Base::hashFnv1a(queued)) << queued;
     }
+}
+
+// The two-boss fight's and Zorva's records: every ability they list has a
+// builder of its own in the bosses' units, the deaths and the hit reaction
+// sit under the keys the death and hit paths queue, the fight's scenes that
+// its level logic queues are listed, and the area records and buffs their
+// kits apply by name resolve.
+TEST_F(ShippedEnemies, TheTwoBossAndZorvaRecordsListBuiltAbilitiesUnderTheirKeys)
+{
+    ASSERT_TRUE(mWorld.ready());
+    std::map<std::string, bool> built; // name: built by a builder of its own
+    for (const auto table : {Tazlo::links().mAbilities, Wendolvast::links().mAbilities,
+                             TWBossfight::links().mAbilities, Zorva::links().mAbilities})
+        for (const Kiv::Gameplay::AbilityDefinitionRecord& record : table)
+            built[record.mpName] = record.mpBuilder && record.mpBuilder != &unscriptedAbilityThunk;
+    const struct {
+        const char* mpBoss;
+        const char* mpDeath;
+        const char* mpHitReaction; // null: none under the key
+        std::vector<const char*> mQueued;
+    } cases[] = {
+        {BossActors::kTazlo,
+         "Boss_Tazlo_Death",
+         "Boss_Tazlo_Hit_Reaction",
+         {"Tazlo_Stunned", "Tazlo_Phase1_End_RunToBarricade", "Tazlo_Phase1_End_BeDumb",
+          "Tazlo_Phase1_End_DepartToFinalRoom", "Tazlo_ChaseHit", "Tazlo_AttackFinisher"}},
+        {BossActors::kWendolvast,
+         "Boss_Wendolvast_Death",
+         nullptr,
+         {"Wendolvast_Stunned", "Wendolvast_Phase1_End_RunToBarricade", "Wendolvast_Phase1_End_ShootNibbot",
+          "Wendolvast_Phase1_End_DepartToFinalRoom"}},
+        {BossActors::kZorva,
+         "Boss_Zorva_Death",
+         nullptr,
+         {"Zorva_Enrage", "Zorva_Enrage_Kunai", "Zorva_Enrage_HardMode", "Zorva_Attack_AOE_HardMode",
+          "Zorva_Attack_Uppercut_HardMode", "Zorva_FlameWall"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpBoss);
+        const ActorDefinition boss = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.mpBoss));
+        ASSERT_TRUE(boss.isValid());
+        std::map<std::string, std::string> keys;
+        for (uint32_t i = 0; i < boss.abilityCount(); ++i) {
+            const Kiv::Gameplay::AbilityDefinition* ability = boss.ability(i);
+            ASSERT_NE(ability, nullptr);
+            const std::string name = ability->mpName ? ability->mpName : "";
+            EXPECT_TRUE(built[name]) << name << " has no builder of its own";
+            keys[name] = ability->mpDefaultKeyName ? ability->mpDefaultKeyName : "";
+        }
+        EXPECT_EQ(keys[c.mpDeath], "DeathAbility");
+        if (c.mpHitReaction) {
+            EXPECT_EQ(keys[c.mpHitReaction], "Standard_HitReaction");
+        }
+        for (const char* queued : c.mQueued)
+            EXPECT_EQ(keys.count(queued), 1u) << queued << " is queued on the boss but not listed";
+    }
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    ASSERT_NE(pools, nullptr);
+    for (const char* area : {"*AOE_Oil_Zone_Default*", "*AOE_Flame_Strike_Tazlo*", "*AOE_Flame_Zone_Zorva*",
+                             "*AOE_ShadowFlame_Zone_Expanding*", "*AOE_Flame_Strike_Zorva*", "*AOE_Flame_Wall_Zorva*",
+                             "*AOE_Flame_Wall_Zorva_Enraged*", "*AOE_ShadowFlame_Wall_Shrinking_Zorva*",
+                             "*AOE_Quellsyn_Mortar_Zone_Expanding*"})
+        EXPECT_NE(pools->find(0, Kiv::Base::hashFnv1a(area), nullptr), nullptr) << area;
+    std::vector<const char*> buffs;
+    for (const auto table : {Tazlo::links().mBuffs, Wendolvast::links().mBuffs, TWBossfight::links().mBuffs,
+                             Zorva::links().mBuffs, Zorva::links().mLastBuffs})
+        for (const Kiv::Gameplay::BuffDefinitionRecord& record : table)
+            buffs.push_back(record.mpName);
+    for (const char* buff : {"Buff_Boss_Narrative_TeleportOut", "SlowTrap_Debuff_Buff", "Buff_Wendolvast_Trigger_Damage"})
+        buffs.push_back(buff);
+    for (const char* buff : buffs)
+        EXPECT_NE(findNamedDefinition(Kiv::Base::hashFnv1a(buff), "*AllBuffs*"), nullptr) << buff;
 }
 
 } // namespace

@@ -495,7 +495,9 @@ TEST_F(ShippedChapters, TheDocksAndStreetsBossRoomsRunTheirEncountersOnTheirSpot
          "Docks",
          ZorvaEncounter::kName,
          {{ZorvaEncounter::kGuideTarget, false}, {ZorvaEncounter::kBossSpawn, false},
-          {ZorvaEncounter::kOrriskSpawnGroup, true}}},
+          {ZorvaEncounter::kOrriskSpawnGroup, true},
+          // The arena's centre, which Zorva's blinks land beyond.
+          {Kiv::Base::hashFnv1a("Boss_Zorva_Center"), false}}},
         {"*GameMode_Rogue_Streets*",
          "Streets",
          TandWEncounter::kName,
@@ -508,7 +510,10 @@ TEST_F(ShippedChapters, TheDocksAndStreetsBossRoomsRunTheirEncountersOnTheirSpot
           {Kiv::Base::hashFnv1a("Boss_Tazlo_Section1_Exit"), false},
           {Kiv::Base::hashFnv1a("Boss_Wendolvast_Section1_Exit"), false},
           {Kiv::Base::hashFnv1a("Boss_Tazlo_Section3_Start"), false},
-          {Kiv::Base::hashFnv1a("Boss_Wendolvast_Section3_Start"), false}}},
+          {Kiv::Base::hashFnv1a("Boss_Wendolvast_Section3_Start"), false},
+          // Wendolvast's leap targets, without and with the third phase.
+          {0xa6bf472a, false},
+          {0xa4bf4404, false}}},
         {"*GameMode_Rogue_Sewers*",
          "Sewers",
          MirefangEncounter::kName,

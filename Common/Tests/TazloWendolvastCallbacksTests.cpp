@@ -3,12 +3,17 @@
 // the chase's target point, the random landing points of the oil blobs and
 // the mortar movers, the shells' flight times, the boss-kind test, the leap
 // point near an arena locator, the stored landing point and the strike
-// marker's flag bit.
+// marker's flag bit, which no listening child hears of.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Wendolvast.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Components/GameComponentHooks.h"
 #include "Common/Tests/ContentWorld.h"
+#include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/Components/Component.h"
+#include "KivBase/Components/ComponentRegistry.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
@@ -283,6 +288,49 @@ TEST_F(BossCallbacks, TheStrikeMarkerSetsBit33AndNoOther)
     EXPECT_EQ(G::getWorldFlags(mpBoss), before | 0x200000000ull);
     G::TimelineContext none;
     Tazlo::setOwnerFlagBit33(none);
+}
+
+// A child of the boss that records the flag-change messages it is sent.
+class CFlagListener : public G::Component {
+public:
+    static uint32_t sTypeIndex;
+};
+uint32_t CFlagListener::sTypeIndex = 0;
+
+std::vector<uint64_t> gHeardMasks;
+
+void onFlagsChanged(G::Component*, uint32_t, ...) { gHeardMasks.push_back(1); }
+
+void registerListener(G::ComponentRegistry& registry)
+{
+    registerGameComponent<CFlagListener>(registry, "CFlagListener", 8);
+    registry.addMessageHandler(G::Component::kMsgWorldFlagsChanged, &onFlagsChanged);
+}
+
+// The strike marker writes the bit directly: a child listening for flag
+// changes hears nothing of it, while a change through the message path
+// reaches it.
+TEST(BossStrikeMarker, AChildListeningForFlagChangesHearsNothing)
+{
+    Testing::SolvaneWorld world(&Testing::setTestCapacities, GameRole::kHost, &registerListener);
+    ASSERT_TRUE(world.ready());
+    auto* boss = G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr));
+    ASSERT_NE(boss, nullptr);
+    ASSERT_NE(G::createComponent(boss, CFlagListener::sTypeIndex), nullptr);
+    G::Component* set = G::createComponent(boss, G::CAbilitySet::sTypeIndex);
+    ASSERT_NE(set, nullptr);
+    auto* ability = G::componentAs<G::CAbility>(G::createComponent(set, G::CAbility::sTypeIndex));
+    ASSERT_NE(ability, nullptr);
+    G::TimelineContext context;
+    context.init(ability, 0.0f);
+    gHeardMasks.clear();
+    const uint64_t before = G::getWorldFlags(boss);
+    Tazlo::setOwnerFlagBit33(context);
+    EXPECT_EQ(G::getWorldFlags(boss), before | 0x200000000ull);
+    EXPECT_TRUE(gHeardMasks.empty());
+    G::Component::setFlags(boss, 0x400000000ull, true);
+    EXPECT_EQ(gHeardMasks.size(), 1u) << "the listener hears the message path";
+    gHeardMasks.clear();
 }
 
 TEST_F(BossCallbacks, TheDeathsHoldUntilTheTeleportOutMarker)

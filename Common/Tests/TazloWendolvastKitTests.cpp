@@ -2,9 +2,13 @@
 // persistent buffs' seven standing buffs, the friend-dead bonus, the deaths
 // held for the teleport-out marker, each attack's length at two attack
 // tempos, the swings', finisher's, slide's and chase hit's damage, the
-// chase that never reaches anyone, and the leap to the locator side.
+// chase that never reaches anyone, the leap to the locator side, a killed
+// boss's death ended by the marker, the minigun's mark on an ally it hits,
+// the different draws of two shots of one volley, and the rocket that stuns
+// a boss of its own team and flies through any other ally.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Wendolvast.h"
+#include "Common/Statics/BossActors.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -13,13 +17,19 @@
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionActorDie.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -31,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -268,6 +279,51 @@ TEST_F(TazloWendolvastKit, DeathsWaitForTheTeleportOutMarkerThenSinkAndGo)
     }
 }
 
+// The end scene gives the teleport-out marker to bosses the heroes have
+// killed: a dead boss takes it, and its death ends as a living one's does.
+TEST_F(TazloWendolvastKit, AKilledBossTakesTheTeleportOutMarkerAndItsDeathEnds)
+{
+    struct Case {
+        const char* death;
+        uint32_t tier;
+    };
+    const Case cases[] = {{"Boss_Tazlo_Death", kPlain}, {"Boss_Wendolvast_Death", kNonElite}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.death);
+        mpBoss = mpStage->enemy(c.tier);
+        ASSERT_NE(mpBoss, nullptr);
+        faceHero(3.0f);
+        DamageHit blow;
+        blow.mpAttacker = mpHero;
+        blow.mpVictim = mpBoss;
+        blow.mValue = health(mpBoss) + 10.0f;
+        dealDamage(blow);
+        run(1);
+        if (!(getWorldFlags(mpBoss) & kActorFlagDead))
+            ActionActorDie(ActorReference(mpBoss), ActorReference(mpHero), 0, {}, 0.0f).execute(false);
+        ASSERT_TRUE(getWorldFlags(mpBoss) & kActorFlagDead);
+        // As the game's death path does: the boss's abilities cancelled,
+        // the record's death ability forced on the dead body.
+        if (auto* set = findChild<CAbilitySet>(mpBoss))
+            set->cancelAll(nullptr, true);
+        ActionPlayAbility play(ActorReference(mpBoss), int32_t(hashFnv1a(c.death)));
+        play.mbForce = 1;
+        play.execute(false);
+        const CAbility* death = Stage::ability(mpBoss, c.death);
+        ASSERT_NE(death, nullptr);
+        EXPECT_TRUE(death->isRunning()) << "a dead boss plays its death";
+        runFor(10.0f);
+        ASSERT_NE(mpStage->enemy(c.tier), nullptr) << "held at its loop without the marker";
+        give(mpBoss, Tazlo::kTeleportOut);
+        run(1);
+        EXPECT_TRUE(holds(mpBoss, Tazlo::kTeleportOut)) << "taken by the dead";
+        runFor(2.9f);
+        ASSERT_NE(mpStage->enemy(c.tier), nullptr);
+        runFor(0.2f);
+        EXPECT_EQ(mpStage->enemy(c.tier), nullptr) << "gone 3.0 s after the effect";
+    }
+}
+
 TEST_F(TazloWendolvastKit, AttacksLastTheirWaitsAtTwoTempos)
 {
     struct Attack {
@@ -389,6 +445,67 @@ TEST_F(TazloWendolvastKit, TheHardModeMinigunShootsItsTargetAndNotItsShooter)
     EXPECT_FALSE(holds(mpBoss, Wendolvast::kTriggerDamage));
     runFor(3.5f);
     EXPECT_GT(before - health(mpHero), 0.0f);
+}
+
+// A bullet into an ally of the boss marks it with the trigger-damage buff
+// for 1.0 s and deals it nothing; the bullet ends there, so the hero behind
+// the ally takes nothing either.
+TEST_F(TazloWendolvastKit, ASameTeamHitMarksTheAllyForASecondAndDealsNothing)
+{
+    faceHero(8.0f);
+    CActor* ally = mpStage->enemy(kNonElite);
+    ASSERT_NE(ally, nullptr);
+    ASSERT_EQ(ally->mTeam, mpBoss->mTeam);
+    Stage::place(ally, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f});
+    run(2);
+    const float allyBefore = health(ally);
+    const float heroBefore = health(mpHero);
+    Stage::playAtActor(mpBoss, "Boss_Wendolvast_Minigun", mpHero);
+    CAbility* minigun = Stage::ability(mpBoss, "Boss_Wendolvast_Minigun");
+    ASSERT_NE(minigun, nullptr);
+    bool marked = false;
+    for (int frame = 0; frame < 1000 && minigun->isRunning(); ++frame) {
+        run(1);
+        marked = marked || holds(ally, Wendolvast::kTriggerDamage);
+    }
+    EXPECT_TRUE(marked);
+    EXPECT_FALSE(holds(ally, Wendolvast::kTriggerDamage)) << "the mark lasts 1.0 s after the last hit";
+    EXPECT_FLOAT_EQ(health(ally), allyBefore);
+    EXPECT_FLOAT_EQ(health(mpHero), heroBefore);
+    EXPECT_FALSE(holds(mpBoss, Wendolvast::kTriggerDamage)) << "the shooter is no ally it hits";
+}
+
+// Two shots of one volley (two a volley once friend-dead) draw their seven
+// values from seeds of their own: no two shots draw the same.
+TEST_F(TazloWendolvastKit, TwoShotsOfOneVolleyDrawDifferentValues)
+{
+    give(mpBoss, Wendolvast::kFriendDead);
+    faceHero(8.0f);
+    Stage::playAtActor(mpBoss, "Boss_Wendolvast_Minigun", mpHero);
+    std::map<uint64_t, Wendolvast::Callbacks::MinigunDraws> seen;
+    size_t pairs = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        run(1);
+        Component* shots[256];
+        const uint32_t count = enumerateComponents(shots, 256, CShot::sTypeIndex, false);
+        std::vector<Wendolvast::Callbacks::MinigunDraws> fresh;
+        for (uint32_t i = 0; i < count; ++i) {
+            auto* shot = componentAs<CShot>(shots[i]);
+            if (!shot || seen.count(getWorldId(shot)))
+                continue;
+            seen[getWorldId(shot)] = Wendolvast::Callbacks::minigunDraws(shot);
+            fresh.push_back(seen[getWorldId(shot)]);
+        }
+        for (size_t a = 0; a < fresh.size(); ++a)
+            for (size_t b = a + 1; b < fresh.size(); ++b) {
+                ++pairs;
+                for (int k = 0; k < 7; ++k)
+                    EXPECT_NE(fresh[a].mValues[k], fresh[b].mValues[k]) << "r" << k + 1;
+            }
+    }
+    EXPECT_GE(pairs, 10u) << "two shots a volley";
+    take(mpBoss, Wendolvast::kFriendDead);
+    runFor(5.0f);
 }
 
 // The plain volleys fire along the boss's facing, with no target to home
@@ -514,6 +631,69 @@ TEST_F(TazloWendolvastKit, ARideWhoseBossIsGoneEndsAndAttacksWithoutATargetRun)
         Stage::play(mpBoss, ability, nullptr);
         runFor(9.0f);
         EXPECT_FALSE(holds(mpBoss, "Buff_Engaged")) << "it ran to its end";
+    }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// The same stage with the shipped boss records loaded too, so that a
+// fighter can stand as a boss by its definition's tag.
+class TazloWendolvastKitWithRecords : public TazloWendolvastKit {
+protected:
+    TazloWendolvastKitWithRecords()
+    {
+        StageOptions options = bossStage();
+        options.mShippedDocuments.push_back("build://Definitions/Enemies/Bosses.def");
+        mpStage.reset();
+        mpStage = std::make_unique<Stage>(options);
+    }
+};
+
+// The airburst's rocket against actors of its own team: a boss in its path
+// stops it and is stunned for 5.0 s and the burst deals nothing; an ally
+// that is no boss is flown through, and the rocket hits the hero behind.
+TEST_F(TazloWendolvastKitWithRecords, TheRocketStunsASameTeamBossAndFliesThroughAnyOtherAlly)
+{
+    CActor* wendolvast = mpStage->enemy(kNonElite);
+    CActor* ally = mpStage->enemy(kPlain);
+    ASSERT_NE(wendolvast, nullptr);
+    ASSERT_NE(ally, nullptr);
+    ASSERT_EQ(ally->mTeam, wendolvast->mTeam);
+    const struct {
+        const char* mpName;
+        uint32_t mDefinition;
+        bool mbBoss;
+    } cases[] = {{"a boss", hashFnv1a(BossActors::kTazlo), true}, {"an ally that is no boss", 0u, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        const uint32_t definition = ally->mDefinitionId;
+        if (c.mDefinition)
+            ally->mDefinitionId = c.mDefinition;
+        mpBoss = wendolvast;
+        faceHero(8.0f);
+        Stage::place(ally, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f});
+        run(2);
+        const float allyBefore = health(ally);
+        const float heroBefore = health(mpHero);
+        Stage::playAtActor(wendolvast, "Boss_Wendolvast_Airburst_Skill", mpHero);
+        bool stunned = false;
+        for (int frame = 0; frame < 320; ++frame) {
+            run(1);
+            stunned = stunned || holds(ally, "Buff_BossFacing_Stun");
+        }
+        EXPECT_EQ(stunned, c.mbBoss);
+        EXPECT_FLOAT_EQ(health(ally), allyBefore);
+        if (c.mbBoss)
+            EXPECT_FLOAT_EQ(health(mpHero), heroBefore) << "the burst on the boss deals nothing";
+        else
+            EXPECT_LT(health(mpHero), heroBefore) << "the rocket reaches the hero";
+        runFor(6.0f);
+        ally->mDefinitionId = definition;
+        Stage::place(ally, {-6.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
     }
 }
 

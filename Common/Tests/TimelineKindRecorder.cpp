@@ -12,6 +12,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
@@ -41,7 +42,7 @@ constexpr const char* kKindNames[] = {
     "AB_SelectActorsFromFilter", "AB_QueueAbility", "AB_Teleport", "AB_Dash", "AB_ResetDeathSink",
     "AB_HideMesh", "AB_ScaleActor", "AB_ShakeCamera", "AB_CustomBuffEvent", "AB_DestroyActor",
     "AB_CancelBuff", "AB_DealDamage", "AB_DeathSink", "AB_SelectMyself", "AB_ShakeMesh",
-    "AB_TriggerCustomLevelEvent", "AB_DelayUntil",
+    "AB_TriggerCustomLevelEvent", "AB_DelayUntil", "AB_ModifyInt",
 };
 constexpr uint32_t kAddTargetKey = 0x54948bc0;
 constexpr uint32_t kAddOwnerKey = 0x4a8c68cf;
@@ -162,7 +163,9 @@ std::string describe(uint32_t key, const void* record)
     }
     if (key == hashFnv1a("AB_SpawnActor")) {
         const auto& p = *static_cast<const G::AbilitySpawnActorParams*>(record);
-        return format("archetype 0x%08x flags 0x%x", p.mArchetype, p.mFlags);
+        const bool named = p.mActor.kind() == G::kValueConstant;
+        return format("archetype 0x%08x actor %s flags 0x%x", p.mArchetype,
+                      named ? format("0x%08x", uint32_t(p.mActor.constant())).c_str() : "-", p.mFlags);
     }
     if (key == hashFnv1a("AB_CustomBuffEvent")) {
         const auto& p = *static_cast<const G::CustomBuffEventParams*>(record);
@@ -208,6 +211,12 @@ std::string describe(uint32_t key, const void* record)
             out += format(" when %s op %d %s", number(compare->mValue, true).c_str(), int(compare->mOp),
                           number(compare->mReference, true).c_str());
         return out;
+    }
+    if (key == hashFnv1a("AB_ModifyInt")) {
+        const auto& p = *static_cast<const G::AbilityModifyVariableParams*>(record);
+        const bool constant = p.mValue.kind() == G::kValueConstant;
+        return format("variable 0x%08x scope %d operation %d value %s", p.mNameHash, int(p.mScope), int(p.mOperation),
+                      constant ? std::to_string(int64_t(p.mValue.constant())).c_str() : "callback");
     }
     if (key == hashFnv1a("AB_BehaviorList")) {
         const auto& p = *static_cast<const G::TimelineElementList*>(record);

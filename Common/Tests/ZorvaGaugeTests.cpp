@@ -2,7 +2,8 @@
 // projection, the four hit results, the damage taken, the enrage's start
 // and end, the narrative threshold and the hard-mode window), then the
 // reading of a persistent buff on a fixture bearer with and without
-// attributes, with a maximum health of 0.
+// attributes, with a maximum health of 0; and the blink in a world
+// without a level.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -10,6 +11,7 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 #include "Testing/Scenarios/FixtureAttributes.h"
@@ -359,6 +361,37 @@ TEST(ZorvaGauge, TheLatchTheNarrativeFlagAndTheValuesReadTheBuff)
     EXPECT_FLOAT_EQ(nowPlusOne(context).asFloat(), now + 1.0f);
     EXPECT_FLOAT_EQ(nowPlusThree(context).asFloat(), now + 3.0f);
     EXPECT_FLOAT_EQ(effectValueOne(context).asFloat(), 1.0f);
+}
+
+// A world without a level (no CLevel, so no centre locator): the blink
+// lands within 10 of Zorva in x and z, and the facing and destination
+// callbacks answer without a level too.
+TEST(ZorvaBlink, WithoutALevelTheBlinkStaysNearZorva)
+{
+    Testing::ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    ASSERT_EQ(G::CLevel::findLive(), nullptr);
+    G::CActor* zorva = world.addActor(0, {3.0f, 0.0f, -4.0f}, 2, {0.0f, 0.0f, 1.0f});
+    ASSERT_NE(zorva, nullptr);
+    G::CAbility* blink = world.addAbility(zorva, Kiv::Base::hashFnv1a("Zorva_Blink_ToKunaiFan"));
+    ASSERT_NE(blink, nullptr);
+    G::TimelineContext context;
+    context.init(blink, 0.0f);
+    for (int i = 0; i < 200; ++i) {
+        const Kiv::Math::Vector3 p = blinkPoint(context, zorva);
+        EXPECT_LE(std::fabs(p.x - 3.0f), 10.0f);
+        EXPECT_LE(std::fabs(p.z + 4.0f), 10.0f);
+    }
+    Kiv::Math::Vector2 point{99.0f, 99.0f};
+    blinkDestination(context, zorva, nullptr, &point);
+    EXPECT_LE(std::fabs(point.x - 3.0f), 10.0f);
+    EXPECT_LE(std::fabs(point.y + 4.0f), 10.0f);
+    Kiv::Math::Vector2 facing{};
+    blinkFacing(context, zorva, nullptr, &facing);
+    EXPECT_NEAR(facing.y, 1.0f, 1e-5f);
+    // No actor at all: the origin, and nothing written through a null.
+    EXPECT_FLOAT_EQ(blinkPoint(context, nullptr).x, 0.0f);
+    blinkDestination(context, nullptr, nullptr, nullptr);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // damage that move the gauge, the narrative event, the enrage queued by
 // flavour, the latch's holds, the low-health hold, the hard-mode window and
 // its bar variables, hard mode from a full gauge, the gauntlet start, the
-// modifiers, the blade's hide and show and the shown gauge's maximum.
+// modifiers, the blade's hide and show and the shown gauge's maximum;
+// and bad input: a Zorva without attributes, a variant the kit does not know.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -19,6 +20,7 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -78,6 +80,8 @@ StageOptions zorvaStage()
                       Zorva::kFlameVariant,
                       "Buff_Zorva_Variant_Kunai",
                       "Buff_Zorva_Variant_Shadow",
+                      // A variant the kit does not know (none it plays).
+                      "Buff_Zorva_Variant_Unlisted",
                       Zorva::kRequirementsMet,
                       Zorva::kGauntlet,
                       Zorva::kShowResource,
@@ -1578,6 +1582,78 @@ TEST_F(ZorvaKit, HerAttacksWithoutATargetOrWithTheTargetGoneRunTheirCourseWithAt
     for (const Kiv::Testing::LoggedMessage& message : capture.messages())
         warnings += message.level >= Kiv::Base::kLogWarning ? 1 : 0;
     EXPECT_LE(warnings, 1u);
+}
+
+size_t warningsIn(const Kiv::Testing::LogCapture& capture)
+{
+    size_t warnings = 0;
+    for (const Kiv::Testing::LoggedMessage& message : capture.messages())
+        warnings += message.level >= Kiv::Base::kLogWarning ? 1 : 0;
+    return warnings;
+}
+
+// A Zorva without an attribute set: the gauge reads h = 0, so it is held
+// full and her enrage is asked for; strikes, casts and damage change
+// nothing; the window stays shut without the requirement; nothing crashes
+// and at most one Warning is logged.
+TEST_F(ZorvaKit, AZorvaWithoutAttributesHoldsAFullGaugeAndWarnsAtMostOnce)
+{
+    auto* bare = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_NE(bare, nullptr);
+    bare->setTransformFromFacing({0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, -1.0f});
+    bare->mTeam = mpZorva->mTeam;
+    ASSERT_NE(createComponent(bare, CBuffSet::sTypeIndex), nullptr);
+    ASSERT_EQ(findChild<CAttributeSet>(bare), nullptr);
+    Kiv::Testing::LogCapture capture;
+    give(bare, Zorva::kPersistent);
+    run(1);
+    const CBuffSet* set = findBuffSet(bare);
+    CBuff* persistent = set ? set->findByTag(hashFnv1a(Zorva::kPersistent), 0) : nullptr;
+    ASSERT_NE(persistent, nullptr);
+    seconds(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        signal(bare, Zorva::kStrikeEvent);
+        signal(bare, Zorva::kCastEvent);
+        DamageHit blow;
+        blow.mpAttacker = mpHero;
+        blow.mpVictim = bare;
+        blow.mValue = 50.0f;
+        dealDamage(blow);
+        seconds(0.5f);
+    }
+    EXPECT_FLOAT_EQ(variableOf<float>(&persistent->mVariables, Zorva::kResource, -99.0f), 1.0f);
+    EXPECT_FLOAT_EQ(variableOf<float>(&persistent->mVariables, Zorva::kWindowEnd, -99.0f), -1.0f)
+        << "no window without the requirement";
+    EXPECT_LE(warningsIn(capture), 1u);
+    take(bare, Zorva::kPersistent);
+    run(1);
+    bare->destroy(0);
+    run(1);
+}
+
+// A variant marker the kit does not know plays as no marker: her enrage is
+// the kunai one, and the flame tests of her attacks do not hold.
+TEST_F(ZorvaKit, AnUnknownVariantPlaysAsNoVariant)
+{
+    give(mpZorva, "Buff_Zorva_Variant_Unlisted");
+    Kiv::Testing::LogCapture capture;
+    ASSERT_NE(start(), nullptr);
+    for (int i = 0; i < 13; ++i)
+        signal(mpZorva, Zorva::kCastEvent);
+    seconds(0.15f);
+    EXPECT_TRUE(queued("Zorva_Enrage_Kunai"));
+    EXPECT_FALSE(queued("Zorva_Enrage"));
+    EXPECT_FALSE(queued("Zorva_Enrage_HardMode"));
+    CAbility* spin = Stage::ability(mpZorva, "Zorva_Attack_AOE");
+    ASSERT_NE(spin, nullptr);
+    TimelineContext context;
+    context.init(spin, 0.0f);
+    EXPECT_FALSE(Zorva::ownerIsFlameVariant(context));
+    EXPECT_FALSE(Zorva::ownerIsFlameVariantOrHardMode(context));
+    EXPECT_LE(warningsIn(capture), 1u);
+    take(mpZorva, Zorva::kPersistent);
+    take(mpZorva, "Buff_Zorva_Variant_Unlisted");
+    seconds(3.0f);
 }
 
 } // namespace

@@ -29,7 +29,7 @@
 // wendolvast run also plays its sounds on the sound layer over the packed
 // master bank, each call a trace line and all of them in the run's mix. The
 // replays feed those frames to the peer's client world and send nothing
-// back.
+// back; the wendolvast replay mixes the sounds its client world plays.
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
@@ -638,7 +638,7 @@ void runWendolvast(ScenarioTrace& trace)
 
 void replayWendolvast(ScenarioTrace& trace, const std::string& frames)
 {
-    replayStage(trace, frames, stageOptions(false), kWendolvastSeed, kDelta, kRunOnFrames);
+    replayStageMixingSounds(trace, frames, stageOptions(false), kWendolvastSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

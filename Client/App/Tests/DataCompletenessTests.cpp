@@ -128,7 +128,6 @@ constexpr LaterFamily kLaterAbilityFamilies[] = {
     {"FeralRat_", "enemies I"},
     {"GC_DualSword_", "enemies I"},
     {"Astral_", "boss abilities I"},
-    {"Zorva_", "boss abilities I"},
     {"Mirefang_", "boss abilities II"},
     {"Mire_Ambush_", "boss abilities II"},
     {"Boss_Morthane_", "boss abilities II"},

@@ -55,6 +55,9 @@ constexpr const char* kSecondPfx =
     "build://Effects/Characters/Enemies/Zorva/Zorva_Attack_Second/Zorva_Attack_Second.pfx";
 constexpr const char* kSecondSwordPfx =
     "build://Effects/Characters/Enemies/Zorva/Zorva_Attack_Second_OnSword/Zorva_Attack_Second_OnSword.pfx";
+// The strike records' flag word (fire). The cone hit built from a record
+// deals the shared cone hit's own flags (0x2000), as every enemy's cone hit
+// does, so the word stays in the record only.
 constexpr uint64_t kDamageFlags = 0x402000;
 
 const G::LockMovementElementParams kLock{1, 0};
