@@ -15,25 +15,70 @@
 // one in hard mode, each charging and chase-lunging at a hero in turn
 // whenever it is idle (the chase's bite follows by itself), against the
 // same fixture room.
+//
+// The encounter rooms: a boss's encounter playing in its shipped room on the
+// host (the shipped data, the chapter's mode, the room's locators, four
+// heroes tracked as the run's players), against the same room with the same
+// boss and adds and no encounter logic. Morthane's room is timed from the
+// fight start, after his intro, through the phase two transition at 5 s and
+// the adds it brings; Mirefang's from the fight start of the GrimVelk variant
+// with an ambush stage and the dance loop started at once, so the wave
+// creators, the lanes' launchers and the GrimVelk spawner run throughout.
+// The baseline room places, frame by frame, the enemies the encounter
+// brought in (each by its definition, where and when it arrived, on its
+// team, with the buffs it carried then), as a fixture would, and runs no
+// level logic of the fight. Before
+// timing, one run of each encounter is recorded and checked (the boss and
+// its adds arrive, Mirefang's waves fly), and its baseline replays those
+// arrivals. Each room must run at least 100 times faster than real time,
+// and the encounter room take at most 1.2 times its baseline's time.
+#include "Common/Behaviors/HeroCoreBuffs.h"
+#include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/Archetypes.h"
+#include "Common/Helpers/PlayerSlots.h"
+#include "Common/Models/GameStateRecord.h"
+#include "Common/Tests/RogueFlowWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/BossRoomLocators.h"
+#include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/EnemyFixtureUnit.h"
 #include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/TimeHooks.h"
 
 #include "Benchmarks/RoomTiming.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -278,5 +323,313 @@ BENCHMARK(BM_BossRoomMirefang)->Unit(benchmark::kMillisecond);
 
 void BM_BossRoomFixture(benchmark::State& state) { runRoom(state, Kind::kFixture); }
 BENCHMARK(BM_BossRoomFixture)->Unit(benchmark::kMillisecond);
+
+// ---- the encounter rooms ----------------------------------------------------
+
+namespace S = Kiv::Solvane;
+namespace Mire = Kiv::Solvane::MirefangEncounter;
+namespace Mort = Kiv::Solvane::MorthaneEncounter;
+
+enum class Fight { kMorthane, kMirefang };
+
+constexpr uint32_t kEncounterFrames = 60 * 60;
+// Morthane's phase two begins this many frames into the timed fight.
+constexpr uint32_t kPhase2Frame = 5 * 60;
+constexpr uint32_t kTrackPlayers = Kiv::Base::hashFnv1a("Bench_TrackBossRoomPlayers");
+constexpr const char* kHeroCharacters[kHeroes] = {"*Zevrakin*", "*Praxton*", "*Yuskavarin*", "*Jexamunde*"};
+
+// An enemy of the fight as it arrived: the frame of the timed run it came
+// in (0: already there at the fight start), its definition, place and team,
+// and the buffs it carried then (its spawn's and the fight's marks).
+struct Arrival {
+    uint32_t mFrame;
+    uint32_t mDefinition;
+    Kiv::Math::Vector3 mAt;
+    Kiv::Math::Vector3 mFacing;
+    uint8_t mTeam;
+    std::vector<std::string> mBuffs;
+};
+
+// The buffs an actor carries, by name; a buff's internal companion comes
+// with the buff itself.
+std::vector<std::string> carriedBuffs(const CActor& actor)
+{
+    std::vector<std::string> names;
+    const CBuffSet* set = findChild<CBuffSet>(&actor);
+    for (const CBuff* buff = set ? set->mpFirst : nullptr; buff; buff = buff->mpNext) {
+        const std::string name = buff->isActive() && buff->getName() ? buff->getName() : "";
+        if (!name.empty() && !name.ends_with("_Internal"))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// The heroes tracked as the run's players, as the chapter flow tracks them
+// (the encounter builder spawns around them).
+void buildTrackPlayers(CLevelLogic* logic)
+{
+    ScratchArena scope;
+    ScratchArena::open(&scope, &logic->mArena);
+    auto* start = createCallback<LevelLogicCallback_Start>(logic);
+    S::RogueSteps::append(start, S::RogueSteps::selectFiltered(&S::ActorQueryPresets::livingHeroes));
+    S::RogueSteps::append(start, S::EncounterSteps::trackSelected(S::EncounterHelperIds::kTrackedPlayersSet));
+    S::RogueSteps::append(start, S::RogueSteps::clearSelection());
+    ScratchArena::close(&scope);
+}
+
+bool isEnemy(const CActor& actor)
+{
+    const CBuffSet* buffs = findBuffSet(const_cast<CActor*>(&actor));
+    return buffs && buffs->hasBuff(Kiv::Base::hashFnv1a("Buff_EnemyActor"));
+}
+
+uint32_t bearers(const char* buff)
+{
+    uint32_t count = 0;
+    const uint32_t marker = Kiv::Base::hashFnv1a(buff);
+    findLiveInstance<CActor>([&](const CActor& actor) {
+        const CBuffSet* buffs = findBuffSet(const_cast<CActor*>(&actor));
+        count += buffs && buffs->hasBuff(marker) ? 1 : 0;
+        return false;
+    });
+    return count;
+}
+
+void setLifetimeStat(uint32_t stat, float value, uint32_t key = 0)
+{
+    if (S::GameStateRecord* record = S::GameStateRecord::instance())
+        record->mLifetime.mStats.setValue(stat, key, value);
+}
+
+// A boss room on the host. With arrivals it is the baseline: no level logic
+// of the fight runs and the arrivals are spawned as they came; without, the
+// encounter runs (recording what arrives when `record` is set).
+class EncounterRoom {
+public:
+    EncounterRoom(Fight fight, const std::vector<Arrival>* arrivals, bool record = false)
+        : mTimebase(1, 1, true), mbLinked((S::registerStartupTypes(), S::HeroCore::linkDefinitions(), true)), mFight(fight),
+          mFlow(fight == Fight::kMirefang ? "Sewers" : "Rooftops", 5, S::GameRole::kHost, true),
+          mpArrivals(arrivals), mbRecord(record)
+    {
+        if (!mFlow.ready() || !Kiv::Testing::useShippedChapter(mFlow.world(), mFight == Fight::kMirefang ? "Sewers" : "Rooftops"))
+            return;
+        Kiv::Testing::seedRunDraws(272);
+        foldBuffDefinitions();
+        CGameSession* session = CGameSession::findLive();
+        if (!session)
+            session = mFlow.world().addSession();
+        if (session)
+            session->setLevel(CLevel::findLive());
+        setServer(true);
+        const BuffDescriptor vonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
+        for (uint32_t i = 0; i < kHeroes; ++i) {
+            CActor* hero = mFlow.world().addPlayer();
+            if (!hero)
+                return;
+            hero->mTeam = 1;
+            hero->mDefinitionId = Kiv::Base::hashFnv1a(kHeroCharacters[i]);
+            hero->setTransformFromFacing({146.0f + float(i) * 3.0f, 0.0f, mFight == Fight::kMirefang ? 140.0f : 145.0f},
+                                         {0.0f, 0.0f, 1.0f});
+            changeWorldFlags(hero, 0x1 | 0x20 | 0x20000 | kActorFlagNetworked, true);
+            createComponent(hero, CBuffSet::sTypeIndex);
+            mFlow.world().addBuff(hero, vonnel, 1);
+            mHeroes.push_back(hero);
+        }
+        S::PlayerSlots::assign(mHeroes[0], 0);
+        ActorHelpers::setLocalPlayerActor(mHeroes[0], 0, 0);
+        LevelLogicDefinitionRegistry::registerDefinition(kTrackPlayers, &buildTrackPlayers);
+        mFlow.instantiate("Bench_TrackBossRoomPlayers");
+        if (mFight == Fight::kMirefang)
+            Kiv::Testing::placeMirefangBossRoom();
+        else
+            Kiv::Testing::placeMorthaneBossRoom();
+        // A profile that fought nothing yet; Mirefang's fight draws the
+        // GrimVelk variant (90 GrimVelks defeated, never fought).
+        for (uint32_t stat : {187u, 188u, 189u, 190u, 220u, 247u, 248u, 249u, 257u})
+            setLifetimeStat(stat, 0.0f);
+        setLifetimeStat(Mire::kStatBossKills, 0.0f, Kiv::Base::hashFnv1a(Mire::kBossActor));
+        if (mFight == Fight::kMirefang)
+            setLifetimeStat(187, 90.0f);
+        if (mpArrivals) {
+            spawnArrivals(0);
+        } else {
+            // The intro, the entrance and the fight start, untimed.
+            mLogic = mFlow.instantiate(mFight == Fight::kMirefang ? Mire::kName : Mort::kName);
+            const uint32_t introFrames = (mFight == Fight::kMirefang ? 8 : 10) * 60;
+            for (uint32_t frame = 0; frame < introFrames; ++frame)
+                step();
+            noteArrivals(0);
+        }
+        mbReady = !mHeroes.empty() && (mpArrivals || mLogic.resolve());
+    }
+    ~EncounterRoom()
+    {
+        S::PlayerSlots::assign(nullptr, 0);
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+    }
+    EncounterRoom(const EncounterRoom&) = delete;
+    EncounterRoom& operator=(const EncounterRoom&) = delete;
+
+    bool ready() const { return mbReady; }
+
+    // 60 s of the fight at 60 Hz.
+    void run()
+    {
+        for (uint32_t frame = 0; frame < kEncounterFrames; ++frame) {
+            if (mpArrivals) {
+                if (frame > 0)
+                    spawnArrivals(frame);
+            } else if (mFight == Fight::kMirefang && frame == 0) {
+                raiseFromBoss(Mire::kAmbushStageStart);
+                raiseFromBoss(Mire::kAutoWavesDanceDanceEvolution);
+            } else if (mFight == Fight::kMorthane && frame == kPhase2Frame) {
+                mFlow.raiseOnAll(Mort::kPhase2Transition);
+            }
+            step();
+            if (mbRecord) {
+                noteArrivals(frame + 1);
+                mWaves = std::max(mWaves, bearers("Buff_Wave_Common") + bearers("Buff_Wave_Hard"));
+            }
+        }
+    }
+
+    const std::vector<Arrival>& arrivals() const { return mArrived; }
+    uint32_t spawned() const { return mSpawned; }
+    uint32_t wavesAtOnce() const { return mWaves; }
+
+private:
+    void step() { mFlow.frame(kFrame); }
+    void raiseFromBoss(uint32_t event)
+    {
+        LevelEventArgs arguments;
+        CActor* boss = nullptr;
+        findLiveInstance<CActor>([&](const CActor& actor) {
+            if (actor.mDefinitionId == Kiv::Base::hashFnv1a(Mire::kBossActor))
+                boss = const_cast<CActor*>(&actor);
+            return false;
+        });
+        if (boss)
+            arguments.mActorA = WeakHandle(boss);
+        CLevelLogic::fireOnAll(event, &arguments);
+    }
+    // The enemies not seen before, as arriving at this frame of the run.
+    void noteArrivals(uint32_t frame)
+    {
+        findLiveInstance<CActor>([&](const CActor& actor) {
+            if (!isEnemy(actor) || !mSeen.insert(getWorldId(const_cast<CActor*>(&actor))).second)
+                return false;
+            mArrived.push_back({frame, actor.mDefinitionId, actor.getPosition(), actor.getForward(), actor.mTeam,
+                                carriedBuffs(actor)});
+            return false;
+        });
+    }
+    void spawnArrivals(uint32_t frame)
+    {
+        ArchetypeRegistry* registry = getArchetypeRegistry();
+        for (; registry && mNext < mpArrivals->size() && (*mpArrivals)[mNext].mFrame <= frame; ++mNext) {
+            const Arrival& arrival = (*mpArrivals)[mNext];
+            const ActorSpawnParams params{arrival.mAt, arrival.mFacing, arrival.mDefinition};
+            if (auto* actor = componentAs<CActor>(registry->spawn(S::Archetype::kAIActor, &params, nullptr))) {
+                actor->mTeam = arrival.mTeam;
+                const CBuffSet* buffs = findChild<CBuffSet>(actor);
+                for (const std::string& buff : arrival.mBuffs)
+                    if (!buffs || !buffs->hasBuffNamed(buff.c_str()))
+                        give(actor, buff.c_str());
+                ++mSpawned;
+            }
+        }
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    bool mbLinked;
+    Fight mFight;
+    S::Testing::RogueFlowWorld mFlow;
+    const std::vector<Arrival>* mpArrivals;
+    bool mbRecord;
+    bool mbReady = false;
+    std::vector<CActor*> mHeroes;
+    WeakHandle mLogic;
+    std::set<uint64_t> mSeen;
+    std::vector<Arrival> mArrived;
+    size_t mNext = 0;
+    uint32_t mSpawned = 0;
+    uint32_t mWaves = 0;
+};
+
+// Once per fight: the encounter's run recorded and checked (its boss and
+// at least two adds arrive; Mirefang's waves fly), then its baseline
+// replayed and checked to bring every arrival in. The arrivals, or null.
+const std::vector<Arrival>* checkedArrivals(Fight fight)
+{
+    static int checked[2] = {-1, -1};
+    static std::vector<Arrival> arrivals[2];
+    int& result = checked[int(fight)];
+    if (result >= 0)
+        return result == 1 ? &arrivals[int(fight)] : nullptr;
+    const char* name = fight == Fight::kMirefang ? "Mirefang" : "Morthane";
+    const uint32_t boss = Kiv::Base::hashFnv1a(fight == Fight::kMirefang ? Mire::kBossActor : Mort::kBossActor);
+    result = 0;
+    {
+        EncounterRoom room(fight, nullptr, true);
+        if (!room.ready()) {
+            std::fprintf(stderr, "%s encounter room: not built\n", name);
+            return nullptr;
+        }
+        room.run();
+        arrivals[int(fight)] = room.arrivals();
+        size_t bosses = 0;
+        for (const Arrival& arrival : room.arrivals())
+            bosses += arrival.mDefinition == boss ? 1 : 0;
+        const size_t adds = room.arrivals().size() - bosses;
+        const bool waves = fight != Fight::kMirefang || room.wavesAtOnce() > 0;
+        if (bosses != 1 || adds < 2 || !waves) {
+            std::fprintf(stderr, "%s encounter room: %zu bosses, %zu adds, %u waves at once\n", name, bosses, adds,
+                         room.wavesAtOnce());
+            return nullptr;
+        }
+    }
+    {
+        EncounterRoom baseline(fight, &arrivals[int(fight)]);
+        if (!baseline.ready())
+            return nullptr;
+        baseline.run();
+        if (baseline.spawned() != arrivals[int(fight)].size()) {
+            std::fprintf(stderr, "%s baseline room: %u of %zu arrivals spawned\n", name, baseline.spawned(),
+                         arrivals[int(fight)].size());
+            return nullptr;
+        }
+    }
+    result = 1;
+    return &arrivals[int(fight)];
+}
+
+void runEncounterRoom(benchmark::State& state, Fight fight, bool baseline)
+{
+    const std::vector<Arrival>* arrivals = checkedArrivals(fight);
+    if (!arrivals) {
+        state.SkipWithError("the encounter room's check failed");
+        return;
+    }
+    Kiv::Bench::timeRoomRuns(
+        state, double(kEncounterFrames) * double(kFrame), baseline ? "baseline room" : "encounter room",
+        [fight, baseline, arrivals] { return EncounterRoom(fight, baseline ? arrivals : nullptr); },
+        [](EncounterRoom& room) -> const char* {
+            room.run();
+            return nullptr;
+        });
+}
+
+void BM_BossEncounterMorthane(benchmark::State& state) { runEncounterRoom(state, Fight::kMorthane, false); }
+BENCHMARK(BM_BossEncounterMorthane)->Unit(benchmark::kMillisecond);
+
+void BM_BossEncounterMorthaneBaseline(benchmark::State& state) { runEncounterRoom(state, Fight::kMorthane, true); }
+BENCHMARK(BM_BossEncounterMorthaneBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_BossEncounterMirefang(benchmark::State& state) { runEncounterRoom(state, Fight::kMirefang, false); }
+BENCHMARK(BM_BossEncounterMirefang)->Unit(benchmark::kMillisecond);
+
+void BM_BossEncounterMirefangBaseline(benchmark::State& state) { runEncounterRoom(state, Fight::kMirefang, true); }
+BENCHMARK(BM_BossEncounterMirefangBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -127,7 +127,40 @@ constexpr GameScriptVariable kVariables[] = {
     {"kRogueVar_TutorialRoom2RewardTaken", SV::kTypeInt, kRogueVar_TutorialRoom2RewardTaken},
 };
 
+// The Sewers boss's variant: the GrimVelk adds chosen at the start, the
+// variant fought (GrimVelks, waves, storm) and an ambush stage begun. The
+// Junkyard boss's variant, its flags and his spawn, and the guard of his
+// intro. The final boss's attuned family and the heroes' power counts.
+constexpr GameScriptVariable kEncounterVariables[] = {
+    {"kScriptVar_Mirefang_GrimVelkChosen", SV::kTypeInt, 0xf80ae341},
+    {"Mirefang_GrimVelks", SV::kTypeInt, Kiv::Base::hashFnv1a("Mirefang_GrimVelks")},
+    {"Mirefang_Waves", SV::kTypeInt, Kiv::Base::hashFnv1a("Mirefang_Waves")},
+    {"kScriptVar_Mirefang_StormActive", SV::kTypeInt, 0xe2ff68a7},
+    {"kScriptVar_BossAmbushStarted", SV::kTypeInt, 0xa8ee53cf},
+    {"GrimVelkMech_Variant", SV::kTypeInt, 0x05fc17f6},
+    {"GrimVelkMech_VariantA", SV::kTypeInt, Kiv::Base::hashFnv1a("GrimVelkMech_VariantA")},
+    {"GrimVelkMech_VariantB", SV::kTypeInt, Kiv::Base::hashFnv1a("GrimVelkMech_VariantB")},
+    {"GrimVelkMech_VariantC", SV::kTypeInt, Kiv::Base::hashFnv1a("GrimVelkMech_VariantC")},
+    {"GrimVelkMech_BossSpawned", SV::kTypeInt, 0xf29faad6},
+    {"GrimVelkMech_IntroGuard", SV::kTypeInt, 0xc9f78476},
+    {"kScriptVar_Morthane_AttunedFamily", SV::kTypeInt, 0x431b4edb},
+    {"kScriptVar_Morthane_PowerCount_Astral", SV::kTypeInt, 0x36360a83},
+    {"kScriptVar_Morthane_PowerCount_Flame", SV::kTypeInt, 0x49af7a17},
+    {"kScriptVar_Morthane_PowerCount_Ninja", SV::kTypeInt, 0x4b6ed448},
+    {"kScriptVar_Morthane_PowerCount_Water", SV::kTypeInt, 0xe936d72b},
+    {"kScriptVar_Morthane_PowerCount_Zhelk", SV::kTypeInt, 0xd7348be1},
+    {"kScriptVar_Morthane_PowerCount_Ooze", SV::kTypeInt, 0x086a43b7},
+    {"kScriptVar_Morthane_PowerCount_Robotics", SV::kTypeInt, 0xf3a2562d},
+};
+
 } // namespace
+
+const GameScriptVariable* encounterScriptVariables(uint32_t* outCount)
+{
+    if (outCount)
+        *outCount = static_cast<uint32_t>(sizeof(kEncounterVariables) / sizeof(kEncounterVariables[0]));
+    return kEncounterVariables;
+}
 
 const GameScriptVariable* gameScriptVariables(uint32_t* outCount)
 {
@@ -147,6 +180,9 @@ void registerScriptVariables()
             KIV_LOG(Kiv::Base::kLogError, "Level variable %s: the registry keys it 0x%08X, the game 0x%08X", variable.mpName,
                     key, variable.mKey);
     }
+    for (const GameScriptVariable& variable : kEncounterVariables)
+        if (SV::replicationOf(variable.mKey) == 0)
+            SV::registerVariableKey(variable.mKey, variable.mType, SV::kReplicateFromServer);
 }
 
 } // namespace Kiv::Solvane

@@ -17,10 +17,17 @@ struct GameScriptVariable {
 // The game's variables in registration order.
 const GameScriptVariable* gameScriptVariables(uint32_t* outCount);
 
+// The boss encounters' level variables that the game's table leaves out:
+// the variant a fight plays and its state, which the clients read too (the
+// Sewers boss's shots read the GrimVelk choice). Most are known only by
+// their key; each is registered by it after the table.
+const GameScriptVariable* encounterScriptVariables(uint32_t* outCount);
+
 // Registers every variable of the game in table order with replication flag
-// 1 (from the server). The game's statics call it at start-up; a name
-// already registered is left as it is, so a second call adds nothing. A key
-// that differs from the registry's answer is logged as an error.
+// 1 (from the server), then the encounters' variables the same way. The
+// game's statics call it at start-up; a variable already registered is left
+// as it is, so a second call adds nothing. A key that differs from the
+// registry's answer is logged as an error.
 void registerScriptVariables();
 
 // The keys, in registration order.

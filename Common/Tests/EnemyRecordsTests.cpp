@@ -7,6 +7,7 @@
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/MinibossSets.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_TandW_Bossfight.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Wendolvast.h"
@@ -15,7 +16,9 @@
 #include "Common/Behaviors/MonsterBehaviors/PatrolMarkers.h"
 #include "Common/Components/CActorDelegate.h"
 #include "Common/Components/DidoBotStrategy.h"
+#include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/RogueHelpers.h"
@@ -50,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -173,6 +177,43 @@ TEST_F(ShippedEnemies, NoBossRecordCountsTheVictoryItsEncounterCounts)
     for (const char* boss : BossActors::kAll) {
         SCOPED_TRACE(boss);
         const ActorDefinition definition = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(boss));
+        ASSERT_TRUE(definition.isValid());
+        for (uint32_t i = 0; i < ActorLayout::kStatisticCount; ++i) {
+            const uint32_t statistic = definition.record().readU32(ActorLayout::kStatistics + 4 * i);
+            EXPECT_NE(statistic, kBossKill) << "slot " << i;
+            EXPECT_NE(statistic, kMinibossKill) << "slot " << i;
+        }
+    }
+}
+
+// The same for the mini-bosses: each mini-boss set counts the mini-boss kill
+// once at its victory, however many mini-bosses it brings, so no mini-boss
+// record counts it on its death (a set of two would count it three times).
+// Checked for every mini-boss the sets spawn and every mini-boss record the
+// encounters name.
+TEST_F(ShippedEnemies, NoMinibossRecordCountsTheKillItsFightCounts)
+{
+    ASSERT_TRUE(mWorld.ready());
+    constexpr uint32_t kBossKill = 216;     // "stat_defeat_boss_any"
+    constexpr uint32_t kMinibossKill = 217; // "stat_defeat_miniboss_any"
+    std::set<std::string> minibosses;
+    for (const MinibossSets::SetProfile& spawned : MinibossSets::setProfiles()) {
+        if (spawned.mpName)
+            continue; // a timer's or a stage's common enemy
+        const DesignRecord profile = ArenaRecords::find(spawned.mProfile, DesignTypes::gActorScalingProfile);
+        ASSERT_TRUE(profile.isValid()) << spawned.mpSet;
+        const char* actor = profile.readText(ActorScalingProfileLayout::kActorName);
+        ASSERT_TRUE(actor && *actor) << spawned.mpSet;
+        minibosses.insert(actor);
+    }
+    // The 21 sets bring 13 different mini-bosses.
+    EXPECT_EQ(minibosses.size(), 13u);
+    for (const char* enemy : kEnemies)
+        if (std::strncmp(enemy, "*Miniboss_", 10) == 0)
+            minibosses.insert(enemy);
+    for (const std::string& name : minibosses) {
+        SCOPED_TRACE(name);
+        const ActorDefinition definition = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(name.c_str()));
         ASSERT_TRUE(definition.isValid());
         for (uint32_t i = 0; i < ActorLayout::kStatisticCount; ++i) {
             const uint32_t statistic = definition.record().readU32(ActorLayout::kStatistics + 4 * i);

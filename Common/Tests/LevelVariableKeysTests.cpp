@@ -1,4 +1,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_GrimVelkMech.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
 #include "Common/Tests/SolvaneWorld.h"
 
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -194,8 +197,42 @@ TEST(LevelVariableKeys, AllRegisteredBeforeTheFirstWorldInTableOrder)
         EXPECT_EQ(kind, kExpected[i].kind);
     }
     EXPECT_EQ(keys.size(), count);
-    EXPECT_EQ(SV::registeredCount(), count);
+    uint32_t encounterCount = 0;
+    encounterScriptVariables(&encounterCount);
+    EXPECT_EQ(SV::registeredCount(), count + encounterCount);
     EXPECT_TRUE(SV::registryIsUnique());
+}
+
+// The boss fights' level variables replicate from the server as the
+// table's do, under the keys the encounters write them by.
+TEST(LevelVariableKeys, TheEncountersVariantVariablesReplicateFromTheServer)
+{
+    namespace F = Kiv::Solvane::MirefangEncounter;
+    namespace E = Kiv::Solvane::GrimVelkMechEncounter;
+    namespace M = Kiv::Solvane::MorthaneEncounter;
+    using Kiv::Solvane::Morthane::kFamilies;
+    RoleGuard roles;
+    uint32_t count = 0;
+    const GameScriptVariable* variables = encounterScriptVariables(&count);
+    const uint32_t expected[] = {F::kScriptVar_Mirefang_GrimVelkChosen, F::kMirefangGrimVelks, F::kMirefangWaves,
+                                 F::kScriptVar_Mirefang_StormActive, F::kScriptVar_BossAmbushStarted,
+                                 E::kVariant, E::kVariantA, E::kVariantB, E::kVariantC, E::kBossSpawned,
+                                 E::kIntroGuard, M::kScriptVar_Morthane_AttunedFamily, kFamilies[0].mCountVariable,
+                                 kFamilies[1].mCountVariable, kFamilies[2].mCountVariable,
+                                 kFamilies[3].mCountVariable, kFamilies[4].mCountVariable,
+                                 kFamilies[5].mCountVariable, kFamilies[6].mCountVariable};
+    ASSERT_EQ(count, std::size(expected));
+    for (uint32_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(variables[i].mpName);
+        EXPECT_EQ(variables[i].mKey, expected[i]);
+        setServer(true);
+        EXPECT_EQ(SV::replicationOf(variables[i].mKey), 0x101);
+        setServer(false);
+        EXPECT_EQ(SV::replicationOf(variables[i].mKey), 0x100);
+        uint8_t kind = 0xff;
+        EXPECT_TRUE(SV::typeOf(variables[i].mKey, &kind));
+        EXPECT_EQ(kind, SV::kTypeInt);
+    }
 }
 
 TEST(LevelVariableKeys, ASecondRegistrationAddsNothing)

@@ -13,8 +13,8 @@
 // tracked mech, his health and buffs, the enemies alive, the first hero's
 // statistics of the fight and the profile bits; the events as they are
 // heard and every frame the peer is sent, in hex. The replay feeds the
-// frames to a client world, which ends with the same replicated exit
-// variable and sends nothing.
+// frames to a client world, which ends with the same replicated variables
+// (the variant, its flags, the spawn and the exit) and sends nothing.
 #include "Client/App/GamePackets.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
@@ -475,7 +475,10 @@ void replayBossGrimVelkMech(ScenarioTrace& trace, const std::string& frames)
             [] { G::ActionQueue::flush(); });
         G::setNetworkedSession(false);
         trace.line("client end state");
-        trace.line("  variables exit %s", flow.levelText(S::kRogueVar_BossRoom_CanOpenExitPortal).c_str());
+        trace.line("  variables variant %s a %s b %s c %s spawned %s exit %s", flow.levelText(F::kVariant).c_str(),
+                   flow.levelText(F::kVariantA).c_str(), flow.levelText(F::kVariantB).c_str(),
+                   flow.levelText(F::kVariantC).c_str(), flow.levelText(F::kBossSpawned).c_str(),
+                   flow.levelText(S::kRogueVar_BossRoom_CanOpenExitPortal).c_str());
         trace.line("own connection received %zu packets", own.count());
     }
     G::PacketRouter::instance().unregisterAll();

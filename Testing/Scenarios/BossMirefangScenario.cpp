@@ -19,8 +19,8 @@
 // allies, enemies and wave launchers alive, the first hero's statistics of
 // the fight and the profile bits; the events as they are heard and every
 // frame the peer is sent, in hex. The replay feeds the frames to a client
-// world, which ends with the same replicated variables (the wave axis and
-// the exit) and sends nothing.
+// world, which ends with the same replicated variables (the variant flags,
+// the ambush, the wave axis and the exit) and sends nothing.
 #include "Client/App/GamePackets.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
@@ -35,6 +35,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/BossRoomLocators.h"
 #include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LevelProbe.h"
@@ -251,48 +252,6 @@ std::array<G::CActor*, 2> addHeroes(RogueFlowWorld& flow)
     return heroes;
 }
 
-void placeLocator(const std::string& name, float x, float z, std::initializer_list<const char*> groups = {})
-{
-    G::CLevel* level = G::CLevel::findLive();
-    G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
-    if (!locators)
-        return;
-    Kiv::Math::Matrix4 at{};
-    at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
-    at.m[12] = x;
-    at.m[14] = z;
-    const uint32_t id = hashFnv1a(name.c_str());
-    locators->setLocator(id, at, 0, true);
-    for (const char* group : groups)
-        locators->addAlias(id, hashFnv1a(group));
-}
-
-// The boss room's locators where the shipped Sewers level places them: the
-// boss's and the ally's spots, the ally's outro group, the four ambush
-// entries and the 26 lane ends.
-void placeBossRoom()
-{
-    placeLocator("MirefangBossSpawnLocator_TTZi22", 150.0f, 158.0f);
-    placeLocator("MirefangAllySpawnLocator_mudf09", 146.0f, 156.0f);
-    placeLocator("MirefangAllyOutro_A", 141.0f, 161.0f, {"MirefangAllyOutroLocators_bKAxSZ"});
-    placeLocator("MirefangAllyOutro_B", 159.0f, 161.0f, {"MirefangAllyOutroLocators_bKAxSZ"});
-    placeLocator("Ambush_North", 150.0f, 168.0f, {"ch1BossRoom_In", "ch1BossRoom_North_In"});
-    placeLocator("Ambush_East", 168.0f, 150.0f, {"ch1BossRoom_In", "ch1BossRoom_East_In"});
-    placeLocator("Ambush_South", 150.0f, 134.0f, {"ch1BossRoom_In", "ch1BossRoom_South_In"});
-    placeLocator("Ambush_West", 132.0f, 150.0f, {"ch1BossRoom_In", "ch1BossRoom_West_In"});
-    for (int lane = 0; lane < 7; ++lane) {
-        const std::string letter(1, char('A' + lane));
-        const float along = 135.0f + 5.0f * float(lane);
-        placeLocator("ch1BossRoom_North_Out_" + letter, along, 169.0f, {"ch1BossRoom_North_Out"});
-        placeLocator("ch1BossRoom_South_Out_" + letter, along, 131.0f, {"ch1BossRoom_South_Out"});
-        if (lane == 6)
-            continue;
-        const float across = 137.5f + 5.0f * float(lane);
-        placeLocator("ch1BossRoom_West_Out_" + letter, 131.0f, across, {"ch1BossRoom_West_Out"});
-        placeLocator("ch1BossRoom_East_Out_" + letter, 169.0f, across, {"ch1BossRoom_East_Out"});
-    }
-}
-
 class Recorder {
 public:
     Recorder(ScenarioTrace& trace, RogueFlowWorld& flow, const RecordingConnection& peer, G::CActor* hero)
@@ -420,7 +379,7 @@ void runBossMirefang(ScenarioTrace& trace)
     }
     G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
     flow.instantiate("Test_MirefangEventListener");
-    placeBossRoom();
+    placeMirefangBossRoom();
     S::PlayerSlots::assign(heroes[0], 0);
     G::ActorHelpers::setLocalPlayerActor(heroes[0], 0, 0);
     Recorder recorder(trace, flow, peer, heroes[0]);
@@ -534,9 +493,13 @@ void replayBossMirefang(ScenarioTrace& trace, const std::string& frames)
         trace.line("client end state");
         if (G::CActor* boss = lastMember(F::kBossGroup))
             trace.line("  boss buffs:%s", activeBuffNames(boss).c_str());
-        // The replicated level variables of the fight (its variant flags
-        // stay on the host).
-        trace.line("  variables east-west %s exit %s",
+        // The replicated level variables of the fight: its variant flags,
+        // the ambush, the wave axis and the exit.
+        trace.line("  variables grims chosen %s grims %s waves %s storm %s ambush %s east-west %s exit %s",
+                   flow.levelText(F::kScriptVar_Mirefang_GrimVelkChosen).c_str(),
+                   flow.levelText(F::kMirefangGrimVelks).c_str(), flow.levelText(F::kMirefangWaves).c_str(),
+                   flow.levelText(F::kScriptVar_Mirefang_StormActive).c_str(),
+                   flow.levelText(F::kScriptVar_BossAmbushStarted).c_str(),
                    flow.levelText(S::kScriptVar_MirefangWaveIsEastWest).c_str(),
                    flow.levelText(S::kRogueVar_BossRoom_CanOpenExitPortal).c_str());
         trace.line("own connection received %zu packets", own.count());

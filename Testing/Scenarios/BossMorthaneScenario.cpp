@@ -29,6 +29,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/BossRoomLocators.h"
 #include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LevelProbe.h"
@@ -218,19 +219,6 @@ std::array<G::CActor*, 2> addHeroes(RogueFlowWorld& flow)
     return heroes;
 }
 
-void placeLocator(uint32_t name, float x, float z)
-{
-    G::CLevel* level = G::CLevel::findLive();
-    G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
-    if (!locators)
-        return;
-    Kiv::Math::Matrix4 at{};
-    at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
-    at.m[12] = x;
-    at.m[14] = z;
-    locators->setLocator(name, at, 0, true);
-}
-
 class Recorder {
 public:
     Recorder(ScenarioTrace& trace, RogueFlowWorld& flow, const RecordingConnection& peer, G::CActor* hero)
@@ -328,8 +316,7 @@ void runBossMorthane(ScenarioTrace& trace)
     }
     G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
     flow.instantiate("Test_MorthaneEventListener");
-    placeLocator(M::kStartLocator, 150.0f, 160.0f);
-    placeLocator(M::kVortexLocator, 150.0f, 152.0f);
+    placeMorthaneBossRoom();
     S::PlayerSlots::assign(heroes[0], 0);
     G::ActorHelpers::setLocalPlayerActor(heroes[0], 0, 0);
     // The powers' trackers, as the powers apply them (replicated).
@@ -413,7 +400,10 @@ void replayBossMorthane(ScenarioTrace& trace, const std::string& frames)
         trace.line("client end state");
         if (G::CActor* boss = bossOf())
             trace.line("  boss buffs:%s", activeBuffNames(boss).c_str());
-        trace.line("  variables attuned %s challenge %s", flow.levelText(M::kScriptVar_Morthane_AttunedFamily).c_str(),
+        trace.line("  variables attuned %s flame %s water %s challenge %s",
+                   flow.levelText(M::kScriptVar_Morthane_AttunedFamily).c_str(),
+                   flow.levelText(S::Morthane::kFamilies[S::Morthane::kFlame].mCountVariable).c_str(),
+                   flow.levelText(S::Morthane::kFamilies[S::Morthane::kWater].mCountVariable).c_str(),
                    flow.levelText(S::kRogueVar_CurrentRoomChallenge).c_str());
         trace.line("own connection received %zu packets", own.count());
     }

@@ -10,6 +10,7 @@
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Models/PromptForReviewManager.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/Models/GameStateRecord.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
@@ -134,6 +135,18 @@ TEST_F(PlayerPromptsInTheGame, TheReviewEventPromptsOnceAWeekAtMost)
     EXPECT_EQ(Kiv::Services::serviceGetStoredNumber(PromptForReviewManager::kShownCountKey, 0), 1u);
     EXPECT_NE(Kiv::Services::serviceGetStoredNumber(PromptForReviewManager::kShownTimeKey, 0), 0u);
     attemptReview();
+    EXPECT_EQ(Kiv::Services::serviceGetStoredNumber(PromptForReviewManager::kShownCountKey, 0), 1u);
+}
+
+// The Sewers boss's end scene asks for the prompt through its own callback
+// (in a local game only, which the encounter's tests show): the running
+// game's manager hears it on the client bus.
+TEST_F(PlayerPromptsInTheGame, TheSewersBossVictoryReachesTheReviewManager)
+{
+    start({});
+    ASSERT_TRUE(PromptForReviewManager::exists());
+    EXPECT_EQ(Kiv::Services::serviceGetStoredNumber(PromptForReviewManager::kShownCountKey, 0), 0u);
+    Mirefang::requestReviewPrompt();
     EXPECT_EQ(Kiv::Services::serviceGetStoredNumber(PromptForReviewManager::kShownCountKey, 0), 1u);
 }
 

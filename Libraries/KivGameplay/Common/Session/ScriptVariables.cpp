@@ -178,13 +178,18 @@ void teamRequest(uint8_t team, uint8_t op, uint32_t hash, const T& value)
 uint32_t registerVariable(const char* name, uint8_t type, uint8_t replication)
 {
     const uint32_t hash = Kiv::Base::hashFnv1a(name);
+    registerVariableKey(hash, type, replication);
+    return hash;
+}
+
+void registerVariableKey(uint32_t hash, uint8_t type, uint8_t replication)
+{
     Registry& entries = registry();
     const auto at = std::upper_bound(entries.mHashes.begin(), entries.mHashes.end(), hash);
     const size_t index = static_cast<size_t>(at - entries.mHashes.begin());
     entries.mHashes.insert(at, hash);
     const uint8_t info[2] = {type, replication};
     entries.mInfo.insert(entries.mInfo.begin() + static_cast<std::ptrdiff_t>(index * 2), info, info + 2);
-    return hash;
 }
 
 uint16_t replicationOf(uint32_t hash)

@@ -52,6 +52,8 @@ constexpr uint16_t kReplicateBit = 0x1;
 // Inserts the FNV-1a hash of the name at its sorted place (no check for an
 // entry of the same hash) and answers the hash.
 uint32_t registerVariable(const char* name, uint8_t type, uint8_t replication);
+// The same for a variable known only by its hash.
+void registerVariableKey(uint32_t hash, uint8_t type, uint8_t replication);
 // 0 for an unregistered hash; else kRegistered plus the replicate bit as the
 // variable's flag and this process's role decide.
 uint16_t replicationOf(uint32_t hash);
