@@ -375,6 +375,23 @@ TEST_F(StationPageTest, ThePageShowsTheTitleTheActorAndTheCurrencies)
     close();
 }
 
+// The page's close button is the station's back: the listener hears it
+// (and decides, as the tutorial's purchase may block it); the page does
+// not pop the screen on its own.
+TEST_F(StationPageTest, ThePagesCloseButtonIsTheStationsBack)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_One", 0}};
+    load(upgrades);
+    open(upgrades, 500);
+    ASSERT_NE(frame(), nullptr);
+    mListener.mCalls.clear();
+    C::Event event(C::eventIdFromName("OnCloseClicked"), frame()->getView());
+    frame()->getView()->sendEvent(event, false);
+    EXPECT_EQ(frame()->closeClicks(), 1u);
+    EXPECT_EQ(mListener.mCalls, (std::vector<std::string>{"back"}));
+    close();
+}
+
 // The fixture layout has no nodes, tab bar or console bar: the view skips
 // them, and paging stops at the category's pages.
 TEST_F(UpgradeStationVCTest, ALayoutWithoutItsNamedPartsIsSkipped)
