@@ -228,6 +228,15 @@ protected:
     {
         StationFixture::SetUp();
         registerGameMarkupTypes();
+        // The station lives in the shipped page frame.
+        std::ifstream file(Kiv::Testing::sourcePath("Data/UI/Layouts/Core/BasicPage.xaml"));
+        std::stringstream frame;
+        frame << file.rdbuf();
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(frame.str(), bytes, error)) << error;
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(BasicPage::kLayoutPath, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
     }
     std::string layoutSource() const override
     {
