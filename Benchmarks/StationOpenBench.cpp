@@ -212,11 +212,20 @@ void BM_StationOpen(benchmark::State& state)
         return;
     }
     double stationSeconds = 0.0, bareSeconds = 0.0;
+    bool stationFirst = true;
     for (auto _ : state) {
         std::unique_ptr<S::UpgradeStationMC> station;
         std::unique_ptr<BareStation> bare;
-        stationSeconds += openStation(world, station);
-        bareSeconds += openBare(world, bare, values);
+        // The first to open reads the layouts' files, the second finds them
+        // loaded: the two take turns.
+        if (stationFirst) {
+            stationSeconds += openStation(world, station);
+            bareSeconds += openBare(world, bare, values);
+        } else {
+            bareSeconds += openBare(world, bare, values);
+            stationSeconds += openStation(world, station);
+        }
+        stationFirst = !stationFirst;
         state.PauseTiming();
         closeStation(world, station);
         closeBare(world, bare);
