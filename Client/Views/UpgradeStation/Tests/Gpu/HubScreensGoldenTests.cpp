@@ -3,10 +3,13 @@
 // one golden each, byte for byte, whatever the number of rasteriser
 // threads: the combat station with a selection gated by a statistic and
 // its tab bar; the same station while its tutorial step is due (the
-// tooltips and the tab arrow).
+// tooltips and the tab arrow); the artifacts' first page with its badges,
+// the side panel and the equip button of an owned artifact.
 #include "Client/App/SolvaneClientLocalization.h"
+#include "Client/Views/Artifacts/ArtifactsMC.h"
 #include "Client/Views/UpgradeStation/UpgradeStationMC.h"
 #include "Common/Actions/PlayerInfoActions.h"
+#include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
@@ -21,6 +24,7 @@
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/RenderHarness.h"
+#include "Testing/Scenarios/InGameViewWorld.h"
 #include "Testing/ShippedData.h"
 #include "Testing/ShippedMarkupStage.h"
 
@@ -54,6 +58,15 @@ public:
     void reportActivity() override {}
 };
 
+class ArtifactsScreenListener : public ArtifactsListener {
+public:
+    void close() override {}
+    void buy(const ArtifactInfo&) override {}
+    void toggleEquip(const ArtifactInfo&) override {}
+    void openCurrencyInfo() override {}
+    void reportActivity() override {}
+};
+
 class HubScreensGoldenTest : public Kiv::Solvane::Testing::ValueWorld {
 protected:
     void SetUp() override
@@ -65,6 +78,8 @@ protected:
         ASSERT_TRUE(Kiv::Testing::loadShippedDocumentsIntoWorld(
             {"build://Definitions/Economy/PermaUpgrades.def", "build://Definitions/Economy/Artifacts.def"}));
         ASSERT_NO_FATAL_FAILURE(mStage.setUp());
+        // The shipped atlases and textures, for the icons and badges.
+        Kiv::Testing::serveShippedPictures(*mStage.harness().textures());
         Kiv::Base::Localization::init();
         SolvaneClientLocalization::load(Kiv::Base::kLanguageEnglish);
         Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(mpHero, 0, 0);
@@ -77,6 +92,7 @@ protected:
         if (mpNode)
             mpNode->removeFromParent(false);
         mpStation.reset();
+        mpArtifacts.reset();
         Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
         Kiv::Base::Localization::shutdown();
         mStage.tearDown();
@@ -146,6 +162,8 @@ protected:
     Kiv::Testing::ShippedMarkupStage mStage;
     CPlayerInfo* mpInfo = nullptr;
     StationListener mStationListener;
+    ArtifactsScreenListener mArtifactsListener;
+    std::unique_ptr<ArtifactsVC> mpArtifacts;
     std::unique_ptr<UpgradeStationVC> mpStation;
     C::LayoutNode* mpNode = nullptr;
 };
@@ -181,6 +199,38 @@ TEST_F(HubScreensGoldenTest, TheCombatStationsTutorialShowsItsTooltipsAndArrow)
     const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/upgrade-station-tutorial", true), "");
+}
+
+TEST_F(HubScreensGoldenTest, TheArtifactsFirstPageShowsBadgesThePanelAndTheEquipButton)
+{
+    // Two artifacts found, the first at level 1 with the dreamer coins of
+    // its next level, the second without.
+    const char* found[] = {"*PermaUpgrade_Artifact_001_ManholeCover*", "*PermaUpgrade_Artifact_003_BrokenOozeContainer*"};
+    for (const char* artifact : found)
+        ActionArtifactPurchased(ActorRef(mpHero), hashFnv1a(artifact)).execute(false);
+    Kiv::Gameplay::ActionQueue::flush();
+    setCoins(StatAttribute::LightCoins, 12);
+    mpArtifacts = std::make_unique<ArtifactsVC>(&mArtifactsListener);
+    ASSERT_NE(mpArtifacts->getView(), nullptr);
+    mpArtifacts->setActor(mpHero);
+    mpArtifacts->setArtifacts(ArtifactsMC::buildRecords(mpHero, false), PlayerInfo::lightCoinBalance(mpHero));
+    mpArtifacts->setActive(true);
+    uint16_t first = 0;
+    for (const ArtifactInfo& record : mpArtifacts->records())
+        if (std::string(record.mId.c_str()) == found[0])
+            first = record.mNodeId;
+    mpArtifacts->select(first);
+    place(*mpArtifacts->getView());
+
+    const ArtifactInfo* selected = mpArtifacts->selectedRecord();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(std::string(selected->mId.c_str()), found[0]);
+    EXPECT_TRUE(selected->mbOwned);
+    EXPECT_EQ(mpArtifacts->page(), 0u);
+
+    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/artifacts", true), "");
 }
 
 } // namespace
