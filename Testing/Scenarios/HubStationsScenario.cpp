@@ -198,7 +198,7 @@ public:
         }
         UpgradeStationVC* vc = mc->view();
         const UpgradeStationEntry* entry = vc->selectedEntry();
-        mTrace.line("  %s: station kind %d, tab %d of %d, page %d of %d, %u shown, selected %s level %d price %d, "
+        mTrace.line("  %s: station kind %d, group %d, %d tabs, page %d of %d, %u nodes, selected %s level %d price %d, "
                     "back blocked %d",
                     what, int(mc->stationKind()), int(vc->selectedCategory()), int(vc->tabCount()), int(vc->page()),
                     int(vc->pageCount()), unsigned(vc->boundNodeCount()), entry ? entry->mName.c_str() : "none",
