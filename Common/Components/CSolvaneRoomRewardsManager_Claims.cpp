@@ -353,7 +353,9 @@ void CSolvaneRoomRewardsManager::buyPermaUpgrade(Kiv::Gameplay::CActor* player, 
                           : RewardHelpers::payDarkCoins(player, price);
     if (!paid)
         return;
-    const uint64_t applied = applyBuff(player, buffHash, 0, 0.0f);
+    // The level lasts: a buff applied for 0 s would run out on the next
+    // frame and take the bought level with it.
+    const uint64_t applied = applyBuff(player, buffHash, 0, -1.0f);
     ActionPermaUpgradePurchased(ActorRef(player), int32_t(upgradeHash)).execute(false);
     signalPurchased(player, applied);
     SavePoint::saveAll(0);

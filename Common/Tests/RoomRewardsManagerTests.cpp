@@ -1217,6 +1217,11 @@ TEST_F(RoomRewardsTest, PermanentUpgradesPayThenApplyAnnounceAndSave)
     }
     EXPECT_EQ(RewardHelpers::permaUpgradeLevel(player, hashFnv1a("Perma_Dark")), 1);
     EXPECT_EQ(RewardHelpers::permaUpgradeLevel(player, hashFnv1a("Perma_Material")), 0);
+    // The bought level is kept: its buff has no time limit.
+    const auto* buffs = Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(player);
+    const Kiv::Gameplay::CBuff* level = buffs ? buffs->findByTag(hashFnv1a("Buff_Perma_Dark"), 0) : nullptr;
+    ASSERT_NE(level, nullptr);
+    EXPECT_LT(level->getDuration(), 0.0f);
 }
 
 namespace {

@@ -1548,6 +1548,13 @@ const std::vector<Scenario>& allScenarios()
          "each step, and the session's authority the HUD is told; the close actions' frames in hex replay in the "
          "peer's client, whose HUD is told its own session's",
          &runInGameScreens, &replayInGameScreens},
+        {"hub-stations",
+         "the home lair's upgrade stations and artifacts screen on a host with its local hero and a remote peer: "
+         "the combat station with its tutorial step due (back refused), a purchase that clears the step and "
+         "raises the lair's trigger, a purchase the coins do not cover, the fortune station, an artifact levelled "
+         "twice, equipped and unequipped and the close that marks every artifact seen; the frames in hex replay "
+         "in the peer's client, which ends with the same levels, artifacts and seen marks",
+         &runHubStations, &replayHubStations},
         {"reward-queue",
          "the in-game view's reward queue on a host with two local heroes and a remote peer: offers and bonus "
          "values as ActionRewards and ActionBonusRewards, the records after each, the screens, each store's offer, "

@@ -537,6 +537,8 @@ void replayKettlejaw(ScenarioTrace& trace, const std::string& frames);
 void runInGameScreens(ScenarioTrace& trace);
 void runDemoEnd(ScenarioTrace& trace);
 void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded);
+void runHubStations(ScenarioTrace& trace);
+void replayHubStations(ScenarioTrace& trace, const std::string& recorded);
 void runRewardQueue(ScenarioTrace& trace);
 void runInGameView(ScenarioTrace& trace);
 void runInGameCoordinator(ScenarioTrace& trace);

@@ -200,6 +200,7 @@ private:
     static void onPlayMenuDetails(void* self, void* controller);
     static void onRunDetailsClosed(void* self, void* controller);
     static void onUpgradeStationClosed(void* self, int32_t stationKind);
+    static void onArtifactsClosed(void* self, void* controller);
     static void onEndRunVictoryClosed(void* self, void* controller);
     static void onDemoEndClosed(void* self, void* controller);
     static void onArenaEndRunClosed(void* self, void* controller);

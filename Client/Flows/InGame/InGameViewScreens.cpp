@@ -250,6 +250,9 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
             if (!artifacts)
                 return false;
             artifacts->setActor(actor);
+            // Its own close (the back button) takes it off the stack too:
+            // left there, it would stay shown with its input switched off.
+            artifacts->setCloseCallback(C::Callable::fromFunction(&InGameView::onArtifactsClosed, this));
             artifacts->open(authority);
             return true;
         }
@@ -489,10 +492,16 @@ void InGameView::onPlayMenuDetails(void* self, void*)
 
 void InGameView::onRunDetailsClosed(void* self, void*) { static_cast<InGameView*>(self)->setRewardsActive(true); }
 
-void InGameView::onUpgradeStationClosed(void*, int32_t stationKind)
+void InGameView::onUpgradeStationClosed(void* self, int32_t stationKind)
 {
     executeClose(stationKind == UpgradeStationMC::kFortune ? kCloseUpgradeFortune : kCloseUpgradeCombat);
+    // The station closed itself (its back button): it leaves the stack too,
+    // rather than staying shown with its input switched off.
+    static_cast<InGameView*>(self)->closeScreen(stationKind == UpgradeStationMC::kFortune ? SCREEN_UPGRADE_FORTUNE
+                                                                                          : SCREEN_UPGRADE_COMBAT);
 }
+
+void InGameView::onArtifactsClosed(void* self, void*) { static_cast<InGameView*>(self)->closeScreen(SCREEN_ARTIFACTS); }
 
 void InGameView::onEndRunVictoryClosed(void*, void*) { executeClose(kCloseEndRunVictory); }
 

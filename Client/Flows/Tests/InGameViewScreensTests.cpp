@@ -5,9 +5,11 @@
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/Tests/InGameViewFixture.h"
 #include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
+#include "Client/Views/Artifacts/ArtifactsMC.h"
 #include "Client/Views/PlayMenu/PlayMenuMC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"
 #include "Client/Views/Stats/StatsMC.h"
+#include "Client/Views/UpgradeStation/UpgradeStationMC.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -319,6 +321,27 @@ TEST_F(InGameScreensWorldTest, AScreenWithoutItsActorNeitherFadesNorPausesUnderA
     EXPECT_TRUE(mpView->isFadedIn());
     EXPECT_TRUE(MenuPause::isActive());
     EXPECT_TRUE(mpView->isScreenOpen(SCREEN_UPGRADE_COMBAT)) << "the two stations share one kind";
+}
+
+// The stations and the artifacts screen close themselves (their back
+// buttons): each leaves the stack and the pause, and the view is back to
+// the HUD alone.
+TEST_F(InGameScreensWorldTest, TheHubScreensThatCloseThemselvesLeaveTheStack)
+{
+    ASSERT_NE(mWorld.addSession(), nullptr);
+    hero(0);
+    for (uint32_t kind : {uint32_t(SCREEN_UPGRADE_COMBAT), uint32_t(SCREEN_UPGRADE_FORTUNE), uint32_t(SCREEN_ARTIFACTS)}) {
+        mpView->openScreen(kind, nullptr, nullptr);
+        ASSERT_EQ(entries(), 2u) << kind;
+        if (UpgradeStationMC* station = top<UpgradeStationMC>())
+            station->close();
+        else if (ArtifactsMC* artifacts = top<ArtifactsMC>())
+            artifacts->close();
+        frames(40);
+        EXPECT_EQ(entries(), 1u) << kind;
+        EXPECT_FALSE(mpView->isScreenOpen(kind)) << kind;
+        EXPECT_FALSE(MenuPause::isActive()) << kind;
+    }
 }
 
 TEST_F(InGameScreensWorldTest, ThePlayMenuGetsTheSessionsAuthorityAndVisibility)

@@ -155,7 +155,18 @@ void UpgradeStationVC::bindNodes()
         mpCurrencyWidget = std::make_unique<CurrencyWidget>();
         frame->setSlotContent(kCurrencySlot, mpCurrencyWidget->getView());
         mpCurrencyWidget->setPlayerSlot(Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor()));
+        // The page's close button is the station's back: it waits for the
+        // tutorial's purchase and closes through the model controller, never
+        // by popping the screen itself.
+        frame->setCloseCallback({&UpgradeStationVC::onPageClosed, this});
     }
+}
+
+void UpgradeStationVC::onPageClosed(void* self, BasicPage&)
+{
+    auto* view = static_cast<UpgradeStationVC*>(self);
+    if (view->mpListener)
+        view->mpListener->onBack();
 }
 
 uint32_t UpgradeStationVC::boundNodeCount() const

@@ -156,6 +156,7 @@ private:
     void fillDetails(RewardsDetailWidget& panel);
 
     void onBackClicked(Kiv::Composite::Event& event, uint64_t);
+    static void onPageClosed(void* self, BasicPage& page);
     void onBuyClicked(Kiv::Composite::Event& event, uint64_t);
     void onNextClicked(Kiv::Composite::Event& event, uint64_t);
     void onPrevClicked(Kiv::Composite::Event& event, uint64_t);

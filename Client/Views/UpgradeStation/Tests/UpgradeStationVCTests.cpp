@@ -228,6 +228,15 @@ protected:
     {
         StationFixture::SetUp();
         registerGameMarkupTypes();
+        // The station lives in the shipped page frame.
+        std::ifstream file(Kiv::Testing::sourcePath("Data/UI/Layouts/Core/BasicPage.xaml"));
+        std::stringstream frame;
+        frame << file.rdbuf();
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(frame.str(), bytes, error)) << error;
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(BasicPage::kLayoutPath, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
     }
     std::string layoutSource() const override
     {
@@ -372,6 +381,23 @@ TEST_F(StationPageTest, ThePageShowsTheTitleTheActorAndTheCurrencies)
     mpView->setKind(7);
     EXPECT_EQ(title(), "") << "another kind: no title";
     EXPECT_TRUE(currencies().empty());
+    close();
+}
+
+// The page's close button is the station's back: the listener hears it
+// (and decides, as the tutorial's purchase may block it); the page does
+// not pop the screen on its own.
+TEST_F(StationPageTest, ThePagesCloseButtonIsTheStationsBack)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_One", 0}};
+    load(upgrades);
+    open(upgrades, 500);
+    ASSERT_NE(frame(), nullptr);
+    mListener.mCalls.clear();
+    C::Event event(C::eventIdFromName("OnCloseClicked"), frame()->getView());
+    frame()->getView()->sendEvent(event, false);
+    EXPECT_EQ(frame()->closeClicks(), 1u);
+    EXPECT_EQ(mListener.mCalls, (std::vector<std::string>{"back"}));
     close();
 }
 
