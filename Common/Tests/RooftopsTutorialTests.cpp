@@ -9,6 +9,7 @@
 #include "Common/Behaviors/LevelLogic/TutorialSteps.h"
 #include "Common/Components/ComponentTriggers.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
@@ -18,6 +19,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -988,6 +990,48 @@ TEST(TutorialRoom3, TheZapLivesOneSecond)
     EXPECT_GT(world.stacks(TutorialRoom3::kBuffZap), 0);
     world.runTo(1.1f);
     EXPECT_LE(world.stacks(TutorialRoom3::kBuffZap), 0);
+}
+
+// The completion check waits from the start for the chapter's end; the
+// first time it hands over to the lair's tutorial, on a replay (the first
+// tutorial already recorded) it switches nowhere. It ends either way.
+TEST(TutorialRoom3, TheCompletionCheckHandsOverToTheLairsTutorialOnlyTheFirstTime)
+{
+    struct Switches {
+        Switches() { Kiv::Base::gGameEventBus.subscribe(this, G::ActionSwitchGameMode::kEventOnSwitchMode, &on); }
+        ~Switches() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+        Switches(const Switches&) = delete;
+        Switches& operator=(const Switches&) = delete;
+        static void on(void* self, const char* mode) { static_cast<Switches*>(self)->mModes.push_back(mode ? mode : ""); }
+        std::vector<std::string> mModes;
+    };
+    const struct {
+        int32_t mFtue;
+        std::vector<std::string> mModes;
+    } cases[] = {
+        {0, {TutorialRoom3::kLairTutorialMode}},
+        {2, {TutorialRoom3::kLairTutorialMode}},
+        {1, {}},
+        {3, {}},
+    };
+    const int32_t kept = GameStateRecord::instance()->mLifetime.mFtue;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mFtue);
+        IslandExits world;
+        GameStateRecord::instance()->mLifetime.mFtue = row.mFtue;
+        Switches switches;
+        ASSERT_NE(world.start(TutorialRoom3::kCompletionCheck), nullptr);
+        world.runTo(gNow + 1.0f);
+        EXPECT_TRUE(switches.mModes.empty()) << "nothing before the chapter's end";
+        EXPECT_EQ(running(TutorialRoom3::kCompletionCheck), 1u);
+        world.raise(TutorialRoom3::kChapterComplete);
+        EXPECT_EQ(switches.mModes, row.mModes);
+        EXPECT_EQ(running(TutorialRoom3::kCompletionCheck), 0u);
+        // A second chapter's end finds no check.
+        world.raise(TutorialRoom3::kChapterComplete);
+        EXPECT_EQ(switches.mModes, row.mModes);
+    }
+    GameStateRecord::instance()->mLifetime.mFtue = kept;
 }
 
 TEST(TutorialScript, TheFirstSelectedPositionIsTheFirstSelectedActorsOrTheOrigin)
