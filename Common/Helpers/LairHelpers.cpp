@@ -1,7 +1,12 @@
 #include "Common/Helpers/LairHelpers.h"
 
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/ComponentTriggers.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
+#include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
 namespace Kiv::Solvane::LairHelpers {
@@ -12,6 +17,28 @@ namespace {
 constexpr uint32_t kStoryCharacters[kStageCount] = {
     0xD3814CCEu, 0x882CFF63u, 0x882CFF63u, 0xC7EDA961u, 0x4DEAAABCu, 0xCFF23327u, 0xADEFBF0Au,
 };
+
+// The fifth hero's spots: stages 0 to 2, 3 and 4, 5, 6.
+constexpr uint32_t kFifthHeroSpots[4] = {0x65A03269u, 0x62A02DB0u, 0x68A03722u, 0x69A038B5u};
+
+// "runs_started", "spent_dark_coins", "spent_light_coins".
+constexpr uint32_t kStatRunsStarted = 10;
+constexpr uint32_t kStatSpentDarkCoins = 3;
+constexpr uint32_t kStatSpentLightCoins = 5;
+
+// The local player's lifetime statistic (set 1, key 0), truncated.
+int32_t lifetimeStat(const Kiv::Gameplay::CActor* actor, uint32_t id)
+{
+    const auto* info = Kiv::Gameplay::findChild<CPlayerInfo>(const_cast<Kiv::Gameplay::CActor*>(actor));
+    return truncateToInt(ActorAttributes::getValue(info, id, 1, 0.0f, 0));
+}
+
+template <uint32_t Event>
+void raiseWhenFinished(void*, bool finished)
+{
+    if (finished)
+        ComponentTriggers::raiseOnAll(Event, nullptr);
+}
 
 } // namespace
 
@@ -46,6 +73,77 @@ uint32_t storyCharacterForStageNumber(int32_t stage)
 Kiv::Gameplay::ValueWord storyCharacterForStage()
 {
     return Kiv::Gameplay::ValueWord::ofInt(static_cast<int32_t>(storyCharacterForStageNumber(lairStage())));
+}
+
+uint32_t fifthHeroSpotForStageNumber(int32_t stage)
+{
+    switch (stage) {
+    case 3:
+    case 4:
+        return kFifthHeroSpots[1];
+    case 5:
+        return kFifthHeroSpots[2];
+    case 6:
+        return kFifthHeroSpots[3];
+    default:
+        return kFifthHeroSpots[0];
+    }
+}
+
+Kiv::Gameplay::ValueWord fifthHeroSpotForStage()
+{
+    return Kiv::Gameplay::ValueWord::ofInt(static_cast<int32_t>(fifthHeroSpotForStageNumber(lairStage())));
+}
+
+bool isFirstDreamerDue()
+{
+    if (!SessionHelpers::isAuthority())
+        return false;
+    const Kiv::Gameplay::CActor* local = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
+    if (!local)
+        return false;
+    const int32_t runs = lifetimeStat(local, kStatRunsStarted);
+    const int32_t spent = lifetimeStat(local, kStatSpentLightCoins);
+    Kiv::Base::logMessage(Kiv::Base::kLogInfo, "Common/Helpers/LairHelpers", __LINE__,
+                          "[EXTRA TUTORIAL] Checking for First Dreamer. Runs == %i, Spent Dreamer == %i \n",
+                          static_cast<int>(runs), static_cast<int>(spent));
+    return runs == 3 && spent <= 0;
+}
+
+bool isSecondDragonDue()
+{
+    if (!SessionHelpers::isAuthority())
+        return false;
+    const Kiv::Gameplay::CActor* local = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0, true);
+    if (!local)
+        return false;
+    const int32_t runs = lifetimeStat(local, kStatRunsStarted);
+    const int32_t spent = lifetimeStat(local, kStatSpentDarkCoins);
+    Kiv::Base::logMessage(Kiv::Base::kLogInfo, "Common/Helpers/LairHelpers", __LINE__,
+                          "[EXTRA TUTORIAL] Checking for Second Dragon. Runs ==%i, spent coin == %i \n",
+                          static_cast<int>(runs), static_cast<int>(spent));
+    return runs == 1 && spent <= 10;
+}
+
+bool isLairStage1() { return lairStage() == 1; }
+bool isLairStage2() { return lairStage() == 2; }
+
+bool sceneCounterAbove(int32_t count)
+{
+    return PlayerProgression::attribute(kStatCinematicScene) > static_cast<float>(count);
+}
+
+void onWelcomeDialogue1Finished(void* user, bool finished)
+{
+    raiseWhenFinished<LogicEvent_LairWelcomeStep1Done>(user, finished);
+}
+void onWelcomeDialogue2Finished(void* user, bool finished)
+{
+    raiseWhenFinished<LogicEvent_LairWelcomeStep2Done>(user, finished);
+}
+void onWelcomeDialogue3Finished(void* user, bool finished)
+{
+    raiseWhenFinished<LogicEvent_LairWelcomeStep3Done>(user, finished);
 }
 
 } // namespace Kiv::Solvane::LairHelpers

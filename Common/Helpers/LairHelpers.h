@@ -26,4 +26,36 @@ uint32_t storyCharacterForStageNumber(int32_t stage);
 // The same for the current stage, as an integer value callback.
 Kiv::Gameplay::ValueWord storyCharacterForStage();
 
+// The fifth hero's standing spot (a locator hash) at a stage: stages 0 to 2
+// and any other value the first spot, 3 and 4 the second, 5 and 6 their
+// own. The same for the current stage, as an integer value callback.
+uint32_t fifthHeroSpotForStageNumber(int32_t stage);
+Kiv::Gameplay::ValueWord fifthHeroSpotForStage();
+
+// The extra tutorial's checks, made once the welcome chain has run. Each is
+// false on a networked client and without a local player's actor, and logs
+// the lifetime statistics it reads (set 1, key 0, truncated):
+// the dreamer step is due after the third run with no dreamer coins spent;
+// the second dragon step after the first run with at most 10 dragon coins
+// spent (its lookup of the local actor logs a missing one).
+bool isFirstDreamerDue();
+bool isSecondDragonDue();
+
+// The lair's stage is 1, is 2 (condition callbacks).
+bool isLairStage1();
+bool isLairStage2();
+
+// "stat_homelair_cinematic_scene" (the profile's value) is above the count.
+constexpr uint32_t kStatCinematicScene = 258;
+bool sceneCounterAbove(int32_t count);
+
+// The welcome chain's finished callbacks: when the line finished (not 0),
+// each raises its step's done event on every level logic.
+constexpr uint32_t LogicEvent_LairWelcomeStep1Done = 0xFEC43151u;
+constexpr uint32_t LogicEvent_LairWelcomeStep2Done = 0xCC26769Cu;
+constexpr uint32_t LogicEvent_LairWelcomeStep3Done = 0x6FA1594Fu;
+void onWelcomeDialogue1Finished(void* user, bool finished);
+void onWelcomeDialogue2Finished(void* user, bool finished);
+void onWelcomeDialogue3Finished(void* user, bool finished);
+
 } // namespace Kiv::Solvane::LairHelpers

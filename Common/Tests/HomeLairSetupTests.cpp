@@ -21,6 +21,7 @@
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/SwitchListener.h"
 #include "Common/Tests/ContentWorld.h"
+#include "Common/Tests/EventListener.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
@@ -46,6 +47,7 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "Testing/LogCapture.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/DesignImage.h"
@@ -733,6 +735,121 @@ TEST(HomeLairSetup, LeavingForTheSideHubSwitchesThereAndEndsTheLogic)
     lair.raise(LairSetup::LogicEvent_OnEnterSubLair);
     lair.runFor(1.0f);
     EXPECT_EQ(switches.mModes.size(), 1u);
+}
+
+// ---- the extra tutorial's checks and the lair's small callbacks ----------------------
+
+TEST(LairChecks, TheDreamerAndDragonStepsFollowTheRunsAndTheCoinsSpent)
+{
+    const struct {
+        float runs;
+        float spentDragon;
+        float spentDreamer;
+        bool dragon;
+        bool dreamer;
+    } rows[] = {
+        {1.0f, 10.0f, 0.0f, true, false}, {1.0f, 11.0f, 0.0f, false, false}, {1.0f, 0.0f, 0.0f, true, false},
+        {1.9f, 10.9f, 0.0f, true, false}, {2.0f, 0.0f, 0.0f, false, false},  {3.0f, 0.0f, 0.0f, false, true},
+        {3.0f, 0.0f, 1.0f, false, false}, {3.0f, 0.0f, 0.5f, false, true},   {4.0f, 0.0f, 0.0f, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.runs) + " " + std::to_string(row.spentDragon) + " " +
+                     std::to_string(row.spentDreamer));
+        FurnishedLair lair(true, 0, 1);
+        CPlayerInfo* info = PlayerInfo::find(lair.mHeroes[0]);
+        ASSERT_NE(info, nullptr);
+        info->mLifetimeStats.setValue(10, 0, row.runs);
+        info->mLifetimeStats.setValue(3, 0, row.spentDragon);
+        info->mLifetimeStats.setValue(5, 0, row.spentDreamer);
+        Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        EXPECT_EQ(LairHelpers::isSecondDragonDue(), row.dragon);
+        EXPECT_EQ(LairHelpers::isFirstDreamerDue(), row.dreamer);
+        EXPECT_TRUE(log.contains("[EXTRA TUTORIAL] Checking for Second Dragon. Runs ==" +
+                                 std::to_string(int(row.runs)) + ", spent coin == " +
+                                 std::to_string(int(row.spentDragon))));
+        EXPECT_TRUE(log.contains("[EXTRA TUTORIAL] Checking for First Dreamer. Runs == " +
+                                 std::to_string(int(row.runs)) + ", Spent Dreamer == " +
+                                 std::to_string(int(row.spentDreamer))));
+    }
+}
+
+TEST(LairChecks, AClientOrAMissingLocalActorStartsNoStep)
+{
+    {
+        // A joined peer's world: no authority over the session.
+        FurnishedLair lair(false, 0, 1);
+        PlayerInfo::find(lair.mHeroes[0])->mLifetimeStats.setValue(10, 0, 1.0f);
+        Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        EXPECT_FALSE(LairHelpers::isSecondDragonDue());
+        PlayerInfo::find(lair.mHeroes[0])->mLifetimeStats.setValue(10, 0, 3.0f);
+        EXPECT_FALSE(LairHelpers::isFirstDreamerDue());
+        EXPECT_FALSE(log.contains("[EXTRA TUTORIAL]")) << "a client reads nothing";
+    }
+    FurnishedLair lair(true, 0, 0);
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    EXPECT_FALSE(LairHelpers::isFirstDreamerDue());
+    EXPECT_FALSE(log.contains("Inconsistency")) << "the dreamer check asks without logging";
+    EXPECT_FALSE(LairHelpers::isSecondDragonDue());
+    EXPECT_TRUE(log.contains("[getLocalPlayerActor] Inconsistency"));
+    EXPECT_FALSE(log.contains("[EXTRA TUTORIAL]"));
+}
+
+TEST(LairChecks, TheFifthHeroStandsByTheStage)
+{
+    const struct {
+        int32_t stage;
+        uint32_t spot;
+    } rows[] = {{0, 0x65A03269u}, {1, 0x65A03269u}, {2, 0x65A03269u}, {3, 0x62A02DB0u}, {4, 0x62A02DB0u},
+                {5, 0x68A03722u}, {6, 0x69A038B5u}, {9, 0x65A03269u}, {-1, 0x65A03269u}};
+    for (const auto& row : rows)
+        EXPECT_EQ(LairHelpers::fifthHeroSpotForStageNumber(row.stage), row.spot) << row.stage;
+    FurnishedLair lair(true, 0, 1);
+    // No story flag: stage 0.
+    EXPECT_EQ(uint32_t(LairHelpers::fifthHeroSpotForStage().mBits), 0x65A03269u);
+    EXPECT_FALSE(LairHelpers::isLairStage1());
+    EXPECT_FALSE(LairHelpers::isLairStage2());
+    PlayerProgression::setFlag(LairHelpers::kStoryProgressFlag);
+    EXPECT_TRUE(LairHelpers::isLairStage2()) << "the player's own flag is not set";
+    PlayerProgression::setFlag(LairHelpers::kPlayerStoryFlag);
+    EXPECT_TRUE(LairHelpers::isLairStage1()) << "no victory yet";
+    PlayerProgression::clearFlag(LairHelpers::kStoryProgressFlag);
+    PlayerProgression::clearFlag(LairHelpers::kPlayerStoryFlag);
+}
+
+TEST(LairChecks, TheSceneCounterConditionsHoldAboveTheirCount)
+{
+    FurnishedLair lair(true, 0, 1);
+    const float kept = PlayerProgression::attribute(LairHelpers::kStatCinematicScene);
+    for (const float scenes : {0.0f, 1.0f, 7.0f, 8.0f}) {
+        GameStateRecord::instance()->mLifetime.mStats.setValue(LairHelpers::kStatCinematicScene, 0, scenes);
+        for (int32_t count = 0; count <= 7; ++count)
+            EXPECT_EQ(LairHelpers::sceneCounterAbove(count), scenes > float(count)) << scenes << " " << count;
+    }
+    GameStateRecord::instance()->mLifetime.mStats.setValue(LairHelpers::kStatCinematicScene, 0, kept);
+}
+
+TEST(LairChecks, EachWelcomeLineRaisesItsStepOnlyWhenItFinished)
+{
+    const struct {
+        void (*callback)(void*, bool);
+        uint32_t event;
+    } rows[] = {{&LairHelpers::onWelcomeDialogue1Finished, 0xFEC43151u},
+                {&LairHelpers::onWelcomeDialogue2Finished, 0xCC26769Cu},
+                {&LairHelpers::onWelcomeDialogue3Finished, 0x6FA1594Fu}};
+    for (const auto& row : rows) {
+        FurnishedLair lair(true, 0, 1);
+        G::CLevelLogic* listener =
+            G::componentAs<G::CLevelLogic>(G::createComponent(lair.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+        ASSERT_NE(listener, nullptr);
+        Testing::buildEventListener(listener, {row.event});
+        Testing::heardEvents().clear();
+        row.callback(nullptr, false);
+        G::ActionQueue::flush();
+        EXPECT_TRUE(Testing::heardEvents().empty());
+        row.callback(nullptr, true);
+        G::ActionQueue::flush();
+        EXPECT_EQ(std::count(Testing::heardEvents().begin(), Testing::heardEvents().end(), row.event), 1);
+    }
 }
 
 } // namespace

@@ -176,6 +176,13 @@ const UnitLinks kUnits[] = {
          addTable(lines, "buff", TutorialRoom2::buffLinks());
          return lines;
      }},
+    {"TutorialRooftops3",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", TutorialRoom3::links());
+         addTable(lines, "buff", TutorialRoom3::buffLinks());
+         return lines;
+     }},
     {"SharedBuffs",
      [] {
          std::vector<std::string> lines;

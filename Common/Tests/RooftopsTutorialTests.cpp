@@ -9,6 +9,7 @@
 #include "Common/Behaviors/LevelLogic/TutorialSteps.h"
 #include "Common/Components/ComponentTriggers.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
@@ -18,7 +19,9 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -200,7 +203,8 @@ public:
               TutorialKeys::kBuffFadeScreen, TutorialKeys::kBuffTracker, TutorialKeys::kBuffPing,
               "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableDash", "Buff_PlayerFacing_DisableSpecial",
               "Buff_PlayerFacing_DisableTool", "Buff_LockMovement", "Buff_Vonnel", "Buff_Undying",
-              "Buff_HideHeroIndicator", "Buff_Tutorial_Island1_Exit", "Buff_Tutorial_Island2_Exit"})
+              "Buff_HideHeroIndicator", "Buff_Tutorial_Island1_Exit", "Buff_Tutorial_Island2_Exit",
+              TutorialRoom3::kBuffTeleport, TutorialRoom3::kBuffZap})
             buffs.push_back({name, 0, 10u, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(buffs));
         Testing::clearRegistries();
@@ -910,6 +914,138 @@ TEST(TutorialRoom2, EveryDefinitionIsLinkedUnderItsNameAndThereIsNoStepTwo)
     EXPECT_EQ(levelLogicDefinitionName(hashFnv1a("Tutorial_Room_002_Step_002")), nullptr);
     for (const char* buff : TutorialRoom2::kExitBuffs)
         EXPECT_STREQ(buffDefinitionName(hashFnv1a(buff)), buff);
+}
+
+
+// ---- the third room and the tutorial's end -------------------------------------------
+
+TEST(TutorialRoom3, TheRoomsKeysStandAsGivenAndEveryDefinitionIsLinked)
+{
+    const struct {
+        const char* mpName;
+        uint32_t mKey;
+    } keys[] = {
+        {TutorialRoom3::kListEnemies, 0xa660f50cu},       {TutorialRoom3::kRoomReward, 0x4188fb17u},
+        {TutorialRoom3::kLocatorReward, 0xa02d9794u},     {TutorialRoom3::kLocatorCineBoss, 0xd3b7aa38u},
+        {TutorialRoom3::kLocatorCineSwords[0], 0x41376f72u}, {TutorialRoom3::kLocatorCineSwords[14], 0x924df6c1u},
+        {TutorialRoom3::kConceptStart, 0xf398924eu},      {TutorialRoom3::kConceptCinematicEnd, 0x9cbdab19u},
+    };
+    for (const auto& key : keys)
+        EXPECT_EQ(referenceFnv1a(key.mpName), key.mKey) << key.mpName;
+    for (const char* step : TutorialRoom3::kSteps)
+        EXPECT_STREQ(levelLogicDefinitionName(hashFnv1a(step)), step);
+    EXPECT_STREQ(levelLogicDefinitionName(hashFnv1a(TutorialRoom3::kCompletionCheck)), TutorialRoom3::kCompletionCheck);
+    for (const char* buff : {TutorialRoom3::kBuffLightningStrike, TutorialRoom3::kBuffZap, TutorialRoom3::kBuffTeleport,
+                             TutorialRoom3::kBuffColorUniform})
+        EXPECT_STREQ(buffDefinitionName(hashFnv1a(buff)), buff);
+}
+
+TEST(TutorialRoom3, TheTeleportAimsAtTheRewardSpotAndKeepsItWhenTheSpotIsGone)
+{
+    TutorialHero world; // a level without locators
+    G::CBuff* buff = world.apply(TutorialRoom3::kBuffTeleport, TutorialRoom3::kTeleportSeconds);
+    ASSERT_NE(buff, nullptr);
+    // Nothing found yet: the origin, with or without the buff.
+    for (G::CBuff* kept : {static_cast<G::CBuff*>(nullptr), buff}) {
+        const Kiv::Math::Vector3 at = TutorialScript::teleportTargetPosition(kept);
+        EXPECT_FLOAT_EQ(at.x, 0.0f);
+        EXPECT_FLOAT_EQ(at.z, 0.0f);
+    }
+    // What the buff holds stands for a missing spot.
+    buff->setFloatParam1(-3.0f);
+    buff->setFloatParam2(8.0f);
+    Kiv::Math::Vector3 at = TutorialScript::teleportTargetPosition(buff);
+    EXPECT_FLOAT_EQ(at.x, -3.0f);
+    EXPECT_FLOAT_EQ(at.y, 0.0f);
+    EXPECT_FLOAT_EQ(at.z, 8.0f);
+    // The spot found: its x and z, kept in the buff.
+    placeLocator(TutorialRoom3::kLocatorReward, 12.0f, -5.0f);
+    at = TutorialScript::teleportTargetPosition(buff);
+    EXPECT_FLOAT_EQ(at.x, 12.0f);
+    EXPECT_FLOAT_EQ(at.y, 0.0f);
+    EXPECT_FLOAT_EQ(at.z, -5.0f);
+    EXPECT_FLOAT_EQ(buff->getFloatParam1(), 12.0f);
+    EXPECT_FLOAT_EQ(buff->getFloatParam2(), -5.0f);
+    EXPECT_FLOAT_EQ(TutorialScript::teleportTargetPosition(nullptr).x, 12.0f);
+}
+
+TEST(TutorialRoom3, TheTeleportFadesOutAtOnceAndBackInWhenItEnds)
+{
+    TutorialHero world;
+    ASSERT_NE(world.apply(TutorialRoom3::kBuffTeleport, TutorialRoom3::kTeleportSeconds), nullptr);
+    world.runTo(1.2f);
+    ASSERT_EQ(presented().size(), 2u);
+    EXPECT_EQ(presented()[0].what, TutorialKeys::kFadeOutEvent);
+    EXPECT_EQ(presented()[0].at, 0.0f);
+    EXPECT_EQ(presented()[1].what, TutorialKeys::kFadeInEvent);
+    EXPECT_NEAR(presented()[1].at, TutorialRoom3::kTeleportSeconds, 0.051f);
+    EXPECT_LE(world.stacks(TutorialRoom3::kBuffTeleport), 0);
+}
+
+TEST(TutorialRoom3, TheZapLivesOneSecond)
+{
+    TutorialHero world;
+    ASSERT_NE(world.apply(TutorialRoom3::kBuffZap, TutorialRoom3::kZapSeconds), nullptr);
+    world.runTo(0.9f);
+    EXPECT_GT(world.stacks(TutorialRoom3::kBuffZap), 0);
+    world.runTo(1.1f);
+    EXPECT_LE(world.stacks(TutorialRoom3::kBuffZap), 0);
+}
+
+// The completion check waits from the start for the chapter's end; the
+// first time it hands over to the lair's tutorial, on a replay (the first
+// tutorial already recorded) it switches nowhere. It ends either way.
+TEST(TutorialRoom3, TheCompletionCheckHandsOverToTheLairsTutorialOnlyTheFirstTime)
+{
+    struct Switches {
+        Switches() { Kiv::Base::gGameEventBus.subscribe(this, G::ActionSwitchGameMode::kEventOnSwitchMode, &on); }
+        ~Switches() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+        Switches(const Switches&) = delete;
+        Switches& operator=(const Switches&) = delete;
+        static void on(void* self, const char* mode) { static_cast<Switches*>(self)->mModes.push_back(mode ? mode : ""); }
+        std::vector<std::string> mModes;
+    };
+    const struct {
+        int32_t mFtue;
+        std::vector<std::string> mModes;
+    } cases[] = {
+        {0, {TutorialRoom3::kLairTutorialMode}},
+        {2, {TutorialRoom3::kLairTutorialMode}},
+        {1, {}},
+        {3, {}},
+    };
+    const int32_t kept = GameStateRecord::instance()->mLifetime.mFtue;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mFtue);
+        IslandExits world;
+        GameStateRecord::instance()->mLifetime.mFtue = row.mFtue;
+        Switches switches;
+        ASSERT_NE(world.start(TutorialRoom3::kCompletionCheck), nullptr);
+        world.runTo(gNow + 1.0f);
+        EXPECT_TRUE(switches.mModes.empty()) << "nothing before the chapter's end";
+        EXPECT_EQ(running(TutorialRoom3::kCompletionCheck), 1u);
+        world.raise(TutorialRoom3::kChapterComplete);
+        EXPECT_EQ(switches.mModes, row.mModes);
+        EXPECT_EQ(running(TutorialRoom3::kCompletionCheck), 0u);
+        // A second chapter's end finds no check.
+        world.raise(TutorialRoom3::kChapterComplete);
+        EXPECT_EQ(switches.mModes, row.mModes);
+    }
+    GameStateRecord::instance()->mLifetime.mFtue = kept;
+}
+
+TEST(TutorialScript, TheFirstSelectedPositionIsTheFirstSelectedActorsOrTheOrigin)
+{
+    TutorialHero world;
+    G::LevelLogicRunContext run;
+    Kiv::Math::Vector3 at = TutorialScript::firstSelectedPosition(&run, nullptr);
+    EXPECT_FLOAT_EQ(at.x, 0.0f);
+    G::CActor* other = world.mWorld.addActor(hashFnv1a("*TutorialDummy*"), {4.0f, 0.0f, -6.0f}, 1);
+    ASSERT_NE(other, nullptr);
+    run.mSelection.add(other);
+    at = TutorialScript::firstSelectedPosition(nullptr, &run);
+    EXPECT_FLOAT_EQ(at.x, 4.0f);
+    EXPECT_FLOAT_EQ(at.z, -6.0f);
 }
 
 } // namespace

@@ -429,7 +429,8 @@ TEST_F(ShippedChapters, MinibossRoomsHoldTheMinibossSpawnGroups)
 // start the encounter spawns him at and the meditation point his third
 // phase teleports him to, each once.
 // The rooftops tutorial is tutorial number 1 (the bit its completion marks)
-// and starts its first room's opening with the camera and music logics.
+// and starts its first room's opening and its completion check with the
+// camera and music logics.
 TEST_F(ShippedChapters, TheTutorialModeIsTheFirstTutorialAndOpensItsFirstRoom)
 {
     const GameModeDefinition* mode = useMode("*GameMode_Rogue_Tutorial*");
@@ -444,8 +445,9 @@ TEST_F(ShippedChapters, TheTutorialModeIsTheFirstTutorialAndOpensItsFirstRoom)
     }
     // The narrative control holds the heroes through the opening's camera
     // sweep (its narrative pause), as in the chapters.
-    EXPECT_EQ(logics, (std::vector<std::string>{"Tutorial_Room_001_Step_001", "Rogue_CameraController", "RogueMusic",
-                                                "Rogue_NarrativeControl"}));
+    // The completion check waits from the start for the tutorial's end.
+    EXPECT_EQ(logics, (std::vector<std::string>{"Tutorial_Room_001_Step_001", "Tutorial_Rooftops_CompletionCheck",
+                                                "Rogue_CameraController", "RogueMusic", "Rogue_NarrativeControl"}));
 }
 
 TEST_F(ShippedChapters, TheRooftopsBossRoomIsMorthanesArena)

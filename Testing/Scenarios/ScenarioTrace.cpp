@@ -997,6 +997,15 @@ const std::vector<Scenario>& allScenarios()
          "highlights, the announcements, the hero's buffs and the analytics records; the frames a peer is sent "
          "are recorded, and the replay ends in the host's state",
          &runTutorialRoom1, &replayTutorialRoom1},
+        {"tutorial-rooftops",
+         "the rooftops tutorial on the shipped data from its mode's start, island by island, played by local "
+         "player 0's device as in tutorial-room1: the first room, the leap from each island's exit to the next "
+         "island, the second room's fight, dragon coin and exit pointer, the third room's fight, reward, elite "
+         "soldiers, lightning zap, teleport and cinematic, and the completion check's switch to the lair's "
+         "tutorial; the steps, level "
+         "events, variables, HUD, announcements, lines, buffs, statistics and analytics records as they happen; "
+         "the frames a peer is sent are recorded, and the replay ends in the host's state",
+         &runTutorialRooftops, &replayTutorialRooftops},
         {"home-lair",
          "the home lair on the shipped data, started in the lair's mode through the local session's start and "
          "played by local player 0's device, which follows the guide arrow: the set-up's spawns in order and "

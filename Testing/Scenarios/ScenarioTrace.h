@@ -331,6 +331,8 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
                 const std::function<const char*()>& goal);
 void runTutorialRoom1(ScenarioTrace& trace);
 void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames);
+void runTutorialRooftops(ScenarioTrace& trace);
+void replayTutorialRooftops(ScenarioTrace& trace, const std::string& frames);
 void runHomeLair(ScenarioTrace& trace);
 void replayHomeLair(ScenarioTrace& trace, const std::string& frames);
 void runFullRun(ScenarioTrace& trace);

@@ -1,6 +1,7 @@
-// The rooftops tutorial's first room on the shipped data ("tutorial-room1"):
-// the shipped run's host started in the tutorial's mode, with local player
-// 0's device sending only what a device sends (moves, ability presses, the
+// The rooftops tutorial on the shipped data ("tutorial-room1": its first
+// room; "tutorial-rooftops": the whole tutorial, island by island): the
+// shipped run's host started in the tutorial's mode, with local player 0's
+// device sending only what a device sends (moves, ability presses, the
 // reward choice). Besides the shipped run's per-second lines, each frame
 // prints what changed: the actors spawned and gone, the steps (level logics)
 // that started and ended, the level's variables written, the hero's buffs
@@ -8,9 +9,10 @@
 // hidden, highlighted and closed, the charge notices, the announcements, the
 // voice lines offered (and their ends, which the device reports), every
 // packet the joined peer is sent, in hex; at the end the analytics records
-// the run cached. The run ends once the hero stands by the exit pointer; the
-// replay feeds the frames into a client world, which ends in the host's
-// state.
+// the run cached. The first room's run ends once the hero has taken the
+// first island's exit; the whole tutorial's at its switch to the lair's
+// tutorial. The replay feeds the frames into a client world, which ends in
+// the host's state.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include "Client/Analytics/Analytics.h"
@@ -18,13 +20,16 @@
 #include "Common/Behaviors/GameBlocks.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
 #include "KivGameplay/Common/Actions/ActionPlaySoundResponse.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
@@ -41,6 +46,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -54,7 +60,6 @@ namespace G = Kiv::Gameplay;
 namespace S = Kiv::Solvane;
 
 constexpr const char* kTutorialMode = "*GameMode_Rogue_Tutorial*";
-constexpr float kPointerReach = 1.5f;
 
 // The level variables the tutorial's steps talk through, by name; others
 // print as their hash.
@@ -77,25 +82,66 @@ constexpr const char* kActorNames[] = {
     "*TutorialDummy*", "*ThornSoldier_Sword*", "*ThornSoldier_Shuriken*", "*GenericRewardPickup*", "*Zevrakin*",
 };
 
-// The room's end: its exit pointer stands and the hero has walked to it
-// (the island's exit takes over from there).
-const char* pointerReached()
-{
-    if (S::LevelVariables::getInt(S::kRogueVar_TutorialRoom1PointerSpawned, 0) != 1)
-        return nullptr;
-    G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
-    G::CActorSet* pointers = G::findTrackedSet(Kiv::Base::hashFnv1a("Tutorial_PointerActor"));
-    G::CActor* pointer = pointers && pointers->getCount() > 0 ? pointers->get(0) : nullptr;
-    if (!hero || !pointer)
-        return nullptr;
-    const float dx = pointer->getPosition().x - hero->getPosition().x;
-    const float dz = pointer->getPosition().z - hero->getPosition().z;
-    return dx * dx + dz * dz < kPointerReach * kPointerReach ? "the hero stands by the exit pointer" : nullptr;
-}
+// The whole tutorial's names: the first room's and those of the island
+// exits and the later rooms.
+constexpr const char* kRooftopsVariableNames[] = {
+    "kRogueVar_TutorialPrimaryCount",     "kRogueVar_TutorialDashDone",
+    "kRogueVar_TutorialSpecialDone",      "kRogueVar_TutorialToolDone",
+    "kRogueVar_TutorialRoom1PointerSpawned", "kRogueVar_TutorialRoom2PointerSpawned",
+    "kRogueVar_TutorialRoom2RewardTaken", "kRogueVar_RoomState",
+    "kRogueVar_RoomType",                 "kRogueVar_CurrentRoomSequenceIndex",
+};
+constexpr const char* kRooftopsAnnouncementNames[] = {
+    "Tutorial_Move",     "Tutorial_Attack",
+    "Tutorial_Dash",     "Tutorial_Attack_To_Charge_Special",
+    "Tutorial_Use_Special", "Tutorial_Attack_To_Charge_Tool",
+    "Tutorial_Use_Tool", "Tutorial_DragonCoin_Obtained",
+};
+constexpr const char* kRooftopsActorNames[] = {
+    "*TutorialDummy*",     "*ThornSoldier_Sword*", "*ThornSoldier_Shuriken*",
+    "*GenericRewardPickup*", "*DragonCoinPickup*", "*Zevrakin*",
+    "*ThornSoldier_Spear*",  "*Morthane*",          "*GenericActor*",
+};
 
-} // namespace
+// The room's end: its exit pointer stood, the hero walked into the island's
+// exit, which led on (its gate is down again), and the leap is over (the
+// hero's indicator, hidden for the leap, shows again).
+struct FirstExit {
+    bool mbPointerStood = false;
+    const char* taken()
+    {
+        const int32_t gate = S::LevelVariables::getInt(S::kRogueVar_TutorialRoom1PointerSpawned, 0);
+        if (gate == 1)
+            mbPointerStood = true;
+        if (!mbPointerStood || gate != 0)
+            return nullptr;
+        G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+        if (!hero || G::getBuffStacks(hero, Kiv::Base::hashFnv1a("Buff_HideHeroIndicator")) > 0)
+            return nullptr;
+        return "the hero leapt from the first island's exit";
+    }
+};
 
-void runTutorialRoom1(ScenarioTrace& trace)
+// The first mode switch asked for: the tutorial's end.
+struct ModeSwitch {
+    ModeSwitch() { Kiv::Base::gGameEventBus.subscribe(this, G::ActionSwitchGameMode::kEventOnSwitchMode, &onSwitch); }
+    ~ModeSwitch() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    ModeSwitch(const ModeSwitch&) = delete;
+    ModeSwitch& operator=(const ModeSwitch&) = delete;
+    static void onSwitch(void* self, const char* mode)
+    {
+        auto& watch = *static_cast<ModeSwitch*>(self);
+        if (watch.mMode.empty() && mode)
+            watch.mMode = mode;
+    }
+    std::string mMode;
+    std::string mText;
+};
+
+// The tutorial's run in its mode under the names, to the goal, then the
+// analytics records it cached.
+void playTutorial(ScenarioTrace& trace, const char* name, const LevelLogicNames& names,
+                  const std::function<const char*()>& goal)
 {
     // The analytics cache in a folder of this run's own; the client's
     // start-up with analytics on starts the uploader's provider.
@@ -105,7 +151,6 @@ void runTutorialRoom1(ScenarioTrace& trace)
     S::Analytics::start(S::Analytics::kProviderUploader);
     {
         LevelLogicWatch* watch = nullptr;
-        const LevelLogicNames names{kVariableNames, {}, kAnnouncementNames, kActorNames};
         const auto perFrame = [&trace, &watch, &names] {
             // The watch starts with the session (the level logics' names
             // are registered by then).
@@ -113,7 +158,7 @@ void runTutorialRoom1(ScenarioTrace& trace)
                 watch = new LevelLogicWatch(trace, names);
             watch->frame();
         };
-        playModeRun(trace, kTutorialMode, "tutorial-room1", perFrame, &pointerReached);
+        playModeRun(trace, kTutorialMode, name, perFrame, goal);
         delete watch;
     }
     for (const std::string& text : Kiv::Services::serviceAnalyticsCachedEvents()) {
@@ -127,6 +172,31 @@ void runTutorialRoom1(ScenarioTrace& trace)
     Kiv::Services::serviceAnalyticsClearRecords();
 }
 
+} // namespace
+
+void runTutorialRoom1(ScenarioTrace& trace)
+{
+    const LevelLogicNames names{kVariableNames, {}, kAnnouncementNames, kActorNames};
+    FirstExit exit;
+    playTutorial(trace, "tutorial-room1", names, [&exit] { return exit.taken(); });
+}
+
 void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames) { replayShippedRunPeer(trace, frames); }
+
+void runTutorialRooftops(ScenarioTrace& trace)
+{
+    ModeSwitch switched;
+    const auto ended = [&switched]() -> const char* {
+        if (switched.mMode.empty())
+            return nullptr;
+        switched.mText = "the tutorial switched to " + switched.mMode;
+        return switched.mText.c_str();
+    };
+    const LevelLogicNames names{kRooftopsVariableNames, {}, kRooftopsAnnouncementNames, kRooftopsActorNames};
+    playTutorial(trace, "tutorial-rooftops", names, ended);
+    trace.line("ftue %d", int(S::GameStateRecord::instance()->mLifetime.mFtue));
+}
+
+void replayTutorialRooftops(ScenarioTrace& trace, const std::string& frames) { replayShippedRunPeer(trace, frames); }
 
 } // namespace Kiv::Testing

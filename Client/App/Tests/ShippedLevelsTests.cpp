@@ -3,6 +3,7 @@
 // its room volumes and its walk mesh; the local session starts a mode on
 // them and local player 0 joins.
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Client/App/LocalSessionStart.h"
 #include "Common/Actions/MatchActions.h"
 #include "Client/Components/CClientPlayerController.h"
@@ -300,6 +301,75 @@ TEST(ShippedLevels, TheTutorialsFirstIslandHoldsTheRoomsLocators)
     const Vector3 dummy = at(level, "TrainingDummyNamedQuibbet");
     EXPECT_GT(std::hypot(start.x - dummy.x, start.z - dummy.z), 3.0f);
     EXPECT_GT(at(level, "Tutorial_Room1_SwordSpawnA").z, dummy.z);
+}
+
+// The tutorial's second and third islands: the second room's locators; each
+// island's exit volume holds its room's exit pointer and runs the exit's
+// logic; every hero's landing spot (the table's offsets from the next
+// island's entry) is on the walk mesh, and a straight leap reaches it from
+// the exit.
+TEST(ShippedLevels, TheTutorialsIslandsHoldTheirExitsAndTheHeroesLandingSpots)
+{
+    ShippedWorld world;
+    ASSERT_TRUE(world.ready());
+    G::CLevel* level = world.createMode("*GameMode_Rogue_Tutorial*");
+    ASSERT_NE(level, nullptr);
+    for (const char* name : {"Tutorial_SecondRoomEntry", "Tutorial_ThirdRoomEntry", "Tutorial_Room2_SwordSpawnA",
+                             "Tutorial_Room2_SwordSpawnB", "Tutorial_Room2_SwordSpawnC",
+                             "Tutorial_Room2_ShurikenSpawnA", "Tutorial_Room2_ShurikenSpawnB",
+                             "Tutorial_Room2_RewardSpawn", "Tutorial_Room2_PointerSpawn"})
+        at(level, name);
+    const struct {
+        const char* logic;
+        const char* pointer;
+    } exits[] = {{"Tutorial_Island1_Exit", "Tutorial_PointerSpawn"},
+                 {"Tutorial_Island2_Exit", "Tutorial_Room2_PointerSpawn"}};
+    for (const auto& exit : exits) {
+        SCOPED_TRACE(exit.logic);
+        const G::CLevelLogicTriggerVolume* found = nullptr;
+        for (G::Component* child = level->firstChild(); child; child = child->nextSibling()) {
+            const auto* volume = G::componentAs<G::CLevelLogicTriggerVolume>(child);
+            if (volume && volume->mpLevelLogic && G::getSlotTag(volume->mpLevelLogic) == hashFnv1a(exit.logic))
+                found = volume;
+        }
+        ASSERT_NE(found, nullptr);
+        ASSERT_NE(found->mpVolume, nullptr);
+        const Vector3 pointer = at(level, exit.pointer);
+        EXPECT_TRUE(found->mpVolume->mShape.overlapsBody(pointer, 0.35f));
+        EXPECT_FALSE(found->mpVolume->mShape.overlapsBody({pointer.x, 0.0f, pointer.z - 4.0f}, 0.35f));
+    }
+    G::CNavMesh* mesh = G::CNavMesh::findByName(Kiv::Solvane::CCombatManager::kNavMeshName);
+    ASSERT_NE(mesh, nullptr);
+    const int32_t slot = mesh->getSlot();
+    G::NavigationManager& navigation = world.navigation();
+    const char* const entries[] = {"Tutorial_SecondRoomEntry", "Tutorial_ThirdRoomEntry"};
+    for (uint32_t island = 0; island < 2; ++island) {
+        const Vector3 entry = at(level, entries[island]);
+        for (const auto& offset : Kiv::Solvane::TutorialRoom2::kLeapOffsets[island]) {
+            const Vector3 spot{entry.x + offset.mX, 0.0f, entry.z + offset.mZ};
+            EXPECT_TRUE(navigation.isOnNavMesh(slot, spot)) << entries[island] << " " << offset.mX;
+        }
+    }
+    // The leap keeps to the walk mesh in a straight line: from anywhere about
+    // the exit pointer a hero stands in the exit's volume, each landing spot
+    // is reached without meeting an edge.
+    const char* const pointers[] = {"Tutorial_PointerSpawn", "Tutorial_Room2_PointerSpawn"};
+    for (uint32_t island = 0; island < 2; ++island) {
+        const Vector3 pointer = at(level, pointers[island]);
+        const Vector3 entry = at(level, entries[island]);
+        for (const float dx : {-1.5f, 0.0f, 1.5f}) {
+            for (const float dz : {-0.8f, 0.0f, 0.8f}) {
+                const Vector3 from{pointer.x + dx, 0.0f, pointer.z + dz};
+                for (const auto& offset : Kiv::Solvane::TutorialRoom2::kLeapOffsets[island]) {
+                    const Vector3 spot{entry.x + offset.mX, 0.0f, entry.z + offset.mZ};
+                    float fraction = 0.0f;
+                    EXPECT_TRUE(navigation.raycast(slot, from, spot, &fraction, nullptr, nullptr))
+                        << pointers[island] << " " << dx << "," << dz << " to " << offset.mX << " stops at "
+                        << fraction;
+                }
+            }
+        }
+    }
 }
 
 TEST(ShippedLevels, TheTestingGroundsAreAFlatFloorAroundTheSpawn)

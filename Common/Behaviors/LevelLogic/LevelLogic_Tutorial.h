@@ -17,6 +17,7 @@
 
 namespace Kiv::Gameplay {
 class CAbility;
+class CActor;
 class CBuff;
 class CLevelLogic;
 class LevelLogicCallback_ActorSetInRange;
@@ -112,6 +113,18 @@ constexpr float kProximityRadius = 1.5f;
 // player-leave action carrying that player's actor, through the action
 // queue). Nothing without that player.
 uint32_t makeLocalPlayerLeave(Kiv::Gameplay::LevelLogicRunContext& context);
+
+// Spawn callback: the new actor plays its "Actor_Spawn_Simple" appearance
+// (queued at once, as any ability of its set).
+void playSpawnSimple(Kiv::Gameplay::CActor* actor, float x, float y, float z, float fx, float fy, float fz);
+// Level-logic position: the first selected actor's position (the origin
+// with an empty selection).
+Kiv::Math::Vector3 firstSelectedPosition(Kiv::Gameplay::LevelLogicRunContext* first,
+                                         Kiv::Gameplay::LevelLogicRunContext* second);
+// The teleport's target: "Tutorial_Room3_RewardSpawn"'s x and z, kept in the
+// buff's override slots 0 and 1 when found; (slot 0, 0, slot 1) of what the
+// buff holds otherwise (the origin without a buff).
+Kiv::Math::Vector3 teleportTargetPosition(Kiv::Gameplay::CBuff* buff);
 
 } // namespace TutorialScript
 
@@ -248,6 +261,9 @@ constexpr const char* kLocatorSwords[] = {"Tutorial_Room2_SwordSpawnA", "Tutoria
                                           "Tutorial_Room2_SwordSpawnC"};
 constexpr const char* kLocatorShurikens[] = {"Tutorial_Room2_ShurikenSpawnA", "Tutorial_Room2_ShurikenSpawnB"};
 constexpr const char* kLocatorReward = "Tutorial_Room2_RewardSpawn";
+// The second island's exit pointer stands at a spot of its own: the first
+// room's pointer spot lies on the first island.
+constexpr const char* kLocatorPointer = "Tutorial_Room2_PointerSpawn";
 constexpr const char* kCoinActor = "*DragonCoinPickup*";
 constexpr const char* kCoinActorBuff = "Buff_Rogue_Rewards_Actor_DragonCoin";
 // The coin's collection: the pickup raises it on every level logic in the
@@ -262,6 +278,10 @@ constexpr const char* kConceptIntro = "TutorialConcept_Room2Intro";
 constexpr const char* kConceptWon = "TutorialConcept_Room2Won";
 constexpr const char* kConceptCoinTaken = "TutorialConcept_CoinTaken";
 constexpr const char* kConceptPointer = "TutorialConcept_Room2Pointer";
+
+// "LB_IncPlayerStat": the coin's 10 dark coins for every selected hero's
+// player.
+Kiv::Gameplay::LevelLogicBlock* addCoinWorth();
 
 void buildIsland1Exit(Kiv::Gameplay::CLevelLogic* logic);
 void buildIsland2Exit(Kiv::Gameplay::CLevelLogic* logic);
@@ -282,6 +302,140 @@ std::span<const char* const> spawnedActors();
 std::span<const char* const> namedBuffs();
 
 } // namespace TutorialRoom2
+
+// The rooftops tutorial's third room and its end: six soldiers, a reward,
+// four elite spear soldiers, the villain's arrival and the completion check
+// that records the tutorial and hands over to the lair's tutorial.
+namespace TutorialRoom3 {
+
+// The room's lists, reward, locators and concepts are known by their keys;
+// the names below are ones that hash to them (see HashNames.txt).
+
+constexpr const char* kSteps[] = {
+    "Tutorial_Room_003_Step_001", "Tutorial_Room_003_Step_002", "Tutorial_Room_003_Step_003",
+    "Tutorial_Room_003_Step_004", "Tutorial_Room_003_Step_005", "Tutorial_Room_003_Step_006",
+};
+constexpr const char* kCompletionCheck = "Tutorial_Rooftops_CompletionCheck";
+constexpr const char* kBuffLightningStrike = "Buff_Tutorial_LightningStrike";
+constexpr const char* kBuffZap = "Buff_Tutorial_Zap_Effect";
+constexpr const char* kBuffTeleport = "Buff_Tutorial_TeleportToEnd";
+constexpr const char* kBuffColorUniform = "Buff_Tutorial_ThornKeep_ColorUniform";
+
+constexpr const char* kListEnemies = "TutorialRoom3Enemies_fieosB";
+constexpr const char* kListElite = "EnemyWave_004";
+constexpr const char* kRoomReward = "TutorialRoom3Reward_OPYN6B";
+constexpr const char* kLocatorShurikens[] = {"Tutorial_Room3_ShurikenSpawnA_Sr2KLE", "Tutorial_Room3_ShurikenSpawnB_WIg8WP",
+                                             "Tutorial_Room3_ShurikenSpawnC_g6OCRI"};
+constexpr const char* kLocatorSwords[] = {"Tutorial_Room3_SwordSpawnA_9ILEmC", "Tutorial_Room3_SwordSpawnB_498BCA",
+                                          "Tutorial_Room3_SwordSpawnC_2C7IEI"};
+constexpr const char* kLocatorReward = "Tutorial_Room3_RewardSpawn_mQFc7D";
+constexpr const char* kLocatorSpears[] = {"Tutorial_Room3_SpearSpawnA_O3Fz7E", "Tutorial_Room3_SpearSpawnB_DlJITG",
+                                          "Tutorial_Room3_SpearSpawnC_JCI0SE", "Tutorial_Room3_SpearSpawnD_GusSaA"};
+constexpr const char* kLocatorCineSpears[] = {"Tutorial_Room3_CineSpearA_nwn3YW", "Tutorial_Room3_CineSpearB_hkzpvC",
+                                              "Tutorial_Room3_CineSpearC_sVxMcG", "Tutorial_Room3_CineSpearD_jl9pIB"};
+constexpr uint32_t kCineSwordCount = 15;
+constexpr const char* kLocatorCineSwords[kCineSwordCount] = {
+    "Tutorial_Room3_CineSword01_2GHg9N", "Tutorial_Room3_CineSword02_gNgX1F", "Tutorial_Room3_CineSword03_rcNHOA",
+    "Tutorial_Room3_CineSword04_eDp0ZF", "Tutorial_Room3_CineSword05_1sU5DA", "Tutorial_Room3_CineSword06_T0o4JD",
+    "Tutorial_Room3_CineSword07_vLiZiC", "Tutorial_Room3_CineSword08_9x8rbT", "Tutorial_Room3_CineSword09_LDRhxE",
+    "Tutorial_Room3_CineSword10_45puJA", "Tutorial_Room3_CineSword11_s3MqiH", "Tutorial_Room3_CineSword12_QZID4I",
+    "Tutorial_Room3_CineSword13_wfUfVC", "Tutorial_Room3_CineSword14_dHHWjB", "Tutorial_Room3_CineSword15_FiSvFA",
+};
+constexpr const char* kLocatorCineBoss = "Tutorial_Room3_CineBoss_thI1zB";
+
+constexpr const char* kSpearActor = "*ThornSoldier_Spear*";
+constexpr const char* kVillainActor = "*Morthane*";
+constexpr const char* kPortalActor = "*GenericActor*";
+constexpr const char* kSpearProfile = "*Profile_Thornkeep_Spear*";
+constexpr const char* kBossMusic = "RogueMusic_Tutorial_Rooftops_Boss";
+constexpr const char* kLairTutorialMode = "*GameMode_HomeLair_Tutorial*";
+// The palettes of the cinematic's soldiers (override slot 0).
+constexpr float kSpearPalette = 9.0f;
+constexpr float kSwordPalette = 7.0f;
+// The exit portal's type number (override slot 3 of the portal buff).
+constexpr int32_t kExitPortalType = 18;
+constexpr float kZapSeconds = 1.0f;
+constexpr float kTeleportSeconds = 0.8f;
+constexpr float kTeleportQueueDelay = 0.2f;
+// HUD elements: the play elements hidden for the reward's talk and shown
+// for the fight, and every element.
+constexpr int32_t kPlayHud[] = {4, 2, 3, 5, 1};
+constexpr int32_t kEveryHudElement = 41;
+constexpr uint32_t kRewardHudElement = 30;
+// The level event that ends the room (its name's hash).
+constexpr uint32_t kChapterComplete = Kiv::Base::hashFnv1a("LogicEvent_OnChapterComplete");
+
+constexpr const char* kConceptStart = "TutorialConcept_Room3Start_Cq8miE";
+constexpr const char* kConceptSoldiersDefeated = "TutorialConcept_Room3SoldiersDefeated_xDS6KC";
+constexpr const char* kConceptRewardTaken = "TutorialConcept_Room3RewardTaken_oeh8oN";
+constexpr const char* kConceptEliteIntro = "TutorialConcept_Room3EliteIntro_d9WhnA";
+constexpr const char* kConceptEliteTalk[] = {"TutorialConcept_Room3EliteTalk1_SvJCwB", "TutorialConcept_Room3EliteTalk2_Hdb9bE",
+                                             "TutorialConcept_Room3EliteTalk3_hXiOnC"};
+constexpr const char* kConceptCinematicTalk = "TutorialConcept_Room3CinematicTalk_AO1TYA";
+constexpr const char* kConceptCinematicEnd = "TutorialConcept_Room3CinematicEnd_n42hyG";
+
+// The keys the names stand for.
+static_assert(Kiv::Base::hashFnv1a(kListEnemies) == 0xa660f50cu);
+static_assert(Kiv::Base::hashFnv1a(kRoomReward) == 0x4188fb17u);
+static_assert(Kiv::Base::hashFnv1a(kLocatorShurikens[0]) == 0xe7cc0568u);
+static_assert(Kiv::Base::hashFnv1a(kLocatorShurikens[1]) == 0x402c6caeu);
+static_assert(Kiv::Base::hashFnv1a(kLocatorShurikens[2]) == 0x412c6e41u);
+static_assert(Kiv::Base::hashFnv1a(kLocatorSwords[0]) == 0x422c6fd4u);
+static_assert(Kiv::Base::hashFnv1a(kLocatorSwords[1]) == 0x432c7167u);
+static_assert(Kiv::Base::hashFnv1a(kLocatorSwords[2]) == 0x442c72fau);
+static_assert(Kiv::Base::hashFnv1a(kLocatorReward) == 0xa02d9794u);
+static_assert(Kiv::Base::hashFnv1a(kLocatorSpears[0]) == 0x3a192247u);
+static_assert(Kiv::Base::hashFnv1a(kLocatorSpears[1]) == 0x3b1923dau);
+static_assert(Kiv::Base::hashFnv1a(kLocatorSpears[2]) == 0x3c19256du);
+static_assert(Kiv::Base::hashFnv1a(kLocatorSpears[3]) == 0x35191a68u);
+static_assert(Kiv::Base::hashFnv1a(kLocatorCineSpears[0]) == 0x4d993749u);
+static_assert(Kiv::Base::hashFnv1a(kLocatorCineSpears[1]) == 0x3421cdaeu);
+static_assert(Kiv::Base::hashFnv1a(kLocatorCineSpears[2]) == 0xbccbb7fbu);
+static_assert(Kiv::Base::hashFnv1a(kLocatorCineSpears[3]) == 0x1e6190f0u);
+static_assert(Kiv::Base::hashFnv1a(kLocatorCineBoss) == 0xd3b7aa38u);
+constexpr uint32_t kCineSwordKeys[kCineSwordCount] = {
+    0x41376f72u, 0x34ddc5ddu, 0x9ee717b0u, 0x051bc7bbu, 0xd4e43f6eu, 0x16e14409u, 0x16a7d75cu, 0x96b414b7u,
+    0x8add2caau, 0x2508d4a8u, 0xafc2ce75u, 0x563d878au, 0xab71f397u, 0x64252954u, 0x924df6c1u,
+};
+constexpr bool cineSwordsHashToTheirKeys()
+{
+    for (uint32_t i = 0; i < kCineSwordCount; ++i)
+        if (Kiv::Base::hashFnv1a(kLocatorCineSwords[i]) != kCineSwordKeys[i])
+            return false;
+    return true;
+}
+static_assert(cineSwordsHashToTheirKeys());
+static_assert(Kiv::Base::hashFnv1a(kConceptStart) == 0xf398924eu);
+static_assert(Kiv::Base::hashFnv1a(kConceptSoldiersDefeated) == 0xcf41a4b3u);
+static_assert(Kiv::Base::hashFnv1a(kConceptRewardTaken) == 0xd4a16578u);
+static_assert(Kiv::Base::hashFnv1a(kConceptEliteIntro) == 0xd5a1670bu);
+static_assert(Kiv::Base::hashFnv1a(kConceptEliteTalk[0]) == 0xa13e322cu);
+static_assert(Kiv::Base::hashFnv1a(kConceptEliteTalk[1]) == 0xe164c7dcu);
+static_assert(Kiv::Base::hashFnv1a(kConceptEliteTalk[2]) == 0x09f8a38eu);
+static_assert(Kiv::Base::hashFnv1a(kConceptCinematicTalk) == 0xd2a3a0e9u);
+static_assert(Kiv::Base::hashFnv1a(kConceptCinematicEnd) == 0x9cbdab19u);
+
+void buildStep001(Kiv::Gameplay::CLevelLogic* logic);
+void buildStep002(Kiv::Gameplay::CLevelLogic* logic);
+void buildStep003(Kiv::Gameplay::CLevelLogic* logic);
+void buildStep004(Kiv::Gameplay::CLevelLogic* logic);
+void buildStep005(Kiv::Gameplay::CLevelLogic* logic);
+void buildStep006(Kiv::Gameplay::CLevelLogic* logic);
+void buildCompletionCheck(Kiv::Gameplay::CLevelLogic* logic);
+void buildLightningStrike(Kiv::Gameplay::CBuff* buff);
+void buildZapEffect(Kiv::Gameplay::CBuff* buff);
+void buildTeleportToEnd(Kiv::Gameplay::CBuff* buff);
+void buildColorUniform(Kiv::Gameplay::CBuff* buff);
+
+void linkDefinitions();
+// The steps and the completion check as linked, and the room's buffs.
+std::span<const Kiv::Gameplay::DefinitionListNode> links();
+std::span<const Kiv::Gameplay::BuffDefinitionRecord> buffLinks();
+// What the room spawns and the buffs it applies or cancels by name.
+std::span<const char* const> spawnedActors();
+std::span<const char* const> namedBuffs();
+
+} // namespace TutorialRoom3
 
 namespace TutorialUnit {
 

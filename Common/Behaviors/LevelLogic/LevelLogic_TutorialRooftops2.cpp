@@ -52,20 +52,6 @@ void onCustom(G::CLevelLogic* logic, uint32_t event, StepList& steps)
         node->mBlocks = steps.take();
 }
 
-// "LB_ResetRoomRewards": the room's reward choices start afresh.
-G::LevelLogicBlock* resetRoomRewards()
-{
-    return G::LevelLogicBlockRegistry::create(hashFnv1a("LB_ResetRoomRewards"), "LB_ResetRoomRewards", nullptr);
-}
-
-// "LB_IncPlayerStat": the coin's dark coins for every selected hero's player.
-G::LevelLogicBlock* addCoinWorth()
-{
-    IdSourceEntry params;
-    params.make(kDarkCoinsStat, kDarkCoinsSet, G::makeIntValue(0)).setSecondSource(G::makeIntValue(kCoinWorth));
-    return G::LevelLogicBlockRegistry::create(hashFnv1a("LB_IncPlayerStat"), "LB_IncPlayerStat", &params);
-}
-
 // ---- the island exits ---------------------------------------------------------------
 
 template <uint32_t Exit, uint32_t Hero>
@@ -158,6 +144,13 @@ Vector3 leapTarget(G::CBuff* exitBuff, uint32_t exit, uint32_t hero)
     return {entry.x + offset.mX, 0.0f, entry.z + offset.mZ};
 }
 
+G::LevelLogicBlock* addCoinWorth()
+{
+    IdSourceEntry params;
+    params.make(kDarkCoinsStat, kDarkCoinsSet, G::makeIntValue(0)).setSecondSource(G::makeIntValue(kCoinWorth));
+    return G::LevelLogicBlockRegistry::create(hashFnv1a("LB_IncPlayerStat"), "LB_IncPlayerStat", &params);
+}
+
 void buildIsland1Exit(G::CLevelLogic* logic) { buildExit(logic, 0); }
 void buildIsland2Exit(G::CLevelLogic* logic) { buildExit(logic, 1); }
 void buildIsland1ExitBuff(G::CBuff* buff) { buildExitBuff<0>(buff); }
@@ -183,11 +176,13 @@ void buildStep001(G::CLevelLogic* logic)
     onStart(logic, start);
 }
 
+// The coin is made as a pickup is, with the volume its collecting logic runs
+// on.
 void buildStep003(G::CLevelLogic* logic)
 {
     StepList won;
     won << stepComplete(kChapter, "Tutorial_Rooftops_14_Room2ThornSoldiersDefeated")
-        << spawnAt(Archetype::kAIActor, kCoinActor, kLocatorReward) << applyBuff(kCoinActorBuff)
+        << spawnAt(Archetype::kTriggerActor, kCoinActor, kLocatorReward) << applyBuff(kCoinActorBuff)
         << track(TutorialRoom1::kListRewards) << RogueSteps::clearSelection() << next(kSteps[2])
         << RogueSteps::destroyThis();
     if (auto* node = G::createCallback<G::LevelLogicCallback_AllTrackedActorsDead>(logic, hashFnv1a(kListEnemies)))
@@ -225,7 +220,7 @@ void buildStep006(G::CLevelLogic* logic)
     using namespace TutorialRoom1;
     StepList pointer;
     pointer << selectTracked(kListPlayer) << announce("Tutorial_DragonCoin_Obtained") << RogueSteps::clearSelection()
-            << spawnAt(Archetype::kAIActor, kDummyActor, kLocatorPointer) << applyBuff("Buff_HidePlaque")
+            << spawnAt(Archetype::kAIActor, kDummyActor, TutorialRoom2::kLocatorPointer) << applyBuff("Buff_HidePlaque")
             << applyBuff("Buff_Rogue_GuideToBestower") << applyBuff("Buff_HideMesh") << applyBuff("Buff_Intangibility")
             << track(kListPointer) << respond(kConceptPointer) << RogueSteps::delay(0.3f)
             << RogueSteps::setLevelInt(kRogueVar_TutorialRoom2PointerSpawned, 1) << RogueSteps::destroyThis();

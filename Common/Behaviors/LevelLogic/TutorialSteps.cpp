@@ -55,6 +55,14 @@ LevelLogicBlock* tutorialStarted()
     return create("LB_TutorialAnalytics", &params);
 }
 
+LevelLogicBlock* tutorialEnded()
+{
+    TutorialAnalyticsParams params;
+    params.init();
+    params.mMode = 2;
+    return create("LB_TutorialAnalytics", &params);
+}
+
 LevelLogicBlock* applyBuff(const char* buff, float duration)
 {
     G::ApplyBuffParams params = RogueSteps::applyDefaults(hashFnv1a(buff));
@@ -197,6 +205,8 @@ LevelLogicBlock* respawnAt(PointFn point)
     params.setReviveFlag();
     return create("LB_RespawnActor", &params);
 }
+
+LevelLogicBlock* resetRoomRewards() { return create("LB_ResetRoomRewards", nullptr); }
 
 LevelLogicBlock* rewardsOverride(int32_t kind, const char* reward)
 {

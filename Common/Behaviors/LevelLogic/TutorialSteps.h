@@ -20,6 +20,8 @@ using Kiv::Gameplay::LevelLogicBlock;
 constexpr const char* kRooftopsChapter = "tutorial_rooftops";
 LevelLogicBlock* stepComplete(const char* chapter, const char* step);
 LevelLogicBlock* tutorialStarted();
+// The tutorial-ended event ("ftux_ended").
+LevelLogicBlock* tutorialEnded();
 
 // "LB_ApplyBuff" to every selected actor (the buff's own duration for a
 // negative one); "LB_CancelBuff" on every selected actor.
@@ -71,6 +73,8 @@ LevelLogicBlock* respawnAt(PointFn point);
 // offset without a level or without the locator.
 Kiv::Math::Vector3 locatorPlus(uint32_t locator, Kiv::Math::Vector3 offset);
 
+// "LB_ResetRoomRewards": the room's reward choices start afresh.
+LevelLogicBlock* resetRoomRewards();
 // "LB_RoomRewardsOverride" of the kind and the reward symbol.
 LevelLogicBlock* rewardsOverride(int32_t kind, const char* reward);
 
