@@ -394,8 +394,4 @@ void SettingsMC::onCrossPlayPrivilegesFailure()
     S::setCrossPlatformEnabled(false);
 }
 
-// The key map is the settings' next step; until it is built this opens
-// nothing.
-void SettingsMC::openKeyMap() {}
-
 } // namespace Kiv::Solvane
