@@ -147,6 +147,7 @@ void SettingsMC::refreshAll()
     v.setSliderPosition(SettingsVC::DeadZone, S::deadZone());
     v.setAimAssistLevel(S::aimAssistLevel());
     v.setSliderPosition(SettingsVC::Brightness, S::brightness());
+    showSelectedSlider();
 
     StateCounterRecord analytics;
     ConsentModel::getState(ConsentModel::Analytics, analytics);
@@ -220,6 +221,11 @@ void SettingsMC::onSliderHover(uint16_t controlId, bool hovered)
         mSelectedSlider = controlId;
     else if (controlId == mSelectedSlider)
         mSelectedSlider = 0;
+    showSelectedSlider();
+}
+
+void SettingsMC::showSelectedSlider()
+{
     if (!mpView)
         return;
     for (uint32_t k = 0; k < SettingsVC::SliderCount; ++k)

@@ -225,6 +225,8 @@ private:
     static void onDeviceChosen(void* self, const uint32_t* index);
     // "CurrentLanguage": the current language's display name.
     void showCurrentLanguage();
+    // The six sliders' marks: only the selected slider's shows.
+    void showSelectedSlider();
     // "CurrentDisplay", "CurrentDevice" and "FullscreenSize".
     void refreshDisplayValues();
     // The consent chain (ConsentTasks.cpp): started under the busy overlay;
