@@ -13,6 +13,8 @@
 #include "Client/Views/KeyMap/KeyMapElement.h"
 #include "Client/Views/KeyMap/KeySelectVC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/Settings/SettingsMC.h"
+#include "Client/Views/Settings/SettingsVC.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/UIEvents.h"
@@ -77,8 +79,10 @@ constexpr const char* kRowsLayout = R"(<?xml version="1.0" encoding="utf-8"?>
 class KeyMapTest : public Testing::HudMarkupTest {
 protected:
     KeyMapTest()
-        : HudMarkupTest({"UI/Layouts/Settings/KeyMapEditor.xaml", "UI/Layouts/Settings/KeySelect.xaml"},
-                        {{"#C32F77AE", "Attack"},
+        : HudMarkupTest({"UI/Layouts/Settings/KeyMapEditor.xaml", "UI/Layouts/Settings/KeySelect.xaml",
+                         "UI/Layouts/Settings/Settings.xaml", "UI/Layouts/Core/ConsoleBar.xaml"},
+                        {{"UI_SELECT", "Select"},
+                         {"#C32F77AE", "Attack"},
                          {"#BB214B7A", "Dash"},
                          {"#D9DD6034", "Press a key"},
                          {"#3E9472FF", "Reserved"},
@@ -510,6 +514,27 @@ TEST_F(KeyMapTest, OnlyDirectionalHoverScrollsTheEditorsList)
     const float range = list->contentSize().y - list->getSize().y;
     ASSERT_GT(range, 0.0f);
     EXPECT_EQ(offset(), start - int32_t(range)) << "the last row: the end of the list";
+}
+
+TEST_F(KeyMapTest, TheSettingsOpenTheEditorOnlyFromTheTop)
+{
+    ScreenPopup<SettingsMC>* settings = presentScreenPopup<SettingsMC>(true, true, false);
+    ASSERT_NE(settings, nullptr);
+    settings->controller()->setScreenOptions(SettingsMC::kHomeOptions);
+    mHarness.step(2);
+    settings->controller()->openKeyMap();
+    mHarness.step(2);
+    auto* frame = dynamic_cast<ScreenPopup<KeyMapEditorController>*>(mpPopups->topPopupObject());
+    ASSERT_NE(frame, nullptr) << "the editor is on top";
+    EXPECT_NE(frame->controller()->viewController()->scrollView(), nullptr);
+    // Under the editor the settings open nothing more.
+    settings->controller()->openKeyMap();
+    mHarness.step(2);
+    EXPECT_EQ(mpPopups->popupCount(), 2u);
+    // Closed, the editor leaves the settings on top.
+    mpPopups->dismissPopup(mpPopups->topPopup());
+    mHarness.step(4);
+    EXPECT_EQ(mpPopups->topPopup(), settings->controller()->view()->getView());
 }
 
 } // namespace
