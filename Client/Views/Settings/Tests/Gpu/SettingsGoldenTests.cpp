@@ -5,6 +5,9 @@
 // display pickers' rows as well), each drawn on the device with the theme's
 // fonts and compared with its golden byte for byte, whatever the number of
 // rasteriser threads.
+#include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/Settings/CreditsVC.h"
+#include "Client/Views/Settings/OptionsVC.h"
 #include "Client/Views/Settings/SettingsMC.h"
 #include "Client/Views/Settings/SettingsVC.h"
 #include "KivBase/Device/DeviceInfo.h"
@@ -13,6 +16,8 @@
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/Slider.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
 #include "Testing/ShippedMarkupStage.h"
 #include "Testing/SourceTree.h"
 #include "Testing/StringsWriter.h"
@@ -65,6 +70,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(mStage.setUp());
         Kiv::Base::Localization::init();
         ASSERT_TRUE(loadShippedEnglish());
+        // The application's styles, as the game's start-up gives them.
+        Kiv::UI::UIMLDocumentManager::get()->setApplicationDocument("Solvane", "build://UI/App.xaml");
+        ASSERT_NE(Kiv::UI::UIMLDocumentManager::get()->applicationDocument(), nullptr);
     }
     void TearDown() override
     {
@@ -104,6 +112,65 @@ TEST_P(SettingsGoldenTest, TheHomeScreensSettings)
     const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, family == 3 ? "ui/settings-desktop" : "ui/settings", true), "");
+}
+
+// Shown at the image's size, scaled to it, in the middle.
+void place(C::LayoutNode& node, float scale)
+{
+    node.setSize(kWidth / scale, kHeight / scale);
+    node.setScale({scale, scale});
+    node.setPosition({kWidth / 2.0f, kHeight / 2.0f});
+}
+
+TEST_F(SettingsGoldenTest, TheLanguagePickerOffersTheSelectableLanguagesOnTheLayoutsGrid)
+{
+    Kiv::Base::gDeviceInfo.mDeviceFamily = 1;
+    Kiv::UI::PopupManager* popups = Kiv::UI::createPopupManager(&mStage.harness().root());
+    ASSERT_NE(popups, nullptr);
+    S::ScreenPopup<S::SettingsMC>* settings = S::presentScreenPopup<S::SettingsMC>(true, true, false);
+    ASSERT_NE(settings, nullptr);
+    settings->controller()->setScreenOptions(S::SettingsMC::kHomeOptions);
+    mStage.harness().step(2, 60.0f);
+    settings->controller()->openLanguageSelector();
+    mStage.harness().step(2, 60.0f);
+    auto* picker = dynamic_cast<S::ScreenPopup<S::OptionsVC>*>(popups->topPopupObject());
+    ASSERT_NE(picker, nullptr) << "no picker";
+    const S::OptionsVC& options = *picker->controller();
+    ASSERT_EQ(options.options().size(), 14u) << "sixteen languages but two";
+    EXPECT_EQ(options.options()[0], Kiv::Base::WString("Arabic"));
+    EXPECT_EQ(options.options()[1], Kiv::Base::WString("English"));
+    // Only the picker shows, as the golden's subject.
+    static_cast<C::Node*>(settings->controller()->view()->getView())->setFlag(C::kNodeVisible, false);
+    place(*picker->controller()->getView(), 0.42f);
+    mStage.harness().step(2, 60.0f);
+
+    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/options-languages", true), "");
+    popups->dismissAll();
+    mStage.harness().step(2, 60.0f);
+    Kiv::UI::destroyPopupManager();
+}
+
+TEST_F(SettingsGoldenTest, TheCreditsTwoSecondsIntoTheirScroll)
+{
+    Kiv::UI::PopupManager* popups = Kiv::UI::createPopupManager(&mStage.harness().root());
+    ASSERT_NE(popups, nullptr);
+    S::ScreenPopup<S::CreditsVC>* popup = S::presentScreenPopup<S::CreditsVC>(true, true, false);
+    ASSERT_NE(popup, nullptr);
+    S::CreditsVC& credits = *popup->controller();
+    ASSERT_NE(credits.list(), nullptr) << "the shipped layout was not read";
+    EXPECT_EQ(credits.list()->getItemCount(), S::CreditsVC::kRowCount);
+    place(*credits.getView(), 0.38f);
+    // Ten rows' time at 0.2 s a row.
+    mStage.harness().step(20, 10.0f);
+
+    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/credits", true), "");
+    popups->dismissAll();
+    mStage.harness().step(2, 60.0f);
+    Kiv::UI::destroyPopupManager();
 }
 
 // The phone and the desktop.
