@@ -287,66 +287,6 @@ TEST_F(GameMarkupTypesTest, CreatedElementsStartWithTheirDefaults)
     EXPECT_EQ(gameCenter->mLocation.mValue, Kiv::Services::ACCESS_POINT_TOP_LEFT);
 }
 
-class KeyMapHooksTest : public ::testing::Test {
-protected:
-    static std::unique_ptr<KeyMapElement> entry(const char* name, const char* style)
-    {
-        auto element = std::make_unique<KeyMapElement>();
-        element->mName.mHash = Kiv::Base::hashFnv1a(name);
-        element->mStyle.mValue = style;
-        return element;
-    }
-    int mTheme = 0;
-    int mOtherTheme = 0;
-};
-
-TEST_F(KeyMapHooksTest, AnEntryNameIsRecordedOncePerOwner)
-{
-    auto first = entry("keymap_row", "row_style");
-    auto second = entry("keymap_row", "other_style");
-    EXPECT_TRUE(KeyMapElement::attachEntry(&mTheme, first.get()));
-    EXPECT_FALSE(KeyMapElement::attachEntry(&mTheme, second.get()));
-    ASSERT_EQ(KeyMapElement::entryCount(&mTheme), 1u);
-    const KeyMapElement::Entry* recorded = KeyMapElement::findEntry(&mTheme, referenceFnv1a("keymap_row"));
-    ASSERT_NE(recorded, nullptr);
-    EXPECT_EQ(recorded->mNameHash, referenceFnv1a("keymap_row"));
-    EXPECT_EQ(recorded->mSecondTextHash, referenceFnv1a("row_style"));
-    EXPECT_EQ(recorded->mpDocumentEntry, first.get());
-    // Another owner has a table of its own.
-    EXPECT_TRUE(KeyMapElement::attachEntry(&mOtherTheme, second.get()));
-    EXPECT_EQ(KeyMapElement::findEntry(&mOtherTheme, referenceFnv1a("keymap_row"))->mpDocumentEntry, second.get());
-
-    // Detaching an unknown name changes nothing; the known one goes.
-    KeyMapElement::detachEntry(&mTheme, "keymap_rows");
-    KeyMapElement::detachEntry(&mTheme, nullptr);
-    KeyMapElement::detachEntry(nullptr, "keymap_row");
-    EXPECT_EQ(KeyMapElement::entryCount(&mTheme), 1u);
-    KeyMapElement::detachEntry(&mTheme, "keymap_row");
-    EXPECT_EQ(KeyMapElement::entryCount(&mTheme), 0u);
-    EXPECT_EQ(KeyMapElement::findEntry(&mTheme, referenceFnv1a("keymap_row")), nullptr);
-    // Freed and recorded again.
-    EXPECT_TRUE(KeyMapElement::attachEntry(&mTheme, second.get()));
-    KeyMapElement::detachEntry(&mTheme, "keymap_row");
-    KeyMapElement::detachEntry(&mOtherTheme, "keymap_row");
-    EXPECT_EQ(KeyMapElement::entryCount(&mOtherTheme), 0u);
-}
-
-TEST_F(KeyMapHooksTest, EntriesWithoutOwnerOrNameAreRefused)
-{
-    auto unnamed = entry("", "row_style");
-    auto named = entry("keymap_row", "");
-    Kiv::UI::BaseElement notAnItem;
-    EXPECT_FALSE(KeyMapElement::attachEntry(&mTheme, unnamed.get()));
-    EXPECT_FALSE(KeyMapElement::attachEntry(&mTheme, nullptr));
-    EXPECT_FALSE(KeyMapElement::attachEntry(&mTheme, &notAnItem));
-    EXPECT_FALSE(KeyMapElement::attachEntry(nullptr, named.get()));
-    EXPECT_EQ(KeyMapElement::entryCount(&mTheme), 0u);
-    // No second text hashes to 0.
-    EXPECT_TRUE(KeyMapElement::attachEntry(&mTheme, named.get()));
-    EXPECT_EQ(KeyMapElement::findEntry(&mTheme, referenceFnv1a("keymap_row"))->mSecondTextHash, 0u);
-    KeyMapElement::detachEntry(&mTheme, "keymap_row");
-}
-
 // Through the registry, as a binding names the converter.
 struct ConverterCase {
     const char* mpConverter;

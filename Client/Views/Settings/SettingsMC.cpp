@@ -10,6 +10,7 @@
 #include "KivBase/Loc/Language.h"
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Events/Event.h"
+#include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
 #include "KivGameEntry/Application/ApplicationPlatform.h"
@@ -73,8 +74,20 @@ constexpr const char* kSelectedFlags[SettingsVC::SliderCount] = {
 
 } // namespace
 
+namespace {
+// The models that exist, for the popups' buttons.
+std::vector<SettingsMC*> gLiveModels;
+} // namespace
+
+SettingsMC* SettingsMC::liveModel(void* self)
+{
+    const auto found = std::find(gLiveModels.begin(), gLiveModels.end(), static_cast<SettingsMC*>(self));
+    return found == gLiveModels.end() ? nullptr : *found;
+}
+
 SettingsMC::SettingsMC()
 {
+    gLiveModels.push_back(this);
     auto view = std::make_unique<SettingsVC>(this);
     mpView = view.get();
     setViewController(std::move(view));
@@ -85,9 +98,20 @@ SettingsMC::SettingsMC()
 
 SettingsMC::~SettingsMC()
 {
+    gLiveModels.erase(std::remove(gLiveModels.begin(), gLiveModels.end(), this), gLiveModels.end());
     Kiv::Services::serviceGameConnectForgetListener(this);
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
     Kiv::Base::gClientEventBus.publish(kScreenClosed, kScreenName);
+    // A running chain goes without its callbacks; a pending release is
+    // cancelled and done here.
+    C::cancelUpdatersFor(this);
+    if (mpConsentTasks) {
+        // Nobody else would take the chain's busy overlay away.
+        if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
+            popups->hideBusy();
+    }
+    mpConsentTasks.reset();
+    mpRetiredConsentTasks.reset();
     if (mpView)
         mpView->setDelegate(nullptr);
 }
@@ -123,13 +147,15 @@ void SettingsMC::refreshAll()
     v.setSliderPosition(SettingsVC::DeadZone, S::deadZone());
     v.setAimAssistLevel(S::aimAssistLevel());
     v.setSliderPosition(SettingsVC::Brightness, S::brightness());
+    showSelectedSlider();
 
     StateCounterRecord analytics;
     ConsentModel::getState(ConsentModel::Analytics, analytics);
     StateCounterRecord collection;
     ConsentModel::getState(ConsentModel::DataCollection, collection);
     v.setAnalyticsConsent(analytics.mState == 1);
-    v.setDataCollectionConsent(collection.mState == 1);
+    // While a chain runs the pair shows the consent it applies.
+    v.setDataCollectionConsent(mpConsentTasks ? mbConsentTarget : collection.mState == 1);
 
     const std::vector<SettingsFlag> flags = modelVisibility(currentVisibilityInputs(mScreenOptions));
     for (const char* name : {"AnalyticsVisible", "PPVisible", "DataRequestVisible"})
@@ -195,6 +221,11 @@ void SettingsMC::onSliderHover(uint16_t controlId, bool hovered)
         mSelectedSlider = controlId;
     else if (controlId == mSelectedSlider)
         mSelectedSlider = 0;
+    showSelectedSlider();
+}
+
+void SettingsMC::showSelectedSlider()
+{
     if (!mpView)
         return;
     for (uint32_t k = 0; k < SettingsVC::SliderCount; ++k)
@@ -226,24 +257,6 @@ void SettingsMC::stepSelectedSlider(bool up)
         mpView->setAimAssistLevel(S::aimAssistLevel());
         mbUpdating = updating;
     }
-}
-
-void SettingsMC::onAnalyticsCheckboxSelected(uint16_t controlId, bool selected)
-{
-    if (!selected || !acceptsInput())
-        return;
-    StateCounterRecord record;
-    ConsentModel::getState(ConsentModel::Analytics, record);
-    bool accepted = false;
-    if (controlId == SettingsVC::kAnalyticsAcceptId)
-        accepted = true;
-    else if (controlId != SettingsVC::kAnalyticsDenyId)
-        return;
-    record.mState = accepted ? 1 : 2;
-    ConsentModel::setState(ConsentModel::Analytics, record, true);
-    Kiv::Services::serviceAnalyticsSetUploadConsent(accepted);
-    if (mpView)
-        mpView->setAnalyticsConsent(accepted);
 }
 
 void SettingsMC::storeAndPublish(void (*store)(bool), const char* eventName, bool on)
@@ -386,10 +399,5 @@ void SettingsMC::onCrossPlayPrivilegesFailure()
     }
     S::setCrossPlatformEnabled(false);
 }
-
-// The consent, the pickers and the linked pages are the settings' next
-// steps; until they are built these answer nothing.
-void SettingsMC::setDataCollectionConsent(bool) {}
-void SettingsMC::openKeyMap() {}
 
 } // namespace Kiv::Solvane

@@ -8,6 +8,7 @@
 // top popup. The screen reports "Setings" to analytics when it is made and
 // when it goes. Shown in a popup, which may not be dismissed while the busy
 // overlay shows. Frame thread only.
+#include "Client/Helpers/TaskSequence.h"
 #include "KivServices/GameConnectListener.h"
 #include "KivUIML/Elements/ScreenModelController.h"
 
@@ -191,6 +192,23 @@ public:
     static constexpr const char* kTermsOfUseKey = "terms_of_use";
     static constexpr const char* kCustomerSupportKey = "customer_support";
 
+    // The data-collection consent's popups (their names) and texts.
+    static constexpr const char* kConfirmDeletePopup = "Popup_confirm_account_delete";
+    static constexpr const char* kNoInternetPopup = "Popup_delete_account_failed_no_internet";
+    static constexpr const char* kNoGameCenterPopup = "Popup_delete_account_failed_no_gamecenter";
+    static constexpr const char* kPlatformFailurePopup = "Popup_delete_account_failed_platform";
+    static constexpr uint32_t kConfirmDeleteText = 0x244e8a9cu;
+    static constexpr uint32_t kConfirmButton = 0x923b623fu;
+    static constexpr uint32_t kCancelButton = 0x902bba99u;
+    static constexpr uint32_t kNoInternetText = 0x6b7b0d45u;
+    static constexpr uint32_t kNoGameCenterText = 0x232b652fu;
+    static constexpr uint32_t kSignInButton = 0x6b2f05d9u;
+    static constexpr uint32_t kNotNowButton = 0xa9e84136u;
+    static constexpr uint32_t kPlatformFailureText = 0x0b4cb5e3u;
+    // The consent being applied, and whether its chain runs.
+    bool consentTarget() const { return mbConsentTarget; }
+    const TaskSequence* consentTasks() const { return mpConsentTasks.get(); }
+
     SettingsVC* view() const { return mpView; }
     uint16_t selectedSlider() const { return mSelectedSlider; }
     bool isUpdating() const { return mbUpdating; }
@@ -207,8 +225,25 @@ private:
     static void onDeviceChosen(void* self, const uint32_t* index);
     // "CurrentLanguage": the current language's display name.
     void showCurrentLanguage();
+    // The six sliders' marks: only the selected slider's shows.
+    void showSelectedSlider();
     // "CurrentDisplay", "CurrentDevice" and "FullscreenSize".
     void refreshDisplayValues();
+    // The consent chain (ConsentTasks.cpp): started under the busy overlay;
+    // its end takes the sequence out and a deferred call of the model's
+    // releases it once the sequence's own call has returned.
+    void startConsentChain();
+    void onConsentChainDone();
+    void onConsentChainFailed(const char* reason, uint32_t code);
+    void retireConsentTasks();
+    void releaseRetiredConsentTasks();
+    void setDataCollectionPair(bool accepted);
+    // The live model behind a popup button's pointer, or null when it has
+    // gone since the popup was shown.
+    static SettingsMC* liveModel(void* self);
+    static void onDeleteConfirmed(void* self);
+    static void onDeleteCancelled(void* self);
+    class ConsentRelease;
     // Stores a box's state and calls the client event's listeners with it.
     void storeAndPublish(void (*store)(bool), const char* eventName, bool on);
 
@@ -220,6 +255,10 @@ private:
     std::vector<Resolution> mResolutions;
     // The language behind each option of the language picker.
     std::vector<int32_t> mLanguages;
+    bool mbConsentTarget = false;
+    std::unique_ptr<TaskSequence> mpConsentTasks;
+    // An ended chain, waiting for its release.
+    std::unique_ptr<TaskSequence> mpRetiredConsentTasks;
 };
 
 } // namespace Kiv::Solvane

@@ -5,6 +5,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/SolvaneClientLocalization.h"
 #include "Client/App/StartupSettings.h"
+#include "Client/Views/KeyMap/KeyMapEditorVC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/Settings/CreditsVC.h"
 #include "Client/Views/Settings/OptionsVC.h"
@@ -298,6 +299,13 @@ void SettingsMC::openCustomerSupport()
 {
     if (acceptsInput())
         openLink(kCustomerSupportKey);
+}
+
+void SettingsMC::openKeyMap()
+{
+    // The editor runs by itself; its popup asks its close guard.
+    if (acceptsInput())
+        presentScreenPopup<KeyMapEditorController>(true, true, false);
 }
 
 void SettingsMC::openCredits()

@@ -177,8 +177,17 @@ void PopupManager::dismissPopup(C::Node* content)
         if (!named && top->isSticky())
             return;
         pop();
-        while (!mStack.empty() && mStack.back()->isClosing())
+        // The popups asked to close while covered follow, each asked again
+        // whether it may close now: one that may not stays, no longer
+        // closing.
+        while (!mStack.empty() && mStack.back()->isClosing()) {
+            Popup* below = mStack.back();
+            if (!below->canDismiss()) {
+                below->setClosing(false);
+                break;
+            }
             pop();
+        }
         return;
     }
     if (!content)

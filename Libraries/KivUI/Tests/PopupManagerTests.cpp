@@ -198,6 +198,29 @@ TEST_F(PopupManagerTest, ABelowTopDismissalOnlyMarksAndGoesWithThePopupAbove)
     EXPECT_EQ(gTrace.size(), 4u);
 }
 
+TEST_F(PopupManagerTest, AMarkedPopupThatMayNotCloseWhenUncoveredStays)
+{
+    auto* a = new TestPopup("a");
+    auto* b = new TestPopup("b");
+    auto* c = new TestPopup("c");
+    for (Popup* popup : {static_cast<Popup*>(a), static_cast<Popup*>(b), static_cast<Popup*>(c)})
+        mpManager->presentPopup(popup);
+    mpManager->dismissPopup(b->mpView);
+    ASSERT_TRUE(b->isClosing());
+    // b no longer lets itself go by the time c goes.
+    b->build(false, true, false);
+    mpManager->dismissPopup(c->mpView);
+    EXPECT_EQ(mpManager->popupCount(), 2u);
+    EXPECT_EQ(mpManager->topPopup(), b->mpView);
+    EXPECT_FALSE(b->isClosing()) << "asked again, and no longer marked";
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"closed c"}));
+    update();
+    b->build(true, true, false);
+    mpManager->dismissPopup(b->mpView);
+    EXPECT_EQ(mpManager->topPopup(), a->mpView);
+    update();
+}
+
 TEST_F(PopupManagerTest, RefusedAndStickyPopupsAndDismissAll)
 {
     std::vector<std::string> heard;

@@ -1,0 +1,182 @@
+// The settings screen as the player sees it, from the home screen (every
+// option set), over the shipped data with the shipped English texts and a
+// fresh User.ini: on a phone (its sliders, check boxes and scroll view) and
+// on a desktop (the key map, fullscreen, mouse lock, the scroll bar and the
+// display pickers' rows as well), each drawn on the device with the theme's
+// fonts and compared with its golden byte for byte, whatever the number of
+// rasteriser threads.
+#include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/Settings/CreditsVC.h"
+#include "Client/Views/Settings/OptionsVC.h"
+#include "Client/Views/Settings/SettingsMC.h"
+#include "Client/Views/Settings/SettingsVC.h"
+#include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivUI/Controls/CheckBox.h"
+#include "KivUI/Controls/Slider.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "Testing/ShippedMarkupStage.h"
+#include "Testing/SourceTree.h"
+#include "Testing/StringsWriter.h"
+#include "Testing/UserSettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace C = Kiv::Composite;
+namespace S = Kiv::Solvane;
+
+constexpr float kWidth = float(Kiv::Testing::ShippedMarkupStage::kWidth);
+constexpr float kHeight = float(Kiv::Testing::ShippedMarkupStage::kHeight);
+// The settings' panel (1400 x 780 design points) fits the image's height.
+constexpr float kScale = 0.32f;
+
+// The shipped English table, every "key text" line of it.
+bool loadShippedEnglish()
+{
+    std::ifstream file(Kiv::Testing::sourcePath("Data/Localization/english.strings"));
+    if (!file.good())
+        return false;
+    std::string table;
+    std::string line;
+    while (std::getline(file, line)) {
+        const size_t space = line.find(' ');
+        if (line.empty() || space == std::string::npos || space == 0)
+            continue;
+        const std::string key = line.substr(0, space);
+        const bool id = key.size() == 9 && key[0] == '#' &&
+                        key.find_first_not_of("0123456789ABCDEFabcdef", 1) == std::string::npos;
+        if (key[0] == '#' && !id)
+            continue;
+        table += Kiv::Testing::stringsRecord(key, line.substr(space + 1));
+    }
+    return Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false);
+}
+
+class SettingsGoldenTest : public ::testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override
+    {
+        mSavedFamily = Kiv::Base::gDeviceInfo.mDeviceFamily;
+        C::Scheduler::create();
+        ASSERT_NO_FATAL_FAILURE(mStage.setUp());
+        Kiv::Base::Localization::init();
+        ASSERT_TRUE(loadShippedEnglish());
+        // The application's styles, as the game's start-up gives them.
+        Kiv::UI::UIMLDocumentManager::get()->setApplicationDocument("Solvane", "build://UI/App.xaml");
+        ASSERT_NE(Kiv::UI::UIMLDocumentManager::get()->applicationDocument(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (mpSettings && mpSettings->view())
+            mpSettings->view()->getView()->removeFromParent(false);
+        mpSettings.reset();
+        Kiv::Base::Localization::shutdown();
+        mStage.tearDown();
+        C::Scheduler::destroy();
+        Kiv::Base::gDeviceInfo.mDeviceFamily = mSavedFamily;
+    }
+
+    Kiv::Testing::UserSettingsFile mSettings;
+    Kiv::Testing::ShippedMarkupStage mStage;
+    std::unique_ptr<S::SettingsMC> mpSettings;
+    uint32_t mSavedFamily = 0;
+};
+
+TEST_P(SettingsGoldenTest, TheHomeScreensSettings)
+{
+    const uint32_t family = GetParam();
+    Kiv::Base::gDeviceInfo.mDeviceFamily = family;
+    mpSettings = std::make_unique<S::SettingsMC>();
+    S::SettingsVC* view = mpSettings->view();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->document(), nullptr) << "the shipped layout was not read";
+    mpSettings->setScreenOptions(S::SettingsMC::kHomeOptions);
+    ASSERT_NE(view->dataCollectionAccept(), nullptr);
+
+    C::LayoutNode* node = view->getView();
+    node->setSize(kWidth / kScale, kHeight / kScale);
+    node->setScale({kScale, kScale});
+    node->setPosition({kWidth / 2.0f, kHeight / 2.0f});
+    mStage.harness().add(*node);
+    mStage.harness().step(2, 60.0f);
+
+    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, family == 3 ? "ui/settings-desktop" : "ui/settings", true), "");
+}
+
+// Shown at the image's size, scaled to it, in the middle.
+void place(C::LayoutNode& node, float scale)
+{
+    node.setSize(kWidth / scale, kHeight / scale);
+    node.setScale({scale, scale});
+    node.setPosition({kWidth / 2.0f, kHeight / 2.0f});
+}
+
+TEST_F(SettingsGoldenTest, TheLanguagePickerOffersTheSelectableLanguagesOnTheLayoutsGrid)
+{
+    Kiv::Base::gDeviceInfo.mDeviceFamily = 1;
+    Kiv::UI::PopupManager* popups = Kiv::UI::createPopupManager(&mStage.harness().root());
+    ASSERT_NE(popups, nullptr);
+    S::ScreenPopup<S::SettingsMC>* settings = S::presentScreenPopup<S::SettingsMC>(true, true, false);
+    ASSERT_NE(settings, nullptr);
+    settings->controller()->setScreenOptions(S::SettingsMC::kHomeOptions);
+    mStage.harness().step(2, 60.0f);
+    settings->controller()->openLanguageSelector();
+    mStage.harness().step(2, 60.0f);
+    auto* picker = dynamic_cast<S::ScreenPopup<S::OptionsVC>*>(popups->topPopupObject());
+    ASSERT_NE(picker, nullptr) << "no picker";
+    const S::OptionsVC& options = *picker->controller();
+    ASSERT_EQ(options.options().size(), 14u) << "sixteen languages but two";
+    EXPECT_EQ(options.options()[0], Kiv::Base::WString("Arabic"));
+    EXPECT_EQ(options.options()[1], Kiv::Base::WString("English"));
+    // Only the picker shows, as the golden's subject.
+    static_cast<C::Node*>(settings->controller()->view()->getView())->setFlag(C::kNodeVisible, false);
+    place(*picker->controller()->getView(), 0.42f);
+    mStage.harness().step(2, 60.0f);
+
+    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/options-languages", true), "");
+    popups->dismissAll();
+    mStage.harness().step(2, 60.0f);
+    Kiv::UI::destroyPopupManager();
+}
+
+TEST_F(SettingsGoldenTest, TheCreditsTwoSecondsIntoTheirScroll)
+{
+    Kiv::UI::PopupManager* popups = Kiv::UI::createPopupManager(&mStage.harness().root());
+    ASSERT_NE(popups, nullptr);
+    S::ScreenPopup<S::CreditsVC>* popup = S::presentScreenPopup<S::CreditsVC>(true, true, false);
+    ASSERT_NE(popup, nullptr);
+    S::CreditsVC& credits = *popup->controller();
+    ASSERT_NE(credits.list(), nullptr) << "the shipped layout was not read";
+    EXPECT_EQ(credits.list()->getItemCount(), S::CreditsVC::kRowCount);
+    place(*credits.getView(), 0.38f);
+    // Ten rows' time at 0.2 s a row.
+    mStage.harness().step(20, 10.0f);
+
+    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/credits", true), "");
+    popups->dismissAll();
+    mStage.harness().step(2, 60.0f);
+    Kiv::UI::destroyPopupManager();
+}
+
+// The phone and the desktop.
+INSTANTIATE_TEST_SUITE_P(Families, SettingsGoldenTest, ::testing::Values(1u, 3u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return info.param == 3 ? std::string("Desktop") : std::string("Phone");
+                         });
+
+} // namespace
