@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/SourceTree.h"
+#include "Testing/SeededDraws.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,7 @@ using Kiv::Base::hashFnv1a;
 namespace G = Kiv::Gameplay;
 namespace Kinds = Kiv::Testing::TimelineKinds;
 
-uint32_t gDrawState = 0;
-int seededDraw()
-{
-    gDrawState = gDrawState * 1103515245u + 12345u;
-    return int((gDrawState >> 1) & 0x7fffffff);
-}
+using Kiv::Testing::seededDraw;
 
 class BossKitSkeletons : public ::testing::Test {
 protected:
@@ -54,7 +50,7 @@ protected:
         mpOwner = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(mpOwner, nullptr);
         // The fire barrage draws its flight times as it is built.
-        gDrawState = 0x5eed;
+        Kiv::Testing::seedDraws(0x5eed);
         Kiv::Base::setRandomSource(&seededDraw);
     }
     void TearDown() override

@@ -40,6 +40,7 @@
 #include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/DesignImage.h"
 #include "Testing/SourceTree.h"
+#include "Testing/SeededDraws.h"
 
 #include <gtest/gtest.h>
 
@@ -58,12 +59,7 @@ using Kiv::Base::hashFnv1a;
 namespace G = Kiv::Gameplay;
 namespace Kinds = Kiv::Testing::TimelineKinds;
 
-uint32_t gDrawState = 0;
-int seededDraw()
-{
-    gDrawState = gDrawState * 1103515245u + 12345u;
-    return int((gDrawState >> 1) & 0x7fffffff);
-}
+using Kiv::Testing::seededDraw;
 
 class EnemyUnitTimelinesTest : public ::testing::Test {
 protected:
@@ -73,7 +69,7 @@ protected:
         Kinds::registerRecorders();
         mpCaster = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(mpCaster, nullptr);
-        gDrawState = 0x5eed;
+        Kiv::Testing::seedDraws(0x5eed);
         Kiv::Base::setRandomSource(&seededDraw);
         // The rats' toxin zone, as the shipped data has it.
         Kiv::Testing::DesignImage image;

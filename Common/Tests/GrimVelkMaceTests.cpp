@@ -23,6 +23,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/DesignImage.h"
+#include "Testing/SeededDraws.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,7 @@ std::vector<Element*> all(const G::Timeline& list)
     return found;
 }
 
-uint32_t gDrawState = 0;
-int seededDraw()
-{
-    gDrawState = gDrawState * 1103515245u + 12345u;
-    return int((gDrawState >> 1) & 0x7fffffff);
-}
+using Kiv::Testing::seededDraw;
 
 // Over 10,000 draws each scatter (the mace's four around the target, the
 // axe spiral's around the fighter) stays within its reach, at the centre's
@@ -74,7 +70,7 @@ TEST(GrimVelkMaceScatter, EachScatterStaysWithinItsReachAndCanReachTheCentre)
                  {"close", 0.5f, 2.0f, 2.5f, false},
                  {"spiral", 0.0f, 0.0f, 10.0f, true}};
     const Vector3 centre{3.0f, 1.5f, -2.0f};
-    gDrawState = 0x3ace;
+    Kiv::Testing::seedDraws(0x3ace);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
         const auto point = [&](int32_t w1, int32_t w2, int32_t w3) {

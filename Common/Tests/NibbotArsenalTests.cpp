@@ -29,6 +29,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/DesignImage.h"
 #include "Testing/SourceTree.h"
+#include "Testing/SeededDraws.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +50,7 @@ using Kiv::Math::Vector3;
 namespace G = Kiv::Gameplay;
 namespace Kinds = Kiv::Testing::TimelineKinds;
 
-uint32_t gDrawState = 0;
-int seededDraw()
-{
-    gDrawState = gDrawState * 1103515245u + 12345u;
-    return int((gDrawState >> 1) & 0x7fffffff);
-}
+using Kiv::Testing::seededDraw;
 
 class NibbotArsenalTest : public ::testing::Test {
 protected:
@@ -64,7 +60,7 @@ protected:
         Kinds::registerRecorders();
         mpCaster = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(mpCaster, nullptr);
-        gDrawState = 0x5eed;
+        Kiv::Testing::seedDraws(0x5eed);
         Kiv::Base::setRandomSource(&seededDraw);
         // The artillery's two zone records, as the shipped data has them.
         Kiv::Testing::DesignImage image;
@@ -410,13 +406,13 @@ TEST_F(NibbotArsenalTest, SizesAreDrawnWithinFifteenPercentAndGrowUnderProjectio
 TEST_F(NibbotArsenalTest, BuildTimeModifiersStayWithTheBuiltAbility)
 {
     ASSERT_NE(mWorld.addLevel(), nullptr);
-    gDrawState = 0x5eed;
+    Kiv::Testing::seedDraws(0x5eed);
     const std::vector<std::string> plain = build("Nibbot_ArtilleryPulseLight");
     G::CAbility* before = mpLast;
     mWorld.setLevelInt(kRogueVar_HasActivated_Shimmering_Projection, 1);
     mWorld.setLevelInt(kRogueVar_HasActivated_Shimmering_Pacing, 1);
     EXPECT_EQ(Kinds::lines(before->mTimeline), plain);
-    gDrawState = 0x5eed;
+    Kiv::Testing::seedDraws(0x5eed);
     const std::vector<std::string> modified = build("Nibbot_ArtilleryPulseLight");
     ASSERT_EQ(modified.size(), plain.size());
     EXPECT_NE(modified, plain);

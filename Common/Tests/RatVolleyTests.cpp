@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/DesignImage.h"
+#include "Testing/SeededDraws.h"
 
 #include <gtest/gtest.h>
 
@@ -105,19 +106,14 @@ TEST(RatVolleyPlacement, RingPointsCircleTheTargetAtItsHeightFromTheBackDirectio
     }
 }
 
-uint32_t gDrawState = 0;
-int seededDraw()
-{
-    gDrawState = gDrawState * 1103515245u + 12345u;
-    return int((gDrawState >> 1) & 0x7fffffff);
-}
+using Kiv::Testing::seededDraw;
 
 // Over many draws a line point stays within its scatter radius of the
 // unscattered point (a third draw of 0 gives that point itself), and the
 // rings keep their angle and radius ranges.
 TEST(RatVolleyPlacement, ScatterStaysInItsRadiusAndRingsInTheirRanges)
 {
-    gDrawState = 0x7a11;
+    Kiv::Testing::seedDraws(0x7a11);
     const Vector3 rat{0.0f, 0.0f, 0.0f};
     const Vector3 facing{0.0f, 0.0f, 1.0f};
     const Vector3 target{0.0f, 0.0f, 10.0f};
@@ -167,7 +163,7 @@ protected:
         image.symbol(at, "AOE", RatVolley::kToxinZone);
         ASSERT_TRUE(image.load());
         ASSERT_NE(mWorld.addLevel(), nullptr);
-        gDrawState = 0x5eed;
+        Kiv::Testing::seedDraws(0x5eed);
         Kiv::Base::setRandomSource(&seededDraw);
     }
     void TearDown() override

@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/DesignImage.h"
 #include "Testing/SourceTree.h"
+#include "Testing/SeededDraws.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +41,7 @@ namespace Kinds = Kiv::Testing::TimelineKinds;
 constexpr const char* kFixtureActor = "*ThornKeep_Fixture*";
 constexpr const char* kAreas[] = {"*AOE_Flame_Strike_Default*", "*AOE_ShadowFlame_Nova*", "*AOE_Flame_Zone_Default*"};
 
-uint32_t gDrawState = 0;
-int seededDraw()
-{
-    gDrawState = gDrawState * 1103515245u + 12345u;
-    return int((gDrawState >> 1) & 0x7fffffff);
-}
+using Kiv::Testing::seededDraw;
 
 class ThornKeepUnitTest : public ::testing::Test {
 protected:
@@ -55,7 +51,7 @@ protected:
         Kinds::registerRecorders();
         mpCaster = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(mpCaster, nullptr);
-        gDrawState = 0x7e57;
+        Kiv::Testing::seedDraws(0x7e57);
         Kiv::Base::setRandomSource(&seededDraw);
     }
     void TearDown() override

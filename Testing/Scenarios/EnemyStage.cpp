@@ -80,6 +80,7 @@
 #include "Testing/Scenarios/StageSounds.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "Testing/Scenarios/FixtureAttributes.h"
+#include "Testing/SeededDraws.h"
 
 #include <cmath>
 #include <cstdio>
@@ -106,12 +107,7 @@ constexpr const char* kTierBuffs[kTierCount] = {nullptr, "Buff_ActorScaling_NonE
                                                 "Buff_ActorScaling_Elite2"};
 constexpr const char* kTierNames[kTierCount] = {"Plain", "NonElite", "Elite1", "Elite2"};
 
-uint32_t gDrawState = 0;
-int seededDraw()
-{
-    gDrawState = gDrawState * 1103515245u + 12345u;
-    return int((gDrawState >> 1) & 0x7fffffff);
-}
+using Kiv::Testing::seededDraw;
 
 void registerStageComponents(ComponentRegistry& registry) { registerScenarioProbe(registry); }
 
@@ -448,7 +444,7 @@ bool loadFixtureRecords(const StageOptions& options)
 
 SeededDraws::SeededDraws(uint32_t seed)
 {
-    gDrawState = seed;
+    Kiv::Testing::seedDraws(seed);
     Kiv::Base::setRandomSource(&seededDraw);
 }
 SeededDraws::~SeededDraws() { Kiv::Base::setRandomSource(nullptr); }
