@@ -5,16 +5,10 @@
 #include "Client/Views/Artifacts/ArtifactsWidget.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
-#include "KivComposite/Layout/LayoutPool.h"
-#include "KivComposite/Root/PostedTasks.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
-#include "KivUIML/Registration/CoreRegistration.h"
-#include "KivVFS/FileSystem.h"
-#include "KivVFS/UrlText.h"
-#include "Testing/MemoryFileDevice.h"
+#include "Testing/CompiledLayoutStage.h"
 #include "Testing/UiHarness.h"
-#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -42,18 +36,9 @@ class ArtifactsWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        C::LayoutPool::create();
-        UI::registerUIMLCoreTypes();
-        Kiv::VFS::createFileSystem(false);
-        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
-        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
-        std::string bytes, error;
-        ASSERT_TRUE(Kiv::Testing::compileUiml(kCard, bytes, error)) << error;
-        Kiv::Base::String hashed;
-        ASSERT_TRUE(Kiv::VFS::hashedPath(ArtifactsWidget::kLayoutPath, hashed));
-        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
-        C::createPostedTaskList();
-        UI::UIMLDocumentManager::create();
+        ASSERT_TRUE(mStage.setUp());
+        std::string error;
+        ASSERT_TRUE(mStage.putLayout(ArtifactsWidget::kLayoutPath, kCard, error)) << error;
         Kiv::Base::Localization::init();
         std::string table;
         const std::string key = "#56C0B3F2";
@@ -67,10 +52,7 @@ protected:
     void TearDown() override
     {
         Kiv::Base::Localization::shutdown();
-        UI::UIMLDocumentManager::destroy();
-        C::destroyPostedTaskList();
-        Kiv::VFS::destroyFileSystem();
-        C::LayoutPool::destroy();
+        mStage.tearDown();
     }
     static std::string shown(ArtifactsWidget& widget, const char* label)
     {
@@ -83,7 +65,7 @@ protected:
     }
 
     Kiv::Testing::UiHarness mHarness{320, 240};
-    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    Kiv::Testing::CompiledLayoutStage mStage;
 };
 
 TEST_F(ArtifactsWidgetTest, TheRefreshFollowsLockLevelPriceAndTheEquipRules)

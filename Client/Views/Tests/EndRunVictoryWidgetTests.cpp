@@ -4,17 +4,10 @@
 // layout, and a press reaches the screen only from a filled item.
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Root/RootServices.h"
-#include "KivComposite/Root/PostedTasks.h"
 #include "KivUI/Controls/Label.h"
-#include "KivUIML/Core/UIMLDocumentManager.h"
-#include "KivUIML/Registration/CoreRegistration.h"
-#include "KivVFS/FileSystem.h"
-#include "KivVFS/UrlText.h"
-#include "Testing/MemoryFileDevice.h"
+#include "Testing/CompiledLayoutStage.h"
 #include "Testing/UiHarness.h"
-#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -46,25 +39,13 @@ class EndRunVictoryWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        C::LayoutPool::create();
-        UI::registerUIMLCoreTypes();
-        Kiv::VFS::createFileSystem(false);
-        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
-        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
-        std::string bytes, error;
-        ASSERT_TRUE(Kiv::Testing::compileUiml(kItem, bytes, error)) << error;
-        Kiv::Base::String hashed;
-        ASSERT_TRUE(Kiv::VFS::hashedPath(EndRunVictoryWidget::kLayoutPath, hashed));
-        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
-        C::createPostedTaskList();
-        UI::UIMLDocumentManager::create();
+        ASSERT_TRUE(mStage.setUp());
+        std::string error;
+        ASSERT_TRUE(mStage.putLayout(EndRunVictoryWidget::kLayoutPath, kItem, error)) << error;
     }
     void TearDown() override
     {
-        UI::UIMLDocumentManager::destroy();
-        C::destroyPostedTaskList();
-        Kiv::VFS::destroyFileSystem();
-        C::LayoutPool::destroy();
+        mStage.tearDown();
     }
     static UI::Label* label(EndRunVictoryWidget& widget, const char* name)
     {
@@ -105,7 +86,7 @@ protected:
     }
 
     Kiv::Testing::UiHarness mHarness{320, 240};
-    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    Kiv::Testing::CompiledLayoutStage mStage;
 };
 
 TEST_F(EndRunVictoryWidgetTest, EmptyKeysGiveThePowerSlotOfTheMenuAtlas)

@@ -7,20 +7,14 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
-#include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
-#include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
-#include "KivUIML/Registration/CoreRegistration.h"
-#include "KivVFS/FileSystem.h"
-#include "KivVFS/UrlText.h"
 #include "Testing/LogCapture.h"
-#include "Testing/MemoryFileDevice.h"
+#include "Testing/CompiledLayoutStage.h"
 #include "Testing/UiHarness.h"
-#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -59,18 +53,9 @@ class BasicPageFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        C::LayoutPool::create();
-        UI::registerUIMLCoreTypes();
-        Kiv::VFS::createFileSystem(false);
-        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
-        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
-        std::string bytes, error;
-        ASSERT_TRUE(Kiv::Testing::compileUiml(kPage, bytes, error)) << error;
-        Kiv::Base::String hashed;
-        ASSERT_TRUE(Kiv::VFS::hashedPath(BasicPage::kLayoutPath, hashed));
-        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
-        C::createPostedTaskList();
-        UI::UIMLDocumentManager::create();
+        ASSERT_TRUE(mStage.setUp());
+        std::string error;
+        ASSERT_TRUE(mStage.putLayout(BasicPage::kLayoutPath, kPage, error)) << error;
         mpOwner = std::make_unique<C::LayoutNode>();
         mpOwner->addListener(C::EVENT_DISMISS_NAVIGATION, C::EventHandler::member<&OwnerEvents::onDismiss>(&mOwner));
         mpOwner->addListener(C::EVENT_DISMISS_ALL_NAVIGATION,
@@ -80,10 +65,7 @@ protected:
     void TearDown() override
     {
         mpOwner.reset(); // the page goes with its view
-        UI::UIMLDocumentManager::destroy();
-        C::destroyPostedTaskList();
-        Kiv::VFS::destroyFileSystem();
-        C::LayoutPool::destroy();
+        mStage.tearDown();
     }
     void click(const char* handler)
     {
@@ -94,7 +76,7 @@ protected:
     C::LayoutNode* slot(uint32_t index) { return mpPage->getView()->existingMember(BasicPage::kSlotKeys[index]); }
 
     Kiv::Testing::UiHarness mHarness{320, 240};
-    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    Kiv::Testing::CompiledLayoutStage mStage;
     OwnerEvents mOwner;
     std::unique_ptr<C::LayoutNode> mpOwner;
     BasicPage* mpPage = nullptr;
@@ -215,11 +197,8 @@ TEST_F(BasicPageFrameTest, TheRerollCountAndTheTitle)
 
 TEST_F(BasicPageFrameTest, ALayoutWithoutThePartsSkipsWhatNeedsThem)
 {
-    std::string bytes, error;
-    ASSERT_TRUE(Kiv::Testing::compileUiml("<ContentPage><StackLayout/></ContentPage>", bytes, error)) << error;
-    Kiv::Base::String hashed;
-    ASSERT_TRUE(Kiv::VFS::hashedPath(BasicPage::kLayoutPath, hashed));
-    mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    std::string error;
+    ASSERT_TRUE(mStage.putLayout(BasicPage::kLayoutPath, "<ContentPage><StackLayout/></ContentPage>", error)) << error;
     UI::UIMLDocumentManager::get()->dropDocuments();
     BasicPage bare;
     C::LayoutNode view;

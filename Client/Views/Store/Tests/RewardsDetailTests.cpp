@@ -6,17 +6,11 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
-#include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutStacked.h"
-#include "KivComposite/Root/PostedTasks.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
-#include "KivUIML/Registration/CoreRegistration.h"
-#include "KivVFS/FileSystem.h"
-#include "KivVFS/UrlText.h"
-#include "Testing/MemoryFileDevice.h"
+#include "Testing/CompiledLayoutStage.h"
 #include "Testing/UiHarness.h"
-#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -92,28 +86,16 @@ class RewardsDetailPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        C::LayoutPool::create();
-        UI::registerUIMLCoreTypes();
-        Kiv::VFS::createFileSystem(false);
-        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
-        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
-        std::string bytes, error;
-        ASSERT_TRUE(Kiv::Testing::compileUiml(itemLayout(), bytes, error)) << error;
-        Kiv::Base::String hashed;
-        ASSERT_TRUE(Kiv::VFS::hashedPath(RewardsDetailItem::kLayoutPath, hashed));
-        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
-        C::createPostedTaskList();
-        UI::UIMLDocumentManager::create();
+        ASSERT_TRUE(mStage.setUp());
+        std::string error;
+        ASSERT_TRUE(mStage.putLayout(RewardsDetailItem::kLayoutPath, itemLayout(), error)) << error;
         Kiv::Base::Localization::init();
         loadTexts({{"tip_burn_title", "Burn"}, {"tip_burn_body", "Sets foes alight"}, {"tip_lasts", "Lasts 3 s"}});
     }
     void TearDown() override
     {
         Kiv::Base::Localization::shutdown();
-        UI::UIMLDocumentManager::destroy();
-        C::destroyPostedTaskList();
-        Kiv::VFS::destroyFileSystem();
-        C::LayoutPool::destroy();
+        mStage.tearDown();
     }
     static bool flag(RewardsDetailItem& item, const std::string& name)
     {
@@ -130,7 +112,7 @@ protected:
     }
 
     Kiv::Testing::UiHarness mHarness{320, 240};
-    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    Kiv::Testing::CompiledLayoutStage mStage;
 };
 
 TEST_F(RewardsDetailPanelTest, TipSlotsTitlesIconsAndClearing)
@@ -218,11 +200,8 @@ TEST_F(RewardsDetailPanelTest, TheWidgetShowsAnItemsTipsOnlyWhenThereAreSome)
 
 TEST_F(RewardsDetailPanelTest, AnItemLayoutWithoutTipSlotsKeepsTheTips)
 {
-    std::string bytes, error;
-    ASSERT_TRUE(Kiv::Testing::compileUiml("<ContentPage><StackLayout/></ContentPage>", bytes, error)) << error;
-    Kiv::Base::String hashed;
-    ASSERT_TRUE(Kiv::VFS::hashedPath(RewardsDetailItem::kLayoutPath, hashed));
-    mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    std::string error;
+    ASSERT_TRUE(mStage.putLayout(RewardsDetailItem::kLayoutPath, "<ContentPage><StackLayout/></ContentPage>", error)) << error;
     UI::UIMLDocumentManager::get()->dropDocuments();
     RewardsDetailWidget panel;
     const RewardWithTips reward({{"tip_burn_title", "tip_burn_body", nullptr}});

@@ -12,14 +12,12 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameEntry/Input/Input.h"
+#include "Testing/ShippedEnglish.h"
 #include "Testing/ShippedMarkupStage.h"
-#include "Testing/SourceTree.h"
-#include "Testing/StringsWriter.h"
 #include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
@@ -32,28 +30,6 @@ constexpr float kHeight = float(Kiv::Testing::ShippedMarkupStage::kHeight);
 // The editor's panel (1000 x 640 design points) fits the image's height.
 constexpr float kScale = 0.4f;
 
-// The shipped English table, every "key text" line of it.
-bool loadShippedEnglish()
-{
-    std::ifstream file(Kiv::Testing::sourcePath("Data/Localization/english.strings"));
-    if (!file.good())
-        return false;
-    std::string table;
-    std::string line;
-    while (std::getline(file, line)) {
-        const size_t space = line.find(' ');
-        if (line.empty() || space == std::string::npos || space == 0)
-            continue;
-        const std::string key = line.substr(0, space);
-        const bool id = key.size() == 9 && key[0] == '#' &&
-                        key.find_first_not_of("0123456789ABCDEFabcdef", 1) == std::string::npos;
-        if (key[0] == '#' && !id)
-            continue;
-        table += Kiv::Testing::stringsRecord(key, line.substr(space + 1));
-    }
-    return Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false);
-}
-
 class KeyMapEditorGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,7 +37,7 @@ protected:
         C::Scheduler::create();
         ASSERT_NO_FATAL_FAILURE(mStage.setUp());
         Kiv::Base::Localization::init();
-        ASSERT_TRUE(loadShippedEnglish());
+        ASSERT_TRUE(Kiv::Testing::loadShippedEnglish());
         Kiv::Input::initInput(Kiv::Input::INPUT_INIT_BINDINGS);
         S::InputMap::create();
     }
