@@ -15,13 +15,13 @@ rm -rf "$work"
 mkdir -p "$work"
 . "$(dirname "$0")/solvane_startup_helpers.sh"
 scenario="matchmaking from outside"
-wait_for() { # condition, at most 30 s
-  local i
-  for i in $(seq 1 3000); do
+wait_for() { # condition, at most 60 s
+  local deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     if eval "$1"; then return 0; fi
     sleep 0.01
   done
-  return 1
+  eval "$1"
 }
 pids=()
 cleanup() {

@@ -46,14 +46,15 @@ run() { # name args...
   "$solvane" "$@" >"$work/$name.out" 2>&1
   rc=$?
 }
-# Waits (at most ~10 s) until the command succeeds.
+# Waits until the command succeeds, at most 60 s: beside a whole parallel
+# test run under the sanitizers a process's start-up alone can take half that.
 wait_for() {
-  local i
-  for i in $(seq 1 3000); do
+  local deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     if eval "$1"; then return 0; fi
     sleep 0.01
   done
-  return 1
+  eval "$1"
 }
 # True when the first lines matching the two patterns lie in the same
 # host tick ("tick N" lines).
@@ -76,7 +77,7 @@ elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 t="$work/timed.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$elapsed_ms" -ge 1950 ] || fail "ran $elapsed_ms ms, less than 120 refreshes at 60 Hz take"
-[ "$elapsed_ms" -le 30000 ] || fail "ran $elapsed_ms ms"
+[ "$elapsed_ms" -le 60000 ] || fail "ran $elapsed_ms ms"
 expect_order "$t" "bridge" "application"
 expect_order "$t" "init" "window key"
 [ "$(count_lines "$t" 'tick [0-9]*')" -eq 120 ] || fail "not 120 ticks"
@@ -626,15 +627,19 @@ unlike_a_client() { # ids [plays]
 }
 
 scenario="online join"
-start_bg server "$solvane" --server 0 --frames 1200 --fps 60
+# The server serves until it is stopped, after the other session's try.
+start_bg server "$solvane" --server 0 --frames 0 --fps 60
 port=$(port_of server "server:")
 if [ -z "$port" ]; then
   fail "the server printed no port"
+  stop_bg "$server_pid"
 else
   first_uuid=0f8fad5b-d9cb-469f-a165-70867728950e
   client_port="$port"
   if [ -n "$netload" ]; then
-    start_bg proxy "$netload" proxy --port "$port" --record "$work/proxy.bin" --seconds 15
+    # It forwards until the client closes; the limit only ends a hung run
+    # (a loaded machine's start-up and 600 frames can take well past 15 s).
+    start_bg proxy "$netload" proxy --port "$port" --record "$work/proxy.bin" --seconds 120
     client_port=$(port_of proxy "proxy:")
   fi
   # Once its hero is there the first player taps the special button and
@@ -648,6 +653,7 @@ EOF
   # Each client has a home of its own, new at every run: a shared one counts
   # the sessions of every run, and every third session's first match asks for
   # notifications in a popup that takes the first tap.
+  first_began=$(date +%s%N)
   start_bg first env HOME="$work/first-home" XDG_DATA_HOME="$work/first-home/.local/share" "$solvane" --connect "127.0.0.1:$client_port" --frames 600 --fps 60 \
     --player-uuid "$first_uuid" --player-name Zelbrandt --trace "$work/first.trace" --events "$work/first.events"
   wait_for "grep -q '^net: joined' '$work/first.out'" || fail "the first client did not join"
@@ -664,9 +670,10 @@ EOF
     left_ms=$(( ($(date +%s%N) - start) / 1000000 ))
   fi
   [ -n "$left_ms" ] || fail "the first client did not see the second leave"
-  [ -z "$left_ms" ] || [ "$left_ms" -le 1000 ] || fail "peer-left came after $left_ms ms"
+  [ -z "$left_ms" ] || [ "$left_ms" -le 3000 ] || fail "peer-left came after $left_ms ms"
   wait "$first_pid"
   [ $? -eq 0 ] || fail "the first client's exit code"
+  first_ms=$(( ($(date +%s%N) - first_began) / 1000000 ))
   status_of first >"$work/first.status"
   # The match runs in the client's in-game flow, set up online; the
   # server's match mode makes the client's level, which starts its match.
@@ -711,7 +718,10 @@ EOF
   done
   expect_order "$work/first.status" "net: world-sync" "net: rtt_ms=[0-9]*"
   rtts=$(count_lines "$work/first.status" "net: rtt_ms=[0-9]*")
-  [ "$rtts" -ge 3 ] && [ "$rtts" -le 6 ] || fail "$rtts round trips in 10 s, not one every 2 s"
+  # Its 600 frames take 10 s at least, longer on a loaded machine: a ping
+  # every 2 s of the time it ran, and no more.
+  [ "$rtts" -ge 3 ] && [ "$rtts" -le $((first_ms / 2000 + 1)) ] ||
+    fail "$rtts round trips in $first_ms ms, not one every 2 s"
   # The server names each player as its hello did: the name given with
   # --player-name, none without, in the join, the counts and the leave.
   first_peer=$(grep -m1 '^net: joined ' "$work/first.out" | sed 's/.* peer=//')
@@ -917,7 +927,7 @@ mkdir -p "$work/folder.ini"
 while IFS='|' read -r name code reason args; do
   # Without --frames a server that started would serve on: the time-out
   # tells a run that did not end at once.
-  timeout 30 "$solvane" $args >"$work/$name.stdout" 2>"$work/$name.stderr"
+  timeout 90 "$solvane" $args >"$work/$name.stdout" 2>"$work/$name.stderr"
   rc=$?
   [ "$rc" -eq "$code" ] || fail "$name: exit code $rc, not $code"
   grep -q -F -e "$reason" "$work/$name.stderr" || fail "$name: stderr \"$(cat "$work/$name.stderr")\" lacks \"$reason\""

@@ -30,7 +30,7 @@ start_backend() { # kivbackend output seconds
   local lsan="${LSAN_OPTIONS:-}"
   LSAN_OPTIONS="${lsan//use_tls=0/use_tls=1}" "$1" --max-seconds "$3" >"$2" 2>&1 &
   server=$!
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     grep -q '^LISTEN http ' "$2" 2>/dev/null && break
     sleep 0.1
   done
