@@ -510,6 +510,7 @@ constexpr GamePacketRow kRows[] = {
     {220, "PktNarrativePause", kWorld, 3, &receiveNarrativePause},
     {221, "PktGiveUpRun", kWorld, 10, &receiveGiveUpRun},
     {222, "PktMarkCurrencySeen", kWorld, 14, &RewardRequestPackets::receiveMarkCurrencySeen},
+    {223, "PktMarkArtifactSeen", kWorld, 15, &RewardRequestPackets::receiveMarkArtifactSeen},
     {224, "PktNotifyPlayerActivity", kWorld, 10, &RewardRequestPackets::receiveNotifyPlayerActivity},
     {226, "PktIncPlayerStatField", kWorld, 63, &receiveIncPlayerStatField},
     {227, "PktInitializePet", kWorld, 18, &receiveInitializePet},

@@ -3,8 +3,10 @@
 #include "Client/Components/CClientPlayerController.h"
 
 #include "Common/Actions/MatchActions.h"
+#include "Common/Actions/SessionActions.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Components/CDidoStrategy.h"
+#include "Common/Helpers/PlayerSlots.h"
 #include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/GearItem.h"
@@ -27,6 +29,7 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 namespace Kiv::Solvane {
 
@@ -73,6 +76,24 @@ void setUpLocalPlayerActor(G::CActor* actor)
     // The play camera follows the local player from where it stands.
     if (G::CCamera* camera = G::CCamera::first())
         camera->followActor(actor, true);
+    announceHostPlayer(actor);
+}
+
+void announceHostPlayer(G::CActor* actor)
+{
+    if (!actor || !G::isHost())
+        return;
+    // Applied here (slot 0 takes the actor) and sent to every peer.
+    ActionNotifyBecomingHost(ActorRef(actor)).execute(false);
+    G::ActionQueue::flush();
+}
+
+void releaseLocalPlayerActor()
+{
+    G::CActor* actor = G::ActorHelpers::getLocalPlayerActor(0);
+    G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
+    if (actor && PlayerSlots::actor(0) == actor)
+        PlayerSlots::assign(nullptr, 0);
 }
 
 uint32_t LocalSessionStart::localHero()
@@ -126,7 +147,7 @@ LocalSessionStart::~LocalSessionStart()
     // Local player 0 leaves with the session: slot 0 keeps no handle into a
     // world that may go next.
     if (mbJoined)
-        G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
+        releaseLocalPlayerActor();
 }
 
 void LocalSessionStart::startMode(const char* modeName)
@@ -164,7 +185,7 @@ void LocalSessionStart::onSwitchMode(void*, const char* modeName)
     G::CGameSession* session = G::CGameSession::findLive();
     if (!session || !G::ActorHelpers::hasLocalPlayerActor())
         return;
-    G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
+    releaseLocalPlayerActor();
     G::CGameSession::onSwitchMode(session, modeName);
 }
 

@@ -25,8 +25,17 @@ namespace Kiv::Solvane {
 
 // Makes the actor local player 0's: the actor of slot 0, driven by this
 // device through a player controller, flagged as the local player's (the
-// offers and screens of that player reach this device).
+// offers and screens of that player reach this device). On a host it is the
+// host's player as well (announceHostPlayer).
 void setUpLocalPlayerActor(Kiv::Gameplay::CActor* actor);
+// On a host (server and client in one process) local player 0 is the
+// session's host player: player slot 0 takes the actor and the connected
+// peers learn it ("PktNotifyBecomingHost"). Elsewhere, and for null,
+// nothing: a client learns the host from its server.
+void announceHostPlayer(Kiv::Gameplay::CActor* actor);
+// Local player 0 leaves this device's session: its local slot is emptied,
+// and player slot 0 when it holds the same actor.
+void releaseLocalPlayerActor();
 
 class LocalSessionStart {
 public:

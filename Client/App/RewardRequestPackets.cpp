@@ -45,6 +45,8 @@ constexpr Request kMarkCurrencySeen{ActionMarkCurrencySeen::kPacketId, ActionMar
                                     "PktMarkCurrencySeen"};
 constexpr Request kNotifyPlayerActivity{ActionNotifyPlayerActivity::kPacketId,
                                         ActionNotifyPlayerActivity::kPacketSize, "PktNotifyPlayerActivity"};
+constexpr Request kMarkArtifactSeen{ActionMarkArtifactSeen::kPacketId, ActionMarkArtifactSeen::kPacketSize,
+                                    "PktMarkArtifactSeen"};
 constexpr Request kChooseArtifact{ActionChooseArtifact::kPacketId, ActionChooseArtifact::kPacketSize,
                                   "PktChooseArtifact"};
 
@@ -165,6 +167,30 @@ void receiveMarkCurrencySeen(int32_t connectionId, const uint8_t* packet, uint32
     if (!player)
         return;
     ActionMarkCurrencySeen action(ActorRef(player), int32_t(Kiv::Base::readU32(packet + 10)));
+    carryOut(action, connectionId);
+}
+
+// A seen mark. The server takes it from a client for the sender's own
+// player only; a client takes the mark the server made for a player (the
+// host's closing of its artifacts screen) as it comes: a mark once set stays
+// set, so a repeated one changes nothing.
+void receiveMarkArtifactSeen(int32_t connectionId, const uint8_t* packet, uint32_t length)
+{
+    if (!Kiv::Gameplay::isServer()) {
+        if (!packet || length < kMarkArtifactSeen.mSize) {
+            KIV_LOG(Kiv::Base::kLogWarning, "%s from peer %d dropped: %u bytes, %u expected", kMarkArtifactSeen.mpName,
+                    int(connectionId), unsigned(length), unsigned(kMarkArtifactSeen.mSize));
+            return;
+        }
+        ActionMarkArtifactSeen action(Kiv::Gameplay::receivedActor(packet + 2), Kiv::Base::readU32(packet + 10),
+                                      packet[14]);
+        Kiv::Gameplay::postReceived(action, connectionId);
+        return;
+    }
+    CActor* player = requestingPlayer(kMarkArtifactSeen, connectionId, packet, length);
+    if (!player)
+        return;
+    ActionMarkArtifactSeen action(ActorRef(player), Kiv::Base::readU32(packet + 10), packet[14]);
     carryOut(action, connectionId);
 }
 

@@ -10,7 +10,8 @@
 // or another peer's player, or is shorter than its packet, is dropped with
 // one Warning line and changes nothing. A client drops every one it gets (a
 // host sends its own players' requests to its clients too): the first of
-// each id with a Warning line, the rest counted.
+// each id with a Warning line, the rest counted; a seen mark alone is the
+// server's record of a player, which a client keeps.
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -25,6 +26,8 @@ void receiveRerollRewards(int32_t connectionId, const uint8_t* packet, uint32_t 
 void receiveSpendCoins(int32_t connectionId, const uint8_t* packet, uint32_t length);
 void receiveClaimReward(int32_t connectionId, const uint8_t* packet, uint32_t length);
 void receiveMarkCurrencySeen(int32_t connectionId, const uint8_t* packet, uint32_t length);
+// Also read on a client: the server's seen marks of its players.
+void receiveMarkArtifactSeen(int32_t connectionId, const uint8_t* packet, uint32_t length);
 void receiveNotifyPlayerActivity(int32_t connectionId, const uint8_t* packet, uint32_t length);
 void receiveChooseArtifact(int32_t connectionId, const uint8_t* packet, uint32_t length);
 

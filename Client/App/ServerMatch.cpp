@@ -1,6 +1,7 @@
 #include "Client/App/ServerMatch.h"
 
 #include "Common/Actions/SessionActions.h"
+#include "Common/Helpers/PlayerSlots.h"
 #include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/GearItem.h"
@@ -125,9 +126,27 @@ void ServerMatch::update()
     for (const G::PeerInfo* peer : joined)
         mPlayers.push_back({peer->mPeerId, peer->mUuid.c_str()});
     const int32_t leader = mPlayers.empty() ? kNoLeader : mPlayers.front().mPeerId;
-    if (leader != mLeaderPeer && leader != kNoLeader)
+    const bool changed = leader != mLeaderPeer;
+    if (changed && leader != kNoLeader)
         say("server: leader peer=%d", int(leader));
     mLeaderPeer = leader;
+    if (changed)
+        announceHost();
+}
+
+void ServerMatch::announceHost()
+{
+    const Player* leader = mPlayers.empty() ? nullptr : &mPlayers.front();
+    G::CActor* hero = leader && leader->mHero ? G::findActorByGuid(leader->mHero) : nullptr;
+    if (!hero || hero->isPendingDestroy()) {
+        // No host player until the leader has its hero.
+        PlayerSlots::assign(nullptr, 0);
+        return;
+    }
+    // Player slot 0 here and on every peer, the players that joined since
+    // the last announcement among them.
+    ActionNotifyBecomingHost(ActorRef(hero)).execute(false);
+    G::ActionQueue::flush();
 }
 
 std::string ServerMatch::leader() const { return mPlayers.empty() ? std::string() : mPlayers.front().mUuid; }
@@ -234,6 +253,9 @@ void ServerMatch::spawnHero(int32_t peerId, const uint8_t* packet, uint32_t leng
     if (Player* player = find(peerId))
         player->mHero = G::getWorldId(actor);
     say("server: hero spawned peer=%d hero=%s", int(peerId), Kiv::Base::printableText(heroName, 64).c_str());
+    // The new player learns who hosts the match; the leader's own hero
+    // makes it the host.
+    announceHost();
 }
 
 void ServerMatch::kick(int32_t peerId, const uint8_t* packet)

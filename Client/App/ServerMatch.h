@@ -25,6 +25,11 @@
 // or of nobody changes nothing. A player that leaves, however it goes,
 // takes its hero with it ("server: hero removed peer=P").
 //
+// The leader's hero is the match's host player: player slot 0 on the
+// server, and every peer is told ("PktNotifyBecomingHost") when the lead
+// passes and whenever a hero is spawned, so a player that joins later
+// learns it too. While the leader has no hero there is no host player.
+//
 // One match per process; its readers are the packet router's. Frame thread
 // only.
 #include <cstdint>
@@ -68,6 +73,9 @@ private:
 
     void spawnHero(int32_t peerId, const uint8_t* packet, uint32_t length);
     void kick(int32_t peerId, const uint8_t* packet);
+    // Slot 0 takes the leader's hero and the peers are told; emptied while
+    // the leader has none.
+    void announceHost();
     Player* find(int32_t peerId);
     const Player* find(int32_t peerId) const;
     void say(const char* format, ...) __attribute__((format(printf, 2, 3)));

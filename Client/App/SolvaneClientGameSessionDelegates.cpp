@@ -78,8 +78,10 @@ SolvaneClientGameSessionDelegateLocalCoop::~SolvaneClientGameSessionDelegateLoca
     Kiv::Base::gGameEventBus.unsubscribeAll(this);
     G::ActorHelpers::setCurrentPlayerIndex(G::ActorHelpers::kNoPlayerIndex);
     // The slots this session filled keep no handle into a world that may go
-    // next.
-    for (uint32_t slot = 0; slot < G::ActorHelpers::kLocalPlayerSlots; ++slot)
+    // next; the host's player slot goes with local player 0.
+    if (mFilledSlots & 1u)
+        releaseLocalPlayerActor();
+    for (uint32_t slot = 1; slot < G::ActorHelpers::kLocalPlayerSlots; ++slot)
         if (mFilledSlots & (1u << slot))
             G::ActorHelpers::setLocalPlayerActor(nullptr, slot, G::ActorHelpers::kNoPlayerIndex);
     stopSession(GameRole::kHost);
@@ -141,6 +143,8 @@ void SolvaneClientGameSessionDelegateLocalCoop::onSetPlayerActor(void* self, G::
     delegate->mFilledSlots |= 1u << slot;
     PlayerSpawn::initialisePlayer(actor, Kiv::Base::WString(kSpawnedPlayerName), LoadoutRecord(),
                                   PlayerSpawn::kLocalPlayerFlags);
+    if (slot == 0)
+        announceHostPlayer(actor);
     const uint64_t worldId = G::getWorldId(actor);
     Kiv::Base::gGameEventBus.publish(G::SessionEvents::kOnPlayerConnect, "", &worldId, uint8_t(1));
 }

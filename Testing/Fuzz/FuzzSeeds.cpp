@@ -1340,6 +1340,13 @@ Seeds gamePacketSeeds()
     std::string otherArtifact = requests[7];
     otherArtifact[2] = 3;
     requests.push_back(otherArtifact);
+    // A seen mark for the peer's own actor and for another's.
+    std::string seen = packet(223, 15, 23);
+    seen.replace(2, 8, std::string("\x02\0\0\0\0\0\0\0", 8));
+    seen[14] = 1;
+    requests.push_back(seen);
+    seen[2] = 3;
+    requests.push_back(seen);
     // Run-choice offers: for actor 2 with flex id 0, with ids no definition
     // has, and for an actor nobody has.
     std::vector<std::string> offers;

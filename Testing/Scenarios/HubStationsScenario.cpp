@@ -12,9 +12,11 @@
 // equips and unequips it and closes with every artifact marked seen. Each
 // screen is left by a tap on its page's back button.
 // After each step a line gives the stack, the selection, the coins, the
-// level and the tutorial variables; the game events and the analytics are
-// lines of their own, and every frame the host sends is shown in hex. The
-// frames replay into a client world, which ends with the same levels,
+// level, the seen marks and the tutorial variables; the game events and the
+// analytics are lines of their own, and every frame the host sends is shown
+// in hex. The peer is connected before the hero joins, so it hears who the
+// host's player is. The frames replay into a client world, which shows the
+// host's profile whenever a frame changes it, ends with the same levels,
 // artifacts and seen marks and sends nothing back.
 #include "Client/App/GamePackets.h"
 #include "Client/Flows/InGame/InGameView.h"
@@ -35,6 +37,7 @@
 #include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/MenuPause.h"
+#include "Common/Helpers/PlayerSlots.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -58,6 +61,7 @@
 #include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -154,6 +158,18 @@ void writeProfile(ScenarioTrace& trace, const char* who, G::CActor* hero)
             unseen += std::string(unseen.empty() ? "" : " ") + record.mId.c_str();
     }
     trace.line("  %s: artifacts [%s], unseen [%s]", who, owned.c_str(), unseen.c_str());
+    // The seen marks the hero's record holds, whoever the host is.
+    std::string marks;
+    if (const CPlayerInfo* info = PlayerInfo::find(hero)) {
+        const Kiv::Base::Array<uint32_t> keys = info->mLifetimeStats.contextKeys(Artifacts::kSeenAttribute);
+        for (uint32_t key : keys) {
+            char mark[32];
+            std::snprintf(mark, sizeof mark, "%s0x%08x %d", marks.empty() ? "" : ", ", unsigned(key),
+                          int(info->mLifetimeStats.getValue(Artifacts::kSeenAttribute, key)));
+            marks += mark;
+        }
+    }
+    trace.line("  %s: seen marks [%s]", who, marks.c_str());
 }
 
 void writeTutorial(ScenarioTrace& trace)
@@ -370,10 +386,14 @@ void runHubStations(ScenarioTrace& trace)
         return;
     }
     seedRunDraws(1);
-    world.makeLocal("Praxton", 0);
-    G::spawnComponent(CGameMode::sTypeIndex, nullptr);
+    // The peer is connected when the host's player joins, so it learns who
+    // the host is.
     RecordingConnection connection;
     world.recordForRemotePeer(trace, connection, "hub-stations");
+    world.makeLocal("Praxton", 0);
+    G::ActionQueue::flush();
+    trace.line("host player: %s", world.nameOf(PlayerSlots::actor(0)).c_str());
+    G::spawnComponent(CGameMode::sTypeIndex, nullptr);
     gTrace = &trace;
     if (!furnishLair(trace)) {
         trace.line("the lair not furnished");
@@ -411,9 +431,23 @@ void replayHubStations(ScenarioTrace& trace, const std::string& recorded)
             world.step(1);
             RecordingConnection own;
             traceReceivedPackets(trace, own);
-            own.feed(trace, recorded, [] {});
+            // The client's view of the host's profile whenever a frame
+            // changes what it shows.
+            std::string shown;
+            auto follow = [&] {
+                G::ActionQueue::flush();
+                ScenarioTrace probe;
+                writeProfile(probe, "client", world.hero("Praxton"));
+                if (probe.text() == shown)
+                    return;
+                shown = probe.text();
+                trace.line("  client's host player: %s", world.nameOf(PlayerSlots::actor(0)).c_str());
+                writeProfile(trace, "client", world.hero("Praxton"));
+            };
+            own.feed(trace, recorded, follow);
             G::ActionQueue::flush();
             world.step(1);
+            trace.line("client's host player: %s", world.nameOf(PlayerSlots::actor(0)).c_str());
             writeProfile(trace, "client", world.hero("Praxton"));
             stopListening();
             gTrace = nullptr;

@@ -1,5 +1,7 @@
 #include "Testing/Scenarios/InGameViewWorld.h"
 
+#include "Client/App/LocalSessionStart.h"
+
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Modules/Controls/InputMap.h"
@@ -110,6 +112,10 @@ void InGameViewWorld::makeLocal(const char* name, uint32_t slot)
     ActorHelpers::setLocalPlayerActor(actor, slot, uint8_t(slot));
     if (actor)
         changeWorldFlags(actor, kActorFlagLocalPlayer, true);
+    // Local player 0 of a host is the host's player, as the game's start-up
+    // makes it.
+    if (slot == 0)
+        Kiv::Solvane::announceHostPlayer(actor);
 }
 
 void serveShippedPictures(UiAtlasTextures& textures)

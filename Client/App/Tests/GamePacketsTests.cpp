@@ -79,7 +79,7 @@ const TableRow kExpected[] = {
     {215, "PktSetSimulationSpeed", 16, 6},      {217, "PktSetArtifactInventory", 16, 170},
     {218, "PktNotifyBecomingHost", 16, 10},     {219, "PktNarrativeRewardDialog", 16, 6},
     {220, "PktNarrativePause", 16, 3},          {221, "PktGiveUpRun", 16, 10},
-    {222, "PktMarkCurrencySeen", 16, 14},
+    {222, "PktMarkCurrencySeen", 16, 14},       {223, "PktMarkArtifactSeen", 16, 15},
     {224, "PktNotifyPlayerActivity", 16, 10},   {226, "PktIncPlayerStatField", 16, 63},
     {227, "PktInitializePet", 16, 18},          {228, "PktInitFlexHexChoice", 16, 18},
     {229, "PktFlexHexVoteUpdate", 16, 18},      {230, "PktFlexHexVoteResult", 16, 11},
@@ -89,7 +89,7 @@ const TableRow kExpected[] = {
 };
 
 const uint16_t kUnhandled[] = {161, 171, 178, 181, 189, 190, 191, 193, 196,
-                               205, 216, 223, 225, 231};
+                               205, 216, 225, 231};
 
 TEST(GamePacketTable, RegistersTheTableAndNothingElse)
 {

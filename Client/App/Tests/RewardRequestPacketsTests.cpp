@@ -57,6 +57,18 @@ std::vector<uint8_t> packetOf(uint16_t id, uint32_t size, uint64_t player)
     return bytes;
 }
 
+constexpr uint32_t kArtifactSeen = 265;
+constexpr uint32_t kArtifact = 0x8f5886e3;
+
+// A seen mark of the artifact for the player.
+std::vector<uint8_t> seenMarkOf(uint64_t player, uint32_t artifact, uint8_t seen)
+{
+    std::vector<uint8_t> bytes = packetOf(223, 15, player);
+    Kiv::Base::writeU32(bytes.data() + 10, artifact);
+    bytes[14] = seen;
+    return bytes;
+}
+
 std::vector<CActor*> gObtained;
 void onObtained(void*, CActor* actor) { gObtained.push_back(actor); }
 
@@ -270,6 +282,17 @@ TEST_F(RewardRequestTest, EachRequestIsCarriedOutForThePeersOwnPlayer)
          [](RewardRequestTest& t) { return packetOf(224, 10, t.player()); },
          [](RewardRequestTest& t) { EXPECT_NE(t.mpInfo->mLastActivityTime, 0u); },
          {}},
+        {"artifact seen",
+         [](RewardRequestTest& t) {
+             t.mpInfo->mLifetimeStats.setValue(kArtifactSeen, kArtifact, 0.0f);
+             t.mpOtherInfo->mLifetimeStats.setValue(kArtifactSeen, kArtifact, 0.0f);
+         },
+         [](RewardRequestTest& t) { return seenMarkOf(t.player(), kArtifact, 1); },
+         [](RewardRequestTest& t) {
+             EXPECT_FLOAT_EQ(t.mpInfo->mLifetimeStats.getValue(kArtifactSeen, kArtifact), 1.0f);
+             EXPECT_FLOAT_EQ(t.mpOtherInfo->mLifetimeStats.getValue(kArtifactSeen, kArtifact), 0.0f);
+         },
+         {}},
         {"artifact chosen", nothing,
          [](RewardRequestTest& t) {
              auto bytes = packetOf(213, 18, t.player());
@@ -306,7 +329,8 @@ TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarni
         uint8_t at11;
     };
     const Request requests[] = {{197, 10, 0, 0}, {202, 11, 1, 0}, {203, 12, 0, 0}, {204, 12, 9, 0},
-                                {207, 18, 1, 5}, {222, 14, 3, 0}, {224, 10, 0, 0}, {213, 18, 0, 0}};
+                                {207, 18, 1, 5}, {222, 14, 3, 0}, {224, 10, 0, 0}, {213, 18, 0, 0},
+                                {223, 15, 3, 0}};
     enum class Fault { kOtherPeersPlayer, kUnknownPlayer, kNoPlayer, kShort, kOnAClient };
     const std::pair<Fault, const char*> faults[] = {
         {Fault::kOtherPeersPlayer, "another peer's player"},
@@ -317,6 +341,9 @@ TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarni
     };
     for (const Request& request : requests) {
         for (const auto& [fault, name] : faults) {
+            // A client keeps the server's seen marks (below).
+            if (request.id == 223 && fault == Fault::kOnAClient)
+                continue;
             SCOPED_TRACE(std::to_string(request.id) + " " + name);
             reset();
             for (CPlayerInfo* info : {mpInfo, mpOtherInfo}) {
@@ -332,6 +359,8 @@ TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarni
                 bytes[10] = request.at10;
             if (request.size > 11)
                 bytes[11] = request.at11;
+            if (request.id == 223)
+                bytes[14] = 1;
             if (fault == Fault::kOnAClient) {
                 Kiv::Gameplay::setServer(false);
                 Kiv::Gameplay::setClient(true);
@@ -351,6 +380,7 @@ TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarni
                 EXPECT_FLOAT_EQ(info->mRunStats.getValue(kSpentLuckyDice, 0), 0.0f);
                 EXPECT_FLOAT_EQ(info->mLifetimeStats.getValue(kCurrencySeen, kCurrency3Seen), 0.0f);
                 EXPECT_EQ(info->mLastActivityTime, 0u);
+                EXPECT_FLOAT_EQ(info->mLifetimeStats.getValue(kArtifactSeen, 3), 0.0f);
             }
             EXPECT_EQ(mpManager->cachedOffer(mpPlayer), nullptr);
             EXPECT_EQ(mpManager->cachedOffer(mpOther), nullptr);
@@ -379,6 +409,26 @@ TEST_F(RewardRequestTest, AClientReportsTheFirstRequestOfEachKindAndCountsTheRes
     EXPECT_EQ(warnings(), before == 0 ? 1u : 0u);
     EXPECT_TRUE(gObtained.empty());
     EXPECT_TRUE(sentNames().empty());
+}
+
+// A client takes the seen marks the server made, for whichever player: the
+// host's player reads them on the client too. A mark once set stays set.
+TEST_F(RewardRequestTest, AClientKeepsTheServersSeenMarks)
+{
+    Kiv::Gameplay::setServer(false);
+    Kiv::Gameplay::setClient(true);
+    mpOtherInfo->mLifetimeStats.setValue(kArtifactSeen, kArtifact, 0.0f);
+    const uint32_t before = RewardRequestPackets::droppedOnClient(223);
+    deliver(seenMarkOf(other(), kArtifact, 1), kPeer);
+    EXPECT_FLOAT_EQ(mpOtherInfo->mLifetimeStats.getValue(kArtifactSeen, kArtifact), 1.0f);
+    EXPECT_FLOAT_EQ(mpInfo->mLifetimeStats.getValue(kArtifactSeen, kArtifact), 0.0f);
+    deliver(seenMarkOf(other(), kArtifact, 0), kPeer);
+    EXPECT_FLOAT_EQ(mpOtherInfo->mLifetimeStats.getValue(kArtifactSeen, kArtifact), 1.0f);
+    // A player this world does not hold changes nothing.
+    deliver(seenMarkOf(kNobody, kArtifact, 1), kPeer);
+    EXPECT_EQ(RewardRequestPackets::droppedOnClient(223), before);
+    EXPECT_TRUE(sentNames().empty());
+    EXPECT_EQ(warnings(), 0u);
 }
 
 TEST_F(RewardRequestTest, FreeWholeOfferRerollsAndSpendsWithoutPlayerInfoAreRefused)

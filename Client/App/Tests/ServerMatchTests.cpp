@@ -7,6 +7,7 @@
 #include "Client/App/Tests/ServerModeInTheTest.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/PlayerSlots.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/LittleEndian.h"
@@ -296,6 +297,49 @@ TEST_F(ServerMatchLoopback, TheNextPlayerLeadsOnceTheLeaderHasLeft)
     EXPECT_NE(out.find("server: leader peer=" + std::to_string(other->mPeerId) + "\n"), std::string::npos) << out;
     ASSERT_TRUE(mOther.send(giveUpPacket(otherHero)));
     EXPECT_TRUE(pump([&] { return (getWorldFlags(findActorByGuid(otherHero)) & kDeadFlag) != 0; }));
+}
+
+} // namespace
+
+namespace {
+
+// The host player the client was told last: the hero of its latest
+// "PktNotifyBecomingHost"; 0 without one.
+uint64_t toldHost(Kiv::Testing::ProtocolClient& client)
+{
+    uint64_t host = 0;
+    for (const Kiv::Testing::ProtocolClient::Packet& packet : client.inbox())
+        if (Kiv::Testing::ProtocolClient::idOf(packet) == ActionNotifyBecomingHost::kPacketId && packet.size() >= 10)
+            host = Kiv::Base::readU64(packet.data() + 2) & 0xFFFFFFFFFFFFull;
+    return host;
+}
+
+// The leader's hero hosts the match: player slot 0 on the server, and each
+// player is told, the one that joined later too. A leader without its hero
+// is no host; when the leader leaves, the next player's hero takes over.
+TEST_F(ServerMatchLoopback, TheLeadersHeroHostsTheMatchAndEveryPlayerIsTold)
+{
+    settle();
+    EXPECT_EQ(PlayerSlots::actor(0), nullptr) << "no hero yet";
+    // The other player's hero first: the leader still has none.
+    ASSERT_TRUE(mOther.send(setUpPacket("Other", nullptr)));
+    ASSERT_TRUE(pump([&] { return alive(boundActor(kOtherUuid)); }));
+    settle();
+    EXPECT_EQ(PlayerSlots::actor(0), nullptr);
+    EXPECT_EQ(toldHost(mOther), 0u);
+    ASSERT_TRUE(mLeader.send(setUpPacket("Leader", "*Praxton*")));
+    ASSERT_TRUE(pump([&] { return alive(boundActor(kLeaderUuid)); }));
+    const uint64_t leaderHero = boundActor(kLeaderUuid);
+    const uint64_t otherHero = boundActor(kOtherUuid);
+    ASSERT_TRUE(pump([&] { return toldHost(mLeader) != 0 && toldHost(mOther) != 0; }));
+    EXPECT_EQ(PlayerSlots::actor(0), findActorByGuid(leaderHero));
+    EXPECT_EQ(toldHost(mLeader), leaderHero & 0xFFFFFFFFFFFFull);
+    EXPECT_EQ(toldHost(mOther), leaderHero & 0xFFFFFFFFFFFFull);
+
+    mLeader.disconnect();
+    ASSERT_TRUE(pump([&] { return !alive(leaderHero); }));
+    ASSERT_TRUE(pump([&] { return toldHost(mOther) == (otherHero & 0xFFFFFFFFFFFFull); }));
+    EXPECT_EQ(PlayerSlots::actor(0), findActorByGuid(otherHero));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Client/App/ClientBlocks.h"
+#include "Client/App/LocalSessionStart.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/Components/CClientPlayerController.h"
@@ -11,6 +12,7 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/ActorSetup.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PlayerSlots.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/ProgressionStore.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -58,6 +60,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include <memory>
@@ -353,6 +357,8 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
         EXPECT_NE(first, second);
+        // The host's own player is local player 0's.
+        EXPECT_EQ(PlayerSlots::actor(0), first);
         EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(1), nullptr);
         EXPECT_EQ(delegate->playerCount(), 2u);
         EXPECT_NE(G::getWorldFlags(first) & Delegate::kPlayerActorFlag, 0u);
@@ -421,6 +427,7 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
         G::processPendingDestroys(G::getComponentType(G::CGameSession::sTypeIndex));
     }
     EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), nullptr);
+    EXPECT_EQ(PlayerSlots::actor(0), nullptr);
     if (ownInput)
         InputMap::destroy();
     world.reset();
@@ -1023,4 +1030,56 @@ TEST(SessionPlayerSetUp, AGonePlayerIsSkippedWhenTheNextIsSetUp)
         G::ActorHelpers::clearLocalPlayers();
     }
     world.reset();
+}
+
+// A host's local player 0 is the session's host player: player slot 0 takes
+// it (the host's own lookups, its seen marks and statistics, read it) and
+// the peers are told. A dedicated server has no local player and a client
+// learns the host from its server, so neither announces one; a client keeps
+// the host it was told when its own player leaves.
+TEST(HostPlayerSlot, OnlyAHostsLocalPlayerBecomesTheHostPlayer)
+{
+    struct Case {
+        GameRole role;
+        bool announced;
+    };
+    const Case cases[] = {{GameRole::kHost, true}, {GameRole::kServer, false}, {GameRole::kClient, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(roleName(c.role));
+        auto world = Testing::sessionlessWorld(c.role);
+        ASSERT_TRUE(world->ready());
+        G::CActor* mine = newActor();
+        G::CActor* toldHost = newActor();
+        ASSERT_TRUE(mine && toldHost);
+        if (!c.announced)
+            PlayerSlots::assign(toldHost, 0);
+        {
+            Kiv::Testing::RecordingPacketSink sink;
+            setUpLocalPlayerActor(mine);
+            G::ActionQueue::flush();
+            EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), mine);
+            EXPECT_EQ(PlayerSlots::actor(0), c.announced ? mine : toldHost);
+            const auto names = sink.names();
+            const auto told = std::count(names.begin(), names.end(), std::string("PktNotifyBecomingHost"));
+            EXPECT_EQ(told, c.announced ? 1 : 0);
+            if (c.announced) {
+                for (const auto& packet : sink.packets()) {
+                    if (packet.name != "PktNotifyBecomingHost")
+                        continue;
+                    ASSERT_EQ(packet.bytes.size(), 10u);
+                    uint64_t id = 0;
+                    std::memcpy(&id, packet.bytes.data() + 2, sizeof id);
+                    EXPECT_EQ(id, G::getWorldId(mine));
+                }
+            }
+        }
+        releaseLocalPlayerActor();
+        EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), nullptr);
+        EXPECT_EQ(PlayerSlots::actor(0), c.announced ? nullptr : toldHost);
+        // Nothing to announce without an actor.
+        announceHostPlayer(nullptr);
+        EXPECT_EQ(PlayerSlots::actor(0), c.announced ? nullptr : toldHost);
+        PlayerSlots::assign(nullptr, 0);
+        world.reset();
+    }
 }
