@@ -332,9 +332,9 @@ TEST_F(ClientCoordinatorTest, TheSaveIconClearsTheHudOfCrowdedGames)
     C::Node* view = coordinator.saveIcon().getView();
     C::Node* root = Kiv::UI::findMemberByHash(view, SolvaneClientCoordinator::kSaveIconRoot);
     ASSERT_NE(root, nullptr);
-    // The first start saved its new save slot, which showed the icon; it is
-    // hidden again to see the next save show it.
-    EXPECT_TRUE(root->isActive());
+    // Hidden first, to see the next save show it: the first start in a fresh
+    // player folder saves its new save slot and shows it, a later start in
+    // the same test program finds the slot there.
     root->setFlag(C::kNodeActive, false);
     Kiv::Base::gClientEventBus.publish(kEventSaveGameState);
     EXPECT_TRUE(root->isActive());
