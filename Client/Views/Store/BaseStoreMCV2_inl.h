@@ -3,6 +3,7 @@
 // only, which compiles them for the store view.
 #include "Client/App/HostHooks.h"
 #include "Client/Models/ProgressionModel.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/Store/BaseStoreMCV2.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
@@ -20,6 +21,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivComposite/Root/AudioEngine.h"
 #include "KivComposite/Node/Node.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -447,6 +449,33 @@ void BaseStoreMCV2<TView>::markActive()
 {
     if (Kiv::Gameplay::CActor* actor = resolveHero())
         ActionNotifyPlayerActivity(ActorRef(actor)).execute(false);
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::reroll(uint8_t kind)
+{
+    Kiv::Gameplay::CActor* actor = resolveHero();
+    if (!actor)
+        return;
+    // Only the player who owns the screen rerolls.
+    const InputMap* input = InputMap::get();
+    const uint8_t owner = input ? input->topContextSlot() : InputMap::kNoContext;
+    if (owner != InputMap::kNoContext && Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor) != owner) {
+        traceLine("store %s reroll kind %u: the screen belongs to slot %u", mbChargePrices ? "Store" : "Rewards",
+                  unsigned(kind), unsigned(owner));
+        return;
+    }
+    if (PlayerInfo::luckyDiceBalance(actor) < 1) {
+        if (Kiv::Composite::AudioEngine* engine = Kiv::Composite::getAudioEngine())
+            engine->playEvent(kInsufficientFundsSound, false, 1.0f);
+        traceLine("store %s reroll kind %u: no rerolls left, %s", mbChargePrices ? "Store" : "Rewards",
+                  unsigned(kind), kInsufficientFundsSound);
+        return;
+    }
+    mpView->resetItemAnimations();
+    ActionRerollRewards(ActorRef(actor), kind, 0).execute(false);
+    traceLine("store %s reroll kind %u: regenerate, spending a reroll", mbChargePrices ? "Store" : "Rewards",
+              unsigned(kind));
 }
 
 template <class TView>
