@@ -517,17 +517,22 @@ void BaseStoreMCV2<TView>::confirmItem(const StoreItemData& chosen)
     if (grant.mbNotice)
         addCeremonyEntry({uint64_t(uint32_t(rewardId)), item.mIcon, item.mTitle});
 
-    // The choice is marked taken in the list.
+    // The choice is marked taken in the list. Item ids come from the title
+    // keys, which two items may share (or both lack): the definition must
+    // match as well, or another item would be taken in its place.
+    const auto same = [&item](const StoreItemData& listed) {
+        return listed.mId == item.mId && listed.mpReward == item.mpReward;
+    };
     if (!StoreBuild::isPackPick(kind) || (doubled && !mbDoubleSelectDone)) {
         for (StoreItemData& listed : mItems) {
-            if (listed.mId == item.mId) {
+            if (same(listed)) {
                 listed.mbEnabled = 0;
                 listed.mbPurchased = 1;
                 break;
             }
             bool found = false;
             for (StoreItemData& child : listed.mChildren)
-                if (child.mId == item.mId) {
+                if (same(child)) {
                     child.mbEnabled = 0;
                     found = true;
                     break;

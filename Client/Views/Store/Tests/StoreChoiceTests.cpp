@@ -83,6 +83,8 @@ protected:
                 {"Pack_Enh", 9, 1, 50, 1, "title_pack_enh", {}, "Buff_Pack_Enh"},
                 {"Enh_A", 5, 3, 0, 5, "title_enh_a", {11}, "Buff_Enh_A"},
                 {"Enh_B", 5, 1, 0, 5, "title_enh_b", {12}, "Buff_Enh_B"},
+                {"Twin_A", 3, 1, 10, 1, "title_twin", {}, "Buff_Twin_A"},
+                {"Twin_B", 3, 1, 10, 1, "title_twin", {}, "Buff_Twin_B"},
             },
             std::vector<std::string>(4), {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
         gTrace.clear();
@@ -357,6 +359,28 @@ TEST_F(StoreChoiceTest, TheViewsConfirmationHandsTheSelectedItemToTheController)
 
 namespace Kiv::Solvane {
 namespace {
+
+// Two items with one title key share their item id: the one confirmed is
+// taken, not the first listed.
+TEST_F(StoreChoiceTest, TheConfirmedItemIsTakenWhenAnotherSharesItsTitle)
+{
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+    StoreMC store;
+    store.setOffer(0, hero, offerOf({id("Twin_A"), id("Twin_B")}));
+    const StoreItemData* first = itemOf(store, "Twin_A");
+    const StoreItemData* second = itemOf(store, "Twin_B");
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->mId, second->mId);
+    store.confirmItem(*second);
+    EXPECT_EQ(PlayerInfo::coinBalance(hero), 90);
+    EXPECT_TRUE(itemOf(store, "Twin_B")->mbPurchased);
+    EXPECT_FALSE(itemOf(store, "Twin_B")->mbEnabled);
+    EXPECT_FALSE(itemOf(store, "Twin_A")->mbPurchased);
+    EXPECT_TRUE(itemOf(store, "Twin_A")->mbEnabled);
+    // The taken item cannot be bought again.
+    store.confirmItem(*itemOf(store, "Twin_B"));
+    EXPECT_EQ(PlayerInfo::coinBalance(hero), 90);
+}
 
 // The events the store plays, by name.
 struct RecordingAudio final : Kiv::Composite::AudioEngine {
