@@ -1564,6 +1564,13 @@ const std::vector<Scenario>& allScenarios()
          "twice, equipped and unequipped and the close that marks every artifact seen; the frames in hex replay "
          "in the peer's client, which ends with the same levels, artifacts and seen marks",
          &runHubStations, &replayHubStations},
+        {"store-screens",
+         "the reward choice and the in-run shop on a host with its local hero and a remote peer, the rewards "
+         "manager's offers opened by the in-game view's queue: back refused, a selection past the end and of -1, "
+         "a reroll by another local player, one that spends the last reroll and one with none left (its sound), "
+         "a tapped card confirmed; the shop's prices, its pack bought and zoomed into, a pack's reroll with none "
+         "left; the frames in hex replay in the peer's client, which hears its own offer and the host hero's coins",
+         &runStoreScreens, &replayStoreScreens},
         {"reward-queue",
          "the in-game view's reward queue on a host with two local heroes and a remote peer: offers and bonus "
          "values as ActionRewards and ActionBonusRewards, the records after each, the screens, each store's offer, "

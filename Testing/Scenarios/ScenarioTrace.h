@@ -540,6 +540,8 @@ void runInGameScreens(ScenarioTrace& trace);
 void runDemoEnd(ScenarioTrace& trace);
 void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded);
 void runHubStations(ScenarioTrace& trace);
+void runStoreScreens(ScenarioTrace& trace);
+void replayStoreScreens(ScenarioTrace& trace, const std::string& recorded);
 void replayHubStations(ScenarioTrace& trace, const std::string& recorded);
 void runRewardQueue(ScenarioTrace& trace);
 void runInGameView(ScenarioTrace& trace);

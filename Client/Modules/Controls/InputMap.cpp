@@ -155,6 +155,14 @@ uint8_t InputMap::topContext() const
     return mContexts[(mContextHead + mContextCount - 1) % kContextCapacity];
 }
 
+uint8_t InputMap::topContextSlot() const
+{
+    const uint8_t top = topContext();
+    if (top == kNoContext || !mPlayerDevices.hasSlot(top))
+        return kNoContext;
+    return mPlayerDevices.slotOfDevice(top);
+}
+
 bool InputMap::deviceHasFocus(uint8_t device) const
 {
     if (mContextCount == 0)

@@ -116,6 +116,9 @@ public:
     void popContext();
     void clearContexts();
     uint8_t topContext() const;
+    // The local slot that owns the top context (its device's slot); 254 for
+    // the empty stack, 254 on top or a device without a slot.
+    uint8_t topContextSlot() const;
     uint32_t inputContextCount() const { return mContextCount; }
     // The empty stack, the device on top, or 254 on top with a device below 8.
     bool deviceHasFocus(uint8_t device) const;

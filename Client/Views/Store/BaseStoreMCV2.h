@@ -136,6 +136,12 @@ public:
     // Tells the game the offer's hero (else the local player of slot 0) is
     // active.
     void markActive() override;
+    // A reroll of the offer kind: nothing without a hero or when the top
+    // input context belongs to another local slot than the hero's; with no
+    // rerolls left only the insufficient-funds sound plays; else the view's
+    // cards reset and the game regenerates the offer, spending a reroll.
+    void reroll(uint8_t kind) override;
+    static constexpr const char* kInsufficientFundsSound = "event:/UI/UI_BreakShop_InsufficentFunds";
     // The player's confirmation of an item: nothing without a hero or for
     // an unavailable item. The shop charges the item's price first (picks
     // of packs are free; a failed payment changes nothing). A pack zooms

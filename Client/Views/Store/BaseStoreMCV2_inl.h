@@ -3,6 +3,7 @@
 // only, which compiles them for the store view.
 #include "Client/App/HostHooks.h"
 #include "Client/Models/ProgressionModel.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/Store/BaseStoreMCV2.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
@@ -20,6 +21,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivComposite/Root/AudioEngine.h"
 #include "KivComposite/Node/Node.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -450,6 +452,33 @@ void BaseStoreMCV2<TView>::markActive()
 }
 
 template <class TView>
+void BaseStoreMCV2<TView>::reroll(uint8_t kind)
+{
+    Kiv::Gameplay::CActor* actor = resolveHero();
+    if (!actor)
+        return;
+    // Only the player who owns the screen rerolls.
+    const InputMap* input = InputMap::get();
+    const uint8_t owner = input ? input->topContextSlot() : InputMap::kNoContext;
+    if (owner != InputMap::kNoContext && Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor) != owner) {
+        traceLine("store %s reroll kind %u: the screen belongs to slot %u", mbChargePrices ? "Store" : "Rewards",
+                  unsigned(kind), unsigned(owner));
+        return;
+    }
+    if (PlayerInfo::luckyDiceBalance(actor) < 1) {
+        if (Kiv::Composite::AudioEngine* engine = Kiv::Composite::getAudioEngine())
+            engine->playEvent(kInsufficientFundsSound, false, 1.0f);
+        traceLine("store %s reroll kind %u: no rerolls left, %s", mbChargePrices ? "Store" : "Rewards",
+                  unsigned(kind), kInsufficientFundsSound);
+        return;
+    }
+    mpView->resetItemAnimations();
+    ActionRerollRewards(ActorRef(actor), kind, 0).execute(false);
+    traceLine("store %s reroll kind %u: regenerate, spending a reroll", mbChargePrices ? "Store" : "Rewards",
+              unsigned(kind));
+}
+
+template <class TView>
 void BaseStoreMCV2<TView>::confirmItem(const StoreItemData& chosen)
 {
     Kiv::Gameplay::CActor* actor = resolveHero();
@@ -488,17 +517,22 @@ void BaseStoreMCV2<TView>::confirmItem(const StoreItemData& chosen)
     if (grant.mbNotice)
         addCeremonyEntry({uint64_t(uint32_t(rewardId)), item.mIcon, item.mTitle});
 
-    // The choice is marked taken in the list.
+    // The choice is marked taken in the list. Item ids come from the title
+    // keys, which two items may share (or both lack): the definition must
+    // match as well, or another item would be taken in its place.
+    const auto same = [&item](const StoreItemData& listed) {
+        return listed.mId == item.mId && listed.mpReward == item.mpReward;
+    };
     if (!StoreBuild::isPackPick(kind) || (doubled && !mbDoubleSelectDone)) {
         for (StoreItemData& listed : mItems) {
-            if (listed.mId == item.mId) {
+            if (same(listed)) {
                 listed.mbEnabled = 0;
                 listed.mbPurchased = 1;
                 break;
             }
             bool found = false;
             for (StoreItemData& child : listed.mChildren)
-                if (child.mId == item.mId) {
+                if (same(child)) {
                     child.mbEnabled = 0;
                     found = true;
                     break;

@@ -378,13 +378,42 @@ bool BaseStoreVCV2::confirmSelected()
     return true;
 }
 
+bool BaseStoreVCV2::rerollKind(uint8_t& kind) const
+{
+    switch (mZoomMode) {
+    case 0: kind = mScreenType == kStoreScreenType ? 1 : 0; return true;
+    case 1: kind = 5; return true;
+    case 2: kind = 2; return true;
+    default: return false;
+    }
+}
+
 bool BaseStoreVCV2::clickReroll()
 {
     ++mRerollClicks;
-    if (!mpOnReroll)
+    if (mpOnReroll) {
+        mpOnReroll(mpOwner);
+        return true;
+    }
+    uint8_t kind = 0;
+    if (!mpStoreOwner || !rerollKind(kind))
         return false;
-    mpOnReroll(mpOwner);
+    // The rewards screen rerolls only while its view is on the stage.
+    const C::Node* view = getView();
+    if (mScreenType != kStoreScreenType && (!view || !view->hasParent()))
+        return false;
+    mpStoreOwner->reroll(kind);
     return true;
+}
+
+void BaseStoreVCV2::resetItemAnimations()
+{
+    static const uint32_t sReset = Kiv::Base::hashFnv1a("Reset");
+    for (StoreItemWidgetV2* card : mWidgets) {
+        card->getView()->stopAllActions();
+        if (card->document())
+            card->playAction(card->getView(), &sReset, false);
+    }
 }
 
 void BaseStoreVCV2::onRerollClicked(C::Event&, uint64_t) { clickReroll(); }

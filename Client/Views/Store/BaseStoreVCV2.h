@@ -61,6 +61,8 @@ public:
         virtual void confirmItem(const StoreItemData& item) = 0;
         virtual void close() = 0;
         virtual void markActive() = 0;
+        // A new offer of the kind, spending one of the hero's rerolls.
+        virtual void reroll(uint8_t kind) = 0;
 
     protected:
         ~Owner() = default;
@@ -131,8 +133,21 @@ public:
     // Recorded calls.
     uint32_t introsPlayed() const { return mIntros; }
     uint32_t rerollClicks() const { return mRerollClicks; }
-    // What a click on the reroll button does; false without a handler.
+    // The screen type of the shop; every other type rerolls as the rewards
+    // screen.
+    static constexpr int32_t kStoreScreenType = 9;
+    // What a click on the reroll button does: the handler when the view has
+    // one; else the owner's reroll of the offer kind the zoom gives (the
+    // full list 0 for the rewards, 1 for the shop; the upgrade pack 5; the
+    // enhancement pack 2), the rewards screen only while its view is
+    // attached. False when nobody was asked.
     bool clickReroll();
+    // The offer kind a reroll asks for in the current zoom; false for a
+    // zoom mode outside 0 to 2.
+    bool rerollKind(uint8_t& kind) const;
+    // Every card's running actions stopped and its "Reset" storyboard
+    // played.
+    void resetItemAnimations();
 
     void setOwner(Owner* owner) { mpStoreOwner = owner; }
     // The confirmation of the selected item (the pad's press, the confirm

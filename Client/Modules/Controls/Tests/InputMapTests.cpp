@@ -253,6 +253,24 @@ TEST_F(InputMapStack, PlayerDevicesAreCopiedAndTellTheAssignmentListeners)
     mpMap->removeListener(listener);
 }
 
+TEST_F(InputMapStack, TheTopContextsSlotIsItsDevicesSlot)
+{
+    LocalPlayerSlots devices;
+    devices.assign(7, 1);
+    devices.assign(2, 3);
+    mpMap->setPlayerDevices(devices);
+    EXPECT_EQ(mpMap->topContextSlot(), InputMap::kNoContext) << "an empty stack";
+    struct Case {
+        uint32_t mPushed;
+        uint8_t mSlot;
+    };
+    const Case cases[] = {{2, 3}, {7, 1}, {5, InputMap::kNoContext}, {InputMap::kAnyDevice, InputMap::kNoContext}};
+    for (const Case& c : cases) {
+        mpMap->pushContext(c.mPushed);
+        EXPECT_EQ(mpMap->topContextSlot(), c.mSlot) << c.mPushed;
+    }
+}
+
 TEST_F(InputMapStack, TheKeyboardsPlayerSlotIsItsAssignedSlotElse0)
 {
     struct Case {

@@ -4,11 +4,13 @@
 // without a grant, the close refused while the screen must stay, and the
 // view's confirmation of its selection reaching the controller.
 #include "Client/App/HostHooks.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/Store/RewardsMC.h"
 #include "Client/Views/Store/StoreMC.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Root/AudioEngine.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "Testing/StoreWorld.h"
@@ -81,6 +83,8 @@ protected:
                 {"Pack_Enh", 9, 1, 50, 1, "title_pack_enh", {}, "Buff_Pack_Enh"},
                 {"Enh_A", 5, 3, 0, 5, "title_enh_a", {11}, "Buff_Enh_A"},
                 {"Enh_B", 5, 1, 0, 5, "title_enh_b", {12}, "Buff_Enh_B"},
+                {"Twin_A", 3, 1, 10, 1, "title_twin", {}, "Buff_Twin_A"},
+                {"Twin_B", 3, 1, 10, 1, "title_twin", {}, "Buff_Twin_B"},
             },
             std::vector<std::string>(4), {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
         gTrace.clear();
@@ -348,6 +352,106 @@ TEST_F(StoreChoiceTest, TheViewsConfirmationHandsTheSelectedItemToTheController)
     // Without items, nothing is selected and nothing is confirmed.
     rewards.setOffer(0, hero, offerOf({}));
     EXPECT_FALSE(view.confirmSelected());
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// Two items with one title key share their item id: the one confirmed is
+// taken, not the first listed.
+TEST_F(StoreChoiceTest, TheConfirmedItemIsTakenWhenAnotherSharesItsTitle)
+{
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+    StoreMC store;
+    store.setOffer(0, hero, offerOf({id("Twin_A"), id("Twin_B")}));
+    const StoreItemData* first = itemOf(store, "Twin_A");
+    const StoreItemData* second = itemOf(store, "Twin_B");
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->mId, second->mId);
+    store.confirmItem(*second);
+    EXPECT_EQ(PlayerInfo::coinBalance(hero), 90);
+    EXPECT_TRUE(itemOf(store, "Twin_B")->mbPurchased);
+    EXPECT_FALSE(itemOf(store, "Twin_B")->mbEnabled);
+    EXPECT_FALSE(itemOf(store, "Twin_A")->mbPurchased);
+    EXPECT_TRUE(itemOf(store, "Twin_A")->mbEnabled);
+    // The taken item cannot be bought again.
+    store.confirmItem(*itemOf(store, "Twin_B"));
+    EXPECT_EQ(PlayerInfo::coinBalance(hero), 90);
+}
+
+// The events the store plays, by name.
+struct RecordingAudio final : Kiv::Composite::AudioEngine {
+    void playMusic(const char*, float) override {}
+    void stopMusic(const char*) override {}
+    void setMusicVolume(float) override {}
+    void fadeMusicVolume(float, float) override {}
+    void fadeMusicVolume2(float, float) override {}
+    void fadeMusicOut(float) override {}
+    uint16_t playSound(const char*, bool, bool, float) override { return 0; }
+    void stopSound(uint16_t, float) override {}
+    uint16_t playEvent(const char* name, bool, float volume) override
+    {
+        mEvents.push_back(std::string(name) + " at " + std::to_string(volume));
+        return 1;
+    }
+    void stopEvent(uint16_t) override {}
+    void switchMusic(uint16_t, float) override {}
+    std::vector<std::string> mEvents;
+};
+
+// A reroll spends one of the hero's rerolls, plays the insufficient-funds
+// event when none is left, and is refused to a player who does not own the
+// screen (the top input context's slot).
+TEST_F(StoreChoiceTest, ARerollNeedsARerollLeftAndTheScreensOwner)
+{
+    struct Case {
+        const char* mpWhat;
+        int32_t mDice;
+        // The device on top of the input contexts and the slot it plays
+        // (255: no context).
+        uint8_t mDevice;
+        uint8_t mSlot;
+        bool mbRegenerates;
+        bool mbSound;
+    };
+    const Case cases[] = {
+        {"two rerolls, no context", 2, 255, 0, true, false},
+        {"no reroll left", 0, 255, 0, false, true},
+        {"the owner's pad on top", 1, 2, 0, true, false},
+        {"another player's pad on top", 1, 3, 1, false, false},
+        {"another player's pad on top, no reroll", 0, 3, 1, false, false},
+        {"a pad without a slot on top", 1, 4, 255, true, false},
+    };
+    const std::string refused = "event:/UI/UI_BreakShop_InsufficentFunds at 1.000000";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        gTrace.clear();
+        RecordingAudio audio;
+        Kiv::Composite::setAudioEngine(&audio);
+        InputMap* input = InputMap::create();
+        ASSERT_NE(input, nullptr);
+        if (c.mDevice != 255) {
+            LocalPlayerSlots devices;
+            if (c.mSlot != 255)
+                devices.assign(c.mDevice, c.mSlot);
+            input->setPlayerDevices(devices);
+            input->pushContext(c.mDevice);
+        }
+        Kiv::Gameplay::CActor* hero = mpFixture->addHero(100, c.mDice);
+        {
+            StoreMC store;
+            store.setOffer(0, hero, offerOf({id("Plain_A"), id("Plain_B")}));
+            store.reroll(1);
+            Kiv::Gameplay::ActionQueue::flush();
+        }
+        EXPECT_EQ(traced("store Store reroll kind 1: regenerate, spending a reroll"), c.mbRegenerates);
+        EXPECT_EQ(audio.mEvents, c.mbSound ? std::vector<std::string>{refused} : std::vector<std::string>{});
+        Kiv::Composite::setAudioEngine(nullptr);
+        InputMap::destroy();
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
@@ -188,7 +189,9 @@ struct RecordingOwner : BaseStoreVCV2::Owner {
     void confirmItem(const StoreItemData& item) override { mConfirmed.push_back(item.mTitleId); }
     void close() override { ++mCloses; }
     void markActive() override {}
+    void reroll(uint8_t kind) override { mRerolls.push_back(int(kind)); }
     std::vector<std::string> mConfirmed;
+    std::vector<int> mRerolls;
     uint32_t mCloses = 0;
 };
 
@@ -235,6 +238,43 @@ TEST_F(StoreViewCardsTest, TheConfirmAndBackButtonsReachTheOwner)
     view.selectFirstItem();
     EXPECT_FALSE(view.confirmSelected());
     EXPECT_EQ(owner.mConfirmed.size(), 2u);
+}
+
+// The reroll button asks the owner for the offer kind of the screen and its
+// zoom; the rewards screen only while its view is attached.
+TEST_F(StoreViewCardsTest, TheRerollButtonAsksForTheKindOfTheZoom)
+{
+    struct Case {
+        int32_t mScreenType;
+        int32_t mZoom;
+        bool mbAttached;
+        int mKind; // -1: the owner is not asked
+    };
+    const Case cases[] = {
+        {BaseStoreVCV2::kStoreScreenType, 0, false, 1},
+        {BaseStoreVCV2::kStoreScreenType, 1, false, 5},
+        {BaseStoreVCV2::kStoreScreenType, 2, false, 2},
+        {BaseStoreVCV2::kStoreScreenType, 3, false, -1},
+        {10, 0, true, 0},
+        {10, 1, true, 5},
+        {10, 2, true, 2},
+        {10, 0, false, -1},
+        {10, -1, true, -1},
+    };
+    for (const Case& c : cases) {
+        BaseStoreVCV2 view(c.mScreenType, nullptr, nullptr);
+        RecordingOwner owner;
+        view.setOwner(&owner);
+        view.setZoomMode(c.mZoom);
+        C::Node stage;
+        if (c.mbAttached)
+            stage.addChild(view.getView(), true);
+        EXPECT_EQ(view.clickReroll(), c.mKind >= 0) << c.mScreenType << " zoom " << c.mZoom;
+        EXPECT_EQ(owner.mRerolls, c.mKind >= 0 ? std::vector<int>{c.mKind} : std::vector<int>{})
+            << c.mScreenType << " zoom " << c.mZoom;
+        if (c.mbAttached)
+            view.getView()->removeFromParent(false);
+    }
 }
 
 TEST_F(StoreViewCardsTest, AViewGoneWithItsCardsWaitingLeavesNothingBehind)
