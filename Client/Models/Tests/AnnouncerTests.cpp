@@ -413,3 +413,34 @@ TEST(ShippedAnnouncements, EveryEntryHasItsEnglishTextAndFitsItsGap)
 }
 
 } // namespace
+
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+
+namespace {
+
+// The announcements the final boss's encounter asks for by name (the fight
+// start's, each family's attunement and the challenge's) are entries of the
+// packed set: a name the set lacks shows an empty banner.
+TEST(ShippedAnnouncements, MorthanesBannersAreInTheSet)
+{
+    Kiv::Solvane::Testing::DesignWorld world(&Kiv::Solvane::Testing::setTestCapacities,
+                                             Kiv::Solvane::GameRole::kHost, true);
+    ASSERT_TRUE(world.ready());
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* set = G::getDefinitionPools()->find(0, kAnnouncementSetKey, &type);
+    const DesignRecord record = DesignRecord::ofType(set, type, DesignTypes::gAnnouncementSet.value);
+    ASSERT_TRUE(record.isValid());
+    std::set<std::string> names;
+    for (uint32_t i = 0; i < record.listCount(AnnouncementSetLayout::kList); ++i) {
+        const DesignRecord entry(record.listAt(AnnouncementSetLayout::kList, i), AnnouncementLayout::kSize);
+        if (const char* name = entry.isValid() ? entry.readText(AnnouncementLayout::kName) : nullptr)
+            names.insert(name);
+    }
+    std::vector<std::string> asked = {"Morthane_Base", "Morthane_Attuned_All"};
+    for (const Kiv::Solvane::Morthane::FamilyRow& family : Kiv::Solvane::Morthane::kFamilies)
+        asked.push_back(family.mpAnnouncement);
+    for (const std::string& name : asked)
+        EXPECT_EQ(names.count(name), 1u) << name;
+}
+
+} // namespace
