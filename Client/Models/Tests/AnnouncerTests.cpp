@@ -418,10 +418,11 @@ TEST(ShippedAnnouncements, EveryEntryHasItsEnglishTextAndFitsItsGap)
 
 namespace {
 
-// The announcements the final boss's encounter asks for by name (the fight
-// start's, each family's attunement and the challenge's) are entries of the
-// packed set: a name the set lacks shows an empty banner.
-TEST(ShippedAnnouncements, MorthanesBannersAreInTheSet)
+// The announcements the three bosses' encounters ask for by name are
+// entries of the packed set: a name the set lacks shows an empty banner.
+// Morthane's fight start, each family's attunement and the challenge's;
+// Mirefang's and the GrimVelk mech's fight starts and variants.
+TEST(ShippedAnnouncements, TheBossesBannersAreInTheSet)
 {
     Kiv::Solvane::Testing::DesignWorld world(&Kiv::Solvane::Testing::setTestCapacities,
                                              Kiv::Solvane::GameRole::kHost, true);
@@ -436,7 +437,10 @@ TEST(ShippedAnnouncements, MorthanesBannersAreInTheSet)
         if (const char* name = entry.isValid() ? entry.readText(AnnouncementLayout::kName) : nullptr)
             names.insert(name);
     }
-    std::vector<std::string> asked = {"Morthane_Base", "Morthane_Attuned_All"};
+    std::vector<std::string> asked = {"Morthane_Base",         "Morthane_Attuned_All",  "Mirefang_Base",
+                                      "Mirefang_Hard",         "Mirefang_Grims",        "Mirefang_Bubbles",
+                                      "GrimVelkMech_Base",     "GrimVelkMech_Hard",     "GrimVelkMech_VariantA",
+                                      "GrimVelkMech_VariantB", "GrimVelkMech_VariantC"};
     for (const Kiv::Solvane::Morthane::FamilyRow& family : Kiv::Solvane::Morthane::kFamilies)
         asked.push_back(family.mpAnnouncement);
     for (const std::string& name : asked)
