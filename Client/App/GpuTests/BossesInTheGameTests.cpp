@@ -132,6 +132,11 @@ protected:
 
 TEST_F(MorthaneInTheGame, AttunedToFlameInPhaseThreeWithHisBannerAndVortex)
 {
+    // Forty seconds of the game drawn frame by frame: the runs that fix the
+    // rasteriser's thread count (each its own test, with the time it takes)
+    // are the ones that play it.
+    if (!std::getenv("LP_NUM_THREADS"))
+        GTEST_SKIP() << "played by the runs that fix the rasteriser's thread count";
     ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
     ASSERT_TRUE(playUntilTheSessionRuns(kRooftops, 900)) << "the Rooftops run did not start";
     ASSERT_TRUE(chooseStoryInTheModeSelection(900));
@@ -181,5 +186,5 @@ TEST_F(MorthaneInTheGame, AttunedToFlameInPhaseThreeWithHisBannerAndVortex)
 
     const Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(R::getMetalLayer());
     ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
-    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kGolden, std::getenv("LP_NUM_THREADS") != nullptr), "");
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kGolden, true), "");
 }
