@@ -18,10 +18,14 @@
 // level's variables, the boss's health and buffs, the tracked sets, the
 // allies, enemies and wave launchers alive, the first hero's statistics of
 // the fight and the profile bits; the events as they are heard and every
-// frame the peer is sent, in hex. The replay feeds the frames to a client
-// world, which ends with the same replicated variables (the variant flags,
-// the ambush, the wave axis and the exit) and sends nothing.
+// frame the peer is sent, in hex. The host plays its music through the
+// client's music engine as the client game makes it, and the track it
+// plays is a line when it changes: each victory's music is in the run's mix
+// (its golden digest). The replay feeds the frames to a client world, which
+// ends with the same replicated variables (the variant flags, the ambush,
+// the wave axis and the exit) and sends nothing.
 #include "Client/App/GamePackets.h"
+#include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
@@ -39,6 +43,7 @@
 #include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LevelProbe.h"
+#include "Testing/Scenarios/MusicEngineScope.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RunSeeds.h"
@@ -66,6 +71,8 @@
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivSound/SoundLayer.h"
+#include "Platform/FMOD/FMODHost.h"
 
 #include <array>
 #include <cstdio>
@@ -360,6 +367,7 @@ void runBossMirefang(ScenarioTrace& trace)
         trace.line("world not ready");
         return;
     }
+    MusicEngineScope music;
     // The fights' draws (the chances, the lanes, the patterns, the ambush's
     // crossing) from one seed.
     seedRunDraws(272);
@@ -383,10 +391,23 @@ void runBossMirefang(ScenarioTrace& trace)
     S::PlayerSlots::assign(heroes[0], 0);
     G::ActorHelpers::setLocalPlayerActor(heroes[0], 0, 0);
     Recorder recorder(trace, flow, peer, heroes[0]);
+    std::string track;
+    int frames = 0;
+    // The mixer is paced by the run's own clock.
+    double mixed = 0.0;
+    Kiv::Platform::FMODHost::setHostClock([&mixed] { return mixed; });
     G::WeakHandle logic;
     auto run = [&](float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kDelta) {
             flow.frame(kDelta);
+            mixed += double(kDelta);
+            Kiv::Sound::update(kDelta);
+            S::SolvaneCompositeAudioEngine::update(kDelta);
+            ++frames;
+            if (music.mEngine.playingTrack() != track) {
+                track = music.mEngine.playingTrack();
+                trace.line("  %.2f s of the run: music \"%s\"", double(float(frames) * kDelta), track.c_str());
+            }
             recorder.frame(logic);
         }
     };
@@ -457,6 +478,7 @@ void runBossMirefang(ScenarioTrace& trace)
     trace.line("host end state");
     recorder.second(logic);
     trace.line("peer received %zu packets", peer.count());
+    Kiv::Platform::FMODHost::setHostClock(nullptr);
     S::PlayerSlots::assign(nullptr, 0);
     G::setServer(false);
 }

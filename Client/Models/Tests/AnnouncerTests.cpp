@@ -413,3 +413,38 @@ TEST(ShippedAnnouncements, EveryEntryHasItsEnglishTextAndFitsItsGap)
 }
 
 } // namespace
+
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+
+namespace {
+
+// The announcements the three bosses' encounters ask for by name are
+// entries of the packed set: a name the set lacks shows an empty banner.
+// Morthane's fight start, each family's attunement and the challenge's;
+// Mirefang's and the GrimVelk mech's fight starts and variants.
+TEST(ShippedAnnouncements, TheBossesBannersAreInTheSet)
+{
+    Kiv::Solvane::Testing::DesignWorld world(&Kiv::Solvane::Testing::setTestCapacities,
+                                             Kiv::Solvane::GameRole::kHost, true);
+    ASSERT_TRUE(world.ready());
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* set = G::getDefinitionPools()->find(0, kAnnouncementSetKey, &type);
+    const DesignRecord record = DesignRecord::ofType(set, type, DesignTypes::gAnnouncementSet.value);
+    ASSERT_TRUE(record.isValid());
+    std::set<std::string> names;
+    for (uint32_t i = 0; i < record.listCount(AnnouncementSetLayout::kList); ++i) {
+        const DesignRecord entry(record.listAt(AnnouncementSetLayout::kList, i), AnnouncementLayout::kSize);
+        if (const char* name = entry.isValid() ? entry.readText(AnnouncementLayout::kName) : nullptr)
+            names.insert(name);
+    }
+    std::vector<std::string> asked = {"Morthane_Base",         "Morthane_Attuned_All",  "Mirefang_Base",
+                                      "Mirefang_Hard",         "Mirefang_Grims",        "Mirefang_Bubbles",
+                                      "GrimVelkMech_Base",     "GrimVelkMech_Hard",     "GrimVelkMech_VariantA",
+                                      "GrimVelkMech_VariantB", "GrimVelkMech_VariantC"};
+    for (const Kiv::Solvane::Morthane::FamilyRow& family : Kiv::Solvane::Morthane::kFamilies)
+        asked.push_back(family.mpAnnouncement);
+    for (const std::string& name : asked)
+        EXPECT_EQ(names.count(name), 1u) << name;
+}
+
+} // namespace
