@@ -85,6 +85,21 @@
 // 100 times faster than real time and at most 3 times the fixture room,
 // both measured in the same run.
 //
+// The rat and GrimVelk melee room: 8 rats lunging, summoning and volleying
+// poison, 2 polearm fighters (leaping strike, light and heavy strikes), 2
+// axe fighters (sludge spiral, ooze rush with the jump and boomerang it
+// queues, gas grenade) and 2 mace fighters (slam, batter-down, hook whip)
+// on movable bodies against 4 heroes, the toxin and ooze zones live. The
+// crossbow and super soldier room: 4 crossbow fighters (aimed, split and
+// rapid shots, the jump and its nova) and 2 super soldiers (rocket salvo,
+// rocket array, beam, tri-beam) against 4 heroes, rockets, bolts, beams and
+// mortar zones live. Each is watched once before timing: every ability of
+// its kits starts on some fighter, zones stand, the heroes are hurt (and
+// in the second, rockets fly); the counters give the starts, the damage
+// and the largest and mean zone and shot counts. At least 100 times faster
+// than real time and at most 3 times the fixture room, both measured in
+// the same run.
+//
 // Zorva enraged: an enraged hard-mode Zorva (the stage's first fighter)
 // cycling her hard-mode kit against 4 heroes, with flame walls laying zones
 // every 0.1 s, kunai storms and bombs in flight, and a gauntlet of 6
@@ -97,6 +112,7 @@
 #include "Common/Behaviors/Powers/Powers_Water.h"
 #include "Common/Behaviors/Powers/Powers_Zhelk.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -111,6 +127,8 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
+#include "KivGameplay/Common/World/ActorQuerySorter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/EnemyFixtureUnit.h"
@@ -1694,6 +1712,295 @@ void BM_ZorvaRoom(benchmark::State& state)
     measureRoom(state, [] { return AttackRoom(zorvaRoom(), &zorvaAttack, &prepareZorva); }, "Zorva enraged");
 }
 BENCHMARK(BM_ZorvaRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the load of a fighting room ----------------------------------------------
+// One untimed run of a room, watched after every frame: how often each of
+// the watched abilities started on any fighter (queued ones included), the
+// largest and mean counts of the zones standing (actors carrying one of the
+// zone buffs) and of the shots in flight (all, and those whose definition
+// name starts with the prefix), and the damage the heroes took.
+
+struct FightLoad {
+    bool mbBuilt = false;
+    float mDamage = 0.0f;
+    std::vector<uint32_t> mStarts; // per watched ability
+    uint32_t mPeakZones = 0, mPeakShots = 0, mPeakNamed = 0;
+    double mMeanZones = 0.0, mMeanShots = 0.0;
+};
+
+FightLoad watchFight(const StageOptions& options, AttackRoom::AttackFn attack, AttackRoom::PrepareFn prepare,
+                     const std::vector<const char*>& watched, const std::vector<const char*>& zoneBuffs,
+                     const char* shotPrefix)
+{
+    FightLoad load;
+    AttackRoom room(options, attack, prepare);
+    if (!room.ready())
+        return load;
+    load.mbBuilt = true;
+    Stage& stage = room.stage();
+    load.mStarts.assign(watched.size(), 0);
+    // The abilities of every fighter, looked up once, and whether each ran
+    // after the frame before.
+    std::vector<std::vector<CAbility*>> abilities;
+    for (CActor* enemy : stage.enemies()) {
+        abilities.emplace_back();
+        for (const char* name : watched)
+            abilities.back().push_back(Stage::ability(enemy, name));
+    }
+    std::vector<std::vector<uint8_t>> running(abilities.size(), std::vector<uint8_t>(watched.size(), 0));
+    std::vector<uint32_t> zones;
+    for (const char* buff : zoneBuffs)
+        zones.push_back(Kiv::Base::hashFnv1a(buff));
+    static Component* shots[4096];
+    uint64_t zoneSum = 0, shotSum = 0;
+    uint32_t frames = 0;
+    const size_t prefixLength = shotPrefix ? std::strlen(shotPrefix) : 0;
+    load.mDamage = room.run([&] {
+        for (size_t e = 0; e < abilities.size(); ++e) {
+            const uint32_t perTier = stage.enemiesPerTier();
+            if (!stage.enemy(uint32_t(e / perTier), uint32_t(e % perTier)))
+                continue;
+            for (size_t a = 0; a < watched.size(); ++a) {
+                const bool now = abilities[e][a] && abilities[e][a]->isRunning();
+                if (now && !running[e][a])
+                    ++load.mStarts[a];
+                running[e][a] = now;
+            }
+        }
+        uint32_t zonesNow = 0;
+        Kiv::Gameplay::findLiveInstance<CActor>([&](const CActor& actor) {
+            for (uint32_t zone : zones)
+                if (Kiv::Solvane::ActorPredicates::hasBuff(const_cast<CActor*>(&actor), zone)) {
+                    ++zonesNow;
+                    break;
+                }
+            return false;
+        });
+        const uint32_t count = enumerateComponents(shots, 4096, CShot::sTypeIndex, false);
+        uint32_t named = 0;
+        for (uint32_t i = 0; prefixLength && i < count; ++i) {
+            const char* name = Kiv::Solvane::shotDefinitionName(getSlotTag(shots[i]));
+            named += name && std::strncmp(name, shotPrefix, prefixLength) == 0;
+        }
+        load.mPeakZones = std::max(load.mPeakZones, zonesNow);
+        load.mPeakShots = std::max(load.mPeakShots, count);
+        load.mPeakNamed = std::max(load.mPeakNamed, named);
+        zoneSum += zonesNow;
+        shotSum += count;
+        ++frames;
+    });
+    if (frames) {
+        load.mMeanZones = double(zoneSum) / frames;
+        load.mMeanShots = double(shotSum) / frames;
+    }
+    return load;
+}
+
+// What is wrong with the watched run (null: the room fights): not built,
+// no damage, no zone or an ability that never started.
+const char* fightFailure(const FightLoad& load, const std::vector<const char*>& watched)
+{
+    static std::string failure;
+    if (!load.mbBuilt)
+        return "the room could not be built for its check";
+    if (load.mDamage <= 0.0f)
+        return "the room hurt no hero";
+    if (load.mPeakZones == 0)
+        return "the room laid no zone";
+    for (size_t a = 0; a < watched.size(); ++a)
+        if (load.mStarts[a] == 0) {
+            failure = std::string("no fighter of the room played ") + watched[a];
+            return failure.c_str();
+        }
+    return nullptr;
+}
+
+void reportFight(benchmark::State& state, const FightLoad& load, const char* namedCounter)
+{
+    uint32_t starts = 0;
+    for (uint32_t n : load.mStarts)
+        starts += n;
+    state.counters["ability_starts"] = starts;
+    state.counters["hero_damage"] = load.mDamage;
+    state.counters["peak_zones"] = load.mPeakZones;
+    state.counters["mean_zones"] = load.mMeanZones;
+    state.counters["peak_shots"] = load.mPeakShots;
+    state.counters["mean_shots"] = load.mMeanShots;
+    if (namedCounter)
+        state.counters[namedCounter] = load.mPeakNamed;
+}
+
+// ---- the rat and GrimVelk melee room ---------------------------------------------
+// 16 places, four per tier: the first two of each tier are rats (8) lunging,
+// summoning and volleying poison in turn; the third is a polearm fighter in
+// the first two tiers and an axe fighter in the elite ones; the fourth a
+// mace fighter in the non-elite and the second elite tier, idle in the
+// others: 14 fighters against the 4 heroes. The summons raise their calls
+// in a room without spawn rules, so no rat joins; the volleys' toxin zones,
+// the spirals' and grenades' ooze zones stand on the floor.
+
+constexpr uint32_t kMeleePerTier = 4;
+constexpr const char* kRatLunges[3] = {"Rat_Attack_Lunge_Feral", "Rat_Lunge_Lunge_Rabid", "Rat_Lunge_Lunge_Carrier"};
+constexpr const char* kRatVolleys[4] = {"Rat_VolleyPoison_Rabid", "Rat_VolleyPoison_Rabid_Special",
+                                        "Rat_VolleyPoison_Carrier", "Rat_VolleyPoison_Carrier_Special"};
+constexpr const char* kPolearmKit[3] = {"Polearm_LeapingStrike", "Polearm_MeleeLight", "Polearm_MeleeHeavy"};
+// The rush queues the jump, the jump the boomerang; the spiral queues the
+// leaping strike.
+constexpr const char* kAxeKit[3] = {"Axe_SludgeSpiral", "Axe_OozeRush", "Axe_GasGrenade"};
+constexpr const char* kMaceKit[3] = {"Mace_Slam", "Mace_BatterDown", "Quimbert_Whip"};
+
+std::vector<const char*> meleeAbilities()
+{
+    std::vector<const char*> names(std::begin(kRatLunges), std::end(kRatLunges));
+    names.push_back("Rat_Summon");
+    names.insert(names.end(), std::begin(kRatVolleys), std::end(kRatVolleys));
+    names.insert(names.end(), std::begin(kPolearmKit), std::end(kPolearmKit));
+    names.insert(names.end(), std::begin(kAxeKit), std::end(kAxeKit));
+    names.push_back("Axe_Jump");
+    names.push_back("Axe_Boomeraxe");
+    names.insert(names.end(), std::begin(kMaceKit), std::end(kMaceKit));
+    return names;
+}
+
+StageOptions meleeRoom()
+{
+    StageOptions options;
+    for (const char* name : meleeAbilities())
+        options.mAbilities.push_back(name);
+    options.mBuffs = {"Buff_IncreaseStance",
+                      "Buff_Engaged",
+                      "Buff_SelfSlow",
+                      "Buff_Intangibility_Duration",
+                      "Buff_HidePlaque_Duration",
+                      "Buff_SelfProjectileMarker",
+                      "Buff_Invulnerability_Duration",
+                      "Buff_LockMovement",
+                      "Buff_DestroyBearerOnEnd",
+                      "Buff_AreaEffect_PreSpawn",
+                      "Buff_AOE_Rat_Toxin_Zone_Default",
+                      "Buff_AOE_Ooze_Zone_Expanding",
+                      "Buff_AbilityWarningIndicator",
+                      "Buff_AbilityWarningIndicator_Line",
+                      "Buff_AbilityWarningIndicator_Circle",
+                      "Buff_AbilityWarningIndicator_Cone120",
+                      "Buff_AbilityWarningIndicator_Cone60"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kMeleePerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    // The zones' area records and the whip's cone, found when the abilities
+    // are built.
+    options.mShippedDocuments = {"build://Definitions/Effects/Fluids.def", "build://Definitions/Abilities/Tools.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+const char* meleeAttack(size_t enemy, uint32_t turn)
+{
+    const uint32_t tier = uint32_t(enemy / kMeleePerTier);
+    switch (enemy % kMeleePerTier) {
+    case 0:
+    case 1:
+        if (turn % 3 == 0)
+            return kRatLunges[(enemy + turn / 3) % 3];
+        return turn % 3 == 1 ? "Rat_Summon" : kRatVolleys[(enemy + turn / 3) % 4];
+    case 2:
+        return tier < kElite1 ? kPolearmKit[turn % 3] : kAxeKit[turn % 3];
+    default:
+        return tier == kNonElite || tier == kElite2 ? kMaceKit[turn % 3] : nullptr;
+    }
+}
+
+const std::vector<const char*> kMeleeZones = {"Buff_AOE_Rat_Toxin_Zone_Default", "Buff_AOE_Ooze_Zone_Expanding"};
+
+void BM_RatGrimVelkMeleeRoom(benchmark::State& state)
+{
+    // Watched once before timing: every ability of the kits starts, zones
+    // stand and the heroes are hurt.
+    static const std::vector<const char*> watched = meleeAbilities();
+    static const FightLoad load = watchFight(meleeRoom(), &meleeAttack, nullptr, watched, kMeleeZones, nullptr);
+    if (const char* failure = fightFailure(load, watched)) {
+        state.SkipWithError(failure);
+        return;
+    }
+    measureRoom(state, [] { return AttackRoom(meleeRoom(), &meleeAttack); }, "rat and GrimVelk melee");
+    reportFight(state, load, nullptr);
+}
+BENCHMARK(BM_RatGrimVelkMeleeRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the crossbow and super soldier room -----------------------------------------
+// 8 places, two per tier: the first of each tier a crossbow fighter (4)
+// cycling the aimed shot, the split shot, the rapid fire and the jump with
+// its ooze nova; the second a super soldier in the two elite tiers (2)
+// cycling the rocket salvo, the rocket array, the beam and the tri-beam,
+// idle in the others: 6 fighters against the 4 heroes, rockets, bolts,
+// beams and mortar zones live.
+
+constexpr uint32_t kRangedPerTier = 2;
+constexpr const char* kCrossbowKit[4] = {"Crossbow_AimedShot", "Crossbow_SplitShot", "Crossbow_RapidFire",
+                                         "Crossbow_Jump"};
+constexpr const char* kSoldierKit[4] = {"SuperSoldier_RocketSalvo", "SuperSoldier_RocketArray", "SuperSoldier_Beam",
+                                        "SuperSoldier_TriBeam"};
+
+std::vector<const char*> rangedAbilities()
+{
+    std::vector<const char*> names(std::begin(kCrossbowKit), std::end(kCrossbowKit));
+    names.insert(names.end(), std::begin(kSoldierKit), std::end(kSoldierKit));
+    return names;
+}
+
+StageOptions rangedRoom()
+{
+    StageOptions options;
+    for (const char* name : rangedAbilities())
+        options.mAbilities.push_back(name);
+    options.mBuffs = {"Buff_IncreaseStance",
+                      "Buff_Intangibility_Duration",
+                      "Buff_HidePlaque_Duration",
+                      "Buff_DestroyBearerOnEnd",
+                      "Buff_BeamStandard",
+                      "Buff_AreaEffect_PreSpawn",
+                      "Buff_AOE_Ooze_Nova",
+                      "Buff_AOE_Quellsyn_Mortar_Zone_Expanding",
+                      "Buff_AbilityWarningIndicator",
+                      "Buff_AbilityWarningIndicator_Line"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kRangedPerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    options.mShippedDocuments = {"build://Definitions/Effects/Fluids.def", "build://Definitions/Effects/Lightning.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+const char* rangedAttack(size_t enemy, uint32_t turn)
+{
+    if (enemy % kRangedPerTier == 0)
+        return kCrossbowKit[turn % 4];
+    return enemy / kRangedPerTier >= kElite1 ? kSoldierKit[turn % 4] : nullptr;
+}
+
+const std::vector<const char*> kRangedZones = {"Buff_AOE_Ooze_Nova", "Buff_AOE_Quellsyn_Mortar_Zone_Expanding"};
+
+void BM_CrossbowSoldierRoom(benchmark::State& state)
+{
+    // The rocket pairs pick their enemies in a shuffled order.
+    Kiv::Gameplay::ShuffleSorter::seedThisThread(0x5a17);
+    static const std::vector<const char*> watched = rangedAbilities();
+    static const FightLoad load =
+        watchFight(rangedRoom(), &rangedAttack, nullptr, watched, kRangedZones, "SuperSoldier_RocketSalvo_Shot");
+    if (const char* failure = fightFailure(load, watched)) {
+        state.SkipWithError(failure);
+        return;
+    }
+    if (load.mPeakNamed == 0) {
+        state.SkipWithError("the crossbow and super soldier room fired no rocket");
+        return;
+    }
+    measureRoom(state, [] { return AttackRoom(rangedRoom(), &rangedAttack); }, "crossbow and super soldier");
+    reportFight(state, load, "peak_rockets");
+}
+BENCHMARK(BM_CrossbowSoldierRoom)->Unit(benchmark::kMillisecond);
 
 void BM_MarkersAndWallsRoom(benchmark::State& state) { runMarkerRoom(state, false); }
 BENCHMARK(BM_MarkersAndWallsRoom)->Unit(benchmark::kMillisecond);

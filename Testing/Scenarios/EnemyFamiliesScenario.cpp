@@ -38,6 +38,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -1472,16 +1473,26 @@ constexpr uint32_t kSoldierArsenalSeed = 0x5a17;
 StageOptions soldierArsenalOptions()
 {
     StageOptions options;
-    options.mAbilities = {"SuperSoldier_Slam", "SuperSoldier_Stomp", "SuperSoldier_Jump",
-                          "SuperSoldier_Leap", "SuperSoldier_LeapDischarge", "SuperSoldier_RocketSalvo"};
+    options.mAbilities = {"SuperSoldier_Slam",        "SuperSoldier_Stomp",       "SuperSoldier_Jump",
+                          "SuperSoldier_Leap",        "SuperSoldier_LeapDischarge", "SuperSoldier_RocketSalvo",
+                          "SuperSoldier_RocketPunch", "SuperSoldier_Beam",        "SuperSoldier_TriBeam",
+                          "SuperSoldier_Barrage",     "SuperSoldier_RocketArray"};
     options.mBuffs = {"Buff_IncreaseStance",
                       "Buff_Increase_AttackSpeed",
                       "Buff_AbilityWarningIndicator",
                       "Buff_AbilityWarningIndicator_Cone120",
+                      "Buff_AbilityWarningIndicator_Line",
+                      "Buff_BeamStandard",
+                      "Buff_AreaEffect_PreSpawn",
+                      "Buff_AOE_Quellsyn_Mortar_Zone_Expanding",
                       "Buff_DestroyBearerOnEnd"};
     options.mHeroes = 2;
     options.mbMovable = true;
     options.mbShippedProps = true;
+    // The rocket array's mortar zones are the shipped area records, found
+    // when the array is built.
+    options.mShippedDocuments = {"build://Definitions/Effects/Lightning.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -1503,6 +1514,25 @@ uint32_t liveShotCount()
     return n;
 }
 
+// The mortar zones standing (their carriers alive with the zone buff).
+uint32_t mortarZoneCount()
+{
+    const uint32_t zone = hashFnv1a("Buff_AOE_Quellsyn_Mortar_Zone_Expanding");
+    uint32_t zones = 0;
+    findLiveInstance<CActor>([&](const CActor& actor) {
+        zones += Kiv::Solvane::ActorPredicates::hasBuff(const_cast<CActor*>(&actor), zone);
+        return false;
+    });
+    return zones;
+}
+
+void setPowers(int32_t value)
+{
+    for (const char* power : {"kRogueVar_HasActivated_Shimmering_Power1", "kRogueVar_HasActivated_Shimmering_Power2",
+                              "kRogueVar_HasActivated_Shimmering_Power3", "kRogueVar_HasActivated_Shimmering_Power4"})
+        Kiv::Solvane::LevelVariables::setInt(hashFnv1a(power), value);
+}
+
 } // namespace
 
 void runSuperSoldierArsenal(ScenarioTrace& trace)
@@ -1515,7 +1545,9 @@ void runSuperSoldierArsenal(ScenarioTrace& trace)
         CActor* other = stage.hero(1);
         CActor* soldier = stage.enemy(kPlain);
         for (const char* name : {"SuperSoldier_Slam", "SuperSoldier_Stomp", "SuperSoldier_Jump", "SuperSoldier_Leap",
-                                 "SuperSoldier_LeapDischarge", "SuperSoldier_RocketSalvo"}) {
+                                 "SuperSoldier_LeapDischarge", "SuperSoldier_RocketSalvo", "SuperSoldier_RocketPunch",
+                                 "SuperSoldier_Beam", "SuperSoldier_TriBeam", "SuperSoldier_Barrage",
+                                 "SuperSoldier_RocketArray"}) {
             trace.line("%s as built", name);
             Stage::traceTimeline(trace, Stage::ability(soldier, name), true);
         }
@@ -1599,9 +1631,173 @@ void runSuperSoldierArsenal(ScenarioTrace& trace)
             trace.line("  at frame %u: %u rockets", scene.frame, liveShotCount());
             traceState(trace, stage);
         }
+        // The heroes apart again for the single-target attacks.
+        Stage::place(other, {30.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        trace.line("the rocket punch at the hero 6 ahead: the hitbox of 10 from 0.6 s, the dash of 6 at 30 from "
+                   "0.7 s, the impact of 15 at 0.9 s, the end at 1.9 s");
+        freshHero(hero);
+        face(soldier, hero, 6.0f);
+        Stage::play(soldier, "SuperSoldier_RocketPunch", hero);
+        watchFrames(trace, scene, soldier, hero, {1u, 11u, 1u, 1u, 1u, 1u, 1u, 1u, 1u, 19u, 1u}, true);
+        trace.line("the rocket punch with all four Power variables: 16 and 24");
+        setPowers(1);
+        Stage::rebuild(soldier, "SuperSoldier_RocketPunch");
+        freshHero(hero);
+        face(soldier, hero, 6.0f);
+        Stage::play(soldier, "SuperSoldier_RocketPunch", hero);
+        watchFrames(trace, scene, soldier, hero, {12u, 1u, 1u, 1u, 1u, 1u, 1u, 20u}, false);
+        setPowers(0);
+        Stage::rebuild(soldier, "SuperSoldier_RocketPunch");
+        for (int32_t projection : {0, 1}) {
+            trace.line("the rocket punch, Projection %d, the hero 11.6 ahead: 3.2 beyond the impact's centre, "
+                       "outside 2.8, inside 3.64",
+                       int(projection));
+            setRun("kRogueVar_HasActivated_Shimmering_Projection", projection);
+            freshHero(hero);
+            face(soldier, hero, 11.6f);
+            Stage::play(soldier, "SuperSoldier_RocketPunch", hero);
+            watchFrames(trace, scene, soldier, hero, {18u, 1u, 21u}, false);
+        }
+        setRun("kRogueVar_HasActivated_Shimmering_Projection", 0);
+        trace.line("the rocket punch under five attack-speed stacks (scale 0.5): the hitbox at 0.3 s for 0.15 s, "
+                   "the dash at 0.35 s, the impact at 0.45 s");
+        for (int i = 0; i < 5; ++i)
+            applyLasting(soldier, "Buff_Increase_AttackSpeed");
+        freshHero(hero);
+        face(soldier, hero, 6.0f);
+        Stage::play(soldier, "SuperSoldier_RocketPunch", hero);
+        watchFrames(trace, scene, soldier, hero, {1u, 5u, 1u, 1u, 1u, 1u, 1u, 1u, 10u}, true);
+        ActionCancelBuff(ActorReference(soldier), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        scene.run(20);
+
+        const struct {
+            const char* mpName;
+            uint32_t mTier;
+            const char* mpLabel;
+        } beams[] = {{"SuperSoldier_Beam", kPlain, "the beam, a plain soldier: facing 22"},
+                     {"SuperSoldier_Beam", kElite2, "the beam, the Champion: facing 26, then 35"},
+                     {"SuperSoldier_TriBeam", kPlain, "the tri-beam, a plain soldier: the side beams at 12 degrees"},
+                     {"SuperSoldier_TriBeam", kElite2, "the tri-beam, the Champion"}};
+        for (const auto& b : beams) {
+            trace.line("%s; the hero 8 ahead: warning beams 0.9 s, damaging beams 2.0 s at 10 per second, the end "
+                       "at 3.4 s",
+                       b.mpLabel);
+            CActor* caster = stage.enemy(b.mTier);
+            freshHero(hero);
+            face(caster, hero, 8.0f);
+            Stage::play(caster, b.mpName, hero);
+            for (uint32_t frames : {1u, 9u, 8u, 1u, 10u, 10u, 10u, 10u, 9u, 1u}) {
+                scene.run(frames);
+                trace.line("  at frame %u: the cast %s", scene.frame,
+                           Stage::ability(caster, b.mpName)->isRunning() ? "runs" : "has ended");
+                traceBeams(trace, caster);
+                traceAttributes(trace, "hero", hero, {0});
+            }
+            Stage::place(caster, {-4.5f + 3.0f * float(b.mTier), 0.0f, 2.5f}, {0.0f, 0.0f, -1.0f});
+            scene.run(10);
+        }
+        trace.line("the tri-beam under three attack-speed stacks: warning beams 0.63 s, damaging beams still 2.0 s");
+        for (int i = 0; i < 3; ++i)
+            applyLasting(soldier, "Buff_Increase_AttackSpeed");
+        freshHero(hero);
+        face(soldier, hero, 8.0f);
+        Stage::play(soldier, "SuperSoldier_TriBeam", hero);
+        for (uint32_t frames : {1u, 11u, 1u, 1u, 38u, 1u, 1u, 6u, 1u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceBeams(trace, soldier);
+        }
+        ActionCancelBuff(ActorReference(soldier), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        scene.run(20);
+
+        trace.line("the barrage at the hero 3 ahead: 3.2 s, no damage");
+        freshHero(hero);
+        face(soldier, hero, 3.0f);
+        const auto watchBarrage = [&](std::initializer_list<uint32_t> steps) {
+            for (uint32_t frames : steps) {
+                scene.run(frames);
+                trace.line("  at frame %u: the barrage %s", scene.frame,
+                           Stage::ability(soldier, "SuperSoldier_Barrage")->isRunning() ? "runs" : "has ended");
+                traceAttributes(trace, "hero", hero, {0});
+            }
+        };
+        Stage::play(soldier, "SuperSoldier_Barrage", hero);
+        watchBarrage({1u, 33u, 8u, 8u, 13u, 1u, 2u});
+        trace.line("the barrage under two attack-speed stacks (0.8): the blasts at 1.36, 1.68 and 2.0 s, the end "
+                   "at 2.56 s");
+        for (int i = 0; i < 2; ++i)
+            applyLasting(soldier, "Buff_Increase_AttackSpeed");
+        face(soldier, hero, 3.0f);
+        Stage::play(soldier, "SuperSoldier_Barrage", hero);
+        watchBarrage({1u, 26u, 1u, 6u, 1u, 5u, 1u, 11u, 1u, 1u, 1u, 1u, 1u, 1u, 1u, 1u});
+        ActionCancelBuff(ActorReference(soldier), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        scene.run(20);
+
+        trace.line("the rocket array at the hero 8 ahead, three casts: the wind-up 1.0 s, the waves in reverse "
+                   "order 0.1 s apart, the recovery 0.7 s, the end at 1.7 s");
+        for (int cast = 0; cast < 3; ++cast) {
+            freshHero(hero);
+            face(soldier, hero, 8.0f);
+            Stage::play(soldier, "SuperSoldier_RocketArray", hero);
+            for (uint32_t frames : {1u, 19u, 1u, 1u, 1u, 1u, 1u, 1u, 8u, 1u, 20u, 40u}) {
+                scene.run(frames);
+                trace.line("  at frame %u: the array %s, %u locators, %u zones", scene.frame,
+                           Stage::ability(soldier, "SuperSoldier_RocketArray")->isRunning() ? "runs" : "has ended",
+                           [] {
+                               uint32_t n = 0;
+                               findLiveInstance<CActor>([&](CActor& actor) {
+                                   n += actor.mDefinitionId == hashFnv1a("*GenericEffectsLocator*");
+                                   return false;
+                               });
+                               return n;
+                           }(),
+                           mortarZoneCount());
+                traceAttributes(trace, "hero", hero, {0});
+            }
+            scene.run(100);
+        }
+        trace.line("the rocket array under ten attack-speed stacks: both waits end at once");
+        for (int i = 0; i < 10; ++i)
+            applyLasting(soldier, "Buff_Increase_AttackSpeed");
+        face(soldier, hero, 8.0f);
+        Stage::play(soldier, "SuperSoldier_RocketArray", hero);
+        for (uint32_t frames : {1u, 1u, 1u, 1u, 4u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: the array %s, %u zones", scene.frame,
+                       Stage::ability(soldier, "SuperSoldier_RocketArray")->isRunning() ? "runs" : "has ended",
+                       mortarZoneCount());
+            traceAttributes(trace, "soldier", soldier, {0});
+        }
+        ActionCancelBuff(ActorReference(soldier), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        scene.run(120);
+        trace.line("the rocket array interrupted in its wind-up (its soldier gone at 0.5 s): no zone");
+        CActor* early = stage.enemy(kNonElite);
+        face(early, hero, 8.0f);
+        Stage::play(early, "SuperSoldier_RocketArray", hero);
+        scene.run(10);
+        ActionActorDestroy(getWorldId(early), true).execute(false);
+        for (uint32_t frames : {1u, 15u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: %u zones", scene.frame, mortarZoneCount());
+        }
+        scene.run(100);
+        trace.line("the rocket array interrupted in its recovery (its soldier gone at 1.3 s): every zone runs on");
+        CActor* late = stage.enemy(kElite1);
+        face(late, hero, 8.0f);
+        Stage::play(late, "SuperSoldier_RocketArray", hero);
+        scene.run(26);
+        trace.line("  at frame %u: %u zones", scene.frame, mortarZoneCount());
+        ActionActorDestroy(getWorldId(late), true).execute(false);
+        for (uint32_t frames : {1u, 20u, 40u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: %u zones", scene.frame, mortarZoneCount());
+        }
+        scene.run(100);
         trace.line("bad input: each ability without a target");
         for (const char* name : {"SuperSoldier_Slam", "SuperSoldier_Stomp", "SuperSoldier_Jump", "SuperSoldier_Leap",
-                                 "SuperSoldier_LeapDischarge", "SuperSoldier_RocketSalvo"})
+                                 "SuperSoldier_LeapDischarge", "SuperSoldier_RocketSalvo", "SuperSoldier_RocketPunch",
+                                 "SuperSoldier_Beam", "SuperSoldier_TriBeam", "SuperSoldier_Barrage",
+                                 "SuperSoldier_RocketArray"})
             scene.play(soldier, name, nullptr, 90);
         traceState(trace, stage);
     });
@@ -1946,6 +2142,197 @@ void runGrimVelkPolearmAxe(ScenarioTrace& trace)
 void replayGrimVelkPolearmAxe(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, polearmOptions(), kPolearmSeed, kDelta, kRunOnFrames);
+}
+
+namespace {
+
+constexpr uint32_t kMaceSeed = 0x3ace;
+
+StageOptions maceOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Mace_Slam", "Mace_BatterDown", "Quimbert_Whip"};
+    options.mBuffs = {"Buff_Increase_AttackSpeed",
+                      "Buff_IncreaseStance",
+                      "Buff_AbilityWarningIndicator",
+                      "Buff_AbilityWarningIndicator_Cone120",
+                      "Buff_AreaEffect_PreSpawn",
+                      "Buff_AOE_Ooze_Zone_Expanding",
+                      "Buff_DestroyBearerOnEnd",
+                      "Buff_Vonnel",
+                      "BuffMarker_Ability_QuimbertWhip_Payload",
+                      "BuffMarker_Ability_Common_002_Hook_Target",
+                      "Buff_LockMovement",
+                      "Buff_Invulnerability_Duration"};
+    options.mHeroes = 2;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    // The blobs' zone is the shipped area record, the whip's cone the
+    // shipped hook tuning, both read when the abilities are built.
+    options.mShippedDocuments = {"build://Definitions/Effects/Fluids.def", "build://Definitions/Abilities/Tools.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+// The live locators' distances from the point, and the shots and ooze
+// zones standing.
+void traceBlobs(ScenarioTrace& trace, const Kiv::Math::Vector3& target)
+{
+    uint32_t locators = 0;
+    findLiveInstance<CActor>([&](CActor& actor) {
+        if (actor.mDefinitionId == hashFnv1a("*GenericEffectsLocator*")) {
+            const Kiv::Math::Vector3 p = actor.getPosition();
+            trace.line("  locator at (%.2f %.2f), %.2f from the target", double(p.x), double(p.z),
+                       double(std::hypot(p.x - target.x, p.z - target.z)));
+            ++locators;
+        }
+        return false;
+    });
+    const uint32_t zone = hashFnv1a("Buff_AOE_Ooze_Zone_Expanding");
+    uint32_t zones = 0;
+    findLiveInstance<CActor>([&](const CActor& actor) {
+        zones += Kiv::Solvane::ActorPredicates::hasBuff(const_cast<CActor*>(&actor), zone);
+        return false;
+    });
+    trace.line("  %u locators, %u shots, %u zones", locators, liveShotCount(), zones);
+}
+
+} // namespace
+
+void runGrimVelkMaceWhip(ScenarioTrace& trace)
+{
+    runScene(trace, maceOptions(), "grimvelk-mace-whip", kMaceSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero(0);
+        CActor* other = stage.hero(1);
+        CActor* fighter = stage.enemy(kPlain);
+        for (const char* name : {"Mace_Slam", "Mace_BatterDown", "Quimbert_Whip"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(fighter, name), true);
+        }
+        MoveTrace moves(trace);
+        Stage::place(other, {30.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+
+        trace.line("the slam at the hero 3 ahead: the cone of 4 and 120 degrees warned 0.6 s from 0.2 s, 8 at 0.8 s, "
+                   "the end at 1.2 s");
+        face(fighter, hero, 3.0f);
+        Stage::play(fighter, "Mace_Slam", hero);
+        watchFrames(trace, scene, fighter, hero, {1u, 3u, 1u, 10u, 1u, 1u, 7u, 1u}, false);
+        trace.line("the slam at a mark ahead, the hero 3 away 70 degrees off the line: outside the cone, not hit");
+        Stage::place(fighter, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {3.0f * 0.940f, 0.0f, 3.0f * 0.342f}, {0.0f, 0.0f, -1.0f});
+        setBase(hero, 0, 100.0f);
+        CActor* mark = stage.enemy(kNonElite, 0);
+        Stage::place(mark, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(fighter, "Mace_Slam", mark, 30);
+        traceAttributes(trace, "hero", hero, {0});
+        trace.line("the slam at the hero 5.5 ahead: beyond the cone's 4, not hit");
+        face(fighter, hero, 5.5f);
+        scene.play(fighter, "Mace_Slam", hero, 30);
+        traceAttributes(trace, "hero", hero, {0});
+        trace.line("the second elite's slam, with the boss swing sound");
+        face(stage.enemy(kElite2), hero, 3.0f);
+        scene.play(stage.enemy(kElite2), "Mace_Slam", hero, 30);
+        traceAttributes(trace, "hero", hero, {0});
+
+        const struct {
+            uint32_t mTier;
+            const char* mpLabel;
+        } batters[] = {{kPlain, "the plain fighter (no elite buff, so non-elite): one blob within 2.5"},
+                       {kNonElite, "the non-elite fighter: one blob within 2.5"},
+                       {kElite1, "the first elite: three blobs within 5"},
+                       {kElite2, "the second elite: three blobs within 4, two within 5.5"}};
+        for (const auto& b : batters) {
+            trace.line("batter-down, %s; the locators at 0.8 s, each lobbing one shot", b.mpLabel);
+            CActor* thrower = stage.enemy(b.mTier);
+            face(thrower, hero, 8.0f);
+            Stage::play(thrower, "Mace_BatterDown", hero);
+            for (uint32_t frames : {1u, 15u, 1u, 1u, 10u, 20u, 40u}) {
+                scene.run(frames);
+                trace.line("  at frame %u", scene.frame);
+                traceBlobs(trace, hero->getPosition());
+                traceAttributes(trace, "hero", hero, {0});
+            }
+            scene.run(60);
+            Stage::place(thrower, {-4.5f + 3.0f * float(b.mTier), 0.0f, 2.5f}, {0.0f, 0.0f, -1.0f});
+        }
+        trace.line("batter-down of the non-elite fighter given the first elite's buff: the scaling swaps its tier "
+                   "buff for it, three blobs");
+        CActor* both = stage.enemy(kNonElite);
+        applyLasting(both, "Buff_ActorScaling_Elite1");
+        face(both, hero, 8.0f);
+        Stage::play(both, "Mace_BatterDown", hero);
+        scene.run(18);
+        traceBlobs(trace, hero->getPosition());
+        scene.run(80);
+        ActionCancelBuff(ActorReference(both), hashFnv1a("Buff_ActorScaling_Elite1")).execute(false);
+        Stage::place(both, {-1.5f, 0.0f, 2.5f}, {0.0f, 0.0f, -1.0f});
+
+        // Both heroes carry the hero marker from here on.
+        applyLasting(hero, "Buff_Vonnel");
+        applyLasting(other, "Buff_Vonnel");
+        trace.line("the whip with both heroes in the cone, 6 and 7 ahead: one is hooked at 0.6 s, marked and held "
+                   "0.6 s; the fighter dashes at 0.9 s at 40 per second to 1.4 short, invulnerable 0.3 s");
+        face(fighter, hero, 6.0f);
+        Stage::place(other, {1.0f, 0.0f, 7.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(fighter, "Quimbert_Whip", hero);
+        for (uint32_t frames : {1u, 10u, 1u, 1u, 4u, 1u, 1u, 1u, 1u, 1u, 1u, 1u, 4u, 4u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "fighter", fighter);
+            tracePlace(trace, "hero", hero);
+            tracePlace(trace, "other", other);
+            traceState(trace, stage);
+        }
+        trace.line("the whip under three attack-speed stacks: the search still at 0.6 s");
+        CActor* quick = stage.enemy(kElite1);
+        for (int i = 0; i < 3; ++i)
+            applyLasting(quick, "Buff_Increase_AttackSpeed");
+        // The hooked hero from here on is the second one: the peer's own
+        // hero stands aside.
+        face(quick, other, 5.0f);
+        Stage::place(hero, {30.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(quick, "Quimbert_Whip", other);
+        for (uint32_t frames : {1u, 10u, 1u, 1u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "fighter", quick);
+            trace.line("%s", Stage::actorLine("  other", other).c_str());
+        }
+        ActionCancelBuff(ActorReference(quick), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        Stage::place(quick, {1.5f, 0.0f, 2.5f}, {0.0f, 0.0f, -1.0f});
+        trace.line("the whip at a hero 1.0 ahead: hooked, but closer than 1.4, so no dash");
+        face(fighter, other, 1.0f);
+        Stage::play(fighter, "Quimbert_Whip", other);
+        for (uint32_t frames : {12u, 8u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "fighter", fighter);
+            trace.line("%s", Stage::actorLine("  other", other).c_str());
+        }
+        trace.line("the whip at a hero without the hero marker: nobody is hooked, the whip ends at 0.6 s");
+        ActionCancelBuff(ActorReference(other), hashFnv1a("Buff_Vonnel")).execute(false);
+        face(fighter, other, 5.0f);
+        Stage::play(fighter, "Quimbert_Whip", other);
+        for (uint32_t frames : {12u, 1u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: the whip %s", scene.frame,
+                       Stage::ability(fighter, "Quimbert_Whip")->isRunning() ? "runs" : "has ended");
+            tracePlace(trace, "fighter", fighter);
+            trace.line("%s", Stage::actorLine("  other", other).c_str());
+        }
+        applyLasting(other, "Buff_Vonnel");
+
+        trace.line("bad input: each ability without a target");
+        for (const char* name : {"Mace_Slam", "Mace_BatterDown", "Quimbert_Whip"})
+            scene.play(stage.enemy(kElite2), name, nullptr, 40);
+        traceState(trace, stage);
+    });
+}
+
+void replayGrimVelkMaceWhip(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, maceOptions(), kMaceSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

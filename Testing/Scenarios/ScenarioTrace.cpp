@@ -1266,6 +1266,14 @@ const std::vector<Scenario>& allScenarios()
          "without a target; presentation lines and every frame the peer receives in hex; its frames replay in a "
          "client world",
          &runGrimVelkPolearmAxe, &replayGrimVelkPolearmAxe},
+        {"grimvelk-mace-whip",
+         "the GrimVelk mace-and-whip fighter on a host with one remote peer on a flat floor: the timelines as "
+         "built, the slam's cone and damage at its time, a hero outside the cone and beyond its reach, the second "
+         "elite's slam, each tier's batter-down blobs and their shots, the whip hooking one of two marked heroes "
+         "and dashing to it, the whip under attack speed, at a hero too close and at one without the hero marker, "
+         "the abilities without a target; presentation lines and every frame the "
+         "peer receives in hex; its frames replay in a client world",
+         &runGrimVelkMaceWhip, &replayGrimVelkMaceWhip},
         {"nibbot-basics",
          "the Nibbots' burrows, hop, exit and deaths on a host with one remote peer on a flat floor: the timelines "
          "as built, the plain, shielded, artillery and mine burrows, the hop with its body hitbox, the artillery "
@@ -1279,10 +1287,13 @@ const std::vector<Scenario>& allScenarios()
          "target; presentation lines and every frame the peer receives in hex; its frames replay in a client world",
          &runCrossbowVolleys, &replayCrossbowVolleys},
         {"supersoldier-arsenal",
-         "the super soldier's slam, stomp, jump, leap, leap discharge and rocket salvo on a host with one remote "
-         "peer on a flat floor: the timelines as built, the circles' hits at their times, the landing point moved "
-         "by the soldier's scale, the salvo's rockets per tier and with no enemy in range, the abilities without a "
-         "target; presentation lines and every frame the peer receives in hex; its frames replay in a client world",
+         "the super soldier's slam, stomp, jump, leap, leap discharge, rocket salvo, rocket punch, beams, barrage "
+         "and rocket array on a host with one remote peer on a flat floor: the timelines as built, the circles' "
+         "hits at their times, the landing point moved by the soldier's scale, the salvo's rockets per tier and "
+         "with no enemy in range, the punch's hitbox and impact with Power, Projection and attack speed, the beams' "
+         "warnings and damage per tier, the barrage's blasts, the array's waves and zones, under attack speed and "
+         "interrupted, the abilities without a target; presentation lines and every frame the peer receives in "
+         "hex; its frames replay in a client world",
          &runSuperSoldierArsenal, &replaySuperSoldierArsenal},
         {"nibbot-melee",
          "the Nibbots' bites, charges and leaps on a host with one remote peer on a flat floor: the timelines as "

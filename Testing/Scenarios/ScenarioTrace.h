@@ -410,6 +410,8 @@ void runRatRanged(ScenarioTrace& trace);
 void replayRatRanged(ScenarioTrace& trace, const std::string& frames);
 void runGrimVelkPolearmAxe(ScenarioTrace& trace);
 void replayGrimVelkPolearmAxe(ScenarioTrace& trace, const std::string& frames);
+void runGrimVelkMaceWhip(ScenarioTrace& trace);
+void replayGrimVelkMaceWhip(ScenarioTrace& trace, const std::string& frames);
 void runNibbotBasics(ScenarioTrace& trace);
 void replayNibbotBasics(ScenarioTrace& trace, const std::string& frames);
 void runCrossbowVolleys(ScenarioTrace& trace);
