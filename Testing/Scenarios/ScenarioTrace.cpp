@@ -816,6 +816,11 @@ const std::vector<Scenario>& allScenarios()
          "their keys, events and world-view switches, fullscreen's render rate, cross-platform play, the "
          "visibility tables, a language change's rebuild, the highlight and the scrolling, the pickers and the tutorial",
          &runSettings, nullptr},
+        {"credits-music",
+         "the credits heard, on the UI bench with the packed data, the composite audio engine and the sound "
+         "layer mixing into the run's sink: the menu music, the settings opening the credits at 2 s and the "
+         "credits closing at 8 s; each second the engine's track and every track that plays",
+         &runCreditsMusic, nullptr},
         {"markup-scroll-slider",
          "a markup scroll view of twelve rows beside a slider with a number label on the fake clock at 60 fps, "
          "drag-scrolled and dragged over 30 frames: per frame the content offset, the slider's value and the "

@@ -212,6 +212,7 @@ void runKitPlaqueBars(ScenarioTrace& trace);
 void runKitHudStyles(ScenarioTrace& trace);
 void runKitPlaques(ScenarioTrace& trace);
 void runKitTabSound(ScenarioTrace& trace);
+void runCreditsMusic(ScenarioTrace& trace);
 void runKitMenuStyles(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);

@@ -611,7 +611,9 @@ void runSettings(ScenarioTrace& trace)
         std::ifstream file(sourcePath("Data/Text/Licences.txt"), std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
-        device->putFile("Text/Licences.txt", text.str());
+        Kiv::Base::String hashed;
+        Kiv::VFS::hashedPath("build://Text/Licences.txt", hashed);
+        device->putFile(hashed.substr(hashed.find("://") + 3), text.str());
     }
     Kiv::Composite::createPostedTaskList();
     Kiv::UI::UIMLDocumentManager::create();

@@ -63,7 +63,7 @@ Kiv::UI::ViewController* OpenSourceLicensesPage::build(const char* layoutPath, c
 
 std::string OpenSourceLicensesPage::readNotice()
 {
-    const Kiv::DataMgr::FileBytes bytes = Kiv::DataMgr::readWholeFile(kNoticeUrl);
+    const Kiv::DataMgr::FileBytes bytes = Kiv::DataMgr::readWholeHashedFile(kNoticeUrl);
     if (!bytes.mpAddress)
         return {};
     std::string notice(static_cast<const char*>(bytes.mpAddress), size_t(bytes.mSize));

@@ -190,14 +190,19 @@ uint32_t LayoutBox::measureRecords() const
     if (!mMeasures.empty()) {
         const uint64_t padAlong = horizontal ? uint64_t(mPadding[0]) + mPadding[2] : uint64_t(mPadding[1]) + mPadding[3];
         const uint64_t padAcross = horizontal ? uint64_t(mPadding[1]) + mPadding[3] : uint64_t(mPadding[0]) + mPadding[2];
-        const auto clampLength = [](uint64_t value) { return uint32_t(std::min<uint64_t>(value, kLayoutMaxLength)); };
+        // Hints and minima may pass 65535 (a column longer than that still
+        // gets its whole length); a maximum of 65535 or more is no limit.
+        const auto clampLength = [](uint64_t value) {
+            return uint32_t(std::min<uint64_t>(value, kLayoutLongestLength));
+        };
+        const auto clampMaximum = [](uint64_t value) { return uint32_t(std::min<uint64_t>(value, kLayoutMaxLength)); };
         const auto pair = [horizontal](uint32_t along, uint32_t across) {
             return horizontal ? LayoutSize{along, across} : LayoutSize{across, along};
         };
-        mHint = pair(clampLength(hintAlong + padAlong + totalSpacing), clampLength(hintAcross + padAcross));
-        mMinSize = pair(clampLength(minAlong + padAlong + totalSpacing), clampLength(minAcross + padAcross));
+        mHint = pair(clampLength(hintAlong + padAlong + totalSpacing), clampLength(uint64_t(hintAcross) + padAcross));
+        mMinSize = pair(clampLength(minAlong + padAlong + totalSpacing), clampLength(uint64_t(minAcross) + padAcross));
         // Along the axis the maximum stays open whatever the items say.
-        mMaxSize = pair(kLayoutMaxLength, clampLength(maxAcross + padAcross));
+        mMaxSize = pair(kLayoutMaxLength, clampMaximum(uint64_t(maxAcross) + padAcross));
     }
     markMeasured();
     return nonEmpty;

@@ -17,6 +17,11 @@ struct LayoutSize {
 };
 
 constexpr uint32_t kLayoutMaxLength = 65535;
+// The longest hint or minimum a layout reports. 65535 is "no limit" only as
+// a maximum: content may be longer than that (a long scrolling column), and
+// cutting its measures there would squeeze its items into each other. The
+// bound keeps lengths exact in the f32 sizes nodes take (2^24).
+constexpr uint32_t kLayoutLongestLength = 1u << 24;
 constexpr LayoutSize kLayoutZeroSize{0, 0};
 constexpr LayoutSize kLayoutMaxSize{kLayoutMaxLength, kLayoutMaxLength};
 

@@ -16,12 +16,16 @@ namespace NodeMeasures {
 inline uint32_t policyH(uint16_t flags) { return flags & 0xF; }
 inline uint32_t policyV(uint16_t flags) { return (flags >> 4) & 0xF; }
 
+// A maximum of 65535 or more is no limit: it never cuts a longer hint or
+// minimum (a node whose content is longer keeps its whole length).
+inline uint32_t limitedBy(uint32_t size, uint32_t max) { return max >= kLayoutMaxLength ? size : std::min(size, max); }
+
 inline uint32_t hintAxis(uint32_t hint, uint32_t minHint, uint32_t min, uint32_t max, uint32_t policy)
 {
     if (policy & SizePolicy::kIgnoreBit)
         return 0;
     uint32_t size = std::max(hint, minHint);
-    size = std::min(size, max);
+    size = limitedBy(size, max);
     return std::max(size, min);
 }
 
@@ -30,7 +34,7 @@ inline uint32_t minimumAxis(uint32_t hint, uint32_t minHint, uint32_t min, uint3
     if (policy & SizePolicy::kIgnoreBit)
         return 0;
     uint32_t size = (policy & SizePolicy::kShrinkBit) ? minHint : std::max(hint, minHint);
-    return min == 0 ? std::min(size, max) : min;
+    return min == 0 ? limitedBy(size, max) : min;
 }
 
 inline uint32_t maximumAxis(uint32_t hint, uint32_t min, uint32_t max, uint32_t policy)

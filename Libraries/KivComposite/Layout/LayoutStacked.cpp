@@ -143,7 +143,7 @@ void LayoutStacked::measure() const
     }
     if (!mRecords.empty()) {
         const auto padded = [](uint32_t length, uint32_t padding) {
-            return uint32_t(std::min<uint64_t>(uint64_t(length) + padding, kLayoutMaxLength));
+            return uint32_t(std::min<uint64_t>(uint64_t(length) + padding, kLayoutLongestLength));
         };
         const uint32_t padW = uint32_t(mPadding[0]) + mPadding[2], padH = uint32_t(mPadding[1]) + mPadding[3];
         mMinSize = {padded(mMinSize.mWidth, padW), padded(mMinSize.mHeight, padH)};

@@ -227,6 +227,35 @@ TEST_F(LayoutBoxTest, PaddingOnlyWithItemsAndTheAxisMaximumStaysOpen)
     EXPECT_EQ(mNodes[0]->mPosition.y, 20.0f);
 }
 
+// A column longer than 65535 (a long scrolling list) measures its whole
+// length, and laid out over that length every item gets its own height
+// right after the one before it: no item is squeezed into its neighbours.
+TEST_F(LayoutBoxTest, AColumnLongerThanTheNoLimitValueKeepsItsLength)
+{
+    std::vector<ItemSpec> specs(132, ItemSpec{700, 730, 65535, 0, kPreferredFlags});
+    LayoutBox* box = build(LayoutBox::TOP_TO_BOTTOM, 1000, 100, specs);
+    box->setSpacing(2);
+    box->setPadding(0, 40, 0, 40);
+    const uint32_t spacing = 2 * 131, padding = 80;
+    EXPECT_EQ(box->minimumSize().mHeight, 132u * 700 + spacing + padding);
+    EXPECT_EQ(box->sizeHint().mHeight, 132u * 730 + spacing + padding);
+    EXPECT_EQ(box->maximumSize().mHeight, 65535u) << "along the axis the maximum stays open";
+    // Over its hint, as a scroll view sizes its content.
+    mOwner->setSize(1000, float(box->sizeHint().mHeight));
+    arrange();
+    float next = 40.0f;
+    for (size_t i = 0; i < mNodes.size(); ++i) {
+        ASSERT_EQ(mNodes[i]->getSize().y, 730.0f) << "item " << i;
+        ASSERT_EQ(mNodes[i]->mPosition.y - mNodes[i]->mAnchor.y * 730.0f, next) << "item " << i;
+        next += 730.0f + 2.0f;
+    }
+    // A horizontal box likewise, and its maximum across stays no limit.
+    box = build(LayoutBox::LEFT_TO_RIGHT, 100, 100, specs);
+    EXPECT_EQ(box->sizeHint().mWidth, 132u * 730);
+    EXPECT_EQ(box->minimumSize().mWidth, 132u * 700);
+    EXPECT_EQ(box->maximumSize().mHeight, 65535u);
+}
+
 TEST_F(LayoutBoxTest, OverridesAndExpansion)
 {
     LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 100, 50, {{0, 30, 65535, 0, kPreferredFlags}});

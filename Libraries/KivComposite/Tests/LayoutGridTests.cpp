@@ -404,4 +404,20 @@ TEST_F(LayoutStackedTest, MeasuresTakeMarginsAndPadding)
     EXPECT_EQ(stack->getItemCount(), 3u);
 }
 
+// A page longer than 65535 (a long scrolling column) keeps its length and
+// the padding on top of it; the stack's maximum stays no limit.
+TEST_F(LayoutStackedTest, APageLongerThanTheNoLimitValueKeepsItsLength)
+{
+    LayoutStacked* stack = LayoutStacked::create();
+    mOwner.setLayout(stack);
+    LayoutNode* page = node({30, 96656}, kPreferredFlags);
+    page->setMinSize({0, 90000});
+    stack->addNode(page, ALIGN_TOP_LEFT, 0, 0, 0, 0, true, false);
+    stack->setPadding(0, 40, 0, 40);
+    stack->invalidate();
+    EXPECT_EQ(stack->sizeHint().mHeight, 96736u);
+    EXPECT_EQ(stack->minimumSize().mHeight, 90080u);
+    EXPECT_EQ(stack->maximumSize().mHeight, 65535u);
+}
+
 } // namespace

@@ -71,6 +71,11 @@ TEST_F(LayoutMeasure, NodeItemSizesFollowThePolicy)
          {65535, 65535}, 40, 40, 40},
         {"a minimum of 0 is cut to the maximum", SizePolicy::MINIMUM, {30, 5}, {10, 5}, {0, 0}, {12, 65535}, 12,
          12, 12},
+        // 65535 is no limit: content longer than that keeps its length.
+        {"no maximum cuts a longer content", SizePolicy::PREFERRED, {96656, 5}, {96656, 5}, {0, 0},
+         {65535, 65535}, 96656, 96656, 65535},
+        {"a fixed node as long as its content", SizePolicy::FIXED, {96656, 5}, {10, 5}, {0, 0}, {65535, 65535},
+         96656, 96656, 96656},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -87,18 +87,26 @@ Kiv::Math::Vector2 Label::naturalTextSize() const
     return {std::trunc(std::max(text.x, 0.0f)), std::trunc(std::max(text.y, 0.0f))};
 }
 
+Kiv::Math::Vector2 Label::measuredTextSize() const
+{
+    const Kiv::Math::Vector2 text = naturalTextSize();
+    // A wrapping text takes the width it is given: its unwrapped width is
+    // neither what it prefers nor what it needs.
+    const bool wraps = const_cast<Kiv::Composite::TextNode&>(mTextNode).layout().hasWordWrap();
+    return {wraps ? 0.0f : text.x, text.y};
+}
+
 Kiv::Math::Vector2 Label::preferredSize() const
 {
     const Kiv::Math::Vector2 padding = paddingSize();
-    const Kiv::Math::Vector2 text = naturalTextSize();
-    const float width = const_cast<Kiv::Composite::TextNode&>(mTextNode).layout().hasWordWrap() ? 0.0f : text.x;
-    return {padding.x + width, padding.y + text.y};
+    const Kiv::Math::Vector2 text = measuredTextSize();
+    return {padding.x + text.x, padding.y + text.y};
 }
 
 Kiv::Math::Vector2 Label::minimumMeasure() const
 {
     const Kiv::Math::Vector2 padding = paddingSize();
-    const Kiv::Math::Vector2 text = naturalTextSize();
+    const Kiv::Math::Vector2 text = measuredTextSize();
     switch (mScaleMode) {
     case kScaleFitWidth:
         return {padding.x, padding.y + text.y};

@@ -125,7 +125,8 @@ public:
     // 0 while the text wraps.
     Kiv::Math::Vector2 preferredSize() const;
     // The paddings plus, by scale mode, the text's natural size (none, fit
-    // area), only its height (fit width) or only its width (fit height).
+    // area), only its height (fit width) or only its width (fit height);
+    // the width 0 while the text wraps, as for the preferred size.
     Kiv::Math::Vector2 minimumMeasure() const;
     void setTextColour(uint32_t rgba);
     // Stores the id, marks the style explicit and applies it again.
@@ -150,6 +151,8 @@ private:
     Kiv::Math::Vector2 paddingSize() const;
     // The text's natural size in whole points.
     Kiv::Math::Vector2 naturalTextSize() const;
+    // That size with the width 0 while the text wraps.
+    Kiv::Math::Vector2 measuredTextSize() const;
 };
 
 } // namespace Kiv::UI

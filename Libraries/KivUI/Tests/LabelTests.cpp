@@ -268,9 +268,18 @@ TEST_F(UiControlTest, LabelMeasuresPlacesAndTakesTheDisabledEntry)
     EXPECT_EQ(label.preferredSize().x, 3 * advance + 10);
     EXPECT_EQ(label.preferredSize().y, textHeight + 10);
     style.mStates[0].mMinPadding = 0;
-    // While the text wraps the preferred width is the paddings alone.
+    // While the text wraps the preferred width is the paddings alone, and
+    // so is the least width in every scale mode: the text takes the width
+    // it is given, so its unwrapped width is no lower bound (in a column
+    // it would widen the column's least width to the longest line's).
     label.setWordWrap(true);
     EXPECT_EQ(label.preferredSize().x, 6.0f);
+    for (const Case& c : cases) {
+        label.setScaleMode(c.mMode, 36);
+        EXPECT_EQ(label.minimumMeasure().x, 6.0f) << "mode " << c.mMode;
+        EXPECT_EQ(label.minimumSizeHint().mWidth, 6u) << "mode " << c.mMode;
+    }
+    label.setScaleMode(Label::kScaleNone, 36);
     label.setWordWrap(false);
 
     // Centred after a resize; top-left with alignment 9.

@@ -15,6 +15,7 @@
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ViewController.h"
+#include "KivVFS/FileSystem.h"
 #include "Testing/SettingsStandIns.h"
 #include "Testing/SourceTree.h"
 #include "Testing/UserSettingsFile.h"
@@ -177,7 +178,10 @@ TEST_F(OpenSourceLicensesTest, AnUncuttableNoticeOrALayoutWithoutItsBoxGivesAnEm
 
 TEST_F(OpenSourceLicensesTest, TheSettingsOpenThePageInAContentPopupThatClosesBackToThem)
 {
-    mpDevice->putFile("Text/Licences.txt", mNotice);
+    // Where the build's data keeps the notice: at its hashed path.
+    Kiv::Base::String hashed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(OpenSourceLicensesPage::kNoticeUrl, hashed));
+    mpDevice->putFile(hashed.substr(hashed.find("://") + 3), mNotice);
     ScreenPopup<SettingsMC>* settings = presentScreenPopup<SettingsMC>(true, true, false);
     ASSERT_NE(settings, nullptr);
     mHarness.step(2);

@@ -6,18 +6,24 @@
 // fonts and compared with its golden byte for byte, whatever the number of
 // rasteriser threads.
 #include "Client/Views/Navigation/ScreenEntries.h"
+#include "Client/Views/Popups/ContentPopupMC.h"
 #include "Client/Views/Settings/CreditsVC.h"
 #include "Client/Views/Settings/OptionsVC.h"
 #include "Client/Views/Settings/SettingsMC.h"
 #include "Client/Views/Settings/SettingsVC.h"
 #include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivUI/Controls/CheckBox.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUI/Controls/ScrollView.h"
 #include "KivUI/Controls/Slider.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/ViewController.h"
 #include "Testing/ShippedEnglish.h"
 #include "Testing/ShippedMarkupStage.h"
 #include "Testing/UserSettingsFile.h"
@@ -144,6 +150,67 @@ TEST_F(SettingsGoldenTest, TheCreditsTwoSecondsIntoTheirScroll)
     const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/credits", true), "");
+    popups->dismissAll();
+    mStage.harness().step(2, 60.0f);
+    Kiv::UI::destroyPopupManager();
+}
+
+TEST_F(SettingsGoldenTest, TheLicencesPageOverTheSettings)
+{
+    Kiv::Base::gDeviceInfo.mDeviceFamily = 1;
+    Kiv::UI::PopupManager* popups = Kiv::UI::createPopupManager(&mStage.harness().root());
+    ASSERT_NE(popups, nullptr);
+    S::ScreenPopup<S::SettingsMC>* settings = S::presentScreenPopup<S::SettingsMC>(true, true, false);
+    ASSERT_NE(settings, nullptr);
+    settings->controller()->setScreenOptions(S::SettingsMC::kHomeOptions);
+    mStage.harness().step(2, 60.0f);
+    settings->controller()->openOpenSourceLicenses();
+    mStage.harness().step(2, 60.0f);
+    auto* licences = dynamic_cast<S::ScreenPopup<S::ContentPopupMC>*>(popups->topPopupObject());
+    ASSERT_NE(licences, nullptr) << "no licences page";
+    auto* page = dynamic_cast<Kiv::UI::ControllerView*>(licences->controller()->view()->addedContent());
+    ASSERT_NE(page, nullptr);
+    const uint32_t contentBox = Kiv::Base::hashFnv1a("ContentBox");
+    auto* box = dynamic_cast<C::LayoutBox*>(page->controller()->findNamedEntry(&contentBox));
+    ASSERT_NE(box, nullptr);
+    ASSERT_GT(box->getItemCount(), 2u) << "the notice was not read";
+    static_cast<C::Node*>(settings->controller()->view()->getView())->setFlag(C::kNodeVisible, false);
+    place(*licences->controller()->view()->getView(), 0.42f);
+    mStage.harness().step(2, 60.0f);
+
+    // Every label below the one before it, as tall as its wrapped lines,
+    // however far down the column (which is longer than 65535 points).
+    float bottom = 0.0f;
+    uint32_t labels = 0;
+    float deepHead = -1.0f;
+    for (uint32_t i = 0; i < box->getItemCount(); ++i) {
+        auto* label = dynamic_cast<Kiv::UI::Label*>(box->getItemAt(i)->getNode());
+        if (!label)
+            continue;
+        ++labels;
+        const float top = label->mPosition.y - label->mAnchor.y * label->getSize().y;
+        EXPECT_GE(top + 0.5f, bottom) << "label " << i << " overlaps the one before it";
+        EXPECT_GE(label->getSize().y + 0.5f, label->mTextNode.getTextSize().y) << "label " << i << " is squeezed";
+        if (deepHead < 0.0f && top > 65535.0f)
+            deepHead = top;
+        bottom = top + label->getSize().y;
+    }
+    EXPECT_EQ(labels, box->getItemCount() - 2u);
+    EXPECT_GT(bottom, 65535.0f) << "the notice is no longer than the no-limit length";
+    ASSERT_GT(deepHead, 0.0f) << "no label past 65535 points";
+
+    // Shown where the first label past 65535 points begins: the end of the
+    // label before it, then its own lines.
+    auto* scroll = dynamic_cast<Kiv::UI::ScrollView*>(page->controller()->findNamedNode(
+        Kiv::Base::hashFnv1a("LicenceScrollView")));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GE(scroll->contentSize().y, bottom);
+    scroll->scrollTo(nullptr, {0.0f, -(deepHead - 60.0f)}, 0.0f);
+    mStage.harness().step(2, 60.0f);
+
+    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/licences", true), "");
     popups->dismissAll();
     mStage.harness().step(2, 60.0f);
     Kiv::UI::destroyPopupManager();
