@@ -335,6 +335,22 @@ TEST_F(EconomyDataTest, RoomAndShopOffersResolveDownToTheirRewards)
         EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
 }
 
+// Every reward the power choices draw from is a power (kind 5): a room
+// offer claims it as a power, so taking it grants its buff.
+TEST_F(EconomyDataTest, ThePowerChoicesListOnlyPowers)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const std::vector<const char*> listed = DesignRows::listedNames(0, RewardHelpers::kAllRewardsList);
+    ASSERT_FALSE(listed.empty());
+    for (const char* symbol : listed) {
+        const RewardDefinitionView reward = RewardDefinitionView::find(hashFnv1a(symbol));
+        ASSERT_TRUE(reward.isValid()) << symbol;
+        EXPECT_EQ(reward.kind(), 5) << symbol;
+        EXPECT_EQ(RewardHelpers::claimTypeOfKind(reward.kind()), 3) << symbol;
+        ASSERT_NE(reward.name(), nullptr) << symbol;
+    }
+}
+
 // A random-power reward draws from the shipped list of power-ability markers:
 // every draw is one of the family tools, and each of them comes up.
 TEST_F(EconomyDataTest, ARandomPowerIsOneOfTheFamilyTools)
