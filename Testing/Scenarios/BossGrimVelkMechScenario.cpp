@@ -29,6 +29,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/BossFightQueries.h"
 #include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LevelProbe.h"
@@ -77,6 +78,12 @@ namespace S = Kiv::Solvane;
 namespace G = Kiv::Gameplay;
 namespace F = Kiv::Solvane::GrimVelkMechEncounter;
 using Kiv::Base::hashFnv1a;
+using BossFight::lastMember;
+using BossFight::setSize;
+using BossFight::actorsOf;
+using BossFight::bearersOf;
+using BossFight::profileBit;
+using BossFight::setStat;
 using S::Testing::RogueFlowWorld;
 
 constexpr float kDelta = 0.05f;
@@ -143,57 +150,6 @@ struct Stat {
 const Stat kStats[] = {{290, "reached"},     {291, "reached_a"},   {292, "reached_b"}, {293, "reached_c"},
                        {294, "victory"},     {295, "victory_a"},   {296, "victory_b"}, {297, "victory_c"},
                        {298, "victory_hard"}, {216, "defeat_boss_any"}};
-
-G::CActor* lastMember(uint32_t name)
-{
-    // The last live member: an earlier fight's boss stays counted, gone.
-    G::CActorSet* set = G::findTrackedSet(name);
-    G::CActor* member = nullptr;
-    for (uint32_t i = 0; set && i < set->getCount(); ++i)
-        if (G::CActor* actor = set->get(i))
-            member = actor;
-    return member;
-}
-
-uint32_t setSize(uint32_t name)
-{
-    G::CActorSet* set = G::findTrackedSet(name);
-    return set ? set->getCount() : 0;
-}
-
-uint32_t actorsOf(const char* definition)
-{
-    uint32_t count = 0;
-    G::findLiveInstance<G::CActor>([&](const G::CActor& actor) {
-        count += actor.mDefinitionId == hashFnv1a(definition) ? 1 : 0;
-        return false;
-    });
-    return count;
-}
-
-uint32_t bearersOf(const char* buff)
-{
-    uint32_t count = 0;
-    const uint32_t marker = hashFnv1a(buff);
-    G::findLiveInstance<G::CActor>([&](const G::CActor& actor) {
-        const G::CBuffSet* buffs = G::findBuffSet(const_cast<G::CActor*>(&actor));
-        count += buffs && buffs->hasBuff(marker) ? 1 : 0;
-        return false;
-    });
-    return count;
-}
-
-bool profileBit(int32_t n)
-{
-    const S::GameStateRecord* record = S::GameStateRecord::instance();
-    return record && (record->mLifetime.mNarrative.mBits[n / 8] & (1u << (n % 8))) != 0;
-}
-
-void setStat(uint32_t stat, float value, uint32_t key = 0)
-{
-    if (S::GameStateRecord* record = S::GameStateRecord::instance())
-        record->mLifetime.mStats.setValue(stat, key, value);
-}
 
 // A fresh profile for the next fight: no flags, no progression.
 void clearProfile()

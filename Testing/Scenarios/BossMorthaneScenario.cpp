@@ -29,6 +29,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/BossFightQueries.h"
 #include "Testing/Scenarios/BossRoomLocators.h"
 #include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/HexText.h"
@@ -72,6 +73,10 @@ namespace S = Kiv::Solvane;
 namespace G = Kiv::Gameplay;
 namespace M = Kiv::Solvane::MorthaneEncounter;
 using Kiv::Base::hashFnv1a;
+using BossFight::setSize;
+using BossFight::actorsOf;
+using BossFight::own;
+using BossFight::profileBit;
 using S::Testing::RogueFlowWorld;
 
 constexpr float kDelta = 0.05f;
@@ -152,22 +157,6 @@ G::CActor* bossOf()
     return boss;
 }
 
-uint32_t setSize(uint32_t name)
-{
-    G::CActorSet* set = G::findTrackedSet(name);
-    return set ? set->getCount() : 0;
-}
-
-uint32_t actorsOf(const char* definition)
-{
-    uint32_t count = 0;
-    G::findLiveInstance<G::CActor>([&](const G::CActor& actor) {
-        count += actor.mDefinitionId == hashFnv1a(definition) ? 1 : 0;
-        return false;
-    });
-    return count;
-}
-
 uint32_t enemiesAlive()
 {
     uint32_t count = 0;
@@ -178,22 +167,6 @@ uint32_t enemiesAlive()
         return false;
     });
     return count;
-}
-
-int32_t own(G::WeakHandle& handle, uint32_t key)
-{
-    auto* logic = G::componentAs<G::CLevelLogic>(handle.resolve());
-    const void* stored = logic ? logic->mVariables.find(key, false) : nullptr;
-    int32_t value = -1;
-    if (stored)
-        std::memcpy(&value, stored, sizeof value);
-    return value;
-}
-
-bool profileBit(int32_t n)
-{
-    const S::GameStateRecord* record = S::GameStateRecord::instance();
-    return record && (record->mLifetime.mNarrative.mBits[n / 8] & (1u << (n % 8))) != 0;
 }
 
 std::array<G::CActor*, 2> addHeroes(RogueFlowWorld& flow)
