@@ -328,8 +328,17 @@ TEST_F(ConsentChainTest, ASuccessfulDeletionSignsOutAndRecordsTheWithdrawal)
     ASSERT_NE(mc, nullptr);
     withdrawAndConfirm(*mc);
     ASSERT_TRUE(pumpUntilDone([&] { return mc->consentTasks() == nullptr; }));
+    // The sign-out's request goes out after the chain; on a loaded machine
+    // it reaches the server some rounds later.
+    const auto signedOut = [&] {
+        for (const std::string& call : serverRequests())
+            if (call.rfind("DELETE /auth/0/session/", 0) == 0)
+                return true;
+        return false;
+    };
     for (int round = 0; round < 20; ++round)
         pumpOnce();
+    pumpUntilDone(signedOut);
     EXPECT_EQ(mpPopups->topPopup(), mc->view()->getView()) << "no failure popup: " << topName();
     EXPECT_EQ(mErrors, Lines{});
     EXPECT_EQ(pair(*mc), "0 1");
@@ -340,10 +349,7 @@ TEST_F(ConsentChainTest, ASuccessfulDeletionSignsOutAndRecordsTheWithdrawal)
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[0], "GET /hotspot");
     EXPECT_NE(std::find(calls.begin(), calls.end(), "DELETE /auth/0/compliance/player"), calls.end());
-    bool ended = false;
-    for (const std::string& call : calls)
-        ended = ended || call.rfind("DELETE /auth/0/session/", 0) == 0;
-    EXPECT_TRUE(ended) << "signed out on the server";
+    EXPECT_TRUE(signedOut()) << "signed out on the server";
     settleCloud();
     const std::string cloud = cloudText(ConsentModel::documentName(ConsentModel::DataCollection));
     EXPECT_NE(cloud.find("\"state\":2"), std::string::npos) << cloud;
