@@ -10,11 +10,14 @@ inline uint32_t gSeededDrawState = 0;
 
 inline void seedDraws(uint32_t seed) { gSeededDrawState = seed; }
 
-// The next draw, 0 to 2^31 - 1.
-inline int seededDraw()
+// The next draw of a sequence kept in state, 0 to 2^31 - 1.
+inline int nextSeededDraw(uint32_t& state)
 {
-    gSeededDrawState = gSeededDrawState * 1103515245u + 12345u;
-    return int((gSeededDrawState >> 1) & 0x7fffffff);
+    state = state * 1103515245u + 12345u;
+    return int((state >> 1) & 0x7fffffff);
 }
+
+// The next draw of the shared sequence.
+inline int seededDraw() { return nextSeededDraw(gSeededDrawState); }
 
 } // namespace Kiv::Testing

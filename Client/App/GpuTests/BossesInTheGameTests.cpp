@@ -13,6 +13,7 @@
 // KIV_WRITE_GOLDENS), byte for byte in the runs that fix the rasteriser's
 // thread count. The boss bar is not in it: the attunement's scene sets the
 // bar up 4.2 s after the banner, whose 3 s are over by then.
+#include "Client/App/GpuTests/RepeatableDisplay.h"
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Client/Models/Announcer.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
@@ -38,6 +39,7 @@
 #include "Platform/Metal/CAMetalLayer.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/RenderHarness.h"
+#include "Testing/Scenarios/BossFightQueries.h"
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/LogCapture.h"
 
@@ -58,19 +60,9 @@ namespace M = Kiv::Solvane::MorthaneEncounter;
 using Kiv::Base::hashFnv1a;
 
 constexpr char kRooftops[] = "*GameMode_Rogue_Rooftops*";
-constexpr uint32_t kWidth = 640;
-constexpr uint32_t kHeight = 360;
+constexpr uint32_t kWidth = S::Testing::RepeatableDisplay::kWidth;
+constexpr uint32_t kHeight = S::Testing::RepeatableDisplay::kHeight;
 constexpr char kGolden[] = "bosses/morthane-attuned";
-
-uint32_t gSimulationState = 1;
-uint32_t gPresentationState = 1;
-int nextOf(uint32_t& state)
-{
-    state = state * 1103515245u + 12345u;
-    return int((state >> 1) & 0x7fffffffu);
-}
-int simulationDraw() { return nextOf(gSimulationState); }
-int presentationDraw() { return nextOf(gPresentationState); }
 
 class MorthaneInTheGame : public S::Testing::GameInAChapterOnTheTestClock {
 public:
@@ -80,31 +72,19 @@ protected:
     void beforeTheStart() override
     {
         GameInAChapterOnTheTestClock::beforeTheStart();
-        gSimulationState = 1;
-        gPresentationState = 1;
-        Kiv::Base::setRandomSource(&simulationDraw);
-        Kiv::Base::setPresentationRandomSource(&presentationDraw);
-        mpLayer = std::make_unique<Kiv::Platform::CAMetalLayer>();
-        mpLayer->setPixelFormat(Kiv::Platform::kMTLPixelFormatBGRA8Unorm);
-        mpLayer->setDrawableSize(kWidth, kHeight);
-        R::attachMetalLayer(mpLayer.get());
+        mDisplay.attach();
         S::Announcer::instance()->addShowHandler(Kiv::Composite::Callable::fromFunction(&onShow, this));
     }
     void SetUp() override
     {
         GameInAChapterOnTheTestClock::SetUp();
-        if (Kiv::GameEntry::ApplicationPlatform* platform = Kiv::GameEntry::getApplicationPlatform())
-            platform->onResize(float(kWidth), float(kHeight));
+        mDisplay.sizeTheGame();
     }
     void TearDown() override
     {
         GameInAChapterOnTheTestClock::TearDown();
         S::Announcer::destroy();
-        if (R::getMetalLayer() == mpLayer.get())
-            R::detachMetalLayer();
-        mpLayer.reset();
-        Kiv::Base::setRandomSource(nullptr);
-        Kiv::Base::setPresentationRandomSource(nullptr);
+        mDisplay.detach();
     }
     static void onShow(void* self, void* record)
     {
@@ -114,17 +94,9 @@ protected:
     }
     bool shown(const char* name) const { return std::find(mShown.begin(), mShown.end(), name) != mShown.end(); }
 
-    static G::CActor* boss()
-    {
-        G::CActorSet* set = G::findTrackedSet(S::BossEvents::kMorthaneGroup);
-        G::CActor* last = nullptr;
-        for (uint32_t i = 0; set && i < set->getCount(); ++i)
-            if (G::CActor* member = set->get(i))
-                last = member;
-        return last;
-    }
+    static G::CActor* boss() { return Kiv::Testing::BossFight::lastMember(S::BossEvents::kMorthaneGroup); }
 
-    std::unique_ptr<Kiv::Platform::CAMetalLayer> mpLayer;
+    S::Testing::RepeatableDisplay mDisplay;
     std::vector<std::string> mShown;
 };
 

@@ -13,6 +13,7 @@
 // particles take other draws then, and nowhere else. The flame, ninja and
 // ooze powers' shots and poison are drawn in the same lair, their frame
 // against its own golden (solvane/powers-fireballs-star-acid.png).
+#include "Client/App/GpuTests/RepeatableDisplay.h"
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -55,8 +56,8 @@ namespace S = Kiv::Solvane;
 
 constexpr char kHomeLair[] = "*GameMode_HomeLair_0*";
 // The display the frames are presented on, as the program's view makes it.
-constexpr uint32_t kWidth = 640;
-constexpr uint32_t kHeight = 360;
+constexpr uint32_t kWidth = S::Testing::RepeatableDisplay::kWidth;
+constexpr uint32_t kHeight = S::Testing::RepeatableDisplay::kHeight;
 
 // A status put on the hero (none for the plain run) and its golden.
 struct StatusCase {
@@ -71,46 +72,22 @@ const StatusCase kNone = {"None", nullptr, nullptr};
 const StatusCase* const kWithGoldens[] = {&kLightShell, &kDarkness};
 constexpr char kShotsGolden[] = "solvane/powers-fireballs-star-acid";
 
-// The C library's algorithm on a state of the test's own, from seed 1 at
-// every start: both kinds of draws repeat from run to run.
-uint32_t gSimulationState = 1;
-uint32_t gPresentationState = 1;
-int nextOf(uint32_t& state)
-{
-    state = state * 1103515245u + 12345u;
-    return int((state >> 1) & 0x7fffffffu);
-}
-int simulationDraw() { return nextOf(gSimulationState); }
-int presentationDraw() { return nextOf(gPresentationState); }
-
 class PowersInTheGame : public S::Testing::GameOnTheTestClock {
 protected:
     void beforeTheStart() override
     {
         GameOnTheTestClock::beforeTheStart();
-        gSimulationState = 1;
-        gPresentationState = 1;
-        Kiv::Base::setRandomSource(&simulationDraw);
-        Kiv::Base::setPresentationRandomSource(&presentationDraw);
-        mpLayer = std::make_unique<Kiv::Platform::CAMetalLayer>();
-        mpLayer->setPixelFormat(Kiv::Platform::kMTLPixelFormatBGRA8Unorm);
-        mpLayer->setDrawableSize(kWidth, kHeight);
-        R::attachMetalLayer(mpLayer.get());
+        mDisplay.attach();
     }
     void SetUp() override
     {
         GameOnTheTestClock::SetUp();
-        if (Kiv::GameEntry::ApplicationPlatform* platform = Kiv::GameEntry::getApplicationPlatform())
-            platform->onResize(float(kWidth), float(kHeight));
+        mDisplay.sizeTheGame();
     }
     void TearDown() override
     {
         GameOnTheTestClock::TearDown();
-        if (R::getMetalLayer() == mpLayer.get())
-            R::detachMetalLayer();
-        mpLayer.reset();
-        Kiv::Base::setRandomSource(nullptr);
-        Kiv::Base::setPresentationRandomSource(nullptr);
+        mDisplay.detach();
     }
 
     // The particle effects attached to the actor or held under it.
@@ -142,7 +119,7 @@ protected:
         return flying;
     }
 
-    std::unique_ptr<Kiv::Platform::CAMetalLayer> mpLayer;
+    S::Testing::RepeatableDisplay mDisplay;
 };
 
 class PowerStatusInTheGame : public PowersInTheGame, public ::testing::WithParamInterface<StatusCase> {};
