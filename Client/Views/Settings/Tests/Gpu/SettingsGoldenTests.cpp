@@ -43,6 +43,14 @@ constexpr float kHeight = float(Kiv::Testing::ShippedMarkupStage::kHeight);
 // The settings' panel (1400 x 780 design points) fits the image's height.
 constexpr float kScale = 0.32f;
 
+// Shown at the image's size, scaled to it, in the middle.
+void place(C::LayoutNode& node, float scale)
+{
+    node.setSize(kWidth / scale, kHeight / scale);
+    node.setScale({scale, scale});
+    node.setPosition({kWidth / 2.0f, kHeight / 2.0f});
+}
+
 class SettingsGoldenTest : public ::testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override
@@ -67,6 +75,31 @@ protected:
         Kiv::Base::gDeviceInfo.mDeviceFamily = mSavedFamily;
     }
 
+    // The home screen's settings presented as a popup (over a popup manager
+    // made on the stage), their first frames drawn; null when they did not open.
+    S::ScreenPopup<S::SettingsMC>* presentHomeSettings()
+    {
+        if (!Kiv::UI::createPopupManager(&mStage.harness().root()))
+            return nullptr;
+        S::ScreenPopup<S::SettingsMC>* settings = S::presentScreenPopup<S::SettingsMC>(true, true, false);
+        if (!settings)
+            return nullptr;
+        settings->controller()->setScreenOptions(S::SettingsMC::kHomeOptions);
+        mStage.harness().step(2, 60.0f);
+        return settings;
+    }
+    // The stage's frame against the golden, exactly; then every popup closed
+    // and the popup manager gone.
+    void expectGoldenThenClosePopups(const char* golden)
+    {
+        const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
+        ASSERT_FALSE(image.rgba.empty());
+        EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, golden, true), "");
+        Kiv::UI::PopupManager::get()->dismissAll();
+        mStage.harness().step(2, 60.0f);
+        Kiv::UI::destroyPopupManager();
+    }
+
     Kiv::Testing::UserSettingsFile mSettings;
     Kiv::Testing::ShippedMarkupStage mStage;
     std::unique_ptr<S::SettingsMC> mpSettings;
@@ -85,9 +118,7 @@ TEST_P(SettingsGoldenTest, TheHomeScreensSettings)
     ASSERT_NE(view->dataCollectionAccept(), nullptr);
 
     C::LayoutNode* node = view->getView();
-    node->setSize(kWidth / kScale, kHeight / kScale);
-    node->setScale({kScale, kScale});
-    node->setPosition({kWidth / 2.0f, kHeight / 2.0f});
+    place(*node, kScale);
     mStage.harness().add(*node);
     mStage.harness().step(2, 60.0f);
 
@@ -96,23 +127,12 @@ TEST_P(SettingsGoldenTest, TheHomeScreensSettings)
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, family == 3 ? "ui/settings-desktop" : "ui/settings", true), "");
 }
 
-// Shown at the image's size, scaled to it, in the middle.
-void place(C::LayoutNode& node, float scale)
-{
-    node.setSize(kWidth / scale, kHeight / scale);
-    node.setScale({scale, scale});
-    node.setPosition({kWidth / 2.0f, kHeight / 2.0f});
-}
-
 TEST_F(SettingsGoldenTest, TheLanguagePickerOffersTheSelectableLanguagesOnTheLayoutsGrid)
 {
     Kiv::Base::gDeviceInfo.mDeviceFamily = 1;
-    Kiv::UI::PopupManager* popups = Kiv::UI::createPopupManager(&mStage.harness().root());
-    ASSERT_NE(popups, nullptr);
-    S::ScreenPopup<S::SettingsMC>* settings = S::presentScreenPopup<S::SettingsMC>(true, true, false);
+    S::ScreenPopup<S::SettingsMC>* settings = presentHomeSettings();
     ASSERT_NE(settings, nullptr);
-    settings->controller()->setScreenOptions(S::SettingsMC::kHomeOptions);
-    mStage.harness().step(2, 60.0f);
+    Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
     settings->controller()->openLanguageSelector();
     mStage.harness().step(2, 60.0f);
     auto* picker = dynamic_cast<S::ScreenPopup<S::OptionsVC>*>(popups->topPopupObject());
@@ -126,12 +146,7 @@ TEST_F(SettingsGoldenTest, TheLanguagePickerOffersTheSelectableLanguagesOnTheLay
     place(*picker->controller()->getView(), 0.42f);
     mStage.harness().step(2, 60.0f);
 
-    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
-    ASSERT_FALSE(image.rgba.empty());
-    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/options-languages", true), "");
-    popups->dismissAll();
-    mStage.harness().step(2, 60.0f);
-    Kiv::UI::destroyPopupManager();
+    expectGoldenThenClosePopups("ui/options-languages");
 }
 
 TEST_F(SettingsGoldenTest, TheCreditsTwoSecondsIntoTheirScroll)
@@ -147,23 +162,15 @@ TEST_F(SettingsGoldenTest, TheCreditsTwoSecondsIntoTheirScroll)
     // Ten rows' time at 0.2 s a row.
     mStage.harness().step(20, 10.0f);
 
-    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
-    ASSERT_FALSE(image.rgba.empty());
-    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/credits", true), "");
-    popups->dismissAll();
-    mStage.harness().step(2, 60.0f);
-    Kiv::UI::destroyPopupManager();
+    expectGoldenThenClosePopups("ui/credits");
 }
 
 TEST_F(SettingsGoldenTest, TheLicencesPageOverTheSettings)
 {
     Kiv::Base::gDeviceInfo.mDeviceFamily = 1;
-    Kiv::UI::PopupManager* popups = Kiv::UI::createPopupManager(&mStage.harness().root());
-    ASSERT_NE(popups, nullptr);
-    S::ScreenPopup<S::SettingsMC>* settings = S::presentScreenPopup<S::SettingsMC>(true, true, false);
+    S::ScreenPopup<S::SettingsMC>* settings = presentHomeSettings();
     ASSERT_NE(settings, nullptr);
-    settings->controller()->setScreenOptions(S::SettingsMC::kHomeOptions);
-    mStage.harness().step(2, 60.0f);
+    Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
     settings->controller()->openOpenSourceLicenses();
     mStage.harness().step(2, 60.0f);
     auto* licences = dynamic_cast<S::ScreenPopup<S::ContentPopupMC>*>(popups->topPopupObject());
@@ -208,12 +215,7 @@ TEST_F(SettingsGoldenTest, TheLicencesPageOverTheSettings)
     scroll->scrollTo(nullptr, {0.0f, -(deepHead - 60.0f)}, 0.0f);
     mStage.harness().step(2, 60.0f);
 
-    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
-    ASSERT_FALSE(image.rgba.empty());
-    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/licences", true), "");
-    popups->dismissAll();
-    mStage.harness().step(2, 60.0f);
-    Kiv::UI::destroyPopupManager();
+    expectGoldenThenClosePopups("ui/licences");
 }
 
 // The phone and the desktop.
