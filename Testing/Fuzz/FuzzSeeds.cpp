@@ -895,8 +895,15 @@ Seeds clientPacketSeeds()
     destroy[0] = 9;
     destroy[2] = 0x10;
     destroy[3] = 0x70;
+    // The server's seen mark for the created actor's player.
+    std::string seen(15, '\0');
+    seen[0] = char(223);
+    seen[2] = 0x10;
+    seen[3] = 0x70;
+    seen[14] = 1;
     return {{"session", frames({setActor, matchEnd, celebration, leave, left}, false, "fuzz-key")},
             {"actor-life", frames({create, spawn, die, destroy}, false, "fuzz-key")},
+            {"seen-mark", frames({create, spawn, seen}, false, "fuzz-key")},
             {"switch", frames({mode, matchEnd}, false, "fuzz-key")},
             {"peers", frames({joined, sync, ping, left}, false, "fuzz-key")},
             {"camera", frames({cameraAnimate(), zoom}, false, "fuzz-key")},
@@ -2072,7 +2079,8 @@ int main(int argc, char** argv)
          {{"nested", "{\"error\": {\"message\": \"account_locked\", \"code\": \"forbidden\"}}"},
           {"flat", "{\"message\": \"no_internet\", \"code\": \"x\"}"},
           {"raw", "no_game_center"},
-          {"empty", ""}}},
+          // A body without an error (libFuzzer tries the empty input itself).
+          {"empty", "{}"}}},
         {"url", {{"build", "build://UI/App.xaml"}, {"hashed", "build://0E/0EA071485FE63EF633FADB3484FC36E9"},
                  {"deep", "appdata://a//b/c/"}, {"no-scheme", "file.txt"}}},
         {"bundle", bundleSeeds()},
