@@ -22,6 +22,7 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/FixtureSoundBank.h"
 #include "Testing/Scenarios/MusicEngineScope.h"
+#include "Testing/Scenarios/MusicTrackLines.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/ShippedData.h"
 #include "Testing/UiHarness.h"
@@ -47,13 +48,7 @@ constexpr const char* kMenuTrack = "track_menu_main";
 void traceSecond(ScenarioTrace& trace, uint32_t second, const S::SolvaneCompositeAudioEngine& engine)
 {
     trace.line("%u s: music \"%s\"", second, engine.playingTrack().c_str());
-    for (uint16_t id : Kiv::Sound::musicTracks()) {
-        Kiv::Sound::MusicTrackState state;
-        if (!Kiv::Sound::musicTrackState(id, state) || !state.mbPlaying)
-            continue;
-        trace.line("  %s: %s volume %.3f group \"%s\"", Kiv::Sound::musicTrackName(id).c_str(),
-                   state.mbStopping ? "stopping" : "playing", double(state.mVolume), state.mGroup.c_str());
-    }
+    traceMusicTracks(trace);
 }
 
 } // namespace

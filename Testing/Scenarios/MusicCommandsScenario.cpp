@@ -25,6 +25,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/MusicEngineScope.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/MusicTrackLines.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
 
@@ -84,13 +85,7 @@ void traceMusic(ScenarioTrace& trace, int frame, const S::SolvaneCompositeAudioE
 {
     trace.line("frame %d: music \"%s\" group \"%s\" stack %s volume %.3f", frame, engine.playingTrack().c_str(),
                engine.section().c_str(), stackText(engine.intensityStack()).c_str(), double(engine.volume()));
-    for (uint16_t id : Kiv::Sound::musicTracks()) {
-        Kiv::Sound::MusicTrackState state;
-        if (!Kiv::Sound::musicTrackState(id, state) || !state.mbPlaying)
-            continue;
-        trace.line("  %s: %s volume %.3f group \"%s\"", Kiv::Sound::musicTrackName(id).c_str(),
-                   state.mbStopping ? "stopping" : "playing", double(state.mVolume), state.mGroup.c_str());
-    }
+    traceMusicTracks(trace);
 }
 
 class MusicWorld {
