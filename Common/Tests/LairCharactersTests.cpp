@@ -47,7 +47,11 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/DesignImage.h"
+#include "Testing/Scenarios/RoleWorld.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "Testing/LogCapture.h"
+#include "Testing/SeededDraws.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
 #include <gtest/gtest.h>
@@ -110,8 +114,16 @@ Kiv::Math::Matrix4 at(float x, float z)
 // each arriving dead (not yet in play).
 class CharacterLair {
 public:
-    CharacterLair(std::vector<uint32_t> heroes, std::vector<const char*> leftOut = {}, bool authority = true)
+    // Malformed entries: Kettlejaw's has an empty list of layouts, Ilvra's
+    // layout holds a character without an actor and one without a locator.
+    CharacterLair(std::vector<uint32_t> heroes, std::vector<const char*> leftOut = {}, bool authority = true,
+                  bool malformed = false)
     {
+        // The layouts' draws come from a seeded sequence of the test's own:
+        // the process's generator is left as the other tests find it.
+        Kiv::Testing::seedDraws(1);
+        mPreviousSource = Kiv::Base::getRandomSource();
+        Kiv::Base::setRandomSource(&Kiv::Testing::seededDraw);
         G::setServer(true);
         mWorld.mbAuthority = authority;
         mWorld.addLevel();
@@ -135,14 +147,26 @@ public:
                     return std::string(name) == character.mpSymbol;
                 }) != leftOut.end())
                 continue;
+            const std::string symbol = character.mpSymbol;
             const uint32_t one = image.record(LairNpcCharacterRecordLayout::kSize);
             image.text(one + LairNpcCharacterRecordLayout::kActor, character.mpActor);
             image.text(one + LairNpcCharacterRecordLayout::kLocator, character.mpLocator);
+            std::vector<uint32_t> characters{one};
+            if (malformed && symbol == "*Ilvra*") {
+                const uint32_t noActor = image.record(LairNpcCharacterRecordLayout::kSize);
+                image.text(noActor + LairNpcCharacterRecordLayout::kLocator, character.mpLocator);
+                const uint32_t noLocator = image.record(LairNpcCharacterRecordLayout::kSize);
+                image.text(noLocator + LairNpcCharacterRecordLayout::kActor, character.mpActor);
+                characters = {noActor, one, noLocator};
+            }
             const uint32_t layout = image.record(LairNpcCharacterLayoutLayout::kSize);
-            image.list(layout + LairNpcCharacterLayoutLayout::kCharacters, {one});
+            image.list(layout + LairNpcCharacterLayoutLayout::kCharacters, characters);
             const uint32_t entry = image.record(LairNpcDefLayout::kSize);
             image.i32(entry + LairNpcDefLayout::kKey, static_cast<int32_t>(hashFnv1a(character.mpSymbol)));
-            image.list(entry + LairNpcDefLayout::kLayouts, {layout});
+            if (malformed && symbol == "*Kettlejaw*")
+                image.list(entry + LairNpcDefLayout::kLayouts, {});
+            else
+                image.list(entry + LairNpcDefLayout::kLayouts, {layout});
             entries.push_back(entry);
         }
         const uint32_t manifest = image.record(LairNpcManifestLayout::kSize);
@@ -189,6 +213,7 @@ public:
     }
     ~CharacterLair()
     {
+        Kiv::Base::setRandomSource(mPreviousSource);
         G::setServer(false);
         G::ActorHelpers::clearLocalPlayers();
         Testing::clearRegistries();
@@ -258,6 +283,7 @@ public:
     }
     static bool dead(G::CActor* actor) { return (G::getWorldFlags(actor) & G::kActorFlagDead) != 0; }
 
+    Kiv::Base::RandomSource mPreviousSource = nullptr;
     Testing::ContentWorld mWorld;
     std::vector<G::CActor*> mHeroes;
     G::CLevelLogic* mpLogic = nullptr;
@@ -449,6 +475,24 @@ TEST(LairCharacters, AMissingEntryPlacesNobodyWithOneWarning)
     EXPECT_EQ(CharacterLair::actorsOf("*Kettlejaw_LairIdle*").size(), 1u) << "the others stand";
 }
 
+TEST(LairCharacters, MalformedEntriesPlaceWhatTheyCan)
+{
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    CharacterLair lair({kZevrakin}, {}, true, true);
+    ASSERT_NE(lair.start(), nullptr);
+    char key[16];
+    std::snprintf(key, sizeof key, "0x%08x", static_cast<unsigned>(hashFnv1a("*Kettlejaw*")));
+    EXPECT_TRUE(log.contains(key)) << "an entry without layouts is named";
+    lair.ready(lair.mHeroes[0]);
+    lair.runFor(0.1f);
+    EXPECT_TRUE(CharacterLair::actorsOf("*Kettlejaw_LairIdle*").empty());
+    // The character without an actor is skipped; the one without a locator
+    // finds no spot and stands nowhere; the whole one stands at its place.
+    const std::vector<G::CActor*> ilvra = CharacterLair::actorsOf("*Ilvra_LairIdle*");
+    ASSERT_EQ(ilvra.size(), 1u);
+    EXPECT_FLOAT_EQ(ilvra[0]->getPosition().x, 6.0f);
+}
+
 TEST(LairCharacters, TheMentorsFamilyMomentStandsOnceEverySceneWasSeen)
 {
     for (float scenes : {7.0f, 8.0f}) {
@@ -535,6 +579,30 @@ TEST(LairChecks, TheAstralMentorIsDueOnlyBeforeTheLastSceneAndWithItsEntry)
         GameStateRecord::instance()->mLifetime.mStats.setValue(LairHelpers::kStatCinematicScene, 0, scenes);
         EXPECT_FALSE(L::isAstralMentorDue()) << scenes;
     }
+}
+
+// ---- the shipped manifest ------------------------------------------------------------
+
+TEST(LairCharacters, TheShippedManifestHoldsALayoutForEveryCharacter)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbShippedData = true;
+    Kiv::Testing::RoleWorld world{GameRole::kHost, options};
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    ASSERT_NE(pools, nullptr);
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* data = pools->find(0, hashFnv1a(L::kManifest), &type);
+    const DesignRecord manifest = DesignRecord::ofType(data, type, DesignTypes::gLairNpcManifest.value);
+    ASSERT_TRUE(manifest.isValid()) << "data " << data;
+    std::vector<uint32_t> keys;
+    for (uint32_t i = 0; i < manifest.listCount(LairNpcManifestLayout::kEntries); ++i) {
+        const DesignRecord entry(manifest.listAt(LairNpcManifestLayout::kEntries, i), LairNpcDefLayout::kSize);
+        EXPECT_GT(entry.listCount(LairNpcDefLayout::kLayouts), 0u) << i;
+        keys.push_back(entry.readU32(LairNpcDefLayout::kKey));
+    }
+    for (const Character& character : kCharacters)
+        EXPECT_NE(std::find(keys.begin(), keys.end(), hashFnv1a(character.mpSymbol)), keys.end())
+            << character.mpSymbol;
 }
 
 } // namespace
