@@ -8,8 +8,8 @@
 # "plaques-top" layer), seen by the play camera through the level's
 # vignette, and the HUD over it. A second case turns the shadows, the
 # ambient occlusion and the reflections off in its user settings and
-# compares with first-level-plain.png: the two differ only around the hero,
-# where its shadow and the occlusion fall. The host runs unpaced, so its
+# compares with first-level-plain.png: the two differ only around the hero
+# and the lair's characters, where their shadows and the occlusion fall. The host runs unpaced, so its
 # refreshes, and the game's clock, step 1/60 s each: two runs draw the same
 # frames byte for byte. It draws through the software Vulkan driver, once
 # with one and once with sixteen of its threads; both runs must write the
@@ -28,16 +28,20 @@ mkdir -p "$work"
 . "$(dirname "$0")/solvane_startup_helpers.sh"
 
 frames="1 30 60"
-# The user settings of the plain case: those a first run writes, with the
-# three graphics settings turned off in the player's section and its session
-# count back at 0, so that the plain runs, like the full ones, are the
-# player's first session (the second would bring the notification prompt
-# over the level).
+# The user settings of both cases: those a first run writes, with the
+# player's session count back at 0, so that every run is the player's first
+# session (the second would bring the notification prompt over the level);
+# the plain case also turns the three graphics settings off in the player's
+# section. Both start from the same file because an empty one makes the run
+# draw the player's and the install's identifiers from the game's random
+# sequence, which would place the lair's characters elsewhere.
+full="$work/full.ini"
 plain="$work/plain.ini"
-: >"$plain"
-"$solvane" --frames 2 --fps 0 --userdata "$plain" >"$work/plain.out" 2>&1
-sed -i -e 's/^graphics_shadowing=.*/graphics_shadowing=0/' -e 's/^graphics_ssao=.*/graphics_ssao=0/' \
-  -e 's/^graphics_ssreflections=.*/graphics_ssreflections=0/' -e 's/^session_count=.*/session_count=0/' "$plain"
+: >"$full"
+"$solvane" --frames 2 --fps 0 --userdata "$full" >"$work/full.out" 2>&1
+sed -i -e 's/^session_count=.*/session_count=0/' "$full"
+sed -e 's/^graphics_shadowing=.*/graphics_shadowing=0/' -e 's/^graphics_ssao=.*/graphics_ssao=0/' \
+  -e 's/^graphics_ssreflections=.*/graphics_ssreflections=0/' "$full" >"$plain"
 scenario="plain user settings"
 [ "$(grep -c -x -e 'graphics_shadowing=0' -e 'graphics_ssao=0' -e 'graphics_ssreflections=0' -e 'session_count=0' "$plain")" -eq 4 ] \
   || fail "the first run wrote no graphics settings to turn off"
@@ -49,7 +53,7 @@ for look in full plain; do
     run_dir="$work/$look/$threads"
     mkdir -p "$run_dir"
     user="$run_dir/User.ini"
-    if [ "$look" = plain ]; then cp "$plain" "$user"; else : >"$user"; fi
+    if [ "$look" = plain ]; then cp "$plain" "$user"; else cp "$full" "$user"; fi
     LP_NUM_THREADS=$threads "$solvane" --frames 60 --fps 0 --set scale=1 --set native_scale=1 --userdata "$user" \
       --trace "$run_dir/run.trace" \
       --set metal_capture_frames=1,30,60 --set metal_capture_dir="$run_dir" >"$run_dir/run.out" 2>&1
@@ -91,9 +95,12 @@ if [ -f "$work/full/1/frame-000060.png" ] && [ -f "$work/plain/1/frame-000060.pn
   cmp -s "$work/full/1/frame-000060.png" "$work/plain/1/frame-000060.png" \
     && fail "turning shadows, ambient occlusion and reflections off changed nothing"
   # The hero's shadow and the occlusion around it lie within 140x100 pixels
-  # at 360,120 of frame 60; outside them the two looks are the same.
+  # at 360,120 of frame 60, and those of the six characters standing in the
+  # lair within the five rectangles after it (the two by the hearth share
+  # one); outside them the two looks are the same.
   "$imagegolden" --differs-within "$work/full/1/frame-000060.png" "$work/plain/1/frame-000060.png" 360 120 140 100 \
-    || fail "the two looks differ elsewhere than in the hero's shadow and occlusion"
+    150 170 190 90 310 0 90 70 520 0 90 70 560 300 110 90 640 30 100 100 \
+    || fail "the two looks differ elsewhere than in the shadows and occlusion of the hero and the characters"
 fi
 
 finish first-frame

@@ -8,8 +8,8 @@
 # embers, and inside each of them enough pixels stand out from the floor
 # (the particles are drawn from the program's random numbers, which the host
 # seeds anew every run); and against the same run on the data packed
-# without the effects, frame 120 differs only inside the rectangles and
-# where the lair's far portal glows at the top edge, and in each of them. The host runs unpaced, as in solvane_first_frame.sh, at one
+# without the effects, frame 120 differs only inside the rectangles, and in
+# each of them. The host runs unpaced, as in solvane_first_frame.sh, at one
 # and at sixteen rasteriser threads; it starts the level by itself, as a
 # plain host start does.
 # Usage: solvane_level_effects.sh SOLVANE KIVDATA IMAGEGOLDEN DATA_SOURCES WORK_FOLDER
@@ -27,13 +27,9 @@ mkdir -p "$work"
 frames=120
 # Where the embers stand in frame 120, as x y width height, and how many
 # pixels of each rectangle at least stand out from the floor there.
-left="230 80 130 140"
-right="490 80 130 140"
+left="275 60 130 140"
+right="525 60 130 140"
 standing=80
-# The lair's far portal: once the level starts its effect loops, and the
-# bottom of its glow shows on the top edge of the frame (the same in every
-# run, so the golden holds it).
-portal="440 0 90 12"
 frame_name=$(printf 'frame-%06d.png' "$frames")
 
 # One run of the installed folder; its frames go to $work/<name>/frames.
@@ -98,7 +94,7 @@ else
   bare="$work/noeffects/frames/$frame_name"
   if [ ! -f "$bare" ]; then
     fail "the display wrote no frame $frames"
-  elif ! "$imagegolden" --differs-within "$work/effects1/frames/$frame_name" "$bare" $left $right $portal; then
+  elif ! "$imagegolden" --differs-within "$work/effects1/frames/$frame_name" "$bare" $left $right; then
     fail "the frames with and without the effects differ elsewhere than where the effects stand"
   fi
 fi

@@ -1012,11 +1012,11 @@ expect_order "$t" "player gameEvent_onAbilityActivate hero Hero_Spawn" "input mO
 [ "$(count_lines "$t" 'input mOnMoveKeyHeld 0 -1')" -eq 30 ] || fail "W not held for 30 frames"
 expect_order "$t" "input mOnMoveKeyHeld 0 -1" "player PktMoveTo hero to .*"
 expect_order "$t" "player PktMoveTo hero to .*" "player PktStopAt hero at .*"
-# The hero comes into play on the lair's spawn, (0, 0), and walks up the
-# screen (-z under the lair's camera) at least one unit.
+# The hero comes into play at his own spot in the lair, (-2, 2), and walks
+# up the screen (-z under the lair's camera) at least one unit.
 awk '
   /^player hero at / { if (!seen) { x = $4; first = $6 }; last = $6; seen = 1 }
-  END { exit !(seen && x == 0 && first > -0.5 && last <= first - 1.0) }' "$t" || fail "the hero did not walk up the screen from the spawn"
+  END { exit !(seen && x == -2 && first > 1.5 && last <= first - 1.0) }' "$t" || fail "the hero did not walk up the screen from his own spot"
 [ "$(count_lines "$t" 'input mOnAttackTriggered')" -eq 1 ] || fail "J not pressed once"
 expect_order "$t" "player PktStopAt hero at .*" "input mOnAttackHeld"
 expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1"

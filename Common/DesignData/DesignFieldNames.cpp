@@ -418,6 +418,12 @@ const FieldName kLevelPreloadGroup[] = {NAMED(LevelPreloadGroupLayout, ModeHash)
 const FieldName kAllLevelPreloadGroups[] = {NAMED(AllLevelPreloadGroupsLayout, Entries)};
 const FieldName kLoadoutDef[] = {NAMED_RUN(LoadoutDefLayout, GearIds, LoadoutDefLayout::kGearCount, 4)};
 
+const FieldName kLairNpcManifest[] = {NAMED(LairNpcManifestLayout, Entries)};
+const FieldName kLairNpcDef[] = {NAMED(LairNpcDefLayout, Key), NAMED(LairNpcDefLayout, Layouts)};
+const FieldName kLairNpcCharacterLayout[] = {NAMED(LairNpcCharacterLayoutLayout, Characters)};
+const FieldName kLairNpcCharacter[] = {NAMED(LairNpcCharacterRecordLayout, Actor),
+                                       NAMED(LairNpcCharacterRecordLayout, Locator)};
+
 const FieldName kAchievementManifest[] = {NAMED(AchievementManifestLayout, Achievements)};
 const FieldName kAchievement[] = {
     NAMED(AchievementLayout, Name),
@@ -676,6 +682,10 @@ const RecordFieldNames kTables[] = {
     table("AllLevelPreloadGroups", kAllLevelPreloadGroups),
     table("LoadoutDef", kLoadoutDef),
     table("SkinGearDef", kSkinGearDef),
+    table("LairNpcManifest", kLairNpcManifest),
+    table("LairNpcDef", kLairNpcDef),
+    table("LairNpcCharacterLayout", kLairNpcCharacterLayout),
+    table("LairNpcCharacter", kLairNpcCharacter),
     table("AchievementManifest", kAchievementManifest),
     table("Achievement", kAchievement),
     table("AchievementCondition", kAchievementCondition),

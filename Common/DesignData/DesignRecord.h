@@ -492,6 +492,30 @@ constexpr uint32_t kTarget = 24; // f32
 constexpr uint32_t kComparison = 28; // enumeration 0..4
 } // namespace AchievementConditionLayout
 
+// The home lair's NPC manifest ("*LairNpcManifest*"): an entry per
+// character, each with its layouts of characters to place.
+namespace LairNpcManifestLayout {
+constexpr uint32_t kSize = 8;
+constexpr uint32_t kEntries = 0; // list of LairNpcDef
+} // namespace LairNpcManifestLayout
+
+namespace LairNpcDefLayout {
+constexpr uint32_t kSize = 16;
+constexpr uint32_t kKey = 0;     // u32: the character symbol's hash
+constexpr uint32_t kLayouts = 8; // list of LairNpcCharacterLayout
+} // namespace LairNpcDefLayout
+
+namespace LairNpcCharacterLayoutLayout {
+constexpr uint32_t kSize = 8;
+constexpr uint32_t kCharacters = 0; // list of LairNpcCharacter
+} // namespace LairNpcCharacterLayoutLayout
+
+namespace LairNpcCharacterRecordLayout {
+constexpr uint32_t kSize = 16;
+constexpr uint32_t kActor = 0;   // text: the actor definition's symbol
+constexpr uint32_t kLocator = 8; // text: the level locator's name
+} // namespace LairNpcCharacterRecordLayout
+
 namespace HashEntryLayout {
 constexpr uint32_t kSize = 4;
 constexpr uint32_t kHash = 0; // u32

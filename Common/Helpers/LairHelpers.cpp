@@ -2,12 +2,17 @@
 
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/ComponentTriggers.h"
+#include "Common/Helpers/BlockListBuilders.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivBase/Components/ComponentIterator.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 
 namespace Kiv::Solvane::LairHelpers {
 
@@ -144,6 +149,85 @@ void onWelcomeDialogue2Finished(void* user, bool finished)
 void onWelcomeDialogue3Finished(void* user, bool finished)
 {
     raiseWhenFinished<LogicEvent_LairWelcomeStep3Done>(user, finished);
+}
+
+std::vector<uint32_t> unseenArtifacts()
+{
+    std::vector<uint32_t> unseen;
+    const CPlayerInfo* info = PlayerInfo::find(Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0));
+    if (!info)
+        return unseen;
+    const Kiv::Base::Array<uint32_t> keys = info->mLifetimeStats.contextKeys(kStatArtifactSeen);
+    for (uint32_t key : keys)
+        if (info->mLifetimeStats.getValue(kStatArtifactSeen, key) == 0.0f)
+            unseen.push_back(key);
+    return unseen;
+}
+
+uint32_t raiseUnseenArtifacts(Kiv::Gameplay::LevelLogicRunContext&)
+{
+    if (!unseenArtifacts().empty())
+        ComponentTriggers::raiseOnAll(LogicEvent_OnUnseenArtifacts, nullptr);
+    return 0;
+}
+
+namespace {
+
+// Some actor of the world has the symbol as its definition or spawn name,
+// or (with a hero given) is that hero by the game's hero table.
+bool isPresent(uint32_t symbol, const HeroPredicates::Hero* hero)
+{
+    Kiv::Gameplay::ComponentQuery query;
+    query.mFlags = Kiv::Gameplay::kQueryType;
+    query.mTypeIndex = Kiv::Gameplay::CActor::sTypeIndex;
+    for (Kiv::Gameplay::ComponentIterator it(query); it.hasNext(); it.advance()) {
+        auto* actor = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(it.current());
+        if (!actor)
+            continue;
+        if (actor->mDefinitionId == symbol || Kiv::Gameplay::getSlotTag(actor) == symbol)
+            return true;
+        if (hero && HeroPredicates::actorIsHero(actor, *hero))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isCharacterPresent(uint32_t symbol) { return isPresent(symbol, nullptr); }
+
+bool isYuskavarinPresent() { return isCharacterPresent(Kiv::Base::hashFnv1a("*Yuskavarin*")); }
+bool isZevrakinPresent() { return isCharacterPresent(Kiv::Base::hashFnv1a("*Zevrakin*")); }
+bool isPraxtonPresent() { return isCharacterPresent(Kiv::Base::hashFnv1a("*Praxton*")); }
+bool isJexamundePresent() { return isCharacterPresent(Kiv::Base::hashFnv1a("*Jexamunde*")); }
+bool isIlvraPresent() { return isCharacterPresent(Kiv::Base::hashFnv1a("*Ilvra*")); }
+// The game's own fifth and sixth heroes carry symbols of the hero table: a
+// player who plays one is present too.
+bool isKettlejawPresent()
+{
+    const HeroPredicates::Hero hero = HeroPredicates::Hero::kKettlejaw;
+    return isPresent(Kiv::Base::hashFnv1a("*Kettlejaw*"), &hero);
+}
+bool isFifthHeroPresent()
+{
+    const HeroPredicates::Hero hero = HeroPredicates::Hero::kUlveyDorsk;
+    return isPresent(kFifthHeroSymbol, &hero);
+}
+
+bool isAstralMentorDue()
+{
+    if (sceneCounterAbove(7))
+        return false;
+    return Interactables::isDialogueNpc(Kiv::Base::hashFnv1a("*Ostravel_Astral*"));
+}
+
+void lairNpcs(Kiv::Gameplay::BlockContextRef, Kiv::Gameplay::ActorQuery& query)
+{
+    // Every bearer of the marker, whether or not it can be targeted.
+    query.setRequireStateFlag5(false);
+    query.addRequiredBuff(Kiv::Base::hashFnv1a(kBuffLairNpc), false);
+    query.includeStateFlag11();
+    query.includeStateFlag14();
 }
 
 } // namespace Kiv::Solvane::LairHelpers

@@ -5,6 +5,13 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
+#include <vector>
+
+namespace Kiv::Gameplay {
+class ActorQuery;
+class BlockContextRef;
+struct LevelLogicRunContext;
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::LairHelpers {
 
@@ -57,5 +64,39 @@ constexpr uint32_t LogicEvent_LairWelcomeStep3Done = 0x6FA1594Fu;
 void onWelcomeDialogue1Finished(void* user, bool finished);
 void onWelcomeDialogue2Finished(void* user, bool finished);
 void onWelcomeDialogue3Finished(void* user, bool finished);
+
+// The artifacts the local player owns and has not looked at yet: the keys
+// of "stat_artifact_seen" (265) whose lifetime value is 0, in key order;
+// empty without a local player.
+constexpr uint32_t kStatArtifactSeen = 265;
+std::vector<uint32_t> unseenArtifacts();
+// "LB_Callback" function: raises the unseen-artifacts event on every level
+// logic when there are any.
+constexpr uint32_t LogicEvent_OnUnseenArtifacts = 0x2FA4DFABu;
+uint32_t raiseUnseenArtifacts(Kiv::Gameplay::LevelLogicRunContext& context);
+
+// Some actor of the world has the symbol as its definition or as the name
+// it was spawned under (dead ones count).
+bool isCharacterPresent(uint32_t symbol);
+// The lair's characters, by symbol: the four heroes, Ilvra, Kettlejaw and
+// the fifth hero.
+constexpr uint32_t kFifthHeroSymbol = 0xC94D7A6Eu;
+bool isYuskavarinPresent();
+bool isZevrakinPresent();
+bool isPraxtonPresent();
+bool isJexamundePresent();
+bool isIlvraPresent();
+bool isKettlejawPresent();
+bool isFifthHeroPresent();
+
+// The mentor's astral form is due: not after every family scene was seen
+// (the scene counter above 7), and only when the level's character table
+// holds an entry for "*Ostravel_Astral*" whose definition exists.
+bool isAstralMentorDue();
+
+// The lair's own characters: the bearers of "Buff_LairNPC", dead or not,
+// targetable or not (a selection filter).
+constexpr const char* kBuffLairNpc = "Buff_LairNPC";
+void lairNpcs(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 
 } // namespace Kiv::Solvane::LairHelpers

@@ -2,7 +2,8 @@
 // started in a lair mode, with local player 0's device sending only what a
 // device sends (it walks up to the training dummies and attacks them).
 // Besides the shipped run's per-second lines, each frame prints what
-// changed (the actors the set-up spawns and where, the level logics, the
+// changed (the actors the set-up spawns and where, the lair's characters
+// no player plays, the level logics, the
 // variables, the hero's buffs, the HUD), and every packet the joined peer
 // is sent, in hex. The run ends after its first seconds, or earlier should
 // the heroes leave the lair; the replay feeds the frames into a client
@@ -55,6 +56,13 @@ constexpr const char* kActorNames[] = {
     "*LairStoryCharacter_Stage0_4lbgBl*",
     "*LairStoryCharacter_Stage1_DzPbmf*",
     "*Zevrakin*",
+    "*Yuskavarin_LairIdle*",
+    "*Zevrakin_LairIdle*",
+    "*Praxton_LairIdle*",
+    "*Jexamunde_LairIdle*",
+    "*Ilvra_LairIdle*",
+    "*Kettlejaw_LairIdle*",
+    "*UlveyDorsk_LairIdle*",
 };
 
 // The first switch asked for out of the lair.

@@ -130,6 +130,10 @@ constexpr double kStartSecond = 1700000000.0;
 constexpr int kSecondsAtMost = 3600;
 // Seconds without any change of mode, room, health or actors: a stall.
 constexpr int kQuietSecondsAtMost = 60;
+// Once the session is back in the home lair, the seconds it plays on before
+// the run ends: the lair brings its heroes into play (the transition fade,
+// then the spawn at each hero's own spot), and a peer must see that done.
+constexpr int kLairArrivalSeconds = 3;
 constexpr uint64_t kHumanFlag = PlayerDevice::kHumanFlag;
 constexpr uint64_t kBotFlag = PlayerDevice::kBotFlag;
 constexpr char kPeerRunName[] = "shipped-run-peer";
@@ -649,6 +653,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     std::string plan;
     int quiet = 0;
     int second = 0;
+    int overAt = 0;
     const char* goal = nullptr;
     const int seconds = watched ? kSecondsAtMost : unwatchedSeconds;
     for (; second < seconds && quiet < kQuietSecondsAtMost; ++second) {
@@ -684,14 +689,18 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             break;
         }
         if (RunSessionDelegate::runOver()) {
-            ++second;
-            break;
+            if (overAt == 0)
+                overAt = second + 1;
+            if (second + 1 - overAt >= kLairArrivalSeconds) {
+                ++second;
+                break;
+            }
         }
     }
     if (goal) {
         trace.line("the run's goal at %d s: %s", second, goal);
     } else if (RunSessionDelegate::runOver()) {
-        trace.line("the run is over at %d s: the session is back in the home lair", second);
+        trace.line("the run is over at %d s: the session is back in the home lair", overAt);
     } else if (quiet >= kQuietSecondsAtMost) {
         trace.line("stall: nothing changed for %d s (at %d s) in chapter %s room index %s of type %s (%s)",
                    kQuietSecondsAtMost, second, liveLevelText(S::RogueVar_CurrentChapter).c_str(),

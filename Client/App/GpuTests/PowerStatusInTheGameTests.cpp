@@ -130,10 +130,11 @@ struct Box {
 };
 // Round the hero, whom the play camera keeps at the picture's centre.
 constexpr Box kAroundTheHero = {270, 110, 370, 210};
-// The lair's two embers, on either side of the hero. Their particles draw
-// from the same sequence as a status effect's, so with one they take other
-// draws and stand elsewhere.
-constexpr Box kEmbers[2] = {{140, 50, 250, 195}, {390, 50, 500, 195}};
+// The lair's two embers, on either side of the hero, who stands at his own
+// spot (-2, 2), up and to his left and right. Their particles draw from the
+// same sequence as a status effect's, so with one they take other draws and
+// stand elsewhere.
+constexpr Box kEmbers[2] = {{175, 20, 285, 165}, {425, 20, 535, 165}};
 
 // Where two pictures of one size differ by more than 8/255 in a channel:
 // the pixels round the hero, and those outside that box and the embers'.
