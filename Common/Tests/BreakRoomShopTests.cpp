@@ -12,6 +12,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Tests/ArchetypeWorld.h"
+#include "Common/Tests/LiveWorld.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/EventListener.h"
@@ -109,14 +110,7 @@ struct Announced {
     std::vector<uint32_t> mIds;
 };
 
-Kiv::Math::Matrix4 at(float x, float z)
-{
-    Kiv::Math::Matrix4 transform{};
-    transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
-    transform.m[12] = x;
-    transform.m[14] = z;
-    return transform;
-}
+Kiv::Math::Matrix4 at(float x, float z) { return Kiv::Solvane::Testing::placedAt(x, z); }
 
 // One break room: the game mode's kind, whether the visitor's data is
 // loaded, whether this process has authority; two heroes, the first the

@@ -8,6 +8,7 @@
 #include "Common/Helpers/LevelLoader.h"
 #include "Common/Models/GameModeDefinition.h"
 #include "Common/Tests/ArchetypeWorld.h"
+#include "Common/Tests/LiveWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
@@ -43,14 +44,7 @@ std::vector<T*> childrenOf(const Component* parent)
     return out;
 }
 
-Kiv::Math::Matrix4 at(float x, float z)
-{
-    Kiv::Math::Matrix4 transform{};
-    transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
-    transform.m[12] = x;
-    transform.m[14] = z;
-    return transform;
-}
+Kiv::Math::Matrix4 at(float x, float z) { return Kiv::Solvane::Testing::placedAt(x, z); }
 
 // A record of `size` bytes whose pointer fields are written directly.
 struct Bytes {

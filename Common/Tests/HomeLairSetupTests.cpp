@@ -22,6 +22,7 @@
 #include "Common/Tests/SwitchListener.h"
 #include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/EventListener.h"
+#include "Common/Tests/LiveWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
@@ -214,14 +215,7 @@ uint32_t referenceFnv1a(const std::string& text)
 
 // ---- the lair furnished ------------------------------------------------------------
 
-Kiv::Math::Matrix4 at(float x, float z)
-{
-    Kiv::Math::Matrix4 transform{};
-    transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
-    transform.m[12] = x;
-    transform.m[14] = z;
-    return transform;
-}
+Kiv::Math::Matrix4 at(float x, float z) { return Kiv::Solvane::Testing::placedAt(x, z); }
 
 const char* const kSpawned[] = {
     LairSetup::kCombatStation, LairSetup::kFortuneStation, LairSetup::kArtifactStation, LairSetup::kStatViewer,
@@ -339,29 +333,11 @@ public:
         ComponentTriggers::raiseOnAll(event, mHeroes.empty() ? nullptr : mHeroes[0]);
         G::ActionQueue::flush();
     }
-    void runFor(float seconds)
-    {
-        for (float t = 0.0f; t + 0.025f < seconds; t += 0.05f) {
-            G::beginWorldFrame(50, 50, G::getFrameNumber() + 1, 0.05f, 0.05f);
-            G::updateWorld();
-            G::lateUpdateWorld();
-            G::ActionQueue::flush();
-        }
-    }
+    void runFor(float seconds) { Kiv::Solvane::Testing::runWorldFor(seconds); }
     // The live actors of the definition, west to east.
     static std::vector<G::CActor*> actorsOf(const char* definition)
     {
-        std::vector<G::CActor*> out;
-        G::ComponentQuery query;
-        query.mFlags = G::kQueryType;
-        query.mTypeIndex = G::CActor::sTypeIndex;
-        for (G::ComponentIterator it(query); it.hasNext(); it.advance())
-            if (auto* actor = G::componentAs<G::CActor>(it.current()))
-                if (actor->mDefinitionId == hashFnv1a(definition))
-                    out.push_back(actor);
-        std::stable_sort(out.begin(), out.end(),
-                         [](G::CActor* a, G::CActor* b) { return a->getPosition().x < b->getPosition().x; });
-        return out;
+        return Kiv::Solvane::Testing::liveActorsOf(definition);
     }
     static std::vector<G::CActor*> tracked(const char* list)
     {

@@ -21,6 +21,7 @@
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/EventListener.h"
+#include "Common/Tests/LiveWorld.h"
 #include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -98,14 +99,7 @@ const Character kCharacters[] = {
     {"*UlveyDorsk*", "*UlveyDorsk_LairIdle*", "Npc_UlveyDorsk", 12.0f},
 };
 
-Kiv::Math::Matrix4 at(float x, float z)
-{
-    Kiv::Math::Matrix4 transform{};
-    transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
-    transform.m[12] = x;
-    transform.m[14] = z;
-    return transform;
-}
+Kiv::Math::Matrix4 at(float x, float z) { return Kiv::Solvane::Testing::placedAt(x, z); }
 
 // The lair on a headless level with the game's blocks: the heroes' spots,
 // the NPCs' places and the fifth hero's stage spots; the manifest with one
@@ -255,26 +249,11 @@ public:
         ComponentTriggers::raiseOnAll(event, nullptr);
         G::ActionQueue::flush();
     }
-    void runFor(float seconds)
-    {
-        for (float t = 0.0f; t + 0.025f < seconds; t += 0.05f) {
-            G::beginWorldFrame(50, 50, G::getFrameNumber() + 1, 0.05f, 0.05f);
-            G::updateWorld();
-            G::lateUpdateWorld();
-            G::ActionQueue::flush();
-        }
-    }
+    void runFor(float seconds) { Kiv::Solvane::Testing::runWorldFor(seconds); }
+    // The live actors of the definition, west to east.
     static std::vector<G::CActor*> actorsOf(const char* definition)
     {
-        std::vector<G::CActor*> out;
-        G::ComponentQuery query;
-        query.mFlags = G::kQueryType;
-        query.mTypeIndex = G::CActor::sTypeIndex;
-        for (G::ComponentIterator it(query); it.hasNext(); it.advance())
-            if (auto* actor = G::componentAs<G::CActor>(it.current()))
-                if (actor->mDefinitionId == hashFnv1a(definition))
-                    out.push_back(actor);
-        return out;
+        return Kiv::Solvane::Testing::liveActorsOf(definition);
     }
     static int32_t stacks(G::CActor* actor, const char* buff)
     {
