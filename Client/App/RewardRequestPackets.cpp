@@ -63,8 +63,9 @@ CActor* requestingPlayer(const Request& request, int32_t connectionId, const uin
         return nullptr;
     }
     if (!Kiv::Gameplay::isServer()) {
-        // A host passes its own players' requests to its clients as well:
-        // the first of each kind is reported, the rest counted.
+        // Only the server carries requests out (a host keeps its own
+        // players' requests and sends none): one that reaches a client is
+        // dropped, the first of each kind reported, the rest counted.
         if (gDroppedOnClient[request.mId]++ == 0)
             KIV_LOG(Kiv::Base::kLogWarning,
                     "%s from peer %d dropped: requests are carried out by the server; further ones are counted",

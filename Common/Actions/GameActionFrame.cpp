@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 namespace Kiv::Solvane {
 
@@ -68,6 +69,13 @@ void sendExceptPeer(int32_t excludedPeer, const uint8_t* packet, uint32_t length
         sendBroadcast(packet, length, name);
     else
         Kiv::Gameplay::sendPacketExcept(excludedPeer, packet, length, name);
+}
+
+void sendRequestToServer(const uint8_t* packet, uint32_t length, const char* name)
+{
+    if (Kiv::Gameplay::isServer())
+        return;
+    sendBroadcast(packet, length, name);
 }
 
 void writeTextField(uint8_t* at, uint32_t size, const std::string& text)

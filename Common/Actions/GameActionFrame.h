@@ -75,6 +75,12 @@ void sendToRecipientElseBroadcast(ActorRef& recipient, const uint8_t* packet, ui
 void sendToRecipientOnly(ActorRef& recipient, const uint8_t* packet, uint32_t length, const char* name);
 // Every connection but the excluded peer's; -1 excludes nobody.
 void sendExceptPeer(int32_t excludedPeer, const uint8_t* packet, uint32_t length, const char* name);
+// A player's request to the server (a claim, a reroll, an activity notice
+// and the like): sent to the server by a machine that is not the server.
+// The server, a host among them, carries out its own players' requests
+// locally and sends nothing: its connections are clients, which do not
+// carry requests out.
+void sendRequestToServer(const uint8_t* packet, uint32_t length, const char* name);
 
 // Fixed text fields: at most size - 1 characters, NUL-terminated, the rest
 // of the field zero; read back up to the first NUL within the field.

@@ -45,7 +45,7 @@ void ActionRequestRewards::replicate()
     Kiv::Base::writeU16(packet, kPacketId);
     Kiv::Base::writeU64(packet + 2, mActor.resolve() ? Kiv::Gameplay::actorGuidOf(mActor) : 0);
     Kiv::Base::writeU8(packet + 10, mSource);
-    Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktRequestRewards");
+    sendRequestToServer(packet, kPacketSize, "PktRequestRewards");
 }
 
 void ActionInitializePet::apply()

@@ -77,7 +77,7 @@ void ActionSpendCoins::replicate()
     // The integer part, low 16 bits.
     const int64_t whole = mAmount >= 0.0f && mAmount < 4294967296.0f ? static_cast<int64_t>(mAmount) : 0;
     Kiv::Base::writeU16(packet + 10, static_cast<uint16_t>(whole & 0xffff));
-    Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktSpendCoins");
+    sendRequestToServer(packet, kPacketSize, "PktSpendCoins");
 }
 
 void ActionMarkArtifactSeen::apply()

@@ -276,7 +276,7 @@ void ActionChooseArtifact::replicate()
     Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
     Kiv::Base::writeU32(packet + 10, mArtifact);
     Kiv::Base::writeU32(packet + 14, uint32_t(mAux));
-    sendBroadcast(packet, kPacketSize, "PktChooseArtifact");
+    sendRequestToServer(packet, kPacketSize, "PktChooseArtifact");
 }
 
 // Once per run: the equipped artifact's run attribute records it, and the

@@ -23,13 +23,13 @@ constexpr uint32_t kLuckyDice = 29;
 constexpr uint32_t kSpentLuckyDice = 30;
 constexpr uint32_t kCurrencySeen = 259;
 
-// Packets that carry only the id and the player.
-void sendPlayerPacket(uint32_t id, uint32_t size, ActorRef& player, int32_t originPeer, const char* name)
+// Requests that carry only the id and the player.
+void sendPlayerRequest(uint32_t id, uint32_t size, ActorRef& player, const char* name)
 {
     uint8_t packet[16] = {};
     Kiv::Base::writeU16(packet, uint16_t(id));
     Kiv::Base::writeU64(packet + 2, wireActorId(player));
-    Kiv::Gameplay::sendReplicated(-1, originPeer, packet, size, name);
+    sendRequestToServer(packet, size, name);
 }
 
 } // namespace
@@ -135,7 +135,7 @@ void ActionRerollRewards::replicate()
     Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
     packet[10] = mRerollKind;
     packet[11] = mbFree;
-    Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktRerollRewards");
+    sendRequestToServer(packet, kPacketSize, "PktRerollRewards");
 }
 
 void ActionClaimReward::apply()
@@ -158,7 +158,7 @@ void ActionClaimReward::replicate()
     packet[11] = uint8_t(mArgA);
     Kiv::Base::writeU32(packet + 12, uint32_t(mArgB));
     Kiv::Base::writeU16(packet + 16, uint16_t(mArgC));
-    Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktClaimReward");
+    sendRequestToServer(packet, kPacketSize, "PktClaimReward");
 }
 
 void ActionRewardObtained::apply()
@@ -171,7 +171,7 @@ void ActionRewardObtained::apply()
 
 void ActionRewardObtained::replicate()
 {
-    sendPlayerPacket(kPacketId, kPacketSize, mActor, mOriginPeer, "PktRewardObtained");
+    sendPlayerRequest(kPacketId, kPacketSize, mActor, "PktRewardObtained");
 }
 
 void ActionPermaUpgradePurchased::apply()
@@ -211,7 +211,7 @@ void ActionMarkCurrencySeen::replicate()
     Kiv::Base::writeU16(packet, kPacketId);
     Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
     Kiv::Base::writeU32(packet + 10, uint32_t(mCurrencyId));
-    Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktMarkCurrencySeen");
+    sendRequestToServer(packet, kPacketSize, "PktMarkCurrencySeen");
 }
 
 void ActionNotifyPlayerActivity::apply()
@@ -225,7 +225,7 @@ void ActionNotifyPlayerActivity::replicate()
 {
     if (!mActor.resolve())
         return;
-    sendPlayerPacket(kPacketId, kPacketSize, mActor, mOriginPeer, "PktNotifyPlayerActivity");
+    sendPlayerRequest(kPacketId, kPacketSize, mActor, "PktNotifyPlayerActivity");
 }
 
 } // namespace Kiv::Solvane

@@ -370,6 +370,14 @@ TEST(RewardRequests, RoomAndShopCarryTheirSource)
     EXPECT_EQ(manager->cachedSource(player), 2);
     EXPECT_TRUE(log.contains("Cached rewards came from wrong source (not SHOP)"));
 
+    // The server carries its own player's requests out: none is sent.
+    EXPECT_EQ(sink.count(), 0u);
+
+    // Off the server the manager is not asked; the request travels to it.
+    Kiv::Gameplay::setServer(false);
+    RewardRequests::requestRoomRewards(info);
+    RewardRequests::requestShopRewards(info);
+    EXPECT_EQ(manager->cachedSource(player), 2);
     const std::vector<Kiv::Testing::SentPacket> packets = sink.packets();
     ASSERT_EQ(packets.size(), 2u);
     for (uint32_t i = 0; i < 2; ++i) {
@@ -380,12 +388,6 @@ TEST(RewardRequests, RoomAndShopCarryTheirSource)
         EXPECT_EQ(Kiv::Base::readU64(bytes.data() + 2), Kiv::Gameplay::getWorldId(player));
         EXPECT_EQ(bytes[10], i + 1);
     }
-
-    // Off the server the manager is not asked; the request still travels.
-    Kiv::Gameplay::setServer(false);
-    RewardRequests::requestRoomRewards(info);
-    EXPECT_EQ(manager->cachedSource(player), 2);
-    EXPECT_EQ(sink.count(), 3u);
 }
 
 TEST(TutorialHelpers, FocusSelectsTheNamedAbilityAndASecondRunClearsIt)

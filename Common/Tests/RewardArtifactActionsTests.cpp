@@ -311,13 +311,17 @@ TEST_F(RewardActionsTest, ChoosingAnArtifactOnTheServer)
             ASSERT_NE(script, nullptr);
             EXPECT_EQ(*static_cast<const int32_t*>(script), 77);
         }
-        // The choice's packet goes to the server.
-        bool request = false;
-        for (const auto& packet : mSink.packets())
-            request = request || (packet.name == "PktChooseArtifact" &&
-                                  packet.bytes == bytesOf({{0, 213}, {2, guid()}, {10, c.artifact}, {14, 77}}, 18,
-                                                          {2, 8, 4, 4}));
-        EXPECT_TRUE(request);
+        // A client's choice goes to the server; the server carries its
+        // own out and sends no request.
+        size_t requests = 0;
+        for (const auto& packet : mSink.packets()) {
+            if (packet.name != "PktChooseArtifact")
+                continue;
+            ++requests;
+            EXPECT_EQ(packet.bytes,
+                      bytesOf({{0, 213}, {2, guid()}, {10, c.artifact}, {14, 77}}, 18, {2, 8, 4, 4}));
+        }
+        EXPECT_EQ(requests, c.server ? 0u : 1u);
         // Clean up for the next case.
         for (CBuff* buff : buffs()->listBuffs())
             buff->end();

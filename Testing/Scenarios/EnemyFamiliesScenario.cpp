@@ -2322,6 +2322,21 @@ void runGrimVelkMaceWhip(ScenarioTrace& trace)
             trace.line("%s", Stage::actorLine("  other", other).c_str());
         }
         applyLasting(other, "Buff_Vonnel");
+        trace.line("the whip at the peer's own hero 3 ahead, the other hero aside: hooked, held and dashed to; the "
+                   "peer takes the hold from the host and sends none of it back");
+        Stage::place(other, {30.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        face(fighter, hero, 3.0f);
+        Stage::play(fighter, "Quimbert_Whip", hero);
+        for (uint32_t frames : {12u, 8u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "fighter", fighter);
+            trace.line("%s", Stage::actorLine("  hero", hero).c_str());
+        }
+        // Back where the case before left them.
+        Stage::place(fighter, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {30.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(other, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
 
         trace.line("bad input: each ability without a target");
         for (const char* name : {"Mace_Slam", "Mace_BatterDown", "Quimbert_Whip"})

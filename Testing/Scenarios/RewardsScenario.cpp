@@ -600,13 +600,10 @@ void runSteps(ScenarioTrace& trace, RewardsWorld& w, RecordingConnection& link)
                double(w.remoteInfo->mLifetimeStats.getValue(StatAttribute::SpentDarkCoins, 0)));
     frames.trace(trace);
 
-    trace.line("spending 2.75 coins for the remote player");
+    trace.line("spending 2.75 coins for the remote player: recorded here, the server sends no request");
     ActionSpendCoins(ActorRef(w.remote), 2.75f).execute(false);
     trace.line("  spent coins: run %g, lifetime %g", double(w.remoteInfo->mRunStats.getValue(StatAttribute::SpentCoins, 0)),
                double(w.remoteInfo->mLifetimeStats.getValue(StatAttribute::SpentCoins, 0)));
-    Bytes spend = playerBytes(204, ActionSpendCoins::kPacketSize, remoteId);
-    Kiv::Base::writeU16(spend.data() + 10, 2);
-    frames.expect(spend);
     frames.trace(trace);
 
     trace.line("the remote player's artifact inventory with a zero id and a zero count in the middle");

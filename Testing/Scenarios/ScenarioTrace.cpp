@@ -1275,8 +1275,8 @@ const std::vector<Scenario>& allScenarios()
          "the GrimVelk mace-and-whip fighter on a host with one remote peer on a flat floor: the timelines as "
          "built, the slam's cone and damage at its time, a hero outside the cone and beyond its reach, the second "
          "elite's slam, each tier's batter-down blobs and their shots, the whip hooking one of two marked heroes "
-         "and dashing to it, the whip under attack speed, at a hero too close and at one without the hero marker, "
-         "the abilities without a target; presentation lines and every frame the "
+         "and dashing to it, the whip under attack speed, at a hero too close, at one without the hero marker and "
+         "at the peer's own hero, the abilities without a target; presentation lines and every frame the "
          "peer receives in hex; its frames replay in a client world",
          &runGrimVelkMaceWhip, &replayGrimVelkMaceWhip},
         {"nibbot-basics",

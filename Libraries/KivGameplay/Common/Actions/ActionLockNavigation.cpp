@@ -3,6 +3,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ActorMovement.h"
 
 namespace Kiv::Gameplay {
@@ -27,6 +28,11 @@ void ActionLockNavigation::replicate()
 {
     CActor* actor = mpActor.resolve();
     if (!actor)
+        return;
+    // A client sends the locks it decides itself only: one its world made
+    // under the server's authority (a buff the server applied, an enemy's
+    // ability) the server made and sent already, and it would come back.
+    if (!ActorHelpers::maySendForAuthority(mSourceActorGuid, getWorldId(actor)))
         return;
     // The count travels as its low 16 bits; the receiver sign-extends them.
     const auto count = int16_t(uint16_t(uint32_t(mUnlockCount) & 0xffffu));

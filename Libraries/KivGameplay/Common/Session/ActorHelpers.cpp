@@ -379,6 +379,20 @@ bool maySendForBuff(uint64_t buffWorldId, uint64_t bearerWorldId)
     return buff ? isLocallyControlled(buff->getInstigatorId()) : isLocallyControlled(bearerWorldId);
 }
 
+bool maySendForAuthority(uint64_t authorityWorldId, uint64_t actorWorldId)
+{
+    if (!isClient() || isServer())
+        return true;
+    const uint64_t authority = authorityWorldId & kWorldIdMask;
+    if (authority == 0)
+        return isLocallyControlled(actorWorldId);
+    if (const CBuff* buff = findByWorldId<CBuff>(authority))
+        return isLocallyControlled(buff->getInstigatorId());
+    if (findByWorldId<CActor>(authority))
+        return isLocallyControlled(authority);
+    return isLocallyControlled(actorWorldId);
+}
+
 bool hasLocalPlayerActor() { return liveActor(gLocalPlayers.mSlots[0]) != nullptr; }
 
 uint32_t localPlayerCount()

@@ -117,6 +117,13 @@ bool maySendFor(uint64_t worldId);
 // client re-running the change on a buff the server sent would send it
 // back). A buff no longer there goes by the bearer's actor.
 bool maySendForBuff(uint64_t buffWorldId, uint64_t bearerWorldId);
+// The same for a change made under an authority (the world id of the buff
+// or the actor whose rules made it; 0 for none) to the actor: a process
+// that is only a client sends it when the authority is its own, a buff one
+// of its local players applied or an actor they control, and no other (the
+// server made and sent the change itself). Without an authority, or one no
+// longer there, the actor decides, as with maySendFor.
+bool maySendForAuthority(uint64_t authorityWorldId, uint64_t actorWorldId);
 // Whether slot 0 has a live actor.
 bool hasLocalPlayerActor();
 // The number of slots with a live actor.

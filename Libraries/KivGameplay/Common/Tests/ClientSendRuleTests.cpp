@@ -79,6 +79,49 @@ TEST_F(ClientSendRuleTest, MaySendForFollowsTheRolesAndTheLocalPlayers)
     EXPECT_FALSE(AH::maySendFor(mine()));
 }
 
+// A change made under an authority (the actor whose rules made it) to an
+// actor: a client sends it only when the authority is its own; without one,
+// or with one that is gone, the actor changed decides.
+TEST_F(ClientSendRuleTest, MaySendForAuthorityFollowsTheAuthorityOnAClient)
+{
+    enum Whose { kMine, kTheirs, kNone, kGone };
+    const auto idOf = [&](Whose whose) -> uint64_t {
+        switch (whose) {
+        case kMine:
+            return mine();
+        case kTheirs:
+            return theirs();
+        case kGone:
+            return 0x0000beefcafeull;
+        default:
+            return 0;
+        }
+    };
+    struct Case {
+        Whose authority;
+        Whose actor;
+        bool sentByAClient;
+    };
+    const Case cases[] = {
+        {kTheirs, kMine, false}, // the server's rules changed the client's hero
+        {kMine, kMine, true},    {kMine, kTheirs, true},  {kTheirs, kTheirs, false},
+        {kNone, kMine, true},    {kNone, kTheirs, false}, {kGone, kMine, true},
+        {kGone, kTheirs, false},
+    };
+    struct Roles {
+        bool server;
+        bool client;
+    };
+    for (const Roles roles : {Roles{false, true}, Roles{true, true}, Roles{true, false}}) {
+        setRoles(roles.server, roles.client);
+        const bool onlyClient = roles.client && !roles.server;
+        for (const Case& c : cases)
+            EXPECT_EQ(AH::maySendForAuthority(idOf(c.authority), idOf(c.actor)), !onlyClient || c.sentByAClient)
+                << "authority " << int(c.authority) << " actor " << int(c.actor) << " (server " << roles.server
+                << ", client " << roles.client << ")";
+    }
+}
+
 TEST_F(ClientSendRuleTest, AClientSendsPacketsOnlyInTheNameOfItsOwnActors)
 {
     const uint8_t tail[kReceiveDamageRecordTail] = {};

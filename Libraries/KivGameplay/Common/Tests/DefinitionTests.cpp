@@ -804,6 +804,63 @@ TEST_F(BuffSceneTest, LockMovementLocksThroughTheNavigationAction)
     EXPECT_EQ(controller->mNavLockCount, 0);
 }
 
+// The server decides the locks its rules make and sends them; its client
+// takes them as they come and sends only the locks of the buffs its own
+// players applied: one sent back would be counted twice on the server.
+TEST_F(BuffSceneTest, AClientSendsTheLockOfABuffOnlyWhenItsOwnPlayerAppliedIt)
+{
+    CActor* foe = mScene.spawnStandard("Hero");
+    ASSERT_NE(foe, nullptr);
+    auto* controller = static_cast<MovementController*>(
+        createComponent(mpHero, CMovementControllerAuthoritative::sTypeIndex));
+    ASSERT_NE(controller, nullptr);
+    const LockMovementBlockParams withFacing{1, 0};
+    BuildingBlock* lock = build(&createLockMovementBlock, &withFacing);
+    enum Applier { kTheHero, kAFoe, kNobody };
+    struct Case {
+        const char* name;
+        bool server;
+        bool client;
+        Applier applier;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"host, a foe's buff", true, true, kAFoe, true},
+        {"host, the hero's own buff", true, true, kTheHero, true},
+        {"server, a foe's buff", true, false, kAFoe, true},
+        {"client, its hero's own buff", false, true, kTheHero, true},
+        {"client, a foe's buff on its hero", false, true, kAFoe, false},
+        {"client, a buff nobody applied", false, true, kNobody, false},
+    };
+    ActorHelpers::setLocalPlayerActor(mpHero, 0, ActorHelpers::kNoPlayerIndex);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setServer(c.server);
+        setClient(c.client);
+        BuffApplication application;
+        application.mDuration = 8.0f;
+        application.mSourceActorId = c.applier == kTheHero ? getWorldId(mpHero)
+                                     : c.applier == kAFoe  ? getWorldId(foe)
+                                                           : 0;
+        CBuff* buff = applyBuffByName(mpHero, "DefinitionTests_Burn", application);
+        ASSERT_NE(buff, nullptr);
+        EvalContext context = contextOf(buff, nullptr);
+        mPackets.clear();
+        // Applied here whoever decided it.
+        lock->apply(context);
+        EXPECT_EQ(controller->mSuspendCount, 1);
+        EXPECT_EQ(controller->mNavLockCount, 1);
+        lock->remove(context);
+        EXPECT_EQ(controller->mSuspendCount, 0);
+        EXPECT_EQ(controller->mNavLockCount, 0);
+        EXPECT_EQ(mPackets.count(), c.sent ? 2u : 0u);
+        buff->end();
+    }
+    ActorHelpers::clearLocalPlayers();
+    setServer(false);
+    setClient(false);
+}
+
 TEST_F(BuffSceneTest, LockAbilitiesAdjustsTheSetsLockCount)
 {
     const LockAbilitiesBlockParams unlock{0};
