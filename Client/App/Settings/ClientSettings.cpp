@@ -251,12 +251,27 @@ std::string userSettingsPath() { return filePath(); }
 
 std::string playerSectionName(const std::string& id) { return sectionName(kPlayerPrefix + baseUrl() + "_" + id); }
 
+namespace {
+
+// A new player's id without a back end: a fresh UUID from a generator of
+// its own (the random device, or the fixed seed of a run that must repeat).
+// Whatever reads the settings first (the music engine applying the saved
+// volumes, a screen) may do so in the middle of a run; the C library's
+// sequence is the simulation's, which hosts and clients replay in step.
+std::string freshPlayerId()
+{
+    const uint32_t seed = Kiv::Base::shuffleEngineSeed(Kiv::Base::hashFnv1a("current_player"));
+    return Kiv::Base::UuidSource(seed).next().c_str();
+}
+
+} // namespace
+
 bool currentPlayerSection(std::string& section)
 {
     const std::string envSection = environment();
     std::string id = readText(envSection, "current_player", "");
     if (id.empty()) {
-        id = isOffline() ? std::string(Kiv::Base::makeUuid().c_str()) : std::string(kLocalPlayer);
+        id = isOffline() ? freshPlayerId() : std::string(kLocalPlayer);
         writeText(envSection, "current_player", id);
         writeLong(envSection, "version", kFormatVersion);
     }

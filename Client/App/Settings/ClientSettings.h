@@ -45,8 +45,8 @@ inline constexpr uint32_t kKioskTextId = 0xaaf919f9;
 std::string userSettingsPath();
 std::string playerSectionName(const std::string& id);
 // The current player's section, made when none is stored (a fresh UUID
-// without a back end, else "local.player", with "version" 2); false only
-// when no id could be had.
+// without a back end, drawn apart from the C library's sequence, else
+// "local.player", with "version" 2); false only when no id could be had.
 bool currentPlayerSection(std::string& section);
 // "current_player" as stored, empty when none; makes nothing.
 std::string currentPlayer();

@@ -103,14 +103,19 @@ TEST_F(ClientSettingsTest, TheFirstStartMakesThePlayerAndRestoresTheDefaults)
     EXPECT_EQ(Kiv::Testing::matchTextGolden("Client/App/Tests/Golden/first_start_user_ini.txt", mUser.text()), "");
 }
 
-TEST_F(ClientSettingsTest, WithoutABackEndTheFirstPlayerIsASeededUuid)
+TEST_F(ClientSettingsTest, WithoutABackEndTheFirstPlayerIsAUuidThatLeavesTheRunsDrawsAlone)
 {
     useStartup("");
     std::srand(77);
-    const std::string expected = Kiv::Base::makeUuid().c_str();
+    const int next = std::rand();
     std::srand(77);
     ClientSettings::start();
-    EXPECT_EQ(ClientSettings::currentPlayer(), expected);
+    EXPECT_EQ(std::rand(), next) << "the new player's id moved the C library's sequence";
+    const std::string expected = ClientSettings::currentPlayer();
+    ASSERT_EQ(expected.size(), 36u) << expected;
+    for (size_t at : {8u, 13u, 18u, 23u})
+        EXPECT_EQ(expected[at], '-') << expected;
+    EXPECT_EQ(expected[14], '4') << "a version-4 UUID: " << expected;
     EXPECT_EQ(stored("environment:", "current_player"), expected) << "the section name as the file reads it back";
     EXPECT_EQ(mUser.text().find("[environment: ]"), std::string::npos);
     EXPECT_EQ(ClientSettings::sessionCount(), 1);

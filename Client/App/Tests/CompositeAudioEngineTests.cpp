@@ -2,6 +2,7 @@
 // registers (a golden record), switching and fading tracks, intensity
 // groups, and the sounds and events it keeps until they end.
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/App/StartupSettings.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Common/Actions/PingPetActions.h"
 
@@ -23,11 +24,13 @@
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/ShippedData.h"
 #include "Testing/SourceTree.h"
+#include "Testing/UserSettingsFile.h"
 #include "Testing/WavWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -397,6 +400,35 @@ TEST_F(AudioEngineTest, DestroyClearsTheCompositeEngineAndRemovesTheTracks)
     // suspend).
     mpEngine = SolvaneCompositeAudioEngine::create();
     EXPECT_EQ(Snd::musicTracks().size(), 27u);
+}
+
+// The engine applies the saved volumes as it is made; on a store that has
+// no player yet (a fresh install, no back end) that makes the player. A
+// run may make the engine after its draws are seeded: the simulation's
+// next draw is the same as without it.
+TEST(AudioEngineDraws, MakingTheEngineOnAFreshStoreLeavesTheSimulationsNextDrawAlone)
+{
+    Kiv::Testing::UserSettingsFile user;
+    ASSERT_TRUE(user.writeBeside("Startup.ini", ""));
+    user.use({"--config", user.fileBeside("Startup.ini")});
+    StartupSettings::resetAndLoad();
+    ASSERT_EQ(ClientSettings::currentPlayer(), "") << "the store starts without a player";
+    Snd::init(nullptr, 0, 0);
+    Snd::resetMusicPlayer();
+    std::srand(272);
+    const int next = std::rand();
+    std::srand(272);
+    {
+        Kiv::Testing::LogCapture log; // no file system: every part is missing
+        ASSERT_NE(SolvaneCompositeAudioEngine::create(), nullptr);
+    }
+    EXPECT_EQ(std::rand(), next) << "making the engine moved the simulation's draws";
+    EXPECT_NE(ClientSettings::currentPlayer(), "") << "the saved volumes went to a player of the store";
+    SolvaneCompositeAudioEngine::destroy();
+    Snd::resetMusicPlayer();
+    Snd::shutdown();
+    Snd::setMusicMasterVolume(1.0f);
+    StartupSettings::reset();
 }
 
 // The music this build packed: every part the engine registers is found
