@@ -49,7 +49,10 @@ protected:
         Kinds::registerRecorders();
         mpOwner = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(mpOwner, nullptr);
-        // The fire barrage draws its flight times as it is built.
+        // The fire barrage draws its shells' flight times from the C
+        // library's generator as it is built: from the generator's first
+        // state (that of seed 1), whatever the process drew before.
+        std::srand(1);
         Kiv::Testing::seedDraws(0x5eed);
         Kiv::Base::setRandomSource(&seededDraw);
     }

@@ -60,6 +60,9 @@ struct Bank {
     uint32_t mHash = 0;
     uint32_t mReferences = 0;
     FMOD::Studio::Bank* mpMixer = nullptr;
+    // The sound system (its init count) the bank file was last offered to;
+    // 0: none yet.
+    uint32_t mOfferedTo = 0;
 };
 
 constexpr std::array<uint16_t, kGlobalNames.size()> keptNone()
@@ -474,11 +477,18 @@ uint16_t loadBank(const char* name, uint32_t flags)
         if (bank == kNoBank) {
             bank = l.mBankIds.next();
             l.mBanks[bank] = Bank{name, hash, 1};
-            if (SoundSystem* system = mixerSystem()) {
-                FMOD::Studio::Bank* loaded = nullptr;
-                if (system->mpStudio->loadBankFile(name, flags, &loaded) == FMOD::FMOD_OK)
-                    l.mBanks[bank].mpMixer = loaded;
-            }
+        }
+        // A new bank, or one the running mixer was never offered: loaded
+        // while no sound system ran (a document read before the system
+        // started), or held by a system since replaced. A file the running
+        // mixer refused is not offered again.
+        Bank& entry = l.mBanks[bank];
+        if (SoundSystem* system = mixerSystem(); system && entry.mOfferedTo != l.mCalls.mInits) {
+            entry.mOfferedTo = l.mCalls.mInits;
+            FMOD::Studio::Bank* loaded = nullptr;
+            // A bank of a replaced system is not this mixer's: a refused
+            // file leaves the entry without one.
+            entry.mpMixer = system->mpStudio->loadBankFile(name, flags, &loaded) == FMOD::FMOD_OK ? loaded : nullptr;
         }
         // The music bus gets its group, so the music can move under it.
         if (SoundSystem* system = mixerSystem()) {

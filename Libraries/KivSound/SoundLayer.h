@@ -100,7 +100,9 @@ float masterRampSeconds();
 // loaded once and answers the same handle, with one more reference (paths
 // are told apart by their FNV-1a hash and text); unloadBank drops one
 // reference and the bank goes with the last. unloadBank ignores unknown
-// handles. Load flags: kBankLoadNormal or kBankLoadNonBlocking.
+// handles. A handle taken while no sound system ran, or kept from a system
+// since replaced, has its bank loaded into the running mixer by the next
+// load of its path. Load flags: kBankLoadNormal or kBankLoadNonBlocking.
 constexpr uint32_t kBankLoadNormal = 0;
 constexpr uint32_t kBankLoadNonBlocking = 1;
 uint16_t loadBank(const char* name, uint32_t flags);

@@ -48,7 +48,6 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivSound/SoundLayer.h"
-#include "Testing/FixtureSoundBank.h"
 #include "Testing/Scenarios/InGameViewWorld.h"
 #include "Testing/Scenarios/MainQueueScope.h"
 #include "Testing/Scenarios/MusicEngineScope.h"
@@ -330,15 +329,10 @@ void runStoreScreens(ScenarioTrace& trace)
     }
     gTrace = &trace;
     // The client game's music engine plays the screens' events into the
-    // sound layer the start-up made, with the master bank it loads.
+    // sound layer the start-up made, with the master bank the start-up
+    // loaded: the refused reroll plays its shipped event.
     MusicEngineScope music;
     StageSounds sounds;
-    // The refused reroll's event as a tone of its own (440 Hz, 0.25 s), so
-    // that the mix shows each time it plays.
-    FixtureSoundBank tones;
-    const bool audible = tones.setAudibleEvent(BaseStoreMCV2<BaseStoreVCV2>::kInsufficientFundsSound, 0.25f, 440.0,
-                                               0.5f) != Kiv::Sound::kNoBank;
-    trace.line("the insufficient-funds tone %s", audible ? "loaded" : "missing");
     HostHooks hooks = getHostHooks();
     const HostHooks previousHooks = hooks;
     hooks.mpTrace = &onHostTrace;

@@ -10,6 +10,7 @@
 #include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientMain.h"
 #include "Client/App/Tests/FakePlatform.h"
+#include "Client/App/Tests/GameProcessState.h"
 #include "Client/App/Tests/InlineFrames.h"
 #include "Client/Flows/InGame/InGameCoordinator.h"
 #include "Client/Flows/InGame/InGameScreens.h"
@@ -68,12 +69,22 @@ protected:
         mpDevice = std::make_unique<Kiv::Testing::ProbedDevice>();
         Kiv::GameEntry::setApplicationFactory(&SolvaneClientMain::create);
         mArguments.set({});
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        mbHadDataHome = dataHome != nullptr;
+        mPreviousDataHome = dataHome ? dataHome : "";
     }
     void TearDown() override
     {
         Kiv::GameEntry::destroyApplication();
         Kiv::GameEntry::setApplicationFactory(nullptr);
         mpDevice.reset();
+        forgetGameProcessState();
+        // The user data folder as it was before this game (a folder of the
+        // test's own goes with the test).
+        if (mbHadDataHome)
+            setenv("XDG_DATA_HOME", mPreviousDataHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
     }
 
     // The game started afresh, its frames run on this thread from then on:
@@ -111,6 +122,8 @@ protected:
     // The user data folder the game starts on; the test's own when empty.
     std::string mDataHome;
     Kiv::Testing::TempDir mOwnData;
+    bool mbHadDataHome = false;
+    std::string mPreviousDataHome;
 };
 
 // The game started afresh in the set-up, its frames run on this thread.

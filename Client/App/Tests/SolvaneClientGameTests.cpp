@@ -6,6 +6,7 @@
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientMain.h"
+#include "Client/App/Tests/GameProcessState.h"
 #include "Client/App/Tests/InlineFrames.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
@@ -117,6 +118,7 @@ protected:
     {
         Kiv::GameEntry::destroyApplication();
         Kiv::GameEntry::setApplicationFactory(nullptr);
+        S::Testing::forgetGameProcessState();
         S::setHostHooks({});
         Kiv::Base::setRandomSource(nullptr);
         Kiv::Base::setPresentationRandomSource(nullptr);

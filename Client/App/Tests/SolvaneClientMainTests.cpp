@@ -3,6 +3,7 @@
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientMain.h"
+#include "Client/App/Tests/GameProcessState.h"
 #include "Client/Components/HeroAnimTypes.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/MenuPause.h"
@@ -168,6 +169,7 @@ protected:
     {
         Kiv::GameEntry::destroyApplication();
         Kiv::GameEntry::setApplicationFactory(nullptr);
+        Kiv::Solvane::Testing::forgetGameProcessState();
         Kiv::Solvane::setHostHooks({});
         mpDevice.reset();
     }

@@ -318,6 +318,61 @@ TEST_F(SoundMix, BankEventsAreHeardOnTheirBus)
     Snd::stopEvent(again);
 }
 
+// A bank whose handle was taken while no mixer held it (no sound system
+// yet, as for a document read before the system starts, or a system since
+// replaced) is loaded into the running mixer by the next load of its path,
+// which answers the same handle: its events are heard.
+TEST_F(SoundMix, ALaterLoadPutsABankTheMixerDoesNotHoldIntoIt)
+{
+    struct Case {
+        const char* what;
+        bool systemBefore; // else the first load runs with no system
+    };
+    for (const Case c : {Case{"loaded before the system started", false}, Case{"the system replaced", true}}) {
+        SCOPED_TRACE(c.what);
+        Snd::shutdown();
+        if (c.systemBefore)
+            Snd::init(nullptr, 0, 0);
+        const uint16_t first = Snd::loadBank("build://Test.bank", Snd::kBankLoadNormal);
+        ASSERT_NE(first, Snd::kNoBank);
+        Snd::init(nullptr, 0, 0);
+        EXPECT_EQ(Snd::loadEvent("event:/Test/One", 0), Snd::kNoEvent) << "the mixer does not hold the bank yet";
+        EXPECT_EQ(Snd::loadBank("build://Test.bank", Snd::kBankLoadNormal), first);
+        EXPECT_EQ(Snd::bankReferences(first), 2u);
+        const uint16_t event = Snd::loadEvent("event:/Test/One", 0);
+        ASSERT_NE(event, Snd::kNoEvent);
+        const uint16_t handle = Snd::playEvent(event, 1.0f);
+        frame();
+        frame();
+        EXPECT_EQ(lastLeft(), 0.5f) << "heard on the bank's bus";
+        Snd::stopEvent(handle);
+        frame();
+        Snd::unloadBank(first);
+        Snd::unloadBank(first);
+        EXPECT_FALSE(Snd::isBankLoaded(first));
+    }
+}
+
+// A file the running mixer refused is not offered to it again by a later
+// load of the path (one more reference, no second failure); a new system
+// is offered it once more.
+TEST_F(SoundMix, AMissingBankFileIsOfferedOncePerSystem)
+{
+    Kiv::Testing::LogCapture log;
+    const uint16_t bank = Snd::loadBank("build://Missing.bank", Snd::kBankLoadNormal);
+    const size_t failures = log.count();
+    EXPECT_GE(failures, 1u) << "the missing file is reported";
+    EXPECT_EQ(Snd::loadBank("build://Missing.bank", Snd::kBankLoadNormal), bank);
+    EXPECT_EQ(log.count(), failures) << "the same mixer is not offered it again";
+    EXPECT_EQ(Snd::bankReferences(bank), 2u);
+    Snd::init(nullptr, 0, 0);
+    EXPECT_EQ(Snd::loadBank("build://Missing.bank", Snd::kBankLoadNormal), bank);
+    EXPECT_EQ(log.count(), 2 * failures) << "a new system is offered it";
+    for (int i = 0; i < 3; ++i)
+        Snd::unloadBank(bank);
+    EXPECT_FALSE(Snd::isBankLoaded(bank));
+}
+
 TEST_F(SoundMix, SuspendHoldsTheMix)
 {
     const uint16_t sound = Snd::loadSound("build://one.wav", 4, 0);
