@@ -131,6 +131,12 @@ void CPlaque::placeWidget(Vector2 position)
         mWidget.setPosition(position);
 }
 
+Vector2 CPlaque::toLayer(Vector2 screenPoint)
+{
+    Kiv::Composite::Node* layer = mWidget.mpParent;
+    return layer ? layer->worldToLocal(screenPoint) : screenPoint;
+}
+
 void CPlaque::updateFrame()
 {
     // 1. Position.
@@ -151,14 +157,17 @@ void CPlaque::updateFrame()
             showAttachments(false);
             return;
         }
+        // The projection is in screen pixels; the widget is placed, and
+        // kept below the top edge, in its layer's own units.
+        const Vector2 at = toLayer({point.x, point.y});
         const float halfHeight = 0.5f * mWidget.preferredSize().y * mWidget.mScale.y;
         const float offset = float(mWidget.mVerticalOffset) - kBaseOffset;
-        float top = offset + point.y - halfHeight;
+        float top = offset + at.y - halfHeight;
         if (top < kTopEdge) {
             const float push = offset * kPushFactor;
             top = kTopEdge - top <= push ? kTopEdge : top + push;
         }
-        placeWidget({point.x + mScreenOffset.x, top + halfHeight + mScreenOffset.y});
+        placeWidget({at.x + mScreenOffset.x, top + halfHeight + mScreenOffset.y});
     }
 
     // 2. Shown while enabled; the trail only once the countdown ran out.

@@ -1,8 +1,10 @@
 #pragma once
 // The world-space plaque over an actor: a plaque widget placed in a
 // screen-space layer of the game view. Every frame (phase 4) it projects
-// the actor's anchor point through the view's camera, places the widget
-// there (kept below the top edge of the screen), feeds its bars from the
+// the actor's anchor point through the view's camera onto the screen,
+// converts that point into the layer's own units (the layer is scaled
+// from the design size to the screen), places the widget there (kept
+// below the top edge of the screen), feeds its bars from the
 // actor's attributes and lays out its attachments. Gameplay drives it
 // through nine messages and the forwarding setters below. Frame thread
 // only.
@@ -56,7 +58,8 @@ public:
     static constexpr uint32_t kPlaqueLocatorHash = 0x8a7eaf5d;
     static constexpr uint32_t kAttachmentSlots = 4;
     static constexpr int32_t kInitialCountdown = 3;
-    // The placement: the widget's top stays at or below this many pixels.
+    // The placement, in the layer's units: the widget's top stays at or
+    // below this many.
     static constexpr float kTopEdge = 48.0f;
     static constexpr float kBaseOffset = 75.0f;
     static constexpr float kPushFactor = -2.3f;
@@ -137,9 +140,9 @@ public:
 
     // The fixed health pair shown instead of the attributes.
     void setFixedValues(bool on, float value, float maximum);
-    // Screen pixels added to the projected place.
+    // Layer units added to the projected place.
     void setScreenOffset(Kiv::Math::Vector2 offset) { mScreenOffset = offset; }
-    // Pixels the widget stands above its anchor's projection.
+    // Layer units the widget stands above its anchor's projection.
     void setVerticalOffset(int32_t pixels) { mWidget.mVerticalOffset = pixels; }
     // A fixed screen position instead of the projection.
     void setFixedPosition(bool on, Kiv::Math::Vector2 position);
@@ -171,6 +174,9 @@ public:
 
 private:
     void placeWidget(Kiv::Math::Vector2 position);
+    // A screen point in the coordinates of the widget's parent (the point
+    // itself without a parent).
+    Kiv::Math::Vector2 toLayer(Kiv::Math::Vector2 screenPoint);
     bool clientVisible() const;
 };
 

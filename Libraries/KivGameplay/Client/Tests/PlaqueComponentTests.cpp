@@ -17,6 +17,7 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
@@ -203,6 +204,52 @@ TEST_F(PlaqueComponentTest, TheTopEdgePushesPlaquesDownOrLetsThemLeave)
         EXPECT_NEAR(mpPlaque->mWidget.mPosition.x, Kiv::Composite::getScreenSize().x * 0.5f, 1e-3f);
         EXPECT_TRUE(mpPlaque->mWidget.isVisible());
     }
+}
+
+TEST_F(PlaqueComponentTest, InTheScaledLayerThePlaqueStandsOverItsActor)
+{
+    // The game's plaque layer fills the root, which scales the design size
+    // to the screen: the projection is in screen pixels, the widget's
+    // place in the layer's design units.
+    struct Case {
+        Vector2 mDesign;
+        Vector2 mExpected; // the widget's place in the layer
+    };
+    constexpr Vector2 kScreen{600.0f, 300.0f};
+    constexpr Vector2 kAnchor{337.5f, 200.0f}; // the anchor's projection, in pixels
+    const Case cases[] = {
+        {{600.0f, 300.0f}, {337.5f, 125.0f}},   // unscaled: pixels and units agree
+        {{1800.0f, 900.0f}, {1012.5f, 525.0f}}, // a third: three units a pixel
+    };
+    setAttribute(Attr::kAttributeSecondaryResourceMax, 0.0f);
+    Kiv::Composite::initialize(nullptr);
+    Kiv::Composite::LayoutNode layer;
+    Kiv::Composite::getRoot()->addChild(&layer, true);
+    mpPlaque->init(mpActor, &mView, &layer, nullptr, {1.0f, 1.0f});
+    for (const Case& c : cases) {
+        Kiv::Composite::setScreenSize(kScreen.x, kScreen.y);
+        Kiv::Composite::setDesignSize(c.mDesign.x, c.mDesign.y);
+        Kiv::Composite::update(0.0f); // applies the root's scale
+        // The anchor (1.5 above the actor) at depth 2, where the camera
+        // sees a height of 2 over the screen's height.
+        mpActor->mTransform.m[12] = (kAnchor.x - 0.5f * kScreen.x) * kDepth / (0.5f * kScreen.y);
+        mpActor->mTransform.m[13] = (0.5f * kScreen.y - kAnchor.y) * kDepth / (0.5f * kScreen.y) - 1.5f;
+        frame();
+        EXPECT_TRUE(mpPlaque->mWidget.isVisible());
+        EXPECT_NEAR(mpPlaque->mWidget.mPosition.x, c.mExpected.x, 1e-3f) << "design " << c.mDesign.x;
+        EXPECT_NEAR(mpPlaque->mWidget.mPosition.y, c.mExpected.y, 1e-3f) << "design " << c.mDesign.x;
+        // On the screen (whole pixels) the widget is centred over the
+        // anchor and stands 75 units (25 pixels at a third) above it.
+        Vector2 topLeft, bottomRight;
+        mpPlaque->mWidget.getPixelRect(topLeft, bottomRight);
+        EXPECT_NEAR(0.5f * (topLeft.x + bottomRight.x), kAnchor.x, 1.0f) << "design " << c.mDesign.x;
+        EXPECT_NEAR(0.5f * (topLeft.y + bottomRight.y),
+                    kAnchor.y - CPlaque::kBaseOffset * kScreen.y / c.mDesign.y, 1.0f)
+            << "design " << c.mDesign.x;
+    }
+    mpPlaque->mWidget.removeFromParent(false);
+    layer.removeFromParent(false);
+    Kiv::Composite::shutdown();
 }
 
 TEST_F(PlaqueComponentTest, BarsFollowTheAttributes)
