@@ -4,12 +4,14 @@
 # the host plays its first run at once in the in-game view, so frame 60
 # shows the first level drawn by the deferred pipeline, with the sun's
 # shadows and the ambient occlusion, the hero standing on it in its idle
-# pose with its plaque (the host's trace names the plaques on the view's
+# pose (his plaque hidden while he arrives), the lair's characters with
+# their plaques over them (the host's trace names the plaques on the view's
 # "plaques-top" layer), seen by the play camera through the level's
 # vignette, and the HUD over it. A second case turns the shadows, the
 # ambient occlusion and the reflections off in its user settings and
 # compares with first-level-plain.png: the two differ only around the hero
-# and the lair's characters, where their shadows and the occlusion fall. The host runs unpaced, so its
+# and the lair's characters, where their shadows and the occlusion fall.
+# The host runs unpaced, so its
 # refreshes, and the game's clock, step 1/60 s each: two runs draw the same
 # frames byte for byte. It draws through the software Vulkan driver, once
 # with one and once with sixteen of its threads; both runs must write the

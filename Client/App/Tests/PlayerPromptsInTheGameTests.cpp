@@ -216,7 +216,9 @@ TEST_F(PlayerPromptsInTheGame, TheRooftopsCompletedInARunReportTheFinishedRun)
 
     Kiv::Gameplay::LevelEventArgs arguments;
     Kiv::Gameplay::CLevelLogic::fireOnAll(ChapterController::kChapterCompleteEvent, &arguments);
-    ASSERT_TRUE(framesUntil([] { return traced("achievement reported "); }, 600))
+    // These frames are not paced, so how many of them the run's end and its
+    // saves take depends on the machine's load: the count is a hang limit.
+    ASSERT_TRUE(framesUntil([] { return traced("achievement reported "); }, 6000))
         << "the chapter's completion reported nothing: " << [] {
                std::string text;
                for (const std::string& line : tracedWith(""))
