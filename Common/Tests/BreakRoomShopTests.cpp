@@ -12,6 +12,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Tests/ArchetypeWorld.h"
+#include "Common/Tests/GameBlockRegistration.h"
 #include "Common/Tests/LiveWorld.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
@@ -149,12 +150,7 @@ public:
                 locators->setLocator(row.mLocator, at(x += 3.0f, 5.0f), 0, true);
 
         Testing::clearRegistries();
-        for (const GameBlockRow& row : gameBlockTable()) {
-            if (row.mpLevel)
-                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
-            if (row.mpBuff)
-                G::registerBuildingBlock(row.mKey, row.mpBuff);
-        }
+        Testing::registerGameLevelAndBuffBlocks();
         static bool linked = false;
         if (!linked) {
             G::linkBuffDefinition(&gEar);

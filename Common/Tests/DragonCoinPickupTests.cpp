@@ -9,6 +9,7 @@
 #include "Common/Behaviors/LevelLogic/DragonCoinPickup.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Tests/BlockRecorder.h"
+#include "Common/Tests/GameBlockRegistration.h"
 #include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/EventListener.h"
 #include "KivBase/Events/EventBus.h"
@@ -101,12 +102,7 @@ public:
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors({{Coin::kPayloadBuff, 0, 1u, true},
                                                        {Coin::kCurrencyBuff, 0, 1u, true}}));
         Testing::clearRegistries();
-        for (const GameBlockRow& row : gameBlockTable()) {
-            if (row.mpLevel)
-                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
-            if (row.mpBuff)
-                G::registerBuildingBlock(row.mKey, row.mpBuff);
-        }
+        Testing::registerGameLevelAndBuffBlocks();
         Coin::linkDefinitions();
         G::foldBuffDefinitions();
         G::LevelLogicDefinitionRegistry::registerAll();

@@ -18,6 +18,7 @@
 #include "Common/Helpers/LairHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/ArchetypeWorld.h"
+#include "Common/Tests/GameBlockRegistration.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/SwitchListener.h"
 #include "Common/Tests/ContentWorld.h"
@@ -83,12 +84,7 @@ public:
             session->setLevel(mWorld.mpLevel);
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel", 0, 1u, true}}));
         Testing::clearRegistries();
-        for (const GameBlockRow& row : gameBlockTable()) {
-            if (row.mpLevel)
-                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
-            if (row.mpBuff)
-                G::registerBuildingBlock(row.mKey, row.mpBuff);
-        }
+        Testing::registerGameLevelAndBuffBlocks();
         G::foldBuffDefinitions();
         G::LevelLogicDefinitionRegistry::registerAll();
     }
@@ -276,12 +272,7 @@ public:
             }
         }
         Testing::clearRegistries();
-        for (const GameBlockRow& row : gameBlockTable()) {
-            if (row.mpLevel)
-                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
-            if (row.mpBuff)
-                G::registerBuildingBlock(row.mKey, row.mpBuff);
-        }
+        Testing::registerGameLevelAndBuffBlocks();
         G::foldBuffDefinitions();
         G::LevelLogicDefinitionRegistry::registerAll();
         for (int i = 0; i < heroes; ++i) {

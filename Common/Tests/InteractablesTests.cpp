@@ -7,6 +7,7 @@
 #include "Common/Behaviors/GameBlocks.h"
 #include "Common/Behaviors/LevelLogic/Interactables.h"
 #include "Common/Tests/BlockRecorder.h"
+#include "Common/Tests/GameBlockRegistration.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -54,12 +55,7 @@ protected:
                                                        {InteractablePrompt::kNpcBuff, 0, 1u, true},
                                                        {"Buff_HasDialog", 0, 1u, true}}));
         Testing::clearRegistries();
-        for (const GameBlockRow& row : gameBlockTable()) {
-            if (row.mpLevel)
-                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
-            if (row.mpBuff)
-                G::registerBuildingBlock(row.mKey, row.mpBuff);
-        }
+        Testing::registerGameLevelAndBuffBlocks();
         G::registerBuildingBlock(BB_ShowHUDElement::kHash, &G::makeBuffBlock<BB_ShowHUDElement, Int32Param>);
         G::registerBuildingBlock(BB_HideHUDElement::kHash, &G::makeBuffBlock<BB_HideHUDElement, Int32Param>);
         InteractablePrompt::linkDefinitions();

@@ -18,6 +18,7 @@
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/ArchetypeWorld.h"
+#include "Common/Tests/GameBlockRegistration.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/EventListener.h"
@@ -182,12 +183,7 @@ public:
                 locators->setLocator(hashFnv1a(character.mpLocator), at(character.mX, -5.0f), 0, true);
         }
         Testing::clearRegistries();
-        for (const GameBlockRow& row : gameBlockTable()) {
-            if (row.mpLevel)
-                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
-            if (row.mpBuff)
-                G::registerBuildingBlock(row.mKey, row.mpBuff);
-        }
+        Testing::registerGameLevelAndBuffBlocks();
         G::foldBuffDefinitions();
         G::LevelLogicDefinitionRegistry::registerAll();
         for (size_t i = 0; i < heroes.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
+#include "Common/Tests/GameBlockRegistration.h"
 #include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/EventListener.h"
 #include "KivBase/Events/EventBus.h"
@@ -208,12 +209,7 @@ public:
             buffs.push_back({name, 0, 10u, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(buffs));
         Testing::clearRegistries();
-        for (const GameBlockRow& row : gameBlockTable()) {
-            if (row.mpLevel)
-                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
-            if (row.mpBuff)
-                G::registerBuildingBlock(row.mKey, row.mpBuff);
-        }
+        Testing::registerGameLevelAndBuffBlocks();
         G::registerBuildingBlock(hashFnv1a("BB_Sound2D"), &recordSound);
         G::registerBuildingBlock(G::BB_CompositeEvent::kHash, &recordComposite);
         G::foldBuffDefinitions();

@@ -12,6 +12,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
+#include "Common/Tests/GameBlockRegistration.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -60,12 +61,7 @@ protected:
         descriptors.push_back({StationInteraction::kCabinetLockBuff, 0, 1u, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
         Testing::clearRegistries();
-        for (const GameBlockRow& row : gameBlockTable()) {
-            if (row.mpLevel)
-                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
-            if (row.mpBuff)
-                G::registerBuildingBlock(row.mKey, row.mpBuff);
-        }
+        Testing::registerGameLevelAndBuffBlocks();
         HudButtonBuffs::linkDefinitions();
         StationInteraction::linkDefinitions();
         G::foldBuffDefinitions();

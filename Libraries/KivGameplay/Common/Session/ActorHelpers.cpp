@@ -381,16 +381,10 @@ bool maySendForBuff(uint64_t buffWorldId, uint64_t bearerWorldId)
 
 bool maySendForAuthority(uint64_t authorityWorldId, uint64_t actorWorldId)
 {
-    if (!isClient() || isServer())
-        return true;
+    // An actor's authority goes by that actor; a buff's, or none, as for buffs.
     const uint64_t authority = authorityWorldId & kWorldIdMask;
-    if (authority == 0)
-        return isLocallyControlled(actorWorldId);
-    if (const CBuff* buff = findByWorldId<CBuff>(authority))
-        return isLocallyControlled(buff->getInstigatorId());
-    if (findByWorldId<CActor>(authority))
-        return isLocallyControlled(authority);
-    return isLocallyControlled(actorWorldId);
+    const bool byActor = authority != 0 && !findByWorldId<CBuff>(authority) && findByWorldId<CActor>(authority);
+    return byActor ? maySendFor(authority) : maySendForBuff(authority, actorWorldId);
 }
 
 bool hasLocalPlayerActor() { return liveActor(gLocalPlayers.mSlots[0]) != nullptr; }
