@@ -168,7 +168,8 @@ public:
 private:
     // The status lines of the match: the in-game view's pipeline kind and
     // its world view's ambient occlusion, reflections and shadowing, the
-    // depth of its screen stack (the HUD at its bottom), whether the play
+    // settings record its last frame was drawn with, the depth of its screen
+    // stack (the HUD at its bottom), whether the play
     // menu is open, the menu pause, whether the mode selection is shown, the
     // player's difficulty mode and the plaques on the top plaque layer.
     void traceMatchChanges()
@@ -195,6 +196,16 @@ private:
             traceLine("in-game view ao %d reflections %d shadowing %d", effects & 1, (effects >> 1) & 1,
                       (effects >> 2) & 1);
         mEffects = view ? effects : -1;
+        // The settings record the world view's last frame was drawn with.
+        const Kiv::Gameplay::ViewRenderSettings* drawn = world ? &world->renderSettings() : nullptr;
+        const int32_t record = drawn ? int32_t(drawn->mSsao ? 1 : 0) | int32_t(drawn->mReflectiveMeshes ? 2 : 0) |
+                                           int32_t(drawn->mShadows ? 4 : 0) |
+                                           int32_t(drawn->mDirShadow.mDynamicShadows ? 8 : 0)
+                                     : -1;
+        if (view && record != mFrameRecord)
+            traceLine("in-game world view frame ssao %d reflective meshes %d shadows %d dynamic shadows %d",
+                      record & 1, (record >> 1) & 1, (record >> 2) & 1, (record >> 3) & 1);
+        mFrameRecord = view ? record : -1;
         if (depth != mDepth || playMenu != mbPlayMenu)
             traceLine("in-game screens %u play menu %s", unsigned(depth), playMenu ? "open" : "closed");
         if (paused != mbPaused)
@@ -223,6 +234,7 @@ private:
     uint32_t mDepth = 0;
     int32_t mPipelineKind = -1;
     int32_t mEffects = -1;
+    int32_t mFrameRecord = -1;
     int32_t mPlaqueCount = -1;
     bool mbPlayMenu = false;
     bool mbPaused = false;

@@ -430,6 +430,8 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
     for (const char* axis : {"X", "Y", "Z"})
         out.line(std::string("Transform.Scale.") + axis + " 1", levelLine);
     out.line("CastsShadows true", levelLine);
+    if (outline.reflectiveLine)
+        out.line("Reflective true", outline.reflectiveLine);
     out.line("end", levelLine);
     out.line("object LightPlacement " + level + "/Sun local", levelLine);
     out.line("Type 2", levelLine);
@@ -589,6 +591,12 @@ bool readLevelOutline(const std::string& text, const std::string& name, LevelOut
                 return reader.fail(number, "cell size " + words[1] + " is out of range (0.05 to 2)");
             outline.geometry.cellSize = size;
             sawCell = true;
+            continue;
+        }
+        if (head == "reflective") {
+            if (outline.reflectiveLine || words.size() != 1)
+                return reader.fail(number, outline.reflectiveLine ? "reflective is set twice" : "expected: reflective");
+            outline.reflectiveLine = number;
             continue;
         }
         if (head == "camera") {

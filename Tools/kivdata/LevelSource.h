@@ -16,6 +16,9 @@
 //                                the play camera (once): field of view and
 //                                pitch and yaw in degrees, the clip planes,
 //                                the distances of zoom modes 0, 1 and 2
+//   reflective                   the drawn geometry is reflective (once): the
+//                                view's reflections, when switched on, mirror
+//                                what stands on its floors
 //
 //   layout <Name>                a room shape that rooms place
 //     <shape lines>
@@ -94,6 +97,7 @@ struct LevelOutline {
     std::vector<std::vector<float>> walls;
     std::vector<std::vector<float>> blockers;
     int cameraLine = 0; // 0: no camera line
+    int reflectiveLine = 0; // 0: the geometry is not reflective
     float camera[8] = {};
 };
 

@@ -29,7 +29,8 @@ constexpr Named kPasses[] = {{"forward_high", kPassForwardHigh},
                              {"shadow_caster", kPassShadowCaster},
                              {"shadow_caster_second", kPassShadowCasterSecond},
                              {"deferred_geometry", kPassDeferredGeometry},
-                             {"deferred_transparent", kPassDeferredTransparent}};
+                             {"deferred_transparent", kPassDeferredTransparent},
+                             {"reflective", kPassReflective}};
 
 // A pass and the code it draws with ("" for the material's code).
 struct ListedPass {

@@ -7,8 +7,9 @@
 //   # a comment
 //   pass <name> [code]        a pass the material draws in: forward_high,
 //                             forward_low, shadow_caster,
-//                             shadow_caster_second, deferred_geometry or
-//                             deferred_transparent (at least one, each
+//                             shadow_caster_second, deferred_geometry,
+//                             deferred_transparent or reflective (the
+//                             reflections' mask; at least one, each
 //                             once), with the material's code or the one
 //                             named (same state and colour)
 //   code <name>               the program's code name, as a program library

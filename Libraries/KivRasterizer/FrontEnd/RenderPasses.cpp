@@ -193,9 +193,10 @@ uint8_t findPassIndex(const uint32_t* hashes, uint32_t count)
     return kNoPassIndex;
 }
 
-void unregisterPassName(const char* name)
+void unregisterPassName(const char* name) { unregisterPassHash(name ? Kiv::Base::hashFnv1a(name) : 0); }
+
+void unregisterPassHash(uint32_t hash)
 {
-    const uint32_t hash = name ? Kiv::Base::hashFnv1a(name) : 0;
     for (uint32_t i = 0; i < gPassNameCount; ++i) {
         if (gPassNames[i] == hash) {
             gPassNames[i] = 0;

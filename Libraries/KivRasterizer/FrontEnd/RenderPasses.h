@@ -55,6 +55,8 @@ uint8_t registerPassName(uint32_t hash);
 uint8_t findPassIndex(const uint32_t* hashes, uint32_t count);
 // Clears the first slot holding the name's hash (a null name hashes to 0).
 void unregisterPassName(const char* name);
+// The same for a name's hash.
+void unregisterPassHash(uint32_t hash);
 uint32_t passNameCount();
 
 // The slope factor of the shadow casters' depth bias, set by the shadowing

@@ -364,6 +364,40 @@ TEST(KivdataLevelMesh, TheLevelDocumentPlacesItsMeshUnderASun)
     EXPECT_EQ(sun->mTransform.mScale[1], 1.0f);
 }
 
+// A reflective outline's geometry is placed reflective: the view's
+// reflections mirror what stands on it. Without the line it is not.
+TEST(KivdataLevelMesh, AReflectiveOutlinePlacesItsMeshReflective)
+{
+    const struct {
+        const char* outline;
+        uint8_t reflective;
+    } cases[] = {{"level Level_Each\nreflective\nfloor box 0 0 10 10\n", 1},
+                 {"level Level_Each\nfloor box 0 0 10 10\n", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outline);
+        std::string navMesh;
+        std::string definitions;
+        std::string error;
+        ASSERT_TRUE(compileLevel(c.outline, "Levels/Each.level", 3, navMesh, definitions, error, nullptr)) << error;
+        struct alignas(16) Block {
+            uint8_t bytes[64 * 1024];
+        };
+        auto memory = std::make_unique<Block>();
+        Kiv::Gameplay::DefinitionPool pool;
+        pool.init(sizeof(Block), memory.get());
+        ASSERT_TRUE(pool.loadBlob(definitions.data(), definitions.size()));
+        namespace S = Kiv::Solvane;
+        const S::DesignRecord level(pool.findByName("Level_Each", nullptr), S::LevelLayout::kSize);
+        ASSERT_TRUE(level.isValid());
+        const uint32_t meshes = S::LevelLayout::kRepresentation + S::LevelRepLayout::kMeshes;
+        ASSERT_EQ(level.listCount(meshes), 1u);
+        const auto* placement = static_cast<const Kiv::Gameplay::MeshPlacementRecord*>(level.listAt(meshes, 0));
+        ASSERT_NE(placement, nullptr);
+        EXPECT_EQ(placement->mbReflective, c.reflective);
+        EXPECT_EQ(placement->mbCastsShadows, 1u);
+    }
+}
+
 // Every shipped level is packed with a mesh the engine decodes, named by
 // its placement, covering its floors.
 TEST(KivdataLevelMesh, EveryShippedLevelsMeshDecodes)

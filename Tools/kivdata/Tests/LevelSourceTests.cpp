@@ -151,6 +151,8 @@ TEST(KivdataLevels, BadOutlinesAreRefusedWithTheirLine)
         {"level L\ncell 0.01\n", "o:2: cell size 0.01 is out of range (0.05 to 2)"},
         {"level L\ncell fine\n", "o:2: expected: cell <size>"},
         {"level L\ncell 1\ncell 1\n", "o:3: cell is set twice"},
+        {"level L\nreflective\nreflective\n", "o:3: reflective is set twice"},
+        {"level L\nreflective floors\n", "o:2: expected: reflective"},
         {"level L\njump 1 2\n", "o:2: unknown line \"jump\""},
         // Shapes.
         {"level L\nfloor\n", "o:2: expected box or poly after floor"},

@@ -34,7 +34,7 @@ struct BadSource {
 const BadSource kBadMaterials[] = {
     {"pass forward_high\nshine 1\n", "M.material:2: unknown key \"shine\""},
     {"pass forward\ncode msStaticMesh\n", "M.material:1: unknown pass \"forward\" (known: forward_high, forward_low, shadow_caster, "
-     "shadow_caster_second, deferred_geometry, deferred_transparent)"},
+     "shadow_caster_second, deferred_geometry, deferred_transparent, reflective)"},
     {"pass deferred_geometry ms/G\n", "M.material:1: \"ms/G\" is not a code name (2 to 63 letters, digits or '_')"},
     {"pass deferred_geometry msA msB\n", "M.material:1: unexpected \"msB\""},
     {"pass forward_high\npass forward_high\n", "M.material:2: pass \"forward_high\" is given twice"},
@@ -132,9 +132,10 @@ TEST_F(MaterialParse, APassNamingItsOwnCodeGetsAProgramOfThatCodeOnce)
 {
     const uint8_t gBuffer = R::registerPassName(R::kPassDeferredGeometry);
     const uint8_t caster = R::registerPassName(R::kPassShadowCaster);
+    const uint8_t reflective = R::registerPassName(R::kPassReflective);
     const std::string source = "pass forward_high\npass deferred_geometry msGBufferMesh\n"
-                               "pass shadow_caster msCasterMesh\npass forward_low\ncode msStaticMesh\n"
-                               "colour 0.5 0.5 0.5 1\n";
+                               "pass shadow_caster msCasterMesh\npass forward_low\npass reflective msReflectiveMesh\n"
+                               "code msStaticMesh\ncolour 0.5 0.5 0.5 1\n";
     std::string bytes;
     std::string error;
     ASSERT_TRUE(compileMaterial(source, "Stone.material", bytes, error)) << error;
@@ -143,11 +144,13 @@ TEST_F(MaterialParse, APassNamingItsOwnCodeGetsAProgramOfThatCodeOnce)
                     R::shaderSectionId(R::kBackendMetal), "build://Materials/Stone.material", parsed);
     R::unregisterPassName("deferred_geometry");
     R::unregisterPassName("shadow_caster");
+    R::unregisterPassHash(R::kPassReflective);
     EXPECT_EQ(parsed.mDropped, 0u);
-    ASSERT_EQ(parsed.mPrograms.size(), 3u);
+    ASSERT_EQ(parsed.mPrograms.size(), 4u);
     EXPECT_EQ(parsed.mPrograms[0].mCode, Kiv::Tools::shaderCodeNaming("msStaticMesh"));
     EXPECT_EQ(parsed.mPrograms[1].mCode, Kiv::Tools::shaderCodeNaming("msGBufferMesh"));
     EXPECT_EQ(parsed.mPrograms[2].mCode, Kiv::Tools::shaderCodeNaming("msCasterMesh"));
+    EXPECT_EQ(parsed.mPrograms[3].mCode, Kiv::Tools::shaderCodeNaming("msReflectiveMesh"));
     // The same state and colour in each.
     for (const R::ParsedShaderProgram& program : parsed.mPrograms) {
         EXPECT_EQ(program.mStateWords[0], parsed.mPrograms[0].mStateWords[0]);
@@ -156,9 +159,9 @@ TEST_F(MaterialParse, APassNamingItsOwnCodeGetsAProgramOfThatCodeOnce)
         ASSERT_EQ(program.mpBlock->get(R::paramNameHash("Material.mColour"), 4, colour), 4u);
         EXPECT_FLOAT_EQ(colour[0], 0.5f);
     }
-    ASSERT_EQ(parsed.mPasses.size(), 4u);
+    ASSERT_EQ(parsed.mPasses.size(), 5u);
     const std::vector<std::pair<uint8_t, int>> expected = {
-        {mIndexes[0], 0}, {gBuffer, 1}, {caster, 2}, {mIndexes[1], 0}};
+        {mIndexes[0], 0}, {gBuffer, 1}, {caster, 2}, {mIndexes[1], 0}, {reflective, 3}};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(parsed.mPasses[i].mPassIndex, expected[i].first) << i;
         EXPECT_EQ(int(parsed.mPasses[i].mProgram), expected[i].second) << i;
