@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the headless host from the menus into the Sewers arena's first
 # challenge (Startup.ini [Debug] start_in_menu, game_mode and
-# arena_challenge; the arena's floors are reflective) and switches the
+# arena_challenge; the hero starts on the arena's first floor, the
+# challenge's enemies wait beyond the right edge of the screen, and the
+# arena's floors are reflective) and switches the
 # world view's passes off from the settings in the running game: Escape
 # opens the play menu, its "Settings" opens the settings, the list is
 # dragged to the graphics rows and a tap unticks ambient occlusion; the
@@ -11,9 +13,9 @@
 # (after a round that changes nothing), B (ambient occlusion off) and C
 # (reflections off as well) match Testing/Golden/ui/graphics-options-
 # {a,b,c}.png, the same at one and at sixteen rasteriser threads; the trace
-# names "User.ini" written for each switch and, on the next frame, the world
-# view's settings record with the pass off, and the settings file holds
-# them at the end. The same script with the taps beside the boxes shows
+# names the world view's switch in the frame of the tap and, on the next
+# frame, the settings record it draws with, the pass off; the settings file
+# ("User.ini") holds the switches at the end. The same script with the taps beside the boxes shows
 # where the passes draw: its A is A; its B differs from B only round the
 # hero (his ambient occlusion); with only the first tap on its box, its B
 # is B and its C differs from C only round the hero (his reflection in the
@@ -113,11 +115,6 @@ play() { # name threads ao-x ssr-x
     fail "$1: the menus asked for no run"
   grep -q '^in-game view pipeline kind 1$' "$dir/run.trace" || fail "$1: the in-game view has no deferred world view"
 }
-# How many of the passes' switches a run stored once it played (a first
-# start stores every setting's default before).
-stored_while_playing() { # trace
-  awk '/^world frame / { frame = $3 } /^user setting graphics_ss/ && frame >= 240 { n++ } END { print n + 0 }' "$1"
-}
 shot() { # name frame
   printf '%s/%s/frame-%06d.png' "$work" "$1" "$2"
 }
@@ -127,24 +124,22 @@ for threads in 1 16; do
   name="options$threads"
   play "$name" "$threads" $box_x $box_x
   t="$work/$name/run.trace"
-  # Each tap stores its switch, the view takes it at once and its next frame
-  # is drawn with the pass off; shadows stay on throughout.
-  awk '
-    /^world frame / { frame = $3 }
+  # The view takes each switch in the frame its tap ends (the host's input
+  # frames: a tap ends one frame after it begins), the next frame is drawn
+  # with the pass off, and shadows stay on throughout.
+  awk -v aoTap=481 -v ssrTap=691 '
+    /^input frame / { frame = $3 }
     /^in-game world view frame ssao 1 reflective meshes 1 shadows 1 dynamic shadows 1$/ { if (!on) on = frame }
-    /^user setting graphics_ssao 0 written$/ { if (!ao) ao = frame }
-    /^in-game view ao 0 reflections 1 shadowing 1$/ { if (ao && !aoView) aoView = frame }
+    /^in-game view ao 0 reflections 1 shadowing 1$/ { if (!ao) ao = frame }
     /^in-game world view frame ssao 0 reflective meshes 1 shadows 1 dynamic shadows 1$/ { if (ao && !aoFrame) aoFrame = frame }
-    /^user setting graphics_ssreflections 0 written$/ { if (!ssr) ssr = frame }
-    /^in-game view ao 0 reflections 0 shadowing 1$/ { if (ssr && !ssrView) ssrView = frame }
+    /^in-game view ao 0 reflections 0 shadowing 1$/ { if (!ssr) ssr = frame }
     /^in-game world view frame ssao 0 reflective meshes 0 shadows 1 dynamic shadows 1$/ { if (ssr && !ssrFrame) ssrFrame = frame }
     /^in-game world view frame .* shadows 0 / { lost = 1 }
     /^in-game world view frame .* dynamic shadows 0$/ { lost = 1 }
-    END { exit !(on && on < 340 && ao >= 480 && ao < 550 && aoView == ao && aoFrame == ao + 1 \
-                 && ssr >= 690 && ssr < 760 && ssrView == ssr && ssrFrame == ssr + 1 && !lost) }' "$t" ||
-    fail "not the switches and the frames drawn with them: $(grep -e '^user setting graphics_ss' -e '^in-game view ao' \
-      -e '^in-game world view frame' "$t" | tr '\n' '|')"
-  [ "$(stored_while_playing "$t")" -eq 2 ] || fail "not two of the passes' switches stored while playing"
+    END { exit !(on && on < 340 && ao == aoTap && aoFrame == ao + 1 && ssr == ssrTap && ssrFrame == ssr + 1 \
+                 && !lost) }' "$t" ||
+    fail "not the switches and the frames drawn with them: $(grep -e '^in-game view ao' -e '^in-game world view frame' \
+      "$t" | tr '\n' '|')"
   for entry in graphics_ssao=0 graphics_ssreflections=0 graphics_dynamic_shadows=1; do
     grep -q -x "$entry" "$work/$name/User.ini" || fail "the settings file does not hold $entry"
   done
@@ -164,7 +159,10 @@ done
 
 scenario="where the passes draw"
 play unchanged 1 $beside_x $beside_x
-[ "$(stored_while_playing "$work/unchanged/run.trace")" -eq 0 ] || fail "a tap beside the boxes stored a switch"
+grep -q '^in-game view ao 0' "$work/unchanged/run.trace" && fail "a tap beside the boxes switched a pass off"
+for entry in graphics_ssao=1 graphics_ssreflections=1; do
+  grep -q -x "$entry" "$work/unchanged/User.ini" || fail "without the taps the settings file does not hold $entry"
+done
 cmp -s "$(shot options1 340)" "$(shot unchanged 340)" || fail "frame A differs from the same round without the taps"
 "$imagegolden" --differs-within "$(shot options1 550)" "$(shot unchanged 550)" $hero ||
   fail "with ambient occlusion off, frame B differs elsewhere than round the hero, or not there"

@@ -1,7 +1,6 @@
 #include "Client/App/Settings/ClientSettings.h"
 
 #include "Client/App/BootConfig.h"
-#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/DisplayConfig.h"
 #include "Client/App/StartupSettings.h"
 #include "Client/Helpers/CommaList.h"
@@ -165,11 +164,8 @@ bool playerBool(const char* key, bool defaultValue)
 void setPlayerBool(const char* key, bool value)
 {
     std::string section;
-    if (!currentPlayerSection(section))
-        return;
-    writeBool(section, key, value);
-    // A host's trace names each switch the player's settings store.
-    traceLine("user setting %s %d written", key, value ? 1 : 0);
+    if (currentPlayerSection(section))
+        writeBool(section, key, value);
 }
 
 // A 32-bit key; a stored value outside the range is held at its end.
