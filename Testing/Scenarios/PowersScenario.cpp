@@ -49,7 +49,9 @@
 // passive volley (an attack drone's shell, or a Zhelk bolt whose chain
 // jumps on to two more enemies), the tool puts the drone into active fire
 // at once and at the end of its period, a strike during it gives a volley
-// that cancels itself, and the marker's end removes the drone.
+// that cancels itself, and the marker's end removes the drone; last, Laser
+// Strike alone paying a full meter with a laser and two ricochets, and the
+// Photon Lance alone with its beam.
 // "powers-water": frost and Flash freeze's freeze on a fresh frost, a hit's
 // splash on the enemy's neighbours, the torrential boost's stacks, the
 // dash-end burst and the sweep with its explosions and knock-back marks, a
@@ -959,6 +961,31 @@ void runPowersMetal(ScenarioTrace& trace)
         run(stage, watch, shots, trace, frame, 4, true);
         run(stage, watch, shots, trace, frame, 20, false);
         traceState(trace, stage);
+
+        trace.line("laser strike alone: Overdrive, the lance and the calibration let go, the Zhelk drone too");
+        for (const char* power : {"Buff_Metal_003_Overdrive", "Buff_Metal_020_PhotonLance",
+                                  "Buff_Metal_010_SystemCalibration", "BuffMarker_Ability_Metal_002_ZhelkDrone"})
+            ActionCancelBuff(ActorReference(hero), hashFnv1a(power)).execute(false);
+        run(stage, watch, shots, trace, frame, 2, true);
+        meter();
+        pick(trace, hero, "Buff_Metal_002_LaserStrike");
+        run(stage, watch, shots, trace, frame, 101, false);
+        meter();
+        trace.line("on the full meter the primary attack fires the laser at the nearest enemy, with two ricochets");
+        primary();
+        look();
+        run(stage, watch, shots, trace, frame, 12, true);
+        meter();
+        trace.line("the photon lance alone: a full meter's primary attack strikes an enemy within reach with the beam");
+        ActionCancelBuff(ActorReference(hero), hashFnv1a("Buff_Metal_002_LaserStrike")).execute(false);
+        run(stage, watch, shots, trace, frame, 1, false);
+        pick(trace, hero, "Buff_Metal_020_PhotonLance");
+        run(stage, watch, shots, trace, frame, 101, false);
+        meter();
+        primary();
+        look();
+        run(stage, watch, shots, trace, frame, 6, true);
+        meter();
 
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
