@@ -50,8 +50,9 @@
 // jumps on to two more enemies), the tool puts the drone into active fire
 // at once and at the end of its period, a strike during it gives a volley
 // that cancels itself, and the marker's end removes the drone; last, Laser
-// Strike alone paying a full meter with a laser and two ricochets, and the
-// Photon Lance alone with its beam.
+// Strike alone paying a full meter with a laser and two ricochets, the
+// Photon Lance alone with its beam, and the coins Regular Customer pays on
+// entering the shop and Compound Interest on each room entry.
 // "powers-water": frost and Flash freeze's freeze on a fresh frost, a hit's
 // splash on the enemy's neighbours, the torrential boost's stacks, the
 // dash-end burst and the sweep with its explosions and knock-back marks, a
@@ -63,6 +64,7 @@
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -263,10 +265,14 @@ StageOptions metalOptions()
                       "Buff_Drone_Attack_Passive", "Buff_Drone_Attack_Active", "Buff_Drone_Zhelk_Passive",
                       "Buff_Drone_Zhelk_Active", "Buff_Metal_002_ZhelkDrone_Payload_Lockout",
                       "Buff_Ability_Metal_002_ZhelkDrone_Payload_A", "Buff_Ability_Metal_002_ZhelkDrone_Payload_B",
-                      "Buff_Ability_Metal_002_ZhelkDrone_Payload_C", "Buff_PlayingExclusiveAbility"};
+                      "Buff_Ability_Metal_002_ZhelkDrone_Payload_C", "Buff_PlayingExclusiveAbility",
+                      "Buff_Metal_008_RegularCustomer", "Buff_Metal_017_CompoundInterest",
+                      "Buff_Currency_Gained_FromMisc", "Buff_ScrapGrant"};
     options.mHeroAbilities = {{"MetalCase_Primary", "primary"},
                               {"Ability_Metal_001_AttackDrone", "tool_metal_1"},
                               {"Ability_Metal_002_ZhelkDrone", "tool_metal_2"}};
+    // The hero is a player: its coins pay the shop and earn the interest.
+    options.mbHeroPlayers = true;
     options.mbMovable = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Metal.def", "build://Definitions/Economy/PowerStats.def",
                                  "build://Definitions/Powers/PowerRewards.def"};
@@ -986,6 +992,29 @@ void runPowersMetal(ScenarioTrace& trace)
         look();
         run(stage, watch, shots, trace, frame, 6, true);
         meter();
+
+        auto coins = [&] { trace.line("  coins %d", int(Kiv::Solvane::PlayerInfo::coinBalance(hero))); };
+        trace.line("the hero's coins: 200 given");
+        ActionApplyBuff(ActorReference(hero), ActorReference(hero), hashFnv1a("Buff_Currency_Gained_FromMisc"), 0, 0,
+                        0, 0, 0.1f, 1, 0.0f, 0.0f, 0.0f, 200, 0)
+            .execute(false);
+        run(stage, watch, shots, trace, frame, 1, false);
+        coins();
+        trace.line("regular customer level 1: entering the shop pays word 17 (10)");
+        pick(trace, hero, "Buff_Metal_008_RegularCustomer");
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "RogueEvent_OnShopEntered");
+        run(stage, watch, shots, trace, frame, 2, true);
+        coins();
+        trace.line("compound interest level 1: each room entry pays word 17 (0.05) of the balance, truncated");
+        pick(trace, hero, "Buff_Metal_017_CompoundInterest");
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "BuffEvent_OnRoomEnter");
+        run(stage, watch, shots, trace, frame, 2, true);
+        coins();
+        signal(trace, hero, "BuffEvent_OnRoomEnter");
+        run(stage, watch, shots, trace, frame, 2, false);
+        coins();
 
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
