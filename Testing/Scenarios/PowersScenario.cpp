@@ -930,6 +930,7 @@ void runPowersMetal(ScenarioTrace& trace)
         traceState(trace, stage);
         trace.line("the drone tool: active fire for word 12 (6 s) at a random enemy around the drone, at once and "
                    "after 5.998 s");
+        Stage::traceTimeline(trace, Stage::ability(hero, "Ability_Metal_001_AttackDrone"), true);
         Stage::play(hero, "Ability_Metal_001_AttackDrone", nullptr);
         look();
         run(stage, watch, shots, trace, frame, 2, true);
@@ -958,6 +959,7 @@ void runPowersMetal(ScenarioTrace& trace)
         run(stage, watch, shots, trace, frame, 20, false);
         traceState(trace, stage);
         trace.line("the Zhelk drone tool: active fire for word 12 (6 s), each shot chaining");
+        Stage::traceTimeline(trace, Stage::ability(hero, "Ability_Metal_002_ZhelkDrone"), true);
         Stage::play(hero, "Ability_Metal_002_ZhelkDrone", nullptr);
         look();
         run(stage, watch, shots, trace, frame, 2, true);
