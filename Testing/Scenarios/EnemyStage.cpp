@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/Dash.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/Abilities/WaitElements.h"
+#include "Common/Components/CPet.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneTagManager.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -639,8 +640,19 @@ std::vector<std::string> Stage::state() const
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
         for (uint32_t i = 0; i < mEnemiesPerTier; ++i)
             lines.push_back(actorLine(enemyName(tier, i).c_str(), enemy(tier, i)));
-    for (uint32_t i = 0; i < mHeroes.size(); ++i)
+    for (uint32_t i = 0; i < mHeroes.size(); ++i) {
         lines.push_back(actorLine(heroName(i).c_str(), mHeroes[i]));
+        // The hero's pet, when its pet link holds one: its world id and
+        // place, then its health and buffs.
+        auto* link = mHeroes[i] ? findChild<Kiv::Solvane::CPet>(mHeroes[i]) : nullptr;
+        if (CActor* pet = link ? link->pet() : nullptr) {
+            const Kiv::Math::Vector3 at = pet->getPosition();
+            char label[96];
+            std::snprintf(label, sizeof label, "%s's pet %llx at (%.2f %.2f)", heroName(i).c_str(),
+                          static_cast<unsigned long long>(getWorldId(pet)), double(at.x), double(at.z));
+            lines.push_back(actorLine(label, pet));
+        }
+    }
     return lines;
 }
 

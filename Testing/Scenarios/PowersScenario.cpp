@@ -43,17 +43,28 @@
 // 0.1 s, a primary attack on the full meter firing Overdrive (its extra hit
 // on attack hits), the next full meter paying for one effect of two charge
 // powers (the first held fires), and System Calibration's charge stacks
-// cleared on room entry. "powers-water": frost and Flash freeze's freeze on
-// a fresh frost, a hit's splash on the enemy's neighbours, the torrential
-// boost's stacks, the dash-end burst and the sweep with its explosions and
-// knock-back marks, a ride on a wave with its pulses, a still-waters cycle
-// with High tide, and Heavy rain entering a rainy room.
+// cleared on room entry; then the drone tools: each marker deploys its drone
+// as the hero's pet (the pet line gives its world id and place) and the
+// drone follows the hero; a strike marks the enemy and hands the drone a
+// passive volley (an attack drone's shell, or a Zhelk bolt whose chain
+// jumps on to two more enemies), the tool puts the drone into active fire
+// at once and at the end of its period, a strike during it gives a volley
+// that cancels itself, and the marker's end removes the drone; last, Laser
+// Strike alone paying a full meter with a laser and two ricochets, the
+// Photon Lance alone with its beam, and the coins Regular Customer pays on
+// entering the shop and Compound Interest on each room entry.
+// "powers-water": frost and Flash freeze's freeze on a fresh frost, a hit's
+// splash on the enemy's neighbours, the torrential boost's stacks, the
+// dash-end burst and the sweep with its explosions and knock-back marks, a
+// ride on a wave with its pulses, a still-waters cycle with High tide, and
+// Heavy rain entering a rainy room.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/Powers/Powers_Mixed.h"
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -248,8 +259,20 @@ StageOptions metalOptions()
                       "Buff_Metal_002_LaserStrike_Payload_B", "Buff_Metal_002_LaserStrike_Payload_C",
                       "Buff_Metal_002_LaserStrike_Payload_Lockout", "Buff_Power_Metal_ChargeReset",
                       "Buff_Power_Metal_FirstCharge", "Buff_PowerCountTracker_Robotics", "Buff_Marker_DoNotTarget",
-                      "Buff_Vonnel_PowerUpGained_Effect"};
-    options.mHeroAbilities = {{"MetalCase_Primary", "primary"}};
+                      "Buff_Vonnel_PowerUpGained_Effect", "BuffMarker_Ability_Metal_001_AttackDrone",
+                      "BuffMarker_Ability_Metal_001_AttackDrone_Passive", "BuffMarker_Ability_Metal_002_ZhelkDrone",
+                      "BuffMarker_Ability_Metal_002_ZhelkDrone_Passive", "Buff_Drone_Deploy", "Buff_Drone_Target",
+                      "Buff_Drone_Attack_Passive", "Buff_Drone_Attack_Active", "Buff_Drone_Zhelk_Passive",
+                      "Buff_Drone_Zhelk_Active", "Buff_Metal_002_ZhelkDrone_Payload_Lockout",
+                      "Buff_Ability_Metal_002_ZhelkDrone_Payload_A", "Buff_Ability_Metal_002_ZhelkDrone_Payload_B",
+                      "Buff_Ability_Metal_002_ZhelkDrone_Payload_C", "Buff_PlayingExclusiveAbility",
+                      "Buff_Metal_008_RegularCustomer", "Buff_Metal_017_CompoundInterest",
+                      "Buff_Currency_Gained_FromMisc", "Buff_ScrapGrant"};
+    options.mHeroAbilities = {{"MetalCase_Primary", "primary"},
+                              {"Ability_Metal_001_AttackDrone", "tool_metal_1"},
+                              {"Ability_Metal_002_ZhelkDrone", "tool_metal_2"}};
+    // The hero is a player: its coins pay the shop and earn the interest.
+    options.mbHeroPlayers = true;
     options.mbMovable = true;
     options.mShippedDocuments = {"build://Definitions/Powers/Metal.def", "build://Definitions/Economy/PowerStats.def",
                                  "build://Definitions/Powers/PowerRewards.def"};
@@ -349,8 +372,11 @@ void run(Stage& stage, ScenarioWatch& watch, EnemyShotWatch& shots, ScenarioTrac
 // hero holds (the first pick purchased, as a claim is).
 void pick(ScenarioTrace& trace, CActor* hero, const char* power)
 {
+    // The reward of a power "Buff_X", and of a tool's marker "BuffMarker_X", is "*Reward_X*".
     const std::string name(power);
-    const uint32_t entry = hashFnv1a(("*Reward_" + name.substr(std::string("Buff_").size()) + "*").c_str());
+    const std::string marker("BuffMarker_");
+    const size_t prefix = name.rfind(marker, 0) == 0 ? marker.size() : std::string("Buff_").size();
+    const uint32_t entry = hashFnv1a(("*Reward_" + name.substr(prefix) + "*").c_str());
     const Kiv::Solvane::RewardDefinitionView reward = Kiv::Solvane::RewardDefinitionView::find(entry);
     const int32_t level = Kiv::Solvane::CSolvaneRoomRewardsManager::currentLevelOf(reward, hero) + 1;
     CBuff* buff = Kiv::Solvane::CSolvaneRoomRewardsManager::grantEnhancement(nullptr, hero, hashFnv1a(power), reward,
@@ -876,6 +902,121 @@ void runPowersMetal(ScenarioTrace& trace)
         trace.line("entering a room clears the charge stacks");
         signal(trace, hero, "BuffEvent_OnRoomEnter");
         run(stage, watch, shots, trace, frame, 1, true);
+
+        // Shots the scene's own calls fire, seen where they start.
+        auto look = [&] { shots.look(&trace, float(frame) * kDelta); };
+        // Enemies 0 to 2 around the hero, within the drones' circle of 8.0
+        // and within the Zhelk chain's jump of 5.0 of one another.
+        Stage::place(stage.enemy(kElite1), {-2.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+        run(stage, watch, shots, trace, frame, 1, false);
+        trace.line("the attack drone at level 1: its marker deploys the drone as the hero's pet");
+        pick(trace, hero, "BuffMarker_Ability_Metal_001_AttackDrone");
+        run(stage, watch, shots, trace, frame, 1, true);
+        run(stage, watch, shots, trace, frame, 10, false);
+        traceState(trace, stage);
+        trace.line("the hero steps 2.0 to the side: its drone follows it, 1.0 behind, 0.3 to the side");
+        Stage::place(hero, {2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        run(stage, watch, shots, trace, frame, 3, true);
+        run(stage, watch, shots, trace, frame, 20, false);
+        traceState(trace, stage);
+        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        run(stage, watch, shots, trace, frame, 30, false);
+        traceState(trace, stage);
+        trace.line("a strike (0x81) on enemy 0 marks it and hands the drone a passive volley: one shell of word 9");
+        hit(trace, hero, stage.enemy(kPlain), 0x81, 1.0f);
+        look();
+        run(stage, watch, shots, trace, frame, 2, true);
+        run(stage, watch, shots, trace, frame, 30, false);
+        traceState(trace, stage);
+        trace.line("the drone tool: active fire for word 12 (6 s) at a random enemy around the drone, at once and "
+                   "after 5.998 s");
+        Stage::traceTimeline(trace, Stage::ability(hero, "Ability_Metal_001_AttackDrone"), true);
+        Stage::play(hero, "Ability_Metal_001_AttackDrone", nullptr);
+        look();
+        run(stage, watch, shots, trace, frame, 2, true);
+        trace.line("a strike while the active fire runs: the volley cancels itself, the mark taken");
+        hit(trace, hero, stage.enemy(kNonElite), 0x81, 1.0f);
+        look();
+        run(stage, watch, shots, trace, frame, 2, true);
+        run(stage, watch, shots, trace, frame, 116, false);
+        traceState(trace, stage);
+        run(stage, watch, shots, trace, frame, 4, true);
+        run(stage, watch, shots, trace, frame, 30, false);
+        traceState(trace, stage);
+
+        trace.line("the attack drone's marker ends: its drone is removed");
+        ActionCancelBuff(ActorReference(hero), hashFnv1a("BuffMarker_Ability_Metal_001_AttackDrone")).execute(false);
+        run(stage, watch, shots, trace, frame, 2, true);
+        trace.line("the Zhelk drone at level 1: a new pet");
+        pick(trace, hero, "BuffMarker_Ability_Metal_002_ZhelkDrone");
+        run(stage, watch, shots, trace, frame, 1, true);
+        run(stage, watch, shots, trace, frame, 10, false);
+        trace.line("a strike on enemy 0: a passive bolt of word 9 at it, and the chain on to the nearest enemy "
+                   "within 5.0 not locked out, twice");
+        hit(trace, hero, stage.enemy(kPlain), 0x81, 1.0f);
+        look();
+        run(stage, watch, shots, trace, frame, 1, true);
+        run(stage, watch, shots, trace, frame, 20, false);
+        traceState(trace, stage);
+        trace.line("the Zhelk drone tool: active fire for word 12 (6 s), each shot chaining");
+        Stage::traceTimeline(trace, Stage::ability(hero, "Ability_Metal_002_ZhelkDrone"), true);
+        Stage::play(hero, "Ability_Metal_002_ZhelkDrone", nullptr);
+        look();
+        run(stage, watch, shots, trace, frame, 2, true);
+        run(stage, watch, shots, trace, frame, 20, false);
+        traceState(trace, stage);
+        run(stage, watch, shots, trace, frame, 100, false);
+        run(stage, watch, shots, trace, frame, 4, true);
+        run(stage, watch, shots, trace, frame, 20, false);
+        traceState(trace, stage);
+
+        trace.line("laser strike alone: Overdrive, the lance and the calibration let go, the Zhelk drone too");
+        for (const char* power : {"Buff_Metal_003_Overdrive", "Buff_Metal_020_PhotonLance",
+                                  "Buff_Metal_010_SystemCalibration", "BuffMarker_Ability_Metal_002_ZhelkDrone"})
+            ActionCancelBuff(ActorReference(hero), hashFnv1a(power)).execute(false);
+        run(stage, watch, shots, trace, frame, 2, true);
+        meter();
+        pick(trace, hero, "Buff_Metal_002_LaserStrike");
+        run(stage, watch, shots, trace, frame, 101, false);
+        meter();
+        trace.line("on the full meter the primary attack fires the laser at the nearest enemy, with two ricochets");
+        primary();
+        look();
+        run(stage, watch, shots, trace, frame, 12, true);
+        meter();
+        trace.line("the photon lance alone: a full meter's primary attack strikes an enemy within reach with the beam");
+        ActionCancelBuff(ActorReference(hero), hashFnv1a("Buff_Metal_002_LaserStrike")).execute(false);
+        run(stage, watch, shots, trace, frame, 1, false);
+        pick(trace, hero, "Buff_Metal_020_PhotonLance");
+        run(stage, watch, shots, trace, frame, 101, false);
+        meter();
+        primary();
+        look();
+        run(stage, watch, shots, trace, frame, 6, true);
+        meter();
+
+        auto coins = [&] { trace.line("  coins %d", int(Kiv::Solvane::PlayerInfo::coinBalance(hero))); };
+        trace.line("the hero's coins: 200 given");
+        ActionApplyBuff(ActorReference(hero), ActorReference(hero), hashFnv1a("Buff_Currency_Gained_FromMisc"), 0, 0,
+                        0, 0, 0.1f, 1, 0.0f, 0.0f, 0.0f, 200, 0)
+            .execute(false);
+        run(stage, watch, shots, trace, frame, 1, false);
+        coins();
+        trace.line("regular customer level 1: entering the shop pays word 17 (10)");
+        pick(trace, hero, "Buff_Metal_008_RegularCustomer");
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "RogueEvent_OnShopEntered");
+        run(stage, watch, shots, trace, frame, 2, true);
+        coins();
+        trace.line("compound interest level 1: each room entry pays word 17 (0.05) of the balance, truncated");
+        pick(trace, hero, "Buff_Metal_017_CompoundInterest");
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "BuffEvent_OnRoomEnter");
+        run(stage, watch, shots, trace, frame, 2, true);
+        coins();
+        signal(trace, hero, "BuffEvent_OnRoomEnter");
+        run(stage, watch, shots, trace, frame, 2, false);
+        coins();
 
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
