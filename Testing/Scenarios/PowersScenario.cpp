@@ -733,6 +733,7 @@ void replayPowersFlame(ScenarioTrace& trace, const std::string& frames)
 void runPowersElectric(ScenarioTrace& trace)
 {
     runOnHost(trace, electricOptions(), kElectricSeed, "powers-electric", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         EnemyShotWatch shots;
         // The shots a hit fires between frames are seen where they leave.
@@ -846,6 +847,7 @@ void replayPowersElectric(ScenarioTrace& trace, const std::string& frames)
 void runPowersMetal(ScenarioTrace& trace)
 {
     runOnHost(trace, metalOptions(), kMetalSeed, "powers-metal", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         EnemyShotWatch shots;
         ShuffleSorter::seedThisThread(kMetalSeed);
@@ -1034,6 +1036,7 @@ void replayPowersMetal(ScenarioTrace& trace, const std::string& frames)
 void runPowersWater(ScenarioTrace& trace)
 {
     runOnHost(trace, waterOptions(), kWaterSeed, "powers-water", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         uint32_t frame = 0;
         EnemyShotWatch shots;
         ShuffleSorter::seedThisThread(kWaterSeed);
