@@ -3,22 +3,22 @@
 # challenge (Startup.ini [Debug] start_in_menu, game_mode and
 # arena_challenge; the hero starts on the arena's first floor, the
 # challenge's enemies wait beyond the right edge of the screen, and the
-# arena's floors are reflective) and switches the
-# world view's passes off from the settings in the running game: Escape
-# opens the play menu, its "Settings" opens the settings, the list is
-# dragged to the graphics rows and a tap unticks ambient occlusion; the
-# settings' close and Escape go back to the game. A second round unticks
-# reflections. (The dynamic-shadows row is hidden on every device, so it
-# stays ticked and the deferred frame keeps its shadow casters.) Frames A
-# (after a round that changes nothing), B (ambient occlusion off) and C
-# (reflections off as well) match Testing/Golden/ui/graphics-options-
-# {a,b,c}.png, the same at one and at sixteen rasteriser threads; the trace
-# names the world view's switch in the frame of the tap and, on the next
-# frame, the settings record it draws with, the pass off; the settings file
-# ("User.ini") holds the switches at the end. The same script with the taps beside the boxes shows
+# arena's floors are reflective) and switches the world view's passes off
+# from the settings in the running game: Escape opens the play menu, its
+# "Settings" opens the settings, the list is dragged to the graphics rows
+# and a tap unticks ambient occlusion; the settings' close and Escape go
+# back to the game. A second round unticks reflections. (The
+# dynamic-shadows row is hidden on every device, so it stays ticked and the
+# deferred frame keeps its shadow casters.) Frames A (after a round that
+# changes nothing), B (ambient occlusion off) and C (reflections off as
+# well) match Testing/Golden/ui/graphics-options-{a,b,c}.png, the same at
+# one and at sixteen rasteriser threads; the trace names the world view's
+# switch in the frame of the tap and, on the next frame, the settings record
+# it draws with, the pass off; the settings file ("User.ini") holds the
+# switches at the end. The same script with the taps beside the boxes shows
 # where the passes draw: its A is A; its B differs from B only round the
-# hero (his ambient occlusion); with only the first tap on its box, its B
-# is B and its C differs from C only round the hero (his reflection in the
+# hero (his ambient occlusion); with only the first tap on its box, its B is
+# B and its C differs from C only round the hero (his reflection in the
 # floor). No run logs an Error.
 # Usage: solvane_graphics_options.sh SOLVANE IMAGEGOLDEN WORK_FOLDER
 # HOME and the XDG folders should point into the build folder (CTest does).

@@ -1600,7 +1600,8 @@ Seeds levelSourceSeeds()
                      "locator Portal 0 3 180\ntrigger +Approach circle 0 2 1\nend\nroom R_ 0 0 S\n"
                      "wall -4 0 -1 0 0.5\nblocker poly 1 -1 3 -1 3 1\nend\n"},
             {"open", "level Open\nmesh Walk\nfloor poly 0 0 8 0 8 8 0 8\nlocator spawn 4 4 90\n"
-                     "trigger Logic box 1 1 2 2\n"}};
+                     "trigger Logic box 1 1 2 2\n"},
+            {"reflective", "level Wet\nreflective\nfloor box -2 -2 2 2\nlocator spawn 0 0\n"}};
 }
 
 // Shape mesh sources: a stand-in of two parts with a turned shape, and one
@@ -1735,7 +1736,8 @@ Seeds materialSourceSeeds()
     return {{"floor", "# stone\npass forward_high\npass forward_low\ncode msStaticMesh\ncolour 0.55 0.55 0.6 1\n"
                       "depth less write\n"},
             {"every-key", "pass forward_low\ncode ms_Other2\ncolour 0 1 0.5 0.25 # green\ndepth greater-equal\n"
-                          "cull back\n"}};
+                          "cull back\n"},
+            {"reflective", "pass deferred_geometry msGBufferMesh\npass reflective msReflectiveMesh\ncode msStaticMesh\n"}};
 }
 
 // Program library sources over the fuzz target's folder of one vertex and
