@@ -63,19 +63,12 @@ drag_to_graphics() { # frame first-id second-id
   for i in $(seq 13 18); do printf 'frame %d: touch stationary %d 300 164\n' $((b + i)) "$3"; done
   printf 'frame %d: touch ended %d 300 164 0\n' $((b + 19)) "$3"
 }
-# The menus: the cloud-save notice's OK, "Play", the tutorial offer's skip,
-# the second hero card, select and the confirmation (solvane_startup_
-# scenarios.sh "the menu"); then the three rounds of play menu, settings,
-# the tap at the x given for each round's box, the settings' close and
-# Escape. The first round taps nothing.
+# The menus' taps that start the run, then the three rounds of play menu,
+# settings, the tap at the x given for each round's box, the settings'
+# close and Escape. The first round taps nothing.
 write_events() { # file ao-x ssr-x
   {
-    tap 30 1 421 268
-    tap 55 2 422 226
-    tap 80 3 475 256
-    tap 110 4 323 115
-    tap 130 5 407 278
-    tap 160 6 368 256
+    menu_play_taps
     key 240 41
     tap 260 7 216 150
     tap 290 8 614 92

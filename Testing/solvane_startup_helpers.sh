@@ -71,6 +71,19 @@ play_from_menu() { # name frames
   grep -q '^coordinator flow 3 in-game$' "$work/$1.trace" || fail "the tap on \"Play\" started no run"
   spawned=$(grep -n -m1 '^in-game local player spawned$' "$work/$1.trace" | cut -d: -f1)
 }
+# From a start on the menus ([Debug] start_in_menu) with a fresh save, the
+# event-script lines of the taps that start a run: the cloud-save notice's
+# OK (frame 30), "Play" (55), the tutorial offer's second button, which
+# skips it (80), the second hero card (110), select (130) and the
+# confirmation's first button (160), each at its centre in the view's points.
+menu_play_taps() {
+  printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n'
+  printf 'frame 55: touch began 2 422 226\nframe 56: touch ended 2 422 226 1\n'
+  printf 'frame 80: touch began 3 475 256\nframe 81: touch ended 3 475 256 1\n'
+  printf 'frame 110: touch began 4 323 115\nframe 111: touch ended 4 323 115 1\n'
+  printf 'frame 130: touch began 5 407 278\nframe 131: touch ended 5 407 278 1\n'
+  printf 'frame 160: touch began 6 368 256\nframe 161: touch ended 6 368 256 1\n'
+}
 # Ends the script: the count of failed checks, or the line that all passed.
 finish() { # what
   if [ "$failures" -ne 0 ]; then

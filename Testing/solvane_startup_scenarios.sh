@@ -376,15 +376,7 @@ if [ -x "$work/Data/solvane" ]; then
   menu="$work/menu"
   mkdir -p "$menu"
   printf '[Debug]\nstart_in_menu=1\n' >"$menu/Startup.ini"
-  # The centre of the notice's OK, then of the "Play" button, of the
-  # offer's second button, of the second card, of select and of the
-  # confirmation's first button, in the view's points.
-  printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n' >"$menu/events.txt"
-  printf 'frame 55: touch began 2 422 226\nframe 56: touch ended 2 422 226 1\n' >>"$menu/events.txt"
-  printf 'frame 80: touch began 3 475 256\nframe 81: touch ended 3 475 256 1\n' >>"$menu/events.txt"
-  printf 'frame 110: touch began 4 323 115\nframe 111: touch ended 4 323 115 1\n' >>"$menu/events.txt"
-  printf 'frame 130: touch began 5 407 278\nframe 131: touch ended 5 407 278 1\n' >>"$menu/events.txt"
-  printf 'frame 160: touch began 6 368 256\nframe 161: touch ended 6 368 256 1\n' >>"$menu/events.txt"
+  menu_play_taps >"$menu/events.txt"
   for threads in 1 16; do
     run_dir="$menu/$threads"
     mkdir -p "$run_dir"

@@ -165,8 +165,8 @@ public:
             G::CActor* hero = mWorld.addActor();
             G::changeWorldFlags(hero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
                                 true);
-            apply(hero, "Buff_Vonnel");
-            apply(hero, "Test_ShopEar");
+            Testing::applyListedBuff(hero, "Buff_Vonnel");
+            Testing::applyListedBuff(hero, "Test_ShopEar");
             mHeroes.push_back(hero);
         }
         if (!mHeroes.empty()) {
@@ -182,18 +182,6 @@ public:
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
     }
 
-    static void apply(G::CActor* actor, const char* name)
-    {
-        const auto* descriptor =
-            static_cast<const G::BuffDescriptor*>(G::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"));
-        G::CBuffSet* set = G::findBuffSet(actor);
-        if (!descriptor || !set)
-            return;
-        G::BuffApplyArgs args;
-        args.mpDescriptor = descriptor;
-        bool created = false;
-        set->applyBuff(created, args);
-    }
     static void frame()
     {
         Kiv::Gameplay::beginWorldFrame(50, 50, Kiv::Gameplay::getFrameNumber() + 1, 0.05f, 0.05f);

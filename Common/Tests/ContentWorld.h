@@ -5,6 +5,7 @@
 // abilities placed in an actor's ability set; and the applied gameplay
 // actions, recorded by kind.
 #include "Common/Tests/DesignWorld.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
 #include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
@@ -13,6 +14,7 @@
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <deque>
@@ -62,6 +64,22 @@ public:
         actor->mTeam = team;
         createComponent(actor, CBuffSet::sTypeIndex);
         return actor;
+    }
+
+    // A level, a mode of kind 0 and a session on the level, as the lair's
+    // fixtures start, with a one-stack descriptor for each named buff;
+    // false when the descriptors did not load.
+    bool addModeSession(const std::vector<const char*>& buffs)
+    {
+        addLevel();
+        setModeI32(GameModeLayout::kModeKind, 0);
+        addMode();
+        if (Kiv::Gameplay::CGameSession* session = addSession())
+            session->setLevel(mpLevel);
+        std::vector<Kiv::Testing::TestBuff> descriptors;
+        for (const char* name : buffs)
+            descriptors.push_back({name, 0, 1u, true});
+        return Kiv::Testing::loadBuffDescriptors(descriptors);
     }
 
     // Stacks of the named buff on the actor; the buff, or null.

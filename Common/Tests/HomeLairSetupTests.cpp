@@ -77,12 +77,7 @@ public:
     Lair()
     {
         G::setServer(true);
-        mWorld.addLevel();
-        mWorld.setModeI32(GameModeLayout::kModeKind, 0);
-        mWorld.addMode();
-        if (G::CGameSession* session = mWorld.addSession())
-            session->setLevel(mWorld.mpLevel);
-        EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel", 0, 1u, true}}));
+        EXPECT_TRUE(mWorld.addModeSession({"Buff_Vonnel"}));
         Testing::clearRegistries();
         Testing::registerGameLevelAndBuffBlocks();
         G::foldBuffDefinitions();
@@ -236,15 +231,7 @@ public:
     {
         G::setServer(true);
         mWorld.mbAuthority = authority;
-        mWorld.addLevel();
-        mWorld.setModeI32(GameModeLayout::kModeKind, 0);
-        mWorld.addMode();
-        if (G::CGameSession* session = mWorld.addSession())
-            session->setLevel(mWorld.mpLevel);
-        std::vector<Kiv::Testing::TestBuff> buffs;
-        for (const char* name : kBuffs)
-            buffs.push_back({name, 0, 1u, true});
-        EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(buffs));
+        EXPECT_TRUE(mWorld.addModeSession({std::begin(kBuffs), std::end(kBuffs)}));
         Kiv::Testing::DesignImage image;
         for (const char* name : kSpawned) {
             if (!definitions)
@@ -279,7 +266,7 @@ public:
             G::CActor* hero = mWorld.addActor(0, {float(i), 0.0f, 0.0f});
             G::changeWorldFlags(hero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::kActorFlagSpawned,
                                 true);
-            apply(hero, "Buff_Vonnel");
+            Testing::applyListedBuff(hero, "Buff_Vonnel");
             mHeroes.push_back(hero);
         }
         // The players' records.
@@ -299,18 +286,6 @@ public:
     FurnishedLair(const FurnishedLair&) = delete;
     FurnishedLair& operator=(const FurnishedLair&) = delete;
 
-    static void apply(G::CActor* actor, const char* name)
-    {
-        const auto* descriptor =
-            static_cast<const G::BuffDescriptor*>(G::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"));
-        G::CBuffSet* set = G::findBuffSet(actor);
-        if (!descriptor || !set)
-            return;
-        G::BuffApplyArgs args;
-        args.mpDescriptor = descriptor;
-        bool created = false;
-        set->applyBuff(created, args);
-    }
     G::CLevelLogic* start()
     {
         mpLogic = G::componentAs<G::CLevelLogic>(G::createComponent(mWorld.mpLevel, G::CLevelLogic::sTypeIndex));

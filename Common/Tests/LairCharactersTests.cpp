@@ -121,15 +121,7 @@ public:
         Kiv::Base::setRandomSource(&Kiv::Testing::seededDraw);
         G::setServer(true);
         mWorld.mbAuthority = authority;
-        mWorld.addLevel();
-        mWorld.setModeI32(GameModeLayout::kModeKind, 0);
-        mWorld.addMode();
-        if (G::CGameSession* session = mWorld.addSession())
-            session->setLevel(mWorld.mpLevel);
-        std::vector<Kiv::Testing::TestBuff> buffs;
-        for (const char* name : kBuffs)
-            buffs.push_back({name, 0, 1u, true});
-        EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(buffs));
+        EXPECT_TRUE(mWorld.addModeSession({std::begin(kBuffs), std::end(kBuffs)}));
         Kiv::Testing::DesignImage image;
         for (const char* name : kActors) {
             Testing::ActorFixture actor;
@@ -190,7 +182,7 @@ public:
             G::CActor* hero = mWorld.addActor(0, {-20.0f + float(i), 0.0f, -20.0f});
             hero->mDefinitionId = heroes[i];
             G::changeWorldFlags(hero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5, true);
-            apply(hero, "Buff_Vonnel");
+            Testing::applyListedBuff(hero, "Buff_Vonnel");
             G::changeWorldFlags(hero, G::kActorFlagDead, true);
             G::createComponent(hero, CPlayerInfo::sTypeIndex);
             mHeroes.push_back(hero);
@@ -212,19 +204,6 @@ public:
     CharacterLair(const CharacterLair&) = delete;
     CharacterLair& operator=(const CharacterLair&) = delete;
 
-    static void apply(G::CActor* actor, const char* name, float duration = -1.0f)
-    {
-        const auto* descriptor =
-            static_cast<const G::BuffDescriptor*>(G::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"));
-        G::CBuffSet* set = G::findBuffSet(actor);
-        if (!descriptor || !set)
-            return;
-        G::BuffApplyArgs args;
-        args.mpDescriptor = descriptor;
-        args.mDuration = duration;
-        bool created = false;
-        set->applyBuff(created, args);
-    }
     G::CLevelLogic* start(const char* definition = L::kActorSpawn)
     {
         mpLogic = G::componentAs<G::CLevelLogic>(G::createComponent(mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
@@ -367,7 +346,7 @@ TEST(LairArrival, TheWelcomesEndStartsAtMostOneExtraTutorialStep)
         ASSERT_NE(lair.start(), nullptr);
         lair.ready(lair.mHeroes[0]);
         lair.runFor(0.2f);
-        CharacterLair::apply(lair.mHeroes[0], "Buff_HideHeroIndicator");
+        Testing::applyListedBuff(lair.mHeroes[0], "Buff_HideHeroIndicator");
         LevelVariables::setInt(L::kScriptVar_ExtraTutorial_SecondDragonActive, 0);
         LevelVariables::setInt(L::kScriptVar_ExtraTutorial_DreamerActive, 0);
         lair.raise(L::LogicEvent_OnLairWelcomeDone);
@@ -422,7 +401,7 @@ TEST(LairCharacters, EveryArrivalPlacesTheCharactersAgain)
     const std::vector<G::CActor*> first = CharacterLair::actorsOf("*Yuskavarin_LairIdle*");
     ASSERT_EQ(first.size(), 1u);
     // A mark on the first placement: the new one does not carry it.
-    CharacterLair::apply(first[0], "Buff_HideMesh");
+    Testing::applyListedBuff(first[0], "Buff_HideMesh");
     ASSERT_EQ(CharacterLair::stacks(first[0], "Buff_HideMesh"), 1);
     lair.ready(lair.mHeroes[1]);
     lair.runFor(0.1f);
@@ -495,7 +474,7 @@ TEST(LairCharacters, TheNarrativeAppearanceHidesAndFreezesThenStepsOutOfAPortal)
     ASSERT_NE(lair.start(), nullptr);
     G::CActor* hero = lair.mHeroes[0];
     G::changeWorldFlags(hero, G::kActorFlagDead, false);
-    CharacterLair::apply(hero, L::kNarrativeSpawnEffect, 0.5f);
+    Testing::applyListedBuff(hero, L::kNarrativeSpawnEffect, 0.5f);
     G::ActionQueue::flush();
     const char* const held[] = {"Buff_HideMesh", "Buff_HidePlaque", "Buff_LockMovement",
                                 "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableSpecial",

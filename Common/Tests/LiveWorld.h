@@ -1,14 +1,17 @@
 #pragma once
 // What the world fixtures ask of a running world: a level placement at a
-// point of the floor, the live actors of one definition, west to east, and
-// the world run on for a span in frames of 0.05 s, each with its actions
-// applied.
+// point of the floor, the live actors of one definition, west to east, a
+// buff of the all-buffs list put on an actor, and the world run on for a
+// span in frames of 0.05 s, each with its actions applied.
 #include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Matrix4.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/Definitions.h"
 
 #include <algorithm>
 #include <vector>
@@ -39,6 +42,23 @@ inline std::vector<Kiv::Gameplay::CActor*> liveActorsOf(const char* definition)
     std::stable_sort(out.begin(), out.end(),
                      [](G::CActor* a, G::CActor* b) { return a->getPosition().x < b->getPosition().x; });
     return out;
+}
+
+// The buff of "*AllBuffs*" with the name on the actor, for the duration
+// (-1: no limit); nothing without the buff or the actor's buff set.
+inline void applyListedBuff(Kiv::Gameplay::CActor* actor, const char* name, float duration = -1.0f)
+{
+    namespace G = Kiv::Gameplay;
+    const auto* descriptor =
+        static_cast<const G::BuffDescriptor*>(G::findNamedDefinition(Kiv::Base::hashFnv1a(name), "*AllBuffs*"));
+    G::CBuffSet* set = G::findBuffSet(actor);
+    if (!descriptor || !set)
+        return;
+    G::BuffApplyArgs args;
+    args.mpDescriptor = descriptor;
+    args.mDuration = duration;
+    bool created = false;
+    set->applyBuff(created, args);
 }
 
 inline void runWorldFor(float seconds)

@@ -20,6 +20,14 @@ namespace AH = Kiv::Gameplay::ActorHelpers;
 
 namespace {
 
+// The roles a process plays: a client, a host (server and client) and a
+// dedicated server.
+struct Roles {
+    bool server;
+    bool client;
+};
+constexpr Roles kRoles[] = {{false, true}, {true, true}, {true, false}};
+
 class ClientSendRuleTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -108,11 +116,7 @@ TEST_F(ClientSendRuleTest, MaySendForAuthorityFollowsTheAuthorityOnAClient)
         {kNone, kMine, true},    {kNone, kTheirs, false}, {kGone, kMine, true},
         {kGone, kTheirs, false},
     };
-    struct Roles {
-        bool server;
-        bool client;
-    };
-    for (const Roles roles : {Roles{false, true}, Roles{true, true}, Roles{true, false}}) {
+    for (const Roles roles : kRoles) {
         setRoles(roles.server, roles.client);
         const bool onlyClient = roles.client && !roles.server;
         for (const Case& c : cases)
@@ -163,11 +167,7 @@ TEST_F(ClientSendRuleTest, AClientSendsPacketsOnlyInTheNameOfItsOwnActors)
         {"level variable", [] { sendModifyLevelScriptInt(-1, 11, 1, 0); }, true},
         {"ping", [] { sendNetworkPing(-1, 1.0f); }, true},
     };
-    struct Roles {
-        bool server;
-        bool client;
-    };
-    for (const Roles roles : {Roles{false, true}, Roles{true, true}, Roles{true, false}}) {
+    for (const Roles roles : kRoles) {
         setRoles(roles.server, roles.client);
         const bool onlyClient = roles.client && !roles.server;
         for (const Case& c : cases) {
