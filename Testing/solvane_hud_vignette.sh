@@ -9,8 +9,8 @@
 # (frame 1226 of this run), the vignette climbs from transparent to 229
 # (nine tenths) within four frames, fades back to 0 within 22 more, and the
 # next hit starts again from where the flash is. Frame 1230 (the flash at
-# its height) shows the red vignette over the room and frame 1225 (just
-# before the hit) none: they match Testing/Golden/solvane/vignette-flash.png
+# its height) shows the red vignette over the room, with the hit's number
+# beside the hero, and frame 1225 (just before the hit) neither: they match Testing/Golden/solvane/vignette-flash.png
 # and vignette-before.png, the same at one and at sixteen rasteriser
 # threads. No run logs an Error.
 # Usage: solvane_hud_vignette.sh SOLVANE IMAGEGOLDEN WORK_FOLDER

@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -285,10 +286,15 @@ bool InGameViewUIFX::project(const Vector3& world, Vector2& screen)
     G::Camera* camera = resolveCamera();
     if (!camera)
         return false;
-    const Vector2 size = getSize();
+    // The viewport is the layer's rectangle in screen pixels: the layer
+    // works in design units (the root scales them to the screen), and the
+    // point is turned into those units only when it is placed.
+    const Vector2 origin = localToWorld({0.0f, 0.0f});
+    const Vector2 corner = localToWorld(getSize());
     Vector3 out{0.0f, 0.0f, 0.0f};
-    const bool projected = camera->worldToScreen(out, world, uint32_t(size.x), uint32_t(size.y));
-    screen = {out.x, out.y};
+    const bool projected = camera->worldToScreen(out, world, uint32_t(std::max(corner.x - origin.x, 0.0f)),
+                                                 uint32_t(std::max(corner.y - origin.y, 0.0f)));
+    screen = {origin.x + out.x, origin.y + out.y};
     return projected;
 }
 

@@ -101,8 +101,9 @@ public:
     // stays over the point where the actor stood.
     void followActor(FlyoutNode* node);
 
-    // Projects the world point for a viewport of the layer's size; false
-    // without a camera or when the point cannot be projected.
+    // Projects the world point for the layer's rectangle on the screen,
+    // into screen pixels; false without a camera or when the point cannot
+    // be projected.
     bool project(const Kiv::Math::Vector3& world, Kiv::Math::Vector2& screen);
     // The screen point in the layer's own coordinates.
     Kiv::Math::Vector2 toLayer(Kiv::Math::Vector2 screen);

@@ -218,6 +218,35 @@ TEST_F(InGameViewUIFXTest, ConsecutiveNumbersFlyToOppositeSides)
     EXPECT_LT(nodes[1]->mLabel.mPosition.x, -1.0f);
 }
 
+TEST_F(InGameViewUIFXTest, InAScaledRootANumberStandsOverItsActorOnTheScreen)
+{
+    // The game's layer fills the root, which scales the design size to the
+    // screen: the projection is in screen pixels, the node's place in the
+    // layer's design units. The actor straight ahead of the camera is at the
+    // screen's centre, (256, 128) pixels, whatever the design size.
+    struct Case {
+        Vector2 mDesign;
+        Vector2 mExpected; // the node's place in the layer
+    };
+    const Case cases[] = {
+        {{512.0f, 256.0f}, {256.0f, 128.0f}},   // unscaled: pixels and units agree
+        {{1536.0f, 768.0f}, {768.0f, 384.0f}},  // a third: three units a pixel
+    };
+    for (const Case& c : cases) {
+        Kiv::Composite::setDesignSize(c.mDesign.x, c.mDesign.y);
+        mHarness.step();
+        damage(mpTarget, 20.0f, 0);
+        ASSERT_FALSE(shown().empty()) << "design " << c.mDesign.x;
+        FlyoutNode* node = shown().back();
+        EXPECT_NEAR(node->mPosition.x, c.mExpected.x, 0.5f) << "design " << c.mDesign.x;
+        EXPECT_NEAR(node->mPosition.y, c.mExpected.y, 0.5f) << "design " << c.mDesign.x;
+        const Vector2 pixel = mpLayer->localToWorld(node->mPosition);
+        EXPECT_NEAR(pixel.x, 256.0f, 0.5f) << "design " << c.mDesign.x;
+        EXPECT_NEAR(pixel.y, 128.0f, 0.5f) << "design " << c.mDesign.x;
+        runOut();
+    }
+}
+
 TEST_F(InGameViewUIFXTest, PeakScaleGrowsWithTheAmountAboveTheThreshold)
 {
     struct Case {
