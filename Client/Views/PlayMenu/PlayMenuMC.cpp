@@ -24,6 +24,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivServices/Services.h"
 
 #include <iterator>
 #include <memory>
@@ -106,6 +107,8 @@ void PlayMenuMC::refreshValues()
     // This device's player leads a session local to it.
     place.mbLeader = mbLocalSession;
     place.mbKiosk = ClientSettings::isKioskMode();
+    place.mbGameConnect = Kiv::Services::serviceGameConnectExists();
+    place.mbAccessPoint = place.mbGameConnect && Kiv::Services::serviceGameConnectIsAccessPointAvailable();
     place.mbShowRunCode = ClientSettings::showRunCode();
     place.mPlayers = 1;
     mPlace = place;

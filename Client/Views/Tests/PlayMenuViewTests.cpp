@@ -21,6 +21,8 @@
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivServices/Services.h"
+#include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "Testing/RecordingAudioEngine.h"
@@ -426,6 +428,36 @@ TEST_F(PlayMenuViewTest, ALocalMenuPausesAndItsContinueResumesOnceAndPopsTheMenu
     EXPECT_EQ(heard.mResumes, 1u);
     EXPECT_EQ(heard.mDismiss, 1u);
     EXPECT_TRUE(menu.inputContext().empty());
+    mHarness.unhost(*menu.view()->getView());
+}
+
+TEST_F(PlayMenuViewTest, TheAccessPointValueFollowsTheGameServices)
+{
+    // Without the game-services object there is no access point to offer;
+    // with it, the menu offers what the service answers (the stand-in's
+    // access point can be shown).
+    Kiv::Testing::RecordingAudioEngine audio;
+    PlayMenuMC menu;
+    ASSERT_NE(menu.view(), nullptr);
+    mHarness.host(*menu.view()->getView());
+    mHarness.step(2);
+    menu.open(true, false);
+    EXPECT_FALSE(menu.place().mbGameConnect);
+    EXPECT_FALSE(playMenuValues(menu.place()).mbAccessPointAvailable);
+    ASSERT_TRUE(Kiv::GameEntry::MainThreadQueue::main().open());
+    Kiv::GameEntry::installPlatformMainQueue();
+    Kiv::Services::servicesStart({Kiv::Services::kServiceGameConnect});
+    ASSERT_TRUE(Kiv::Services::serviceGameConnectExists());
+    menu.refreshValues();
+    EXPECT_TRUE(menu.place().mbGameConnect);
+    EXPECT_EQ(menu.place().mbAccessPoint, Kiv::Services::serviceGameConnectIsAccessPointAvailable());
+    EXPECT_TRUE(menu.place().mbAccessPoint) << "the stand-in offers its access point";
+    EXPECT_TRUE(playMenuValues(menu.place()).mbAccessPointAvailable);
+    Kiv::Services::servicesStop();
+    Kiv::GameEntry::MainThreadQueue::main().drain();
+    Kiv::GameEntry::MainThreadQueue::main().close();
+    Kiv::GameEntry::removePlatformMainQueue();
+    send(*menu.view(), "onContinueButtonClicked");
     mHarness.unhost(*menu.view()->getView());
 }
 
