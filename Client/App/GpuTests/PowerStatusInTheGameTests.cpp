@@ -12,10 +12,13 @@
 // golden round the hero, where the effect stands, and in the embers, whose
 // particles take other draws then, and nowhere else. The flame, ninja and
 // ooze powers' shots and poison are drawn in the same lair, their frame
-// against its own golden (solvane/powers-fireballs-star-acid.png).
+// against its own golden (solvane/powers-fireballs-star-acid.png), and the
+// darkness actor's burst beside the hero in his light shell against
+// solvane/darkness-burst-light-shell.png.
 #include "Client/App/GpuTests/RepeatableDisplay.h"
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Common/Components/LocalPlayerHandles.h"
+#include "Common/Helpers/DamageHelpers.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
@@ -24,6 +27,7 @@
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -71,6 +75,7 @@ const StatusCase kDarkness = {"Darkness", "Buff_PlayerFacing_Darkness", "solvane
 const StatusCase kNone = {"None", nullptr, nullptr};
 const StatusCase* const kWithGoldens[] = {&kLightShell, &kDarkness};
 constexpr char kShotsGolden[] = "solvane/powers-fireballs-star-acid";
+constexpr char kBurstGolden[] = "solvane/darkness-burst-light-shell";
 
 class PowersInTheGame : public S::Testing::GameOnTheTestClock {
 protected:
@@ -224,6 +229,21 @@ TEST_P(PowerStatusInTheGame, TheStatusEffectStandsOnTheHeroInTheHomeLair)
 INSTANTIATE_TEST_SUITE_P(Statuses, PowerStatusInTheGame, ::testing::Values(kLightShell, kDarkness, kNone),
                          [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.mpName); });
 
+namespace {
+
+// The actors of a definition, by the hash of its name.
+size_t actorsNamed(const char* definition)
+{
+    std::vector<G::Component*> all(512);
+    all.resize(G::enumerateComponents(all.data(), uint32_t(all.size()), G::CActor::sTypeIndex, false));
+    size_t named = 0;
+    for (G::Component* component : all)
+        named += static_cast<G::CActor*>(component)->mDefinitionId == Kiv::Base::hashFnv1a(definition) ? 1 : 0;
+    return named;
+}
+
+} // namespace
+
 // The flame, ninja and ooze powers' effects in one frame of the lair: an
 // enemy of the hero's stands beside it under the poison's acid (the ooze
 // hit's looping effect, tinted 229, 51, 102 by its buff), the hero's fireball
@@ -286,4 +306,119 @@ TEST_F(PowersInTheGame, AFireballVolleyAStarAndAnEnemyUnderTheAcidInTheHomeLair)
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kShotsGolden, std::getenv("LP_NUM_THREADS") != nullptr), "");
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
         EXPECT_LT(message.level, Kiv::Base::kLogError) << message.file << ": " << message.text;
+}
+
+// The astral powers in one frame of the lair: the hero stands in his light
+// shell and holds Core Collapse (or, for the plain run, does not); an enemy
+// he darkened dies to his hit, and the darkness actor its death leaves
+// bursts (the shipped impact explosion, white, of Core Collapse's radius) a
+// tenth of a second later. The frame of the burst is compared with its
+// golden byte for byte in the runs that fix the rasteriser's thread count;
+// the plain run leaves no darkness actor, and round the dying enemy its
+// frame holds far fewer of the burst's white-hot pixels.
+namespace {
+
+constexpr Box kAroundTheEnemy = {360, 130, 440, 210};
+
+uint32_t whiteHotAroundTheEnemy(const Kiv::Testing::RgbaImage& image)
+{
+    uint32_t count = 0;
+    for (uint32_t y = kAroundTheEnemy.mTop; y <= kAroundTheEnemy.mBottom && y < image.height; ++y)
+        for (uint32_t x = kAroundTheEnemy.mLeft; x <= kAroundTheEnemy.mRight && x < image.width; ++x) {
+            const size_t i = (size_t(y) * image.width + x) * 4;
+            count += image.rgba[i] > 240 && image.rgba[i + 1] > 200 && image.rgba[i + 2] > 120 ? 1 : 0;
+        }
+    return count;
+}
+
+class DarknessBurstInTheGame : public PowersInTheGame {
+protected:
+    // The run; the frame of the burst, or an empty image when it failed.
+    Kiv::Testing::RgbaImage darkenedEnemyDies(bool coreCollapse)
+    {
+        if (!playUntilTheSessionRuns(kHomeLair, 600)) {
+            ADD_FAILURE() << "the session never settled in the home lair";
+            return {};
+        }
+        auto* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+        if (!hero) {
+            ADD_FAILURE() << "no hero";
+            return {};
+        }
+        for (int settle = 0; settle < 120; ++settle)
+            frame();
+        const auto apply = [](G::CActor* from, G::CActor* to, const char* buff, float seconds) {
+            G::ActionApplyBuff(G::ActorReference(from), G::ActorReference(to), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0,
+                               seconds, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                .execute(false);
+        };
+        apply(nullptr, hero, "Buff_PlayerFacing_LightShell", -1.0f);
+        if (coreCollapse)
+            apply(hero, hero, "Buff_Astral_022_CoreCollapse", -1.0f);
+        const Kiv::Math::Vector3 at = hero->getPosition();
+        const uint8_t foes = uint8_t(hero->getTeam() == 1 ? 2 : 1);
+        G::CActor* enemy = Kiv::Testing::addSceneActor("*GrimVelk_Axe*", foes, {at.x + 4.0f, at.y, at.z + 1.0f});
+        if (!enemy) {
+            ADD_FAILURE() << "no enemy";
+            return {};
+        }
+        G::ActionQueue::flush();
+        for (int settle = 0; settle < 30; ++settle)
+            frame();
+        apply(hero, enemy, "Buff_PlayerFacing_Darkness", 4.0f);
+        G::ActionQueue::flush();
+        for (int shown = 0; shown < 10; ++shown)
+            frame();
+        EXPECT_EQ(actorsNamed("*AstralDarkDarknessActor*"), 0u);
+        // The darkened enemy, at its last point of health, dies to the
+        // hero's hit.
+        for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
+            G::ActionModifyAttribute(G::ActorReference(enemy), G::ActionModifyAttribute::kSetBase, attribute, 0, 1.0f)
+                .execute(false);
+        S::DamageHit blow;
+        blow.mpAttacker = hero;
+        blow.mpVictim = enemy;
+        blow.mValue = 50.0f;
+        blow.mFlags = 0x1;
+        blow.mbAllowBonuses = true;
+        S::dealDamage(blow);
+        G::ActionQueue::flush();
+        frame();
+        EXPECT_EQ(actorsNamed("*AstralDarkDarknessActor*"), coreCollapse ? 1u : 0u)
+            << "a darkness actor only where the hero holds Core Collapse";
+        // The burst a tenth of a second after the spawn, a few frames grown.
+        for (int bursting = 0; bursting < 14; ++bursting)
+            frame();
+        const G::CBuffSet* buffs = G::findChild<G::CBuffSet>(hero);
+        EXPECT_TRUE(buffs && buffs->hasBuff(Kiv::Base::hashFnv1a("Buff_PlayerFacing_LightShell")));
+        return Kiv::Testing::presentedImage(R::getMetalLayer());
+    }
+};
+
+} // namespace
+
+TEST_F(DarknessBurstInTheGame, TheDarknessActorBurstsBesideAHeroInTheLightShellInTheHomeLair)
+{
+    ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
+    Kiv::Testing::LogCapture log;
+    const Kiv::Testing::RgbaImage image = darkenedEnemyDies(true);
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
+    EXPECT_GE(whiteHotAroundTheEnemy(image), 200u) << "no burst round the enemy";
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kBurstGolden, std::getenv("LP_NUM_THREADS") != nullptr), "");
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.file << ": " << message.text;
+}
+
+TEST_F(DarknessBurstInTheGame, WithoutCoreCollapseTheDarkenedEnemyDiesWithoutABurst)
+{
+    ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
+    const Kiv::Testing::RgbaImage image = darkenedEnemyDies(false);
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
+    Kiv::Testing::RgbaImage golden;
+    std::string error;
+    ASSERT_TRUE(Kiv::Testing::readPng(
+        Kiv::Testing::sourcePath(std::string("Testing/Golden/") + kBurstGolden + ".png"), golden, error))
+        << error;
+    EXPECT_LT(4 * whiteHotAroundTheEnemy(image), whiteHotAroundTheEnemy(golden))
+        << "as bright round the enemy without the burst";
 }
