@@ -7,6 +7,7 @@
 // room's shop spawns its actors at.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_GrimVelkMech.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
@@ -381,6 +382,27 @@ TEST_F(ShippedChapters, BreakRoomsHoldTheShopSpots)
                 ++spots[Kiv::Base::hashFnv1a(name)];
         for (const BreakRoomShop::SpawnRow& row : BreakRoomShop::kSpawnRows)
             EXPECT_EQ(spots[row.mLocator], 1) << "the spot of " << row.mpSymbol;
+    }
+}
+
+// The arena flow opens the way out of each arena level's shop at the
+// locator it knows by hash alone: every shipped arena level holds it once.
+TEST_F(ShippedChapters, EveryArenaShopHoldsTheFlowsWayOut)
+{
+    for (const char* arena : {"ArenaSewers", "ArenaDocks", "ArenaCity"}) {
+        SCOPED_TRACE(arena);
+        Kiv::Testing::PrivateDefinitionPool held(1024 * 1024);
+        const std::string url = std::string("build://Levels/") + arena + ".level";
+        ASSERT_TRUE(Kiv::Testing::loadShippedDocument(url.c_str(), held.pool)) << url;
+        const DesignRecord level(held.pool.findByName((std::string("Level_") + arena).c_str(), nullptr),
+                                 LevelLayout::kSize);
+        ASSERT_TRUE(level.isValid());
+        std::map<uint32_t, int> spots;
+        for (const DesignRecord& locator : listOf(level, LevelLayout::kLocators, LocatorLayout::kSize))
+            if (const char* name = locator.readText(LocatorLayout::kName))
+                ++spots[Kiv::Base::hashFnv1a(name)];
+        EXPECT_EQ(spots[ArenaFlow::ArenaShopPortalLocator], 1);
+        EXPECT_EQ(spots[ArenaFlow::kBreakShopEntryLocator], 1);
     }
 }
 
