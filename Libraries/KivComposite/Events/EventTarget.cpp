@@ -4,22 +4,6 @@
 
 namespace Kiv::Composite {
 
-namespace {
-
-constexpr uint32_t kFirstListenerRoom = 4;
-
-} // namespace
-
-void EventTarget::addListener(uint32_t eventId, EventHandler handler, uint64_t userValue)
-{
-    const uint8_t kind = handler.kind();
-    // A node that listens at all mostly takes a few listeners at once: room
-    // for four from the first spares the regrowth of the second and third.
-    if (mListeners.capacity() == 0)
-        mListeners.reserve(kFirstListenerRoom);
-    mListeners.add(ListenerEntry{handler, userValue, eventId, kind});
-}
-
 void EventTarget::removeListeners(uint32_t eventId)
 {
     for (uint32_t i = mListeners.count(); i-- > 0;) {

@@ -34,7 +34,17 @@ public:
     virtual bool passesEventsOn() const { return true; }
 
     // Appends one entry; the same handler registered twice is called twice.
-    void addListener(uint32_t eventId, EventHandler handler, uint64_t userValue = 0);
+    // Inline: the entry is built where the handler is, which spares a copy
+    // of the handler through the stack per listener.
+    void addListener(uint32_t eventId, EventHandler handler, uint64_t userValue = 0)
+    {
+        // A node that listens at all mostly takes a few listeners at once:
+        // room for four from the first spares the regrowth of the second and
+        // third.
+        if (mListeners.capacity() == 0)
+            mListeners.reserve(kFirstListenerRoom);
+        mListeners.add(ListenerEntry{handler, userValue, eventId, handler.kind()});
+    }
     // Clears the handler of every entry with that id; the entries stay until
     // the next dispatch on this target compacts them. Safe during a dispatch.
     void removeListeners(uint32_t eventId);
@@ -55,6 +65,8 @@ public:
     const Kiv::Base::Array<ListenerEntry>& getListeners() const { return mListeners; }
 
 private:
+    static constexpr uint32_t kFirstListenerRoom = 4;
+
     // Removes the entries with an empty handler keeping the order of the
     // others; frees the storage when none is left.
     void compact();
