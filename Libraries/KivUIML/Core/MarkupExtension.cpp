@@ -128,10 +128,28 @@ bool LiteralExtension::convertAndKeep(void* destination, const R::ITypeInfo* typ
         mConvertedWide = *static_cast<const Kiv::Base::WString*>(destination);
     else
         std::memcpy(mConvertedBytes, destination, keptSize(type));
+    mConvertedSize = wide ? 0 : keptSize(type);
     mpConvertedType = type;
     mConvertedRevision = UIMLTypeRegistry::get().converterRevision();
     mbConvertedWhole = textReadsWhole(mText, type);
     return true;
+}
+
+const void* LiteralExtension::keptWholeBytes(const R::ITypeInfo* type, uint32_t size) const
+{
+    if (!type || type != mpConvertedType || !mbConvertedWhole || size == 0 || mConvertedSize != size ||
+        mConvertedRevision != UIMLTypeRegistry::get().converterRevision())
+        return nullptr;
+    return mConvertedBytes;
+}
+
+const Kiv::Base::WString* LiteralExtension::keptWholeWide() const
+{
+    const R::ITypeInfo* wide = R::typeOf<Kiv::Base::WString>();
+    if (!mpConvertedType || mpConvertedType != wide || !mbConvertedWhole ||
+        mConvertedRevision != UIMLTypeRegistry::get().converterRevision())
+        return nullptr;
+    return &mConvertedWide;
 }
 
 bool LiteralExtension::evaluate(const EvaluationContext*, void* destination, const R::ITypeInfo* type) const

@@ -61,6 +61,13 @@ public:
     bool isEmpty() const override { return mText.empty(); }
     const LiteralExtension* asLiteral() const override { return this; }
     const Kiv::Base::String& text() const { return mText; }
+    // What evaluateWhole would write for the type when that is the kept
+    // conversion, with nothing converted, checked or logged: the kept value
+    // of a type kept as `size` bytes, or the kept wide text. Null when the
+    // kept conversion is of another type or size, did not read the whole
+    // text or predates the converter table; evaluateWhole then decides.
+    const void* keptWholeBytes(const Kiv::RTTI::ITypeInfo* type, uint32_t size) const;
+    const Kiv::Base::WString* keptWholeWide() const;
 
 private:
     // The kept value of the type, written into the destination; false when
@@ -78,6 +85,8 @@ private:
     mutable const Kiv::RTTI::ITypeInfo* mpConvertedType = nullptr;
     mutable uint32_t mConvertedRevision = 0;
     mutable bool mbConvertedWhole = false;
+    // The size of a value kept as bytes; 0 for the wide text.
+    mutable uint32_t mConvertedSize = 0;
     alignas(8) mutable unsigned char mConvertedBytes[16] = {};
     mutable Kiv::Base::WString mConvertedWide;
 };

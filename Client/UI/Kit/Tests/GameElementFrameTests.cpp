@@ -253,28 +253,35 @@ TEST_F(GameElementFrameTest, TextsForNumbersAndFlagsConvertOnlyWhenTheyReadWhole
         SCOPED_TRACE(std::string(c.mpType->getName()) + " \"" + c.mpText + "\"");
         // The attribute: the stored default stays unless the text converts;
         // a text that does not is logged once, the empty text is unset.
+        // Read twice: a page shown again reads what the literal kept, and
+        // a refused text is refused (and logged) again.
         Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
         double attribute = 0;
+        double again = 0;
         if (c.mpType == intType) {
             UI::UIMLProperty<int32_t> member(5);
             member.parse(c.mpText);
             attribute = readMember(member, nullptr);
+            again = readMember(member, nullptr);
             EXPECT_EQ(member.mValue, 5);
         } else if (c.mpType == floatType) {
             UI::UIMLProperty<float> member(0.25f);
             member.parse(c.mpText);
             attribute = readMember(member, nullptr);
+            again = readMember(member, nullptr);
         } else {
             UI::UIMLProperty<bool> member(true);
             member.parse(c.mpText);
             attribute = readMember(member, nullptr) ? 1 : 0;
+            again = readMember(member, nullptr) ? 1 : 0;
             // "true" is the default, so a refused text shows as true too.
         }
         const double stored = c.mpType == intType ? 5 : c.mpType == floatType ? 0.25 : 1;
         EXPECT_EQ(attribute, c.mbConverts ? (c.mpType == floatType ? double(float(c.mValue)) : c.mValue) : stored);
+        EXPECT_EQ(again, attribute);
         const size_t refusals = log.countExact(Kiv::Base::kLogError, std::string("[UIML] ERROR Failed to convert value for ") +
                                                                          c.mpText + " to " + c.mpType->getName());
-        EXPECT_EQ(refusals, !c.mbConverts && *c.mpText ? 1u : 0u);
+        EXPECT_EQ(refusals, !c.mbConverts && *c.mpText ? 2u : 0u);
         EXPECT_EQ(log.count(), refusals);
 
         // The setter, narrow and wide: one push when it converts, else false
@@ -311,7 +318,7 @@ TEST_F(GameElementFrameTest, APageShownAgainReadsTodaysLocalizedAndBoundValues)
         return Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false);
     };
     ASSERT_TRUE(loadStrings("7", "Reserve"));
-    open("<TestGauge Name=\"Plain\" Level=\"3\" Lit=\"false\"/>"
+    open("<TestGauge Name=\"Plain\" Level=\"3\" Caption=\"Tank\" Lit=\"false\"/>"
          "<TestGauge Name=\"Local\" Level=\"{localize gauge_level}\" Caption=\"{localize gauge_title}\"/>"
          "<TestGauge Name=\"Bound\" Level=\"{Binding Path=Fuel default=4}\"/>");
     const std::string url = "build://Screen" + std::to_string(mOpened) + ".xaml";
@@ -322,10 +329,10 @@ TEST_F(GameElementFrameTest, APageShownAgainReadsTodaysLocalizedAndBoundValues)
     };
     const Showing showings[] = {
         {"7", "Reserve",
-         {"setLevel 3", "setCaption gauge", "setLit 0", "setLevel 7", "setCaption Reserve", "setLit 1", "setLevel 4",
+         {"setLevel 3", "setCaption Tank", "setLit 0", "setLevel 7", "setCaption Reserve", "setLit 1", "setLevel 4",
           "setCaption gauge", "setLit 1"}},
         {"8", "Spare",
-         {"setLevel 3", "setCaption gauge", "setLit 0", "setLevel 8", "setCaption Spare", "setLit 1", "setLevel 4",
+         {"setLevel 3", "setCaption Tank", "setLit 0", "setLevel 8", "setCaption Spare", "setLit 1", "setLevel 4",
           "setCaption gauge", "setLit 1"}},
     };
     int32_t fuel = 9;

@@ -41,6 +41,7 @@
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace Kiv::Solvane {
@@ -152,10 +153,20 @@ T readMember(const Kiv::UI::UIMLProperty<T>& member, const Kiv::UI::EvaluationCo
     if (literal->isEmpty())
         return member.mValue;
     if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Kiv::Base::WString>) {
+        // A page instantiated again reads the literal's kept conversion.
+        const Kiv::RTTI::ITypeInfo* type = Kiv::RTTI::typeOf<T>();
+        if constexpr (std::is_same_v<T, Kiv::Base::WString>) {
+            if (const Kiv::Base::WString* kept = literal->keptWholeWide())
+                return *kept;
+        } else if (const void* kept = literal->keptWholeBytes(type, uint32_t(sizeof(T)))) {
+            T value;
+            std::memcpy(&value, kept, sizeof(T));
+            return value;
+        }
         // The conversion writes all of such a value: no copy of the stored
         // one to start from.
         T value{};
-        if (literal->evaluateWhole(view, &value, Kiv::RTTI::typeOf<T>()))
+        if (literal->evaluateWhole(view, &value, type))
             return value;
         return member.mValue;
     } else {

@@ -517,6 +517,67 @@ TEST(KeptLiterals, LiteralsKeepWholeColoursNamesAndVectors)
     EXPECT_EQ(point.y, 0.0f);
 }
 
+// What a member reader takes without converting: the kept value only of
+// the type and size last converted, only when that reading took the whole
+// text, and only while the converter table stands as it was then.
+bool writeNine(const R::ITypeInfo*, const void*, const R::ITypeInfo*, void* target)
+{
+    *static_cast<int32_t*>(target) = 9;
+    return true;
+}
+
+TEST(KeptLiterals, KeptWholeReadingsAreHandedOutOnlyForTheirTypeAndTable)
+{
+    registerUIMLCoreTypes();
+    struct Restore {
+        ~Restore()
+        {
+            UIMLTypeRegistry::get().clear();
+            registerUIMLCoreTypes();
+        }
+    } restore;
+    const auto keptInt = [](const LiteralExtension& literal) -> const int32_t* {
+        return static_cast<const int32_t*>(literal.keptWholeBytes(R::typeOf<int32_t>(), sizeof(int32_t)));
+    };
+    const LiteralExtension seven("7");
+    EXPECT_EQ(keptInt(seven), nullptr) << "nothing converted yet";
+    EXPECT_EQ(seven.keptWholeWide(), nullptr);
+    int32_t number = 0;
+    ASSERT_TRUE(seven.evaluateWhole(nullptr, &number, R::typeOf<int32_t>()));
+    ASSERT_NE(keptInt(seven), nullptr);
+    EXPECT_EQ(*keptInt(seven), 7);
+    EXPECT_EQ(seven.keptWholeBytes(R::typeOf<float>(), sizeof(float)), nullptr) << "another type of the same size";
+    EXPECT_EQ(seven.keptWholeBytes(R::typeOf<int32_t>(), 2), nullptr) << "another size";
+    EXPECT_EQ(seven.keptWholeBytes(nullptr, sizeof(int32_t)), nullptr);
+    EXPECT_EQ(seven.keptWholeWide(), nullptr);
+
+    // A wide reading replaces the kept one.
+    WString wide;
+    ASSERT_TRUE(seven.evaluateWhole(nullptr, &wide, R::typeOf<WString>()));
+    ASSERT_NE(seven.keptWholeWide(), nullptr);
+    EXPECT_EQ(seven.keptWholeWide()->str(), "7");
+    EXPECT_EQ(keptInt(seven), nullptr);
+
+    // Read, but not whole: evaluate keeps it, a member reader may not take it.
+    const LiteralExtension partial("12x");
+    int32_t twelve = 0;
+    ASSERT_TRUE(partial.evaluate(nullptr, &twelve, R::typeOf<int32_t>()));
+    EXPECT_EQ(twelve, 12);
+    EXPECT_EQ(keptInt(partial), nullptr);
+
+    // A converter entered later: nothing kept from before is handed out, and
+    // the next conversion asks the new one.
+    const LiteralExtension eight("8");
+    ASSERT_TRUE(eight.evaluateWhole(nullptr, &number, R::typeOf<int32_t>()));
+    ASSERT_NE(keptInt(eight), nullptr);
+    UIMLTypeRegistry::get().registerConverter(R::typeOf<String>(), R::typeOf<int32_t>(), &writeNine);
+    EXPECT_EQ(keptInt(eight), nullptr);
+    ASSERT_TRUE(eight.evaluateWhole(nullptr, &number, R::typeOf<int32_t>()));
+    EXPECT_EQ(number, 9);
+    ASSERT_NE(keptInt(eight), nullptr);
+    EXPECT_EQ(*keptInt(eight), 9);
+}
+
 // A page element with plain members of the three kinds whose readers may
 // refuse a text.
 struct Sized : public BaseElement {
