@@ -23,17 +23,6 @@ constexpr char kSizePolicyTypeName[] = "Kiv::Composite::SizePolicy::Policy";
 
 } // namespace
 
-int32_t truncateComponent(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= float(INT_MAX))
-        return INT_MAX;
-    if (value <= float(INT_MIN))
-        return INT_MIN;
-    return int32_t(value);
-}
-
 int32_t effectiveAlignment(const UIMLProperty<int32_t>& property, const EvaluationContext* context)
 {
     return effectiveValue(property, context, markupTypeCalled<kAlignmentTypeName>());

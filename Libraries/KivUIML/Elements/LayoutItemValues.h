@@ -12,6 +12,8 @@
 #include "KivUIML/Core/MarkupExtension.h"
 
 #include <atomic>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace Kiv::UI {
@@ -88,8 +90,18 @@ int32_t effectiveAlignment(const UIMLProperty<int32_t>& property, const Evaluati
 int32_t effectiveSizePolicy(const UIMLProperty<int32_t>& property, const EvaluationContext* context);
 
 // A padding or margin component as the layouts store it: not-a-number is 0,
-// the value is clamped to the int range and truncated toward zero.
-int32_t truncateComponent(float value);
+// the value is clamped to the int range and truncated toward zero. Inline:
+// every child a page places reads four of them.
+inline int32_t truncateComponent(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= float(INT_MAX))
+        return INT_MAX;
+    if (value <= float(INT_MIN))
+        return INT_MIN;
+    return int32_t(value);
+}
 
 class BaseElement;
 class ViewController;

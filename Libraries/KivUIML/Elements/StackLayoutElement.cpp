@@ -9,6 +9,7 @@
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace Kiv::UI {
 
@@ -81,7 +82,17 @@ const char* typeNameOf(const BaseElement* element)
     return type ? type->getName() : "";
 }
 
-Stack* stackOf(C::LayoutItem* item) { return item ? dynamic_cast<Stack*>(item->asLayout()) : nullptr; }
+// A stack this element made is of exactly the stack class: told by its
+// type before a search through the class hierarchy.
+Stack* stackOf(C::LayoutItem* item)
+{
+    C::Layout* layout = item ? item->asLayout() : nullptr;
+    if (!layout)
+        return nullptr;
+    if (typeid(*layout) == typeid(Stack))
+        return static_cast<Stack*>(layout);
+    return dynamic_cast<Stack*>(layout);
+}
 
 // What a child element asks of its item in the stack.
 struct ChildPlacement {
