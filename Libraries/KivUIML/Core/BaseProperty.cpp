@@ -36,7 +36,19 @@ Keyword keywordOf(const Kiv::Base::String& keyword)
 
 } // namespace
 
-BaseProperty::~BaseProperty() { delete mpExpression; }
+BaseProperty::~BaseProperty()
+{
+    delete mpExpression;
+    delete mpUnbuiltText;
+}
+
+const Kiv::Base::String& BaseProperty::text() const
+{
+    static const Kiv::Base::String sNone;
+    if (mpExpression)
+        return mpExpression->propertyText();
+    return mpUnbuiltText ? *mpUnbuiltText : sNone;
+}
 
 BaseProperty::BaseProperty(const BaseProperty& other) : Kiv::RTTI::RTTIObject() { BaseProperty::assign(other); }
 
@@ -51,7 +63,8 @@ void BaseProperty::reset()
 {
     delete mpExpression;
     mpExpression = nullptr;
-    mText.clear();
+    delete mpUnbuiltText;
+    mpUnbuiltText = nullptr;
 }
 
 bool BaseProperty::parse(const char* text, BaseElement* owner, const Kiv::RTTI::PropertyAccessor* member)
@@ -60,26 +73,37 @@ bool BaseProperty::parse(const char* text, BaseElement* owner, const Kiv::RTTI::
     const bool result = parseNested(text, owner, member, 1, tooDeep);
     if (tooDeep)
         KIV_UIML_ERROR("Property text nests more than %u levels: %.64s", unsigned(kMaxPropertyNesting),
-                       mText.c_str());
+                       this->text().c_str());
     return result;
 }
 
 bool BaseProperty::parseNested(const char* text, BaseElement* owner, const Kiv::RTTI::PropertyAccessor* member,
                                uint32_t level, bool& tooDeep)
 {
+    // Copied before the old text goes: the caller may pass this holder's
+    // own text.
+    const Kiv::Base::String whole = text ? text : "";
     reset();
-    if (!text)
+    if (whole.empty())
         return false;
-    mText = text;
-    if (mText.empty())
-        return false;
-    const size_t length = mText.size();
-    if (mText.front() == '{' && mText.back() == '}' && length >= 2) {
+    const bool built = buildExpression(whole, owner, member, level, tooDeep);
+    if (mpExpression)
+        mpExpression->mPropertyText = whole;
+    else
+        mpUnbuiltText = new Kiv::Base::String(whole);
+    return built;
+}
+
+bool BaseProperty::buildExpression(const Kiv::Base::String& whole, BaseElement* owner,
+                                   const Kiv::RTTI::PropertyAccessor* member, uint32_t level, bool& tooDeep)
+{
+    const size_t length = whole.size();
+    if (whole.front() == '{' && whole.back() == '}' && length >= 2) {
         if (level > kMaxPropertyNesting) {
             tooDeep = true;
             return false;
         }
-        const Kiv::Base::String inner = mText.substr(1, length - 2);
+        const Kiv::Base::String inner = whole.substr(1, length - 2);
         const size_t blank = inner.find(' ');
         const Kiv::Base::String keyword = blank == Kiv::Base::String::npos ? inner : inner.substr(0, blank);
         const Kiv::Base::String argument = blank == Kiv::Base::String::npos ? Kiv::Base::String() : inner.substr(blank + 1);
@@ -107,7 +131,7 @@ bool BaseProperty::parseNested(const char* text, BaseElement* owner, const Kiv::
             return false;
         }
     } else {
-        mpExpression = new LiteralExtension(mText.c_str());
+        mpExpression = new LiteralExtension(whole.c_str());
     }
     return mpExpression && !mpExpression->isEmpty();
 }
@@ -116,7 +140,7 @@ bool BaseProperty::assign(const BaseProperty& other)
 {
     if (this == &other)
         return true;
-    const Kiv::Base::String text = other.mText;
+    const Kiv::Base::String text = other.text();
     parse(text.c_str(), nullptr, nullptr);
     return true;
 }

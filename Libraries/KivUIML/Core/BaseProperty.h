@@ -58,7 +58,7 @@ public:
     // for an empty one; otherwise the expression's evaluate.
     bool resolve(const EvaluationContext* context, void* destination, const Kiv::RTTI::ITypeInfo* type) const;
 
-    const Kiv::Base::String& text() const { return mText; }
+    const Kiv::Base::String& text() const;
     const MarkupExtension* expression() const { return mpExpression; }
 
     // parse at a nesting level (1 for a member's own text); false also when
@@ -69,8 +69,15 @@ public:
 private:
     void reset();
     bool expressionIsEmpty() const;
+    // Builds the expression of a non-empty text; parseNested's answer.
+    bool buildExpression(const Kiv::Base::String& whole, BaseElement* owner,
+                         const Kiv::RTTI::PropertyAccessor* member, uint32_t level, bool& tooDeep);
 
-    Kiv::Base::String mText;
+    // The text is kept with the expression built from it, or here when it
+    // built none: an element has dozens of members, most never given, and a
+    // page reads each of them while it builds its nodes, so the holders are
+    // kept small.
+    Kiv::Base::String* mpUnbuiltText = nullptr;
     MarkupExtension* mpExpression = nullptr;
 };
 

@@ -40,6 +40,13 @@ public:
     // The expression as plain text, or null: what readers of a member ask
     // first, answered without a cast through the class hierarchy.
     virtual const LiteralExtension* asLiteral() const { return nullptr; }
+    // The whole text of the property the expression was parsed for (empty
+    // for an expression made otherwise): the property keeps its text here.
+    const Kiv::Base::String& propertyText() const { return mPropertyText; }
+
+private:
+    friend class BaseProperty;
+    Kiv::Base::String mPropertyText;
 };
 
 // Plain text. The text never changes, so a literal keeps what it last

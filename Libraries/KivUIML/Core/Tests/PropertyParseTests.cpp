@@ -114,6 +114,38 @@ TEST_F(PropertyParse, NullTextClearsTheProperty)
     EXPECT_EQ(destination, "kept");
 }
 
+// The text a holder keeps: its own text parsed again stays, an empty one
+// leaves none, a text that builds no expression is still kept, and a copy
+// keeps its own text when the original changes.
+TEST_F(PropertyParse, AHolderKeepsItsOwnText)
+{
+    BaseProperty property;
+    ASSERT_TRUE(property.parse("{Resource Count}"));
+    EXPECT_TRUE(property.parse(property.text().c_str()));
+    EXPECT_EQ(property.text(), "{Resource Count}");
+    EXPECT_EQ(describe(property.expression()).first, "resource");
+
+    EXPECT_FALSE(property.parse(""));
+    EXPECT_TRUE(property.text().empty());
+    EXPECT_EQ(property.expression(), nullptr);
+    EXPECT_TRUE(property.isEmpty());
+
+    EXPECT_FALSE(property.parse("{NoSuchKeyword x}"));
+    EXPECT_EQ(property.text(), "{NoSuchKeyword x}");
+    EXPECT_EQ(property.expression(), nullptr);
+
+    UIMLProperty<int32_t> original(3);
+    ASSERT_TRUE(original.parse("12"));
+    const UIMLProperty<int32_t> copy = original;
+    ASSERT_TRUE(original.parse("{Resource Other}"));
+    EXPECT_EQ(copy.text(), "12");
+    EXPECT_EQ(describe(copy.expression()).first, "literal");
+    EXPECT_EQ(copy.mValue, 3);
+    const BaseProperty unset;
+    EXPECT_TRUE(unset.text().empty());
+    EXPECT_TRUE(unset.isEmpty());
+}
+
 TEST_F(PropertyParse, ReparsingReplacesTheExpression)
 {
     BaseProperty property;
