@@ -318,6 +318,9 @@ StageOptions flexRoom()
         options.mBuffs.push_back(name);
     for (uint32_t i = 0; i < kFlexes; ++i)
         options.mBuffs.push_back(flexName(i));
+    // The tuning rows the flexes read (Overdrive's among them).
+    options.mShippedDocuments = {"build://Definitions/Economy/PowerStats.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
