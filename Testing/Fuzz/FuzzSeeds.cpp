@@ -1737,7 +1737,9 @@ Seeds materialSourceSeeds()
                       "depth less write\n"},
             {"every-key", "pass forward_low\ncode ms_Other2\ncolour 0 1 0.5 0.25 # green\ndepth greater-equal\n"
                           "cull back\n"},
-            {"reflective", "pass deferred_geometry msGBufferMesh\npass reflective msReflectiveMesh\ncode msStaticMesh\n"}};
+            {"reflective", "pass deferred_geometry msGBufferMesh\npass reflective msReflectiveMesh\ncode msStaticMesh\n"},
+            {"named-parameters", "pass forward_high\ncode msParticleWater\ncolour 1 1 1 1\nparameter Freeze 0\n"
+                                 "parameter Ice.Tint 0.8 0.9 1 1 # four values\ndepth less-equal\n"}};
 }
 
 // Program library sources over the fuzz target's folder of one vertex and

@@ -9,6 +9,7 @@
 #include "Tools/kivdata/ShaderDataWriter.h"
 #include "Tools/kivdata/SourceLines.h"
 
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -47,6 +48,10 @@ constexpr Named kCompares[] = {{"never", kCompareNever},
                                {"not-equal", kCompareNotEqual},
                                {"always", kCompareAlways}};
 
+// A material's own named parameters: constants 1 to 15, after the colour.
+constexpr size_t kMaxParameters = 15;
+constexpr size_t kMaxParameterNameBytes = 63;
+
 constexpr Named kCulls[] = {{"none", kCullNone}, {"front", kCullFront}, {"back", kCullBack}};
 
 template <size_t N>
@@ -79,6 +84,64 @@ bool readNumber(const std::string& word, double& value)
     return used == word.size() && std::isfinite(value);
 }
 
+bool isParameterName(const std::string& word)
+{
+    if (word.empty() || word.size() > kMaxParameterNameBytes)
+        return false;
+    for (char c : word)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.')
+            return false;
+    return true;
+}
+
+// "parameter <name> <value>..." : the next constant, under the name's hash,
+// with as many components as values are given.
+bool readParameter(const SourceLine& line, const std::vector<std::string>& values,
+                   std::vector<ShaderDataConstant>& parameters, std::string& error)
+{
+    if (values.size() < 2) {
+        error = line.where + "\"parameter\" needs a name and 1 to 4 values";
+        return false;
+    }
+    if (values.size() > 5) {
+        error = line.where + "unexpected \"" + values[5] + "\"";
+        return false;
+    }
+    const std::string& name = values[0];
+    if (!isParameterName(name)) {
+        error = line.where + "\"" + name + "\" is not a parameter name (1 to " +
+                std::to_string(kMaxParameterNameBytes) + " letters, digits, '_' or '.')";
+        return false;
+    }
+    const uint32_t hash = paramNameHash(name.c_str());
+    if (hash == paramNameHash("Material.mColour")) {
+        error = line.where + "\"" + name + "\" is the colour's own name";
+        return false;
+    }
+    for (const ShaderDataConstant& earlier : parameters)
+        if (earlier.mNameHash == hash) {
+            error = line.where + "parameter \"" + name + "\" is given twice";
+            return false;
+        }
+    if (parameters.size() == kMaxParameters) {
+        error = line.where + "more than " + std::to_string(kMaxParameters) + " parameters";
+        return false;
+    }
+    ShaderDataConstant constant;
+    constant.mSlot = uint8_t(parameters.size() + 1);
+    constant.mNameHash = hash;
+    for (size_t i = 1; i < values.size(); ++i) {
+        double value = 0;
+        if (!readNumber(values[i], value)) {
+            error = line.where + "bad number \"" + values[i] + "\"";
+            return false;
+        }
+        constant.mValues.push_back(float(value));
+    }
+    parameters.push_back(std::move(constant));
+    return true;
+}
+
 } // namespace
 
 bool compileMaterial(const std::string& text, const std::string& name, std::string& bytes, std::string& error)
@@ -89,16 +152,20 @@ bool compileMaterial(const std::string& text, const std::string& name, std::stri
     uint32_t compare = kCompareLess;
     bool depthWrite = true;
     uint32_t cull = kCullNone;
+    std::vector<ShaderDataConstant> parameters;
     std::set<std::string> given;
     const bool read = forEachSourceLine(text, name, [&](SourceLine& line) {
         std::vector<std::string> values;
         for (std::string word; line.words >> word;)
             values.push_back(word);
         const std::string& key = line.keyword;
-        if (key != "pass" && key != "code" && key != "colour" && key != "depth" && key != "cull") {
+        if (key != "pass" && key != "code" && key != "colour" && key != "depth" && key != "cull" &&
+            key != "parameter") {
             error = line.where + "unknown key \"" + key + "\"";
             return false;
         }
+        if (key == "parameter")
+            return readParameter(line, values, parameters, error);
         if (key != "pass" && !given.insert(key).second) {
             error = line.where + "\"" + key + "\" is given twice";
             return false;
@@ -188,6 +255,7 @@ bool compileMaterial(const std::string& text, const std::string& name, std::stri
                              (uint64_t(cull) << kStateCullShift) | (uint64_t(kBlendOne) << kStateSourceColorShift) |
                              (uint64_t(kBlendOne) << kStateSourceAlphaShift);
     program.mConstants = {{0, {colour[0], colour[1], colour[2], colour[3]}, paramNameHash("Material.mColour")}};
+    program.mConstants.insert(program.mConstants.end(), parameters.begin(), parameters.end());
     // One program per code, the material's first, each with the same state
     // and colour.
     ShaderDataSection section;

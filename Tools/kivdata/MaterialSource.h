@@ -21,6 +21,11 @@
 //                             "write" writes the depth (once; default
 //                             "less write")
 //   cull <none|front|back>    the faces not drawn (once; default none)
+//   parameter <name> <v>...   a named parameter of 1 to 4 numbers: the next
+//                             constant (1, 2, ... in the order given, at
+//                             most 15), under the hash of the name
+//                             (letters, digits, '_' and '.'); an effect
+//                             drawn with the material sets it by that name
 //
 // Colours are written on all four channels, blending is off (source one,
 // destination zero) and the stencil test passes always.

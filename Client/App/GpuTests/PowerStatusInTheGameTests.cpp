@@ -15,27 +15,19 @@
 // against its own golden (solvane/powers-fireballs-star-acid.png), and the
 // darkness actor's burst beside the hero in his light shell against
 // solvane/darkness-burst-light-shell.png.
-#include "Client/App/GpuTests/RepeatableDisplay.h"
-#include "Client/App/Tests/GameInTheTest.h"
+#include "Client/App/GpuTests/PowersInTheGame.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "Common/Helpers/DamageHelpers.h"
-#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Math/Random.h"
-#include "KivGameEntry/Application/AppLifecycle.h"
-#include "KivGameEntry/Application/ApplicationPlatform.h"
-#include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
-#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Metal/RasterizerMetal.h"
-#include "Platform/Metal/CAMetalLayer.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RenderHarness.h"
@@ -58,7 +50,7 @@ namespace G = Kiv::Gameplay;
 namespace R = Kiv::Rasterizer;
 namespace S = Kiv::Solvane;
 
-constexpr char kHomeLair[] = "*GameMode_HomeLair_0*";
+using S::Testing::kHomeLair;
 // The display the frames are presented on, as the program's view makes it.
 constexpr uint32_t kWidth = S::Testing::RepeatableDisplay::kWidth;
 constexpr uint32_t kHeight = S::Testing::RepeatableDisplay::kHeight;
@@ -77,55 +69,8 @@ const StatusCase* const kWithGoldens[] = {&kLightShell, &kDarkness};
 constexpr char kShotsGolden[] = "solvane/powers-fireballs-star-acid";
 constexpr char kBurstGolden[] = "solvane/darkness-burst-light-shell";
 
-class PowersInTheGame : public S::Testing::GameOnTheTestClock {
-protected:
-    void beforeTheStart() override
-    {
-        GameOnTheTestClock::beforeTheStart();
-        mDisplay.attach();
-    }
-    void SetUp() override
-    {
-        GameOnTheTestClock::SetUp();
-        mDisplay.sizeTheGame();
-    }
-    void TearDown() override
-    {
-        GameOnTheTestClock::TearDown();
-        mDisplay.detach();
-    }
-
-    // The particle effects attached to the actor or held under it.
-    static size_t effectsOn(G::CActor* actor)
-    {
-        std::vector<G::Component*> all(256);
-        all.resize(G::enumerateComponents(all.data(), uint32_t(all.size()), G::CParticleFX::sTypeIndex, false));
-        size_t on = 0;
-        for (G::Component* component : all) {
-            auto* fx = static_cast<G::CParticleFX*>(component);
-            bool under = fx->mAttachTarget.resolve() == actor;
-            for (G::Component* up = fx->parent(); up && !under; up = up->parent())
-                under = up == actor;
-            on += under ? 1 : 0;
-        }
-        return on;
-    }
-
-    // The shots in flight.
-    static size_t shotsInFlight()
-    {
-        std::vector<G::Component*> all(256);
-        all.resize(G::enumerateComponents(all.data(), uint32_t(all.size()), G::CShot::sTypeIndex, false));
-        size_t flying = 0;
-        for (G::Component* component : all) {
-            auto* shot = static_cast<G::CShot*>(component);
-            flying += shot->mbLaunched && !shot->mbMotionResult1 && !shot->mbMotionResult2 ? 1 : 0;
-        }
-        return flying;
-    }
-
-    S::Testing::RepeatableDisplay mDisplay;
-};
+using S::Testing::PowersInTheGame;
+using S::Testing::pixelsOf;
 
 class PowerStatusInTheGame : public PowersInTheGame, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -164,15 +109,6 @@ Difference differenceOf(const Kiv::Testing::RgbaImage& a, const Kiv::Testing::Rg
                 ++d.mElsewhere;
         }
     return d;
-}
-
-// The pixels of exactly this colour.
-uint32_t pixelsOf(const Kiv::Testing::RgbaImage& image, uint8_t r, uint8_t g, uint8_t b)
-{
-    uint32_t count = 0;
-    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
-        count += image.rgba[i] == r && image.rgba[i + 1] == g && image.rgba[i + 2] == b ? 1 : 0;
-    return count;
 }
 
 } // namespace

@@ -85,3 +85,41 @@ TEST_F(ShippedMaterialsTest, LevelMaterialsLoadWithTheShippedProgramInTheForward
     for (R::ShaderHandle* handle : handles)
         list->release(handle);
 }
+
+// The water effects' droplet material, as an effect's emitter names it: its
+// forward program has the functions of its own shipped library, and its
+// "Freeze" is the constant after the colour, one float at 0, that an effect
+// sets by name.
+TEST_F(ShippedMaterialsTest, TheDropletMaterialLoadsWithItsProgramAndItsFreeze)
+{
+    ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
+    R::ResourceList* list = R::getShaderResourceList();
+    ASSERT_NE(list, nullptr);
+    Kiv::Testing::LogCapture log;
+    const char* path = "build://Materials/Particle_WaterDroplet.material";
+    list->request(path);
+    R::ShaderHandle* handle = list->find(path);
+    ASSERT_NE(handle, nullptr);
+    for (int frame = 0; frame < 10; ++frame)
+        mpApplication->runFrame();
+    const R::ShaderRecord* record = handle->mpRecord;
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->mbLoading);
+    const uint32_t hash = R::kPassForwardHigh;
+    const uint8_t index = R::findPassIndex(&hash, 1);
+    ASSERT_LT(index, R::kShaderPassSlots);
+    const R::ShaderProgram* program = record->mpPrograms[index];
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->mbHasBackendProgram);
+    EXPECT_NE(program->mProgram.mpVertexFunction, nullptr);
+    EXPECT_NE(program->mProgram.mpFragmentFunction, nullptr);
+    ASSERT_NE(program->mpBlock, nullptr);
+    const uint32_t freeze = R::paramNameHash("Freeze");
+    EXPECT_EQ(program->mpBlock->componentCount(freeze), 1u);
+    float value = -1.0f;
+    ASSERT_EQ(program->mpBlock->get(freeze, 1, &value), 1u);
+    EXPECT_EQ(value, 0.0f);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+    list->release(handle);
+}

@@ -56,6 +56,13 @@ const BadSource kBadMaterials[] = {
     {"cull sides\n", "M.material:1: unknown cull \"sides\" (known: none, front, back)"},
     {"pass forward_high\ncolour 1 1 1 1\n", "M.material: no code"},
     {"code msStaticMesh\n", "M.material: no pass"},
+    {"parameter Freeze\n", "M.material:1: \"parameter\" needs a name and 1 to 4 values"},
+    {"parameter Freeze 1 2 3 4 5\n", "M.material:1: unexpected \"5\""},
+    {"parameter Fr/eeze 1\n", "M.material:1: \"Fr/eeze\" is not a parameter name (1 to 63 letters, digits, '_' or '.')"},
+    {"parameter Freeze cold\n", "M.material:1: bad number \"cold\""},
+    {"parameter Freeze inf\n", "M.material:1: bad number \"inf\""},
+    {"parameter Freeze 0\nparameter Freeze 1\n", "M.material:2: parameter \"Freeze\" is given twice"},
+    {"parameter Material.mColour 1 1 1 1\n", "M.material:1: \"Material.mColour\" is the colour's own name"},
 };
 
 TEST(MaterialSource, BadLinesAreReportedWithTheirLine)
@@ -166,6 +173,53 @@ TEST_F(MaterialParse, APassNamingItsOwnCodeGetsAProgramOfThatCodeOnce)
         EXPECT_EQ(parsed.mPasses[i].mPassIndex, expected[i].first) << i;
         EXPECT_EQ(int(parsed.mPasses[i].mProgram), expected[i].second) << i;
     }
+}
+
+// A material's named parameters follow the colour, one constant each in the
+// order given, with their own widths, under the names an effect sets them by.
+TEST_F(MaterialParse, NamedParametersAreTheConstantsAfterTheColour)
+{
+    const std::string source = "pass forward_high\ncode msWater\nparameter Freeze 0.25\n"
+                               "parameter Ice.Tint 0.8 0.9 1 1\nparameter Ripple 2 3\n";
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(compileMaterial(source, "Water.material", bytes, error)) << error;
+    R::ParsedShader parsed;
+    parseShaderData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                    R::shaderSectionId(R::kBackendMetal), "build://Materials/Water.material", parsed);
+    EXPECT_EQ(parsed.mDropped, 0u);
+    ASSERT_EQ(parsed.mPrograms.size(), 1u);
+    const R::ShaderParamBlock* block = parsed.mPrograms[0].mpBlock;
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->entryCount(), 4u);
+    struct Expected {
+        const char* mpName;
+        uint32_t mSlot;
+        std::vector<float> mValues;
+    };
+    const Expected expected[] = {{"Material.mColour", 0, {1, 1, 1, 1}},
+                                 {"Freeze", 1, {0.25f}},
+                                 {"Ice.Tint", 2, {0.8f, 0.9f, 1, 1}},
+                                 {"Ripple", 3, {2, 3}}};
+    for (uint32_t i = 0; i < 4; ++i) {
+        const Expected& want = expected[i];
+        SCOPED_TRACE(want.mpName);
+        const uint32_t hash = R::paramNameHash(want.mpName);
+        EXPECT_EQ(block->entries()[i].mNameHash, hash);
+        EXPECT_EQ(block->entries()[i].mWord & R::kParamSlotMask, want.mSlot);
+        EXPECT_EQ(block->componentCount(hash), want.mValues.size());
+        float values[4] = {};
+        ASSERT_EQ(block->get(hash, uint32_t(want.mValues.size()), values), want.mValues.size());
+        for (size_t c = 0; c < want.mValues.size(); ++c)
+            EXPECT_FLOAT_EQ(values[c], want.mValues[c]) << c;
+    }
+    // Fifteen at most: constants 1 to 15.
+    std::string many = "pass forward_high\ncode msWater\n";
+    for (int i = 0; i < 15; ++i)
+        many += "parameter P" + std::to_string(i) + " 1\n";
+    ASSERT_TRUE(compileMaterial(many, "Many.material", bytes, error)) << error;
+    EXPECT_FALSE(compileMaterial(many + "parameter P15 1\n", "Many.material", bytes, error));
+    EXPECT_EQ(error, "Many.material:18: more than 15 parameters");
 }
 
 TEST_F(MaterialParse, TheDepthTestAndTheCullingReachTheStateWord)
