@@ -27,6 +27,9 @@ constexpr char kRootBundle[] = "build://ROOT.bundle";
 
 bool gMadeFileSystem = false;
 bool gMounted = false;
+// The holds alive, and whether an unmount was asked for while one lived.
+uint32_t gHolds = 0;
+bool gUnmountPending = false;
 
 } // namespace
 
@@ -145,6 +148,10 @@ bool readShippedFile(const char* url, std::string& hashedUrl, std::string& bytes
 
 void unmountShippedData()
 {
+    if (gHolds > 0) {
+        gUnmountPending = true;
+        return;
+    }
     // The file system has no unmount: one made here goes, a mount in another's
     // stays with it.
     if (gMadeFileSystem) {
@@ -152,6 +159,23 @@ void unmountShippedData()
         gMounted = false;
     }
     gMadeFileSystem = false;
+}
+
+ShippedDataHold::ShippedDataHold()
+{
+    mbMadeFileSystem = !Kiv::VFS::fileSystemExists();
+    mbMounted = mountShippedData();
+    ++gHolds;
+}
+
+ShippedDataHold::~ShippedDataHold()
+{
+    if (--gHolds > 0)
+        return;
+    const bool unmount = gUnmountPending || mbMadeFileSystem;
+    gUnmountPending = false;
+    if (unmount)
+        unmountShippedData();
 }
 
 std::string packedDataFile(const char* url)

@@ -75,7 +75,27 @@ std::string decodedRecordPayload(const std::string& record);
 std::string shippedRecordPayload(const char* url);
 
 // Destroys the file system when loadShippedDefinitions made it (a mount in a
-// file system made elsewhere stays with it).
+// file system made elsewhere stays with it). While a ShippedDataHold lives
+// the data stays: the unmount waits for the last hold to end.
 void unmountShippedData();
+
+// Keeps the packed data mounted while it lives, as the game keeps its data
+// for a world's life: it mounts the data, an unmount asked for meanwhile
+// waits, and the last hold to end unmounts what was made for it or asked
+// to go.
+class ShippedDataHold {
+public:
+    ShippedDataHold();
+    ~ShippedDataHold();
+    ShippedDataHold(const ShippedDataHold&) = delete;
+    ShippedDataHold& operator=(const ShippedDataHold&) = delete;
+
+    // False (with the Error of the mount) when the data could not be mounted.
+    bool mounted() const { return mbMounted; }
+
+private:
+    bool mbMounted = false;
+    bool mbMadeFileSystem = false;
+};
 
 } // namespace Kiv::Testing

@@ -464,6 +464,11 @@ Stage::Stage(const StageOptions& options)
     foldShotDefinitions();
     if (!loadFixtureRecords(options))
         return;
+    if (!options.mShippedDocuments.empty() || options.mbShippedProps) {
+        mpDataHold = std::make_unique<ShippedDataHold>();
+        if (!mpDataHold->mounted())
+            return;
+    }
     if (options.mbShippedDocumentsFirst && !options.mShippedDocuments.empty() &&
         !loadShippedDocumentsIntoWorld(options.mShippedDocuments))
         return;

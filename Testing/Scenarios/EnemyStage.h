@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace Kiv::Testing {
 class RecordingConnection;
 class ScenarioTrace;
 class ScenarioWatch;
+class ShippedDataHold;
 
 namespace EnemyStage {
 
@@ -165,6 +167,13 @@ public:
         PresentationTrace& operator=(const PresentationTrace&) = delete;
     };
 
+private:
+    // The packed data, mounted for the world's life when the stage loads
+    // shipped documents (the world reads files after them: skeletons, clips);
+    // it ends after the scene.
+    std::unique_ptr<Kiv::Testing::ShippedDataHold> mpDataHold;
+
+public:
     ActorScene scene;
 
 private:

@@ -10,6 +10,7 @@
 #include "Tools/kivdata/ContentBuild.h"
 #include "Tools/kivdata/Manifest.h"
 #include "Tools/kivdata/ShapeMesh.h"
+#include "Tools/kivdata/SkeletonSource.h"
 #include "Tools/kivdata/SkinnedShape.h"
 #include "Tools/kivdata/Tests/DecodedMesh.h"
 #include "Tools/kivdata/Tests/FlatMeshLayout.h"
@@ -347,6 +348,65 @@ TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
         if (mesh.rfind("build://UI/", 0) != 0)
             ++bodyMeshes;
     EXPECT_EQ(drawnBy.size(), bodyMeshes);
+}
+
+// The hero's two drones stand on the drone skeleton, whose "gun" and
+// "casing_upper" the muzzle flash and the propeller ride, and their
+// animation set plays "deploy" and "shoot" from shipped clips of that
+// skeleton.
+TEST(ShippedActorMeshes, TheDronesCarryTheirJointsAndClips)
+{
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    ASSERT_TRUE(parseManifest(sourceText("Data/Manifest.txt"), "Manifest.txt", entries, error)) << error;
+    std::set<std::string> clips;
+    for (const ManifestEntry& entry : entries)
+        if (entry.kind == ContentKind::Clip)
+            clips.insert(entry.path);
+    std::vector<SkeletonSourceBone> bones;
+    ASSERT_TRUE(readSkeletonSource(sourceText("Data/Skeletons/Drone.skeleton"), "Drone.skeleton", bones, error))
+        << error;
+    for (const char* joint : {"gun", "casing_upper"})
+        EXPECT_GE(findSkeletonBone(bones, joint), 0) << joint;
+
+    Kiv::Solvane::registerStartupTypes();
+    Kiv::Testing::PrivateDefinitionPool held(1u << 20);
+    ASSERT_TRUE(Kiv::Testing::loadShippedDocument("build://Definitions/Powers/Metal.def", held.pool));
+    for (const char* name : {"*AttackDrone*", "*ZhelkDrone*"}) {
+        SCOPED_TRACE(name);
+        const Kiv::Solvane::DesignRecord record(held.pool.findByName(name, nullptr), Kiv::Solvane::ActorLayout::kSize);
+        ASSERT_TRUE(record.isValid());
+        const uint32_t at = Kiv::Solvane::ActorLayout::kRepresentation;
+        const char* mesh = record.readText(at + Kiv::Solvane::ActorRepLayout::kMeshName);
+        const char* skeleton = record.readText(at + Kiv::Solvane::ActorRepLayout::kSkeletonName);
+        EXPECT_STREQ(mesh, "build://Meshes/Actor_Drone.mesh");
+        EXPECT_STREQ(skeleton, "build://Skeletons/Drone.skeleton");
+        const uint32_t list = at + Kiv::Solvane::ActorRepLayout::kAnimSet + Kiv::Solvane::AnimSetLayout::kAnimations;
+        std::map<std::string, std::string> slots;
+        for (uint32_t i = 0; i < record.listCount(list); ++i) {
+            const Kiv::Solvane::DesignRecord slot(record.listAt(list, i), 24);
+            const char* slotName = slot.readText(Kiv::Solvane::NamedAnimationLayout::kSlotName);
+            const char* clip = slot.readText(Kiv::Solvane::NamedAnimationLayout::kClipName);
+            ASSERT_TRUE(slotName && clip);
+            slots[slotName] = clip;
+        }
+        for (const char* slot : {"deploy", "shoot"}) {
+            SCOPED_TRACE(slot);
+            ASSERT_EQ(slots.count(slot), 1u);
+            const std::string url = slots[slot];
+            ASSERT_EQ(url.rfind("build://", 0), 0u) << url;
+            const std::string path = url.substr(8);
+            EXPECT_EQ(clips.count(path), 1u) << "not shipped";
+            // The clip moves the drone skeleton.
+            std::istringstream lines(sourceText("Data/" + path));
+            std::string first;
+            for (std::string line; std::getline(lines, line) && first.empty();)
+                if (!line.empty() && line[0] != '#')
+                    first = line;
+            EXPECT_EQ(first, "skeleton ../Skeletons/Drone.skeleton");
+        }
+    }
+    Kiv::Testing::unmountShippedData();
 }
 
 } // namespace
