@@ -13,7 +13,6 @@
 // thread count.
 #include "Client/App/GpuTests/PowersInTheGame.h"
 #include "Common/Components/LocalPlayerHandles.h"
-#include "Common/Helpers/DamageHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
@@ -97,13 +96,7 @@ TEST_F(PowerEffectsInTheGame, ABoltFromTheSkyTwoWaterExplosionsAndADroneShellInT
                        Kiv::Base::hashFnv1a("Buff_Zhelk_002_LightningStrike_PayloadStrike"), 0, 0, 0, 0, 0.1f, 1,
                        1.0f, 0.0f, 0.0f, 0, 0)
         .execute(false);
-    S::DamageHit strike;
-    strike.mpAttacker = hero;
-    strike.mpVictim = enemy;
-    strike.mValue = 1.0f;
-    strike.mFlags = 0x81;
-    strike.mbAllowBonuses = true;
-    S::dealDamage(strike);
+    S::Testing::heroHits(hero, enemy, 1.0f, 0x81);
     G::ActionQueue::flush();
     frames(6);
 

@@ -17,7 +17,6 @@
 // solvane/darkness-burst-light-shell.png.
 #include "Client/App/GpuTests/PowersInTheGame.h"
 #include "Common/Components/LocalPlayerHandles.h"
-#include "Common/Helpers/DamageHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
@@ -311,13 +310,7 @@ protected:
         for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
             G::ActionModifyAttribute(G::ActorReference(enemy), G::ActionModifyAttribute::kSetBase, attribute, 0, 1.0f)
                 .execute(false);
-        S::DamageHit blow;
-        blow.mpAttacker = hero;
-        blow.mpVictim = enemy;
-        blow.mValue = 50.0f;
-        blow.mFlags = 0x1;
-        blow.mbAllowBonuses = true;
-        S::dealDamage(blow);
+        S::Testing::heroHits(hero, enemy, 50.0f, 0x1);
         G::ActionQueue::flush();
         frame();
         EXPECT_EQ(actorsNamed("*AstralDarkDarknessActor*"), coreCollapse ? 1u : 0u)

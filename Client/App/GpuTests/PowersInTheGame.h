@@ -5,6 +5,7 @@
 // and in the presented frame.
 #include "Client/App/GpuTests/RepeatableDisplay.h"
 #include "Client/App/Tests/GameInTheTest.h"
+#include "Common/Helpers/DamageHelpers.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -71,6 +72,19 @@ protected:
 
     RepeatableDisplay mDisplay;
 };
+
+// A hit of the hero's on the enemy through the game's damage pipeline, its
+// bonuses allowed.
+inline void heroHits(Kiv::Gameplay::CActor* hero, Kiv::Gameplay::CActor* enemy, float amount, uint64_t flags)
+{
+    DamageHit blow;
+    blow.mpAttacker = hero;
+    blow.mpVictim = enemy;
+    blow.mValue = amount;
+    blow.mFlags = flags;
+    blow.mbAllowBonuses = true;
+    dealDamage(blow);
+}
 
 // The pixels of exactly this colour.
 inline uint32_t pixelsOf(const Kiv::Testing::RgbaImage& image, uint8_t r, uint8_t g, uint8_t b)

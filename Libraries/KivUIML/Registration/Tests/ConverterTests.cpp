@@ -465,6 +465,16 @@ TEST_F(BuiltInConverters, APairRegisteredAgainUsesTheNewerConverter)
     EXPECT_EQ(mRegistry.findConverter(R::typeOf<String>(), R::typeOf<int>())->mpSetFromText, nullptr);
 }
 
+// Puts the core types back as registration makes them, whatever a test
+// entered into the registry.
+struct RestoreCoreTypes {
+    ~RestoreCoreTypes()
+    {
+        UIMLTypeRegistry::get().clear();
+        registerUIMLCoreTypes();
+    }
+};
+
 // A literal keeps its colour, hashed name and vector conversions whole: a
 // second reading into a destination holding something else gives the same
 // value, a short vector text fills the missing components with 0 each time,
@@ -478,13 +488,7 @@ bool writeUnitX(const R::ITypeInfo*, const void*, const R::ITypeInfo*, void* tar
 TEST(KeptLiterals, LiteralsKeepWholeColoursNamesAndVectors)
 {
     registerUIMLCoreTypes();
-    struct Restore {
-        ~Restore()
-        {
-            UIMLTypeRegistry::get().clear();
-            registerUIMLCoreTypes();
-        }
-    } restore;
+    const RestoreCoreTypes restore;
     const LiteralExtension colour("255, 128, 0, 255");
     const LiteralExtension name("Model");
     const LiteralExtension pair("1, 2");
@@ -529,13 +533,7 @@ bool writeNine(const R::ITypeInfo*, const void*, const R::ITypeInfo*, void* targ
 TEST(KeptLiterals, KeptWholeReadingsAreHandedOutOnlyForTheirTypeAndTable)
 {
     registerUIMLCoreTypes();
-    struct Restore {
-        ~Restore()
-        {
-            UIMLTypeRegistry::get().clear();
-            registerUIMLCoreTypes();
-        }
-    } restore;
+    const RestoreCoreTypes restore;
     const auto keptInt = [](const LiteralExtension& literal) -> const int32_t* {
         return static_cast<const int32_t*>(literal.keptWholeBytes(R::typeOf<int32_t>(), sizeof(int32_t)));
     };
@@ -606,13 +604,7 @@ TEST(TextSetterPage, ARefusedAttributeIsReportedNotSet)
     registerUIMLCoreTypes();
     UIMLTypeRegistry& registry = UIMLTypeRegistry::get();
     // The test tag leaves the process registry as the core types were.
-    struct Restore {
-        ~Restore()
-        {
-            UIMLTypeRegistry::get().clear();
-            registerUIMLCoreTypes();
-        }
-    } restore;
+    const RestoreCoreTypes restore;
     registry.registerElement(Kiv::Base::hashFnv1a("ConverterTestsSized"), &sSizedType, &createElement<Sized>, nullptr,
                              nullptr);
     std::string bytes, error;
