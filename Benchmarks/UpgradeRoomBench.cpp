@@ -154,6 +154,14 @@ public:
                " (" + std::to_string(mGiven.size()) + " given)";
     }
 
+    // A room without checks of its own after the run: 60 s of the rats'
+    // attacks and nothing more (the damage the heroes took).
+    float run()
+    {
+        return fight([](uint32_t) {});
+    }
+    std::string unmet() const { return {}; }
+
 protected:
     // The tiers' buffs on the enemies and the heroes' huge health; once the
     // room's content is in.
@@ -337,11 +345,6 @@ public:
     }
 
     std::string missing() const { return mbFlexes ? RatRoom::missing(kFlexes, "flexes") : std::string(); }
-    float run()
-    {
-        return fight([](uint32_t) {});
-    }
-    std::string unmet() const { return {}; }
 
 private:
     bool mbFlexes;
@@ -694,11 +697,6 @@ public:
                         (mbPowers ? kit.mMasteries + kAffinities + kCommonMasteries + kHeroUpgrades : 0);
         return RatRoom::missing(expected, mbPowers ? "powers and upgrades" : "partner powers and their upgrades");
     }
-    float run()
-    {
-        return fight([](uint32_t) {});
-    }
-    std::string unmet() const { return {}; }
 
 private:
     bool mbPowers;

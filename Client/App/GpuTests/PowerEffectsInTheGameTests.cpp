@@ -44,9 +44,7 @@ protected:
     // The buff at level 1 on the hero, as a power picked.
     static void give(G::CActor* hero, const char* buff)
     {
-        G::ActionApplyBuff(G::ActorReference(hero), G::ActorReference(hero), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0,
-                           -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
-            .execute(false);
+        S::Testing::applyBuff(hero, hero, buff);
         G::ActionQueue::flush();
     }
     void frames(int count)

@@ -30,6 +30,7 @@
 #include "Testing/ImageGolden.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RenderHarness.h"
+#include "Testing/Scenarios/BossFightQueries.h"
 #include "Testing/Scenarios/EncounterScene.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/SourceTree.h"
@@ -164,21 +165,6 @@ TEST_P(PowerStatusInTheGame, TheStatusEffectStandsOnTheHeroInTheHomeLair)
 INSTANTIATE_TEST_SUITE_P(Statuses, PowerStatusInTheGame, ::testing::Values(kLightShell, kDarkness, kNone),
                          [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.mpName); });
 
-namespace {
-
-// The actors of a definition, by the hash of its name.
-size_t actorsNamed(const char* definition)
-{
-    std::vector<G::Component*> all(512);
-    all.resize(G::enumerateComponents(all.data(), uint32_t(all.size()), G::CActor::sTypeIndex, false));
-    size_t named = 0;
-    for (G::Component* component : all)
-        named += static_cast<G::CActor*>(component)->mDefinitionId == Kiv::Base::hashFnv1a(definition) ? 1 : 0;
-    return named;
-}
-
-} // namespace
-
 // The flame, ninja and ooze powers' effects in one frame of the lair: an
 // enemy of the hero's stands beside it under the poison's acid (the ooze
 // hit's looping effect, tinted 229, 51, 102 by its buff), the hero's fireball
@@ -282,14 +268,9 @@ protected:
         }
         for (int settle = 0; settle < 120; ++settle)
             frame();
-        const auto apply = [](G::CActor* from, G::CActor* to, const char* buff, float seconds) {
-            G::ActionApplyBuff(G::ActorReference(from), G::ActorReference(to), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0,
-                               seconds, 1, 0.0f, 0.0f, 0.0f, 0, 0)
-                .execute(false);
-        };
-        apply(nullptr, hero, "Buff_PlayerFacing_LightShell", -1.0f);
+        S::Testing::applyBuff(nullptr, hero, "Buff_PlayerFacing_LightShell");
         if (coreCollapse)
-            apply(hero, hero, "Buff_Astral_022_CoreCollapse", -1.0f);
+            S::Testing::applyBuff(hero, hero, "Buff_Astral_022_CoreCollapse");
         const Kiv::Math::Vector3 at = hero->getPosition();
         const uint8_t foes = uint8_t(hero->getTeam() == 1 ? 2 : 1);
         G::CActor* enemy = Kiv::Testing::addSceneActor("*GrimVelk_Axe*", foes, {at.x + 4.0f, at.y, at.z + 1.0f});
@@ -300,11 +281,11 @@ protected:
         G::ActionQueue::flush();
         for (int settle = 0; settle < 30; ++settle)
             frame();
-        apply(hero, enemy, "Buff_PlayerFacing_Darkness", 4.0f);
+        S::Testing::applyBuff(hero, enemy, "Buff_PlayerFacing_Darkness", 4.0f);
         G::ActionQueue::flush();
         for (int shown = 0; shown < 10; ++shown)
             frame();
-        EXPECT_EQ(actorsNamed("*AstralDarkDarknessActor*"), 0u);
+        EXPECT_EQ(Kiv::Testing::BossFight::actorsOf("*AstralDarkDarknessActor*"), 0u);
         // The darkened enemy, at its last point of health, dies to the
         // hero's hit.
         for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
@@ -313,7 +294,7 @@ protected:
         S::Testing::heroHits(hero, enemy, 50.0f, 0x1);
         G::ActionQueue::flush();
         frame();
-        EXPECT_EQ(actorsNamed("*AstralDarkDarknessActor*"), coreCollapse ? 1u : 0u)
+        EXPECT_EQ(Kiv::Testing::BossFight::actorsOf("*AstralDarkDarknessActor*"), coreCollapse ? 1u : 0u)
             << "a darkness actor only where the hero holds Core Collapse";
         // The burst a tenth of a second after the spawn, a few frames grown.
         for (int bursting = 0; bursting < 14; ++bursting)

@@ -6,6 +6,8 @@
 #include "Client/App/GpuTests/RepeatableDisplay.h"
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Common/Helpers/DamageHelpers.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -72,6 +74,16 @@ protected:
 
     RepeatableDisplay mDisplay;
 };
+
+// The buff at one stack from the source (none: a buff of the world's) on
+// the target, for the seconds (-1: no limit).
+inline void applyBuff(Kiv::Gameplay::CActor* from, Kiv::Gameplay::CActor* to, const char* buff, float seconds = -1.0f)
+{
+    namespace G = Kiv::Gameplay;
+    G::ActionApplyBuff(G::ActorReference(from), G::ActorReference(to), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, seconds,
+                       1, 0.0f, 0.0f, 0.0f, 0, 0)
+        .execute(false);
+}
 
 // A hit of the hero's on the enemy through the game's damage pipeline, its
 // bonuses allowed.
