@@ -232,6 +232,27 @@ TEST_F(ShippedEnemies, EveryEnemyTheEncountersNameStandsUpWithTheAbilitiesOfItsT
     }
 }
 
+// The elite tag (4) the artifacts test on a kill stands on exactly the units
+// whose defeat counts an elite statistic.
+TEST_F(ShippedEnemies, TheEliteTagStandsOnTheUnitsCountedAsElite)
+{
+    ASSERT_TRUE(mWorld.ready());
+    constexpr uint32_t kEliteTag = 4;
+    const std::set<uint32_t> eliteStatistics = {168, 204, 205, 206}; // ninja elite, any, shadow, mystic
+    size_t elites = 0;
+    for (const char* enemy : kEnemies) {
+        SCOPED_TRACE(enemy);
+        const ActorDefinition definition = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(enemy));
+        ASSERT_TRUE(definition.isValid());
+        bool countedElite = false;
+        for (uint32_t i = 0; i < ActorLayout::kStatisticCount; ++i)
+            countedElite |= eliteStatistics.count(definition.record().readU32(ActorLayout::kStatistics + 4 * i)) > 0;
+        EXPECT_EQ(ActorHelpers::definitionHasTag(spawn(enemy), kEliteTag), countedElite);
+        elites += countedElite ? 1 : 0;
+    }
+    EXPECT_GE(elites, size_t(4)) << "the ThornKeep mini-bosses and the wraiths";
+}
+
 // The dagger fighters' tree asks for its attacks by key: each key reaches
 // the dagger unit's own ability, and the stab the pursuit queues is held.
 TEST_F(ShippedEnemies, TheDaggerFightersTreeReachesTheDaggerUnitsAbilities)
