@@ -58,6 +58,8 @@ constexpr int32_t kExitsEnabled = 3;
 // player takes it.
 constexpr int32_t kHealKind = 1;
 constexpr float kHurtShare = 0.5f;
+// The reward that opens the power choice.
+constexpr int32_t kPowerChoiceKind = 9;
 
 // An offer names its rewards; a claim names the reward's buff.
 uint32_t buffOf(uint32_t reward) { return S::RewardDefinitionView::find(reward).nameHash(); }
@@ -169,6 +171,17 @@ uint32_t PlayerDevice::wantedHeal(G::CActor* hero) const
     return 0;
 }
 
+uint32_t PlayerDevice::roomReward() const
+{
+    // The last not taken yet (the offer's later slots hold its extras:
+    // dice and boosts).
+    uint32_t wanted = 0;
+    for (uint32_t reward : mOfferRewards)
+        if (reward && mTaken.count(reward) == 0 && S::RewardDefinitionView::find(reward).kind() != kPowerChoiceKind)
+            wanted = reward;
+    return wanted;
+}
+
 void PlayerDevice::endVoiceLine()
 {
     mVoiceFramesLeft = 0;
@@ -218,6 +231,19 @@ void PlayerDevice::frame()
             mOffer = 0;
             mTrace.line("  device: takes the heal %08x", heal);
             S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(buffOf(heal))).execute(false);
+            S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
+            took(hero);
+            return;
+        }
+    // A player who tries the room's own rewards takes one it has not taken
+    // yet rather than the power.
+    if (mPowerChoice && mHabits.mbTakesRoomRewards)
+        if (const uint32_t reward = roomReward()) {
+            mPowerChoice = 0;
+            mOffer = 0;
+            mTrace.line("  device: takes the room's reward %08x", reward);
+            mTaken.insert(reward);
+            S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(buffOf(reward))).execute(false);
             S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
             took(hero);
             return;

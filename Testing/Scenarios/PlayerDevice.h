@@ -7,16 +7,19 @@
 // frame() once in each world frame, where the online session would send;
 // the device writes what it chooses into the trace.
 //
-// Five habits of a player's machine are off unless asked for: pressing
+// Six habits of a player's machine are off unless asked for: pressing
 // every ability button the HUD shows enabled (dash now and then, the special
 // and the tool whenever they hold a charge) besides the primary; reporting
 // the end of each voice line the HUD plays (the narrative resume and the
 // line's end, one second after the line began: this host plays no sound);
 // closing the reward ceremony (HUD element 30) one second after a reward or
 // power was taken (this host shows no ceremony); and, with nothing else to
-// do, walking to the actor the guide arrow points at; and, with the hero
-// below half its health, taking a heal the offer holds instead of its power.
+// do, walking to the actor the guide arrow points at; with the hero below
+// half its health, taking a heal the offer holds instead of its power; and
+// taking a room's own reward it has not taken before (currency, dice, a
+// boost) instead of the power.
 #include <cstdint>
+#include <set>
 
 namespace Kiv::Gameplay {
 class CActor;
@@ -42,6 +45,9 @@ public:
         bool mbClosesCeremonies = false;
         bool mbFollowsTheGuide = false;
         bool mbHealsWhenHurt = false;
+        // Takes a room's own reward (currency, dice, a boost) it has not
+        // taken yet rather than the power.
+        bool mbTakesRoomRewards = false;
     };
 
     explicit PlayerDevice(ScenarioTrace& trace);
@@ -61,6 +67,9 @@ private:
     void took(Kiv::Gameplay::CActor* hero);
     // The offer's heal, when the hero is hurt enough to want it; 0 otherwise.
     uint32_t wantedHeal(Kiv::Gameplay::CActor* hero) const;
+    // The offer's reward not taken yet that the player would take rather
+    // than the power; 0 without one.
+    uint32_t roomReward() const;
 
     ScenarioTrace& mTrace;
     const void* mpLastGoal = nullptr;
@@ -71,6 +80,8 @@ private:
     // The first power the offer's power choice holds, picked once the
     // reward that opens it is taken.
     uint32_t mPowerChoice = 0;
+    // The room's rewards this player took.
+    std::set<uint32_t> mTaken;
     int mAttackFrames = 0;
     int mPresses = 0;
     Habits mHabits;

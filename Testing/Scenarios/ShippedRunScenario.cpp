@@ -38,6 +38,7 @@
 #include "Client/App/LocalSessionStart.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
+#include "Common/Behaviors/Upgrades/RewardBoosts.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Helpers/BuffDefinition.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -321,6 +322,13 @@ private:
                         if (!buffName || !(G::getWorldFlags(buff) & S::BuffKind::kPowerBuff))
                             continue;
                         view.mPowers += std::string(" ") + buffName + " " + std::to_string(buff->getStackCount());
+                        // A run reward boost with the rooms it has left.
+                        if (std::strncmp(buffName, "Buff_Reward_Boost_", 18) == 0)
+                            if (const void* rooms = buff->mVariables.find(S::RewardBoosts::kBuffVar_RoomsLeft, false)) {
+                                int32_t left = 0;
+                                std::memcpy(&left, rooms, sizeof left);
+                                view.mPowers += " (rooms " + std::to_string(left) + ")";
+                            }
                     }
                 }
             }
@@ -649,7 +657,12 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         session->onPeerJoined(uint32_t(link->id()));
     writeNotes(trace, watch, seen);
     RunWatch run(trace, music.mEngine);
-    PlayerDevice device(trace, start.mHabits);
+    // The player of the run from the Sewers also tries the room's own
+    // rewards; the chapter starts keep to the powers, which carry their
+    // heroes further.
+    PlayerDevice::Habits habits = start.mHabits;
+    habits.mbTakesRoomRewards = habits.mbTakesRoomRewards || (chapter == 1 && !start.mpMode);
+    PlayerDevice device(trace, habits);
     std::string plan;
     int quiet = 0;
     int second = 0;
