@@ -1,3 +1,4 @@
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Models/ProgressionTransfer.h"
 
 #include "Common/Actions/GameActions.h"
@@ -128,8 +129,12 @@ bool isGrantableArtifact(uint32_t symbol)
     const void* definition = pools ? pools->find(0, symbol, nullptr) : nullptr;
     if (!definition)
         return false;
-    const char* name = nullptr;
-    std::memcpy(&name, definition, sizeof name);
+    // An artifact's own record (or a permanent upgrade's) names its buff
+    // in its buff-name field, as equipping reads it; another definition
+    // names its buff first.
+    const char* name = artifactBuffName(symbol);
+    if (!name)
+        std::memcpy(&name, definition, sizeof name);
     const uint32_t buff = name && *name ? Kiv::Base::hashFnv1a(name) : 0;
     return Kiv::Gameplay::findNamedDefinition(buff, "*AllBuffs*") != nullptr;
 }

@@ -17,6 +17,9 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "Common/Models/ProgressionRecords.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "Common/Components/CInvalidUpgradeStorage.h"
+#include "Common/Models/ProgressionTransfer.h"
 #include "Common/Tests/AppliedBuffs.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -703,6 +706,28 @@ TEST_F(ArtifactTest, SavedArtifactLevelsFollowTheTableSymbols)
         ASSERT_NE(buff, nullptr) << artifact.mpBuffName;
         EXPECT_STREQ(buff, artifact.mpBuffName);
     }
+}
+
+// A saved inventory of shipped artifacts comes back whole, and the chosen
+// one is equipped at its saved level (the records name their buffs in their
+// buff-name field, not first).
+TEST_F(ArtifactTest, ASavedShippedArtifactComesBackEquippedAtItsLevel)
+{
+    ASSERT_NE(mpHero, nullptr);
+    MetaRecord meta;
+    for (const auto& [symbol, level] : {std::pair{ArtifactSymbols::kManholeCover, 1},
+                                        std::pair{ArtifactSymbols::kBustedSnare, 3}})
+        ASSERT_TRUE(meta.mArtifactInventory.add(symbol, uint8_t(level)));
+    meta.mArtifact.mArtifactSymbol = ArtifactSymbols::kBustedSnare;
+    meta.mArtifact.mLevel = 3;
+    ProgressionTransfer::restoreLifetime(mpHero, meta);
+    Kiv::Gameplay::ActionQueue::flush();
+    EXPECT_EQ(CInvalidUpgradeStorage::findOrCreate(mpHero)->mArtifacts.count(), 0u) << "nothing parked";
+    EXPECT_EQ(mpInfo->mArtifactIds.count(), 2u);
+    CBuff* snare = find("Buff_PermaUpgrade_Artifact_017_BustedSnare");
+    ASSERT_NE(snare, nullptr) << "the chosen artifact is equipped";
+    EXPECT_EQ(snare->getStackCount(), 3u);
+    EXPECT_EQ(find("Buff_PermaUpgrade_Artifact_001_ManholeCover"), nullptr) << "only the chosen one";
 }
 
 TEST_F(KillArtifactTest, TheSealLendsOneTokenAndTakesBackOnlyAnUnspentOne)

@@ -961,6 +961,11 @@ const std::vector<Scenario>& allScenarios()
          "the choices, the switches and saves; it stops at the run's end or at a stall, then the save's digest "
          "and the player's statistics",
          &runShippedRun, nullptr},
+        {"shipped-run-save-start",
+         "the shipped run from the Sewers, started from a save whose player owns every fortune and combat upgrade "
+         "at level 3 and carries the busted snare: the upgrades applied at the run's start, their refills, dice, "
+         "slices and payouts in every room",
+         &runShippedRunSaveStart, nullptr},
         {"shipped-run-docks", "the shipped run started in the Docks, before its first room, to its boss room",
          [](ScenarioTrace& trace) { runShippedRunChapter(trace, 2); }, nullptr},
         {"shipped-run-streets", "the shipped run started in the Streets, before its first room, to its boss room",

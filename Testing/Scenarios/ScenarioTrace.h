@@ -308,6 +308,9 @@ void runDefeat(ScenarioTrace& trace);
 void runSewersWalk(ScenarioTrace& trace);
 // The shipped run started in another chapter, before its first room.
 void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter);
+// The shipped run from the Sewers, started from a save whose player owns
+// the upgrades and an artifact.
+void runShippedRunSaveStart(ScenarioTrace& trace);
 // Seeds 2 to 5 of the chapter starts (the Docks to the Rooftops).
 void runShippedRunChapterSeeds(ScenarioTrace& trace);
 void runShippedRun(ScenarioTrace& trace);

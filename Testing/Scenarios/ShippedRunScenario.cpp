@@ -138,6 +138,10 @@ constexpr int kLairArrivalSeconds = 3;
 constexpr uint64_t kHumanFlag = PlayerDevice::kHumanFlag;
 constexpr uint64_t kBotFlag = PlayerDevice::kBotFlag;
 constexpr char kPeerRunName[] = "shipped-run-peer";
+// The save start's save: a fresh run in the Sewers by a player who owns
+// every fortune and combat upgrade at level 3 and carries the busted snare
+// at level 3 (our own test data).
+constexpr char kUpgradesSave[] = "sewers-upgrades.json";
 
 // The host's session start: the local session's own (the world's set-up
 // is the role world's, so the delegate is the base one with the local
@@ -180,6 +184,9 @@ struct ActorView {
     int32_t mDice = 0;
     // The power buffs the hero holds, each with its level.
     std::string mPowers;
+    // The permanent upgrades the hero carries (count and levels) and its
+    // artifact with its level; empty without.
+    std::string mOwned;
     float mX = 0.0f;
     float mZ = 0.0f;
     float mHealth = 0.0f;
@@ -221,6 +228,7 @@ public:
                                   int(view.mDice));
                     heroes += text;
                 }
+                heroes += view.mOwned;
                 if (!view.mPowers.empty())
                     heroes += " powers" + view.mPowers;
                 std::snprintf(text, sizeof text, " at (%.0f, %.0f)", double(view.mX), double(view.mZ));
@@ -317,9 +325,19 @@ private:
             }
             if (view.mbPlayer) {
                 if (const auto* set = G::findChild<G::CBuffSet>(actor)) {
+                    int upgrades = 0;
+                    int levels = 0;
                     for (G::CBuff* buff : set->listBuffs()) {
                         const char* buffName = buff ? buff->getName() : nullptr;
-                        if (!buffName || !(G::getWorldFlags(buff) & S::BuffKind::kPowerBuff))
+                        const uint64_t kinds = buff ? G::getWorldFlags(buff) : 0;
+                        if (buffName && (kinds & S::BuffKind::kArtifact))
+                            view.mOwned += std::string(" artifact ") + buffName + " " +
+                                           std::to_string(buff->getStackCount());
+                        else if (buffName && (kinds & S::BuffKind::kPermanentUpgrade)) {
+                            ++upgrades;
+                            levels += int(buff->getStackCount());
+                        }
+                        if (!buffName || !(kinds & S::BuffKind::kPowerBuff))
                             continue;
                         view.mPowers += std::string(" ") + buffName + " " + std::to_string(buff->getStackCount());
                         // A run reward boost with the rooms it has left.
@@ -330,6 +348,9 @@ private:
                                 view.mPowers += " (rooms " + std::to_string(left) + ")";
                             }
                     }
+                    if (upgrades > 0)
+                        view.mOwned = " upgrades " + std::to_string(upgrades) + " (" + std::to_string(levels) +
+                                      " levels)" + view.mOwned;
                 }
             }
             char name[48];
@@ -555,10 +576,10 @@ struct TimedFrames {
 // the Docks' one as the Sewers' shipped run wrote it when it went on into
 // the Docks; the later chapters' ones are that save with its chapter moved
 // on, before the chapter's first room and with no rooms planned yet, as our
-// own test data), taken as the device's save.
-bool loadChapterSave(ScenarioTrace& trace, int32_t chapter)
+// own test data), or the save start's save, taken as the device's save.
+bool loadSave(ScenarioTrace& trace, const std::string& file, int32_t chapter)
 {
-    const std::string path = sourcePath("Testing/Scenarios/Saves/chapter-" + std::to_string(chapter) + ".json");
+    const std::string path = sourcePath("Testing/Scenarios/Saves/" + file);
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -590,6 +611,9 @@ struct RunStart {
     std::function<const char*()> mGoal;
     // The scenario whose replay the recorded frames are for.
     const char* mpPeerRunName = kPeerRunName;
+    // A save of Testing/Scenarios/Saves the run starts from instead of a
+    // fresh run or the chapter's save.
+    const char* mpSave = nullptr;
 };
 
 int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool withPeer = false, int32_t chapter = 1,
@@ -618,11 +642,16 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     // The device's save: a run begun in the first chapter, before its
     // first room; a later chapter starts from the save a run writes on
     // entering it.
-    if (chapter <= 1) {
+    if (start.mpSave) {
+        if (!loadSave(trace, start.mpSave, chapter)) {
+            G::NavigationManager::destroy();
+            return 0;
+        }
+    } else if (chapter <= 1) {
         S::GameStateRecord::instance()->resetRun();
         S::GameStateRecord::instance()->mLevel.mCurrentChapter = chapter;
         S::GameStateRecord::instance()->mLevel.mCurrentRoomSequenceIndex = 0;
-    } else if (!loadChapterSave(trace, chapter)) {
+    } else if (!loadSave(trace, "chapter-" + std::to_string(chapter) + ".json", chapter)) {
         G::NavigationManager::destroy();
         return 0;
     }
@@ -928,6 +957,14 @@ void runShippedRunPeer(ScenarioTrace& trace)
 void runShippedRun(ScenarioTrace& trace)
 {
     playRun(trace, 1, 0);
+    trace.line("end");
+}
+
+void runShippedRunSaveStart(ScenarioTrace& trace)
+{
+    RunStart start;
+    start.mpSave = kUpgradesSave;
+    playRun(trace, 1, 0, false, 1, start);
     trace.line("end");
 }
 
