@@ -334,7 +334,11 @@ TEST_F(WaterPowersTest, WaterAbilitiesRollsOncePerSpecialOrToolHit)
 TEST_F(WaterPowersTest, FrostDurationAndSplashShareByLevel)
 {
     const float base = word("*Buff_Water_009_Frost*", 12);
-    const float sticky = word("*PermaUpgrade_Combat_015_StickySubstances*", 18);
+    // The sticky upgrade's bonus per level, its permanent-upgrade record's
+    // word 18.
+    const float sticky =
+        DesignRows::anyRecord(0, hashFnv1a("*PermaUpgrade_Combat_015_StickySubstances*")).readF32(18 * 4);
+    ASSERT_NEAR(sticky, 0.1f, 1e-6f) << "the shipped bonus";
     struct Case {
         int32_t sticky;
         int32_t darkness;

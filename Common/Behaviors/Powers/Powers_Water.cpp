@@ -901,7 +901,9 @@ float frostDuration(G::CActor* hero)
 {
     // Read only for a holder: the upgrade's key also names its price record.
     const int32_t stacks = levelOn(hero, kSticky);
-    const float sticky = stacks > 0 ? DesignRows::powerWord(kStickyRecord, 18) * float(stacks) : 0.0f;
+    // The upgrade's record is a permanent upgrade's: its word 18 is the
+    // bonus per level, read as the other powers read it.
+    const float sticky = stacks > 0 ? DesignRows::anyRecord(0, kStickyRecord).readF32(18 * 4) * float(stacks) : 0.0f;
     const float darkness = rowAt(kDarknessRecord, 17, levelOn(hero, kDarkness));
     return DesignRows::powerWord(kFrostRecord, 12) * (1.0f + sticky + darkness);
 }
