@@ -37,12 +37,23 @@ enum PublishedName : uint32_t {
 };
 
 constexpr uint32_t kNameHashes[] = {
-    hashFnv1a("IconSource"),       hashFnv1a("UpgradeActive"),  hashFnv1a("Level"),
-    hashFnv1a("EquipArtifactVisible"), hashFnv1a("GamepadButtonEnabled"), hashFnv1a("EquipText"),
-    hashFnv1a("ArtifactSelected"), hashFnv1a("EnabledWidget"),  hashFnv1a("UndiscoveredVisible"),
-    hashFnv1a("UpgradeName"),      hashFnv1a("Price"),          hashFnv1a("PriceVisible"),
-    hashFnv1a("Badge"),            hashFnv1a("ShowBadge"),      hashFnv1a("PriceState"),
-    hashFnv1a("NewArtifact"),      hashFnv1a("PreviouslyEquipped"),
+    hashFnv1a("IconSource"),
+    hashFnv1a("UpgradeActive"),
+    hashFnv1a("Level"),
+    hashFnv1a("EquipArtifactVisible"),
+    hashFnv1a("GamepadButtonEnabled"),
+    hashFnv1a("EquipText"),
+    hashFnv1a("ArtifactSelected"),
+    hashFnv1a("EnabledWidget"),
+    hashFnv1a("UndiscoveredVisible"),
+    hashFnv1a("UpgradeName"),
+    hashFnv1a("Price"),
+    hashFnv1a("PriceVisible"),
+    hashFnv1a("Badge"),
+    hashFnv1a("ShowBadge"),
+    hashFnv1a("PriceState"),
+    hashFnv1a("NewArtifact"),
+    hashFnv1a("PreviouslyEquipped"),
 };
 static_assert(sizeof kNameHashes / sizeof kNameHashes[0] == kPreviouslyEquipped + 1);
 
