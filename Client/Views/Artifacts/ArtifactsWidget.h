@@ -9,7 +9,10 @@
 // "ArtifactSelected"; always "EnabledWidget", "UndiscoveredVisible" (level 0
 // or less), "UpgradeName", "Price", "PriceVisible" (level above 0 and a price
 // of 0 or more), "Badge", "ShowBadge", "PriceState", "NewArtifact" and
-// "PreviouslyEquipped". Frame thread only.
+// "PreviouslyEquipped". A value equal to the one the card last published
+// into the same instantiation of its layout is not published again; the
+// level text is formatted again only when the level or the text table's
+// text changed. Frame thread only.
 #include "Client/UI/Kit/UIMLSupport/ArtifactsElement.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
@@ -62,6 +65,42 @@ public:
     bool mbEnabled = false;
     bool mbNewArtifact = false;
     bool mbPreviouslyEquipped = false;
+
+private:
+    // What the card last published into its layout, by name; a name whose
+    // bit is clear in mKnown has not been published into this instantiation.
+    struct Published {
+        Kiv::Base::String mIconSource;
+        Kiv::Base::String mBadge;
+        Kiv::Base::WString mLevel;
+        Kiv::Base::WString mEquipText;
+        Kiv::Base::WString mUpgradeName;
+        int32_t mPrice = 0;
+        int32_t mPriceState = 0;
+        bool mbUpgradeActive = false;
+        bool mbEquipVisible = false;
+        bool mbGamepadEnabled = false;
+        bool mbSelected = false;
+        bool mbEnabled = false;
+        bool mbUndiscovered = false;
+        bool mbPriceVisible = false;
+        bool mbShowBadge = false;
+        bool mbNewArtifact = false;
+        bool mbPreviouslyEquipped = false;
+        uint32_t mKnown = 0;
+        uint32_t mInstantiation = 0;
+    };
+    template <class T>
+    void publishChanged(uint32_t name, uint32_t nameHash, T& held, const T& value);
+    // The level text for mLevel, formatted again only when needed.
+    const Kiv::Base::WString& levelText();
+
+    Published mPublished;
+    // The text table's level text and the level mLevelText was made from.
+    Kiv::Base::WString mLevelSource;
+    Kiv::Base::WString mLevelText;
+    int32_t mLevelTextLevel = 0;
+    bool mbLevelTextMade = false;
 };
 
 } // namespace Kiv::Solvane

@@ -1,7 +1,9 @@
 // The artifact card's refresh: what a locked card leaves out, the level
 // text, the undiscovered mark and price at level 0 or a negative price, and
 // the equip button's rules (not for a card equipped before and not
-// selected, never on a console).
+// selected, never on a console); values that change and change back, the
+// level text following the text table, and a layout instantiated again
+// given every value again.
 #include "Client/Views/Artifacts/ArtifactsWidget.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -40,14 +42,18 @@ protected:
         std::string error;
         ASSERT_TRUE(mStage.putLayout(ArtifactsWidget::kLayoutPath, kCard, error)) << error;
         Kiv::Base::Localization::init();
+        ASSERT_TRUE(loadLevelText("Lv [VAR0] [VAR0]"));
+    }
+    // The card's level text in the default table (replacing the one there).
+    static bool loadLevelText(const std::string& text)
+    {
         std::string table;
         const std::string key = "#56C0B3F2";
-        const std::string text = "Lv [VAR0] [VAR0]";
         table += char(key.size());
         table += char(text.size());
         table += char(0);
         table += key + text;
-        ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+        return Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false);
     }
     void TearDown() override
     {
@@ -124,6 +130,91 @@ TEST_F(ArtifactsWidgetTest, AFreshCardIsLockedWithoutAPrice)
     EXPECT_EQ(shown(widget, "PriceState"), "1") << "not affordable until set";
     EXPECT_TRUE(visible(widget, "Undiscovered"));
     EXPECT_FALSE(visible(widget, "PriceVisible"));
+}
+
+TEST_F(ArtifactsWidgetTest, EachStepShowsTheValuesTheCardHoldsThen)
+{
+    ArtifactsWidget widget;
+    widget.setUpgradeIcon("Icons:artifact");
+    widget.setPrice(30);
+    widget.setLevel(2);
+    widget.setLocked(false);
+    const struct {
+        const char* mpWhat;
+        void (*mpStep)(ArtifactsWidget&);
+        const char* mpLevel;
+        const char* mpPrice;
+        const char* mpIcon;
+        bool mbUndiscovered;
+        bool mbPrice;
+    } steps[] = {
+        {"another price", [](ArtifactsWidget& w) { w.setPrice(40); }, "Lv 2 [VAR0]", "40", "Icons:artifact", false,
+         true},
+        {"the first price again", [](ArtifactsWidget& w) { w.setPrice(30); }, "Lv 2 [VAR0]", "30", "Icons:artifact",
+         false, true},
+        {"level 0", [](ArtifactsWidget& w) { w.setLevel(0); }, "Lv 0 [VAR0]", "30", "Icons:artifact", true, false},
+        {"level 2 again", [](ArtifactsWidget& w) { w.setLevel(2); }, "Lv 2 [VAR0]", "30", "Icons:artifact", false,
+         true},
+        // Locked, the icon and level stay as they were last shown.
+        {"locked with a new icon and level", [](ArtifactsWidget& w) {
+             w.setLocked(true);
+             w.setUpgradeIcon("Icons:other");
+             w.setLevel(4);
+         },
+         "Lv 2 [VAR0]", "30", "Icons:artifact", false, true},
+        {"unlocked again", [](ArtifactsWidget& w) { w.setLocked(false); }, "Lv 4 [VAR0]", "30", "Icons:other", false,
+         true},
+        {"a new level text, same level",
+         [](ArtifactsWidget& w) {
+             ASSERT_TRUE(loadLevelText("Level [VAR0]"));
+             w.setBadge("");
+         },
+         "Level 4", "30", "Icons:other", false, true},
+        {"no text table", [](ArtifactsWidget& w) {
+             Kiv::Base::Localization::shutdown();
+             Kiv::Base::Localization::init();
+             w.setEnabled(true);
+         },
+         "", "30", "Icons:other", false, true},
+        {"the text table back, another level", [](ArtifactsWidget& w) {
+             ASSERT_TRUE(loadLevelText("Lv [VAR0]"));
+             w.setLevel(7);
+         },
+         "Lv 7", "30", "Icons:other", false, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.mpWhat);
+        step.mpStep(widget);
+        EXPECT_EQ(shown(widget, "Level"), step.mpLevel);
+        EXPECT_EQ(shown(widget, "Price"), step.mpPrice);
+        EXPECT_EQ(shown(widget, "IconSource"), step.mpIcon);
+        EXPECT_EQ(visible(widget, "Undiscovered"), step.mbUndiscovered);
+        EXPECT_EQ(visible(widget, "PriceVisible"), step.mbPrice);
+    }
+}
+
+TEST_F(ArtifactsWidgetTest, ALayoutInstantiatedAgainIsGivenEveryValueAgain)
+{
+    ArtifactsWidget widget;
+    widget.setUpgradeIcon("Icons:artifact");
+    widget.setPrice(30);
+    widget.setPriceState(ArtifactWidgetPriceState(0));
+    widget.setLevel(2);
+    widget.setEquipButton(true);
+    widget.setLocked(false);
+    const uint32_t before = widget.instantiations();
+    widget.setLayout(ArtifactsWidget::kLayoutPath);
+    ASSERT_NE(widget.instantiations(), before);
+    ASSERT_EQ(shown(widget, "Price"), "") << "a new instance shows the layout's own values";
+    // Nothing the card holds changed; the refresh still fills the new instance.
+    widget.setBadge("");
+    EXPECT_EQ(shown(widget, "Level"), "Lv 2 [VAR0]");
+    EXPECT_EQ(shown(widget, "IconSource"), "Icons:artifact");
+    EXPECT_EQ(shown(widget, "Price"), "30");
+    EXPECT_EQ(shown(widget, "PriceState"), "0");
+    EXPECT_TRUE(visible(widget, "Equip"));
+    EXPECT_FALSE(visible(widget, "Undiscovered"));
+    EXPECT_TRUE(visible(widget, "PriceVisible"));
 }
 
 } // namespace
