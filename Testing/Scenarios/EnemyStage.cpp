@@ -518,6 +518,11 @@ Stage::Stage(const StageOptions& options)
     if (options.mTuningScale > 0.0f)
         for (CActor* enemy : mEnemies)
             enemy->mDefinitionId = hashFnv1a(kTuningRow);
+    for (uint32_t tier = 0; tier < kTierCount && tier < options.mDefinitions.size(); ++tier)
+        if (!options.mDefinitions[tier].empty())
+            for (uint32_t i = 0; i < options.mEnemiesPerTier; ++i)
+                mEnemies[size_t(tier) * options.mEnemiesPerTier + i]->mDefinitionId =
+                    hashFnv1a(options.mDefinitions[tier].c_str());
     std::vector<std::string> documents;
     if (!options.mbShippedDocumentsFirst)
         documents = options.mShippedDocuments;

@@ -97,6 +97,11 @@ struct StageOptions {
     // archetypes give a fighter its definition's (their abilities are built
     // after it is set).
     float mBodyScales[kTierCount] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // By tier in spawn order: the symbol of the actor record (a shipped one,
+    // from the documents above) the tier's enemies carry as their definition
+    // once spawned, so what reads the record (its tags, say) reads that one;
+    // an empty or missing entry keeps the stage's own.
+    std::vector<std::string> mDefinitions = {};
 };
 
 // Draws come from a generator of the seed (Kiv::Base::drawRandom) until the

@@ -1694,6 +1694,14 @@ const std::vector<Scenario>& allScenarios()
          "written, each machine's state, the layer speed and the hero's yaw; its frames replay in a client world, "
          "which reaches the same states and sends nothing",
          &runHeroAnimation, &replayHeroAnimation},
+        {"powers-ulveydorsk",
+         "Ulvey Dorsk's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: the guard-break by the upgrade's level, the combo payload's "
+         "crit chances by level and its end at a chain-end hit, no tracker for a Kettlejaw bearer, mastery 003's "
+         "extra hit, 001's primary bonus, 004's hazard share and 008's bonus against a boss and a mini-boss; "
+         "every hit received with its flags and terms, every frame the peer receives in hex; its frames replay "
+         "in a client world",
+         &runPowersUlveyDorsk, &replayPowersUlveyDorsk},
     };
     return scenarios;
 }

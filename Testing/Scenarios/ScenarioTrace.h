@@ -574,5 +574,7 @@ void runPlayerMoveClient(ScenarioTrace& trace);
 void replayPlayerMoveClient(ScenarioTrace& trace, const std::string& frames);
 void runPlayerController(ScenarioTrace& trace);
 void replayPlayerController(ScenarioTrace& trace, const std::string& frames);
+void runPowersUlveyDorsk(ScenarioTrace& trace);
+void replayPowersUlveyDorsk(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
