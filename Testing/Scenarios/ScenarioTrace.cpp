@@ -1702,6 +1702,14 @@ const std::vector<Scenario>& allScenarios()
          "every hit received with its flags and terms, every frame the peer receives in hex; its frames replay "
          "in a client world",
          &runPowersUlveyDorsk, &replayPowersUlveyDorsk},
+        {"powers-zevrakin",
+         "Zevrakin's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: the partner strike on a chain-end hit and mastery 008's on a "
+         "dash hit, both answered by masteries 002, 003 and 005 and by neither strike, mastery 007's special hit "
+         "as dash damage, the special's extra maximum charges from 1.0 s after the second partner power starts "
+         "until it ends; every hit received with its flags and terms, every frame the peer receives in hex; its "
+         "frames replay in a client world",
+         &runPowersZevrakin, &replayPowersZevrakin},
     };
     return scenarios;
 }

@@ -576,5 +576,7 @@ void runPlayerController(ScenarioTrace& trace);
 void replayPlayerController(ScenarioTrace& trace, const std::string& frames);
 void runPowersUlveyDorsk(ScenarioTrace& trace);
 void replayPowersUlveyDorsk(ScenarioTrace& trace, const std::string& frames);
+void runPowersZevrakin(ScenarioTrace& trace);
+void replayPowersZevrakin(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
