@@ -1710,6 +1710,14 @@ const std::vector<Scenario>& allScenarios()
          "until it ends; every hit received with its flags and terms, every frame the peer receives in hex; its "
          "frames replay in a client world",
          &runPowersZevrakin, &replayPowersZevrakin},
+        {"powers-jexamunde",
+         "Jexamunde's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: mastery 001's alternating extra hit, mastery 004's extra hit on "
+         "a special hit with the tool bit, the tool refunds of mastery 008 and the second partner power with the "
+         "plain tool's HUD code and halved under the shimmering utility, and the first partner power's heal on "
+         "entering a room; every hit received with its flags and terms, every frame the peer receives in hex; its "
+         "frames replay in a client world",
+         &runPowersJexamunde, &replayPowersJexamunde},
     };
     return scenarios;
 }

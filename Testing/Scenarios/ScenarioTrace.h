@@ -578,5 +578,7 @@ void runPowersUlveyDorsk(ScenarioTrace& trace);
 void replayPowersUlveyDorsk(ScenarioTrace& trace, const std::string& frames);
 void runPowersZevrakin(ScenarioTrace& trace);
 void replayPowersZevrakin(ScenarioTrace& trace, const std::string& frames);
+void runPowersJexamunde(ScenarioTrace& trace);
+void replayPowersJexamunde(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
