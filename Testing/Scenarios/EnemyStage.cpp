@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "Common/Components/CPet.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CActorDelegate.h"
 #include "Common/Components/CSolvaneTagManager.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionAutoMoveTo.h"
@@ -496,6 +497,8 @@ Stage::Stage(const StageOptions& options)
             return;
         if (options.mbHeroPlayers && (!createComponent(actor, Kiv::Solvane::CPlayerInfo::sTypeIndex) ||
                                       !createComponent(actor, Kiv::Solvane::CSolvaneTagManager::sTypeIndex)))
+            return;
+        if (options.mbHeroDelegates && !createComponent(actor, Kiv::Solvane::CActorDelegate::sTypeIndex))
             return;
         mHeroes.push_back(actor);
     }

@@ -1718,6 +1718,14 @@ const std::vector<Scenario>& allScenarios()
          "entering a room; every hit received with its flags and terms, every frame the peer receives in hex; its "
          "frames replay in a client world",
          &runPowersJexamunde, &replayPowersJexamunde},
+        {"powers-kettlejaw",
+         "Kettlejaw's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: mastery 001's chain end on the hero's dash hits, mastery 002's "
+         "invulnerability with and without the light shell power, mastery 004's share of hazard damage taken, "
+         "the boss defeat's level-up and currency by the upgrade's level and the tool hit's guard-break by it; "
+         "every hit received with its flags and terms, every frame the peer receives in hex; its frames replay in "
+         "a client world",
+         &runPowersKettlejaw, &replayPowersKettlejaw},
     };
     return scenarios;
 }

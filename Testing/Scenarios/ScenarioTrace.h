@@ -580,5 +580,7 @@ void runPowersZevrakin(ScenarioTrace& trace);
 void replayPowersZevrakin(ScenarioTrace& trace, const std::string& frames);
 void runPowersJexamunde(ScenarioTrace& trace);
 void replayPowersJexamunde(ScenarioTrace& trace, const std::string& frames);
+void runPowersKettlejaw(ScenarioTrace& trace);
+void replayPowersKettlejaw(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
