@@ -11,13 +11,16 @@
 // "Buff_Shimmering_Activated_Utility", and the second partner power's
 // refund by the upgrade's level, halved the same way; the first partner
 // power's heal on entering a room: none at full health, word 16 without the
-// upgrade, half of it under the plundered pizza. Every hit received is
+// upgrade, none in a type-2 room before a break room, half of it under the
+// plundered pizza. Every hit received is
 // traced with its flags and terms, the tools' charges where they move, and
 // every frame the peer receives in hex. The replay feeds those frames to the
 // peer's client world and sends nothing back.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/Tools/ToolCommon.h"
+#include "Common/Helpers/ChapterPlan.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
@@ -31,6 +34,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <string>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -175,6 +179,22 @@ void runPowersJexamunde(ScenarioTrace& trace)
         signal(trace, hero, "HeroCustomEvent_NewRoomEntered");
         run(stage, watch, shots, trace, frame, 1, false);
         traceAttributes(trace, hero, {0, 1});
+        trace.line("  in a room of type 2 before a type-4 room it heals nothing, before a type-3 room it heals");
+        Kiv::Solvane::ChapterPlan& plan = Kiv::Solvane::GameStatics::chapterPlan();
+        const std::vector<Kiv::Solvane::PlannedRoom> kept = plan.mRooms;
+        plan.mRooms.assign(4, Kiv::Solvane::PlannedRoom{});
+        const int32_t types[4] = {2, 4, 2, 3};
+        for (size_t i = 0; i < 4; ++i)
+            plan.mRooms[i].mRoomType = types[i];
+        for (int32_t index : {0, 2}) {
+            Kiv::Solvane::LevelVariables::setInt(Kiv::Solvane::kRogueVar_CurrentRoomSequenceIndex, index);
+            trace.line("  -- a room of type %d, the next of type %d", int(types[index]), int(types[index + 1]));
+            signal(trace, hero, "HeroCustomEvent_NewRoomEntered");
+            run(stage, watch, shots, trace, frame, 1, false);
+            traceAttributes(trace, hero, {0, 1});
+        }
+        plan.mRooms = kept;
+        Kiv::Solvane::LevelVariables::setInt(Kiv::Solvane::kRogueVar_CurrentRoomSequenceIndex, -1);
         Kiv::Solvane::LevelVariables::setInt(Kiv::Solvane::kRogueVar_HasActivated_Shimmering_PlunderedPizza, 1);
         trace.line("  the plundered pizza is active");
         signal(trace, hero, "HeroCustomEvent_NewRoomEntered");
