@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "Common/Components/CPet.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CActorDelegate.h"
 #include "Common/Components/CSolvaneTagManager.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionAutoMoveTo.h"
@@ -497,6 +498,8 @@ Stage::Stage(const StageOptions& options)
         if (options.mbHeroPlayers && (!createComponent(actor, Kiv::Solvane::CPlayerInfo::sTypeIndex) ||
                                       !createComponent(actor, Kiv::Solvane::CSolvaneTagManager::sTypeIndex)))
             return;
+        if (options.mbHeroDelegates && !createComponent(actor, Kiv::Solvane::CActorDelegate::sTypeIndex))
+            return;
         mHeroes.push_back(actor);
     }
     std::vector<TestBuff> descriptors;
@@ -518,6 +521,11 @@ Stage::Stage(const StageOptions& options)
     if (options.mTuningScale > 0.0f)
         for (CActor* enemy : mEnemies)
             enemy->mDefinitionId = hashFnv1a(kTuningRow);
+    for (uint32_t tier = 0; tier < kTierCount && tier < options.mDefinitions.size(); ++tier)
+        if (!options.mDefinitions[tier].empty())
+            for (uint32_t i = 0; i < options.mEnemiesPerTier; ++i)
+                mEnemies[size_t(tier) * options.mEnemiesPerTier + i]->mDefinitionId =
+                    hashFnv1a(options.mDefinitions[tier].c_str());
     std::vector<std::string> documents;
     if (!options.mbShippedDocumentsFirst)
         documents = options.mShippedDocuments;

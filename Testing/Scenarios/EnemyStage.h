@@ -85,6 +85,10 @@ struct StageOptions {
     // Each hero is a player: it gets a player info (its stats, its vote in
     // the run choices) and a tag manager.
     bool mbHeroPlayers = false;
+    // Each hero gets the actor delegate the game's archetypes give every
+    // actor, so the protection buffs' counts (invulnerability, say) reach
+    // its world flags.
+    bool mbHeroDelegates = false;
     // Walls of the level, from (x0, z0) to (x1, z1), 0.4 thick: bodies
     // without an owner that shots strike; the mask says which casts see one
     // (1, as actor bodies; 4, as the level's wall volumes, which beams see).
@@ -97,6 +101,11 @@ struct StageOptions {
     // archetypes give a fighter its definition's (their abilities are built
     // after it is set).
     float mBodyScales[kTierCount] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // By tier in spawn order: the symbol of the actor record (a shipped one,
+    // from the documents above) the tier's enemies carry as their definition
+    // once spawned, so what reads the record (its tags, say) reads that one;
+    // an empty or missing entry keeps the stage's own.
+    std::vector<std::string> mDefinitions = {};
 };
 
 // Draws come from a generator of the seed (Kiv::Base::drawRandom) until the

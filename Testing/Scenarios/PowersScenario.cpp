@@ -83,6 +83,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/Scenarios/EnemyShotWatch.h"
 #include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/Scenarios/PowerStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/StageSounds.h"
@@ -97,10 +98,10 @@ namespace {
 
 using namespace Kiv::Gameplay;
 using namespace EnemyStage;
+using namespace PowerStage;
 using Kiv::Base::hashFnv1a;
 using Kiv::Math::Vector3;
 
-constexpr float kDelta = 0.05f;
 constexpr uint32_t kOozeSeed = 0x0e22;
 constexpr uint32_t kNinjaSeed = 0x5a17;
 constexpr uint32_t kAstralSeed = 0xa57a;
@@ -326,76 +327,6 @@ StageOptions mixedOptions()
     return options;
 }
 
-void give(CActor* from, CActor* to, const char* buff, int32_t stacks, float duration)
-{
-    ActionApplyBuff(ActorReference(from), ActorReference(to), hashFnv1a(buff), 0, 0, 0, 0, duration, stacks, 0.0f,
-                    0.0f, 0.0f, 0, 0)
-        .execute(false);
-}
-
-void setHealth(CActor* actor, float value)
-{
-    for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
-        ActionModifyAttribute(ActorReference(actor), ActionModifyAttribute::kSetBase, attribute, 0, value)
-            .execute(false);
-}
-
-void hit(ScenarioTrace& trace, CActor* attacker, CActor* victim, uint64_t flags, float amount)
-{
-    Kiv::Solvane::DamageHit blow;
-    blow.mpAttacker = attacker;
-    blow.mpVictim = victim;
-    blow.mValue = amount;
-    blow.mFlags = flags;
-    blow.mbAllowBonuses = true;
-    const Kiv::Solvane::DamageOutcome outcome = Kiv::Solvane::dealDamage(blow);
-    trace.line("  hit %llx for %.2f: dealt %.2f", static_cast<unsigned long long>(flags), double(amount),
-               double(outcome.mRecord.amount()));
-}
-
-// The frames, and after each the shots that appeared or ended.
-void run(Stage& stage, ScenarioWatch& watch, EnemyShotWatch& shots, ScenarioTrace& trace, uint32_t& frame,
-         uint32_t frames, bool state)
-{
-    for (uint32_t i = 0; i < frames; ++i) {
-        watch.runFrame(stage.scene, ++frame, kDelta);
-        StageSounds::update(trace, kDelta);
-        shots.look(&trace, float(frame) * kDelta);
-        if (state) {
-            trace.line("at %.2f s", double(float(frame) * kDelta));
-            traceState(trace, stage);
-        }
-    }
-}
-
-// A player's pick of the reward: the grant at the next level of what the
-// hero holds (the first pick purchased, as a claim is).
-void pick(ScenarioTrace& trace, CActor* hero, const char* power)
-{
-    // The reward of a power "Buff_X", and of a tool's marker "BuffMarker_X", is "*Reward_X*".
-    const std::string name(power);
-    const std::string marker("BuffMarker_");
-    const size_t prefix = name.rfind(marker, 0) == 0 ? marker.size() : std::string("Buff_").size();
-    const uint32_t entry = hashFnv1a(("*Reward_" + name.substr(prefix) + "*").c_str());
-    const Kiv::Solvane::RewardDefinitionView reward = Kiv::Solvane::RewardDefinitionView::find(entry);
-    const int32_t level = Kiv::Solvane::CSolvaneRoomRewardsManager::currentLevelOf(reward, hero) + 1;
-    CBuff* buff = Kiv::Solvane::CSolvaneRoomRewardsManager::grantEnhancement(nullptr, hero, hashFnv1a(power), reward,
-                                                                             entry, level, 1);
-    trace.line("  pick %s: grant of %d (onPurchased %08x raised), now level %d", power, int(level),
-               hashFnv1a("onPurchased"), buff ? int(buff->getStackCount()) : 0);
-}
-
-void signal(CActor* actor, const char* event)
-{
-    ActionSignalBuffEvent(ActorReference(actor), hashFnv1a(event), 0, 0, 0, 0).execute(false);
-}
-
-void signal(ScenarioTrace& trace, CActor* hero, const char* event)
-{
-    signal(hero, event);
-    trace.line("  event %s (%08x) on the hero", event, hashFnv1a(event));
-}
-
 void tracePositions(ScenarioTrace& trace, const Stage& stage)
 {
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
@@ -403,14 +334,6 @@ void tracePositions(ScenarioTrace& trace, const Stage& stage)
             const Vector3 at = enemy->getPosition();
             trace.line("  enemy %u at %.2f %.2f", tier, double(at.x), double(at.z));
         }
-}
-
-void traceTimed(ScenarioTrace& trace, CActor* actor, const char* name)
-{
-    CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
-    for (CBuff* buff = set ? set->mpFirst : nullptr; buff; buff = buff->mpNext)
-        if (buff->isActive() && buff->getName() && std::string(buff->getName()) == name)
-            trace.line("  %s x%d for %.2f s", name, int(buff->getStackCount()), double(buff->getDuration()));
 }
 
 void throwStar(CActor* hero, CActor* target)

@@ -1699,6 +1699,38 @@ const std::vector<Scenario>& allScenarios()
          "written, each machine's state, the layer speed and the hero's yaw; its frames replay in a client world, "
          "which reaches the same states and sends nothing",
          &runHeroAnimation, &replayHeroAnimation},
+        {"powers-ulveydorsk",
+         "Ulvey Dorsk's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: the guard-break by the upgrade's level, the combo payload's "
+         "crit chances by level and its end at a chain-end hit, no tracker for a Kettlejaw bearer, mastery 003's "
+         "extra hit, 001's primary bonus, 004's hazard share and 008's bonus against a boss and a mini-boss; "
+         "every hit received with its flags and terms, every frame the peer receives in hex; its frames replay "
+         "in a client world",
+         &runPowersUlveyDorsk, &replayPowersUlveyDorsk},
+        {"powers-zevrakin",
+         "Zevrakin's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: the partner strike on a chain-end hit and mastery 008's on a "
+         "dash hit, both answered by masteries 002, 003 and 005 and by neither strike, mastery 007's special hit "
+         "as dash damage, the special's extra maximum charges from 1.0 s after the second partner power starts "
+         "until it ends; every hit received with its flags and terms, every frame the peer receives in hex; its "
+         "frames replay in a client world",
+         &runPowersZevrakin, &replayPowersZevrakin},
+        {"powers-jexamunde",
+         "Jexamunde's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: mastery 001's alternating extra hit, mastery 004's extra hit on "
+         "a special hit with the tool bit, the tool refunds of mastery 008 and the second partner power with the "
+         "plain tool's HUD code and halved under the shimmering utility, and the first partner power's heal on "
+         "entering a room; every hit received with its flags and terms, every frame the peer receives in hex; its "
+         "frames replay in a client world",
+         &runPowersJexamunde, &replayPowersJexamunde},
+        {"powers-kettlejaw",
+         "Kettlejaw's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: mastery 001's chain end on the hero's dash hits, mastery 002's "
+         "invulnerability with and without the light shell power, mastery 004's share of hazard damage taken, "
+         "the boss defeat's level-up and currency by the upgrade's level and the tool hit's guard-break by it; "
+         "every hit received with its flags and terms, every frame the peer receives in hex; its frames replay in "
+         "a client world",
+         &runPowersKettlejaw, &replayPowersKettlejaw},
     };
     return scenarios;
 }

@@ -577,5 +577,13 @@ void runPlayerMoveClient(ScenarioTrace& trace);
 void replayPlayerMoveClient(ScenarioTrace& trace, const std::string& frames);
 void runPlayerController(ScenarioTrace& trace);
 void replayPlayerController(ScenarioTrace& trace, const std::string& frames);
+void runPowersUlveyDorsk(ScenarioTrace& trace);
+void replayPowersUlveyDorsk(ScenarioTrace& trace, const std::string& frames);
+void runPowersZevrakin(ScenarioTrace& trace);
+void replayPowersZevrakin(ScenarioTrace& trace, const std::string& frames);
+void runPowersJexamunde(ScenarioTrace& trace);
+void replayPowersJexamunde(ScenarioTrace& trace, const std::string& frames);
+void runPowersKettlejaw(ScenarioTrace& trace);
+void replayPowersKettlejaw(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
