@@ -8,24 +8,20 @@
 // are checked once to show the selection's name in the side panel and its
 // tag on the first node. Counters "station_ms", "bare_ms" and
 // "station_over_bare".
+#include "Benchmarks/ScreenOpenValues.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/BasicPage/BasicPage.h"
 #include "Client/Views/HUD/CurrencyWidget.h"
 #include "Client/Views/UpgradeStation/UpgradeStationMC.h"
 #include "Common/DesignData/StartupTypes.h"
-#include "KivBase/Hash/Fnv1a.h"
-#include "KivUI/Controls/Label.h"
 #include "KivUIML/Elements/ViewController.h"
-#include "KivRTTI/Reflection/TypeOf.h"
 #include "Testing/Scenarios/InGameViewWorld.h"
 #include "Testing/Scenarios/MainQueueScope.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,22 +30,10 @@ namespace {
 
 namespace S = Kiv::Solvane;
 using Kiv::Base::WString;
-
-double seconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// One value the bare controller is pushed.
-using Push = std::function<void(Kiv::UI::ViewController&)>;
-
-template <class T>
-Push push(std::string name, T value)
-{
-    return [name = std::move(name), value](Kiv::UI::ViewController& view) {
-        view.setValue(name.c_str(), &value, Kiv::RTTI::typeOf<T>());
-    };
-}
+using Kiv::Benchmarks::labelText;
+using Kiv::Benchmarks::push;
+using Kiv::Benchmarks::Push;
+using Kiv::Benchmarks::seconds;
 
 std::string slotName(const char* format, uint32_t slot)
 {
@@ -107,12 +91,6 @@ std::vector<Push> stationValues(const std::vector<S::UpgradeStationEntry>& entri
     values.push_back(push("GateValue", WString()));
     values.push_back(push("CurrencyState", S::UpgradeStationWidgetCurrencyState::DRAGON_COIN));
     return values;
-}
-
-std::string labelText(const Kiv::UI::ViewController& view, const char* name)
-{
-    const auto* label = dynamic_cast<const Kiv::UI::Label*>(view.findNamedNode(Kiv::Base::hashFnv1a(name)));
-    return label ? std::string(label->getText().str().c_str()) : "<none>";
 }
 
 // The station's layout, and the currency widget's that the station puts in

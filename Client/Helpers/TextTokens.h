@@ -2,6 +2,7 @@
 // Texts the screens build from design data: the image reference of a
 // currency's icon, and the tokens of a localised text filled in for a
 // player.
+#include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Text/WString.h"
 
 #include <cstddef>
@@ -32,21 +33,9 @@ constexpr uint32_t kImage = 16; // text
 // in pool 0 (another key holds the same kind of list for the store).
 bool formatSymbolPair(uint32_t currency, std::string& out, uint32_t listKey = kCurrencyIconListSymbol);
 
-// One display variable of a description (a TuningDisplayVar record): the
-// token it replaces, the level it applies at (decimal text), where its value
-// comes from (0 a float field of a definition record, 1 a permanent-upgrade
-// value of the local player, other sources 0), the definition's key and the
-// field's name, the number format and the upgrade value's selector.
-namespace TextVariableLayout {
-constexpr uint32_t kToken = 0; // text
-constexpr uint32_t kLevel = 8; // text
-constexpr uint32_t kSource = 16; // u32
-constexpr uint32_t kDefinitionKey = 20; // u32
-constexpr uint32_t kFieldName = 24; // text
-constexpr uint32_t kFormatType = 32; // u32
-constexpr uint32_t kStatSelector = 36; // u32
-constexpr uint32_t kSize = 40;
-} // namespace TextVariableLayout
+// One display variable of a description (a TuningDisplayVar record; other
+// sources than 0 and 1 give 0).
+namespace TextVariableLayout = TuningDisplayVarLayout;
 
 // A display variable as the definition loader lays it out.
 struct TextVariable {

@@ -299,6 +299,16 @@ const FieldName kPermaUpgrade[] = {
 const FieldName kPermaUpgradeTooltip[] = {NAMED(PermaUpgradeTooltipLayout, TitleKey),
                                           NAMED(PermaUpgradeTooltipLayout, BodyKey)};
 
+const FieldName kRewardTooltip[] = {NAMED(RewardTooltipLayout, TitleKey), NAMED(RewardTooltipLayout, BodyKey),
+                                    NAMED(RewardTooltipLayout, Variables)};
+
+const FieldName kTuningDisplayVar[] = {
+    NAMED(TuningDisplayVarLayout, Token),         NAMED(TuningDisplayVarLayout, Level),
+    NAMED(TuningDisplayVarLayout, Source),        NAMED(TuningDisplayVarLayout, DefinitionKey),
+    NAMED(TuningDisplayVarLayout, FieldName),     NAMED(TuningDisplayVarLayout, FormatType),
+    NAMED(TuningDisplayVarLayout, StatSelector),
+};
+
 const FieldName kReward[] = {
     NAMED(RewardLayout, Name),         NAMED(RewardLayout, Kind),         NAMED(RewardLayout, SecondaryKind),
     NAMED(RewardLayout, Element),      NAMED(RewardLayout, TargetStacks), NAMED(RewardLayout, Gates),
@@ -654,6 +664,8 @@ const RecordFieldNames kTables[] = {
     table("PermaUpgrade", kPermaUpgrade),
     table("PermaUpgradeTooltip", kPermaUpgradeTooltip),
     table("Reward", kReward),
+    table("RewardTooltip", kRewardTooltip),
+    table("TuningDisplayVar", kTuningDisplayVar),
     table("EnhancementCategoryManifest", kStoreNameTable),
     table("EnhancementCategoryInfo", kStoreNameEntry),
     table("Artifact", kArtifact),

@@ -246,8 +246,26 @@ constexpr uint32_t kGrantedTags = 128;
 constexpr uint32_t kReplacedTags = 136;
 } // namespace RewardLayout
 
-// One tip a reward lists beside its description: a title and a body text
-// key, and the display variables of the body's tokens.
+// One display variable of a description's tokens: the token it replaces,
+// the level it applies at (decimal text), where its value comes from (0 a
+// float field of a definition record, 1 a permanent-upgrade value of the
+// local player), the definition's key and the field's name, the number
+// format and the upgrade value's selector.
+namespace TuningDisplayVarLayout {
+constexpr uint32_t kToken = 0; // text
+constexpr uint32_t kLevel = 8; // text
+constexpr uint32_t kSource = 16; // enumeration
+constexpr uint32_t kDefinitionKey = 20; // u32
+constexpr uint32_t kFieldName = 24; // text
+constexpr uint32_t kFormatType = 32; // enumeration
+constexpr uint32_t kStatSelector = 36; // enumeration 0..26
+constexpr uint32_t kSize = 40;
+} // namespace TuningDisplayVarLayout
+
+// One tip a reward lists beside its description, or a description of its
+// own (the character selection's power-ups and tools, found by their id): a
+// title and a body text key, and the display variables of the body's
+// tokens.
 namespace RewardTooltipLayout {
 constexpr uint32_t kSize = 24;
 constexpr uint32_t kTitleKey = 0; // text

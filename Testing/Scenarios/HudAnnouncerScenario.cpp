@@ -21,7 +21,6 @@
 // content owning one of the seven keys exists yet, so this scene's counter
 // relay raises it for a watched key whenever a team variable changes.
 #include "Client/App/GamePackets.h"
-#include "Client/App/SolvaneClientLocalization.h"
 #include "Client/Models/Announcer.h"
 #include "Client/Models/HUDModel.h"
 #include "Common/Actions/HudActions.h"
@@ -30,8 +29,6 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Loc/Language.h"
-#include "KivBase/Loc/Localization.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -52,6 +49,7 @@
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/DesignImage.h"
+#include "Testing/Scenarios/EnglishTexts.h"
 #include "Testing/Scenarios/GameModeFixture.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
@@ -259,18 +257,6 @@ private:
     }
 
     ScenarioTrace& mTrace;
-};
-
-// The game's English texts, loaded as the client loads its language.
-struct EnglishTexts {
-    EnglishTexts()
-    {
-        Kiv::Base::Localization::init();
-        S::SolvaneClientLocalization::load(Kiv::Base::kLanguageEnglish);
-    }
-    ~EnglishTexts() { Kiv::Base::Localization::shutdown(); }
-    EnglishTexts(const EnglishTexts&) = delete;
-    EnglishTexts& operator=(const EnglishTexts&) = delete;
 };
 
 // Both machines' world: the heroes spawned in one order so their ids match,

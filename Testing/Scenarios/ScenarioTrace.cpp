@@ -423,6 +423,11 @@ const std::vector<Scenario>& allScenarios()
          "the character selection's view from its shipped layout at 60 fps: touches, confirm presses, hover and "
          "focus on the cards, busy and taken heroes, the hero texts and flags, the selection sounds and the gates",
          &runSelectCharacterView, nullptr},
+        {"select-character-sound",
+         "the character selection's sounds through the client's audio engine and the mixer at 60 fps: the "
+         "snapshot as it opens, hero 0's selection sound twice with the first stopped by the second, and hero 5's "
+         "voice line with the process generator seeded with 1",
+         &runSelectCharacterSound, nullptr},
         {"select-character",
          "the character selection's model in a client world on the shipped data with a hero flagged as the local "
          "player: the first-run confirmation, the hand-off's values, three players' turns and taken heroes, the "

@@ -134,6 +134,7 @@ void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
 void runUiPopups(ScenarioTrace& trace);
 void runSelectCharacterView(ScenarioTrace& trace);
+void runSelectCharacterSound(ScenarioTrace& trace);
 void runSelectCharacter(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
 void runInputMap(ScenarioTrace& trace);

@@ -28,7 +28,14 @@ StageSounds::~StageSounds()
     unmountShippedData();
 }
 
-void StageSounds::update(ScenarioTrace& trace, float seconds)
+void StageSounds::update(ScenarioTrace& trace, float seconds) { updateAndPrint(trace, seconds, ""); }
+
+void StageSounds::update(ScenarioTrace& trace, float seconds, uint32_t frame)
+{
+    updateAndPrint(trace, seconds, ("frame " + std::to_string(frame) + " ").c_str());
+}
+
+void StageSounds::updateAndPrint(ScenarioTrace& trace, float seconds, const char* lead)
 {
     if (!spCurrent || !Kiv::Sound::getSoundSystem())
         return;
@@ -36,7 +43,7 @@ void StageSounds::update(ScenarioTrace& trace, float seconds)
     for (const std::string& call : Kiv::Sound::callRecord())
         if (call.rfind("setEventVolume", 0) != 0 && call.rfind("setSoundVolume", 0) != 0 &&
             call.rfind("setEvent3DAttributes", 0) != 0)
-            trace.line("  sound: %s", call.c_str());
+            trace.line("  %ssound: %s", lead, call.c_str());
     Kiv::Sound::clearCallRecord();
 }
 

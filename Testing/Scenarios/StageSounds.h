@@ -23,8 +23,12 @@ public:
     // Advances the layer by one frame of `seconds` and prints its calls;
     // nothing while no StageSounds lives or without a sound system.
     static void update(ScenarioTrace& trace, float seconds);
+    // The same, each call's line led by the frame's number.
+    static void update(ScenarioTrace& trace, float seconds, uint32_t frame);
 
 private:
+    static void updateAndPrint(ScenarioTrace& trace, float seconds, const char* lead);
+
     LayerMixClock mClock;
     uint16_t mBank;
     static inline StageSounds* spCurrent = nullptr;

@@ -67,12 +67,6 @@ constexpr const char* kVoiceLines[5] = {
 constexpr uint32_t kGlowNames[3] = {hashFnv1a("Glow1"), hashFnv1a("Glow2"), hashFnv1a("Glow3")};
 constexpr uint32_t kFlashInAnimation = hashFnv1a("FlashIn");
 
-// A RewardTooltip record: its title and description keys and its display
-// variables.
-constexpr uint32_t kTooltipSize = 24;
-constexpr uint32_t kTooltipDescriptionKey = 8;
-constexpr uint32_t kTooltipVariables = 16;
-
 } // namespace
 
 WString describeDefinition(uint32_t definitionHash)
@@ -84,13 +78,13 @@ WString describeDefinition(uint32_t definitionHash)
     const Kiv::RTTI::TypeInfo* type = nullptr;
     const void* data = pools->find(pool, definitionHash, &type);
     const DesignRecord record = DesignRecord::ofType(data, type, DesignTypes::gRewardTooltip.value);
-    if (!record.isValid() || record.size() < kTooltipSize)
+    if (!record.isValid() || record.size() < RewardTooltipLayout::kSize)
         return WString();
-    const char* key = record.readText(kTooltipDescriptionKey);
+    const char* key = record.readText(RewardTooltipLayout::kBodyKey);
     const uint32_t keyHash = key && *key ? hashFnv1a(key) : 0;
     const WString text = keyHash ? Kiv::Base::getLocalizedText(keyHash) : WString();
     const void* const* variables = nullptr;
-    std::memcpy(&variables, record.data() + kTooltipVariables, sizeof(variables));
+    std::memcpy(&variables, record.data() + RewardTooltipLayout::kVariables, sizeof(variables));
     return expandTextTokens(text, variables, nullptr, nullptr, 0, pool, WString(), 0);
 }
 

@@ -14,9 +14,11 @@
 #include "Client/Views/Popups/SimplePopupMC.h"
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
 #include "KivComposite/Focus/FocusEngine.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Testing/RenderHarness.h"
+#include "Testing/Scenarios/InGameViewWorld.h"
 #include "Testing/Scenarios/HudStatusRoom.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
@@ -103,6 +105,16 @@ TEST_F(PopupGoldenTest, AContentPopupWithATextPage)
 
 TEST_F(PopupGoldenTest, TheCharacterSelectionWithAGatedHeroAndATakenOne)
 {
+    // The game's pictures (the pad glyphs among them), and a pad press: the
+    // pad is the device used last, so the console bar's glyph is the pad's
+    // back button.
+    Kiv::Testing::UiHarness& harness = mpRoom->harness;
+    Kiv::Testing::serveShippedPictures(*harness.textures());
+    ASSERT_TRUE(harness.connectPad(1));
+    ASSERT_TRUE(harness.pad(1, "buttonA", true));
+    mpRoom->frames(mTrace, 1);
+    ASSERT_TRUE(harness.pad(1, "buttonA", false));
+    mpRoom->frames(mTrace, 1);
     S::ScreenPopup<S::SelectCharacterMC>* popup = S::presentScreenPopup<S::SelectCharacterMC>(true, true, false);
     ASSERT_NE(popup, nullptr);
     S::SelectCharacterVC* view = popup->controller()->view();
@@ -117,6 +129,9 @@ TEST_F(PopupGoldenTest, TheCharacterSelectionWithAGatedHeroAndATakenOne)
     mpRoom->frames(mTrace, 12);
     EXPECT_FALSE(view->isSelectEnabled());
     EXPECT_EQ(popup->controller()->reports().back(), "shown 5");
+    auto* glyph = dynamic_cast<Kiv::UI::InputDeviceButtonImage*>(view->findInstanceNode("BackGlyph"));
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_TRUE(glyph->isVisible());
     EXPECT_EQ(snapshot("ui/select-character"), "");
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// What the screen-open benchmarks share: the wall clock, the values a bare
+// view controller is pushed in place of a screen's own writes, and the text
+// a named label shows.
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUIML/Elements/ViewController.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace Kiv::Benchmarks {
+
+inline double seconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// One value the bare controller is pushed.
+using Push = std::function<void(Kiv::UI::ViewController&)>;
+
+template <class T>
+Push push(std::string name, T value)
+{
+    return [name = std::move(name), value](Kiv::UI::ViewController& view) {
+        view.setValue(name.c_str(), &value, Kiv::RTTI::typeOf<T>());
+    };
+}
+
+// The text of the view's label of the name; "<none>" without such a label.
+inline std::string labelText(const Kiv::UI::ViewController& view, const char* name)
+{
+    const auto* label = dynamic_cast<const Kiv::UI::Label*>(view.findNamedNode(Kiv::Base::hashFnv1a(name)));
+    return label ? std::string(label->getText().str().c_str()) : "<none>";
+}
+
+} // namespace Kiv::Benchmarks
