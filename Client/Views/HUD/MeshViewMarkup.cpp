@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace Kiv::Solvane {
 
@@ -34,14 +35,38 @@ Kiv::Base::String textOf(const MarkupProperty<Kiv::Base::String>& property, cons
     return effectiveValue(property, context, RT::typeOf<Kiv::Base::String>());
 }
 
+// The object as a T: told by its exact class first, which is what the
+// element and the view make, before a cast through the hierarchy.
+template <class T, class B>
+T* exactly(B* object)
+{
+    if (!object)
+        return nullptr;
+    if (typeid(*object) == typeid(T))
+        return static_cast<T*>(object);
+    return dynamic_cast<T*>(object);
+}
+
+// A scene child's item node, told by the four classes' exact types first.
+MeshViewItemNode* itemNode(Kiv::Composite::LayoutNode* node)
+{
+    if (!node)
+        return nullptr;
+    const std::type_info& type = typeid(*node);
+    if (type == typeid(MeshNode) || type == typeid(DirLightNode) || type == typeid(OmniLightNode) ||
+        type == typeid(ParticleEffectNode))
+        return static_cast<MeshViewItemNode*>(node);
+    return dynamic_cast<MeshViewItemNode*>(node);
+}
+
 float channel(uint32_t rgba, int index) { return float((rgba >> (8 * index)) & 0xFFu) / 255.0f; }
 
 Kiv::Composite::LayoutItem* createMeshView(Kiv::UI::ViewController* view, Kiv::UI::LayoutNodeElement* element,
                                            Kiv::UI::BaseElement* parent, Kiv::Composite::LayoutItem* parentItem)
 {
     Kiv::Composite::LayoutItem* item = Kiv::UI::addChildLayoutItem<MeshView>(view, element, parent, parentItem);
-    auto* meshElement = dynamic_cast<MeshViewElement*>(element);
-    auto* node = item ? dynamic_cast<MeshView*>(item->getNode()) : nullptr;
+    auto* meshElement = exactly<MeshViewElement>(element);
+    auto* node = item ? exactly<MeshView>(item->getNode()) : nullptr;
     if (node && meshElement)
         applyMeshViewElement(*node, *meshElement, view);
     return item;
@@ -50,7 +75,7 @@ Kiv::Composite::LayoutItem* createMeshView(Kiv::UI::ViewController* view, Kiv::U
 // The view under a scene child's parent item; null for another node.
 MeshView* viewOf(Kiv::Composite::LayoutItem* parentItem)
 {
-    return parentItem ? dynamic_cast<MeshView*>(parentItem->getNode()) : nullptr;
+    return parentItem ? exactly<MeshView>(parentItem->getNode()) : nullptr;
 }
 
 // The item node placed in the view's stack layout; the node is deleted
@@ -79,12 +104,16 @@ Kiv::Composite::LayoutItem* createMesh(Kiv::UI::ViewController* view, Kiv::UI::B
     MeshView* meshView = viewOf(parentItem);
     if (!meshView || element.mSource.isEmpty())
         return nullptr;
-    const Kiv::Base::String source = readMember(element.mSource, view);
+    Kiv::Base::String scratch;
+    const Kiv::Base::String& source = readTextMember(element.mSource, view, scratch);
     MeshViewMesh* mesh = nullptr;
-    if (element.mSkeleton.isEmpty())
+    if (element.mSkeleton.isEmpty()) {
         mesh = meshView->addStaticMesh(source.c_str());
-    else
-        mesh = meshView->addSkinnedMesh(source.c_str(), readMember(element.mSkeleton, view).c_str());
+    } else {
+        Kiv::Base::String skeletonScratch;
+        mesh = meshView->addSkinnedMesh(source.c_str(),
+                                        readTextMember(element.mSkeleton, view, skeletonScratch).c_str());
+    }
     Kiv::Composite::LayoutItem* item = placeItemNode(view, parentItem, new MeshNode(mesh, &element));
     if (item && element.mTransform)
         meshView->setMeshTransform(mesh, element.mTransform->getTransform(view));
@@ -95,12 +124,13 @@ Kiv::Composite::LayoutItem* createAnimation(Kiv::UI::ViewController* view, Kiv::
                                             Kiv::Composite::LayoutItem* parentItem)
 {
     auto& element = static_cast<MeshAnimationElement&>(base);
-    auto* node = parentItem ? dynamic_cast<MeshNode*>(parentItem->getNode()) : nullptr;
-    auto* meshView = node ? dynamic_cast<MeshView*>(node->mpParent) : nullptr;
+    auto* node = parentItem ? exactly<MeshNode>(parentItem->getNode()) : nullptr;
+    auto* meshView = node ? exactly<MeshView>(node->mpParent) : nullptr;
     auto* mesh = node ? static_cast<MeshViewMesh*>(node->mpPayload) : nullptr;
     if (!meshView || !mesh)
         return nullptr;
-    const Kiv::Base::String source = readMember(element.mSource, view);
+    Kiv::Base::String scratch;
+    const Kiv::Base::String& source = readTextMember(element.mSource, view, scratch);
     if (source.empty())
         return nullptr;
     Kiv::Rasterizer::AnimClipInstance* instance =
@@ -156,7 +186,8 @@ Kiv::Composite::LayoutItem* createEffect(Kiv::UI::ViewController* view, Kiv::UI:
     MeshView* meshView = viewOf(parentItem);
     if (!meshView)
         return nullptr;
-    const Kiv::Base::String source = readMember(element.mSource, view);
+    Kiv::Base::String scratch;
+    const Kiv::Base::String& source = readTextMember(element.mSource, view, scratch);
     if (source.empty())
         return nullptr;
     // Without a free instance the record stays empty: the item is still
@@ -177,8 +208,8 @@ Kiv::Composite::LayoutItem* createEffect(Kiv::UI::ViewController* view, Kiv::UI:
 // The item node of an item made by a scene child, with its view.
 MeshViewItemNode* itemNodeOf(Kiv::Composite::LayoutItem* item, MeshView** meshView)
 {
-    auto* node = item ? dynamic_cast<MeshViewItemNode*>(item->getNode()) : nullptr;
-    *meshView = node ? dynamic_cast<MeshView*>(node->mpParent) : nullptr;
+    MeshViewItemNode* node = item ? itemNode(item->getNode()) : nullptr;
+    *meshView = node ? exactly<MeshView>(node->mpParent) : nullptr;
     return *meshView ? node : nullptr;
 }
 
@@ -189,7 +220,7 @@ MeshViewMesh* namedMesh(Kiv::Composite::Layout& layout, uint32_t name)
     if (name == 0)
         return nullptr;
     for (uint32_t i = 0; i < layout.getItemCount(); ++i) {
-        auto* node = dynamic_cast<MeshViewItemNode*>(layout.getItemAt(i)->getNode());
+        MeshViewItemNode* node = itemNode(layout.getItemAt(i)->getNode());
         if (node && node->tag() == kMeshNodeTag && static_cast<MeshElement*>(node->mpElement)->mName.mHash == name)
             return static_cast<MeshViewMesh*>(node->mpPayload);
     }
@@ -208,14 +239,14 @@ uint16_t attachmentBone(const MeshViewMesh* target, uint32_t boneName)
 void linkView(Kiv::UI::ViewController* view, Kiv::UI::BaseElement& base, Kiv::Composite::LayoutItem* item)
 {
     auto& element = static_cast<MeshViewElement&>(base);
-    auto* meshView = item ? dynamic_cast<MeshView*>(item->getNode()) : nullptr;
+    auto* meshView = item ? exactly<MeshView>(item->getNode()) : nullptr;
     Kiv::Composite::Layout* layout = meshView ? meshView->mpLayout : nullptr;
     if (!layout)
         return;
     const int32_t active = readMember(element.mActiveMesh, view);
     int32_t meshes = 0;
     for (uint32_t i = 0; i < layout->getItemCount(); ++i) {
-        auto* node = dynamic_cast<MeshViewItemNode*>(layout->getItemAt(i)->getNode());
+        MeshViewItemNode* node = itemNode(layout->getItemAt(i)->getNode());
         if (!node)
             continue;
         if (node->tag() == kMeshNodeTag) {

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 namespace Kiv::UI {
 
@@ -195,8 +196,12 @@ C::LayoutItem* stackChildNode(ViewController* view, C::LayoutItem* parentItem, C
     C::LayoutNode* owner = parentItem ? parentItem->getNode() : nullptr;
     if (!childNode || !owner)
         return nullptr;
-    auto* stack = dynamic_cast<C::LayoutStacked*>(owner->mpLayout);
-    if (!owner->mpLayout) {
+    // A stack made here is of exactly the stack class: told by its type
+    // before a cast through the hierarchy.
+    C::Layout* layout = owner->mpLayout;
+    auto* stack = layout && typeid(*layout) == typeid(C::LayoutStacked) ? static_cast<C::LayoutStacked*>(layout)
+                                                                         : dynamic_cast<C::LayoutStacked*>(layout);
+    if (!layout) {
         stack = C::LayoutStacked::create();
         if (!stack)
             return nullptr;

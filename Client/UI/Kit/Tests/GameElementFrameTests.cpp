@@ -306,6 +306,43 @@ TEST_F(GameElementFrameTest, TextsForNumbersAndFlagsConvertOnlyWhenTheyReadWhole
     }
 }
 
+// A text member reads as readMember gives it; a literal answers its own
+// kept text (no copy, the scratch untouched), anything else the scratch.
+TEST_F(GameElementFrameTest, ATextMemberReadsAsReadMemberAndALiteralWithoutACopy)
+{
+    const struct {
+        const char* mpMarkup; // null: never parsed
+        const char* mpRead;
+        bool mbLiteral;
+    } cases[] = {
+        {"build://A/Long/Enough/Path.mesh", "build://A/Long/Enough/Path.mesh", true},
+        {"short", "short", true},
+        {"", "stored", false},
+        {"{binding path=Source default=build://Default.mesh}", "build://Default.mesh", false},
+        {"{binding path=Source}", "stored", false},
+        {nullptr, "stored", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpMarkup ? c.mpMarkup : "(unparsed)");
+        UI::UIMLProperty<Kiv::Base::String> member(Kiv::Base::String("stored"));
+        if (c.mpMarkup)
+            member.parse(c.mpMarkup);
+        Kiv::Base::String scratch;
+        const Kiv::Base::String& read = readTextMember(member, &mScreen, scratch);
+        EXPECT_EQ(read, c.mpRead);
+        EXPECT_EQ(read, readMember(member, &mScreen));
+        const UI::LiteralExtension* literal = member.expression() ? member.expression()->asLiteral() : nullptr;
+        EXPECT_EQ(literal != nullptr, c.mbLiteral);
+        if (literal) {
+            EXPECT_EQ(&read, literal->isEmpty() ? &member.mValue : &literal->text());
+            EXPECT_TRUE(scratch.empty());
+        } else {
+            EXPECT_EQ(&read, &scratch);
+        }
+        EXPECT_EQ(member.mValue, "stored");
+    }
+}
+
 // A page shown again reuses its elements, and with them what their
 // literals kept of their conversions; localized and bound members still
 // read what stands behind them at that time.

@@ -176,6 +176,20 @@ T readMember(const Kiv::UI::UIMLProperty<T>& member, const Kiv::UI::EvaluationCo
     }
 }
 
+// readMember for a text member, without a copy where it can: a literal
+// reads as its own text, which is answered as it is kept; any other
+// reading is written into `scratch`, which is answered.
+inline const Kiv::Base::String& readTextMember(const Kiv::UI::UIMLProperty<Kiv::Base::String>& member,
+                                               const Kiv::UI::EvaluationContext* view, Kiv::Base::String& scratch)
+{
+    const Kiv::UI::MarkupExtension* expression = member.expression();
+    const Kiv::UI::LiteralExtension* literal = expression ? expression->asLiteral() : nullptr;
+    if (literal)
+        return literal->isEmpty() ? member.mValue : literal->text();
+    scratch = readMember(member, view);
+    return scratch;
+}
+
 // Whether a value pushed into a number or flag member through a game
 // element's setter may convert: a text (narrow or wide) must read whole
 // (textReadsWhole), unless the binding names a converter of the

@@ -7,6 +7,8 @@
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
+#include <typeinfo>
+
 namespace Kiv::Solvane {
 
 namespace {
@@ -155,7 +157,9 @@ Kiv::Composite::LayoutItem* createSceneChild(MeshViewSceneHooks::Create create, 
                                              BaseElement& element, BaseElement* parent,
                                              Kiv::Composite::LayoutItem* parentItem)
 {
-    if (!create || !parentItem || !dynamic_cast<Parent*>(parent))
+    // The parent is told by its exact class first, before a cast through
+    // the hierarchy.
+    if (!create || !parentItem || !parent || (typeid(*parent) != typeid(Parent) && !dynamic_cast<Parent*>(parent)))
         return nullptr;
     return create(view, element, parentItem);
 }

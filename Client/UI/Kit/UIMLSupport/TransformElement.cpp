@@ -3,6 +3,7 @@
 #include "Client/UI/Kit/UIMLSupport/GameElement.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace Kiv::Solvane {
 
@@ -41,6 +42,18 @@ void mixColumns(float* m, int own, int other, float a, float b, float* outOwn)
         outOwn[k] = a * m[own * 4 + k] + b * m[other * 4 + k];
 }
 
+// The child as a component: told by the three components' exact classes
+// first, before a cast through the hierarchy.
+const TransformComponentElement* asComponent(const BaseElement* child)
+{
+    if (!child)
+        return nullptr;
+    const std::type_info& type = typeid(*child);
+    if (type == typeid(TranslateElement) || type == typeid(AxisRotationElement) || type == typeid(ScaleElement))
+        return static_cast<const TransformComponentElement*>(child);
+    return dynamic_cast<const TransformComponentElement*>(child);
+}
+
 } // namespace
 
 const R::ITypeInfo* TransformElement::getTypeInfo() const { return &sTransformElementType; }
@@ -60,7 +73,7 @@ Kiv::Math::Matrix4 TransformElement::getTransform(const Kiv::UI::EvaluationConte
 {
     Kiv::Math::Matrix4 matrix{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
     for (const BaseElement* child : children())
-        if (const auto* component = dynamic_cast<const TransformComponentElement*>(child))
+        if (const TransformComponentElement* component = asComponent(child))
             component->apply(view, matrix);
     return matrix;
 }
