@@ -575,4 +575,7 @@ void replayPlayerMoveClient(ScenarioTrace& trace, const std::string& frames);
 void runPlayerController(ScenarioTrace& trace);
 void replayPlayerController(ScenarioTrace& trace, const std::string& frames);
 
+void runUpgrades(ScenarioTrace& trace);
+void replayUpgrades(ScenarioTrace& trace, const std::string& frames);
+
 } // namespace Kiv::Testing
