@@ -232,6 +232,23 @@ TEST_F(CombatUpgradeTest, SliceOfLifeDropsForTheBearersThornKeepKillsOutsideRoom
     }
 }
 
+// The drop is applied to the actor that has just died: the payload must
+// land on a dead victim, or no slice ever falls in a run.
+TEST_F(CombatUpgradeTest, SliceOfLifePayloadLandsOnTheDeadVictim)
+{
+    CBuff* slice = grant(mpHero, kSliceOfLife, 1);
+    ASSERT_NE(slice, nullptr);
+    inRoom(2);
+    CActor* victim = mWorld.addActor(0, {3.0f, 0.0f, 0.0f}, 2);
+    ASSERT_NE(victim, nullptr);
+    ASSERT_NE(Kiv::Gameplay::createComponent(victim, Kiv::Gameplay::CBuffSet::sTypeIndex), nullptr);
+    victim->mDefinitionId = hashFnv1a("*ThornSoldier_Sword*");
+    Kiv::Gameplay::changeWorldFlags(victim, Kiv::Gameplay::CAbility::kActorDead, true);
+    draws({0});
+    kill(slice, victim, mpHero);
+    EXPECT_NE(find(victim, kSlicePayload), nullptr);
+}
+
 TEST_F(CombatUpgradeTest, SliceOfLifeDropsAtItsChance)
 {
     CBuff* slice = grant(mpHero, kSliceOfLife, 1);

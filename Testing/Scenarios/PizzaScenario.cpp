@@ -1,38 +1,46 @@
 // The pizza slices on a host with one remote peer, on the fake clock
 // ("pizza"): the shipped heroes Praxton and Kettlejaw (the hero tag on their
-// records) and pizzas lying in the room with their level logics; a touch is
+// records), made as joining players' heroes are once the peer is connected,
+// and pizzas lying in the room with their level logics; a touch is
 // reported as the pickup's volume reports it. A hero at full health leaves
 // a slice; a touch during the lockout does nothing and the same touch one
 // second after the lockout began takes the slice; a touch by an actor that
 // is no hero does nothing; a large pizza heals every hero; at the chapter's
 // end a large pizza flies to the heroes (seeded draws) and goes, and with no
 // hero about it stays. Every packet the peer gets is traced in hex. The
-// replay feeds the frames into a client world whose hero is the remote one.
+// replay feeds the frames into a client world, which makes the heroes from
+// the host's packets under the host's ids (its own is the remote one), ends
+// in the host's state and sends nothing.
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
 #include "Common/Behaviors/Upgrades/CombatUpgrades.h"
 #include "Common/Behaviors/Upgrades/PizzaSlices.h"
 #include "Common/Components/CPickup.h"
+#include "Common/Helpers/PlayerSpawn.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "Testing/LogCapture.h"
-#include "Testing/Scenarios/HeroStepScene.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/MatchSetup.h"
+#include "Testing/Scenarios/PropFixtures.h"
 #include "Testing/Scenarios/RecordingConnection.h"
-#include "Testing/Scenarios/RoomReplay.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
 
 #include <cstdlib>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -66,27 +74,11 @@ struct PizzaRoom {
                 {kLockout, "Buff_Vonnel", "Buff_ShootPizzaSlice", "Buff_Praxton_LifetimeBuff",
                  "Buff_Kettlejaw_LifetimeBuff"},
                 host, {}, true),
-          cast(trace), mTrace(trace)
+          cast(trace), mTrace(trace), mbHost(host)
     {
-        if (!world.ready())
+        // The session's level, under which a joining player's hero is made.
+        if (!world.ready() || !addSessionLevel())
             return;
-        // The shipped heroes, made and placed as the run's respawn does (their
-        // spawn buffs come with it).
-        for (const auto& [symbol, name, z] : {std::tuple{"*Praxton*", "Praxton", 0.0f},
-                                              std::tuple{"*Kettlejaw_Hero*", "Kettlejaw", 4.0f}}) {
-            CActor* hero = HeroStep::spawnHero(symbol, {0.0f, 0.0f, z}, {0.0f, 0.0f, 1.0f});
-            if (!hero)
-                return;
-            hero->mTeam = 1;
-            ActionActorSpawn(ActorReference(hero), {0.0f, 0.0f, z}, {0.0f, 0.0f, 1.0f},
-                             ActionActorSpawn::kSpawnFlagRevive)
-                .execute(false);
-            if (CAttributeSet* set = equipFighter(hero)) {
-                set->setBase(1, 1000.0f);
-                set->setBase(0, 1000.0f);
-            }
-            cast.track(hero, name);
-        }
         struct PizzaSpot : CastSpot {
             const char* logic;
         };
@@ -114,11 +106,46 @@ struct PizzaRoom {
         };
         if (!spawnCast(world, cast, layout, dress))
             return;
+        // The heroes come later, created on the host and on the wire as a
+        // player's join creates them; each side dresses its own copy.
+        Kiv::Base::gGameEventBus.subscribe(this, ActorLifecycle::kOnActorCreated, &PizzaRoom::onCreated);
         ready = true;
     }
-    ~PizzaRoom() = default;
+    ~PizzaRoom() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
     PizzaRoom(const PizzaRoom&) = delete;
     PizzaRoom& operator=(const PizzaRoom&) = delete;
+
+    // The host's players join: each hero is created (replicated with its id)
+    // and placed as the run's respawn places it (its spawn buffs come with it).
+    bool joinHeroes()
+    {
+        for (const auto& [symbol, z] : {std::pair{"*Praxton*", 0.0f}, std::pair{"*Kettlejaw_Hero*", 4.0f}}) {
+            CActor* hero = Kiv::Solvane::PlayerSpawn::spawnPlayerActor(hashFnv1a(symbol), 1);
+            if (!hero)
+                return false;
+            ActionActorSpawn(ActorReference(hero), {0.0f, 0.0f, z}, {0.0f, 0.0f, 1.0f},
+                             ActionActorSpawn::kSpawnFlagRevive)
+                .execute(false);
+        }
+        return cast.find("Praxton") && cast.find("Kettlejaw");
+    }
+
+    static void onCreated(void* self, CActor* actor)
+    {
+        auto* room = static_cast<PizzaRoom*>(self);
+        for (const auto& [symbol, name] : {std::pair{"*Praxton*", "Praxton"}, std::pair{"*Kettlejaw_Hero*", "Kettlejaw"}}) {
+            if (!actor || actor->mDefinitionId != hashFnv1a(symbol) || room->cast.find(name))
+                continue;
+            if (CAttributeSet* set = equipFighter(actor)) {
+                set->setBase(1, 1000.0f);
+                set->setBase(0, 1000.0f);
+            }
+            room->cast.track(actor, name);
+            // The peer's own hero is the one its player controls.
+            if (!room->mbHost && std::string(name) == "Kettlejaw")
+                ActorHelpers::setLocalPlayerActor(actor, 0, 0);
+        }
+    }
 
     void frames(ScenarioTrace& trace, int count)
     {
@@ -141,10 +168,11 @@ struct PizzaRoom {
             trace.line("  %s %s", pizza, cast.find(pizza) ? "lies in the room" : "is gone");
     }
 
+    // As a hit leaves it, replicated to the peer.
     void setHealth(const char* hero, float value)
     {
-        if (auto* set = findChild<CAttributeSet>(cast.find(hero)))
-            set->setBase(0, value);
+        if (CActor* actor = cast.find(hero))
+            ActionModifyAttribute(ActorReference(actor), ActionModifyAttribute::kSetBase, 0, 0, value).execute(false);
     }
 
     void touch(ScenarioTrace& trace, const char* by, const char* pizzaName)
@@ -182,6 +210,7 @@ struct PizzaRoom {
     LifeCycleWorld world;
     TrackedCast cast;
     ScenarioTrace& mTrace;
+    bool mbHost;
     bool ready = false;
 };
 
@@ -245,7 +274,7 @@ void runPizzaSteps(ScenarioTrace& trace, PizzaRoom& room)
     for (int pass = 0; pass < 3; ++pass) {
         for (const char* hero : kHeroes)
             if (CBuff* buff = LifeCycleWorld::buffOf(room.cast.find(hero), "Buff_Vonnel"))
-                buff->cancel();
+                ActionCancelBuff(room.cast.find(hero), buff->worldId()).execute(false);
         room.frames(trace, 1);
     }
     room.chapterComplete(trace, "Large3");
@@ -258,17 +287,55 @@ void runPizzaSteps(ScenarioTrace& trace, PizzaRoom& room)
 
 void runPizza(ScenarioTrace& trace)
 {
-    // This machine controls Praxton; Kettlejaw is the remote peer's.
+    // This machine controls Praxton; Kettlejaw is the remote peer's. The
+    // peer's connection is there before the players join, so it hears the
+    // heroes made.
     PizzaRoom room(trace, true);
-    runRoomForPeer(trace, room, "pizza", [&] { runPizzaSteps(trace, room); });
+    if (!room.ready) {
+        trace.line("world not loaded");
+        return;
+    }
+    RecordingConnection connection;
+    connection.recordFramesOf(trace, "pizza");
+    traceReceivedPackets(trace, connection);
+    if (!room.joinHeroes()) {
+        trace.line("heroes not made");
+        return;
+    }
+    ActorHelpers::setLocalPlayerActor(room.cast.find("Praxton"), 0, 0);
+    PeerInfo peer;
+    peer.mActor = getWorldId(room.cast.find("Kettlejaw"));
+    PeerInfoManager::addPeer(connection.id(), peer);
+    room.traceLog(trace);
+    room.frames(trace, 1);
+    trace.line("host world");
+    runPizzaSteps(trace, room);
+    room.traceLog(trace);
+    trace.line("connection received %zu packets", connection.count());
+    PeerInfoManager::removePeer(connection.id());
+    trace.line("end");
 }
 
 void replayPizza(ScenarioTrace& trace, const std::string& recorded)
 {
     {
+        // The heroes are made from the host's packets, with the host's ids.
         PizzaRoom room(trace, false);
-        replayIntoRoom(trace, room, recorded, kDelta);
-        room.healths(trace);
+        becomeReplayClient();
+        if (room.ready) {
+            trace.line("client world");
+            RecordingConnection own;
+            traceReceivedPackets(trace, own);
+            own.feedWithHostClock(trace, recorded, kDelta, [&] { room.frames(trace, 1); }, [&]() {
+                ActionQueue::flush();
+                room.world.frame(0.0f);
+                room.cast.listChanges();
+            });
+            ActionQueue::flush();
+            room.traceLog(trace);
+            trace.line("own connection received %zu packets", own.count());
+            room.healths(trace);
+        }
     }
     PacketRouter::instance().unregisterAll();
     trace.line("end");

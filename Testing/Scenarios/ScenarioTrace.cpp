@@ -1736,6 +1736,12 @@ const std::vector<Scenario>& allScenarios()
          "every hit received with its flags and terms, every frame the peer receives in hex; its frames replay in "
          "a client world",
          &runPowersKettlejaw, &replayPowersKettlejaw},
+        {"upgrades",
+         "saved fortune and combat upgrades applied to two heroes of a host with one remote peer by the progression "
+         "restore: Glimmer's dice for an own boss kill, DoOver and RunningStart at the run's start, Health's "
+         "refills, DashCharge's three charges, SliceOfLife's slices, OstravelsRevive's tokens, the attack damage "
+         "and Shelltastic's barrier; every packet in hex; its frames replay in the peer's client",
+         &runUpgrades, &replayUpgrades},
     };
     return scenarios;
 }

@@ -587,4 +587,7 @@ void replayPowersJexamunde(ScenarioTrace& trace, const std::string& frames);
 void runPowersKettlejaw(ScenarioTrace& trace);
 void replayPowersKettlejaw(ScenarioTrace& trace, const std::string& frames);
 
+void runUpgrades(ScenarioTrace& trace);
+void replayUpgrades(ScenarioTrace& trace, const std::string& frames);
+
 } // namespace Kiv::Testing
