@@ -26,7 +26,6 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
-#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -47,6 +46,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/Scenarios/ArenaFlowDriver.h"
 #include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/Scenarios/PowerStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
@@ -60,6 +60,7 @@ namespace {
 
 using namespace Kiv::Gameplay;
 using namespace EnemyStage;
+using PowerStage::setHealth;
 using Kiv::Base::hashFnv1a;
 
 constexpr float kDelta = 0.05f;
@@ -166,13 +167,6 @@ void run(Stage& stage, ScenarioWatch& watch, uint32_t& frame, uint32_t frames)
 {
     for (uint32_t i = 0; i < frames; ++i)
         watch.runFrame(stage.scene, ++frame, kDelta);
-}
-
-void setHealth(CActor* actor, float value)
-{
-    for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
-        ActionModifyAttribute(ActorReference(actor), ActionModifyAttribute::kSetBase, attribute, 0, value)
-            .execute(false);
 }
 
 // One hit through the game's damage path, with bonuses; its record as
