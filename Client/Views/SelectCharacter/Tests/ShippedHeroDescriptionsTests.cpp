@@ -50,7 +50,9 @@ protected:
     std::string mStrings;
 };
 
-// The eighteen ids, each with its text for a player without upgrades.
+// The eighteen ids, each with its text for a player without upgrades. A
+// hero's tool is named by its tool's marker data, which holds no
+// description: its text is empty.
 struct Described {
     uint32_t mId;
     const char* mpText;
@@ -58,22 +60,22 @@ struct Described {
 constexpr Described kWithoutUpgrades[] = {
     {0x5E15CBE1u, "A sweeping strike that rallies nearby allies: 0% more damage for them and 0% less damage taken."},
     {0x69E89918u, "When badly hurt, regain 0% of your health, once a room."},
-    {0xF9CBC9FDu, "A long blade that reaches foes a step further away."},
+    {0xF9CBC9FDu, ""},
     {0xAC8A0E47u, "Dashing leaves a trail of static that deals 10 damage to every foe crossing it."},
     {0x795F8C22u, "Hits arc to a nearby foe for 0% of their damage."},
-    {0x61F65240u, "A gauntlet that shocks whatever it punches."},
+    {0x61F65240u, ""},
     {0xBC4B63AAu, "Drops a turret that fires at the nearest foe, its shots 0% stronger."},
     {0x9D77F96Fu, "Overclocks the gadgets for a while: 0% faster and 0% stronger."},
-    {0xB2763BE0u, "A trusty wrench for fixing turrets and foes alike."},
+    {0xB2763BE0u, ""},
     {0x99B0E043u, "A heavy blow that deals 20 extra damage to a stunned foe."},
     {0x31703C6Eu, "A cry that gives every ally 5% more attack speed for a while."},
-    {0x739CFC6Bu, "A war hammer that stuns what it hits hard enough."},
+    {0x739CFC6Bu, ""},
     {0xE793BE61u, "Kicks up dust that blinds nearby foes, up to 1 at once."},
     {0xF3668B98u, "Holds on through the worst: 10% less damage taken while standing still."},
-    {0x83ABFFA6u, "Bare fists, heavy enough to knock a foe down."},
-    {0x922C0462u, "Slams the ground with his belly, dealing 0 damage around him."},
+    {0x83ABFFA6u, ""},
+    {0x922C0462u, "Beating a boss with his belly full makes one of his powers stronger."},
     {0x890F0887u, "A good meal heals him and keeps him full for 2 seconds."},
-    {0x3A53E996u, "Fists that hit as hard as his appetite is big."},
+    {0x3A53E996u, ""},
 };
 
 TEST_F(ShippedHeroDescriptionsTest, EveryIdTheSelectionAsksForHasItsDescription)
