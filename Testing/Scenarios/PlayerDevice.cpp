@@ -53,6 +53,8 @@ constexpr int kVoiceLineFrames = 60;
 constexpr int kCeremonyFrames = 60;
 constexpr uint32_t kCeremonyElement = 30;
 constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*");
+constexpr uint32_t kPizzaSlice = Kiv::Base::hashFnv1a("*PizzaSliceActor*");
+constexpr uint32_t kLargePizza = Kiv::Base::hashFnv1a("*PizzaSliceActor_Large*");
 constexpr int32_t kExitsEnabled = 3;
 // The reward kind that heals, and the share of its health below which a
 // player takes it.
@@ -66,6 +68,13 @@ uint32_t buffOf(uint32_t reward) { return S::RewardDefinitionView::find(reward).
 
 bool isPortal(G::CActor* actor) { return S::ActorPredicates::hasBuff(actor, S::RoguePortals::kBuffPortalExit); }
 bool isRewardPickup(G::CActor* actor) { return actor->mDefinitionId == kRewardPickup; }
+bool isPizzaSlice(G::CActor* actor) { return actor->mDefinitionId == kPizzaSlice || actor->mDefinitionId == kLargePizza; }
+// Below its maximum health.
+bool hurt(G::CActor* hero)
+{
+    const G::CAttributeSet* attributes = G::findChild<G::CAttributeSet>(hero);
+    return attributes && attributes->getValue(S::kAttributeHealth) < attributes->getValue(S::kAttributeHealthMax);
+}
 // What the HUD's guide arrow points at.
 bool isGuideTarget(G::CActor* actor)
 {
@@ -273,6 +282,9 @@ void PlayerDevice::frame()
     const char* what = "reward";
     if (!goal && (goal = nearest(hero, [hero](G::CActor* actor) { return isEnemyOf(hero, actor); })))
         what = "enemy";
+    // A hurt player picks up the room's pizza slices before it leaves.
+    if (!goal && mHabits.mbHealsWhenHurt && hurt(hero) && (goal = nearest(hero, &isPizzaSlice)))
+        what = "pizza slice";
     if (!goal && (goal = nearest(hero, &isPortal)))
         what = "portal";
     if (!goal && mHabits.mbFollowsTheGuide && (goal = nearest(hero, &isGuideTarget)))

@@ -15,7 +15,8 @@
 // closing the reward ceremony (HUD element 30) one second after a reward or
 // power was taken (this host shows no ceremony); and, with nothing else to
 // do, walking to the actor the guide arrow points at; with the hero below
-// half its health, taking a heal the offer holds instead of its power; and
+// half its health, taking a heal the offer holds instead of its power (and,
+// hurt at all, walking onto the cleared room's pizza slices); and
 // taking a room's own reward it has not taken before (currency, dice, a
 // boost) instead of the power.
 #include <cstdint>
