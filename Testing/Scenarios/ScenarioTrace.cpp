@@ -1731,6 +1731,14 @@ const std::vector<Scenario>& allScenarios()
          "every hit received with its flags and terms, every frame the peer receives in hex; its frames replay in "
          "a client world",
          &runPowersKettlejaw, &replayPowersKettlejaw},
+        {"powers-yuskavarin",
+         "Yuskavarin's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: the partner powers' area, primary bonus and multi-hit without "
+         "their upgrades, mastery 001's payload for the hero's own kill only, mastery 007's bonus on hits not the "
+         "hero's own but not on follow-ups, mastery 008's share of hazard damage taken, mastery 006's multi-hit by "
+         "its stacks; every hit received with its flags and terms, every frame the peer receives in hex; its "
+         "frames replay in a client world",
+         &runPowersYuskavarin, &replayPowersYuskavarin},
     };
     return scenarios;
 }

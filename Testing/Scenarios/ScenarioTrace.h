@@ -585,5 +585,7 @@ void runPowersJexamunde(ScenarioTrace& trace);
 void replayPowersJexamunde(ScenarioTrace& trace, const std::string& frames);
 void runPowersKettlejaw(ScenarioTrace& trace);
 void replayPowersKettlejaw(ScenarioTrace& trace, const std::string& frames);
+void runPowersYuskavarin(ScenarioTrace& trace);
+void replayPowersYuskavarin(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
