@@ -1739,6 +1739,20 @@ const std::vector<Scenario>& allScenarios()
          "its stacks; every hit received with its flags and terms, every frame the peer receives in hex; its "
          "frames replay in a client world",
          &runPowersYuskavarin, &replayPowersYuskavarin},
+        {"powers-praxton",
+         "Praxton's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: their critical chances and critical damage without the upgrades "
+         "and at the second one's level 2, mastery 009's family rolls and extra hits with the flame and water "
+         "trackers, mastery 008's payload by kills and its end in a new room, mastery 001's stronger critical "
+         "through the hero's critical-hit buff; every hit received with its flags and terms, every frame the peer "
+         "receives in hex; its frames replay in a client world",
+         &runPowersPraxton, &replayPowersPraxton},
+        {"powers-common",
+         "the common masteries on a host with one remote peer on a flat floor, with the shipped rows and enemy "
+         "records: mastery 001's bonus against a barrier above 0 only, mastery 002's against a tagged mini-boss "
+         "only, mastery 003's dash bonus and its dash charge for the hero's kills only; every hit received with "
+         "its flags and terms, every frame the peer receives in hex; its frames replay in a client world",
+         &runPowersCommon, &replayPowersCommon},
     };
     return scenarios;
 }

@@ -587,5 +587,9 @@ void runPowersKettlejaw(ScenarioTrace& trace);
 void replayPowersKettlejaw(ScenarioTrace& trace, const std::string& frames);
 void runPowersYuskavarin(ScenarioTrace& trace);
 void replayPowersYuskavarin(ScenarioTrace& trace, const std::string& frames);
+void runPowersPraxton(ScenarioTrace& trace);
+void replayPowersPraxton(ScenarioTrace& trace, const std::string& frames);
+void runPowersCommon(ScenarioTrace& trace);
+void replayPowersCommon(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
