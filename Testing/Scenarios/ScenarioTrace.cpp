@@ -1753,6 +1753,13 @@ const std::vector<Scenario>& allScenarios()
          "only, mastery 003's dash bonus and its dash charge for the hero's kills only; every hit received with "
          "its flags and terms, every frame the peer receives in hex; its frames replay in a client world",
          &runPowersCommon, &replayPowersCommon},
+        {"hero-upgrades",
+         "the hero upgrades on a host with one remote peer on a flat floor, with the shipped rows and upgrade "
+         "records, restored from a save through the progression restore: critical damage and multi-hit by level "
+         "and after a level change, fast attacks on the hero's own dash hits only, the partner-power upgrade "
+         "reapplying the power the hero carries and nothing without it; every hit received with its flags and "
+         "terms, every frame the peer receives in hex; its frames replay in a client world",
+         &runHeroUpgrades, &replayHeroUpgrades},
     };
     return scenarios;
 }

@@ -591,5 +591,7 @@ void runPowersPraxton(ScenarioTrace& trace);
 void replayPowersPraxton(ScenarioTrace& trace, const std::string& frames);
 void runPowersCommon(ScenarioTrace& trace);
 void replayPowersCommon(ScenarioTrace& trace, const std::string& frames);
+void runHeroUpgrades(ScenarioTrace& trace);
+void replayHeroUpgrades(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
