@@ -2,11 +2,13 @@
 // fake clock (0.05 s frames) with seeded draws, on the shipped rows and
 // upgrade records. Hero 0 is the local player: its saved upgrades come back
 // through the game's progression restore (critical damage at level 2,
-// multi-hit and fast attacks at 1, Zevrakin's second partner-power upgrade
-// at 1), and it wears Zevrakin's lifetime buff. Hero 1 holds no partner
-// power. The cases: the critical damage and the multi-hit adding V x L to
-// attributes 36 and 38 and following a level change; fast attacks raising
-// the hero's own dash hits only; a higher level of the partner-power upgrade
+// multi-hit and fast attacks at 1, confidence at 2, Zevrakin's second
+// partner-power upgrade at 1), and it wears Zevrakin's lifetime buff. Hero 1
+// holds no partner power. The cases: the critical damage and the multi-hit
+// adding V x L to attributes 36 and 38 and following a level change; fast
+// attacks raising the hero's own dash hits only; confidence counting an
+// untouched encounter (stat 260, flyout kind 5) and not one with a hit on
+// the hero, its special hits then raised by V x count x L; a higher level of the partner-power upgrade
 // reapplying the power the hero carries (its special's extra maximum
 // charges follow the level at once) and doing nothing for a hero without
 // it. Every hit received is traced with its flags and terms, and every frame
@@ -44,6 +46,8 @@ constexpr uint32_t kRunOnFrames = 20;
 constexpr const char* kCritDamage = "Buff_PermaUpgrade_Vonnel_001_CritDamage";
 constexpr const char* kMultiHit = "Buff_PermaUpgrade_Vonnel_002_MultiHit";
 constexpr const char* kFastAttacks = "Buff_PermaUpgrade_Vonnel_003_FastAttacks";
+constexpr const char* kConfidence = "Buff_PermaUpgrade_Vonnel_005_Confidence";
+constexpr const char* kConfidenceControl = "Buff_PermaUpgrade_Vonnel_005_Confidence_Control";
 constexpr const char* kPowerUpgrade = "Buff_PermaUpgrade_BroPower_Zevrakin_002";
 constexpr const char* kChargesPower = "Buff_BroPower_Zevrakin_002";
 constexpr const char* kSpecial = "HeroUpgradesCase_Special";
@@ -63,6 +67,8 @@ StageOptions options()
     options.mBuffs = {kCritDamage,
                       kMultiHit,
                       kFastAttacks,
+                      kConfidence,
+                      kConfidenceControl,
                       kPowerUpgrade,
                       "Buff_Zevrakin_LifetimeBuff",
                       "Buff_BroPower_Zevrakin_001",
@@ -97,12 +103,13 @@ void runHeroUpgrades(ScenarioTrace& trace)
         traceAttributes(trace, hero, {kAttributeCritDamage, kAttributeMultiHit});
 
         trace.line("the save restored on hero 0, the local player: critical damage at level 2, multi-hit and fast "
-                   "attacks at 1, Zevrakin's second partner-power upgrade at 1");
+                   "attacks at 1, confidence at 2, Zevrakin's second partner-power upgrade at 1");
         GameStateRecord& store = *GameStateRecord::instance();
         store = GameStateRecord();
         store.mLevel.mCurrentRoomSequenceIndex = -1;
         for (const auto& [name, level] : {std::pair{kCritDamage, 2}, std::pair{kMultiHit, 1},
-                                          std::pair{kFastAttacks, 1}, std::pair{kPowerUpgrade, 1}})
+                                          std::pair{kFastAttacks, 1}, std::pair{kConfidence, 2},
+                                          std::pair{kPowerUpgrade, 1}})
             store.mLifetime.mUpgrades.add(UpgradeRecord(hashFnv1a(name), level));
         LocalActorHandle::set(hero);
         WeakHandle handle(hero);
@@ -124,6 +131,27 @@ void runHeroUpgrades(ScenarioTrace& trace)
         for (uint64_t flags : {uint64_t(0x2), uint64_t(0x802), uint64_t(0x1)})
             hit(trace, hero, target, flags, 10.0f);
         run(stage, watch, shots, trace, frame, 1, false);
+
+        trace.line("confidence: an encounter with one hit on the hero gains nothing; an untouched one adds 1 to "
+                   "stat 260 and shows flyout kind 5; special hits then gain V (0.1) x 1 x 2, other hits nothing");
+        hit(trace, hero, target, 0x4, 10.0f);
+        signal(trace, hero, "LevelLogic_RoomEncounter_Start");
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceTimed(trace, hero, kConfidenceControl);
+        hit(trace, target, hero, 0x1, 5.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceTimed(trace, hero, kConfidenceControl);
+        signal(trace, hero, "LevelLogic_RoomEncounter_End");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, target, 0x4, 10.0f);
+        trace.line("  an untouched encounter");
+        signal(trace, hero, "LevelLogic_RoomEncounter_Start");
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "LevelLogic_RoomEncounter_End");
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceTimed(trace, hero, kConfidenceControl);
+        hit(trace, hero, target, 0x4, 10.0f);
+        hit(trace, hero, target, 0x1, 10.0f);
 
         trace.line("the partner-power upgrade: with Zevrakin's lifetime buff the power adds word 17 (0.1) to the "
                    "special's maximum charges from 1.0 s on; raising the upgrade to level 2 reapplies it, and the "

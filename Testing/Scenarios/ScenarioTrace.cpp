@@ -1756,7 +1756,8 @@ const std::vector<Scenario>& allScenarios()
         {"hero-upgrades",
          "the hero upgrades on a host with one remote peer on a flat floor, with the shipped rows and upgrade "
          "records, restored from a save through the progression restore: critical damage and multi-hit by level "
-         "and after a level change, fast attacks on the hero's own dash hits only, the partner-power upgrade "
+         "and after a level change, fast attacks on the hero's own dash hits only, confidence over a hit and an "
+         "untouched encounter, the partner-power upgrade "
          "reapplying the power the hero carries and nothing without it; every hit received with its flags and "
          "terms, every frame the peer receives in hex; its frames replay in a client world",
          &runHeroUpgrades, &replayHeroUpgrades},
