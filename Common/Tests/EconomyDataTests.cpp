@@ -11,6 +11,7 @@
 #include "Common/DesignData/RewardSelectorLayout.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/UpgradeValues.h"
+#include "Common/Models/GameStateRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -372,6 +373,54 @@ TEST_F(EconomyDataTest, ARandomPowerIsOneOfTheFamilyTools)
         "BuffMarker_Ability_Water_001_WaterSweep",      "BuffMarker_Ability_Water_002_RideTheWave",
         "BuffMarker_Ability_Metal_001_AttackDrone",     "BuffMarker_Ability_Metal_002_ZhelkDrone"};
     EXPECT_EQ(drawn, tools);
+}
+
+// Without its upgrade a partner power reads the first entry of its group, so
+// each of those entries holds a value of its own; Kettlejaw's boss-defeat
+// currency alone pays nothing before the first bought level.
+TEST_F(EconomyDataTest, EveryPartnerPowerHasItsValueBeforeAnyUpgrade)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const MetaRecord saved = GameStateRecord::instance()->mLifetime;
+    GameStateRecord::instance()->mLifetime.mUpgrades.clear();
+    using Reading = float (*)(Kiv::Gameplay::CActor*, int32_t);
+    struct BaseSlot {
+        const char* power;
+        uint32_t entry;
+        Reading reading;
+    };
+    const BaseSlot slots[] = {
+        {"Buff_BroPower_Yuskavarin_001", 16, UpgradeValues::yuskavarin1Group4},
+        {"Buff_BroPower_Yuskavarin_001", 8, UpgradeValues::yuskavarin1Group2},
+        {"Buff_BroPower_Yuskavarin_002", 0, UpgradeValues::yuskavarin2Group0},
+        {"Buff_BroPower_Zevrakin_001", 8, UpgradeValues::zevrakin1Group2},
+        {"Buff_BroPower_Zevrakin_002", 16, UpgradeValues::zevrakin2Group4},
+        {"Buff_BroPower_Praxton_001", 0, UpgradeValues::praxton1Group0},
+        {"Buff_BroPower_Praxton_002", 0, UpgradeValues::praxton2Group0},
+        {"Buff_BroPower_Praxton_002", 8, UpgradeValues::praxton2Group2},
+        {"Buff_BroPower_Jexamunde_001", 16,
+         [](Kiv::Gameplay::CActor* actor, int32_t pool) { return UpgradeValues::jexamundeSavorTheFlavor(actor, pool).mValue; }},
+        {"Buff_BroPower_Jexamunde_002", 16, UpgradeValues::jexamunde2Group4},
+        {"Buff_BroPower_UlveyDorsk_001", 12, UpgradeValues::ulveyDorsk1Group3},
+        {"Buff_BroPower_UlveyDorsk_002", 16, UpgradeValues::ulveyDorsk2Group4},
+        {"Buff_BroPower_Kettlejaw_001", 16, UpgradeValues::kettlejaw1Group4},
+        {"Buff_BroPower_Kettlejaw_002", 12, UpgradeValues::kettlejaw2Group3},
+    };
+    for (const BaseSlot& slot : slots) {
+        SCOPED_TRACE(std::string(slot.power) + " entry " + std::to_string(slot.entry));
+        const uint32_t key = UpgradeValues::partnerPowerRowKey(hashFnv1a(slot.power));
+        const DesignRecord row = recordOf(key, DesignTypes::gPowerStats);
+        ASSERT_TRUE(row.isValid());
+        const float value = DesignRows::entry(row, slot.entry);
+        EXPECT_EQ(slot.reading(nullptr, 0), value) << "the game reads another entry at level 0";
+        if (slot.entry == 16 && std::string(slot.power) == "Buff_BroPower_Kettlejaw_001")
+            EXPECT_EQ(value, 0.0f);
+        else
+            EXPECT_GT(value, 0.0f);
+    }
+    GameStateRecord::instance()->mLifetime = saved;
+    for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
 }
 
 } // namespace Kiv::Solvane

@@ -3,12 +3,18 @@
 // answer partner strikes (bonus, light shell, guard-break) and those whose
 // own hits are not partner strikes, the special's extra hit, the special
 // counted as a dash, and the light shell's time by the astral light (its
-// levels outside 1 to 3: the frame's tests).
+// levels outside 1 to 3: the frame's tests), and the special's extra
+// maximum charges following a raised upgrade at once.
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Behaviors/Upgrades/HeroPowerFrame.h"
 #include "Common/Behaviors/Upgrades/Powers_Zevrakin.h"
 #include "Common/Tests/PowerStage.h"
 // After the stage: its helpers name the engine's actor helpers unqualified.
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +32,11 @@ const char* const kBuffs[] = {
     "Buff_Mastery_Zevrakin_006", "Buff_Mastery_Zevrakin_007", "Buff_Mastery_Zevrakin_008",
     "Buff_BroPower_Zevrakin_001", "Buff_PermaUpgrade_BroPower_Zevrakin_001", "Buff_Astral_009_EternalLight",
     "Buff_PlayerFacing_LightShell", "Buff_Ninja_007_ShurikenBreaker_Guardbreaker",
+    "Buff_BroPower_Zevrakin_002", "Buff_PermaUpgrade_BroPower_Zevrakin_002",
 };
+
+constexpr const char* kSpecial = "ZevrakinTest_Special";
+const AbilityDefinitionLink gSpecial(kSpecial, &abilityThunk<&Tools::buildEmpty>);
 
 StageOptions zevrakinStage()
 {
@@ -35,6 +45,7 @@ StageOptions zevrakinStage()
         options.mBuffs.push_back(name);
     options.mShippedDocuments = {"build://Definitions/Economy/PowerStats.def",
                                  "build://Definitions/Powers/PowerValues.def", "build://Definitions/Powers/Ninja.def"};
+    options.mHeroAbilities = {{kSpecial, "special"}};
     return options;
 }
 
@@ -133,6 +144,26 @@ TEST_F(ZevrakinPowersTest, TheSpecialsExtraHitIsNoPartnerStrikeAndWithTheDashMas
     // With 007 a special hit is a dash hit too once worked out: 008 answers.
     givePower("Buff_Mastery_Zevrakin_007", 1);
     EXPECT_NEAR(dealt(mEnemies[2], 0x4), 10.0f + extra + mStrike * (1.0f + bonus), 0.01f);
+}
+
+// The second partner power adds its level's charges 1.0 s after it starts;
+// a raised upgrade reapplies the power, and the charges follow at once, not
+// on top of the old ones; at its end exactly what it added comes off.
+TEST_F(ZevrakinPowersTest, ARaisedUpgradeMovesTheSpecialsExtraChargesAtOnce)
+{
+    CAbility* special = Stage::ability(mpHero, kSpecial);
+    ASSERT_NE(special, nullptr);
+    const float base = special->getMaxCharges();
+    const DesignRecord row = HeroPowerFrame::statsRecord("Buff_BroPower_Zevrakin_002");
+    givePower("Buff_PermaUpgrade_BroPower_Zevrakin_002", 1);
+    givePower("Buff_BroPower_Zevrakin_002", 1);
+    runFor(1.1f);
+    EXPECT_NEAR(special->getMaxCharges(), base + HeroPowerFrame::slot(row, 17), 1e-3f);
+    givePower("Buff_PermaUpgrade_BroPower_Zevrakin_002", 1);
+    EXPECT_NEAR(special->getMaxCharges(), base + HeroPowerFrame::slot(row, 18), 1e-3f);
+    ActionCancelBuff(ActorReference(mpHero), hashFnv1a("Buff_BroPower_Zevrakin_002")).execute(false);
+    run(1);
+    EXPECT_NEAR(special->getMaxCharges(), base, 1e-3f);
 }
 
 } // namespace

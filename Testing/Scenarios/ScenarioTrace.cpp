@@ -1742,6 +1742,36 @@ const std::vector<Scenario>& allScenarios()
          "refills, DashCharge's three charges, SliceOfLife's slices, OstravelsRevive's tokens, the attack damage "
          "and Shelltastic's barrier; every packet in hex; its frames replay in the peer's client",
          &runUpgrades, &replayUpgrades},
+        {"powers-yuskavarin",
+         "Yuskavarin's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: the partner powers' area, primary bonus and multi-hit without "
+         "their upgrades, mastery 001's payload for the hero's own kill only, mastery 007's bonus on hits not the "
+         "hero's own but not on follow-ups, mastery 008's share of hazard damage taken, mastery 006's multi-hit by "
+         "its stacks; every hit received with its flags and terms, every frame the peer receives in hex; its "
+         "frames replay in a client world",
+         &runPowersYuskavarin, &replayPowersYuskavarin},
+        {"powers-praxton",
+         "Praxton's powers on a host with one remote peer on a flat floor, with the shipped rows, the partner "
+         "powers kept by the hero's lifetime buff: their critical chances and critical damage without the upgrades "
+         "and at the second one's level 2, mastery 009's family rolls and extra hits with the flame and water "
+         "trackers, mastery 008's payload by kills and its end in a new room, mastery 001's stronger critical "
+         "through the hero's critical-hit buff; every hit received with its flags and terms, every frame the peer "
+         "receives in hex; its frames replay in a client world",
+         &runPowersPraxton, &replayPowersPraxton},
+        {"powers-common",
+         "the common masteries on a host with one remote peer on a flat floor, with the shipped rows and enemy "
+         "records: mastery 001's bonus against a barrier above 0 only, mastery 002's against a tagged mini-boss "
+         "only, mastery 003's dash bonus and its dash charge for the hero's kills only; every hit received with "
+         "its flags and terms, every frame the peer receives in hex; its frames replay in a client world",
+         &runPowersCommon, &replayPowersCommon},
+        {"hero-upgrades",
+         "the hero upgrades on a host with one remote peer on a flat floor, with the shipped rows and upgrade "
+         "records, restored from a save through the progression restore: critical damage and multi-hit by level "
+         "and after a level change, fast attacks on the hero's own dash hits only, confidence over a hit and an "
+         "untouched encounter, the partner-power upgrade "
+         "reapplying the power the hero carries and nothing without it; every hit received with its flags and "
+         "terms, every frame the peer receives in hex; its frames replay in a client world",
+         &runHeroUpgrades, &replayHeroUpgrades},
     };
     return scenarios;
 }

@@ -586,6 +586,14 @@ void runPowersJexamunde(ScenarioTrace& trace);
 void replayPowersJexamunde(ScenarioTrace& trace, const std::string& frames);
 void runPowersKettlejaw(ScenarioTrace& trace);
 void replayPowersKettlejaw(ScenarioTrace& trace, const std::string& frames);
+void runPowersYuskavarin(ScenarioTrace& trace);
+void replayPowersYuskavarin(ScenarioTrace& trace, const std::string& frames);
+void runPowersPraxton(ScenarioTrace& trace);
+void replayPowersPraxton(ScenarioTrace& trace, const std::string& frames);
+void runPowersCommon(ScenarioTrace& trace);
+void replayPowersCommon(ScenarioTrace& trace, const std::string& frames);
+void runHeroUpgrades(ScenarioTrace& trace);
+void replayHeroUpgrades(ScenarioTrace& trace, const std::string& frames);
 
 void runUpgrades(ScenarioTrace& trace);
 void replayUpgrades(ScenarioTrace& trace, const std::string& frames);

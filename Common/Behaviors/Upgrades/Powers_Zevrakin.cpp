@@ -217,7 +217,10 @@ void buildChainEndStrike(G::CBuff* buff)
 void buildSpecialCharges(G::CBuff* buff)
 {
     partnerPower(buff);
-    if (G::BuffScript* script = handler(buff, G::DelayedApplyTrigger(1.0f))) {
+    // Reapplied (a new level of its upgrade), the charges follow at once.
+    G::DelayedApplyTrigger delayed(1.0f);
+    delayed.setRestartOnChange();
+    if (G::BuffScript* script = handler(buff, delayed)) {
         G::ModifyAbilityLimitParams charges;
         charges.setAbilityName("special");
         charges.setAdd(callbackValue(&UpgradeValues::zevrakin2Group4));

@@ -270,12 +270,27 @@ void delayedApplyEnd(LocalEventHandler* handler, Component* owner, uint32_t*, vo
     trigger->runRemove(context);
 }
 
+// Restarting on change: a reapply once the blocks are applied removes them
+// and applies them again, so values they read take effect at once; before
+// the delay the running timer applies them with the values of its expiry.
+void delayedApplyReapply(LocalEventHandler* handler, Component* owner, uint32_t*, void*)
+{
+    auto* trigger = triggerOfEvent<DelayedApplyTrigger>(handler);
+    if (!trigger->mbRestartOnChange || !trigger->mbApplied)
+        return;
+    EvalContext context;
+    context.init(owner);
+    trigger->runRemove(context);
+    trigger->runApply(context);
+}
+
 } // namespace
 
 void DelayedApplyTrigger::bind(Component* owner)
 {
     subscribe(owner, BuffEvents::kOnApply, &delayedApplyApply);
     subscribe(owner, BuffEvents::kOnEnd, &delayedApplyEnd);
+    subscribe(owner, BuffEvents::kOnReapply, &delayedApplyReapply);
 }
 
 // ------------------------------------------------------------ EveryFrameTrigger

@@ -87,7 +87,8 @@ public:
 
 // Lasting: onApply starts a timer of the delay; its expiry applies the
 // blocks and destroys the timer. onEnd destroys the timer and removes what
-// was applied.
+// was applied. With setRestartOnChange, onReapply after the expiry removes
+// the blocks and applies them again.
 class DelayedApplyTrigger : public ScriptTrigger {
 public:
     explicit DelayedApplyTrigger(float delay) : mDelay(delay) {}

@@ -551,6 +551,38 @@ TEST_F(BuffScriptTest, DelayedApplyAppliesAfterTheDelayAndRemovesAtTheEnd)
     }
 }
 
+// A reapply restarts the applied blocks only when the trigger restarts on
+// change, and never before the delay has run out.
+TEST_F(BuffScriptTest, DelayedApplyRestartsOnReapplyOnlyWhenAskedAndOnceApplied)
+{
+    struct Case {
+        bool restart;
+        std::vector<std::string> operations;
+    };
+    const Case cases[] = {
+        {false, {"apply", "remove"}},
+        {true, {"apply", "remove", "apply", "remove"}},
+    };
+    for (const Case& c : cases) {
+        BuffApplication application;
+        mpBuff = applyBuffByName(mpHero, "BuffScriptTests_Buff", application);
+        ASSERT_NE(mpBuff, nullptr);
+        BuffScript* script = newScript();
+        DelayedApplyTrigger trigger(1.0f);
+        if (c.restart)
+            trigger.setRestartOnChange();
+        script->addTrigger(trigger);
+        gCalls.clear();
+        raise(BuffEvents::kOnApply);
+        raise(BuffEvents::kOnReapply); // before the delay: the timer still applies once
+        runFor(1.5f, 0.25f);
+        raise(BuffEvents::kOnReapply);
+        raise(BuffEvents::kOnEnd);
+        runFor(1.0f, 0.25f);
+        EXPECT_EQ(operations(), c.operations) << c.restart;
+    }
+}
+
 TEST_F(BuffScriptTest, EveryFrameTriggerFiresWithTheFrameDeltaUntilTheEnd)
 {
     scriptWith(EveryFrameTrigger());

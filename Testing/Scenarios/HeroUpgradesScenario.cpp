@@ -1,0 +1,184 @@
+// The hero upgrades on a host with one remote peer, frame by frame on the
+// fake clock (0.05 s frames) with seeded draws, on the shipped rows and
+// upgrade records. Hero 0 is the local player: its saved upgrades come back
+// through the game's progression restore (critical damage at level 2,
+// multi-hit and fast attacks at 1, confidence at 2, Zevrakin's second
+// partner-power upgrade at 1), and it wears Zevrakin's lifetime buff. Hero 1
+// holds no partner power. The cases: the critical damage and the multi-hit
+// adding V x L to attributes 36 and 38 and following a level change; fast
+// attacks raising the hero's own dash hits only; confidence counting an
+// untouched encounter (stat 260, flyout kind 5) and not one with a hit on
+// the hero, its special hits then raised by V x count x L; a higher level of the partner-power upgrade
+// reapplying the power the hero carries (its special's extra maximum
+// charges follow the level at once) and doing nothing for a hero without
+// it. Every hit received is traced with its flags and terms, and every frame
+// the peer receives in hex. The replay feeds those frames to the peer's
+// client world and sends nothing back.
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/Tools/ToolCommon.h"
+#include "Common/Components/LocalPlayerHandles.h"
+#include "Common/Models/GameStateRecord.h"
+#include "Common/Models/ProgressionTransfer.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "Testing/Scenarios/EnemyShotWatch.h"
+#include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/Scenarios/PowerStage.h"
+#include "Testing/Scenarios/ScenarioProbe.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+
+#include <string>
+
+namespace Kiv::Testing {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace EnemyStage;
+using namespace PowerStage;
+using Kiv::Base::hashFnv1a;
+using namespace Kiv::Solvane;
+
+constexpr uint32_t kSeed = 0x6b02;
+constexpr uint32_t kRunOnFrames = 20;
+constexpr const char* kCritDamage = "Buff_PermaUpgrade_Vonnel_001_CritDamage";
+constexpr const char* kMultiHit = "Buff_PermaUpgrade_Vonnel_002_MultiHit";
+constexpr const char* kFastAttacks = "Buff_PermaUpgrade_Vonnel_003_FastAttacks";
+constexpr const char* kConfidence = "Buff_PermaUpgrade_Vonnel_005_Confidence";
+constexpr const char* kConfidenceControl = "Buff_PermaUpgrade_Vonnel_005_Confidence_Control";
+constexpr const char* kPowerUpgrade = "Buff_PermaUpgrade_BroPower_Zevrakin_002";
+constexpr const char* kChargesPower = "Buff_BroPower_Zevrakin_002";
+constexpr const char* kSpecial = "HeroUpgradesCase_Special";
+constexpr uint32_t kAttributeCritDamage = 36;
+constexpr uint32_t kAttributeMultiHit = 38;
+
+// The heroes' special: it ends at once.
+const AbilityDefinitionLink gSpecial(kSpecial, &Kiv::Solvane::abilityThunk<&Kiv::Solvane::Tools::buildEmpty>);
+
+StageOptions options()
+{
+    linkDamageProbe();
+    StageOptions options;
+    options.mHeroes = 2;
+    options.mbHeroPlayers = true;
+    options.mHeroAbilities = {{kSpecial, "special"}};
+    options.mBuffs = {kCritDamage,
+                      kMultiHit,
+                      kFastAttacks,
+                      kConfidence,
+                      kConfidenceControl,
+                      kPowerUpgrade,
+                      "Buff_Zevrakin_LifetimeBuff",
+                      "Buff_BroPower_Zevrakin_001",
+                      kChargesPower,
+                      "Buff_PermaUpgrade_BroPower_Zevrakin_001",
+                      kDamageProbe};
+    options.mShippedDocuments = {"build://Definitions/Economy/PowerStats.def",
+                                 "build://Definitions/Economy/PermaUpgrades.def",
+                                 "build://Definitions/Powers/PowerValues.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+} // namespace
+
+void runHeroUpgrades(ScenarioTrace& trace)
+{
+    runOnHost(trace, options(), kSeed, "hero-upgrades", [&](Stage& stage, ScenarioWatch& watch) {
+        DamageProbe probe(trace);
+        uint32_t frame = 0;
+        EnemyShotWatch shots;
+        CActor* hero = stage.hero(0);
+        CActor* other = stage.hero(1);
+        CActor* target = stage.enemy(kPlain);
+        for (CActor* actor : {hero, other})
+            setHealth(actor, 1000.0f);
+        for (CActor* foe : stage.enemies())
+            setHealth(foe, 1000.0f);
+        give(nullptr, hero, kDamageProbe, 1, -1.0f);
+        give(nullptr, target, kDamageProbe, 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceAttributes(trace, hero, {kAttributeCritDamage, kAttributeMultiHit});
+
+        trace.line("the save restored on hero 0, the local player: critical damage at level 2, multi-hit and fast "
+                   "attacks at 1, confidence at 2, Zevrakin's second partner-power upgrade at 1");
+        GameStateRecord& store = *GameStateRecord::instance();
+        store = GameStateRecord();
+        store.mLevel.mCurrentRoomSequenceIndex = -1;
+        for (const auto& [name, level] : {std::pair{kCritDamage, 2}, std::pair{kMultiHit, 1},
+                                          std::pair{kFastAttacks, 1}, std::pair{kConfidence, 2},
+                                          std::pair{kPowerUpgrade, 1}})
+            store.mLifetime.mUpgrades.add(UpgradeRecord(hashFnv1a(name), level));
+        LocalActorHandle::set(hero);
+        WeakHandle handle(hero);
+        ProgressionTransfer::restorePlayer(handle, store);
+        ActionQueue::flush();
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceState(trace, stage);
+
+        trace.line("critical damage: V (0.1) x 2 on attribute 36; multi-hit: V (0.05) x 1 on attribute 38; at "
+                   "level 3 the critical damage follows (0.3)");
+        traceAttributes(trace, hero, {kAttributeCritDamage, kAttributeMultiHit});
+        give(hero, hero, kCritDamage, 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceTimed(trace, hero, kCritDamage);
+        traceAttributes(trace, hero, {kAttributeCritDamage, kAttributeMultiHit});
+
+        trace.line("fast attacks: the hero's own dash hit (0x2) is raised by V (0.05); a dash hit that is not its "
+                   "own (0x802) and a primary hit are not");
+        for (uint64_t flags : {uint64_t(0x2), uint64_t(0x802), uint64_t(0x1)})
+            hit(trace, hero, target, flags, 10.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+
+        trace.line("confidence: an encounter with one hit on the hero gains nothing; an untouched one adds 1 to "
+                   "stat 260 and shows flyout kind 5; special hits then gain V (0.1) x 1 x 2, other hits nothing");
+        hit(trace, hero, target, 0x4, 10.0f);
+        signal(trace, hero, "LevelLogic_RoomEncounter_Start");
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceTimed(trace, hero, kConfidenceControl);
+        hit(trace, target, hero, 0x1, 5.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceTimed(trace, hero, kConfidenceControl);
+        signal(trace, hero, "LevelLogic_RoomEncounter_End");
+        run(stage, watch, shots, trace, frame, 1, false);
+        hit(trace, hero, target, 0x4, 10.0f);
+        trace.line("  an untouched encounter");
+        signal(trace, hero, "LevelLogic_RoomEncounter_Start");
+        run(stage, watch, shots, trace, frame, 1, false);
+        signal(trace, hero, "LevelLogic_RoomEncounter_End");
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceTimed(trace, hero, kConfidenceControl);
+        hit(trace, hero, target, 0x4, 10.0f);
+        hit(trace, hero, target, 0x1, 10.0f);
+
+        trace.line("the partner-power upgrade: with Zevrakin's lifetime buff the power adds word 17 (0.1) to the "
+                   "special's maximum charges from 1.0 s on; raising the upgrade to level 2 reapplies it, and the "
+                   "charges follow with word 18 (0.2)");
+        traceAbility(trace, hero, kSpecial);
+        give(hero, hero, "Buff_Zevrakin_LifetimeBuff", 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 25, false);
+        traceAbility(trace, hero, kSpecial);
+        give(hero, hero, kPowerUpgrade, 1, -1.0f);
+        run(stage, watch, shots, trace, frame, 1, false);
+        traceTimed(trace, hero, kPowerUpgrade);
+        run(stage, watch, shots, trace, frame, 25, false);
+        traceAbility(trace, hero, kSpecial);
+        trace.line("hero 1 without the partner power: the upgrade gives it nothing more");
+        give(other, other, kPowerUpgrade, 2, -1.0f);
+        run(stage, watch, shots, trace, frame, 25, false);
+        traceAbility(trace, other, kSpecial);
+        LocalActorHandle::reset();
+        run(stage, watch, shots, trace, frame, kRunOnFrames, false);
+        trace.line("host state");
+        traceState(trace, stage);
+    });
+}
+
+void replayHeroUpgrades(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageWatchingShots(trace, frames, options(), kSeed, kDelta, kRunOnFrames);
+}
+
+} // namespace Kiv::Testing
