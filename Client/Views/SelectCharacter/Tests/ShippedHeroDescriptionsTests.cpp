@@ -58,14 +58,14 @@ struct Described {
     const char* mpText;
 };
 constexpr Described kWithoutUpgrades[] = {
-    {0x5E15CBE1u, "A sweeping strike that rallies nearby allies: 0% more damage for them and 0% less damage taken."},
-    {0x69E89918u, "When badly hurt, regain 0% of your health, once a room."},
+    {0x5E15CBE1u, "A sweeping strike that rallies nearby allies: 10% more damage for them and 20% less damage taken."},
+    {0x69E89918u, "When badly hurt, regain 10% of your health, once a room."},
     {0xF9CBC9FDu, ""},
     {0xAC8A0E47u, "Dashing leaves a trail of static that deals 10 damage to every foe crossing it."},
-    {0x795F8C22u, "Hits arc to a nearby foe for 0% of their damage."},
+    {0x795F8C22u, "Hits arc to a nearby foe for 10% of their damage."},
     {0x61F65240u, ""},
-    {0xBC4B63AAu, "Drops a turret that fires at the nearest foe, its shots 0% stronger."},
-    {0x9D77F96Fu, "Overclocks the gadgets for a while: 0% faster and 0% stronger."},
+    {0xBC4B63AAu, "Drops a turret that fires at the nearest foe, its shots 10% stronger."},
+    {0x9D77F96Fu, "Overclocks the gadgets for a while: 10% faster and 20% stronger."},
     {0xB2763BE0u, ""},
     {0x99B0E043u, "A heavy blow that deals 20 extra damage to a stunned foe."},
     {0x31703C6Eu, "A cry that gives every ally 5% more attack speed for a while."},
@@ -94,7 +94,7 @@ TEST_F(ShippedHeroDescriptionsTest, TheTokensShowThePlayersUpgradeLevel)
          "A sweeping strike that rallies nearby allies: 20% more damage for them and 30% less damage taken."},
         {0x9D77F96Fu, "Overclocks the gadgets for a while: 20% faster and 40% stronger."},
         // Another hero's power keeps its level-0 values.
-        {0x795F8C22u, "Hits arc to a nearby foe for 0% of their damage."},
+        {0x795F8C22u, "Hits arc to a nearby foe for 10% of their damage."},
     };
     for (const Described& row : rows)
         EXPECT_EQ(described(row.mId), row.mpText) << std::hex << row.mId;
