@@ -12,6 +12,8 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+
 #include <gtest/gtest.h>
 
 namespace Kiv::Solvane {
@@ -55,12 +57,20 @@ protected:
     void shape(CActor* enemy, float health, float maximum, float barrier = 0.0f, float barrierMax = 0.0f,
                float hiddenArmor = 0.0f)
     {
+        write(enemy, health, maximum, barrier, barrierMax, hiddenArmor);
+        run(1);
+    }
+    // The attributes as given, before a frame settles them (a health above
+    // its maximum stands only until then).
+    void write(CActor* enemy, float health, float maximum, float barrier = 0.0f, float barrierMax = 0.0f,
+               float hiddenArmor = 0.0f)
+    {
         setBase(enemy, 19, barrierMax);
         setBase(enemy, 18, barrier);
         setBase(enemy, 1, maximum);
         setBase(enemy, 0, health);
         setBase(enemy, 14, hiddenArmor);
-        run(1);
+        ActionQueue::flush();
     }
     float dealt(CActor* enemy, uint64_t flags, float amount)
     {
@@ -119,7 +129,7 @@ TEST_F(PraxtonPowersTest, TheFinishingHitTakesWhatIsLeftAndStartsNoOther)
                           {10.0f, 0.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.health);
-        shape(mEnemies[0], c.health, c.maximum);
+        write(mEnemies[0], c.health, c.maximum);
         EXPECT_EQ(PraxtonPowers::targetAtExecuteThreshold(context), c.finished);
     }
     // A hit on a target at exactly 20 %: the finishing hit takes the rest.

@@ -422,11 +422,15 @@ void CCombatable::applyPending(Component* component)
     } else {
         replicated = isServer();
     }
-    if (newBarrier != barrier || newHealth != self->mLastHealth) {
+    // The health is written when it moved, and also when a raise from
+    // outside settled back where it started (past the maximum from the
+    // maximum): the attribute still holds the raise.
+    const bool healthToWrite = newHealth != self->mLastHealth || newHealth != health;
+    if (newBarrier != barrier || healthToWrite) {
         lookUp();
         if (actor && newBarrier != barrier)
             writeAttribute(actor, kBarrierAttribute, newBarrier, replicated);
-        if (actor && newHealth != self->mLastHealth)
+        if (actor && healthToWrite)
             writeAttribute(actor, kHealthAttribute, newHealth, replicated);
     }
     if (newHealth <= 0.0f && self->mStateMachine.mState != CombatStateMachine::Dead && isServer())

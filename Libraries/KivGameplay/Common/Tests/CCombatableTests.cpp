@@ -69,6 +69,32 @@ TEST_F(CCombatableTest, HealthLoweredFromOutsideIsWhereTheNextHitStarts)
     EXPECT_EQ(attribute(mpImp, kAttrHealth), 35.0f);
 }
 
+// Health raised from outside (a buff's resource change) keeps within the
+// maximum: a raise past it settles at the maximum in that frame's phase 6,
+// also when the health stood at the maximum before.
+TEST_F(CCombatableTest, HealthRaisedFromOutsidePastTheMaximumSettlesAtIt)
+{
+    const struct {
+        float mFrom;
+        float mRaisedTo;
+        float mSettled;
+    } cases[] = {
+        {100.0f, 110.0f, 100.0f},
+        {90.0f, 110.0f, 100.0f},
+        {50.0f, 70.0f, 70.0f},
+    };
+    for (const auto& c : cases) {
+        setAttribute(mpImp, kAttrHealth, c.mFrom);
+        frame();
+        ASSERT_EQ(attribute(mpImp, kAttrHealth), c.mFrom);
+        setAttribute(mpImp, kAttrHealth, c.mRaisedTo);
+        frame();
+        EXPECT_EQ(attribute(mpImp, kAttrHealth), c.mSettled) << c.mFrom << " raised to " << c.mRaisedTo;
+        frame();
+        EXPECT_EQ(attribute(mpImp, kAttrHealth), c.mSettled) << c.mFrom << " raised to " << c.mRaisedTo;
+    }
+}
+
 TEST_F(CCombatableTest, TheHeaviestHitIsRecordedAndBlendsWithItsOwnSource)
 {
     const Vector3 east{1.0f, 0.0f, 0.0f};
