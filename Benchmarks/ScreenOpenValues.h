@@ -1,7 +1,7 @@
 #pragma once
 // What the screen-open benchmarks share: the wall clock, the values a bare
-// view controller is pushed in place of a screen's own writes, and the text
-// a named label shows.
+// view controller is pushed in place of a screen's own writes, the text a
+// named label shows, and the two sides opened in turns.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Controls/Label.h"
@@ -35,6 +35,22 @@ inline std::string labelText(const Kiv::UI::ViewController& view, const char* na
 {
     const auto* label = dynamic_cast<const Kiv::UI::Label*>(view.findNamedNode(Kiv::Base::hashFnv1a(name)));
     return label ? std::string(label->getText().str().c_str()) : "<none>";
+}
+
+// Runs both openings, the first to open reading the layouts' files and the
+// second finding them loaded: `aFirst` says which leads and flips, so the
+// two take turns.
+template <class A, class B>
+void takeTurns(bool& aFirst, A&& a, B&& b)
+{
+    if (aFirst) {
+        a();
+        b();
+    } else {
+        b();
+        a();
+    }
+    aFirst = !aFirst;
 }
 
 } // namespace Kiv::Benchmarks

@@ -33,6 +33,7 @@ using Kiv::Benchmarks::labelText;
 using Kiv::Benchmarks::push;
 using Kiv::Benchmarks::Push;
 using Kiv::Benchmarks::seconds;
+using Kiv::Benchmarks::takeTurns;
 
 constexpr int32_t kShownHero = 0;
 
@@ -170,16 +171,9 @@ void BM_SelectCharacterOpen(benchmark::State& state)
     for (auto _ : state) {
         std::unique_ptr<S::SelectCharacterVC> select;
         std::unique_ptr<Kiv::UI::ViewController> bare;
-        // The first to open reads the layout's files, the second finds them
-        // loaded: the two take turns.
-        if (selectFirst) {
-            selectSeconds += openSelect(world, select);
-            bareSeconds += openBare(world, bare, values);
-        } else {
-            bareSeconds += openBare(world, bare, values);
-            selectSeconds += openSelect(world, select);
-        }
-        selectFirst = !selectFirst;
+        takeTurns(
+            selectFirst, [&] { selectSeconds += openSelect(world, select); },
+            [&] { bareSeconds += openBare(world, bare, values); });
         state.PauseTiming();
         closeView(world, select);
         closeView(world, bare);

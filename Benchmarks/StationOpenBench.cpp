@@ -34,6 +34,7 @@ using Kiv::Benchmarks::labelText;
 using Kiv::Benchmarks::push;
 using Kiv::Benchmarks::Push;
 using Kiv::Benchmarks::seconds;
+using Kiv::Benchmarks::takeTurns;
 
 std::string slotName(const char* format, uint32_t slot)
 {
@@ -194,16 +195,9 @@ void BM_StationOpen(benchmark::State& state)
     for (auto _ : state) {
         std::unique_ptr<S::UpgradeStationMC> station;
         std::unique_ptr<BareStation> bare;
-        // The first to open reads the layouts' files, the second finds them
-        // loaded: the two take turns.
-        if (stationFirst) {
-            stationSeconds += openStation(world, station);
-            bareSeconds += openBare(world, bare, values);
-        } else {
-            bareSeconds += openBare(world, bare, values);
-            stationSeconds += openStation(world, station);
-        }
-        stationFirst = !stationFirst;
+        takeTurns(
+            stationFirst, [&] { stationSeconds += openStation(world, station); },
+            [&] { bareSeconds += openBare(world, bare, values); });
         state.PauseTiming();
         closeStation(world, station);
         closeBare(world, bare);

@@ -7,8 +7,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/World/DefinitionPools.h"
-#include "Testing/DesignPoolScope.h"
-#include "Testing/ShippedData.h"
+#include "Testing/ShippedTextsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +16,7 @@
 namespace Kiv::Solvane {
 namespace {
 
-class ShippedDataTipsAndNews : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mPools.ready());
-        ASSERT_TRUE(Kiv::Testing::loadShippedDefinitions(0)) << "every document of the ROOT bundle";
-        std::string hashed;
-        ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Localization/english.strings", hashed, mStrings));
-        Kiv::Base::Localization::init();
-        ASSERT_TRUE(
-            Kiv::Base::Localization::loadTable("english", mStrings.data(), uint32_t(mStrings.size()), true));
-        Kiv::Base::Localization::setDefaultTable("english");
-    }
-    void TearDown() override
-    {
-        Kiv::Base::Localization::shutdown();
-        Kiv::Testing::unmountShippedData();
-    }
-
-    Kiv::Testing::DesignPoolScope mPools{32u << 20};
-    std::string mStrings;
-};
+using ShippedDataTipsAndNews = Kiv::Testing::ShippedTextsTest;
 
 TEST_F(ShippedDataTipsAndNews, TheTipsRecordHoldsThreeTipsWithTexts)
 {

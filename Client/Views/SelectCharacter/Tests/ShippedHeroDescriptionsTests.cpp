@@ -11,8 +11,7 @@
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "Testing/DesignImage.h"
-#include "Testing/DesignPoolScope.h"
-#include "Testing/ShippedData.h"
+#include "Testing/ShippedTextsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,31 +22,20 @@ namespace {
 
 using Kiv::Base::hashFnv1a;
 
-class ShippedHeroDescriptionsTest : public ::testing::Test {
+class ShippedHeroDescriptionsTest : public Kiv::Testing::ShippedTextsTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mPools.ready());
-        ASSERT_TRUE(Kiv::Testing::loadShippedDefinitions(0)) << "every document of the ROOT bundle";
-        std::string hashed;
-        ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Localization/english.strings", hashed, mStrings));
-        Kiv::Base::Localization::init();
-        ASSERT_TRUE(
-            Kiv::Base::Localization::loadTable("english", mStrings.data(), uint32_t(mStrings.size()), true));
-        Kiv::Base::Localization::setDefaultTable("english");
+        ShippedTextsTest::SetUp();
         upgrades().clear();
     }
     void TearDown() override
     {
         upgrades().clear();
-        Kiv::Base::Localization::shutdown();
-        Kiv::Testing::unmountShippedData();
+        ShippedTextsTest::TearDown();
     }
     static Kiv::Base::Array<UpgradeRecord>& upgrades() { return GameStateRecord::instance()->mLifetime.mUpgrades; }
     static std::string described(uint32_t id) { return describeDefinition(id).str().c_str(); }
-
-    Kiv::Testing::DesignPoolScope mPools{32u << 20};
-    std::string mStrings;
 };
 
 // The eighteen ids, each with its text for a player without upgrades. A
