@@ -2,6 +2,7 @@
 
 #include "KivBase/Files/AtomicWrite.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/Text/Utf8Dfa.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HostProfile.h"
 
@@ -21,6 +22,14 @@ constexpr char kFileName[] = "defaults.json";
 constexpr off_t kMaxFileBytes = 4 * 1024 * 1024;
 
 bool isKept(const rapidjson::Value& value) { return value.IsBool() || value.IsNumber() || value.IsString(); }
+
+// A \u escape may name a lone surrogate, which the parser hands over as
+// bytes that are not UTF-8; written back, they would leave the whole file
+// unreadable.
+bool isUtf8(const rapidjson::Value& text)
+{
+    return Kiv::Base::Utf8Dfa::isValid(text.GetString(), text.GetStringLength());
+}
 
 } // namespace
 
@@ -77,15 +86,24 @@ void NSUserDefaults::loadLocked()
         return;
     }
     // A later entry of a name replaces an earlier one; values of kinds the
-    // store does not keep are left out.
+    // store does not keep are left out, and so are entries whose name or text
+    // is not UTF-8.
+    size_t broken = 0;
     for (auto& member : parsed.GetObject()) {
         if (!isKept(member.value))
             continue;
+        if (!isUtf8(member.name) || (member.value.IsString() && !isUtf8(member.value))) {
+            ++broken;
+            continue;
+        }
         mValues.RemoveMember(member.name);
         rapidjson::Value name(member.name, mValues.GetAllocator());
         rapidjson::Value value(member.value, mValues.GetAllocator());
         mValues.AddMember(name, value, mValues.GetAllocator());
     }
+    if (broken > 0)
+        KIV_LOG(Kiv::Base::kLogWarning, "UserDefaults: %s has %zu entries that are not UTF-8; they are left out",
+                mLoadedPath.c_str(), broken);
 }
 
 void NSUserDefaults::ensureLoadedLocked()

@@ -7,6 +7,7 @@
 // A state is carried as its row offset in the transition table (state x 16),
 // so that a step is one add and one lookup.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Kiv::Base::Utf8Dfa {
@@ -83,6 +84,15 @@ inline uint32_t byteClass(uint8_t byte) { return kTable[byte]; }
 inline uint32_t step(uint32_t row, uint32_t byteClass)
 {
     return kTable[kClassCount + row + byteClass];
+}
+
+// Whether the bytes are whole, valid UTF-8.
+inline bool isValid(const char* text, size_t size)
+{
+    uint32_t row = kAccept;
+    for (size_t i = 0; i < size && row != kReject; ++i)
+        row = step(row, byteClass(static_cast<uint8_t>(text[i])));
+    return row == kAccept;
 }
 
 } // namespace Kiv::Base::Utf8Dfa

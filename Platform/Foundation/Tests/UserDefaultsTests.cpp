@@ -151,6 +151,32 @@ TEST_F(UserDefaults, ABrokenFileIsRewrittenAtTheNextChange)
     EXPECT_EQ(fileBytes(), "{\"keep\":\"t\",\"b\":false}");
 }
 
+// A \u escape naming a lone surrogate decodes to bytes that are not UTF-8.
+// Such an entry is left out on reading, so that the file written at the
+// next change stays readable and keeps every other value.
+TEST_F(UserDefaults, AnEntryEscapedOutsideUtf8IsLeftOutAndTheRestSurvivesTheNextWrite)
+{
+    ASSERT_TRUE(mDir.write("device/defaults.json",
+                           "{\"n\": 3, \"x\\udddd\": 1, \"t\": \"\\udc00\", \"k\": \"\\u00e9\"}"));
+    NSUserDefaults defaults;
+    {
+        LogCapture log;
+        EXPECT_EQ(numberOr(defaults, "n", 5), 3u);
+        EXPECT_TRUE(log.contains("2 entries that are not UTF-8"));
+    }
+    std::string text;
+    EXPECT_FALSE(defaults.stringForKey("t", text));
+    ASSERT_TRUE(defaults.stringForKey("k", text));
+    EXPECT_EQ(text, "\xc3\xa9");
+    defaults.setUnsignedLongLong("a", 1);
+
+    NSUserDefaults again;
+    EXPECT_EQ(numberOr(again, "n", 5), 3u);
+    EXPECT_EQ(numberOr(again, "a", 5), 1u);
+    ASSERT_TRUE(again.stringForKey("k", text));
+    EXPECT_EQ(text, "\xc3\xa9");
+}
+
 // Another device root is another device: its values, its file.
 TEST_F(UserDefaults, EachDeviceRootHasItsOwnValues)
 {
