@@ -971,6 +971,10 @@ const std::vector<Scenario>& allScenarios()
          "at level 3 and carries the busted snare: the upgrades applied at the run's start, their refills, dice, "
          "slices and payouts in every room",
          &runShippedRunSaveStart, nullptr},
+        {"shipped-run-save-start-seeds",
+         "seeds 2 to 5 of the shipped run from the upgrades save: per seed its first second (the save's upgrades "
+         "on the hero), where it ended, the save's digest and the player's statistics",
+         &runShippedRunSaveStartSeeds, nullptr},
         {"shipped-run-docks", "the shipped run started in the Docks, before its first room, to its boss room",
          [](ScenarioTrace& trace) { runShippedRunChapter(trace, 2); }, nullptr},
         {"shipped-run-streets", "the shipped run started in the Streets, before its first room, to its boss room",

@@ -312,6 +312,8 @@ void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter);
 // The shipped run from the Sewers, started from a save whose player owns
 // the upgrades and an artifact.
 void runShippedRunSaveStart(ScenarioTrace& trace);
+// Seeds 2 to 5 of that start.
+void runShippedRunSaveStartSeeds(ScenarioTrace& trace);
 // Seeds 2 to 5 of the chapter starts (the Docks to the Rooftops).
 void runShippedRunChapterSeeds(ScenarioTrace& trace);
 void runShippedRun(ScenarioTrace& trace);

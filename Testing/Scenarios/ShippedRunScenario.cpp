@@ -806,13 +806,18 @@ namespace {
 
 // Each seed's run of the chapter in a trace of its own; its start, where it
 // ended and the save and statistics lines come over (logged lines reach
-// this trace directly).
-void writeSeedRuns(ScenarioTrace& trace, int32_t chapter)
+// this trace directly). A run from a save also brings its first second,
+// where the save's upgrades show on the hero.
+void writeSeedRuns(ScenarioTrace& trace, int32_t chapter, const RunStart& start = {})
 {
     for (unsigned seed = 2; seed <= 5; ++seed) {
         ScenarioTrace run;
-        playRun(run, seed, 0, false, chapter);
+        playRun(run, seed, 0, false, chapter, start);
         for (const std::string& line : run.lines()) {
+            if (start.mpSave && line.rfind("   1 s: ", 0) == 0) {
+                trace.line("%s", line.c_str());
+                continue;
+            }
             for (const char* prefix :
                  {"seed ", "stall:", "  a level logic without", "no end", "the run is over", "save:", "statistics:"}) {
                 if (line.rfind(prefix, 0) == 0) {
@@ -966,6 +971,13 @@ void runShippedRunSaveStart(ScenarioTrace& trace)
     start.mpSave = kUpgradesSave;
     playRun(trace, 1, 0, false, 1, start);
     trace.line("end");
+}
+
+void runShippedRunSaveStartSeeds(ScenarioTrace& trace)
+{
+    RunStart start;
+    start.mpSave = kUpgradesSave;
+    writeSeedRuns(trace, 1, start);
 }
 
 void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter)
