@@ -2,6 +2,7 @@
 // artifact, tuning row and tier the content looks up resolves to a record of
 // the type it is read as, each upgrade's buff has its descriptor, and the
 // values the content's rules are stated with hold.
+#include "Common/Behaviors/ActorScaling/ActorScaling.h"
 #include "Common/Behaviors/CurrencyBuffs.h"
 #include "Common/Behaviors/Destructibles.h"
 #include "Common/Behaviors/EnhancementPickups.h"
@@ -138,6 +139,53 @@ TEST_F(EconomyDataTest, DestructiblesPayScrapFromTheShippedRange)
     }
     EXPECT_TRUE(seen[3] && seen[6]);
     EXPECT_FALSE(mLog.contains("9467744d"));
+}
+
+// A common enemy's coins are its share of the room's scrap, multiplied by
+// its profile's score and divided by the chapter's divisor for the room: a
+// room of the chapter's enemies carries about the balancer's amount between
+// them, never many times over. Mini-bosses (score 100) carry more by design.
+TEST_F(EconomyDataTest, ACommonEnemyCarriesAboutItsShareOfTheRoomsScrap)
+{
+    ASSERT_TRUE(mWorld.ready());
+    struct Chapter {
+        const char* mpMode;
+        int32_t mKind;
+    };
+    const Chapter chapters[] = {{"*GameMode_Rogue_Sewers*", 1},
+                                {"*GameMode_Rogue_Docks*", 2},
+                                {"*GameMode_Rogue_Streets*", 3},
+                                {"*GameMode_Rogue_Junkyard*", 4},
+                                {"*GameMode_Rogue_Rooftops*", 5}};
+    const char* const commons[] = {"*Profile_Rats_Feral*", "*Profile_SuperSoldier_Vanguard*"};
+    namespace Mode = ActorScaling::ModeCurrencyLayout;
+    for (const Chapter& chapter : chapters) {
+        SCOPED_TRACE(chapter.mpMode);
+        const DesignRecord mode = recordOf(hashFnv1a(chapter.mpMode), DesignTypes::gGameMode);
+        ASSERT_TRUE(mode.isValid());
+        const float divisors[3] = {mode.readF32(Mode::kDivisors), mode.readF32(Mode::kDivisors + 4),
+                                   mode.readF32(Mode::kDivisors + 8)};
+        const int32_t enemies = mode.readI32(Mode::kBaseEnemies);
+        ASSERT_GT(enemies, 0);
+        for (const int32_t roomKind : {1, 2, 3, 5, 6}) {
+            SCOPED_TRACE(roomKind);
+            const DesignRecord balancer = RewardHelpers::balancerFor(chapter.mKind, roomKind);
+            ASSERT_TRUE(balancer.isValid());
+            const auto budget = static_cast<float>(balancer.readI32(ActorScaling::kBalancerCurrency));
+            ASSERT_GT(budget, 0.0f);
+            for (const char* name : commons) {
+                SCOPED_TRACE(name);
+                const DesignRecord profile = recordOf(hashFnv1a(name), DesignTypes::gActorScalingProfile);
+                ASSERT_TRUE(profile.isValid());
+                const float score = profile.readF32(ActorScalingProfileLayout::kScore);
+                ASSERT_GT(score, 0.0f);
+                const float share = ActorScaling::currencyAmount(
+                    score, 1.0f, budget, ActorScaling::roomDivisor(divisors, roomKind), enemies, 0, 0, chapter.mKind);
+                EXPECT_GT(share, 0.0f);
+                EXPECT_LE(share * float(enemies), 2.0f * budget);
+            }
+        }
+    }
 }
 
 // Each upgrade's buff and each buff the currency, pickup and station content

@@ -315,7 +315,7 @@ TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
             EXPECT_EQ(mode.readI32(Layout::kEnemyCountBase), 6);
             EXPECT_EQ(mode.readI32(Layout::kEnemyCountExtra), 2);
             for (uint32_t kind = 0; kind < 3; ++kind)
-                EXPECT_EQ(mode.readF32(Layout::kCurrencyDivisors + 4 * kind), 1.0f) << kind;
+                EXPECT_EQ(mode.readF32(Layout::kCurrencyDivisors + 4 * kind), 20.0f) << kind;
             EXPECT_EQ(mode.readI32(Layout::kSaveCompatibility), 1);
         }
         std::vector<std::string> logics;
