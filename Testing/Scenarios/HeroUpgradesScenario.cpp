@@ -4,21 +4,23 @@
 // through the game's progression restore (critical damage at level 2,
 // multi-hit and fast attacks at 1, fast abilities at 2, confidence at 2,
 // pizza entree at 1, Zevrakin's second partner-power upgrade at 1,
-// Praxton's first at 3, and an owned and chosen artifact), and it wears
-// Zevrakin's lifetime buff. Hero 1 holds no partner power. The cases: the
-// critical damage and the multi-hit adding V x L to attributes 36 and 38
-// and following a level change; fast attacks raising the hero's own dash
-// hits only; confidence counting an untouched encounter (stat 260, flyout
-// kind 5) and not one with a hit on the hero, its special hits then raised
-// by V x count x L; a higher level of the partner-power upgrade reapplying
-// the power the hero carries (its special's extra maximum charges follow
-// the level at once) and doing nothing for a hero without it; fast
-// abilities' special refund, halved under the shimmering specials; pizza
-// entree's heal on entering a room of type 4 only; the run screens' listing
-// of the artifact, the partner powers with their upgrades' levels and the
-// flexes and hexes taken. Every hit received is traced with its flags and
-// terms, and every frame the peer receives in hex. The replay feeds those
-// frames to the peer's client world and sends nothing back.
+// Praxton's first at 3, reliable allies at 2, and an owned and chosen
+// artifact), and it wears Zevrakin's lifetime buff. Hero 1 holds no partner
+// power. The cases: the critical damage and the multi-hit adding V x L to
+// attributes 36 and 38 and following a level change; fast attacks raising
+// the hero's own dash hits only; confidence counting an untouched encounter
+// (stat 260, flyout kind 5) and not one with a hit on the hero, its special
+// hits then raised by V x count x L; a higher level of the partner-power
+// upgrade reapplying the power the hero carries (its special's extra
+// maximum charges follow the level at once) and doing nothing for a hero
+// without it; fast abilities' special refund, halved under the shimmering
+// specials; pizza entree's heal on entering a room of type 4 only; the run
+// screens' listing of the artifact, the partner powers with their upgrades'
+// levels and the flexes and hexes taken; the reliable allies' level handed
+// on as the room transition does and the allies the encounter builder
+// spawns with their payload. Every hit received is traced with its flags
+// and terms, and every frame the peer receives in hex. The replay feeds
+// those frames to the peer's client world and sends nothing back.
 #include "Client/Models/RunDetailsRows.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/Tools/ToolCommon.h"
@@ -29,10 +31,22 @@
 #include "Common/Models/ProgressionTransfer.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
+#include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueTransitions.h"
+#include "Common/Behaviors/LevelLogic/ReliableAllies.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/Scenarios/EnemyShotWatch.h"
 #include "Testing/Scenarios/EnemyStage.h"
@@ -71,6 +85,9 @@ constexpr const char* kArtifact = "Buff_PermaUpgrade_Artifact_009_WarhuskFuzzyDi
 constexpr uint32_t kArtifactRecord = 0x03c0a699; // "*PermaUpgrade_Artifact_009_WarhuskFuzzyDice*"
 constexpr const char* kFlex = "Buff_Flex_001";
 constexpr const char* kHex = "Buff_Hex_009";
+constexpr const char* kReliableAllies = "Buff_PermaUpgrade_Vonnel_008_ReliableAllies";
+constexpr const char* kAlliesPayload = "Buff_ReliableAllies_Payload";
+constexpr const char* kAlliesBuilder = "EncounterBuilder_RandomAllies_QuellsynStandard_Debug";
 constexpr const char* kCooldownEvent = "Buff_Vonnel_CooldownOnAttack_Instance_Triggered";
 constexpr const char* kSpecial = "HeroUpgradesCase_Special";
 constexpr uint32_t kAttributeCritDamage = 36;
@@ -99,6 +116,9 @@ StageOptions options()
                       kArtifact,
                       kFlex,
                       kHex,
+                      kReliableAllies,
+                      kAlliesPayload,
+                      "Buff_KillBearerOnEnd",
                       "Buff_Zevrakin_LifetimeBuff",
                       "Buff_BroPower_Zevrakin_001",
                       kChargesPower,
@@ -107,8 +127,13 @@ StageOptions options()
     options.mShippedDocuments = {"build://Definitions/Economy/PowerStats.def",
                                  "build://Definitions/Economy/PermaUpgrades.def",
                                  "build://Definitions/Economy/Artifacts.def",
+                                 "build://Definitions/Chapters/Profiles.def",
+                                 "build://Definitions/Enemies/Nibbots.def",
+                                 "build://Definitions/Economy/ReliableAllies.def",
                                  "build://Definitions/Powers/PowerValues.def"};
     options.mbShippedDocumentsFirst = true;
+    // The props hold the generic actor a fighter leaves when it dies.
+    options.mbShippedProps = true;
     return options;
 }
 
@@ -140,6 +165,33 @@ void traceListing(ScenarioTrace& trace, CActor* hero)
         trace.line("  hex %s", nameOf(hex).c_str());
 }
 
+CLevel* stageLevel()
+{
+    return findLiveInstance<CLevel>([](const CLevel&) { return true; });
+}
+
+// The living fighters of the heroes' team that are no players.
+std::vector<CActor*> allies()
+{
+    std::vector<CActor*> found;
+    findLiveInstance<CActor>([&](const CActor& actor) {
+        CActor* ally = const_cast<CActor*>(&actor);
+        if (actor.getTeam() == 1 && !findChild<Kiv::Solvane::CPlayerInfo>(ally) && !(getWorldFlags(ally) & 0x800))
+            found.push_back(ally);
+        return false;
+    });
+    return found;
+}
+
+void traceAllies(ScenarioTrace& trace)
+{
+    for (CActor* ally : allies()) {
+        trace.line("  ally #%llu", static_cast<unsigned long long>(getWorldId(ally)));
+        traceAttributes(trace, ally, {0, 1});
+        traceTimed(trace, ally, kAlliesPayload);
+    }
+}
+
 } // namespace
 
 void runHeroUpgrades(ScenarioTrace& trace)
@@ -162,14 +214,15 @@ void runHeroUpgrades(ScenarioTrace& trace)
 
         trace.line("the save restored on hero 0, the local player: critical damage at level 2, multi-hit and fast "
                    "attacks at 1, fast abilities at 2, confidence at 2, pizza entree at 1, Zevrakin's second "
-                   "partner-power upgrade at 1, Praxton's first at 3; the fuzzy dice owned at level 1 and chosen");
+                   "partner-power upgrade at 1, Praxton's first at 3, reliable allies at 2; the fuzzy dice owned at "
+                   "level 1 and chosen");
         GameStateRecord& store = *GameStateRecord::instance();
         store = GameStateRecord();
         store.mLevel.mCurrentRoomSequenceIndex = -1;
         for (const auto& [name, level] :
              {std::pair{kCritDamage, 2}, std::pair{kMultiHit, 1}, std::pair{kFastAttacks, 1},
               std::pair{kFastAbilities, 2}, std::pair{kConfidence, 2}, std::pair{kPizzaEntree, 1},
-              std::pair{kPowerUpgrade, 1}, std::pair{kPraxtonUpgrade, 3}})
+              std::pair{kReliableAllies, 2}, std::pair{kPowerUpgrade, 1}, std::pair{kPraxtonUpgrade, 3}})
             store.mLifetime.mUpgrades.add(UpgradeRecord(hashFnv1a(name), level));
         store.mLifetime.mArtifactInventory.add(kArtifactRecord, 1);
         store.mLifetime.mArtifact.mArtifactSymbol = kArtifactRecord;
@@ -273,6 +326,46 @@ void runHeroUpgrades(ScenarioTrace& trace)
         give(hero, hero, kHex, 1, -1.0f);
         run(stage, watch, shots, trace, frame, 1, false);
         traceListing(trace, hero);
+
+        trace.line("reliable allies: the room transition's value, V (0.1) x the heroes' largest level (2), handed "
+                   "to the debug allies builder (always sending); each ally it spawns wears the payload: maximum "
+                   "health x (1 + 0.2) and the grey hero indicator, refreshed every frame");
+        {
+            // The heroes tracked as the chapter controller tracks the players
+            // at a run's start, and the level variable set from the game's
+            // own transition value, as the transition out of a room sets it.
+            CActorSet* tracked = componentAs<CActorSet>(createComponent(stageLevel(), CActorSet::sTypeIndex));
+            if (tracked) {
+                setSlotTag(tracked, Kiv::Solvane::EncounterHelperIds::kTrackedPlayersSet);
+                tracked->add(hero);
+                tracked->add(other);
+            }
+            LevelLogicRunContext context;
+            context.mSelection.add(hero);
+            context.mSelection.add(other);
+            const float value = Kiv::Solvane::RoomTransitions::reliableAlliesValue(context).asFloat();
+            LevelVariables::setFloat(Kiv::Solvane::ReliableAllies::kRogueVar_ReliableAlliesBonus, value);
+            trace.line("  the transition value %.3f", double(value));
+            auto* logic = componentAs<CLevelLogic>(createComponent(stageLevel(), CLevelLogic::sTypeIndex));
+            if (logic) {
+                logic->start(nullptr, hashFnv1a(kAlliesBuilder));
+                LevelEventArgs arguments;
+                logic->fire(Kiv::Solvane::EncounterIds::LevelLogic_OnInstantiated, &arguments);
+            }
+            for (uint32_t waited = 0; waited < 200 && allies().empty(); ++waited)
+                run(stage, watch, shots, trace, frame, 1, false);
+            run(stage, watch, shots, trace, frame, 3, false);
+            trace.line("  the allies out, their maximum health raised by the handed fraction, the indicator "
+                       "refreshed every frame");
+            traceAllies(trace);
+            trace.line("  the encounter ends; the 4 s kill buffs the debug builder put on its allies end them");
+            LevelEventArgs arguments;
+            CLevelLogic::fireOnAll(Kiv::Solvane::EncounterIds::encounterSpawner_AllEnemiesDefeated, &arguments);
+            ActionQueue::flush();
+            for (uint32_t waited = 0; waited < 200 && !allies().empty(); ++waited)
+                run(stage, watch, shots, trace, frame, 1, false);
+            trace.line("  allies left %zu", allies().size());
+        }
         LocalActorHandle::reset();
         run(stage, watch, shots, trace, frame, kRunOnFrames, false);
         trace.line("host state");
