@@ -4,6 +4,8 @@
 // encounters, FastAbilities' shimmering half, PizzaEntree's room test, the
 // Zevrakin upgrade's reapply of its partner power, the reliable allies'
 // payload, and what Kettlejaw's partner powers read at every upgrade level.
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueTransitions.h"
+#include "Common/Behaviors/LevelLogic/ReliableAllies.h"
 #include "Common/Behaviors/Upgrades/HeroPowerFrame.h"
 #include "Common/Behaviors/Upgrades/HeroUpgrades.h"
 #include "Common/Tests/PowerStage.h"
@@ -15,7 +17,9 @@
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -34,6 +38,7 @@ const char* const kUpgradeBuffs[] = {
     "Buff_PermaUpgrade_Vonnel_003_FastAttacks", "Buff_PermaUpgrade_Vonnel_004_FastAbilities",
     "Buff_PermaUpgrade_Vonnel_005_Confidence", "Buff_PermaUpgrade_Vonnel_005_Confidence_Control",
     "Buff_PermaUpgrade_Vonnel_006_PizzaEntree", "Buff_ReliableAllies_Payload",
+    "Buff_PermaUpgrade_Vonnel_008_ReliableAllies",
     "Buff_PermaUpgrade_BroPower_Zevrakin_002", "Buff_BroPower_Zevrakin_002",
     "Buff_PermaUpgrade_BroPower_Kettlejaw_001", "Buff_PermaUpgrade_BroPower_Kettlejaw_002",
     "Buff_BroPower_Kettlejaw_001", "Buff_BroPower_Kettlejaw_002", "Buff_Shimmering_Activated_Specials",
@@ -45,7 +50,8 @@ StageOptions upgradeStage()
     for (const char* name : kUpgradeBuffs)
         options.mBuffs.push_back(name);
     options.mShippedDocuments = {"build://Definitions/Economy/PermaUpgrades.def",
-                                 "build://Definitions/Economy/PowerStats.def"};
+                                 "build://Definitions/Economy/PowerStats.def",
+                                 "build://Definitions/Economy/ReliableAllies.def"};
     return options;
 }
 
@@ -240,6 +246,33 @@ TEST_F(HeroUpgradesTest, TheReliableAlliesPayloadRaisesMaximumHealthByTheHandedF
     run(2);
     EXPECT_EQ(stacksOn(ally, "Buff_ReliableAllies_Payload"), 1);
     EXPECT_NEAR(getAttributeVector(ally, 1).x, before * 1.25f, 0.5f);
+}
+
+// The run's reliable-allies value at every upgrade level: the transition
+// hands on V x L, the encounter builder gets L back from it, and the allies
+// it spawns wear that fraction of their maximum health on top.
+TEST_F(HeroUpgradesTest, TheReliableAlliesValueIsTheUpgradesValueTimesItsLevel)
+{
+    const float value = upgradeValue("*PermaUpgrade_Vonnel_008_ReliableAllies*");
+    ASSERT_GT(value, 0.0f);
+    CActor* ally = mEnemies[1];
+    const float base = getAttributeVector(ally, 1).x;
+    for (int32_t level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        givePower("Buff_PermaUpgrade_Vonnel_008_ReliableAllies", 1);
+        ASSERT_EQ(stacksOn(mpHero, "Buff_PermaUpgrade_Vonnel_008_ReliableAllies"), level);
+        LevelLogicRunContext context;
+        context.mSelection.add(mpHero);
+        const float handed = RoomTransitions::reliableAlliesValue(context).asFloat();
+        EXPECT_FLOAT_EQ(handed, value * float(level));
+        EXPECT_EQ(ReliableAllies::upgradeLevel(handed, ReliableAllies::perLevelBonus()), level);
+        ActionCancelBuff(ActorReference(ally), hashFnv1a("Buff_ReliableAllies_Payload")).execute(false);
+        ActionApplyBuff(ActorReference(mpHero), ActorReference(ally), hashFnv1a("Buff_ReliableAllies_Payload"), 0, 0,
+                        0, 0, -1.0f, 1, handed, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+        run(2);
+        EXPECT_NEAR(getAttributeVector(ally, 1).x, base * (1.0f + value * float(level)), 0.01f);
+    }
 }
 
 // Kettlejaw's powers follow their bought upgrades; the shipped records make
