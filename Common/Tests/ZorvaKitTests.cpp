@@ -5,6 +5,7 @@
 // its bar variables, hard mode from a full gauge, the gauntlet start, the
 // modifiers, the blade's hide and show and the shown gauge's maximum;
 // and bad input: a Zorva without attributes, a variant the kit does not know.
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Zorva.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -602,7 +603,8 @@ TEST_F(ZorvaKit, TheHardModeEnrageGivesItsMarkerButNotHardMode)
 
 TEST_F(ZorvaKit, TheDeathWaitsForTheTeleportOutAndRemovesZorvaThreeSecondsAfterTheEffect)
 {
-    LevelEar defeated(Zorva::kDefeatedEvent);
+    // The death is heard by the key the boss room's encounter waits for.
+    LevelEar defeated(ZorvaEncounter::kDied);
     ASSERT_TRUE(defeated.ready());
     Stage::play(mpZorva, "Boss_Zorva_Death", mpHero);
     CAbility* death = Stage::ability(mpZorva, "Boss_Zorva_Death");

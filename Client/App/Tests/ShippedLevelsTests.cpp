@@ -3,6 +3,7 @@
 // its room volumes and its walk mesh; the local session starts a mode on
 // them and local player 0 joins.
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Client/App/LocalSessionStart.h"
 #include "Common/Actions/MatchActions.h"
@@ -43,9 +44,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +112,24 @@ Vector3 at(G::CLevel* level, const std::string& name)
     Vector3 position{};
     EXPECT_TRUE(level->getLocatorSet()->getPosition(hashFnv1a(name.c_str()), position, false)) << name;
     return position;
+}
+
+Vector3 at(G::CLevel* level, uint32_t id)
+{
+    Vector3 position{};
+    EXPECT_TRUE(level->getLocatorSet()->getPosition(id, position, false)) << std::hex << id;
+    return position;
+}
+
+// The level's trigger volume that runs the logic, or null.
+const G::CTriggerVolume* volumeRunning(G::CLevel* level, const char* logic)
+{
+    for (G::Component* child = level->firstChild(); child; child = child->nextSibling()) {
+        const auto* volume = G::componentAs<G::CLevelLogicTriggerVolume>(child);
+        if (volume && volume->mpLevelLogic && G::getSlotTag(volume->mpLevelLogic) == hashFnv1a(logic))
+            return volume->mpVolume;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -326,17 +348,11 @@ TEST(ShippedLevels, TheTutorialsIslandsHoldTheirExitsAndTheHeroesLandingSpots)
                  {"Tutorial_Island2_Exit", "Tutorial_Room2_PointerSpawn"}};
     for (const auto& exit : exits) {
         SCOPED_TRACE(exit.logic);
-        const G::CLevelLogicTriggerVolume* found = nullptr;
-        for (G::Component* child = level->firstChild(); child; child = child->nextSibling()) {
-            const auto* volume = G::componentAs<G::CLevelLogicTriggerVolume>(child);
-            if (volume && volume->mpLevelLogic && G::getSlotTag(volume->mpLevelLogic) == hashFnv1a(exit.logic))
-                found = volume;
-        }
+        const G::CTriggerVolume* found = volumeRunning(level, exit.logic);
         ASSERT_NE(found, nullptr);
-        ASSERT_NE(found->mpVolume, nullptr);
         const Vector3 pointer = at(level, exit.pointer);
-        EXPECT_TRUE(found->mpVolume->mShape.overlapsBody(pointer, 0.35f));
-        EXPECT_FALSE(found->mpVolume->mShape.overlapsBody({pointer.x, 0.0f, pointer.z - 4.0f}, 0.35f));
+        EXPECT_TRUE(found->mShape.overlapsBody(pointer, 0.35f));
+        EXPECT_FALSE(found->mShape.overlapsBody({pointer.x, 0.0f, pointer.z - 4.0f}, 0.35f));
     }
     G::CNavMesh* mesh = G::CNavMesh::findByName(Kiv::Solvane::CCombatManager::kNavMeshName);
     ASSERT_NE(mesh, nullptr);
@@ -370,6 +386,106 @@ TEST(ShippedLevels, TheTutorialsIslandsHoldTheirExitsAndTheHeroesLandingSpots)
             }
         }
     }
+}
+
+// The Docks boss room's islands: the two exit volumes run the island exits'
+// logics; every hero's landing spot on the middle and the boss island is on
+// the walk mesh outside both volumes, and a leap from the gangway an exit
+// lies across reaches each spot of the next island in a straight line. A
+// hero walking from the room's entries to the boss island (the guide target,
+// the boss, the reward, the portal, the crates) goes through the first exit
+// and then the second: the islands join nowhere else; from a boss-island
+// landing it meets no exit.
+TEST(ShippedLevels, TheDocksBossRoomsIslandsLeadThroughTheirExits)
+{
+    namespace Z = Kiv::Solvane::ZorvaEncounter;
+    ShippedWorld world;
+    ASSERT_TRUE(world.ready());
+    G::CLevel* level = world.createMode("*GameMode_Rogue_Docks*");
+    ASSERT_NE(level, nullptr);
+    G::CNavMesh* mesh = G::CNavMesh::findByName(Kiv::Solvane::CCombatManager::kNavMeshName);
+    ASSERT_NE(mesh, nullptr);
+    const int32_t slot = mesh->getSlot();
+    G::NavigationManager& navigation = world.navigation();
+    const G::CTriggerVolume* exits[] = {volumeRunning(level, "Zorva_Island1_Exit"),
+                                        volumeRunning(level, "Zorva_Island2_Exit")};
+    ASSERT_NE(exits[0], nullptr);
+    ASSERT_NE(exits[1], nullptr);
+    constexpr float kBody = 0.35f;
+    // The exits a walk along the path meets, in order (each once per entry).
+    const auto exitsMet = [&](const Vector3& from, const Vector3& to) {
+        std::string met;
+        G::NavPath path;
+        if (!path.bindToSlot(uint32_t(slot)) || !path.compute(from, to))
+            return std::string("no path");
+        const Vector3 end = path.point(path.pointCount() - 1);
+        if (std::hypot(end.x - to.x, end.z - to.z) > 0.5f)
+            return std::string("no path to the end");
+        bool inside[2] = {};
+        for (uint32_t i = 1; i < path.pointCount(); ++i) {
+            const Vector3 a = path.point(i - 1);
+            const Vector3 b = path.point(i);
+            const int steps = std::max(1, int(std::hypot(b.x - a.x, b.z - a.z) / 0.1f));
+            for (int step = 0; step <= steps; ++step) {
+                const float f = float(step) / float(steps);
+                const Vector3 p{a.x + (b.x - a.x) * f, 0.0f, a.z + (b.z - a.z) * f};
+                for (int exit = 0; exit < 2; ++exit) {
+                    const bool now = exits[exit]->mShape.overlapsBody(p, kBody);
+                    if (now && !inside[exit])
+                        met += exit == 0 ? "1" : "2";
+                    inside[exit] = now;
+                }
+            }
+        }
+        return met;
+    };
+    const std::span<const uint32_t> landings[] = {Z::kIsland1Landings, Z::kIsland2Landings};
+    for (const auto& island : landings)
+        for (const uint32_t landing : island) {
+            const Vector3 spot = at(level, landing);
+            EXPECT_TRUE(navigation.isOnNavMesh(slot, spot)) << std::hex << landing;
+            for (const G::CTriggerVolume* exit : exits)
+                EXPECT_FALSE(exit->mShape.overlapsBody(spot, kBody)) << std::hex << landing;
+        }
+    // From a grid over each exit's gangway (where a hero stands) to the next
+    // island's spots.
+    for (int exit = 0; exit < 2; ++exit) {
+        uint32_t tried = 0;
+        for (float x = 194.0f; x <= 206.0f; x += 0.5f)
+            for (float z = 135.0f; z <= 155.0f; z += 0.25f) {
+                const Vector3 from{x, 0.0f, z};
+                Vector3 stand{};
+                if (!exits[exit]->mShape.overlapsBody(from, 0.0f) ||
+                    !navigation.projectToNavMesh(slot, from, &stand, 0.5f) ||
+                    std::hypot(stand.x - from.x, stand.z - from.z) > 0.01f)
+                    continue;
+                ++tried;
+                for (const uint32_t landing : landings[exit]) {
+                    float fraction = 0.0f;
+                    EXPECT_TRUE(navigation.raycast(slot, from, at(level, landing), &fraction, nullptr, nullptr))
+                        << "exit " << exit + 1 << " at " << x << "," << z << " to " << std::hex << landing
+                        << " stops at " << fraction;
+                }
+            }
+        EXPECT_GT(tried, 20u) << "exit " << exit + 1;
+    }
+    const std::vector<Vector3> bossIsland = {at(level, Z::kGuideTarget),
+                                             at(level, Z::kBossSpawn),
+                                             at(level, "Boss_Zorva_Center"),
+                                             at(level, "Docks_Boss_Room_Reward"),
+                                             at(level, "Docks_Boss_Room_Portal"),
+                                             at(level, "Docks_Boss_Room_Clearing"),
+                                             at(level, "Docks_Boss_Room_Destructible_Small_Crate"),
+                                             at(level, "Docks_Boss_Room_Destructible_Large_Crate")};
+    for (const char* entry : {"Entry", "Entry_1", "Entry_2", "Entry_3", "Entry_4"})
+        for (const Vector3& to : bossIsland)
+            EXPECT_EQ(exitsMet(at(level, std::string("Docks_Boss_Room_") + entry), to), "12")
+                << entry << " to " << to.x << "," << to.z;
+    for (const uint32_t landing : Z::kIsland1Landings)
+        EXPECT_EQ(exitsMet(at(level, landing), at(level, Z::kGuideTarget)), "2") << std::hex << landing;
+    for (const uint32_t landing : Z::kIsland2Landings)
+        for (const Vector3& to : bossIsland)
+            EXPECT_EQ(exitsMet(at(level, landing), to), "") << std::hex << landing;
 }
 
 TEST(ShippedLevels, TheTestingGroundsAreAFlatFloorAroundTheSpawn)

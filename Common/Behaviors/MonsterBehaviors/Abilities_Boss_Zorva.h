@@ -177,7 +177,9 @@ void enragedEffectParameter(void* context, const char** name, uint32_t* count, c
 // -180 + 21.17647 x i degrees (a fused multiply-add in single precision):
 // the first backwards, the last at 158.8235.
 constexpr uint32_t kStormCount = 17;
-constexpr uint32_t kDefeatedEvent = Kiv::Base::hashFnv1a("Zorva_Defeated");
+// The death's level event, Zorva_Defeated: the key the boss room's
+// encounter waits for (its Zorva_Died), which starts the victory.
+constexpr uint32_t kDefeatedEvent = 0x1afe2dce;
 // The tag the death's intangibility carries (no other application uses it).
 extern const uint32_t kDeathIntangibilityTag;
 float kunaiStormAngle(uint32_t i);
