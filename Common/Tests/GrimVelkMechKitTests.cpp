@@ -8,6 +8,7 @@
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/LevelEar.h"
 #include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -100,37 +101,7 @@ StageOptions mechStage()
     return options;
 }
 
-// A level logic that only listens: every heard event of the list, in order.
-// The fixture keeps it (and stops its logic) until the stage goes.
-class LevelEar {
-public:
-    explicit LevelEar(std::initializer_list<uint32_t> events)
-    {
-        mpLogic = componentAs<CLevelLogic>(spawnComponent(CLevelLogic::sTypeIndex, nullptr));
-        if (!mpLogic)
-            return;
-        for (uint32_t event : events)
-            if (!mpLogic->mEvents.hasHandlers(event))
-                mpLogic->mEvents.subscribe(event, LocalEventHandler::make(this, event, &heard));
-    }
-    LevelEar(const LevelEar&) = delete;
-    LevelEar& operator=(const LevelEar&) = delete;
-    bool ready() const { return mpLogic != nullptr; }
-    void stop()
-    {
-        if (mpLogic)
-            mpLogic->stop();
-        mpLogic = nullptr;
-    }
-    std::vector<uint32_t> mHeard;
-
-private:
-    static void heard(LocalEventHandler* handler, Component*, uint32_t* eventHash, void*)
-    {
-        static_cast<LevelEar*>(handler->target())->mHeard.push_back(*eventHash);
-    }
-    CLevelLogic* mpLogic = nullptr;
-};
+using Kiv::Testing::LevelEar;
 
 // The live shots of the world.
 std::set<Component*> liveShots()

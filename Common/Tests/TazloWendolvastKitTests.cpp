@@ -6,6 +6,7 @@
 // boss's death ended by the marker, the minigun's mark on an ally it hits,
 // the different draws of two shots of one volley, and the rocket that stuns
 // a boss of its own team and flies through any other ally.
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Wendolvast.h"
 #include "Common/Statics/BossActors.h"
@@ -13,6 +14,7 @@
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/LevelEar.h"
 #include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -257,16 +259,21 @@ TEST_F(TazloWendolvastKit, DeathsWaitForTheTeleportOutMarkerThenSinkAndGo)
     struct Case {
         const char* death;
         uint32_t tier;
+        uint32_t died; // what the two-boss room's encounter waits for
     };
-    const Case cases[] = {{"Boss_Tazlo_Death", kPlain}, {"Boss_Wendolvast_Death", kNonElite}};
+    const Case cases[] = {{"Boss_Tazlo_Death", kPlain, TandWEncounter::kTazloDied},
+                          {"Boss_Wendolvast_Death", kNonElite, TandWEncounter::kWendolvastDied}};
     for (const Case& c : cases) {
         const char* death = c.death;
         SCOPED_TRACE(death);
         mpBoss = mpStage->enemy(c.tier);
         ASSERT_NE(mpBoss, nullptr);
         faceHero(3.0f);
+        Kiv::Testing::LevelEar encounter({TandWEncounter::kTazloDied, TandWEncounter::kWendolvastDied});
+        ASSERT_TRUE(encounter.ready());
         Stage::play(mpBoss, death, mpHero);
         run(1);
+        EXPECT_EQ(encounter.mHeard, std::vector<uint32_t>{c.died}) << "the encounter hears the death";
         EXPECT_TRUE(holds(mpBoss, "Buff_Intangibility"));
         EXPECT_TRUE(holds(mpBoss, "Buff_HidePlaque"));
         runFor(10.0f);

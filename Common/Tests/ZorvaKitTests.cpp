@@ -11,6 +11,7 @@
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Tests/ContentWorld.h"
+#include "Common/Tests/LevelEar.h"
 #include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -127,34 +128,7 @@ T variableOf(Table* table, uint32_t key, T fallback)
     return value;
 }
 
-// A level logic that only listens, counting the heard events.
-class LevelEar {
-public:
-    explicit LevelEar(uint32_t event)
-    {
-        mpLogic = componentAs<CLevelLogic>(spawnComponent(CLevelLogic::sTypeIndex, nullptr));
-        if (mpLogic)
-            mpLogic->mEvents.subscribe(event, LocalEventHandler::make(this, event, &heard));
-    }
-    LevelEar(const LevelEar&) = delete;
-    LevelEar& operator=(const LevelEar&) = delete;
-    ~LevelEar() { stop(); }
-    void stop()
-    {
-        if (mpLogic)
-            mpLogic->stop();
-        mpLogic = nullptr;
-    }
-    bool ready() const { return mpLogic != nullptr; }
-    uint32_t mHeard = 0;
-
-private:
-    static void heard(LocalEventHandler* handler, Component*, uint32_t*, void*)
-    {
-        ++static_cast<LevelEar*>(handler->target())->mHeard;
-    }
-    CLevelLogic* mpLogic = nullptr;
-};
+using Kiv::Testing::LevelEar;
 
 class ZorvaKit : public ::testing::Test {
 protected:
@@ -301,17 +275,17 @@ TEST_F(ZorvaKit, TheNarrativeEventFiresOnceAtThreeQuarters)
         signal(mpZorva, Zorva::kCastEvent);
     run(2);
     EXPECT_NEAR(gauge(), 0.64f, 1e-4f);
-    EXPECT_EQ(mpEar->mHeard, 0u) << "below 0.75";
+    EXPECT_EQ(mpEar->mHeard.size(), 0u) << "below 0.75";
     signal(mpZorva, Zorva::kCastEvent);
     signal(mpZorva, Zorva::kCastEvent);
     run(2);
-    EXPECT_EQ(mpEar->mHeard, 1u);
+    EXPECT_EQ(mpEar->mHeard.size(), 1u);
     EXPECT_EQ(ownInt(Zorva::kNarrativeFlag), 1);
     // Drained below and filled again: not again.
     setBase(mpZorva, 0, 1000.0f);
     signal(mpZorva, Zorva::kCastEvent);
     run(5);
-    EXPECT_EQ(mpEar->mHeard, 1u);
+    EXPECT_EQ(mpEar->mHeard.size(), 1u);
 }
 
 TEST_F(ZorvaKit, AFullGaugeQueuesTheEnrageOfTheFlavour)
@@ -575,7 +549,7 @@ TEST_F(ZorvaKit, AnEnrageLatchesAFullGaugeAndEnragesAtNineTenths)
         seconds(0.45f);
         EXPECT_TRUE(holds(mpZorva, Zorva::kEnragedMarker)) << "at 0.9 s";
         EXPECT_NEAR(own(Zorva::kEnragedValue), 1.0f, 1e-6f);
-        EXPECT_EQ(enrage.mHeard, c.hardModeEnrage ? 0u : 1u);
+        EXPECT_EQ(enrage.mHeard.size(), c.hardModeEnrage ? 0u : 1u);
         EXPECT_EQ(holds(mpZorva, Zorva::kHardModeEnrageMarker), c.hardModeEnrage);
         seconds(0.2f);
         EXPECT_FALSE(holds(mpZorva, "Buff_Intangibility_Duration")) << "intangible for the first second";
@@ -610,7 +584,7 @@ TEST_F(ZorvaKit, TheDeathWaitsForTheTeleportOutAndRemovesZorvaThreeSecondsAfterT
     CAbility* death = Stage::ability(mpZorva, "Boss_Zorva_Death");
     ASSERT_NE(death, nullptr);
     run(2);
-    EXPECT_EQ(defeated.mHeard, 1u);
+    EXPECT_EQ(defeated.mHeard.size(), 1u);
     EXPECT_TRUE(holds(mpZorva, "Buff_Intangibility"));
     EXPECT_TRUE(holds(mpZorva, "Buff_HidePlaque"));
     seconds(5.0f);
@@ -623,7 +597,7 @@ TEST_F(ZorvaKit, TheDeathWaitsForTheTeleportOutAndRemovesZorvaThreeSecondsAfterT
     seconds(0.2f);
     EXPECT_EQ(zorva.resolve(), nullptr) << "removed 3 s after the effect";
     mpZorva = nullptr;
-    EXPECT_EQ(defeated.mHeard, 1u);
+    EXPECT_EQ(defeated.mHeard.size(), 1u);
 }
 
 TEST_F(ZorvaKit, AnEnrageWithoutATargetAndADeathWithoutALevelEarRunTheirCourse)

@@ -8,6 +8,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerKunai.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
@@ -52,7 +53,7 @@ using Kiv::Base::hashFnv1a;
 using Kiv::Math::Vector3;
 namespace K = AttackStep;
 
-const uint32_t kDefeatedEvent = hashFnv1a("Boss_Tazlo_Defeated");
+const uint32_t kDefeatedEvent = TandWEncounter::kTazloDied;
 const uint32_t kDeathIntangibilityTag = hashFnv1a("Abilities_Boss_Tazlo:110");
 
 namespace {

@@ -40,7 +40,8 @@ constexpr const char* kTeleportOut = "Buff_Boss_Narrative_TeleportOut";
 constexpr uint32_t kStrikeEvent = 0x776061fe;
 // The chase's hit flag (an integer of the running ability).
 constexpr uint32_t kChaseHitFlag = 0xf2211c16;
-// The death's level event, `Boss_Tazlo_Defeated`.
+// The death's level event, Boss_Tazlo_Defeated: the key the two-boss
+// room's encounter waits for (its TazloDied), which counts the death.
 extern const uint32_t kDefeatedEvent;
 // The tag the death's intangibility carries (no other application uses it).
 extern const uint32_t kDeathIntangibilityTag;

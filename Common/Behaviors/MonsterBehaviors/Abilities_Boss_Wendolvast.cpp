@@ -8,6 +8,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
@@ -59,7 +60,7 @@ using Kiv::Base::hashFnv1a;
 using Kiv::Math::Vector3;
 namespace K = AttackStep;
 
-const uint32_t kDefeatedEvent = hashFnv1a("Boss_Wendolvast_Defeated");
+const uint32_t kDefeatedEvent = TandWEncounter::kWendolvastDied;
 const uint32_t kDeathIntangibilityTag = hashFnv1a("Abilities_Boss_Wendolvast:114");
 const uint32_t kShellIntangibilityTag = hashFnv1a("Abilities_Boss_Wendolvast:889");
 

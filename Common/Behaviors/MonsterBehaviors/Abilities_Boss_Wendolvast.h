@@ -34,8 +34,9 @@ constexpr uint32_t kBounceLocatorA = 0xa6bf472a;
 constexpr uint32_t kBounceLocatorB = 0xa4bf4404;
 // The mortars' launch locator.
 constexpr uint32_t kMortarLocator = 0x37cf5779;
-// The death's level event, `Boss_Wendolvast_Defeated`, and the tags of the
-// death's and the shells' intangibility.
+// The death's level event, Boss_Wendolvast_Defeated (the key the two-boss
+// room's encounter waits for, its WendolvastDied, which counts the death),
+// and the tags of the death's and the shells' intangibility.
 extern const uint32_t kDefeatedEvent;
 extern const uint32_t kDeathIntangibilityTag;
 extern const uint32_t kShellIntangibilityTag;
