@@ -761,6 +761,9 @@ void runGofuCase(Scene& scene)
     }
     scene.frames(1);
     hook();
+    scene.trace.line("  a second hook of the same instance: the marker cancelled (its drone with it) and applied "
+                     "again, a new drone in the old one's place");
+    hook();
     unequip(scene, hero);
     scene.trace.line("  the marker taken off again (its drone goes with it)");
     cancel(hero, "BuffMarker_Ability_Metal_002_ZhelkDrone");
