@@ -271,6 +271,21 @@ void traceHeroes(Scene& scene)
         traceHero(scene, hero);
 }
 
+// Which of the stage's actors a party selection reached: those that carry
+// the buff now.
+void traceCarriers(Scene& scene, const char* buff)
+{
+    std::string line = std::string("  ") + buff + " on:";
+    std::vector<CActor*> actors = scene.stage.enemies();
+    actors.insert(actors.end(), scene.stage.heroes().begin(), scene.stage.heroes().end());
+    for (CActor* actor : actors) {
+        const CBuffSet* set = actor && !actor->isPendingDestroy() ? findBuffSet(actor) : nullptr;
+        if (set && set->getStacks(hashFnv1a(buff)) > 0)
+            line += " " + scene.trace.nameOf(actor);
+    }
+    scene.trace.line("%s", line.c_str());
+}
+
 void raiseOnHeroes(Scene& scene, const char* event)
 {
     for (CActor* hero : scene.stage.heroes())
@@ -454,6 +469,7 @@ void runPartyCases(Scene& scene)
     scene.frames(1);
     raiseOnHeroes(scene, "LevelLogic_RoomEncounter_Start");
     scene.frames(1);
+    traceCarriers(scene, "Buff_PermaUpgrade_Artifact_014_UntunedGuitar_Payload");
     for (CActor* bearer : {hero, other})
         traceTimed(scene.trace, bearer, "Buff_PermaUpgrade_Artifact_014_UntunedGuitar_Payload");
     hit(scene.trace, hero, foe, 0x40001, 10.0f);
@@ -484,6 +500,8 @@ void runPartyCases(Scene& scene)
         traceHeroes(scene);
         raiseOnHeroes(scene, "LevelLogic_RoomEncounter_End");
         scene.frames(1);
+        traceCarriers(scene, "Buff_PermaUpgrade_Artifact_017_BustedSnare_Payload");
+        traceCarriers(scene, "Buff_PermaUpgrade_Artifact_020_VelstrandDrumStick_Payload");
         traceState(scene.trace, scene.stage);
         traceHeroes(scene);
         scene.frames(25);
@@ -512,6 +530,7 @@ void runPartyCases(Scene& scene)
         traceAttributes(scene.trace, bearer, {0, 1});
     raiseOnHeroes(scene, "LevelLogic_RoomEncounter_Start");
     scene.frames(1);
+    traceCarriers(scene, "Buff_PermaUpgrade_Artifact_022_UlveyPortrait_Payload");
     for (CActor* bearer : {hero, other}) {
         traceTimed(scene.trace, bearer, "Buff_PermaUpgrade_Artifact_022_UlveyPortrait_Payload");
         traceAttributes(scene.trace, bearer, {0, 1});
