@@ -11,7 +11,9 @@
 // the untuned guitar's payloads by the best counter; the snare's and the
 // drum stick's encounter-end payouts; the blowtorch's stun cycle; the
 // portrait's payloads by the counters' sum; the clan seal's lent revive
-// token; the war staff; the mysterious gofu's marker. Every hit received is
+// token; the war staff, its boss events from a fixture boss room's victory
+// steps; the mysterious gofu's marker by its instance's pick, the drone of
+// pick 11 replaced at each hook. Every hit received is
 // traced with its flags and terms, the heroes' statistics and tags where
 // they move, the presentation log, and every frame the peer receives in
 // hex. The replay feeds those frames to the peer's client world and sends
