@@ -34,6 +34,11 @@ Axis normalised(Axis a)
 CActor* CPet::pet()
 {
     CActor* actor = componentAs<CActor>(mPet.resolve());
+    // A pet on its way out counts as gone already: a client applies the
+    // host's destroy of the old pet and its link of the new one in one
+    // frame, before the old actor is released.
+    if (actor && actor->isPendingDestroy())
+        actor = nullptr;
     if (!actor && mPet.target())
         mPet.reset();
     return actor;

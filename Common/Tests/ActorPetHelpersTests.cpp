@@ -327,6 +327,33 @@ TEST(PetHelpers, DismissPet)
     EXPECT_EQ(Kiv::Base::readU64(packets[0].bytes.data() + 2), petId);
 }
 
+// A client applies the host's destroy of the old pet and its link of the
+// new one in one frame: the old pet, pending its release, no longer holds
+// the place, and the new one links without the error.
+TEST(PetHelpers, APetOnItsWayOutMakesRoomForTheNext)
+{
+    DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    CActor* owner = world.addPlayer();
+    CActor* old = world.addPlayer();
+    CActor* next = world.addPlayer();
+    Kiv::Gameplay::setServer(false);
+    Kiv::Gameplay::setClient(true);
+    ActionInitializePet(owner, old).apply();
+    auto* link = Kiv::Gameplay::findChild<CPet>(owner);
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->pet(), old);
+    old->destroy(0);
+    ASSERT_TRUE(old->isPendingDestroy());
+    EXPECT_EQ(link->pet(), nullptr);
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    ActionInitializePet(owner, next).apply();
+    EXPECT_EQ(link->pet(), next);
+    EXPECT_FALSE(log.contains("Pet already initialized for player actor"));
+    Kiv::Gameplay::setClient(false);
+    Kiv::Gameplay::setServer(true);
+}
+
 TEST(PetHelpers, DismissPetOffTheServerDoesNothing)
 {
     DesignWorld world;

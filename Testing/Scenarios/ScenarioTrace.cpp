@@ -1776,6 +1776,14 @@ const std::vector<Scenario>& allScenarios()
          "reapplying the power the hero carries and nothing without it; every hit received with its flags and "
          "terms, every frame the peer receives in hex; its frames replay in a client world",
          &runHeroUpgrades, &replayHeroUpgrades},
+        {"artifacts",
+         "the artifacts on a host with one remote peer on a flat floor, with the shipped artifact records and enemy "
+         "records, each equipped through the artifact choice: the arena check, the hero events and equipped "
+         "statistics, the taped-up mic's shield, the battery's charges, the beacon's speed, the kill coins, the "
+         "guitar's and the portrait's payloads, the encounter-end payouts, the blowtorch's stun cycle, the clan "
+         "seal's token, the war staff and the gofu; every hit received with its flags and terms, every frame the "
+         "peer receives in hex; its frames replay in a client world",
+         &runArtifacts, &replayArtifacts},
     };
     return scenarios;
 }

@@ -599,5 +599,7 @@ void replayHeroUpgrades(ScenarioTrace& trace, const std::string& frames);
 
 void runUpgrades(ScenarioTrace& trace);
 void replayUpgrades(ScenarioTrace& trace, const std::string& frames);
+void runArtifacts(ScenarioTrace& trace);
+void replayArtifacts(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
