@@ -1773,7 +1773,10 @@ const std::vector<Scenario>& allScenarios()
          "records, restored from a save through the progression restore: critical damage and multi-hit by level "
          "and after a level change, fast attacks on the hero's own dash hits only, confidence over a hit and an "
          "untouched encounter, the partner-power upgrade "
-         "reapplying the power the hero carries and nothing without it; every hit received with its flags and "
+         "reapplying the power the hero carries and nothing without it, fast abilities' special refund (halved "
+         "under the shimmering specials), pizza entree's heal in a type-4 room only, the reliable allies' payload "
+         "and grey indicator on each spawned ally, and the run screens' listing of the artifact, the partner "
+         "powers with their levels and the flexes and hexes taken; every hit received with its flags and "
          "terms, every frame the peer receives in hex; its frames replay in a client world",
          &runHeroUpgrades, &replayHeroUpgrades},
         {"artifacts",
