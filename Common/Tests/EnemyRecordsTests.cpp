@@ -27,6 +27,7 @@
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -377,6 +378,73 @@ TEST_F(ShippedEnemies, TheShieldGeneratorShakesUnderTheFlinchKey)
     CAbility* shake = abilities ? abilities->findAbility(Kiv::Base::hashFnv1a("Standard_HitReaction")) : nullptr;
     ASSERT_NE(shake, nullptr);
     EXPECT_NE(shake->mTimeline.mpFirst, nullptr) << "the shake built nothing";
+}
+
+// The two-boss room's actors stand up as its fight reads them. Each boss
+// carries his persistent frame with the first phase's marker: without it his
+// tree never raises the injury that ends phase 1, however low he falls. The
+// fixed shield generators carry the indestructible set-up, so their spawn
+// leaves them intangible for good and no hit of a hero lands on them; the
+// breakable generator is touchable once its spawn is over.
+TEST_F(ShippedEnemies, TheTwoBossRoomsActorsStandUpWithTheBuffsTheFightReads)
+{
+    ASSERT_TRUE(mWorld.ready());
+    struct Case {
+        const char* mpActor;
+        std::vector<const char*> mHeld;
+        std::vector<const char*> mNotHeld;
+    };
+    const Case cases[] = {
+        {"*Tazlo*",
+         {"Buff_Boss_Tazlo_Persistent", "Buff_Phase1_TWFight", "Buff_Boss", "Buff_Boss_HitReaction_Tazlo",
+          "Buff_Boss_Tazlo_Hit_Reaction"},
+         {}},
+        {"*Wendolvast*",
+         {"Buff_Boss_Wendolvast_Persistent", "Buff_Phase1_TWFight", "Buff_Boss_HitReaction_Wendolvast"},
+         {}},
+        {"*Nibbots_ShieldGenerator_Indestructible*",
+         {"Buff_Invulnerability", "Buff_Nibbot_ShieldGenerator_Indestructible", "Buff_Intangibility",
+          "Buff_HidePlaque"},
+         {}},
+        {"*Nibbots_ShieldGenerator*", {}, {"Buff_Nibbot_ShieldGenerator_Indestructible", "Buff_Intangibility"}},
+    };
+    std::vector<CActor*> actors;
+    for (const Case& c : cases) {
+        CActor* actor = spawn(c.mpActor);
+        ASSERT_NE(actor, nullptr) << c.mpActor;
+        ActionActorSpawn(ActorReference(actor), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+                         ActionActorSpawn::kSpawnFlagRevive)
+            .execute(false);
+        actors.push_back(actor);
+    }
+    ActionQueue::flush();
+    // Past the generators' spawn (1 s) and the breakable one's 2 s of cover.
+    for (int frame = 0; frame < 30; ++frame) {
+        Kiv::Gameplay::beginWorldFrame(100, 100, Kiv::Gameplay::getFrameNumber() + 1, 0.1f, 0.1f);
+        Kiv::Gameplay::updateWorld();
+        Kiv::Gameplay::lateUpdateWorld();
+    }
+    for (size_t i = 0; i < actors.size(); ++i) {
+        SCOPED_TRACE(cases[i].mpActor);
+        std::set<std::string> held;
+        if (CBuffSet* set = findBuffSet(actors[i]))
+            for (CBuff* buff = set->mpFirst; buff; buff = buff->mpNext)
+                if (buff->isActive() && buff->getName())
+                    held.insert(buff->getName());
+        for (const char* buff : cases[i].mHeld)
+            EXPECT_TRUE(held.count(buff)) << buff << " is missing";
+        for (const char* buff : cases[i].mNotHeld)
+            EXPECT_FALSE(held.count(buff)) << buff << " is held";
+    }
+    // The fixed generators stand where they were put, their beams burning
+    // only what walks into them: they run no tree, since a record's move
+    // speed of 0 still walks at the attribute's floor of 1 (a Nibbot tree
+    // closes in on the heroes and drags the beams along).
+    constexpr size_t kFixed = 2;
+    const ActorDefinition fixed = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(cases[kFixed].mpActor));
+    ASSERT_TRUE(fixed.isValid());
+    EXPECT_EQ(fixed.behaviorName(), nullptr) << "runs " << fixed.behaviorName();
+    EXPECT_EQ(findChild<CBehaviorTreeController>(actors[kFixed]), nullptr) << "has a tree";
 }
 
 // The dual-sword robots stand up with the barrier their reboot watch reads
