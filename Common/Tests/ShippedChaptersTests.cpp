@@ -21,14 +21,19 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/DesignData/EngineRecordLayout.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "Testing/LogCapture.h"
 #include "Testing/SourceTree.h"
 #include "Testing/ShippedData.h"
@@ -443,6 +448,66 @@ TEST_F(ShippedChapters, MinibossRoomsHoldTheMinibossSpawnGroups)
                 EXPECT_GE(groups[room + spot], 1) << mini.readText(BossEncounterLayout::kLogicName) << ": no locator of "
                                                   << room << " is in the group " << room << spot;
         }
+    }
+}
+
+// An encounter that ends hands the enemies still standing the graceful
+// despawn, which queues the ability answering to "GracefulDespawn" until it
+// starts: every enemy a chapter's rooms, its enemy entries or its mini-boss
+// adds can bring holds one, or it outlives its room for good (and a party
+// that hunts what is left of the last room never leaves the next).
+TEST_F(ShippedChapters, EveryEnemyAChapterBringsCanLeaveGracefully)
+{
+    std::map<std::string, std::string> actors;
+    const auto fromProfiles = [&actors](const std::vector<DesignRecord>& entries, const std::string& where) {
+        for (const DesignRecord& entry : entries)
+            for (uint32_t i = 0; i < entry.listCount(EncounterEnemiesLayout::kProfiles); ++i) {
+                const char* name = ArenaRecords::referenceName(entry, EncounterEnemiesLayout::kProfiles, i);
+                const DesignRecord profile =
+                    name ? ArenaRecords::findNamed(name, DesignTypes::gActorScalingProfile) : DesignRecord();
+                if (const char* actor = profile.readText(ActorScalingProfileLayout::kActorName))
+                    actors.emplace(actor, where);
+            }
+    };
+    for (const Chapter& chapter : kChapters) {
+        const GameModeDefinition* mode = useMode(chapter.mpMode);
+        ASSERT_NE(mode, nullptr) << chapter.mpMode;
+        const DesignRecord map = chapterMap(*mode);
+        ASSERT_TRUE(map.isValid()) << chapter.mpPrefix;
+        fromProfiles(listOf(map, EncounterChapterMapLayout::kEnemies, EncounterEnemiesLayout::kSize),
+                     std::string(chapter.mpPrefix) + " enemies");
+        for (const DesignRecord& mini :
+             listOf(map, EncounterChapterMapLayout::kMinibossEncounters, BossEncounterLayout::kSize))
+            for (uint32_t slot = 0; slot < 3; ++slot)
+                fromProfiles(listOf(mini, BossEncounterLayout::kAddsLists + 8 * slot, EncounterEnemiesLayout::kSize),
+                             std::string(chapter.mpPrefix) + " mini-boss adds");
+        for (uint32_t bag : {GameModeLayout::kRoomIdsA, GameModeLayout::kRoomIdsB, GameModeLayout::kRoomIdsC})
+            for (const DesignRecord& entry : listOf(mode->record(), bag, RoomIdLayout::kSize)) {
+                const std::string name = numberedRoom(chapter.mpPrefix, entry.readI32(RoomIdLayout::kId));
+                const DesignRecord room = ArenaRecords::findNamed(name.c_str(), DesignTypes::gRoom);
+                for (int32_t v = 0; v < static_cast<int32_t>(RoomData::variantCount(room)); ++v) {
+                    const DesignRecord encounter = RoomData::variant(room, v);
+                    for (int32_t s = 0; s < static_cast<int32_t>(RoomData::waveSetCount(encounter)); ++s) {
+                        const DesignRecord set = RoomData::waveSet(encounter, s);
+                        for (int32_t w = 0; w < static_cast<int32_t>(RoomData::waveCount(set)); ++w)
+                            if (const char* actor = RoomData::wave(set, w).readText(SpawnGroupLayout::kArchetype))
+                                actors.emplace(actor, name);
+                    }
+                }
+            }
+    }
+    ASSERT_FALSE(actors.empty());
+    G::ArchetypeRegistry* registry = G::getArchetypeRegistry();
+    ASSERT_NE(registry, nullptr);
+    for (const auto& [actor, where] : actors) {
+        const G::ActorSpawnParams params{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, Kiv::Base::hashFnv1a(actor.c_str())};
+        auto* spawned = G::componentAs<G::CActor>(registry->spawn(Archetype::kAIActor, &params, nullptr));
+        ASSERT_NE(spawned, nullptr) << actor << " (" << where << ")";
+        G::CAbilitySet* set = G::findChild<G::CAbilitySet>(spawned);
+        ASSERT_NE(set, nullptr) << actor;
+        EXPECT_NE(set->findAbility(Kiv::Base::hashFnv1a("GracefulDespawn")), nullptr)
+            << actor << " (" << where << ") has no ability answering to GracefulDespawn";
+        spawned->destroy(0);
     }
 }
 

@@ -18,7 +18,8 @@
 // in that second and the deaths; the actors without attributes (reward
 // pickups, portals, the break room's shop) that came or went; the plan, the
 // device's choices, the switches and saves as they happen. The run stops at its end, or when
-// nothing has changed for a long while (a stall, named with its room and
+// nothing but the heroes' places has changed for a long while (a stall,
+// named with its room, the span the heroes paced over if they walked, and
 // the level logics it runs that have no definition); then the save's
 // digest and the player's statistics.
 //
@@ -109,6 +110,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <map>
@@ -129,7 +131,8 @@ constexpr float kDelta = 1.0f / float(kFramesPerSecond);
 constexpr double kStartSecond = 1700000000.0;
 // A run ends well before this; past it the run is a stall.
 constexpr int kSecondsAtMost = 3600;
-// Seconds without any change of mode, room, health or actors: a stall.
+// Seconds without any change of mode, room, health or actors (the heroes'
+// places aside): a stall.
 constexpr int kQuietSecondsAtMost = 60;
 // Once the session is back in the home lair, the seconds it plays on before
 // the run ends: the lair brings its heroes into play (the transition fade,
@@ -209,6 +212,10 @@ public:
         std::string deaths;
         int enemies = 0;
         std::string heroes;
+        // The heroes without their places, and the span of their places.
+        std::string heroesStill;
+        float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+        bool placed = false;
         for (const auto& [actor, view] : now) {
             const auto before = mActors.find(actor);
             if (before != mActors.end()) {
@@ -222,17 +229,23 @@ public:
                 char text[160];
                 std::snprintf(text, sizeof text, " %s %s %.0f%s coins %d", view.mbBot ? "bot" : "player",
                               view.mName.c_str(), double(view.mHealth), view.mbDead ? " down" : "", int(view.mCoins));
-                heroes += text;
+                std::string hero = text;
                 if (view.mLight != 0 || view.mDark != 0 || view.mDice != 0) {
                     std::snprintf(text, sizeof text, " light %d dark %d dice %d", int(view.mLight), int(view.mDark),
                                   int(view.mDice));
-                    heroes += text;
+                    hero += text;
                 }
-                heroes += view.mOwned;
+                hero += view.mOwned;
                 if (!view.mPowers.empty())
-                    heroes += " powers" + view.mPowers;
+                    hero += " powers" + view.mPowers;
+                heroesStill += hero;
                 std::snprintf(text, sizeof text, " at (%.0f, %.0f)", double(view.mX), double(view.mZ));
-                heroes += text;
+                heroes += hero + text;
+                minX = placed ? std::min(minX, view.mX) : view.mX;
+                maxX = placed ? std::max(maxX, view.mX) : view.mX;
+                minZ = placed ? std::min(minZ, view.mZ) : view.mZ;
+                maxZ = placed ? std::max(maxZ, view.mZ) : view.mZ;
+                placed = true;
             } else if (!view.mbDead) {
                 ++enemies;
             }
@@ -245,14 +258,45 @@ public:
                       liveLevelText(S::kRogueVar_RoomType).c_str(), liveLevelText(S::kRogueVar_RoomState).c_str());
         const std::string state = mode + " " + room + " heroes" + heroes + " enemies " + std::to_string(enemies) +
                                   " music \"" + mMusic.playingTrack() + "\" section \"" + mMusic.section() + "\"";
-        const bool changed = state != mLastState || dealt > 0.0f || taken > 0.0f || !deaths.empty() || propsChanged;
+        const bool events = dealt > 0.0f || taken > 0.0f || !deaths.empty() || propsChanged;
+        const bool changed = state != mLastState || events;
         if (changed) {
             mTrace.line("%4d s: %s; dealt %.0f taken %.0f%s%s", second, state.c_str(), double(dealt), double(taken),
                         deaths.empty() ? "" : "; deaths", deaths.c_str());
         }
+        // What matters to the run: anything but the heroes' places (a hero
+        // walking to and fro in a room where nothing else happens is a run
+        // standing still).
+        const std::string still = state.substr(0, state.find(" heroes")) + heroesStill +
+                                  state.substr(state.find(" enemies "));
+        mbProgressed = still != mLastStill || events;
+        if (mbProgressed || !mbPaced) {
+            mPaced = {minX, minZ, maxX, maxZ};
+            mbPaced = placed;
+            mbMovedSince = false;
+        } else if (placed) {
+            mbMovedSince = mbMovedSince || state != mLastState;
+            mPaced = {std::min(mPaced[0], minX), std::min(mPaced[1], minZ), std::max(mPaced[2], maxX),
+                      std::max(mPaced[3], maxZ)};
+        }
+        mLastStill = still;
         mLastState = state;
         mActors = std::move(now);
         return changed;
+    }
+
+    // Whether the last second changed anything but the heroes' places.
+    bool progressed() const { return mbProgressed; }
+    // Since the last second that did: empty when the heroes stood, else the
+    // span of the places they walked over.
+    std::string pacing() const
+    {
+        if (!mbMovedSince)
+            return "";
+        char text[120];
+        std::snprintf(text, sizeof text, "the heroes paced between (%.0f, %.0f) and (%.0f, %.0f)", double(mPaced[0]),
+                      double(mPaced[1]), double(mPaced[2]), double(mPaced[3]));
+        return text;
     }
 
 private:
@@ -366,6 +410,13 @@ private:
     std::map<const void*, ActorView> mActors;
     std::map<uint64_t, uint32_t> mProps;
     std::string mLastState;
+    std::string mLastStill;
+    bool mbProgressed = false;
+    // The span of the heroes' places (min x, min z, max x, max z) since the
+    // last second that progressed, and whether they moved in it.
+    std::array<float, 4> mPaced{};
+    bool mbPaced = false;
+    bool mbMovedSince = false;
 };
 
 // The chapter plan, each time it changes from `last` (the run's previous
@@ -435,6 +486,23 @@ void writeUndefinedLogics(ScenarioTrace& trace)
             trace.line("  a level logic without a definition runs: %s", name->second.c_str());
         else
             trace.line("  a level logic without a definition runs: %08x", tag);
+    }
+}
+
+// What a stalled room still holds standing: each living actor with
+// attributes that no player plays, with its definition and place.
+void writeStanding(ScenarioTrace& trace)
+{
+    std::vector<G::Component*> actors(512);
+    actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+    for (G::Component* component : actors) {
+        auto* actor = static_cast<G::CActor*>(component);
+        const uint64_t flags = G::getWorldFlags(actor);
+        if (!G::findChild<G::CAttributeSet>(actor) || (flags & (kHumanFlag | kBotFlag | G::kActorFlagDead)))
+            continue;
+        trace.line("  standing at the stall: %s(%08x) team %d at (%.0f, %.0f)", trace.nameOf(actor).c_str(),
+                   actor->mDefinitionId, int(actor->getTeam()), double(actor->getPosition().x),
+                   double(actor->getPosition().z));
     }
 }
 
@@ -722,7 +790,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         if (!watched)
             continue;
         writePlan(trace, plan);
-        quiet = run.writeSecond(second + 1, session) ? 0 : quiet + 1;
+        run.writeSecond(second + 1, session);
+        quiet = run.progressed() ? 0 : quiet + 1;
         if (link)
             peerView.write(trace, "host", second + 1, session);
         if (const char* reached = start.mGoal ? start.mGoal() : nullptr) {
@@ -744,12 +813,15 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     } else if (RunSessionDelegate::runOver()) {
         trace.line("the run is over at %d s: the session is back in the home lair", overAt);
     } else if (quiet >= kQuietSecondsAtMost) {
-        trace.line("stall: nothing changed for %d s (at %d s) in chapter %s room index %s of type %s (%s)",
-                   kQuietSecondsAtMost, second, liveLevelText(S::RogueVar_CurrentChapter).c_str(),
+        const std::string pacing = run.pacing();
+        trace.line("stall: nothing changed%s for %d s (at %d s%s) in chapter %s room index %s of type %s (%s)",
+                   pacing.empty() ? "" : " but the heroes' places", kQuietSecondsAtMost, second,
+                   pacing.empty() ? "" : ("; " + pacing).c_str(), liveLevelText(S::RogueVar_CurrentChapter).c_str(),
                    liveLevelText(S::kRogueVar_CurrentRoomSequenceIndex).c_str(),
                    liveLevelText(S::kRogueVar_RoomType).c_str(),
                    roomTypeName(S::LevelVariables::getInt(S::kRogueVar_RoomType, 0)));
         writeUndefinedLogics(trace);
+        writeStanding(trace);
     } else {
         trace.line("no end after %d s", second);
     }
@@ -819,7 +891,8 @@ void writeSeedRuns(ScenarioTrace& trace, int32_t chapter, const RunStart& start 
                 continue;
             }
             for (const char* prefix :
-                 {"seed ", "stall:", "  a level logic without", "no end", "the run is over", "save:", "statistics:"}) {
+                 {"seed ", "stall:", "  a level logic without", "  standing at the stall:", "no end", "the run is over",
+                  "save:", "statistics:"}) {
                 if (line.rfind(prefix, 0) == 0) {
                     trace.line("%s", line.c_str());
                     break;
