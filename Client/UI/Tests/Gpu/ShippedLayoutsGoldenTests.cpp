@@ -12,6 +12,8 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivUI/Controls/Control.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/PushButton.h"
 #include "Testing/ShippedEnglish.h"
@@ -149,6 +151,44 @@ TEST_F(ShippedLayoutTest, TheMenuButtonsReachTheirHandlers)
     const C::LayoutNode* debug = mpView->findNamedNode(Kiv::Base::hashFnv1a("DebugPlayButton"));
     ASSERT_NE(debug, nullptr);
     EXPECT_FALSE(debug->isVisible());
+}
+
+// Half a second after the view is built the online button takes its
+// selected state and the activity indicator goes, hidden and out of the
+// focus stack; a reload of the document applies it again to the new
+// elements, and a view gone before the time runs nothing (ASan).
+TEST_F(ShippedLayoutTest, TheMenuFocusesOnlinePlayAfterHalfASecond)
+{
+    C::Scheduler::create();
+    mpView = std::make_unique<S::HomeScreenVC>(&mHome);
+    ASSERT_TRUE(mpView->hasPlayButton()) << "the layout was not read";
+    auto online = [this] {
+        return dynamic_cast<Kiv::UI::Control*>(mpView->findNamedNode(S::HomeScreenVC::kMultiplayerButtonHash));
+    };
+    auto indicator = [this] { return mpView->findNamedNode(S::HomeScreenVC::kActivityIndicatorHash); };
+    ASSERT_NE(online(), nullptr);
+    ASSERT_NE(indicator(), nullptr);
+    EXPECT_EQ(online()->getState(), Kiv::UI::kStateUp);
+    EXPECT_TRUE(indicator()->isVisible());
+    C::Scheduler::tick(0.45);
+    EXPECT_FALSE(mpView->isFocusApplied());
+    EXPECT_TRUE(indicator()->isVisible());
+    C::Scheduler::tick(0.1);
+    EXPECT_TRUE(mpView->isFocusApplied());
+    EXPECT_EQ(online()->getState(), Kiv::UI::kStateSelectedUp);
+    EXPECT_FALSE(indicator()->isVisible());
+    mpView->reload();
+    ASSERT_NE(online(), nullptr);
+    ASSERT_NE(indicator(), nullptr);
+    EXPECT_EQ(online()->getState(), Kiv::UI::kStateSelectedUp);
+    EXPECT_FALSE(indicator()->isVisible());
+    // A second view, gone before its time.
+    {
+        HomeListener other;
+        S::HomeScreenVC early(&other);
+    }
+    C::Scheduler::tick(1.0);
+    C::Scheduler::destroy();
 }
 
 const Kiv::UI::Label* labelOf(const Kiv::UI::ViewController& view, const char* name)
