@@ -371,7 +371,8 @@ scenario="the menu"
 # and the view's deferred pipeline with shadows, then the first frame drawn
 # through that pipeline with the hero and both lights; in the captured frame
 # at least 200 pixels of the view's rectangle (141 x 206 at (8, 92), cleared
-# to black) stand out from its cleared corner. No Error is logged.
+# to black) stand out from its cleared corner. The frame with the tutorial
+# offer up over the menus matches its golden too. No Error is logged.
 if [ -x "$work/Data/solvane" ]; then
   menu="$work/menu"
   mkdir -p "$menu"
@@ -386,7 +387,7 @@ if [ -x "$work/Data/solvane" ]; then
     HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" \
     LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 260 --fps 0 --config "$menu/Startup.ini" \
       --userdata "$run_dir/User.ini" --events "$menu/events.txt" --set scale=1 --set native_scale=1 \
-      --set metal_capture_frames=50 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
+      --set metal_capture_frames=50,75 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
       >"$run_dir/run.out" 2>&1 || fail "$threads threads: exit code $?"
     t="$run_dir/run.trace"
     grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$threads threads: a markup error was logged"
@@ -432,6 +433,13 @@ if [ -x "$work/Data/solvane" ]; then
       "$imagegolden" "$frame" solvane/menu || fail "$threads threads: the menu's frame differs from the golden"
       hero=$("$imagegolden" --stands-out "$frame" 8 92 141 206 200) \
         || fail "$threads threads: the hero view shows no hero (${hero:-no count})"
+    fi
+    frame="$run_dir/frame-000075.png"
+    if [ ! -f "$frame" ]; then
+      fail "$threads threads: the display wrote no frame 75"
+    elif [ -n "$imagegolden" ]; then
+      "$imagegolden" "$frame" solvane/menu-skip-tutorial \
+        || fail "$threads threads: the tutorial offer's frame differs from the golden"
     fi
   done
   if [ -f "$menu/1/frame-000050.png" ] && [ -f "$menu/16/frame-000050.png" ]; then
@@ -568,9 +576,11 @@ if [ -x "$work/Data/solvane" ]; then
 fi
 
 scenario="Return presses Play"
-# The menu's page names the game's default focus engine, so Return on the
-# menus presses the focused "Play" (the only button) once: a fresh save
-# offers the tutorial, whose first button (tapped) starts the first
+# The menu's page names the game's default focus engine, and so does the
+# page of every message popup: Return first answers the cloud-save notice
+# over the menus, then the highlight starts on the online button, the
+# movement key D steps right to "Play" and Return presses it once: a fresh
+# save offers the tutorial, whose first button (tapped) starts the first
 # tutorial's run in the in-game flow, with no play request.
 if [ -x "$work/Data/solvane" ]; then
   focus="$work/menufocus"
@@ -578,6 +588,7 @@ if [ -x "$work/Data/solvane" ]; then
   printf '[Debug]\nstart_in_menu=1\n' >"$focus/Startup.ini"
   : >"$focus/User.ini"
   printf 'frame 20: key down 40\nframe 21: key up 40\n' >"$focus/events.txt"
+  printf 'frame 30: key down 7\nframe 31: key up 7\nframe 40: key down 40\nframe 41: key up 40\n' >>"$focus/events.txt"
   printf 'frame 60: touch began 1 368 256\nframe 61: touch ended 1 368 256 1\n' >>"$focus/events.txt"
   # A save folder of its own, as a fresh install has.
   mkdir -p "$focus/home"
@@ -588,14 +599,145 @@ if [ -x "$work/Data/solvane" ]; then
   grep -q 'LeakSanitizer' "$focus/run.out" && fail "a leak was reported"
   expect_line "$t" "coordinator flow 2 out-of-game"
   awk '
-    /^input frame 20 kinds 2 / { pressed = NR }
+    /^input frame 20 kinds 2 / { answered = NR }
+    /^ui popup dismissed \(unnamed\)$/ { if (answered && !notice) notice = NR }
+    /^input frame 40 kinds 2 / { pressed = NR }
+    /^ui popup presented Popup_Skip_Tutorial$/ { if (pressed && !offered) offered = NR }
     /^input frame 60 kinds 8 / { tapped = NR }
     /^coordinator play request / { ++requests }
     /^coordinator start hero [0-9a-f]+$/ { if (!started) started = NR }
     /^coordinator flow 3 in-game$/ { game = NR }
-    END { exit !(pressed && tapped && started && game && requests == 0 && pressed < tapped && tapped < started \
-                 && started < game) }' "$t" \
-    || fail "Return on the menus did not press \"Play\" into the tutorial: $(grep -e '^input frame [26][01] ' -e '^coordinator' "$t" | tr '\n' '|')"
+    END { exit !(answered && notice && pressed && offered && tapped && started && game && requests == 0 \
+                 && answered < notice && notice < pressed && pressed < offered && offered < tapped \
+                 && tapped < started && started < game) }' "$t" \
+    || fail "Return on the menus did not press \"Play\" into the tutorial: $(grep -e '^input frame [246][01] ' -e '^ui popup' -e '^coordinator' "$t" | tr '\n' '|')"
+  grep -q '^analytics recoverable_error multiplayer_' "$t" && fail "a key press reached the online button"
+fi
+
+scenario="the home screen's screens"
+# From the menus with a fresh save and no backend address: the cloud-save
+# notice answered, a tap on "Play" offers the tutorial, its second button
+# opens the character selection, Escape goes back; a pad connects and its
+# top button opens the news (the glyph on the news line), Escape goes
+# back; a tap on "Save slots" opens them, Escape goes back; then the host
+# is told to end. The trace names each request, push and pop, each popup
+# and each screen reported to analytics, in order.
+if [ -x "$work/Data/solvane" ]; then
+  screens="$work/homescreens"
+  mkdir -p "$screens/home"
+  printf '[Debug]\nstart_in_menu=1\n' >"$screens/Startup.ini"
+  : >"$screens/User.ini"
+  {
+    printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n'
+    printf 'frame 55: touch began 2 422 226\nframe 56: touch ended 2 422 226 1\n'
+    printf 'frame 80: touch began 3 475 256\nframe 81: touch ended 3 475 256 1\n'
+    printf 'frame 110: key down 41\nframe 111: key up 41\n'
+    printf 'frame 130: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 140: pad press 1 buttonY 1\nframe 141: pad press 1 buttonY 0\n'
+    printf 'frame 170: key down 41\nframe 171: key up 41\n'
+    printf 'frame 190: touch began 4 261 326\nframe 191: touch ended 4 261 326 1\n'
+    printf 'frame 220: key down 41\nframe 221: key up 41\n'
+    printf 'frame 240: terminate\n'
+  } >"$screens/events.txt"
+  HOME="$screens/home" XDG_DATA_HOME="$screens/home/.local/share" "$work/Data/solvane" --frames 400 --fps 0 \
+    --config "$screens/Startup.ini" --userdata "$screens/User.ini" --events "$screens/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$screens/run.trace" >"$screens/run.out" 2>&1 || fail "exit code $?"
+  t="$screens/run.trace"
+  grep -q -F '[UIML] ERROR' "$screens/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$screens/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$screens/run.out")
+  expected='ui screen entered Home_Screen|ui popup presented (unnamed)|ui popup dismissed (unnamed)|'
+  expected+='ui popup presented Popup_Skip_Tutorial|menus hero 0 presented|'
+  expected+='ui screen entered Select_Character|menus navigation pushed: stack 2|'
+  expected+='menus screen 4 opened: stack 2|ui popup dismissed Popup_Skip_Tutorial|'
+  expected+='menus back used: stack 1|menus navigation popped: stack 1|ui screen left Select_Character|'
+  expected+='ui screen entered News|menus navigation pushed: stack 2|menus screen 8 opened: stack 2|'
+  expected+='menus back used: stack 1|menus navigation popped: stack 1|ui screen left News|'
+  expected+='ui screen entered Save_Slots|menus navigation pushed: stack 2|menus screen 1 opened: stack 2|'
+  expected+='menus back used: stack 1|menus navigation popped: stack 1|ui screen left Save_Slots|'
+  [ "$(grep -e '^menus ' -e '^ui ' "$t" | tr '\n' '|')" = "$expected" ] \
+    || fail "the menus' lines are \"$(grep -e '^menus ' -e '^ui ' "$t" | tr '\n' '|')\""
+  # Each step follows its input.
+  awk '
+    /^input frame 55 / { play = NR }
+    /^ui popup presented Popup_Skip_Tutorial$/ { offered = NR }
+    /^input frame 140 / { top = NR }
+    /^menus screen 8 opened/ { news = NR }
+    /^input frame 190 / { tap = NR }
+    /^menus screen 1 opened/ { slots = NR }
+    /^input frame 220 / { back = NR }
+    /^ui screen left Save_Slots$/ { closed = NR }
+    END { exit !(play && offered && top && news && tap && slots && back && closed && play < offered \
+                 && top < news && tap < slots && back < closed) }' "$t" \
+    || fail "the screens did not follow their inputs"
+  grep -q '^coordinator flow 3 ' "$t" && fail "a run started"
+fi
+
+scenario="the character selection by keys, pad and touch"
+# The path of "the home screen's screens" into the character selection,
+# which presents hero 0; the movement keys D, D and A step to heroes 1, 2
+# and back to 1, a pad's d-pad right to 2, and a touch on the second card
+# presents hero 1.
+if [ -x "$work/Data/solvane" ]; then
+  select="$work/selectkeys"
+  mkdir -p "$select/home"
+  printf '[Debug]\nstart_in_menu=1\n' >"$select/Startup.ini"
+  : >"$select/User.ini"
+  {
+    printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n'
+    printf 'frame 55: touch began 2 422 226\nframe 56: touch ended 2 422 226 1\n'
+    printf 'frame 80: touch began 3 475 256\nframe 81: touch ended 3 475 256 1\n'
+    printf 'frame 110: key down 7\nframe 111: key up 7\nframe 120: key down 7\nframe 121: key up 7\n'
+    printf 'frame 130: key down 4\nframe 131: key up 4\n'
+    printf 'frame 140: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 150: pad press 1 dpadRight 1\nframe 151: pad press 1 dpadRight 0\n'
+    printf 'frame 180: touch began 4 323 115\nframe 181: touch ended 4 323 115 1\n'
+    printf 'frame 200: terminate\n'
+  } >"$select/events.txt"
+  HOME="$select/home" XDG_DATA_HOME="$select/home/.local/share" "$work/Data/solvane" --frames 400 --fps 0 \
+    --config "$select/Startup.ini" --userdata "$select/User.ini" --events "$select/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$select/run.trace" >"$select/run.out" 2>&1 || fail "exit code $?"
+  t="$select/run.trace"
+  grep -q -F '[UIML] ERROR' "$select/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$select/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$select/run.out")
+  expect_line "$t" "menus screen 4 opened: stack 2"
+  [ "$(awk '/^input frame (110|120|130|150|180) / { printf "input %d|", $3 } /^menus hero / { printf "hero %d|", $3 }' "$t")" \
+    = "hero 0|input 110|hero 1|input 120|hero 2|input 130|hero 1|input 150|hero 2|input 180|hero 1|" ] \
+    || fail "the heroes presented are \"$(grep -e '^menus hero ' "$t" | tr '\n' '|')\""
+fi
+
+scenario="kiosk mode refuses online play"
+# With --kiosk the home screen shows no cloud-save notice; a tap on the
+# online button raises "Popup_Kiosk_No_Multiplayer", which takes the pad's
+# OK: the popup goes, and the press does not reach the button beneath.
+if [ -x "$work/Data/solvane" ]; then
+  kiosk="$work/kioskonline"
+  mkdir -p "$kiosk/home"
+  printf '[Debug]\nstart_in_menu=1\n' >"$kiosk/Startup.ini"
+  : >"$kiosk/User.ini"
+  {
+    printf 'frame 20: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 40: touch began 1 274 226\nframe 41: touch ended 1 274 226 1\n'
+    printf 'frame 70: pad press 1 buttonA 1\nframe 71: pad press 1 buttonA 0\n'
+    printf 'frame 100: terminate\n'
+  } >"$kiosk/events.txt"
+  HOME="$kiosk/home" XDG_DATA_HOME="$kiosk/home/.local/share" "$work/Data/solvane" --kiosk --frames 200 --fps 0 \
+    --config "$kiosk/Startup.ini" --userdata "$kiosk/User.ini" --events "$kiosk/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$kiosk/run.trace" >"$kiosk/run.out" 2>&1 || fail "exit code $?"
+  t="$kiosk/run.trace"
+  grep -q -F '[UIML] ERROR' "$kiosk/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$kiosk/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$kiosk/run.out")
+  [ "$(awk '/^input frame (40|70) / { printf "input %d|", $3 } /^ui popup / { print; printf "|" }' "$t" | tr -d '\n')" \
+    = "input 40|ui popup presented Popup_Kiosk_No_Multiplayer|input 70|ui popup dismissed Popup_Kiosk_No_Multiplayer|" ] \
+    || fail "the popups are \"$(grep -e '^ui popup ' "$t" | tr '\n' '|')\""
 fi
 
 finish start-up

@@ -220,6 +220,7 @@ void SolvaneClientCoordinator::onFrame()
     }
     if (mpControllerTracker)
         mpControllerTracker->update();
+    mUiTraceLines.update();
     ClientNetworkPing::checkWatchdog();
 }
 
@@ -657,6 +658,7 @@ void SolvaneClientCoordinator::createClientModels()
     Kiv::UI::PopupManager* popups = Kiv::UI::createPopupManager(&mPopupLayer);
     popups->setDefaultTransition(new Kiv::UI::PopupTransition(kPopupInSeconds, kPopupOutSeconds));
     popups->setTemplateFactory(Kiv::UI::PopupFactory{&createGenericPopup, this});
+    mUiTraceLines.attach(popups);
     ClientModels::create();
     mbModelsCreated = true;
 }
@@ -666,6 +668,7 @@ void SolvaneClientCoordinator::destroyClientModels()
     if (!mbModelsCreated)
         return;
     ClientModels::destroy();
+    mUiTraceLines.detach();
     Kiv::UI::destroyPopupManager();
     mbModelsCreated = false;
     mbSplashDone = false;

@@ -18,6 +18,7 @@
 //
 // Its start, the requests it is handed, the hard suspend and the resume
 // are also recorded in call order. Frame thread only.
+#include "Client/App/UiTraceLines.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Models/QueueingModel.h"
 #include "Client/Views/Popups/SimplePopupMC.h"
@@ -183,6 +184,7 @@ private:
     Kiv::Composite::LayoutNode mFlowLayer;
     Kiv::Composite::LayoutNode mTopLayer;
     Kiv::Composite::LayoutNode mPopupLayer;
+    UiTraceLines mUiTraceLines;
     Kiv::Composite::LayoutNode mSaveIconLayer;
     Kiv::Composite::LayoutNode mPlayerLayer;
     Kiv::UI::ViewController mSaveIcon;

@@ -470,6 +470,39 @@ TEST_F(ClientCoordinatorTest, AConnectionErrorFreezesTheFlowsUntilItsButton)
     EXPECT_EQ(popups->popupCount(), 0u);
 }
 
+// The host trace names each popup once its opener has named it (at the
+// next frame, or at its dismissal when that comes first), each dismissal,
+// and each screen reported to analytics; nothing once the models are gone.
+TEST_F(ClientCoordinatorTest, TheTraceNamesPopupsAndReportedScreens)
+{
+    SolvaneClientCoordinator& coordinator = started();
+    Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+    ASSERT_NE(popups, nullptr);
+    gTrace.clear();
+    Kiv::UI::Popup* named = popups->showMessage("", "m", "ok", {}, true);
+    ASSERT_NE(named, nullptr);
+    named->setIdentifier("Popup_Named");
+    EXPECT_EQ(traceOf("ui "), std::vector<std::string>{}) << "named only at the next frame";
+    coordinator.onFrame();
+    Kiv::UI::Popup* quick = popups->showMessage("", "m", "ok", {}, true);
+    ASSERT_NE(quick, nullptr);
+    popups->dismissPopup(nullptr);
+    popups->dismissPopup(nullptr);
+    coordinator.onFrame();
+    Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
+    const char* screen = "Some_Screen";
+    bus.publish(Kiv::Base::hashFnv1a("clientevent_AnalyticsScreenEnter"), screen);
+    bus.publish(Kiv::Base::hashFnv1a("clientevent_AnalyticsScreenClosed"), screen);
+    EXPECT_EQ(traceOf("ui "), (std::vector<std::string>{"ui popup presented Popup_Named",
+                                                      "ui popup presented (unnamed)", "ui popup dismissed (unnamed)",
+                                                      "ui popup dismissed Popup_Named", "ui screen entered Some_Screen",
+                                                      "ui screen left Some_Screen"}));
+    mpCoordinator.reset();
+    gTrace.clear();
+    bus.publish(Kiv::Base::hashFnv1a("clientevent_AnalyticsScreenEnter"), screen);
+    EXPECT_EQ(traceOf("ui "), std::vector<std::string>{});
+}
+
 TEST_F(ClientCoordinatorTest, ThePopupFactoryMakesGenericPopupsWithTheirButtons)
 {
     SolvaneClientCoordinator& coordinator = started();

@@ -7,6 +7,10 @@
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivComposite/Scheduler/Callable.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/Controls/Control.h"
 #include "KivGameEntry/Input/InputTypes.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/PushButton.h"
@@ -45,6 +49,9 @@ HomeScreenVC::HomeScreenVC(Listener* listener) : mpListener(listener)
     if (!document())
         fillFlatScreenView(*this, kColour);
     bindPlay();
+    pushDebugFlag();
+    C::Scheduler::schedule(C::Callable::fromFunction(&HomeScreenVC::onFirstFocusDue, this), nullptr, false,
+                           kFirstFocusSeconds);
     if (Kiv::UI::ControllerView* view = getView()) {
         view->addListener(C::EVENT_VISIBILITY_CHANGED, C::EventHandler::member<&HomeScreenVC::onVisibility>(this));
         view->addListener(Kiv::UI::EVENT_GAMEPAD_BUTTON_TRIGGERED,
@@ -57,6 +64,7 @@ HomeScreenVC::HomeScreenVC(Listener* listener) : mpListener(listener)
 
 HomeScreenVC::~HomeScreenVC()
 {
+    C::Scheduler::cancel(C::Callable::fromFunction(&HomeScreenVC::onFirstFocusDue, this));
     if (Kiv::UI::ControllerView* view = getView()) {
         view->removeListeners(C::EVENT_VISIBILITY_CHANGED);
         view->removeListeners(Kiv::UI::EVENT_GAMEPAD_BUTTON_TRIGGERED);
@@ -65,7 +73,35 @@ HomeScreenVC::~HomeScreenVC()
     }
 }
 
-void HomeScreenVC::onAfterReload() { bindPlay(); }
+void HomeScreenVC::onAfterReload()
+{
+    bindPlay();
+    pushDebugFlag();
+    if (mbFocusApplied)
+        applyFirstFocus();
+}
+
+void HomeScreenVC::pushDebugFlag()
+{
+    const bool debug = false;
+    setValue("IsDebug", &debug, Kiv::RTTI::typeOf<bool>());
+}
+
+void HomeScreenVC::onFirstFocusDue(void* self, void*) { static_cast<HomeScreenVC*>(self)->applyFirstFocus(); }
+
+bool HomeScreenVC::applyFirstFocus()
+{
+    if (!document())
+        return false;
+    if (auto* button = dynamic_cast<Kiv::UI::Control*>(findNamedNode(kMultiplayerButtonHash)))
+        button->setState(Kiv::UI::kStateSelectedUp, 0);
+    if (C::LayoutNode* indicator = findNamedNode(kActivityIndicatorHash)) {
+        Kiv::UI::setNodeVisible(indicator, false);
+        indicator->stopAllActions();
+    }
+    mbFocusApplied = true;
+    return true;
+}
 
 bool HomeScreenVC::hasPlayButton() const
 {

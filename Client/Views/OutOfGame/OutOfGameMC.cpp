@@ -208,7 +208,10 @@ bool OutOfGameMC::onBack()
 {
     ++mBackPresses;
     C::NavigationNode* stack = navigation();
-    return stack && stack->back(nullptr);
+    const bool used = stack && stack->back(nullptr);
+    traceLine("menus back %s: stack %u", used ? "used" : "not used",
+              stack ? unsigned(stack->getEntryCount()) : 0u);
+    return used;
 }
 
 uint32_t OutOfGameMC::screenKindForName(const std::string& name)

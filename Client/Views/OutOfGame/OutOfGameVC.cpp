@@ -1,5 +1,6 @@
 #include "Client/Views/OutOfGame/OutOfGameVC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Views/Navigation/NavigationPush.h"
 #include "Client/Views/OutOfGame/OutOfGameMC.h"
 #include "Client/Views/OutOfGame/RequestScreenEvent.h"
@@ -10,6 +11,7 @@
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutStacked.h"
+#include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivUI/Popups/PopupManager.h"
@@ -83,6 +85,10 @@ void OutOfGameVC::buildNavigation()
     // Deleted by this view only.
     mpNavigation->setFlag(C::kNodeOwnedByParent, false);
     mpNavigation->addListener(requestScreenEventId(), C::EventHandler::member<&OutOfGameVC::onRequestScreen>(this));
+    mpNavigation->addListener(C::EVENT_NAVIGATION_WAS_PUSHED, C::EventHandler::member<&OutOfGameVC::onNavigated>(this),
+                              1);
+    mpNavigation->addListener(C::EVENT_NAVIGATION_WAS_POPPED, C::EventHandler::member<&OutOfGameVC::onNavigated>(this),
+                              0);
     if (auto* stacked = dynamic_cast<C::LayoutStacked*>(view->mpLayout))
         stacked->addNode(mpNavigation, C::ALIGN_NONE, 0, 0, 0, 0, true, false);
     else if (view->mpLayout)
@@ -101,6 +107,12 @@ void OutOfGameVC::onRequestScreen(C::Event& event, uint64_t)
     event.setHandled();
     if (mpModel)
         mpModel->openScreen(static_cast<RequestScreenEvent&>(event).mKind, event.getData());
+}
+
+void OutOfGameVC::onNavigated(C::Event&, uint64_t pushed)
+{
+    traceLine("menus navigation %s: stack %u", pushed ? "pushed" : "popped",
+              mpNavigation ? unsigned(mpNavigation->getEntryCount()) : 0u);
 }
 
 void OutOfGameVC::onLanguageChanged(void* self)

@@ -39,6 +39,9 @@ public:
     void buildNavigation();
     // The node's request handler: the event's kind and record to the root.
     void onRequestScreen(Kiv::Composite::Event& event, uint64_t userValue);
+    // The node's push (after the first) and pop events: a host trace line
+    // with the stack's depth.
+    void onNavigated(Kiv::Composite::Event& event, uint64_t pushed);
     // "clientevent_onLanguageChanged": the restore two posted passes later.
     static void onLanguageChanged(void* self);
     // The top popup's content, else the top entry's view, is hidden (when

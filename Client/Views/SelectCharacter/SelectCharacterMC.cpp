@@ -1,6 +1,7 @@
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
 
 #include "Client/App/ClientEventKeys.h"
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Models/QueueingModel.h"
@@ -239,6 +240,7 @@ void SelectCharacterMC::onHeroChosen(uint32_t index)
 void SelectCharacterMC::onHeroShown(int32_t index)
 {
     mReports.push_back("shown " + std::to_string(index));
+    traceLine("menus hero %d presented", int(index));
     mShownVonnel = index;
 }
 

@@ -328,6 +328,7 @@ uint32_t DirectionalFocusEngine::nearestAcrossBands(uint32_t current, uint32_t d
 void DirectionalFocusEngine::update(float)
 {
     const bool active = isTopFocusEngine(this);
+    const bool justActivated = active && mWasActive == 0;
     if (active != (mWasActive != 0)) {
         if (active)
             onActivate();
@@ -338,7 +339,10 @@ void DirectionalFocusEngine::update(float)
     if (!active)
         return;
     const uint32_t direction = readDirection();
-    const bool activate = mbConfirms && readActivate();
+    // A confirmation pressed before this engine came on top belonged to the
+    // engine that was: one that takes over within the same frame (a popup
+    // the press opened, a screen a press uncovered) does not press again.
+    const bool activate = mbConfirms && readActivate() && !justActivated;
     if (direction == kFocusNone && !activate)
         return;
     collectCandidates();

@@ -307,6 +307,38 @@ TEST_F(FocusHostTest, ConfirmClicksTheHighlightedButtonAtItsCentre)
     }
 }
 
+// A confirmation opens a screen whose engine comes on top within the same
+// frame (as a popup does): that engine does not take the same press as its
+// own; its next press is.
+TEST_F(FocusHostTest, AnEngineOnTopSinceThisFrameLeavesItsConfirmToTheOneBefore)
+{
+    std::vector<std::string> clicks;
+    struct Clicked {
+        std::vector<std::string>* mpClicks;
+        Screen** mppTop;
+        void onOpen(Event&, uint64_t)
+        {
+            mpClicks->push_back("open");
+            registerFocusEngine((*mppTop)->mOwner.getFocusEngine(), true);
+        }
+        void onAnswer(Event&, uint64_t) { mpClicks->push_back("answer"); }
+    };
+    Screen* top = nullptr;
+    Clicked clicked{&clicks, &top};
+    const std::string script = std::string(kConnectPad) + keyPress(2, kUsageReturn) + keyPress(5, kUsageReturn);
+    run(script, 6, [&] {
+        Screen& below = addScreen();
+        below.add("Open", 0, 0)->addListener(Kiv::UI::EVENT_MOUSE_LEFT_RELEASED,
+                                             EventHandler::member<&Clicked::onOpen>(&clicked));
+        // Updated after the screen below, and off the stack until opened.
+        top = &addScreen();
+        top->add("Answer", 0, 200)->addListener(Kiv::UI::EVENT_MOUSE_LEFT_RELEASED,
+                                               EventHandler::member<&Clicked::onAnswer>(&clicked));
+        registerFocusEngine(top->mOwner.getFocusEngine(), false);
+    });
+    EXPECT_EQ(clicks, (std::vector<std::string>{"open", "answer"}));
+}
+
 TEST_F(FocusHostTest, OnlyTheTopEngineReactsAndTheOtherTakesOverWhenItGoes)
 {
     Screen* below = nullptr;

@@ -82,6 +82,11 @@ TEST_F(PopupGoldenTest, AChoiceWithTheFocusOnItsSecondAnswer)
     EXPECT_TRUE(view->isYesVisible() && view->isNoVisible());
     EXPECT_TRUE(view->noButton()->hasByteFlag(C::kNodePrefersFocus));
     EXPECT_FALSE(view->yesButton()->hasByteFlag(C::kNodePrefersFocus));
+    // The popup's page owns the active focus engine: a confirm press answers
+    // the popup, not the screen it covers.
+    const C::FocusEngine* engine = view->getView() ? view->getView()->getFocusEngine() : nullptr;
+    ASSERT_NE(engine, nullptr) << "the shipped popup page names no focus engine";
+    EXPECT_TRUE(C::isTopFocusEngine(engine));
     EXPECT_EQ(snapshot("ui/simple-popup"), "");
 }
 
