@@ -968,8 +968,8 @@ const std::vector<Scenario>& allScenarios()
          &runShippedRun, nullptr},
         {"shipped-run-save-start",
          "the shipped run from the Sewers, started from a save whose player owns every fortune and combat upgrade "
-         "at level 3 and carries the busted snare: the upgrades applied at the run's start, their refills, dice, "
-         "slices and payouts in every room",
+         "at level 3 and carries the drum stick: the upgrades applied at the run's start, their refills, dice, "
+         "slices and the drum stick's coins at every encounter's end",
          &runShippedRunSaveStart, nullptr},
         {"shipped-run-save-start-seeds",
          "seeds 2 to 5 of the shipped run from the upgrades save: per seed its first second (the save's upgrades "

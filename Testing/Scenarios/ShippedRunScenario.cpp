@@ -142,7 +142,7 @@ constexpr uint64_t kHumanFlag = PlayerDevice::kHumanFlag;
 constexpr uint64_t kBotFlag = PlayerDevice::kBotFlag;
 constexpr char kPeerRunName[] = "shipped-run-peer";
 // The save start's save: a fresh run in the Sewers by a player who owns
-// every fortune and combat upgrade at level 3 and carries the busted snare
+// every fortune and combat upgrade at level 3 and carries the drum stick
 // at level 3 (our own test data).
 constexpr char kUpgradesSave[] = "sewers-upgrades.json";
 
