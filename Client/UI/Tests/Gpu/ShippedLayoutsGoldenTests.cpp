@@ -56,6 +56,29 @@ protected:
 
     static void onPlay(void* self) { ++*static_cast<int*>(self); }
 
+    // The shipped home screen, built, placed on the stage at the phone's
+    // scale by its centre (a content page is) and laid out; null when its
+    // layout was not read.
+    C::LayoutNode* placeMenu()
+    {
+        mpView = std::make_unique<S::HomeScreenVC>(&mHome);
+        if (!mpView->hasPlayButton())
+            return nullptr;
+        C::LayoutNode* view = mpView->getView();
+        view->setSize(kWidth / kScale, kHeight / kScale);
+        view->setScale({kScale, kScale});
+        view->setPosition({kWidth / 2.0f, kHeight / 2.0f});
+        mStage.harness().add(*view);
+        mStage.harness().step(2, 60.0f);
+        return view;
+    }
+    // The screen is on top of its stack.
+    static void bringOnTop(C::LayoutNode* view)
+    {
+        C::Event top(C::EVENT_VISIBILITY_CHANGED, reinterpret_cast<void*>(uintptr_t(1)));
+        view->sendEvent(top, false);
+    }
+
     // The home screen's calls, counted and named in order.
     struct HomeListener : S::HomeScreenVC::Listener {
         void onPlay(bool debug) override
@@ -84,22 +107,14 @@ protected:
 
 TEST_F(ShippedLayoutTest, TheMenuShowsItsTitleAndPlay)
 {
-    mpView = std::make_unique<S::HomeScreenVC>(&mHome);
-    ASSERT_TRUE(mpView->hasPlayButton()) << "the layout was not read";
+    C::LayoutNode* view = placeMenu();
+    ASSERT_NE(view, nullptr) << "the layout was not read";
     const auto* title = dynamic_cast<Kiv::UI::Label*>(mpView->findNamedNode(Kiv::Base::hashFnv1a("Title")));
     ASSERT_NE(title, nullptr);
-    C::LayoutNode* view = mpView->getView();
-    view->setSize(kWidth / kScale, kHeight / kScale);
-    view->setScale({kScale, kScale});
-    // A content page is placed by its centre.
-    view->setPosition({kWidth / 2.0f, kHeight / 2.0f});
-    mStage.harness().add(*view);
-    mStage.harness().step(2, 60.0f);
     // A click on the button reaches the play handler once the screen is on
     // top of its stack.
     EXPECT_FALSE(mpView->clickPlay());
-    C::Event top(C::EVENT_VISIBILITY_CHANGED, reinterpret_cast<void*>(uintptr_t(1)));
-    view->sendEvent(top, false);
+    bringOnTop(view);
     EXPECT_TRUE(mpView->clickPlay());
     EXPECT_EQ(mHome.mPlays, 1);
     const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
@@ -111,16 +126,9 @@ TEST_F(ShippedLayoutTest, TheMenuShowsItsTitleAndPlay)
 // the button is the view's call of that name, once.
 TEST_F(ShippedLayoutTest, TheMenuButtonsReachTheirHandlers)
 {
-    mpView = std::make_unique<S::HomeScreenVC>(&mHome);
-    ASSERT_TRUE(mpView->hasPlayButton()) << "the layout was not read";
-    C::LayoutNode* view = mpView->getView();
-    view->setSize(kWidth / kScale, kHeight / kScale);
-    view->setScale({kScale, kScale});
-    view->setPosition({kWidth / 2.0f, kHeight / 2.0f});
-    mStage.harness().add(*view);
-    mStage.harness().step(2, 60.0f);
-    C::Event top(C::EVENT_VISIBILITY_CHANGED, reinterpret_cast<void*>(uintptr_t(1)));
-    view->sendEvent(top, false);
+    C::LayoutNode* view = placeMenu();
+    ASSERT_NE(view, nullptr) << "the layout was not read";
+    bringOnTop(view);
     struct Row {
         const char* mpButton;
         const char* mpCall;
