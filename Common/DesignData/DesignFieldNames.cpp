@@ -63,7 +63,7 @@ const FieldName kAbilitySet[] = {NAMED(AbilitySetLayout, List)};
 
 const FieldName kAbility[] = {
     NAMED(AbilityLayout, Name), NAMED(AbilityLayout, Key), NAMED(AbilityLayout, DataName),
-    NAMED(AbilityLayout, Charge), NAMED(AbilityLayout, UsableWhileDisabled), NAMED(AbilityLayout, PlayOnSpawn),
+    NAMED(AbilityLayout, Charge), NAMED(AbilityLayout, IgnoresSetBlock), NAMED(AbilityLayout, UsableWhileDisabled), NAMED(AbilityLayout, PlayOnSpawn),
     NAMED(AbilityLayout, PlayOnDeath), NAMED(AbilityLayout, InputBufferTime), NAMED(AbilityLayout, AimMode),
     NAMED(AbilityLayout, AimConeAngle), NAMED(AbilityLayout, AimPriorityConeAngle),
     NAMED(AbilityLayout, AimIndicatorShape), NAMED(AbilityLayout, AimIndicatorWidth),

@@ -197,6 +197,7 @@ constexpr uint32_t kName = offsetof(AbilityDefinition, mpName); // text: the abi
 constexpr uint32_t kKey = offsetof(AbilityDefinition, mpDefaultKeyName); // text: the key it is bound to
 constexpr uint32_t kDataName = offsetof(AbilityDefinition, mpDataName); // text: its data record
 constexpr uint32_t kCharge = offsetof(AbilityDefinition, mCharge); // AbilityCharge by value
+constexpr uint32_t kIgnoresSetBlock = offsetof(AbilityDefinition, mbIgnoresSetBlock); // bool: starts while its set is locked
 constexpr uint32_t kUsableWhileDisabled = offsetof(AbilityDefinition, mbUsableWhileDisabled); // bool
 constexpr uint32_t kPlayOnSpawn = offsetof(AbilityDefinition, mbPlayOnSpawn); // bool
 constexpr uint32_t kPlayOnDeath = offsetof(AbilityDefinition, mbPlayOnDeath); // bool

@@ -13,6 +13,7 @@
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
+#include "Common/Behaviors/ValueConditions.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "KivBase/Math/Random.h"
 #include "Common/Helpers/Archetypes.h"
@@ -351,12 +352,21 @@ namespace RoomFlows {
 
 constexpr uint32_t kEnemiesDefeated = 0x5e3a0011;
 constexpr uint32_t kPostFights = 0x5e3a0012;
+constexpr uint32_t kPaused = 0x5e3a0013;
+constexpr uint32_t kPausedBeforePhaseTwo = 0x5e3a0014;
 
-// Counts what the flows raise for the chapter flow.
+// Counts what the flows raise for the chapter flow, and notes whether the
+// narrative pause came before the second phase's start.
 void buildCounter(G::CLevelLogic* logic)
 {
     G::ScratchArena scope;
     G::ScratchArena::open(&scope, &logic->mArena);
+    RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kNarrativePauseOn),
+                       RogueSteps::setLevelInt(kPaused, 1));
+    RogueSteps::append(
+        G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kStartPhaseTwo),
+        RogueSteps::ifThen(RogueSteps::compareLevelInt(kPaused, RogueSteps::kCompareEqual, 1),
+                           (RogueSteps::StepList() << RogueSteps::setLevelInt(kPausedBeforePhaseTwo, 1)).take()));
     RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kAllEnemiesDefeated),
                        RogueSteps::addLevelInt(kEnemiesDefeated, 1));
     RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kBossPostFight),
@@ -538,11 +548,16 @@ TEST_F(BossRoomFlowTest, TheTwoBossIntroLayoutFightStartAndASinglePhaseOneEnd)
     EXPECT_FALSE(holds(tazlo, "Buff_LockMovement"));
     EXPECT_FALSE(holds(wendolvast, "Buff_LockMovement"));
 
-    // Injured: the phase-1 end once.
+    // Injured: the phase-1 end once. Without the injury's line the second
+    // phase starts at once, and only after the pause: the pause's lock
+    // would otherwise cancel the bosses' run to the barricade as it starts.
     EXPECT_EQ(RoomFlows::ownInt(logic, kPhaseTwoStarted), 0);
+    mFlow.world().setLevelInt(RoomFlows::kPaused, 0);
+    mFlow.world().setLevelInt(RoomFlows::kPausedBeforePhaseTwo, 0);
     mFlow.raiseOnAll(kTazloInjured);
     run(0.1f);
     EXPECT_EQ(RoomFlows::ownInt(logic, kPhaseTwoStarted), 1);
+    EXPECT_EQ(mFlow.levelInt(RoomFlows::kPausedBeforePhaseTwo, -1), 1) << "the second phase started before the pause";
     for (CActor* boss : {tazlo, wendolvast}) {
         EXPECT_TRUE(holds(boss, "Buff_Phase2_TWFight"));
         EXPECT_TRUE(holds(boss, "Buff_Invulnerability"));

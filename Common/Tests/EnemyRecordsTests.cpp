@@ -30,6 +30,7 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Behavior/AbilityNodes.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
@@ -384,8 +385,10 @@ TEST_F(ShippedEnemies, TheShieldGeneratorShakesUnderTheFlinchKey)
 // carries his persistent frame with the first phase's marker: without it his
 // tree never raises the injury that ends phase 1, however low he falls. The
 // fixed shield generators carry the indestructible set-up, so their spawn
-// leaves them intangible for good and no hit of a hero lands on them; the
-// breakable generator is touchable once its spawn is over.
+// leaves them intangible for good and no hit of a hero lands on them; they
+// are not invulnerable, so the encounter's kill buff, which removes the
+// first phase's after the shot, lands. The breakable generator is touchable
+// once its spawn is over.
 TEST_F(ShippedEnemies, TheTwoBossRoomsActorsStandUpWithTheBuffsTheFightReads)
 {
     ASSERT_TRUE(mWorld.ready());
@@ -403,9 +406,8 @@ TEST_F(ShippedEnemies, TheTwoBossRoomsActorsStandUpWithTheBuffsTheFightReads)
          {"Buff_Boss_Wendolvast_Persistent", "Buff_Phase1_TWFight", "Buff_Boss_HitReaction_Wendolvast"},
          {}},
         {"*Nibbots_ShieldGenerator_Indestructible*",
-         {"Buff_Invulnerability", "Buff_Nibbot_ShieldGenerator_Indestructible", "Buff_Intangibility",
-          "Buff_HidePlaque"},
-         {}},
+         {"Buff_Nibbot_ShieldGenerator_Indestructible", "Buff_Intangibility", "Buff_HidePlaque"},
+         {"Buff_Invulnerability"}},
         {"*Nibbots_ShieldGenerator*", {}, {"Buff_Nibbot_ShieldGenerator_Indestructible", "Buff_Intangibility"}},
     };
     std::vector<CActor*> actors;
@@ -445,6 +447,77 @@ TEST_F(ShippedEnemies, TheTwoBossRoomsActorsStandUpWithTheBuffsTheFightReads)
     ASSERT_TRUE(fixed.isValid());
     EXPECT_EQ(fixed.behaviorName(), nullptr) << "runs " << fixed.behaviorName();
     EXPECT_EQ(findChild<CBehaviorTreeController>(actors[kFixed]), nullptr) << "has a tree";
+    // The encounter's kill buff ends a fixed generator.
+    ActionApplyBuff(ActorReference(), ActorReference(actors[kFixed]), Kiv::Base::hashFnv1a("Buff_KillBearerOnApply"), 0,
+                    0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+        .execute(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        Kiv::Gameplay::beginWorldFrame(100, 100, Kiv::Gameplay::getFrameNumber() + 1, 0.1f, 0.1f);
+        Kiv::Gameplay::updateWorld();
+        Kiv::Gameplay::lateUpdateWorld();
+    }
+    EXPECT_TRUE(getWorldFlags(actors[kFixed]) & kActorFlagDead) << "the kill buff left the generator standing";
+}
+
+// The end of the two-boss fight's first phase plays under the narrative
+// pause, whose lock holds every enemy's abilities. The bosses' scenes start
+// through that lock, and their fighting abilities do not: without the
+// records' mark the bosses never ran to the barricade and the fight stood
+// still for good.
+TEST_F(ShippedEnemies, TheTwoBossScenesStartUnderTheNarrativeLockAndTheAttacksWait)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const struct {
+        const char* mpBoss;
+        std::vector<const char*> mScenes;
+        const char* mpAttack;
+    } cases[] = {
+        {"*Tazlo*",
+         {"Tazlo_Phase1_End_RunToBarricade", "Tazlo_Phase1_End_BeDumb", "Tazlo_Phase1_End_DepartToFinalRoom"},
+         "Tazlo_Attack"},
+        {"*Wendolvast*",
+         {"Wendolvast_Phase1_End_RunToBarricade", "Wendolvast_Phase1_End_ShootNibbot",
+          "Wendolvast_Phase1_End_DepartToFinalRoom"},
+         "Boss_Wendolvast_Minigun"},
+    };
+    std::vector<CActor*> bosses;
+    for (const auto& c : cases) {
+        CActor* boss = spawn(c.mpBoss);
+        ASSERT_NE(boss, nullptr) << c.mpBoss;
+        ActionActorSpawn(ActorReference(boss), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+                         ActionActorSpawn::kSpawnFlagRevive)
+            .execute(false);
+        bosses.push_back(boss);
+    }
+    ActionQueue::flush();
+    const auto run = [](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Kiv::Gameplay::beginWorldFrame(100, 100, Kiv::Gameplay::getFrameNumber() + 1, 0.1f, 0.1f);
+            Kiv::Gameplay::updateWorld();
+            Kiv::Gameplay::lateUpdateWorld();
+        }
+    };
+    run(30);
+    for (size_t i = 0; i < bosses.size(); ++i) {
+        ActionApplyBuff(ActorReference(), ActorReference(bosses[i]), Kiv::Base::hashFnv1a("Buff_Cinematic_LockActor"),
+                        0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+    }
+    run(1);
+    for (size_t i = 0; i < bosses.size(); ++i) {
+        SCOPED_TRACE(cases[i].mpBoss);
+        auto* set = findChild<CAbilitySet>(bosses[i]);
+        ASSERT_NE(set, nullptr);
+        EXPECT_TRUE(set->isBlocked()) << "the pause's lock holds no ability";
+        for (const char* scene : cases[i].mScenes) {
+            CAbility* ability = set->findAbility(Kiv::Base::hashFnv1a(scene));
+            ASSERT_NE(ability, nullptr) << scene;
+            EXPECT_TRUE(ability->canActivate(0)) << scene << " waits for the lock";
+        }
+        CAbility* attack = set->findAbility(Kiv::Base::hashFnv1a(cases[i].mpAttack));
+        ASSERT_NE(attack, nullptr) << cases[i].mpAttack;
+        EXPECT_FALSE(attack->canActivate(0)) << cases[i].mpAttack << " starts under the lock";
+    }
 }
 
 // The dual-sword robots stand up with the barrier their reboot watch reads

@@ -88,12 +88,11 @@ bool hiddenMarker(G::CActor* actor)
            G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_Intangibility")) > 0;
 }
 
-// Nor is one that cannot be touched nor hurt (an ally standing among the
-// enemies' team after a fight).
+// Nor is one that blows pass through (an ally standing among the enemies'
+// team after a fight, a fixed shield generator).
 bool untouchable(G::CActor* actor)
 {
-    return G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_Invulnerability")) > 0 &&
-           G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_Intangibility")) > 0;
+    return G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_Intangibility")) > 0;
 }
 
 bool isEnemyOf(G::CActor* hero, G::CActor* actor)

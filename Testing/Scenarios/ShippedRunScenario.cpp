@@ -88,6 +88,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
@@ -500,9 +501,10 @@ void writeStanding(ScenarioTrace& trace)
         const uint64_t flags = G::getWorldFlags(actor);
         if (!G::findChild<G::CAttributeSet>(actor) || (flags & (kHumanFlag | kBotFlag | G::kActorFlagDead)))
             continue;
-        trace.line("  standing at the stall: %s(%08x) team %d at (%.0f, %.0f)", trace.nameOf(actor).c_str(),
+        const bool invulnerable = G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_Invulnerability")) > 0;
+        trace.line("  standing at the stall: %s(%08x) team %d at (%.0f, %.0f)%s", trace.nameOf(actor).c_str(),
                    actor->mDefinitionId, int(actor->getTeam()), double(actor->getPosition().x),
-                   double(actor->getPosition().z));
+                   double(actor->getPosition().z), invulnerable ? " invulnerable" : "");
     }
 }
 

@@ -46,9 +46,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -130,6 +132,40 @@ const G::CTriggerVolume* volumeRunning(G::CLevel* level, const char* logic)
             return volume->mpVolume;
     }
     return nullptr;
+}
+
+// The volumes a body walking the walk mesh's path from one point to another
+// enters, in order, each by its mark (a volume entered twice is marked
+// twice); "no path" when the mesh has none that ends there.
+std::string volumesMet(int32_t slot, std::initializer_list<std::pair<const G::CTriggerVolume*, char>> volumes,
+                       const Vector3& from, const Vector3& to)
+{
+    constexpr float kBody = 0.35f;
+    G::NavPath path;
+    if (!path.bindToSlot(uint32_t(slot)) || !path.compute(from, to))
+        return "no path";
+    const Vector3 end = path.point(path.pointCount() - 1);
+    if (std::hypot(end.x - to.x, end.z - to.z) > 0.5f)
+        return "no path to the end";
+    std::string met;
+    std::vector<bool> inside(volumes.size(), false);
+    for (uint32_t i = 1; i < path.pointCount(); ++i) {
+        const Vector3 a = path.point(i - 1);
+        const Vector3 b = path.point(i);
+        const int steps = std::max(1, int(std::hypot(b.x - a.x, b.z - a.z) / 0.1f));
+        for (int step = 0; step <= steps; ++step) {
+            const float f = float(step) / float(steps);
+            const Vector3 p{a.x + (b.x - a.x) * f, 0.0f, a.z + (b.z - a.z) * f};
+            size_t index = 0;
+            for (const auto& [volume, mark] : volumes) {
+                const bool now = volume->mShape.overlapsBody(p, kBody);
+                if (now && !inside[index])
+                    met += mark;
+                inside[index++] = now;
+            }
+        }
+    }
+    return met;
 }
 
 } // namespace
@@ -412,32 +448,8 @@ TEST(ShippedLevels, TheDocksBossRoomsIslandsLeadThroughTheirExits)
     ASSERT_NE(exits[0], nullptr);
     ASSERT_NE(exits[1], nullptr);
     constexpr float kBody = 0.35f;
-    // The exits a walk along the path meets, in order (each once per entry).
     const auto exitsMet = [&](const Vector3& from, const Vector3& to) {
-        std::string met;
-        G::NavPath path;
-        if (!path.bindToSlot(uint32_t(slot)) || !path.compute(from, to))
-            return std::string("no path");
-        const Vector3 end = path.point(path.pointCount() - 1);
-        if (std::hypot(end.x - to.x, end.z - to.z) > 0.5f)
-            return std::string("no path to the end");
-        bool inside[2] = {};
-        for (uint32_t i = 1; i < path.pointCount(); ++i) {
-            const Vector3 a = path.point(i - 1);
-            const Vector3 b = path.point(i);
-            const int steps = std::max(1, int(std::hypot(b.x - a.x, b.z - a.z) / 0.1f));
-            for (int step = 0; step <= steps; ++step) {
-                const float f = float(step) / float(steps);
-                const Vector3 p{a.x + (b.x - a.x) * f, 0.0f, a.z + (b.z - a.z) * f};
-                for (int exit = 0; exit < 2; ++exit) {
-                    const bool now = exits[exit]->mShape.overlapsBody(p, kBody);
-                    if (now && !inside[exit])
-                        met += exit == 0 ? "1" : "2";
-                    inside[exit] = now;
-                }
-            }
-        }
-        return met;
+        return volumesMet(slot, {{exits[0], '1'}, {exits[1], '2'}}, from, to);
     };
     const std::span<const uint32_t> landings[] = {Z::kIsland1Landings, Z::kIsland2Landings};
     for (const auto& island : landings)
@@ -486,6 +498,61 @@ TEST(ShippedLevels, TheDocksBossRoomsIslandsLeadThroughTheirExits)
     for (const uint32_t landing : Z::kIsland2Landings)
         for (const Vector3& to : bossIsland)
             EXPECT_EQ(exitsMet(at(level, landing), to), "") << std::hex << landing;
+}
+
+// The Streets boss room: the first section holds the fight, and the last
+// room lies east through a corridor. A hero walking from the room's entries
+// to the first section's spots (the bosses, the generators, the reward, the
+// portal, the clearing) meets none of the later sections' entries, so the
+// last room's entry cannot start the third phase before the first ends. A
+// hero following the bosses from the first section to their places in the
+// last room crosses the corridor's two entries and then the last room's, and
+// walks back to the portal after the fight.
+TEST(ShippedLevels, TheStreetsBossRoomsSectionsFollowOneAnother)
+{
+    ShippedWorld world;
+    ASSERT_TRUE(world.ready());
+    G::CLevel* level = world.createMode("*GameMode_Rogue_Streets*");
+    ASSERT_NE(level, nullptr);
+    G::CNavMesh* mesh = G::CNavMesh::findByName(Kiv::Solvane::CCombatManager::kNavMeshName);
+    ASSERT_NE(mesh, nullptr);
+    const int32_t slot = mesh->getSlot();
+    const G::CTriggerVolume* entry1 = volumeRunning(level, "Boss_Bounds_Gauntlet_Entry_1");
+    const G::CTriggerVolume* entry2 = volumeRunning(level, "Boss_Bounds_Gauntlet_Entry_2");
+    const G::CTriggerVolume* lastRoom = volumeRunning(level, "Boss_Bounds_LastRoom_Entry_1");
+    ASSERT_NE(entry1, nullptr);
+    ASSERT_NE(entry2, nullptr);
+    ASSERT_NE(lastRoom, nullptr);
+    const auto met = [&](const Vector3& from, const Vector3& to) {
+        return volumesMet(slot, {{entry1, '1'}, {entry2, '2'}, {lastRoom, 'L'}}, from, to);
+    };
+    const std::vector<Vector3> firstSection = {at(level, "TandW_TazloSpawn_6wRCZp"),
+                                               at(level, "TandW_WendolvastSpawn_pe4ByP"),
+                                               at(level, "Boss_Tazlo_Section1_Exit"),
+                                               at(level, "Boss_Wendolvast_Section1_Exit"),
+                                               at(level, "TandW_ShieldSpotFirst_aWDADV"),
+                                               at(level, "TandW_ShieldSpotSecond_RhwALI"),
+                                               at(level, "Streets_Boss_Room_Reward"),
+                                               at(level, "Streets_Boss_Room_Portal"),
+                                               at(level, "Streets_Boss_Room_Clearing")};
+    const std::vector<Vector3> lastRoomSpots = {at(level, "Boss_Tazlo_Section3_Start"),
+                                                at(level, "Boss_Wendolvast_Section3_Start"),
+                                                at(level, "TandW_ShieldPhase3_North"),
+                                                at(level, "TandW_ShieldPhase3_South")};
+    for (const Vector3& spot : lastRoomSpots) {
+        EXPECT_TRUE(world.navigation().isOnNavMesh(slot, spot)) << spot.x << "," << spot.z;
+        for (const G::CTriggerVolume* volume : {entry1, entry2, lastRoom})
+            EXPECT_FALSE(volume->mShape.overlapsBody(spot, 0.35f)) << spot.x << "," << spot.z;
+    }
+    for (const char* entry : {"Entry", "Entry_1", "Entry_2", "Entry_3", "Entry_4"})
+        for (const Vector3& to : firstSection)
+            EXPECT_EQ(met(at(level, std::string("Streets_Boss_Room_") + entry), to), "")
+                << entry << " to " << to.x << "," << to.z;
+    for (const Vector3& from : firstSection)
+        for (const Vector3& to : lastRoomSpots)
+            EXPECT_EQ(met(from, to), "12L") << from.x << "," << from.z << " to " << to.x << "," << to.z;
+    for (const Vector3& from : lastRoomSpots)
+        EXPECT_EQ(met(from, at(level, "Streets_Boss_Room_Portal")), "L21") << from.x << "," << from.z;
 }
 
 TEST(ShippedLevels, TheTestingGroundsAreAFlatFloorAroundTheSpawn)

@@ -185,11 +185,15 @@ void buildDialogueDone(G::CLevelLogic* logic)
     appendAll(on(logic, kDialogueDone), steps);
 }
 
-// 5 and 6. A boss injured.
+// 5 and 6. A boss injured. The pause comes first, in the same frame as the
+// line: a room without the line starts the second phase at once, and the
+// end of the first phase must find every actor already under the pause's
+// lock (the lock's cancel would otherwise end the bosses' run to the
+// barricade as it starts).
 void buildInjured(G::CLevelLogic* logic, uint32_t event, uint32_t line, const char* boss)
 {
     StepList steps;
-    steps << Flow::dialogue(line, kStartPhaseTwo) << RogueSteps::raise(kNarrativePauseOn, true)
+    steps << RogueSteps::raise(kNarrativePauseOn, true) << Flow::dialogue(line, kStartPhaseTwo)
           << Flow::selectHeroes() << apply("Buff_Boss_Camera_Mid")
           << Flow::incPlayerStatKeyed(kStatHasSeenEnrage, hashFnv1a(boss)) << RogueSteps::clearSelection();
     appendAll(on(logic, event), steps);

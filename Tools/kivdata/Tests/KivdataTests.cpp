@@ -835,13 +835,15 @@ TEST(KivdataDefinitions, AnAbilityEntryMarkedToPlayOnSpawnOrDeathSetsTheByteTheA
     // Each mark changes one byte of the entry against the same entry
     // unmarked: the one the actor's delegate reads when it sorts its
     // abilities into spawn and death abilities, and the one that lets an
-    // ability start on a dead actor.
+    // ability start on a dead actor, and the one that lets it start while
+    // its set is locked.
     const struct {
         const char* line;
         uint32_t offset;
     } cases[] = {{"PlayOnSpawn true\n", Kiv::Solvane::CActorDelegate::kDefinitionPlayOnSpawn},
                  {"PlayOnDeath true\n", Kiv::Solvane::CActorDelegate::kDefinitionPlayOnDeath},
-                 {"UsableWhileDisabled true\n", offsetof(Kiv::Gameplay::AbilityDefinition, mbUsableWhileDisabled)}};
+                 {"UsableWhileDisabled true\n", offsetof(Kiv::Gameplay::AbilityDefinition, mbUsableWhileDisabled)},
+                 {"IgnoresSetBlock true\n", offsetof(Kiv::Gameplay::AbilityDefinition, mbIgnoresSetBlock)}};
     const auto entryOf = [](const std::string& lines, std::string& bytes) {
         std::string blob;
         std::string error;
