@@ -21,17 +21,20 @@ fail() {
 expect_line() { # file line
   grep -q -x -F -e "$2" "$1" || fail "no line \"$2\" in $(basename "$1")"
 }
-# Starts kivbackend for at most the given seconds, its output (with its
-# listeners' lines) in the file; sets server (its pid) and port (its http
-# listener's port, empty when it did not start). It keeps OpenSSL's
-# per-thread state in thread-local storage, which the leak checker must scan
-# (the game's runs do not, for Mesa).
-start_backend() { # kivbackend output seconds
+# Starts kivbackend for at most the given seconds, with any further options
+# of its own, its output (with its listeners' lines) in the file; sets server
+# (its pid) and port (its http listener's port, empty when it did not
+# start, as when it stopped at once). It keeps OpenSSL's per-thread state in
+# thread-local storage, which the leak checker must scan (the game's runs do
+# not, for Mesa).
+start_backend() { # kivbackend output seconds [options...]
   local lsan="${LSAN_OPTIONS:-}"
-  LSAN_OPTIONS="${lsan//use_tls=0/use_tls=1}" "$1" --max-seconds "$3" >"$2" 2>&1 &
+  LSAN_OPTIONS="${lsan//use_tls=0/use_tls=1}" "$1" --max-seconds "$3" "${@:4}" >"$2" 2>&1 &
   server=$!
   for _ in $(seq 1 300); do
     grep -q '^LISTEN http ' "$2" 2>/dev/null && break
+    # It stopped (bad options, a listener that could not start).
+    kill -0 "$server" 2>/dev/null || break
     sleep 0.1
   done
   port=$(sed -n 's/^LISTEN http 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$2")

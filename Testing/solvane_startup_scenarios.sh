@@ -740,4 +740,131 @@ if [ -x "$work/Data/solvane" ]; then
     || fail "the popups are \"$(grep -e '^ui popup ' "$t" | tr '\n' '|')\""
 fi
 
+scenario="the online character selection busy"
+# Against kivbackend over HTTPS, as a new user would: its PlayFab side checks
+# the Game Center identity's signature (the player signed in, with the key
+# that signs it), and its QoS beacon answers the pings. The splash signs in
+# lightly and hands over to the menus; a tap on the online button asks for
+# the data-sharing consent, whose first button agrees, and the full sign-in
+# opens the lobby (request 6); "Create a match" opens the online character
+# selection (request 5) on hero 0, and "Select" hands the hero to the
+# matchmaking (a play request of mode 22 online, a matchmaking ticket that
+# the backend never matches): the selection waits, busy. A tap on the third
+# card then presents nothing. The frame of the busy selection matches its
+# golden, drawn with one and with sixteen rasteriser threads (the save icon
+# of the hand-off gone by then), and differs from the frame before "Select"
+# only inside the waiting symbol's box. The trace names each screen request
+# and popup, and no Error is logged.
+if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
+  busy="$work/selectbusy"
+  mkdir -p "$busy"
+  # The Game Center players' signing key, which the PlayFab side checks.
+  if ! { openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$busy/gc.pem" >/dev/null 2>&1 &&
+         openssl pkey -in "$busy/gc.pem" -pubout -out "$busy/gc.pub" >/dev/null 2>&1; }; then
+    fail "openssl could not make the signing key"
+  else
+    # The taps in the view's points: the online button, the consent's first
+    # button, "Create a match", "Select", the third card. The sign-in between
+    # the consent and the lobby waits on the backend's answers, so the lobby
+    # has most of 840 frames to come.
+    {
+      printf 'frame 500: touch began 1 274 226\nframe 501: touch ended 1 274 226 1\n'
+      printf 'frame 560: touch began 2 371 253\nframe 561: touch ended 2 371 253 1\n'
+      printf 'frame 1400: touch began 3 422 70\nframe 1401: touch ended 3 422 70 1\n'
+      printf 'frame 1460: touch began 4 407 278\nframe 1461: touch ended 4 407 278 1\n'
+      printf 'frame 1500: touch began 5 389 115\nframe 1501: touch ended 5 389 115 1\n'
+      printf 'frame 1640: terminate\n'
+    } >"$busy/events.txt"
+    for threads in 1 16; do
+      run_dir="$busy/$threads"
+      mkdir -p "$run_dir/home"
+      : >"$run_dir/User.ini"
+      # A backend of the run's own: no sign-in or ticket of the other run.
+      # The game pings its QoS servers on port 3075, so the beacon takes
+      # that port on 127.0.0.1; while another program holds it the backend
+      # stops at once, and is started again a little later.
+      for _ in $(seq 1 30); do
+        start_backend "$kivbackend" "$run_dir/backend.out" 200 --playfab-key "$busy/gc.pub" \
+          --bundle-id com.kiv.solvane --qos-region WestEurope
+        grep -q 'QoS beacon could not bind' "$run_dir/backend.out" || break
+        wait "$server" 2>/dev/null
+        sleep 1
+      done
+      https_port=$(sed -n 's/^LISTEN https 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$run_dir/backend.out")
+      key_url=$(sed -n 's/^KEYURL //p' "$run_dir/backend.out")
+      cert=$(sed -n 's/^CERT //p' "$run_dir/backend.out")
+      if [ -z "$port" ] || [ -z "$https_port" ] || [ -z "$key_url" ] || [ -z "$cert" ]; then
+        fail "$threads threads: the backend did not start: $(tr '\n' '|' <"$run_dir/backend.out")"
+        kill "$server" 2>/dev/null
+        wait "$server" 2>/dev/null
+        continue
+      fi
+      printf '[Debug]\nstart_in_menu=1\n[Backend]\nbase_url=https://localhost:%s/\nplayfab_title_id=KIVT\n' \
+        "$https_port" >"$run_dir/Startup.ini"
+      printf '[PlayFab]\napi_url=https://localhost:%s/%%s/\n[Connectivity]\nurl=http://127.0.0.1:%s/connectivity\n' \
+        "$https_port" "$port" >>"$run_dir/Startup.ini"
+      HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" KIV_CA_FILE="$cert" \
+      LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 1700 --fps 0 --config "$run_dir/Startup.ini" \
+        --userdata "$run_dir/User.ini" --events "$busy/events.txt" --set scale=1 --set native_scale=1 \
+        --set gc_state=signed-in --set gc_player=P1 --set gc_alias=Ada --set gc_key="$busy/gc.pem" \
+        --set gc_public_key_url="$key_url" --set metal_capture_frames=1458,1620 --set metal_capture_dir="$run_dir" \
+        --trace "$run_dir/run.trace" >"$run_dir/run.out" 2>&1 || fail "$threads threads: exit code $?"
+      kill "$server" 2>/dev/null
+      wait "$server" 2>/dev/null
+      t="$run_dir/run.trace"
+      grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$threads threads: a markup error was logged"
+      grep -q 'LeakSanitizer' "$run_dir/run.out" && fail "$threads threads: a leak was reported"
+      while IFS= read -r line; do
+        fail "$threads threads: logged: $line"
+      done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$run_dir/run.out")
+      expected='ui screen entered Home_Screen|ui popup presented (unnamed)|ui popup dismissed (unnamed)|'
+      expected+='ui screen entered Multiplayer|menus navigation pushed: stack 2|menus screen 6 opened: stack 2|'
+      expected+='menus hero 0 presented|ui screen entered Select_Character|menus navigation pushed: stack 3|'
+      expected+='menus screen 5 opened: stack 3|'
+      [ "$(grep -e '^menus ' -e '^ui ' "$t" | tr '\n' '|')" = "$expected" ] \
+        || fail "$threads threads: the menus' lines are \"$(grep -e '^menus ' -e '^ui ' "$t" | tr '\n' '|')\""
+      # Each step follows its input, the lobby comes before its tap and the
+      # selection opens before "Select".
+      awk '
+        /^input frame 501 / { online = NR }
+        /^ui popup presented \(unnamed\)$/ { asked = NR }
+        /^input frame 561 / { agreed = NR }
+        /^session full sign-in starts$/ { signing = NR }
+        /^session full sign-in finished, state 2$/ { signed = NR }
+        /^menus screen 6 opened: stack 2$/ { lobby = NR }
+        /^input frame 1401 / { create = NR }
+        /^menus screen 5 opened: stack 3$/ { selection = NR }
+        /^input frame 1461 / { select = NR }
+        /^coordinator play request mode 22 online 1 players 1 heroes 1 option 2$/ { requested = NR }
+        END { exit !(online && asked && agreed && signing && signed && lobby && create && selection && select \
+                     && requested && online < asked && asked < agreed && agreed < signing && signing < signed \
+                     && signed < lobby && lobby < create && create < selection && selection < select \
+                     && select < requested) }' "$t" \
+        || fail "$threads threads: the way to the busy selection: $(grep -e '^input frame \(501\|561\|1401\|1461\) ' -e '^session full' -e '^menus screen' -e '^coordinator play' "$t" | tr '\n' '|')"
+      [ "$(grep -c '^coordinator play request ' "$t")" -eq 1 ] || fail "$threads threads: not one play request"
+      grep -q '^coordinator flow 3 ' "$t" && fail "$threads threads: a run started"
+      grep -q '^analytics recoverable_error ' "$t" \
+        && fail "$threads threads: an error was reported: $(grep '^analytics recoverable_error ' "$t" | tr '\n' '|')"
+      grep -q '"method":"POST","path":"/multiplayer/0/matchmaking-ticket",.*"status":200' "$run_dir/backend.out" \
+        || fail "$threads threads: the hero was not handed to the matchmaking"
+      # The waiting symbol's box: 300 x 40 at the middle of the selection's
+      # 1400 x 780 root, on the stage at (374, 189).
+      before="$run_dir/frame-001458.png"
+      frame="$run_dir/frame-001620.png"
+      if [ ! -f "$before" ] || [ ! -f "$frame" ]; then
+        fail "$threads threads: the display wrote no frame 1458 or 1620"
+      elif [ -n "$imagegolden" ]; then
+        "$imagegolden" "$frame" solvane/select-character-busy \
+          || fail "$threads threads: the busy selection's frame differs from the golden"
+        "$imagegolden" --differs-within "$before" "$frame" 374 189 96 13 \
+          || fail "$threads threads: the busy selection differs from the one before \"Select\" elsewhere than the waiting symbol, or not there"
+      fi
+    done
+    if [ -f "$busy/1/frame-001620.png" ] && [ -f "$busy/16/frame-001620.png" ]; then
+      cmp -s "$busy/1/frame-001620.png" "$busy/16/frame-001620.png" \
+        || fail "the two runs drew different busy selections"
+    fi
+  fi
+fi
+
 finish start-up
