@@ -130,7 +130,8 @@ constexpr GameScriptVariable kVariables[] = {
 // The Sewers boss's variant: the GrimVelk adds chosen at the start, the
 // variant fought (GrimVelks, waves, storm) and an ambush stage begun. The
 // Junkyard boss's variant, its flags and his spawn, and the guard of his
-// intro. The final boss's attuned family and the heroes' power counts.
+// intro. The final boss's attuned family and the heroes' power counts. The
+// two-boss fight's deaths, and the Zorva fight's guide and variant.
 constexpr GameScriptVariable kEncounterVariables[] = {
     {"kScriptVar_Mirefang_GrimVelkChosen", SV::kTypeInt, 0xf80ae341},
     {"Mirefang_GrimVelks", SV::kTypeInt, Kiv::Base::hashFnv1a("Mirefang_GrimVelks")},
@@ -151,6 +152,10 @@ constexpr GameScriptVariable kEncounterVariables[] = {
     {"kScriptVar_Morthane_PowerCount_Zhelk", SV::kTypeInt, 0xd7348be1},
     {"kScriptVar_Morthane_PowerCount_Ooze", SV::kTypeInt, 0x086a43b7},
     {"kScriptVar_Morthane_PowerCount_Robotics", SV::kTypeInt, 0xf3a2562d},
+    {"TandW_TazloDead", SV::kTypeInt, 0x222befc3},
+    {"TandW_WendolvastDead", SV::kTypeInt, 0x40f8ea30},
+    {"Zorva_GuideActive", SV::kTypeInt, 0x05d15f99},
+    {"Zorva_FlameVariant", SV::kTypeInt, 0xe2cc9377},
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_GrimVelkMech.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 #include "Common/Tests/SolvaneWorld.h"
 
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -210,6 +212,8 @@ TEST(LevelVariableKeys, TheEncountersVariantVariablesReplicateFromTheServer)
     namespace F = Kiv::Solvane::MirefangEncounter;
     namespace E = Kiv::Solvane::GrimVelkMechEncounter;
     namespace M = Kiv::Solvane::MorthaneEncounter;
+    namespace T = Kiv::Solvane::TandWEncounter;
+    namespace Z = Kiv::Solvane::ZorvaEncounter;
     using Kiv::Solvane::Morthane::kFamilies;
     RoleGuard roles;
     uint32_t count = 0;
@@ -220,7 +224,9 @@ TEST(LevelVariableKeys, TheEncountersVariantVariablesReplicateFromTheServer)
                                  E::kIntroGuard, M::kScriptVar_Morthane_AttunedFamily, kFamilies[0].mCountVariable,
                                  kFamilies[1].mCountVariable, kFamilies[2].mCountVariable,
                                  kFamilies[3].mCountVariable, kFamilies[4].mCountVariable,
-                                 kFamilies[5].mCountVariable, kFamilies[6].mCountVariable};
+                                 kFamilies[5].mCountVariable, kFamilies[6].mCountVariable,
+                                 T::kTazloDead,               T::kWendolvastDead,
+                                 Z::kGuideActive,             Z::kFlameVariant};
     ASSERT_EQ(count, std::size(expected));
     for (uint32_t i = 0; i < count; ++i) {
         SCOPED_TRACE(variables[i].mpName);

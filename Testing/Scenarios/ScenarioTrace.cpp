@@ -1787,6 +1787,22 @@ const std::vector<Scenario>& allScenarios()
          "seal's token, the war staff and the gofu; every hit received with its flags and terms, every frame the "
          "peer receives in hex; its frames replay in a client world",
          &runArtifacts, &replayArtifacts},
+        {"tandw-flow",
+         "the two-boss encounter's flow in the shipped Streets boss room on a host with one remote peer, seed 1: "
+         "the intro, the layout and the fight start with the bars, both bosses wounded and both injured lines "
+         "with one transition, the barricade, the shot and the departure to the final room, each from the "
+         "bosses' abilities or raised by the driver when they did not raise it, then both deaths, the victory "
+         "and the post-fight step; the flow's state as it changes, the events, the simulation speed and every "
+         "frame the peer receives in hex; its frames replay in a client world",
+         &runTandWFlow, &replayTandWFlow},
+        {"zorva-flow",
+         "the Zorva encounter's flow in the shipped Docks boss room on a host with one remote peer, seed 1: the "
+         "arrival, the guide, the crossing raised as the island exit raises it, the summons with the variant the "
+         "progress chooses, the fight start with the bar, the death, the victory, the teleport-out and the exit "
+         "portal, once as a first victory (Orrisk arrives) and once as a later one; the flow's state as it "
+         "changes, the events, the simulation speed and every frame the peer receives in hex; its frames replay "
+         "in a client world",
+         &runZorvaFlow, &replayZorvaFlow},
     };
     return scenarios;
 }

@@ -601,5 +601,9 @@ void runUpgrades(ScenarioTrace& trace);
 void replayUpgrades(ScenarioTrace& trace, const std::string& frames);
 void runArtifacts(ScenarioTrace& trace);
 void replayArtifacts(ScenarioTrace& trace, const std::string& frames);
+void runTandWFlow(ScenarioTrace& trace);
+void replayTandWFlow(ScenarioTrace& trace, const std::string& frames);
+void runZorvaFlow(ScenarioTrace& trace);
+void replayZorvaFlow(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
