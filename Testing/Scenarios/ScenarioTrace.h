@@ -601,5 +601,9 @@ void runUpgrades(ScenarioTrace& trace);
 void replayUpgrades(ScenarioTrace& trace, const std::string& frames);
 void runArtifacts(ScenarioTrace& trace);
 void replayArtifacts(ScenarioTrace& trace, const std::string& frames);
+void runRuzzFrame(ScenarioTrace& trace);
+void replayRuzzFrame(ScenarioTrace& trace, const std::string& frames);
+void runMorthaneMoves(ScenarioTrace& trace);
+void replayMorthaneMoves(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
