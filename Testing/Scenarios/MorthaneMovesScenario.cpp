@@ -8,7 +8,9 @@
 //     then the queued attack), the pursuits on a hero within reach from the
 //     start (reached only from the eighth step), on one who keeps his
 //     distance (the success after the last step) and the attuned one, each
-//     with the burst of its queued success.
+//     with the burst of its queued success, the leaps (2 past the target,
+//     along his facing on his own spot, short of a wall) and the third
+//     phase's leaps with the follow-ups the seeded draws choose.
 // The boss's place and facing, the running ability of the scene's list, the
 // count of live actors (the novas' carriers among them) and the heroes'
 // health are printed whenever one changes; the presentation lines and every
@@ -57,7 +59,13 @@ constexpr const char* kWatched[] = {"Boss_Morthane_ShadowCharge",
                                     "Boss_Morthane_ShadowPursuit",
                                     "Boss_Morthane_ShadowPursuit_Attuned",
                                     "Boss_Morthane_ShadowPursuit_Success",
-                                    "Boss_Morthane_ShadowPursuit_Success_Attuned"};
+                                    "Boss_Morthane_ShadowPursuit_Success_Attuned",
+                                    "Morthane_Leap_Attack",
+                                    "Morthane_Leap_Attack_Phase3",
+                                    "Morthane_Leap_Followup_0",
+                                    "Morthane_Leap_Followup_1",
+                                    "Morthane_Leap_Followup_2",
+                                    "Morthane_Leap_Followup_3"};
 
 StageOptions stageOptions()
 {
@@ -76,12 +84,15 @@ StageOptions stageOptions()
                       "Buff_IncreaseStance",
                       "Buff_AbilityWarningIndicator",
                       "Buff_AbilityWarningIndicator_Line",
+                      "Buff_DestroyBearerOnEnd",
                       "Buff_AOE_ShadowFlame_Nova"};
     options.mShippedDocuments = {"build://Definitions/Effects/Flame.def"};
     options.mbShippedDocumentsFirst = true;
     options.mHeroes = 2;
     options.mbMovable = true;
     options.mbShippedProps = true;
+    // A wall across the lane at x = -20, 2.2 ahead (-z) of a boss at (-20, 0).
+    options.mWalls = {{-22.0f, -2.2f, -18.0f, -2.2f, 4}};
     return options;
 }
 
@@ -154,14 +165,14 @@ struct Run {
             for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
                 setBase(hero, attribute, 1000.0f);
     }
-    // The boss at (0, 3) facing -z, the first hero at (0, -z0) facing the
-    // direction, the second at (8, 3).
-    void setUp(CActor* boss, float heroZ, const Vector3& heroFacing)
+    // The boss at (x, bossZ) facing -z, the first hero at (x, heroZ) facing
+    // the direction, the second at (x + 8, 3).
+    void setUp(CActor* boss, float x, float bossZ, float heroZ, const Vector3& heroFacing)
     {
         heal();
-        Stage::place(boss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
-        Stage::place(stage.hero(0), {0.0f, 0.0f, heroZ}, heroFacing);
-        Stage::place(stage.hero(1), {8.0f, 0.0f, 3.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(boss, {x, 0.0f, bossZ}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.hero(0), {x, 0.0f, heroZ}, heroFacing);
+        Stage::place(stage.hero(1), {x + 8.0f, 0.0f, 3.0f}, {0.0f, 0.0f, 1.0f});
         frames(1);
     }
 };
@@ -173,6 +184,8 @@ struct Move {
     Vector3 mHeroFacing;
     float mSeconds;
     float mKeep;
+    float mX = 0.0f;
+    float mBossZ = 3.0f;
 };
 
 } // namespace
@@ -211,12 +224,24 @@ void runMorthaneMoves(ScenarioTrace& trace)
              "Boss_Morthane_ShadowPursuit", -9.0f, {0.0f, 0.0f, 1.0f}, 4.6f, 12.0f},
             {"the attuned pursuit on a hero 1.5 away: it queues the plain success name",
              "Boss_Morthane_ShadowPursuit_Attuned", 1.5f, {0.0f, 0.0f, 1.0f}, 3.5f, 0.0f},
+            {"the leap on the first hero 6 ahead: the ring 1.1 past the landing, the landing 2 past him, the "
+             "slam of 21",
+             "Morthane_Leap_Attack", -3.0f, {0.0f, 0.0f, 1.0f}, 2.0f, 0.0f},
+            {"the leap on a hero on his own spot: 2 along his facing", "Morthane_Leap_Attack", 3.0f,
+             {0.0f, 0.0f, 1.0f}, 2.0f, 0.0f},
+            {"the leap on a hero 4 ahead behind a wall 2.2 ahead: both plans and the jump stop at the wall",
+             "Morthane_Leap_Attack", -4.0f, {0.0f, 0.0f, 1.0f}, 2.0f, 0.0f, -20.0f, 0.0f},
+            {"the third phase's leap, then the follow-up its draws choose", "Morthane_Leap_Attack_Phase3", -3.0f,
+             {0.0f, 0.0f, 1.0f}, 7.0f, 0.0f},
+            {"the third phase's leap again", "Morthane_Leap_Attack_Phase3", -3.0f, {0.0f, 0.0f, 1.0f}, 7.0f, 0.0f},
+            {"and again", "Morthane_Leap_Attack_Phase3", -3.0f, {0.0f, 0.0f, 1.0f}, 7.0f, 0.0f},
+            {"and a fourth time", "Morthane_Leap_Attack_Phase3", -3.0f, {0.0f, 0.0f, 1.0f}, 7.0f, 0.0f},
             {"the blink to the fracture: beyond the zero point from the hero, then the fracture queued",
              "Morthane_Blink_ToShadowFracture", -6.0f, {0.0f, 0.0f, 1.0f}, 2.2f, 0.0f},
         };
         for (const Move& move : moves) {
             trace.line("%s", move.mpText);
-            run.setUp(boss, move.mHeroZ, move.mHeroFacing);
+            run.setUp(boss, move.mX, move.mBossZ, move.mHeroZ, move.mHeroFacing);
             Stage::play(boss, move.mpAbility, stage.hero(0));
             run.watchBoss(boss, move.mSeconds, move.mKeep);
             run.frames(10);
