@@ -1802,6 +1802,11 @@ const std::vector<Scenario>& allScenarios()
          "attuned one, each with its burst; presentation lines and every frame the peer receives in hex; its "
          "frames replay in a client world",
          &runMorthaneMoves, &replayMorthaneMoves},
+        {"mirefang-charge",
+         "Mirefang's charge through a hero on a host with one remote peer on a flat floor, its sounds mixed by the "
+         "sound layer frame by frame; the sound calls and every frame the peer receives in hex; its frames replay "
+         "in a client world that mixes the sounds it plays",
+         &runMirefangCharge, &replayMirefangCharge},
     };
     return scenarios;
 }

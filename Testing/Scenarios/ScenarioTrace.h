@@ -605,5 +605,7 @@ void runRuzzFrame(ScenarioTrace& trace);
 void replayRuzzFrame(ScenarioTrace& trace, const std::string& frames);
 void runMorthaneMoves(ScenarioTrace& trace);
 void replayMorthaneMoves(ScenarioTrace& trace, const std::string& frames);
+void runMirefangCharge(ScenarioTrace& trace);
+void replayMirefangCharge(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
