@@ -8,7 +8,6 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/AiTreeScene.h"
-#include "Testing/Scenarios/BossTreeBuffs.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +55,12 @@ int32_t variable(const AiTreeScene::Mob* mob, uint32_t key)
     return result;
 }
 
-std::unique_ptr<AiTreeScene> scene(const Names& abilities, uint32_t seed = 17)
+// With `shippedData` the world starts on the game's data, whose descriptors
+// the buffs a tree applies need.
+std::unique_ptr<AiTreeScene> scene(const Names& abilities, uint32_t seed = 17, bool shippedData = false)
 {
-    auto made = std::make_unique<AiTreeScene>(abilities, seed);
+    const std::vector<AiTreeScene::Floor> floors{{-80.0f, -80.0f, 80.0f, 80.0f}};
+    auto made = std::make_unique<AiTreeScene>(abilities, seed, floors, 0.5f, Names{}, shippedData);
     EXPECT_TRUE(made->ready());
     return made;
 }
@@ -207,8 +209,7 @@ TEST(TwoBossTreeTest, AnEventRaisedBeforeTheFirstSightingCanComeASecondTime)
 
 TEST(RuzzTreeTest, TheThresholdFlagIsClearedUntilTheFirstSightingYetTheBuffComesOnce)
 {
-    auto world = scene({"Ruzz_Basic_1"});
-    ASSERT_TRUE(Kiv::Testing::loadBossTreeBuffs());
+    auto world = scene({"Ruzz_Basic_1"}, 17, true);
     CActor* enemy = world->hero(0, 120);
     AiTreeScene::Mob* boss = world->mob("Ruzz_Default", 0, 0);
     world->setHealth(boss->mpActor, 0.9f);

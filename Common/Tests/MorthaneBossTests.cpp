@@ -10,6 +10,7 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/StageActorSteps.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -25,8 +26,11 @@
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
@@ -94,11 +98,14 @@ StageOptions bossStage()
                       "Buff_HidePlaque_Duration",
                       "Buff_SelfProjectileMarker",
                       "Buff_SelfSpeed",
-                      "Buff_IncreaseStance"};
+                      "Buff_IncreaseStance",
+                      "Buff_DestroyBearerOnEnd"};
     for (const char* name : kFrameBuffs)
         options.mBuffs.push_back(name);
     options.mbMovable = true;
     options.mbShippedProps = true;
+    // A wall across the lane at x = -20, 2.2 ahead (-z) of a boss at (-20, 0).
+    options.mWalls = {{-22.0f, -2.2f, -18.0f, -2.2f, 4}};
     return options;
 }
 
@@ -140,6 +147,17 @@ protected:
             mpStage->frame(kDelta);
     }
     void runFor(float seconds) { run(uint32_t(std::lround(seconds / kDelta))); }
+    // The boss at rest again: a leap runs on after a case and may queue its
+    // follow-up, which is stopped as well.
+    void rest()
+    {
+        for (int round = 0; round < 3; ++round) {
+            for (const std::string& name : bossStage().mAbilities)
+                if (CAbility* ability = Stage::ability(mpBoss, name.c_str()); ability && ability->isRunning())
+                    ability->resetToReady();
+            run(2);
+        }
+    }
     // Plays the ability on the hero and answers the seconds it ran.
     float playAndTime(const char* ability)
     {
@@ -516,6 +534,7 @@ TEST_F(MorthaneBoss, TheArenaSpawnQueuesTheLeapAtTheNearestHostileOrWhereTheBoss
         EXPECT_NEAR(queued->mTargetPosition.z, c.leapZ, 1e-3f);
         take(mpHero, "Buff_Marker_DoNotTarget");
         run(60);
+        rest();
     }
 }
 
@@ -579,6 +598,7 @@ TEST_F(MorthaneBoss, TheMeditationLeapsAtAHostileWithinTwentyAndTeleportsToItsPo
         EXPECT_TRUE(holds(mpBoss, MorthaneFight::kPhase3) != c.dropPhase3);
         take(mpBoss, MorthaneFight::kPhase3);
         run(10);
+        rest();
     }
 }
 
@@ -739,6 +759,111 @@ TEST_F(MorthaneBoss, ThePursuitReachesOnlyFromItsEighthStepAndItsBurstFollows)
         EXPECT_TRUE(burst);
         EXPECT_NEAR(before - health(mpHero), c.burstHit, 0.05f);
     }
+}
+
+// ---- the leap ------------------------------------------------------------------------
+
+// The live actors that carry the buff.
+std::vector<CActor*> bearersOf(const char* buff)
+{
+    static Component* all[512];
+    const uint32_t count = enumerateComponents(all, 512, CActor::sTypeIndex, false);
+    std::vector<CActor*> found;
+    for (uint32_t i = 0; i < count; ++i)
+        if (auto* actor = componentAs<CActor>(all[i]); actor && holds(actor, buff))
+            found.push_back(actor);
+    return found;
+}
+
+TEST_F(MorthaneBoss, TheLeapLandsTwoPastItsTargetWithItsRingFartherAlongHisFacing)
+{
+    // The boss at (x, 3) facing -z; his ring stands 1.1 x his scale (1)
+    // beyond the planned landing point along his facing. In the walled lane
+    // both plans stop at the wall 2.2 ahead.
+    struct Case {
+        const char* name;
+        float x;
+        float heroZ;
+        float landingZ;
+        bool walled;
+    };
+    const Case cases[] = {{"a hero 6 ahead: 2 past him", 0.0f, -3.0f, -5.0f, false},
+                          {"a hero on his own spot: 2 along his facing", 0.0f, 3.0f, 1.0f, false},
+                          {"a hero 4 ahead behind a wall 2.2 ahead: short of the wall", -20.0f, -4.0f, -6.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float bossZ = c.walled ? 0.0f : 3.0f;
+        Stage::place(mpBoss, {c.x, 0.0f, bossZ}, {0.0f, 0.0f, -1.0f});
+        Stage::place(mpHero, {c.x, 0.0f, c.heroZ}, {0.0f, 0.0f, 1.0f});
+        run(2);
+        const float before = health(mpHero);
+        Stage::play(mpBoss, Morthane::kLeap, mpHero);
+        run(2);
+        const std::vector<CActor*> rings = bearersOf("Buff_AbilityWarningIndicator");
+        ASSERT_EQ(rings.size(), 1u);
+        const Vector3 ring = rings.front()->getPosition();
+        EXPECT_NEAR(ring.x, c.x, 1e-3f);
+        runFor(2.0f);
+        EXPECT_FALSE(Stage::ability(mpBoss, Morthane::kLeap)->isRunning());
+        const Vector3 landed = mpBoss->getPosition();
+        EXPECT_NEAR(landed.x, c.x, 1e-3f);
+        if (c.walled) {
+            EXPECT_GT(landed.z, -2.2f) << "the jump stops at the wall";
+            EXPECT_GT(ring.z, -2.2f - 1.1f - 1e-3f) << "the plan stopped there too";
+            EXPECT_LT(landed.z, bossZ - 0.5f) << "yet he jumped toward the hero";
+        } else {
+            EXPECT_NEAR(landed.z, c.landingZ, 1e-3f);
+            EXPECT_NEAR(ring.z, c.landingZ - 1.1f, 1e-3f);
+            EXPECT_NEAR(before - health(mpHero), 21.0f, 1e-3f) << "the slam within 5 of the landing";
+        }
+        EXPECT_TRUE(bearersOf("Buff_AbilityWarningIndicator").empty()) << "the ring goes with its carrier";
+        EXPECT_FALSE(holds(mpBoss, "Buff_Intangibility_Duration"));
+        rest();
+    }
+}
+
+TEST_F(MorthaneBoss, ThePhaseThreeLeapsFollowUpsComeAtTheirOdds)
+{
+    CAbility* leap = Stage::ability(mpBoss, Morthane::kLeapPhase3);
+    ASSERT_NE(leap, nullptr);
+    // The chain is the last branch of the list.
+    AB_If* chain = nullptr;
+    for (TimelineElement* element = leap->mTimeline.mpFirst; element; element = element->mpNext)
+        if (auto* branch = dynamic_cast<AB_If*>(element))
+            chain = branch;
+    ASSERT_NE(chain, nullptr);
+    TimelineContext context;
+    context.init(leap, 0.0f);
+    // Walks the branches as the draws decide, to the follow-up queued.
+    const auto followUp = [&context](AB_If* top) -> uint32_t {
+        AB_If* branch = top;
+        while (branch) {
+            Timeline& taken =
+                branch->mParams.mpCondition->evaluate(context) ? branch->mParams.mThen : branch->mParams.mElse;
+            branch = nullptr;
+            for (TimelineElement* element = taken.mpFirst; element; element = element->mpNext) {
+                if (auto* queue = dynamic_cast<AB_QueueAbility*>(element))
+                    return queue->mParams.mAbility;
+                if (auto* nested = dynamic_cast<AB_If*>(element)) {
+                    branch = nested;
+                    break;
+                }
+            }
+        }
+        return 0;
+    };
+    SeededDraws draws(0x3e74);
+    constexpr int kDraws = 10000;
+    std::vector<int> counts(4, 0);
+    for (int i = 0; i < kDraws; ++i) {
+        const uint32_t queued = followUp(chain);
+        for (int k = 0; k < 4; ++k)
+            if (queued == hashFnv1a(("Morthane_Leap_Followup_" + std::to_string(k)).c_str()))
+                ++counts[size_t(k)];
+    }
+    const double expected[] = {0.25, 0.2475, 0.25125, 0.25125};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(double(counts[size_t(k)]) / kDraws, expected[k], 0.01) << "follow-up " << k;
 }
 
 } // namespace

@@ -110,14 +110,14 @@ void makeMover(CActor* actor, int32_t slot)
 } // namespace
 
 AiTreeScene::AiTreeScene(std::vector<std::string> abilities, uint32_t seed, std::vector<Floor> floors,
-                         float cellSize, const std::vector<std::string>& shippedActors)
+                         float cellSize, const std::vector<std::string>& shippedActors, bool shippedData)
     : mAbilities(std::move(abilities))
 {
     Kiv::Base::gGameEventBus.subscribe(this, CAbility::kEventOnAbilityActivate, &onActivate);
     mpTimebase = std::make_unique<ScopedTimebase>(1, 1, true);
     mpTimebase->setTicks(kNanosecondsPerSecond);
     Kiv::Testing::SceneRole start;
-    start.mbShippedData = !shippedActors.empty();
+    start.mbShippedData = shippedData || !shippedActors.empty();
     mpScene = std::make_unique<ActorScene>(std::vector<TestActor>{}, start);
     if (!mpScene->loaded())
         return;

@@ -61,10 +61,12 @@ public:
     // Every ability named may be played until switched off. The random
     // generators are seeded with the seed. The mesh is made of the floors.
     // With shipped actors named, the world starts on the game's own data and
-    // the mobs also carry every ability of those actors' records, in order.
+    // the mobs also carry every ability of those actors' records, in order;
+    // with `shippedData` it starts on that data without them (so the buffs
+    // the trees apply find the game's own descriptors).
     explicit AiTreeScene(std::vector<std::string> abilities, uint32_t seed = 1,
                          std::vector<Floor> floors = {{-80.0f, -80.0f, 80.0f, 80.0f}}, float cellSize = 0.5f,
-                         const std::vector<std::string>& shippedActors = {});
+                         const std::vector<std::string>& shippedActors = {}, bool shippedData = false);
     ~AiTreeScene();
     AiTreeScene(const AiTreeScene&) = delete;
     AiTreeScene& operator=(const AiTreeScene&) = delete;

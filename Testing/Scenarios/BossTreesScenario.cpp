@@ -8,7 +8,6 @@
 #include "KivGameplay/Common/Behavior/BehaviorTreeContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "Testing/Scenarios/AiTreeScenarioRunner.h"
-#include "Testing/Scenarios/BossTreeBuffs.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
@@ -318,8 +317,6 @@ constexpr const char* kThreshold = "Buff_Boss_Ruzz_BelowNibbotIntervalSpawnThres
 
 std::vector<Case> buildRuzz(AiTreeScene& scene, ScenarioTrace& trace)
 {
-    if (!loadBossTreeBuffs())
-        trace.line("buff descriptors not loaded");
     std::vector<Case> cases;
     Regions r{scene, trace};
     {
@@ -420,8 +417,6 @@ void introDone(AiTreeScene& scene, ScenarioTrace& trace, Mob* boss)
 
 std::vector<Case> buildMirefang(AiTreeScene& scene, ScenarioTrace& trace)
 {
-    if (!loadBossTreeBuffs())
-        trace.line("buff descriptors not loaded");
     std::vector<Case> cases;
     Regions r{scene, trace};
     {

@@ -7,6 +7,9 @@
 //     chase lunge on a hero 12 away who keeps his distance, on one 10 away,
 //     and without a target, and the death held until the teleport-out
 //     marker, then the sink.
+//   mirefang-charge: the charge once through a hero, its sounds mixed by
+//     the sound layer frame by frame (host and replay), so that its mix is
+//     compared sample for sample.
 //   mirefang-melee: the whirlwind, the bite, the pummel and the foot slam as
 //     built, then each on a hero straight ahead with an ally of his beside
 //     the hero: plain with the ally-damage switch open, with it sparing his
@@ -29,6 +32,7 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/StageSounds.h"
 
 #include <cstdio>
 #include <string>
@@ -298,6 +302,45 @@ void runMirefangMelee(ScenarioTrace& trace)
         trace.line("host state");
         run.state();
     });
+}
+
+void runMirefangCharge(ScenarioTrace& trace)
+{
+    runOnHost(trace, stageOptions(), kSeed, "mirefang-charge", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
+        CActor* boss = stage.enemy(kPlain);
+        CActor* hero = stage.hero(0);
+        uint32_t frame = 0;
+        const auto frames = [&](uint32_t count) {
+            for (uint32_t i = 0; i < count; ++i) {
+                watch.runFrame(stage.scene, ++frame, kDelta);
+                StageSounds::update(trace, kDelta);
+            }
+        };
+        setBase(boss, 1, 7500.0f);
+        setBase(boss, 0, 7500.0f);
+        Stage::place(stage.enemy(kNonElite), {30.0f, 0.0f, 30.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(boss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(hero, {0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(stage.hero(1), {8.0f, 0.0f, 3.0f}, {0.0f, 0.0f, 1.0f});
+        frames(1);
+        trace.line("the charge through the first hero: the lunge's preparation, then the lunge 0.8 s later");
+        Stage::play(boss, "Mirefang_Charge", hero);
+        frames(uint32_t(2.8f / kDelta + 0.5f));
+        const Vector3 p = boss->getPosition();
+        trace.line("  boss at (%.2f %.2f), first hero's health %.2f", double(p.x), double(p.z),
+                   double(getAttributeVector(hero, 0).x));
+        trace.line("the clock runs on");
+        frames(kRunOnFrames);
+        trace.line("host state");
+        for (const std::string& line : stage.state())
+            trace.line("%s", line.c_str());
+    });
+}
+
+void replayMirefangCharge(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageMixingSounds(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);
 }
 
 void replayMirefangMelee(ScenarioTrace& trace, const std::string& frames)

@@ -3,7 +3,8 @@
 // and two heroes.
 //   morthane-frame: the persistent buff and what it holds, the spawn, hits
 //     with and without "Buff_Stagger_Power", the taunt, the meditation into
-//     the third phase (with the maximum health it brings), and the death
+//     the third phase (with the maximum health it brings) and the leap it
+//     queues with its follow-up, and the death
 //     held until the teleport-out marker, then the sink and the boss gone.
 //   morthane-melee: the five strikes as built and played on the two heroes,
 //     plain, with the ooze attunement, with hard mode and with three
@@ -78,9 +79,14 @@ StageOptions stageOptions()
                       "Buff_AbilityWarningIndicator",
                       "Buff_AbilityWarningIndicator_Line",
                       "Buff_AbilityWarningIndicator_Cone60",
-                      "Buff_AbilityWarningIndicator_Cone150"};
+                      "Buff_AbilityWarningIndicator_Cone150",
+                      "Buff_Intangibility_Duration",
+                      "Buff_IncreaseStance",
+                      "Buff_DestroyBearerOnEnd"};
     options.mHeroes = 2;
     options.mbMovable = true;
+    // The leap's ring stands on an effects locator.
+    options.mbShippedProps = true;
     return options;
 }
 
@@ -227,6 +233,9 @@ void runMorthaneFrame(ScenarioTrace& trace)
                    double(getAttributeVector(boss, 0).x));
         run.state();
         run.watchBoss(boss, "Boss_Morthane_Meditate", 4.3f);
+        run.state();
+        trace.line("the third phase's leap the meditation queued, and the follow-up it draws");
+        run.watchBoss(boss, "Morthane_Leap_Attack_Phase3", 8.0f);
         run.state();
         trace.line("the death: held without the teleport-out marker");
         Stage::play(boss, "Boss_Morthane_Death", hero);

@@ -1803,6 +1803,26 @@ const std::vector<Scenario>& allScenarios()
          "changes, the events, the simulation speed and every frame the peer receives in hex; its frames replay "
          "in a client world",
          &runZorvaFlow, &replayZorvaFlow},
+        {"ruzz-frame",
+         "Ruzz on a host with one remote peer on a flat floor: his frame's timelines as built, the persistent buff "
+         "and what it holds, the spawn, the intro and its buffs, the quick turn on heroes 90, 120, 157.4 and 157.6 "
+         "degrees to his left, behind him and without a target, the hit shake, the variant and hard-mode buffs on five "
+         "fighters (croaks, add threshold, 80 s of timers, removal), the post-boss boosts, and the death held until "
+         "the teleport-out marker; the level events, presentation lines and every frame the peer receives in hex; "
+         "its frames replay in a client world",
+         &runRuzzFrame, &replayRuzzFrame},
+        {"morthane-moves",
+         "Morthane's moving attacks on two heroes on a host with one remote peer on a flat floor: as built, then "
+         "Shadow Charge and its attuned twin with their novas, the shadow and shuriken kicks, the blinks to the "
+         "fracture and to the pursuit, the pursuits on a hero within reach, on one keeping his distance and the "
+         "attuned one, each with its burst; presentation lines and every frame the peer receives in hex; its "
+         "frames replay in a client world",
+         &runMorthaneMoves, &replayMorthaneMoves},
+        {"mirefang-charge",
+         "Mirefang's charge through a hero on a host with one remote peer on a flat floor, its sounds mixed by the "
+         "sound layer frame by frame; the sound calls and every frame the peer receives in hex; its frames replay "
+         "in a client world that mixes the sounds it plays",
+         &runMirefangCharge, &replayMirefangCharge},
     };
     return scenarios;
 }

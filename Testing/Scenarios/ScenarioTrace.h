@@ -605,5 +605,11 @@ void runTandWFlow(ScenarioTrace& trace);
 void replayTandWFlow(ScenarioTrace& trace, const std::string& frames);
 void runZorvaFlow(ScenarioTrace& trace);
 void replayZorvaFlow(ScenarioTrace& trace, const std::string& frames);
+void runRuzzFrame(ScenarioTrace& trace);
+void replayRuzzFrame(ScenarioTrace& trace, const std::string& frames);
+void runMorthaneMoves(ScenarioTrace& trace);
+void replayMorthaneMoves(ScenarioTrace& trace, const std::string& frames);
+void runMirefangCharge(ScenarioTrace& trace);
+void replayMirefangCharge(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

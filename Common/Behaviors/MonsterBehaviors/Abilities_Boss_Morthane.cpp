@@ -12,6 +12,7 @@
 #include "Common/Behaviors/MonsterBehaviors/BossBuffs.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
+#include "Common/Behaviors/Powers/ChanceCondition.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/TargetQueries.h"
@@ -24,6 +25,7 @@
 #include "KivGameplay/Common/Abilities/FacingParams.h"
 #include "KivGameplay/Common/Abilities/TeleportParams.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -271,12 +273,12 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Boss_Morthane_Slash", &abilityThunk<&buildSlash>, nullptr},
     {"Boss_Morthane_SpinKick", &abilityThunk<&buildSpinKick>, nullptr},
     {"Boss_Morthane_DoubleStrike", &abilityThunk<&buildDoubleStrike>, nullptr},
-    {kLeap, &abilityThunk<&buildNothing>, nullptr},
-    {"Morthane_Leap_Followup_0", &abilityThunk<&buildNothing>, nullptr},
+    {kLeap, &abilityThunk<&buildLeap>, nullptr},
+    {"Morthane_Leap_Followup_0", &abilityThunk<&buildLeap>, nullptr},
     {"Morthane_Leap_Followup_1", &abilityThunk<&buildNothing>, nullptr},
-    {"Morthane_Leap_Followup_2", &abilityThunk<&buildNothing>, nullptr},
-    {"Morthane_Leap_Followup_3", &abilityThunk<&buildNothing>, nullptr},
-    {kLeapPhase3, &abilityThunk<&buildNothing>, nullptr},
+    {"Morthane_Leap_Followup_2", &abilityThunk<&pursuitOf<false>>, nullptr},
+    {"Morthane_Leap_Followup_3", &abilityThunk<&buildShadowKick>, nullptr},
+    {kLeapPhase3, &abilityThunk<&buildLeapPhase3>, nullptr},
     {"Morthane_Blink_ToShadowFracture", &abilityThunk<&blinkTo<kToFracture>>, nullptr},
     {"Morthane_Blink_ToShadowFracture_Attuned", &abilityThunk<&blinkTo<kToFractureAttuned>>, nullptr},
     {"Morthane_Blink_ToShadowPursuit", &abilityThunk<&blinkTo<kToPursuit>>, nullptr},
@@ -1376,6 +1378,239 @@ void buildPursuitShadowEffect(G::CShot* shot, void* presentation)
                                   "Buff_SelfProjectileMarker", 2.3f, 2.6f);
 }
 
+// ---- the leap ---------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kAnimLeap = 0xa2331010; // "leap_attack"
+constexpr const char* kLeapUp = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Leap_Up";
+constexpr const char* kLeapLand = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Leap_Land";
+constexpr const char* kExplosionPfx =
+    "build://Effects/Characters/Enemies/Morthane/Morthane_Explosion/Morthane_Explosion.pfx";
+constexpr float kLeapHitRadius = 5.0f;
+constexpr float kLeapWarningRadius = 5.8f;
+constexpr float kLeapDamage = 21.0f;
+constexpr float kFollowupRange = 30.0f;
+
+// The impact circle (its warning is the same with radius 5.8): on the
+// selection, not attached, 1.1 x T s.
+WarningIndicatorDef leapShape(float radius)
+{
+    WarningIndicatorDef def;
+    def.mRadius = G::makeFloatValue(radius);
+    def.mConeAngleIndex = 3;
+    def.mDamage = G::makeFloatValue(kLeapDamage);
+    def.mDamageOptions = 0xa02000;
+    def.mColourKind = 9;
+    def.mbAltColour = 1;
+    def.mbTimeScaled = 1;
+    def.mDuration = G::makeFloatValue(1.1f);
+    def.mFillDelay = G::makeFloatValue(0.2f);
+    def.mOpacity = G::makeFloatValue(0.75f);
+    def.mbOnSelected = 1;
+    def.mpLocator = "Leap_Attack_Impact";
+    return def;
+}
+
+void pastTarget(G::BlockContextRef context, G::CActor* actor, Kiv::Math::Vector3& out)
+{
+    G::TimelineContext* ability = context.ability();
+    out = ability ? MorthaneValues::pointPastTarget(*ability) : (actor ? actor->getPosition() : out);
+}
+
+void toStoredLanding(G::BlockContextRef context, G::CActor* actor, Kiv::Math::Vector3& out)
+{
+    if (G::TimelineContext* ability = context.ability())
+        out = EffectsLocator::storedLandingPoint(*ability);
+    else if (actor)
+        out = actor->getPosition();
+}
+
+// The landing point planned without moving: 2 past the target, written to
+// the ability's stored point.
+void planLanding(G::Timeline& list, float seconds)
+{
+    G::DashParams plan;
+    plan.setDestinationCallback(&pastTarget, 0.0f, true);
+    plan.setDuration(seconds);
+    plan.setRateScale(tempoFactor());
+    plan.setSkipWallCheck(false);
+    plan.setSkipBlockerCheck(true);
+    plan.setPositionVariable(EffectsLocator::kStoredPointKey);
+    plan.setNoAction();
+    Steps::add(list, K::kDash, &plan);
+}
+
+// The warning ring goes 1.1 x his scale farther along his facing.
+void shiftLanding(G::TimelineContext& context)
+{
+    G::CActor* boss = context.getOwnerActor();
+    if (!boss || !context.mpAbility)
+        return;
+    const Kiv::Math::Vector3 p = EffectsLocator::storedLandingPoint(context);
+    Kiv::Math::Vector2 f{1.0f, 0.0f};
+    EnemyAbilities::ownerFacingDirection(G::BlockContextRef(context), boss, f);
+    const float reach = 1.1f * boss->mScale;
+    const Kiv::Math::Vector3 shifted{p.x + f.x * reach, p.y, p.z + f.y * reach};
+    G::ActionModifyAbilityScriptVector3(G::ActorReference(boss), context.mpAbility->getId(), 1,
+                                        EffectsLocator::kStoredPointKey, shifted)
+        .execute(false);
+}
+
+void handStreamer(G::Timeline& list, const char* joint)
+{
+    G::PfxParams streamer;
+    streamer.setPath(kStreamerPfx).setJoint(joint).setFollow(true).setKillAtEnd(false);
+    streamer.setDuration(0.3f);
+    streamer.setSpeed(ThornKeep::attackRate());
+    streamer.setColorFloat(0.2f, 0.2f, 0.2f);
+    streamer.setRadius(0.55f);
+    streamer.setAlpha(0.25f);
+    Steps::playPfx(list, streamer);
+}
+
+void appendLeap(G::Timeline& list, bool last)
+{
+    faceOnce(list);
+    engaged(list);
+    Steps::applyBuff(list, "Buff_IncreaseStance", -1.0f, true);
+    flash(list, 0.45f);
+    animation(list, kAnimLeap, true);
+    Steps::applyBuff(list, "Buff_Intangibility_Duration", 1.0f, true);
+    planLanding(list, 0.3f);
+    {
+        const G::TimelineCallbackParams shift{&shiftLanding};
+        Steps::add(list, K::kCallback, &shift);
+    }
+    behaviorList(list, EffectsLocator::spawnAtLandingPoint(0, 8.0f, 0.0f));
+    {
+        WarningIndicatorDef warning = leapShape(kLeapWarningRadius);
+        behaviorList(list, WarningIndicators::spawn(warning));
+    }
+    Steps::add(list, K::kClearSelection, nullptr);
+    planLanding(list, 0.2f);
+    tempoWait(list, 0.7f);
+    {
+        G::FacingParams once;
+        once.initWithMode(0);
+        once.clearOptionD();
+        Steps::add(list, K::kSetFacingDirection, &once);
+    }
+    handStreamer(list, "hand_r_jnt");
+    handStreamer(list, "hand_l_jnt");
+    Steps::sound3D(list, kLeapUp);
+    Steps::applyBuff(list, "Buff_Intangibility_Duration", 0.3f, true);
+    {
+        G::DashParams jump;
+        jump.setDestinationCallback(&toStoredLanding, 0.0f, true);
+        jump.setDuration(0.3f);
+        jump.setRateScale(tempoFactor());
+        jump.setSkipWallCheck(false);
+        jump.setSkipBlockerCheck(true);
+        Steps::add(list, K::kDash, &jump);
+    }
+    {
+        G::DelayUntilParams landed;
+        landed.mbWaitForMovement = 1;
+        Steps::add(list, hashFnv1a("AB_DelayUntil"), &landed);
+    }
+    Steps::cancelBuff(list, hashFnv1a("Buff_Intangibility"));
+    Steps::sound3D(list, kLeapLand);
+    {
+        const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
+        Steps::add(list, K::kCallback, &marker);
+    }
+    Steps::sound3D(list, kSlashSound);
+    {
+        G::ShakeCameraParams shake;
+        G::ShakePreset::apply(shake, 3, false);
+        shake.setMode();
+        Steps::add(list, K::kShakeCamera, &shake);
+    }
+    {
+        G::PfxParams explosion = shadowEffect(kExplosionPfx, true, kLeapHitRadius);
+        explosion.setDuration(2.0f);
+        explosion.setKillAtEnd(false);
+        Steps::playPfx(list, explosion);
+    }
+    Steps::wait(list, 0.1f);
+    {
+        WarningIndicatorDef hit = leapShape(kLeapHitRadius);
+        hit.mbOnSelected = 0;
+        hit.mbOnOwner = 1;
+        behaviorList(list, TargetQuery::fromDefinitionCircle(hit, true, &EnemyScaling::projectionScale));
+    }
+    {
+        G::Timeline longer;
+        tempoWait(longer, 0.6f);
+        G::Timeline shorter;
+        tempoWait(shorter, 0.3f);
+        Steps::branch(list, PositiveValueCondition::makeFlag(last), longer, shorter);
+    }
+}
+
+// A follow-up queued forced at the nearest hostile within 30 that may be
+// targeted, else 30 ahead.
+void queueFollowup(G::Timeline& list, const char* name)
+{
+    G::QueueAbilityBlockParams queue;
+    queue.mAbility = hashFnv1a(name);
+    queue.mFlags[1] = 1;
+    queue.mFlags[5] = 1;
+    queue.mFallback = 1;
+    queue.mRange = G::makeFloatValue(kFollowupRange);
+    queue.mDelay = G::makeFloatValue(0.0f);
+    Steps::add(list, G::AB_QueueAbility::kHash, &queue);
+}
+
+G::ChanceCondition* chance(float p)
+{
+    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(G::ChanceCondition),
+                                             alignof(G::ChanceCondition));
+    return memory ? new (memory) G::ChanceCondition(G::makeFloatValue(p)) : nullptr;
+}
+
+} // namespace
+
+void buildLeap(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    appendLeap(list, true);
+    closing(list, false);
+}
+
+void buildLeapPhase3(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    buildLeap(ability);
+    G::Timeline& list = ability->mTimeline;
+    Steps::add(list, K::kLockAbilities, &kBlock);
+    Steps::add(list, K::kLockMovement, &kLock);
+    // A quarter another leap; else a third of the rest the fracture; else
+    // even odds of the pursuit and the kick. The release follows the chain
+    // whichever branch it took: a run that completes keeps the blocks and
+    // locks its nodes raised (only a stopped run gives them back), so a
+    // branch without it would leave the boss blocked for good.
+    G::Timeline leapAgain;
+    queueFollowup(leapAgain, "Morthane_Leap_Followup_0");
+    G::Timeline fracture;
+    queueFollowup(fracture, "Morthane_Leap_Followup_1");
+    G::Timeline pursuit;
+    queueFollowup(pursuit, "Morthane_Leap_Followup_2");
+    G::Timeline kick;
+    queueFollowup(kick, "Morthane_Leap_Followup_3");
+    G::Timeline lastTwo;
+    Steps::branch(lastTwo, chance(0.5f), pursuit, kick);
+    G::Timeline notLeap;
+    Steps::branch(notLeap, chance(0.33f), fracture, lastTwo);
+    Steps::branch(list, chance(0.25f), leapAgain, notLeap);
+    closing(list, false);
+}
+
 UnitLinks links() { return {gAbilities, gBuffs, gShots}; }
 
 } // namespace Kiv::Solvane::Morthane
@@ -1415,6 +1650,30 @@ Vector3 pursuitTargetPoint(G::TimelineContext& context)
     const float fx = length >= 0.01f ? f.x / length : 1.0f;
     const float fz = length >= 0.01f ? f.z / length : 0.0f;
     return {p.x + 3.0f * fx, p.y, p.z + 3.0f * fz};
+}
+
+Vector3 pointPastTarget(G::TimelineContext& context)
+{
+    G::CActor* boss = context.getOwnerActor();
+    if (!boss || !context.mpAbility)
+        return boss ? boss->getPosition() : Vector3{};
+    const Vector3 target = context.mpAbility->getTargetPosition();
+    const Vector3 p = boss->getPosition();
+    float dx = target.x - p.x;
+    float dy = target.y - p.y;
+    float dz = target.z - p.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length < std::sqrt(0.001f)) {
+        const Vector2 f = ownFacing(context);
+        dx = f.x;
+        dy = 0.0f;
+        dz = f.y;
+    } else {
+        dx /= length;
+        dy /= length;
+        dz /= length;
+    }
+    return {target.x + 2.0f * dx, target.y + 2.0f * dy, target.z + 2.0f * dz};
 }
 
 Vector2 ownFacing(G::TimelineContext& context)

@@ -2,10 +2,10 @@
 // Morthane, the final boss: the frame of his fight (the persistent buff that
 // makes him a boss, his hit feedback, spawn, arena spawn, taunt and death)
 // and his melee strikes (lunge, back attack, slash, spin kick, double
-// strike), and Shadow Charge with the kicks. The unit links all 55
-// definitions of the boss at start-up, in its table order; the other
-// shadow families and the leap and blink families are linked here with
-// builders that build nothing yet.
+// strike), Shadow Charge with the kicks, the blinks, the pursuits and the
+// leaps. The unit links all 55 definitions of the boss at start-up, in its
+// table order; the other shadow families are linked here with builders that
+// build nothing yet.
 //
 // Every strike follows one frame: both locks, a turn, a warning of the area
 // for a wind-up that shrinks with the attack tempo, the hit, and with
@@ -78,6 +78,13 @@ void buildBlink(Kiv::Gameplay::CAbility* ability, uint32_t queued);
 void buildPursuit(Kiv::Gameplay::CAbility* ability, bool attuned);
 void buildPursuitSuccess(Kiv::Gameplay::CAbility* ability);
 void buildPursuitShadowEffect(Kiv::Gameplay::CShot* shot, void* presentation);
+// The leap: a warning ring 1.1 x his scale past the landing point, the jump
+// in 0.3 x the tempo to 2 past the target (shortened at a wall), the slam of
+// 21 within 5; "Morthane_Leap_Followup_0" is the same ability. The phase-3
+// leap then queues a follow-up: another leap a quarter of the time, else the
+// fracture a third of the rest, else the pursuit or the kick at even odds.
+void buildLeap(Kiv::Gameplay::CAbility* ability);
+void buildLeapPhase3(Kiv::Gameplay::CAbility* ability);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
@@ -97,4 +104,8 @@ Kiv::Math::Vector3 blinkDestination(Kiv::Gameplay::TimelineContext& context);
 Kiv::Math::Vector3 pursuitTargetPoint(Kiv::Gameplay::TimelineContext& context);
 // The boss's ground facing, normalised ((1, 0) when too short).
 Kiv::Math::Vector2 ownFacing(Kiv::Gameplay::TimelineContext& context);
+// The ability's target position plus 2 along the unit direction from the
+// boss to it (along his own facing when the two are closer than
+// sqrt(0.001)); his own position without an ability.
+Kiv::Math::Vector3 pointPastTarget(Kiv::Gameplay::TimelineContext& context);
 } // namespace Kiv::Solvane::MorthaneValues

@@ -8,7 +8,6 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "Testing/Scenarios/AiTreeScene.h"
-#include "Testing/Scenarios/BossTreeBuffs.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 
 #include <gtest/gtest.h>
@@ -93,9 +92,9 @@ TEST(AiTreeSceneTest, FightChangesReachThePeers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AiTreeScene scene({kThrow}, 7);
+        // On the game's data, whose descriptors the described buff needs.
+        AiTreeScene scene({kThrow}, 7, {{-80.0f, -80.0f, 80.0f, 80.0f}}, 0.5f, {}, true);
         ASSERT_TRUE(scene.ready());
-        ASSERT_TRUE(Kiv::Testing::loadBossTreeBuffs());
         AiTreeScene::Mob* mob = scene.mob("TS_Shuriken", 0, 0);
         scene.give(mob->mpActor, kMarker);
         Kiv::Testing::RecordingConnection connection;
