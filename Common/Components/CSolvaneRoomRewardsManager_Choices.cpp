@@ -173,6 +173,10 @@ void CSolvaneRoomRewardsManager::populatePowerChoices(Kiv::Gameplay::CActor* pla
             continue;
         if (buffs && reward.name() && buffs->getStacks(reward.nameHash()) > 0)
             continue;
+        // A hero's own masteries and affinities are offered to that hero
+        // alone.
+        if (!RewardHelpers::suitsHero(reward, player))
+            continue;
         if (!tagsAccept(reward, active) || !reward.conditionsAccept())
             continue;
         // A choice names its reward, which the claim, the reroll and the

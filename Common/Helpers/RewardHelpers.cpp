@@ -4,6 +4,7 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/PlayerInfoOps.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RogueHelpers.h"
@@ -12,6 +13,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace Kiv::Solvane {
 
@@ -229,6 +232,41 @@ RewardDefinitionView findRewardOfBuff(const Kiv::Gameplay::CBuff* buff)
     const RewardDefinitionView backReference =
         RewardDefinitionView::ofType(buff->mpDataRecord, static_cast<const Kiv::RTTI::TypeInfo*>(buff->mpDataAux));
     return backReference.isValid() ? backReference : listedRewardOfTag(Kiv::Gameplay::getSlotTag(buff));
+}
+
+static_assert(kNoHero == int32_t(HeroPredicates::kHeroCount), "a hero power of no hero lies past the table");
+
+int32_t heroOfPower(const char* buffName)
+{
+    // The file words, in the order of the hero table.
+    static constexpr std::string_view kFileWords[HeroPredicates::kHeroCount] = {
+        "Zevrakin", "Yuskavarin", "Jexamunde", "Praxton", "UlveyDorsk", "Kettlejaw"};
+    if (!buffName)
+        return kAnyHero;
+    for (const char* prefix : {"Buff_Mastery_", "Buff_Affinity_"}) {
+        const size_t length = std::strlen(prefix);
+        if (std::strncmp(buffName, prefix, length) != 0)
+            continue;
+        const char* word = buffName + length;
+        const char* end = std::strchr(word, '_');
+        const std::string_view fileWord = end ? std::string_view(word, size_t(end - word)) : std::string_view();
+        if (fileWord == "Common")
+            return kAnyHero;
+        for (uint32_t hero = 0; hero < HeroPredicates::kHeroCount; ++hero)
+            if (fileWord == kFileWords[hero])
+                return int32_t(hero);
+        return kNoHero;
+    }
+    return kAnyHero;
+}
+
+bool suitsHero(const RewardDefinitionView& reward, const Kiv::Gameplay::CActor* hero)
+{
+    const int32_t owner = heroOfPower(reward.name());
+    if (owner == kAnyHero)
+        return true;
+    return owner >= 0 && owner < int32_t(HeroPredicates::kHeroCount) &&
+           HeroPredicates::actorIsHero(hero, static_cast<HeroPredicates::Hero>(owner));
 }
 
 RewardDefinitionView rewardOfControlBuff(const Kiv::Gameplay::CBuff* buff)

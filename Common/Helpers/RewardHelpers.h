@@ -113,6 +113,18 @@ RewardDefinitionView rewardOfControlBuff(const Kiv::Gameplay::CBuff* buff);
 // The same without the Warning lines, for walks over all of an actor's
 // buffs, most of which no reward granted.
 RewardDefinitionView findRewardOfBuff(const Kiv::Gameplay::CBuff* buff);
+// Whose a power is, by the file word a mastery or affinity name carries
+// ("Buff_Mastery_Zevrakin_003", "Buff_Affinity_Praxton_001"): the hero's
+// index in HeroPredicates' hero table; kAnyHero for the common masteries,
+// every other name and null; kNoHero for a mastery or affinity whose file
+// word names none of the heroes.
+constexpr int32_t kAnyHero = -1;
+constexpr int32_t kNoHero = 6;
+int32_t heroOfPower(const char* buffName);
+// Whether the reward may go to the hero actor: its power is any hero's, or
+// the actor is that hero (by either of its archetype symbols); a hero's
+// power never goes to a missing actor.
+bool suitsHero(const RewardDefinitionView& reward, const Kiv::Gameplay::CActor* hero);
 // A pickup's dragon coins: an amount above 0 goes to the player's dark-coin
 // statistic under the key, in the run's and the lifetime's sets, through the
 // replicated statistic action; nothing for 0 or less or without an actor.

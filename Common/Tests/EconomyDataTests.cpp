@@ -10,6 +10,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Models/GameStateRecord.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <string>
@@ -398,6 +400,34 @@ TEST_F(EconomyDataTest, ThePowerChoicesListOnlyPowers)
         EXPECT_EQ(RewardHelpers::claimTypeOfKind(reward.kind()), 3) << symbol;
         ASSERT_NE(reward.name(), nullptr) << symbol;
     }
+}
+
+// The heroes' masteries and affinities and the common masteries are offered
+// by the power choices in a choice of their own (element 2), each with its
+// buff's descriptor; each belongs to one of the six heroes, whose actor
+// record ships, or to any hero, and every hero has its own.
+TEST_F(EconomyDataTest, TheHeroPowersAreOfferedToShippedHeroes)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    ASSERT_NE(pools, nullptr);
+    std::set<int32_t> owners;
+    for (const char* symbol : DesignRows::listedNames(0, RewardHelpers::kAllRewardsList)) {
+        const RewardDefinitionView reward = RewardDefinitionView::find(hashFnv1a(symbol));
+        const char* buff = reward.name();
+        if (!buff || (std::strncmp(buff, "Buff_Mastery_", 13) != 0 && std::strncmp(buff, "Buff_Affinity_", 14) != 0))
+            continue;
+        EXPECT_EQ(reward.element(), 2) << symbol;
+        EXPECT_NE(Kiv::Gameplay::findNamedDefinition(hashFnv1a(buff), "*AllBuffs*"), nullptr) << buff;
+        const int32_t hero = RewardHelpers::heroOfPower(buff);
+        EXPECT_NE(hero, RewardHelpers::kNoHero) << buff;
+        owners.insert(hero);
+    }
+    for (const HeroPredicates::HeroSymbols& hero : HeroPredicates::kHeroSymbols) {
+        const Kiv::RTTI::TypeInfo* type = nullptr;
+        EXPECT_NE(pools->find(0, hero.mPrimary, &type), nullptr) << std::hex << hero.mPrimary;
+    }
+    EXPECT_EQ(owners, (std::set<int32_t>{RewardHelpers::kAnyHero, 0, 1, 2, 3, 4, 5}));
 }
 
 // A random-power reward draws from the shipped list of power-ability markers:

@@ -4,6 +4,7 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -425,4 +426,72 @@ TEST_F(RewardHelpersTest, ScaledChancesGrowWithStacksUpToOne)
     }
     EXPECT_EQ(RewardHelpers::scaledChanceB(mpHero, 0x0badf00du), 0.0f); // no record
     EXPECT_EQ(RewardHelpers::scaledChanceB(nullptr, key), 0.0f);
+}
+
+// The hero a power belongs to is read from the file word of a mastery or
+// affinity name, and the power suits an actor of that hero by either of its
+// archetype symbols; the common masteries and every other name suit any
+// actor, a file word of no hero suits none.
+TEST(RewardHeroPowers, TheFileWordNamesTheHero)
+{
+    using Hero = HeroPredicates::Hero;
+    const struct {
+        const char* name;
+        int32_t hero;
+    } owners[] = {
+        {"Buff_Mastery_Zevrakin_003", int32_t(Hero::kZevrakin)},
+        {"Buff_Affinity_Praxton_002", int32_t(Hero::kPraxton)},
+        {"Buff_Mastery_UlveyDorsk_006", int32_t(Hero::kUlveyDorsk)},
+        {"Buff_Affinity_Kettlejaw_001", int32_t(Hero::kKettlejaw)},
+        {"Buff_Mastery_Praxton_008_Payload", int32_t(Hero::kPraxton)},
+        {"Buff_Mastery_Common_002", RewardHelpers::kAnyHero},
+        {"Buff_BroPower_Zevrakin_001", RewardHelpers::kAnyHero},
+        {"Buff_Ninja_005_QuickFeet", RewardHelpers::kAnyHero},
+        {"", RewardHelpers::kAnyHero},
+        {nullptr, RewardHelpers::kAnyHero},
+        {"Buff_Mastery_Vonnel_001", RewardHelpers::kNoHero},
+        {"Buff_Mastery__001", RewardHelpers::kNoHero},
+        {"Buff_Mastery_Zevrakin", RewardHelpers::kNoHero},
+    };
+    for (const auto& c : owners) {
+        SCOPED_TRACE(c.name ? c.name : "null");
+        EXPECT_EQ(RewardHelpers::heroOfPower(c.name), c.hero);
+    }
+}
+
+TEST_F(RewardHelpersTest, AHerosPowerSuitsThatHeroAlone)
+{
+    DesignImage image;
+    for (const char* power : {"Mastery_Zevrakin_003", "Affinity_UlveyDorsk_001", "Mastery_Common_001",
+                              "Mastery_Vonnel_001"})
+        Kiv::Testing::addReward(image, {std::string("Reward_") + power, std::string("Buff_") + power, 5, 0, 2});
+    ASSERT_TRUE(image.load());
+    const auto reward = [](const char* power) {
+        return RewardDefinitionView::find(hashFnv1a((std::string("Reward_") + power).c_str()));
+    };
+    struct Case {
+        const char* power;
+        uint32_t archetype;
+        bool suits;
+    };
+    const Case cases[] = {
+        {"Mastery_Zevrakin_003", hashFnv1a("*Zevrakin*"), true},
+        {"Mastery_Zevrakin_003", hashFnv1a("*Zevrakin_Tutorial*"), true},
+        {"Mastery_Zevrakin_003", hashFnv1a("*Praxton*"), false},
+        {"Affinity_UlveyDorsk_001", hashFnv1a("*UlveyDorsk_Hero*"), true},
+        {"Affinity_UlveyDorsk_001", HeroPredicates::kUlveyDorskAltSymbol, true},
+        {"Affinity_UlveyDorsk_001", hashFnv1a("*UlveyDorsk*"), false},
+        {"Mastery_Common_001", hashFnv1a("*Kettlejaw_Hero*"), true},
+        {"Mastery_Common_001", 0, true},
+        {"Mastery_Vonnel_001", hashFnv1a("*Zevrakin*"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.power);
+        ASSERT_TRUE(reward(c.power).isValid());
+        mpHero->mDefinitionId = c.archetype;
+        EXPECT_EQ(RewardHelpers::suitsHero(reward(c.power), mpHero), c.suits) << std::hex << c.archetype;
+    }
+    // Without an actor only a power of any hero suits.
+    EXPECT_FALSE(RewardHelpers::suitsHero(reward("Mastery_Zevrakin_003"), nullptr));
+    EXPECT_TRUE(RewardHelpers::suitsHero(reward("Mastery_Common_001"), nullptr));
 }

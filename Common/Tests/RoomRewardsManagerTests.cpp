@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <deque>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -943,6 +944,55 @@ TEST_F(RoomRewardsTest, ShopOffersNeverDoubleThePowerChoiceButRollTwoLevels)
         EXPECT_EQ(record.mPowerChoices.at(0), hashFnv1a("Power_Spark")) << "the choice names its reward";
         EXPECT_EQ(record.mDoubledSlots, c.doubled);
         EXPECT_EQ(record.mTwoLevels, c.twoLevels);
+    }
+}
+
+// A hero's masteries and affinities are offered to that hero alone (by the
+// file word of their names against the hero's archetype symbols); the
+// common masteries to any hero.
+TEST_F(RoomRewardsTest, HeroPowersReachOnlyTheirHero)
+{
+    DesignImage image;
+    addKeyedReward(image, Manager::kPowerChoiceReward, 9);
+    const std::vector<std::string> rewards = {"Mastery_Zevrakin_003", "Affinity_Zevrakin_001", "Affinity_Praxton_002",
+                                              "Mastery_Common_001"};
+    for (const std::string& power : rewards)
+        Kiv::Testing::addReward(image, {"Reward_" + power, "Buff_" + power, 5, 0, 2});
+    const uint32_t list = image.record(8);
+    std::vector<std::string> listed;
+    for (const std::string& power : rewards)
+        listed.push_back("Reward_" + power);
+    image.names(list, listed);
+    image.keyed(list, "PermaUpgradeSet", RewardHelpers::kAllRewardsList);
+    ASSERT_TRUE(image.load());
+
+    struct Case {
+        const char* hero;
+        std::set<std::string> offered;
+    };
+    const Case cases[] = {
+        {"*Zevrakin*", {"Reward_Mastery_Zevrakin_003", "Reward_Affinity_Zevrakin_001", "Reward_Mastery_Common_001"}},
+        {"*Praxton_Tutorial*", {"Reward_Affinity_Praxton_002", "Reward_Mastery_Common_001"}},
+        {"*Kettlejaw_Hero*", {"Reward_Mastery_Common_001"}},
+        {"", {"Reward_Mastery_Common_001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hero);
+        CActor* player = addPlayer();
+        player->mDefinitionId = *c.hero ? hashFnv1a(c.hero) : 0;
+        RoomRewardsData record = Manager::freshRecord(Manager::kSourceRoom);
+        record.mRewards.push(Manager::kPowerChoiceReward);
+        bool hasPowerChoice = false;
+        bool hasPack = false;
+        mpManager->filterUpgradePacks(player, record, hasPowerChoice, hasPack);
+        std::set<uint32_t> offered;
+        for (uint32_t i = 0; i < 4; ++i)
+            if (record.mPowerChoices.mItems[i])
+                offered.insert(record.mPowerChoices.mItems[i]);
+        std::set<uint32_t> expected;
+        for (const std::string& name : c.offered)
+            expected.insert(hashFnv1a(name.c_str()));
+        EXPECT_EQ(offered, expected);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "Common/Helpers/RewardHelpers.h"
 
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/PlayerStatistics.h"
+
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 
 #include "Common/Actions/RewardStoreActions.h"
@@ -51,6 +54,9 @@ constexpr int kFramesPerPress = 12;
 // closes.
 constexpr int kVoiceLineFrames = 60;
 constexpr int kCeremonyFrames = 60;
+// How long after a claim its payment is read: the currency grants pay
+// through buffs that live a tenth of a second.
+constexpr int kPaidFrames = 30;
 constexpr uint32_t kCeremonyElement = 30;
 constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*");
 constexpr uint32_t kPizzaSlice = Kiv::Base::hashFnv1a("*PizzaSliceActor*");
@@ -159,8 +165,37 @@ void PlayerDevice::onVoiceLine(void* self, const char* sound, uint32_t, double, 
         device->mVoiceFramesLeft = kVoiceLineFrames;
 }
 
+PlayerDevice::Purse PlayerDevice::purseOf(G::CActor* hero)
+{
+    Purse purse;
+    if (const G::CAttributeSet* attributes = G::findChild<G::CAttributeSet>(hero))
+        purse.mHealth = attributes->getValue(S::kAttributeHealth);
+    if (const auto* info = G::findChild<S::CPlayerInfo>(hero)) {
+        purse.mCoins = S::PlayerInfo::runCoins(*info);
+        purse.mLight = S::PlayerInfo::runLightCoins(*info);
+        purse.mDark = S::PlayerInfo::runDarkCoins(*info);
+        purse.mDice = S::PlayerInfo::luckyDice(*info);
+    }
+    return purse;
+}
+
+void PlayerDevice::writePaid()
+{
+    mPaidFramesLeft = 0;
+    G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+    if (!hero)
+        return;
+    const Purse now = purseOf(hero);
+    const Purse& was = mPurseBefore;
+    mTrace.line("  device: the reward paid: health %.0f -> %.0f, coins %d -> %d, light %d -> %d, dark %d -> %d, "
+                "dice %d -> %d",
+                double(was.mHealth), double(now.mHealth), int(was.mCoins), int(now.mCoins), int(was.mLight),
+                int(now.mLight), int(was.mDark), int(now.mDark), int(was.mDice), int(now.mDice));
+}
+
 void PlayerDevice::took(G::CActor*)
 {
+    mPaidFramesLeft = kPaidFrames;
     if (mHabits.mbClosesCeremonies)
         mCeremonyFramesLeft = kCeremonyFrames;
 }
@@ -188,6 +223,14 @@ uint32_t PlayerDevice::roomReward() const
         if (reward && mTaken.count(reward) == 0 && S::RewardDefinitionView::find(reward).kind() != kPowerChoiceKind)
             wanted = reward;
     return wanted;
+}
+
+void PlayerDevice::beforeClaim(G::CActor* hero)
+{
+    // A claim within the last one's half second writes its line first.
+    if (mPaidFramesLeft > 0)
+        writePaid();
+    mPurseBefore = purseOf(hero);
 }
 
 void PlayerDevice::endVoiceLine()
@@ -229,6 +272,8 @@ void PlayerDevice::frame()
         mTrace.line("  device: the reward ceremony closes");
         S::ActionCloseHUDElement(kCeremonyElement, S::ActorRef()).execute(false);
     }
+    if (mPaidFramesLeft > 0 && --mPaidFramesLeft == 0)
+        writePaid();
     G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
     if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))
         return;
@@ -238,6 +283,7 @@ void PlayerDevice::frame()
             mPowerChoice = 0;
             mOffer = 0;
             mTrace.line("  device: takes the heal %08x", heal);
+            beforeClaim(hero);
             S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(buffOf(heal))).execute(false);
             S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
             took(hero);
@@ -251,6 +297,7 @@ void PlayerDevice::frame()
             mOffer = 0;
             mTrace.line("  device: takes the room's reward %08x", reward);
             mTaken.insert(reward);
+            beforeClaim(hero);
             S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(buffOf(reward))).execute(false);
             S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
             took(hero);
@@ -262,7 +309,10 @@ void PlayerDevice::frame()
         mPowerChoice = 0;
         mOffer = 0;
         const uint32_t buff = buffOf(power);
+        mTrace.line("  device: the power choice holds %08x %08x %08x %08x", mPowerChoices[0], mPowerChoices[1],
+                    mPowerChoices[2], mPowerChoices[3]);
         mTrace.line("  device: picks the power %08x (%08x)", power, buff);
+        beforeClaim(hero);
         S::ActionClaimReward(S::ActorRef(hero), kChoosePower, 0, int32_t(buff)).execute(false);
         S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
         took(hero);
@@ -272,6 +322,7 @@ void PlayerDevice::frame()
         const uint32_t reward = mOffer;
         mOffer = 0;
         mTrace.line("  device: takes the reward %08x", reward);
+        beforeClaim(hero);
         S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(buffOf(reward))).execute(false);
         S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
         took(hero);
@@ -327,6 +378,8 @@ void PlayerDevice::onRewards(void* self, const S::RewardsNotice* notice)
     if (!notice || player.resolve() != S::LocalActorHandle::resolve())
         return;
     device->mPowerChoice = notice->mPowerChoices[0];
+    for (int slot = 0; slot < 4; ++slot)
+        device->mPowerChoices[slot] = notice->mPowerChoices[slot];
     for (int slot = 0; slot < 4; ++slot)
         device->mOfferRewards[slot] = notice->mRewards[slot];
     for (uint32_t reward : notice->mRewards)

@@ -18,7 +18,10 @@
 // half its health, taking a heal the offer holds instead of its power (and,
 // hurt at all, walking onto the cleared room's pizza slices); and
 // taking a room's own reward it has not taken before (currency, dice, a
-// boost) instead of the power.
+// boost) instead of the power. Half a second after each reward or power it
+// takes, the device writes what the hero's health, coins, light and dark
+// coins and lucky dice were before it and are now; with a power it picks it
+// writes the powers the choice held.
 #include <cstdint>
 #include <set>
 
@@ -66,6 +69,19 @@ private:
     const char* pickPress(Kiv::Gameplay::CActor* hero);
     void endVoiceLine();
     void took(Kiv::Gameplay::CActor* hero);
+    // What the hero holds that a reward pays into.
+    struct Purse {
+        float mHealth = 0.0f;
+        int32_t mCoins = 0;
+        int32_t mLight = 0;
+        int32_t mDark = 0;
+        int32_t mDice = 0;
+    };
+    static Purse purseOf(Kiv::Gameplay::CActor* hero);
+    // The line of what the last reward paid, against the purse now.
+    void writePaid();
+    // Keeps the purse before a claim.
+    void beforeClaim(Kiv::Gameplay::CActor* hero);
     // The offer's heal, when the hero is hurt enough to want it; 0 otherwise.
     uint32_t wantedHeal(Kiv::Gameplay::CActor* hero) const;
     // The offer's reward not taken yet that the player would take rather
@@ -79,8 +95,9 @@ private:
     // The rewards of the last offer, slot by slot.
     uint32_t mOfferRewards[4] = {};
     // The first power the offer's power choice holds, picked once the
-    // reward that opens it is taken.
+    // reward that opens it is taken, and all the powers it holds.
     uint32_t mPowerChoice = 0;
+    uint32_t mPowerChoices[4] = {};
     // The room's rewards this player took.
     std::set<uint32_t> mTaken;
     int mAttackFrames = 0;
@@ -90,6 +107,10 @@ private:
     int mVoiceFramesLeft = 0;
     // Frames until the reward ceremony closes; 0 without one.
     int mCeremonyFramesLeft = 0;
+    // The purse before the last reward taken, and the frames until the
+    // line of what it paid; 0 without one pending.
+    Purse mPurseBefore;
+    int mPaidFramesLeft = 0;
 };
 
 } // namespace Kiv::Testing

@@ -13,9 +13,11 @@
 // asks only from the machine of the local player whose hero it is, which a
 // bot has not.) Per simulated second that changed something: the mode, the
 // room with its type and state, each hero's health, state and coins (and
-// its light and dark coins and lucky dice once it holds any), the
-// enemies alive, the music track and section, the damage dealt and taken
-// in that second and the deaths; the actors without attributes (reward
+// its light and dark coins and lucky dice once it holds any, and with
+// permanent upgrades their count and levels, its critical damage modifier
+// and multi-hit chance and its artifact), the enemies alive, the music
+// track and section, the damage dealt and taken in that second and the
+// deaths; the actors without attributes (reward
 // pickups, portals, the break room's shop) that came or went; the plan, the
 // device's choices, the switches and saves as they happen. The run stops at its end, or when
 // nothing but the heroes' places has changed for a long while (a stall,
@@ -393,9 +395,16 @@ private:
                                 view.mPowers += " (rooms " + std::to_string(left) + ")";
                             }
                     }
-                    if (upgrades > 0)
+                    if (upgrades > 0) {
+                        // What the hero upgrades raise: the critical damage
+                        // modifier and the multi-hit chance.
+                        char raised[96];
+                        std::snprintf(raised, sizeof raised, " crit damage %.2f multi-hit %.2f",
+                                      double(attributes->getValue(S::kAttributeCritDamageModifier)),
+                                      double(attributes->getValue(S::kAttributeMultiHitChance)));
                         view.mOwned = " upgrades " + std::to_string(upgrades) + " (" + std::to_string(levels) +
-                                      " levels)" + view.mOwned;
+                                      " levels)" + raised + view.mOwned;
+                    }
                 }
             }
             char name[48];
