@@ -36,13 +36,15 @@ Kiv::Base::String textOf(const MarkupProperty<Kiv::Base::String>& property, cons
 }
 
 // The object as a T: told by its exact class first, which is what the
-// element and the view make, before a cast through the hierarchy.
+// element and the view make, before a cast through the hierarchy. The
+// class records are compared by address: a mismatch of names would be
+// told by comparing the texts, and the cast answers every other case.
 template <class T, class B>
 T* exactly(B* object)
 {
     if (!object)
         return nullptr;
-    if (typeid(*object) == typeid(T))
+    if (&typeid(*object) == &typeid(T))
         return static_cast<T*>(object);
     return dynamic_cast<T*>(object);
 }
@@ -52,9 +54,9 @@ MeshViewItemNode* itemNode(Kiv::Composite::LayoutNode* node)
 {
     if (!node)
         return nullptr;
-    const std::type_info& type = typeid(*node);
-    if (type == typeid(MeshNode) || type == typeid(DirLightNode) || type == typeid(OmniLightNode) ||
-        type == typeid(ParticleEffectNode))
+    const std::type_info* type = &typeid(*node);
+    if (type == &typeid(MeshNode) || type == &typeid(DirLightNode) || type == &typeid(OmniLightNode) ||
+        type == &typeid(ParticleEffectNode))
         return static_cast<MeshViewItemNode*>(node);
     return dynamic_cast<MeshViewItemNode*>(node);
 }

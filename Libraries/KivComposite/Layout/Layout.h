@@ -155,6 +155,10 @@ protected:
         Record record{};
         record.mpItem = item;
         initRecord(record);
+        // Most layouts hold a few items: the first one makes room for
+        // four rather than growing through one and two.
+        if (mRecords.capacity() == 0)
+            mRecords.reserve(kFirstRecordCapacity);
         if (!mRecords.add(record))
             return false;
         if (index > mRecords.count() - 1)
@@ -177,6 +181,8 @@ protected:
     void clearRecords() override { mRecords.clear(); }
     // The kind's defaults for a new record.
     virtual void initRecord(Record& record) { (void)record; }
+
+    static constexpr uint32_t kFirstRecordCapacity = 4;
 
     Kiv::Base::Array<Record> mRecords;
 };

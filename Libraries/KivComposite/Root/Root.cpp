@@ -85,6 +85,10 @@ void Root::setSlotFocus(PointerSlot& slot, Node* node, Node* other)
         FocusEvent set(Kiv::UI::EVENT_FOCUS_SET, other, pointer);
         node->sendEvent(set, true);
         slot.mpNode = node;
+        const uint32_t index = &slot >= mSlots && &slot < mSlots + kPointerSlots ? uint32_t(&slot - mSlots) + 1
+                                                                                  : kPointerSlots;
+        if (index > mFocusSlotBound)
+            mFocusSlotBound = index;
         // A listener may leave the list while it hears the event.
         for (uint32_t i = 0; i < mFocusListeners.count(); ++i) {
             Node* listener = mFocusListeners[i];

@@ -49,6 +49,10 @@ public:
     PointerSlot mSlots[kPointerSlots];
     Kiv::Base::Array<Node*> mFocusListeners;
     Node* mpHoverNode = nullptr;
+    // Every slot at or past this index has no focus node: only a focus set
+    // gives a slot one (and raises the bound), and a focus kill that leaves
+    // the last slots empty lowers it. Node teardown walks the slots below.
+    uint32_t mFocusSlotBound = 0;
 
 private:
     void applyResize();

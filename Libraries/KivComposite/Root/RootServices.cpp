@@ -139,7 +139,11 @@ void killFocus(Node* node)
     Root* root = getRoot();
     if (!root || !node)
         return;
-    for (PointerSlot& slot : root->mSlots) {
+    // The slots past the bound hold no focus node: for them neither case
+    // below applies. A listener may focus a later slot meanwhile, so the
+    // bound is read at every step.
+    for (uint32_t i = 0; i < root->mFocusSlotBound && i < Root::kPointerSlots; ++i) {
+        PointerSlot& slot = root->mSlots[i];
         if (slot.mpPointer && slot.mpNode == node) {
             const void* pointer = slot.mpPointer;
             slot = PointerSlot{};
@@ -149,6 +153,8 @@ void killFocus(Node* node)
             slot.mpNode->onFocusOwnerRemoved(node);
         }
     }
+    while (root->mFocusSlotBound > 0 && !root->mSlots[root->mFocusSlotBound - 1].mpNode)
+        --root->mFocusSlotBound;
 }
 
 void killAllFocus()

@@ -720,6 +720,52 @@ TEST_F(RootTest, KillFocusFreesEverySlotOfTheNodeAndTellsTheOthers)
     EXPECT_EQ(mLog, (std::vector<std::string>{"A FOCUS_KILL", "B FOCUS_KILL"}));
 }
 
+// The kill reaches focused slots anywhere in the table, also once earlier
+// kills have emptied the slots behind them and a later slot takes a focus.
+TEST_F(RootTest, KillFocusReachesFocusedSlotsAtAnyIndex)
+{
+    struct Focus {
+        uint32_t mSlot;
+        int mNode; // 0 A, 1 B
+    };
+    struct Case {
+        const char* mpName;
+        std::vector<Focus> mFocus;
+        int mKilled;
+        std::vector<std::string> mLog;
+    };
+    const Case cases[] = {
+        {"last slot only", {{31, 0}}, 0, {"A FOCUS_KILL"}},
+        {"first of two apart", {{2, 0}, {20, 1}}, 0, {"A FOCUS_KILL", "B owner removed"}},
+        {"second of two apart", {{2, 0}, {20, 1}}, 1, {"A owner removed", "B FOCUS_KILL"}},
+        {"both slots one node", {{5, 1}, {30, 1}}, 1, {"B FOCUS_KILL", "B FOCUS_KILL"}},
+    };
+    Probe* nodes[] = {add("A", nullptr, 0, 0, 10, 10), add("B", nullptr, 20, 0, 10, 10)};
+    Probe* late = add("C", nullptr, 40, 0, 10, 10);
+    char pointers[Root::kPointerSlots] = {};
+    Root* root = getRoot();
+    auto focus = [&](uint32_t index, Node* node) {
+        root->mSlots[index].mpPointer = &pointers[index];
+        root->setSlotFocus(root->mSlots[index], node, nullptr);
+    };
+    for (const Case& c : cases) {
+        for (const Focus& f : c.mFocus)
+            focus(f.mSlot, nodes[f.mNode]);
+        mLog.clear();
+        killFocus(nodes[c.mKilled]);
+        EXPECT_EQ(mLog, c.mLog) << c.mpName;
+        EXPECT_EQ(getPointerOfNode(nodes[c.mKilled]), nullptr) << c.mpName;
+        // What is left goes, then a slot past the emptied ones is focused.
+        killFocus(nodes[1 - c.mKilled]);
+        focus(27, late);
+        mLog.clear();
+        killFocus(late);
+        EXPECT_EQ(mLog, (std::vector<std::string>{"C FOCUS_KILL"})) << c.mpName;
+        for (const PointerSlot& slot : root->mSlots)
+            EXPECT_EQ(slot.mpNode, nullptr) << c.mpName;
+    }
+}
+
 TEST_F(RootTest, FocusListenersHearOthersFocusOnceWithoutBubbling)
 {
     Probe* a = add("A", nullptr, 0, 0, 10, 10);

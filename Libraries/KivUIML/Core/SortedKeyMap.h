@@ -43,6 +43,12 @@ public:
         const int32_t index = indexOf(key);
         if (index >= 0)
             return mValues[size_t(index)];
+        // A view's tables hold a handful of names: the first insert makes
+        // room for a few rather than growing one by one.
+        if (mKeys.empty()) {
+            mKeys.reserve(kFirstCapacity);
+            mValues.reserve(kFirstCapacity);
+        }
         const size_t place = insertionPoint(key);
         mKeys.insert(mKeys.begin() + ptrdiff_t(place), key);
         return *mValues.insert(mValues.begin() + ptrdiff_t(place), Value());
@@ -64,6 +70,8 @@ public:
     }
 
 private:
+    static constexpr size_t kFirstCapacity = 4;
+
     size_t insertionPoint(uint32_t key) const
     {
         size_t low = 0, high = mKeys.size();

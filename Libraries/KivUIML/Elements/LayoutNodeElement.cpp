@@ -196,11 +196,11 @@ C::LayoutItem* stackChildNode(ViewController* view, C::LayoutItem* parentItem, C
     C::LayoutNode* owner = parentItem ? parentItem->getNode() : nullptr;
     if (!childNode || !owner)
         return nullptr;
-    // A stack made here is of exactly the stack class: told by its type
-    // before a cast through the hierarchy.
+    // A stack made here is of exactly the stack class: told by its type's
+    // record (by address) before a cast through the hierarchy.
     C::Layout* layout = owner->mpLayout;
-    auto* stack = layout && typeid(*layout) == typeid(C::LayoutStacked) ? static_cast<C::LayoutStacked*>(layout)
-                                                                         : dynamic_cast<C::LayoutStacked*>(layout);
+    auto* stack = layout && &typeid(*layout) == &typeid(C::LayoutStacked) ? static_cast<C::LayoutStacked*>(layout)
+                                                                           : dynamic_cast<C::LayoutStacked*>(layout);
     if (!layout) {
         stack = C::LayoutStacked::create();
         if (!stack)
