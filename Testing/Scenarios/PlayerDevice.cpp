@@ -49,6 +49,12 @@ constexpr uint8_t kChooseReward = 7;
 constexpr uint8_t kChoosePower = 3;
 constexpr float kAttackReach = 2.5f;
 constexpr int kFramesPerPress = 12;
+// An enemy whose health stays where it was for 5 s while the hero goes
+// for it without moving a metre is passed over for 20 s (frames at 60 a
+// second).
+constexpr int kUnhurtFrames = 300;
+constexpr float kMovedSquared = 1.0f;
+constexpr int kPassOverFrames = 1200;
 // The stand-in lengths of a voice line and of the reward ceremony (this host
 // plays no sound and shows no HUD), and the HUD element the ceremony's end
 // closes.
@@ -330,7 +336,10 @@ void PlayerDevice::frame()
     }
     G::CActor* goal = nearest(hero, &isRewardPickup);
     const char* what = "reward";
-    if (!goal && (goal = nearest(hero, [hero](G::CActor* actor) { return isEnemyOf(hero, actor); })))
+    for (auto it = mPassedOver.begin(); it != mPassedOver.end();)
+        it = (--it->second <= 0 || !it->first.resolve()) ? mPassedOver.erase(it) : it + 1;
+    if (!goal &&
+        (goal = nearest(hero, [this, hero](G::CActor* actor) { return isEnemyOf(hero, actor) && !passedOver(actor); })))
         what = "enemy";
     // A hurt player picks up the room's pizza slices before it leaves.
     if (!goal && mHabits.mbHealsWhenHurt && hurt(hero) && (goal = nearest(hero, &isPizzaSlice)))
@@ -350,6 +359,8 @@ void PlayerDevice::frame()
     const float dx = target.x - hero->getPosition().x;
     const float dz = target.z - hero->getPosition().z;
     const float distance = std::sqrt(dx * dx + dz * dz);
+    if (std::strcmp(what, "enemy") == 0)
+        watchStrikes(hero, goal);
     if (std::strcmp(what, "enemy") == 0 && distance < kAttackReach) {
         if (++mAttackFrames % kFramesPerPress == 0) {
             G::ActorReference enemy(goal);
@@ -369,6 +380,37 @@ void PlayerDevice::frame()
         mTrace.line("  device: walks to the %s %s at (%.0f, %.0f)", what,
                     goal ? mTrace.nameOf(goal).c_str() : "of the room", double(target.x), double(target.z));
     }
+}
+
+bool PlayerDevice::passedOver(G::CActor* actor)
+{
+    for (auto& [handle, frames] : mPassedOver)
+        if (handle.resolve() == actor)
+            return true;
+    return false;
+}
+
+void PlayerDevice::watchStrikes(G::CActor* hero, G::CActor* enemy)
+{
+    auto* attributes = G::findChild<G::CAttributeSet>(enemy);
+    const float health = attributes ? attributes->getValue(S::kAttributeHealth) : 0.0f;
+    const float dx = hero->getPosition().x - mStruckFromX;
+    const float dz = hero->getPosition().z - mStruckFromZ;
+    if (mStruck.resolve() != enemy || health != mStruckHealth || dx * dx + dz * dz > kMovedSquared) {
+        mStruck = Kiv::Gameplay::WeakHandle(enemy);
+        mStruckHealth = health;
+        mStruckFromX = hero->getPosition().x;
+        mStruckFromZ = hero->getPosition().z;
+        mStruckFrames = 0;
+        return;
+    }
+    if (++mStruckFrames < kUnhurtFrames)
+        return;
+    mTrace.line("  device: passes over the enemy %s, which it neither hurts nor gets nearer",
+                mTrace.nameOf(enemy).c_str());
+    mPassedOver.emplace_back(Kiv::Gameplay::WeakHandle(enemy), kPassOverFrames);
+    mStruck.reset();
+    mStruckFrames = 0;
 }
 
 void PlayerDevice::onRewards(void* self, const S::RewardsNotice* notice)

@@ -22,8 +22,12 @@
 // takes, the device writes what the hero's health, coins, light and dark
 // coins and lucky dice were before it and are now; with a power it picks it
 // writes the powers the choice held.
+#include "KivBase/Components/WeakHandle.h"
+
 #include <cstdint>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace Kiv::Gameplay {
 class CActor;
@@ -69,6 +73,8 @@ private:
     const char* pickPress(Kiv::Gameplay::CActor* hero);
     void endVoiceLine();
     void took(Kiv::Gameplay::CActor* hero);
+    bool passedOver(Kiv::Gameplay::CActor* actor);
+    void watchStrikes(Kiv::Gameplay::CActor* hero, Kiv::Gameplay::CActor* enemy);
     // What the hero holds that a reward pays into.
     struct Purse {
         float mHealth = 0.0f;
@@ -100,6 +106,18 @@ private:
     uint32_t mPowerChoices[4] = {};
     // The room's rewards this player took.
     std::set<uint32_t> mTaken;
+    // The enemy the hero goes for, its health and the hero's place when
+    // either last moved, and the frames since: an enemy the hero neither
+    // hurts nor gets nearer for a while is passed over for a time (frames
+    // left each), as a player leaves what takes no damage or cannot be
+    // reached (a generator behind its wall, a boss not yet open to blows)
+    // for the next.
+    Kiv::Gameplay::WeakHandle mStruck;
+    float mStruckHealth = 0.0f;
+    float mStruckFromX = 0.0f;
+    float mStruckFromZ = 0.0f;
+    int mStruckFrames = 0;
+    std::vector<std::pair<Kiv::Gameplay::WeakHandle, int>> mPassedOver;
     int mAttackFrames = 0;
     int mPresses = 0;
     Habits mHabits;
