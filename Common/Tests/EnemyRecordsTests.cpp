@@ -104,6 +104,35 @@ protected:
         return registry ? componentAs<CActor>(registry->spawn(Archetype::kAIActor, &params, nullptr)) : nullptr;
     }
 
+    // Spawned and brought into the world as the game's spawn block brings
+    // an enemy in (the spawn's action still queued).
+    static CActor* spawnIntoWorld(const char* name)
+    {
+        CActor* actor = spawn(name);
+        if (actor)
+            ActionActorSpawn(ActorReference(actor), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+                             ActionActorSpawn::kSpawnFlagRevive)
+                .execute(false);
+        return actor;
+    }
+
+    // Frames of a tenth of a second each.
+    static void runFrames(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            Kiv::Gameplay::beginWorldFrame(100, 100, Kiv::Gameplay::getFrameNumber() + 1, 0.1f, 0.1f);
+            Kiv::Gameplay::updateWorld();
+            Kiv::Gameplay::lateUpdateWorld();
+        }
+    }
+
+    static void applyBuff(CActor* bearer, const char* buff)
+    {
+        ActionApplyBuff(ActorReference(), ActorReference(bearer), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1,
+                        0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+    }
+
     // The abilities the tree's nodes play or test, by name.
     static void collectAbilities(const BehaviorTreeNode* node, std::set<std::string>& names)
     {
@@ -324,12 +353,8 @@ TEST_F(ShippedEnemies, TheRatAndGrimVelkTreesKeysReachTheirAttacks)
 TEST_F(ShippedEnemies, TheTrainingDummyHoldsItsHitReactionForLife)
 {
     ASSERT_TRUE(mWorld.ready());
-    CActor* dummy = spawn("*Dummy*");
+    CActor* dummy = spawnIntoWorld("*Dummy*");
     ASSERT_NE(dummy, nullptr);
-    // Spawned into the world as the game's spawn block spawns an enemy.
-    ActionActorSpawn(ActorReference(dummy), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
-                     ActionActorSpawn::kSpawnFlagRevive)
-        .execute(false);
     ActionQueue::flush();
     std::set<std::string> held;
     if (CBuffSet* set = findBuffSet(dummy))
@@ -363,11 +388,8 @@ TEST_F(ShippedEnemies, TheShieldGeneratorShakesUnderTheFlinchKey)
     }
     EXPECT_EQ(bound, "Nibbot_HitReaction_ShieldGenerator");
 
-    CActor* generator = spawn("*Nibbots_ShieldGenerator*");
+    CActor* generator = spawnIntoWorld("*Nibbots_ShieldGenerator*");
     ASSERT_NE(generator, nullptr);
-    ActionActorSpawn(ActorReference(generator), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
-                     ActionActorSpawn::kSpawnFlagRevive)
-        .execute(false);
     ActionQueue::flush();
     bool reacts = false;
     if (CBuffSet* set = findBuffSet(generator))
@@ -412,20 +434,13 @@ TEST_F(ShippedEnemies, TheTwoBossRoomsActorsStandUpWithTheBuffsTheFightReads)
     };
     std::vector<CActor*> actors;
     for (const Case& c : cases) {
-        CActor* actor = spawn(c.mpActor);
+        CActor* actor = spawnIntoWorld(c.mpActor);
         ASSERT_NE(actor, nullptr) << c.mpActor;
-        ActionActorSpawn(ActorReference(actor), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
-                         ActionActorSpawn::kSpawnFlagRevive)
-            .execute(false);
         actors.push_back(actor);
     }
     ActionQueue::flush();
     // Past the generators' spawn (1 s) and the breakable one's 2 s of cover.
-    for (int frame = 0; frame < 30; ++frame) {
-        Kiv::Gameplay::beginWorldFrame(100, 100, Kiv::Gameplay::getFrameNumber() + 1, 0.1f, 0.1f);
-        Kiv::Gameplay::updateWorld();
-        Kiv::Gameplay::lateUpdateWorld();
-    }
+    runFrames(30);
     for (size_t i = 0; i < actors.size(); ++i) {
         SCOPED_TRACE(cases[i].mpActor);
         std::set<std::string> held;
@@ -448,14 +463,8 @@ TEST_F(ShippedEnemies, TheTwoBossRoomsActorsStandUpWithTheBuffsTheFightReads)
     EXPECT_EQ(fixed.behaviorName(), nullptr) << "runs " << fixed.behaviorName();
     EXPECT_EQ(findChild<CBehaviorTreeController>(actors[kFixed]), nullptr) << "has a tree";
     // The encounter's kill buff ends a fixed generator.
-    ActionApplyBuff(ActorReference(), ActorReference(actors[kFixed]), Kiv::Base::hashFnv1a("Buff_KillBearerOnApply"), 0,
-                    0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
-        .execute(false);
-    for (int frame = 0; frame < 3; ++frame) {
-        Kiv::Gameplay::beginWorldFrame(100, 100, Kiv::Gameplay::getFrameNumber() + 1, 0.1f, 0.1f);
-        Kiv::Gameplay::updateWorld();
-        Kiv::Gameplay::lateUpdateWorld();
-    }
+    applyBuff(actors[kFixed], "Buff_KillBearerOnApply");
+    runFrames(3);
     EXPECT_TRUE(getWorldFlags(actors[kFixed]) & kActorFlagDead) << "the kill buff left the generator standing";
 }
 
@@ -482,28 +491,15 @@ TEST_F(ShippedEnemies, TheTwoBossScenesStartUnderTheNarrativeLockAndTheAttacksWa
     };
     std::vector<CActor*> bosses;
     for (const auto& c : cases) {
-        CActor* boss = spawn(c.mpBoss);
+        CActor* boss = spawnIntoWorld(c.mpBoss);
         ASSERT_NE(boss, nullptr) << c.mpBoss;
-        ActionActorSpawn(ActorReference(boss), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
-                         ActionActorSpawn::kSpawnFlagRevive)
-            .execute(false);
         bosses.push_back(boss);
     }
     ActionQueue::flush();
-    const auto run = [](int frames) {
-        for (int frame = 0; frame < frames; ++frame) {
-            Kiv::Gameplay::beginWorldFrame(100, 100, Kiv::Gameplay::getFrameNumber() + 1, 0.1f, 0.1f);
-            Kiv::Gameplay::updateWorld();
-            Kiv::Gameplay::lateUpdateWorld();
-        }
-    };
-    run(30);
-    for (size_t i = 0; i < bosses.size(); ++i) {
-        ActionApplyBuff(ActorReference(), ActorReference(bosses[i]), Kiv::Base::hashFnv1a("Buff_Cinematic_LockActor"),
-                        0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
-            .execute(false);
-    }
-    run(1);
+    runFrames(30);
+    for (CActor* boss : bosses)
+        applyBuff(boss, "Buff_Cinematic_LockActor");
+    runFrames(1);
     for (size_t i = 0; i < bosses.size(); ++i) {
         SCOPED_TRACE(cases[i].mpBoss);
         auto* set = findChild<CAbilitySet>(bosses[i]);

@@ -272,6 +272,8 @@ PlayerDevice::~PlayerDevice() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
 
 void PlayerDevice::frame()
 {
+    if (mbAtRest)
+        return;
     if (mVoiceFramesLeft > 0 && --mVoiceFramesLeft == 0)
         endVoiceLine();
     if (mCeremonyFramesLeft > 0 && --mCeremonyFramesLeft == 0) {
@@ -392,6 +394,10 @@ bool PlayerDevice::passedOver(G::CActor* actor)
 
 void PlayerDevice::watchStrikes(G::CActor* hero, G::CActor* enemy)
 {
+    // A hero held where it stands (a scene, a lesson's opening) is not
+    // trying yet.
+    if (!G::canRequestMove(hero))
+        return;
     auto* attributes = G::findChild<G::CAttributeSet>(enemy);
     const float health = attributes ? attributes->getValue(S::kAttributeHealth) : 0.0f;
     const float dx = hero->getPosition().x - mStruckFromX;

@@ -65,6 +65,9 @@ public:
     PlayerDevice& operator=(const PlayerDevice&) = delete;
 
     void frame();
+    // The run is over: the player puts the pad down, and the device acts no
+    // more (the last presses settle before the run's end is compared).
+    void rest() { mbAtRest = true; }
 
 private:
     static void onRewards(void* self, const Kiv::Solvane::RewardsNotice* notice);
@@ -118,6 +121,7 @@ private:
     float mStruckFromZ = 0.0f;
     int mStruckFrames = 0;
     std::vector<std::pair<Kiv::Gameplay::WeakHandle, int>> mPassedOver;
+    bool mbAtRest = false;
     int mAttackFrames = 0;
     int mPresses = 0;
     Habits mHabits;

@@ -811,8 +811,10 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             break;
         }
         if (RunSessionDelegate::runOver()) {
-            if (overAt == 0)
+            if (overAt == 0) {
                 overAt = second + 1;
+                device.rest();
+            }
             if (second + 1 - overAt >= kLairArrivalSeconds) {
                 ++second;
                 break;
