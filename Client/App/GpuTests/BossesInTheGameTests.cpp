@@ -71,6 +71,10 @@ public:
 protected:
     void beforeTheStart() override
     {
+        // The fight's draws and shuffles repeat from one fixed seed: seeded
+        // from the clocks, a run's adds stood elsewhere about one time in
+        // four.
+        Kiv::Base::fixRandomSeed(kSeed);
         GameInAChapterOnTheTestClock::beforeTheStart();
         mDisplay.attach();
         S::Announcer::instance()->addShowHandler(Kiv::Composite::Callable::fromFunction(&onShow, this));
@@ -85,7 +89,9 @@ protected:
         GameInAChapterOnTheTestClock::TearDown();
         S::Announcer::destroy();
         mDisplay.detach();
+        Kiv::Base::unfixRandomSeed();
     }
+    static constexpr uint32_t kSeed = 1;
     static void onShow(void* self, void* record)
     {
         // The banner's title key: the content's announcements come by hash.
