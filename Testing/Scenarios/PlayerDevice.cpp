@@ -362,7 +362,7 @@ void PlayerDevice::frame()
     const float dz = target.z - hero->getPosition().z;
     const float distance = std::sqrt(dx * dx + dz * dz);
     if (std::strcmp(what, "enemy") == 0)
-        watchStrikes(hero, goal);
+        watchProgress(hero, goal);
     if (std::strcmp(what, "enemy") == 0 && distance < kAttackReach) {
         if (++mAttackFrames % kFramesPerPress == 0) {
             G::ActorReference enemy(goal);
@@ -392,7 +392,7 @@ bool PlayerDevice::passedOver(G::CActor* actor)
     return false;
 }
 
-void PlayerDevice::watchStrikes(G::CActor* hero, G::CActor* enemy)
+void PlayerDevice::watchProgress(G::CActor* hero, G::CActor* enemy)
 {
     // A hero held where it stands (a scene, a lesson's opening) is not
     // trying yet.

@@ -77,7 +77,7 @@ private:
     void endVoiceLine();
     void took(Kiv::Gameplay::CActor* hero);
     bool passedOver(Kiv::Gameplay::CActor* actor);
-    void watchStrikes(Kiv::Gameplay::CActor* hero, Kiv::Gameplay::CActor* enemy);
+    void watchProgress(Kiv::Gameplay::CActor* hero, Kiv::Gameplay::CActor* enemy);
     // What the hero holds that a reward pays into.
     struct Purse {
         float mHealth = 0.0f;
