@@ -16,6 +16,7 @@
 #include "Client/Flows/InGame/InGameScreens.h"
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/NavigationPush.h"
+#include "Client/Models/ConsentModel.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Common/Components/LocalPlayerHandles.h"
@@ -37,6 +38,9 @@
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Meshes/MeshEntry.h"
 #include "KivRasterizer/Meshes/MeshSource.h"
+#include "KivServices/Platforms/Apple/CloudStorageApple.h"
+#include "KivServices/Services.h"
+#include "Platform/CloudKit/CloudStorageHelper.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
@@ -114,6 +118,20 @@ protected:
         Kiv::GameEntry::initApplication(nullptr);
         Kiv::GameEntry::suspendApplication();
         return game;
+    }
+
+    // The player's data-collection answer, as the consent popup stores it,
+    // landed in the cloud when this returns: its local file is the
+    // anonymous player's, so a player who signs in later finds it only in
+    // the cloud, whose store runs on its own thread.
+    static void storeDataCollectionConsent(int32_t state)
+    {
+        StateCounterRecord consent;
+        consent.mState = state;
+        ConsentModel::setState(ConsentModel::DataCollection, consent, true);
+        if (auto* cloud = static_cast<Kiv::Services::CloudStorageApple*>(Kiv::Services::serviceCloudStorage()))
+            if (cloud->helper())
+                cloud->helper()->waitForOperations();
     }
 
     Kiv::Testing::ProgramArguments mArguments;

@@ -112,9 +112,7 @@ TEST_F(QueueingFromOutside, APlayerFindsARunAndTheOnlineSessionStarts)
     // player agrees to data collection and signs in fully.
     ASSERT_TRUE(framesUntil([&] { return coordinator->flowState() == ClientFlowState::OutOfGame; }, 60))
         << "the splash never ended:\n" << logTail();
-    StateCounterRecord consent;
-    consent.mState = 1;
-    ConsentModel::setState(ConsentModel::DataCollection, consent, true);
+    storeDataCollectionConsent(1);
     mpApplication->tick();
     SessionDriver::startFullSignIn();
     ASSERT_TRUE(framesUntil([] { return SessionDriver::hasBackendSession(); }, 30))

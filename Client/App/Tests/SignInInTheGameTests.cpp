@@ -112,9 +112,7 @@ protected:
 TEST_F(SignInInTheGame, AFullSignInAtFrameFiveEndsWithABackendSession)
 {
     // A data-collection consent of 1, stored, then four frames of the splash.
-    Kiv::Solvane::StateCounterRecord consent;
-    consent.mState = 1;
-    Kiv::Solvane::ConsentModel::setState(Kiv::Solvane::ConsentModel::DataCollection, consent, true);
+    storeDataCollectionConsent(1);
     for (int frame = 1; frame <= 4; ++frame)
         mpGame->tick();
     mBackend.clearLog();
