@@ -22,6 +22,8 @@ const CompanionField kFields[] = {
     {"GameMode", GameModeCompanion::kDebugRoomVars, CompanionKind::kBool},
     {"GameMode", GameModeCompanion::kReturnToSameChapterOnDefeat, CompanionKind::kBool},
     {"GameMode", GameModeCompanion::kSuppressModeSelection, CompanionKind::kBool},
+    {"GameMode", GameModeCompanion::kTutorialKind, CompanionKind::kInt},
+    {"GameMode", GameModeCompanion::kGiveUpForbidden, CompanionKind::kBool},
 };
 
 using Kiv::Base::readU32;

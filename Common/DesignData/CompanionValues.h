@@ -47,6 +47,11 @@ constexpr const char* kDebugRoomVars = "DebugRoomVars";
 constexpr const char* kReturnToSameChapterOnDefeat = "ReturnToSameChapterOnDefeat";
 // The host is never asked to choose between story and challenge.
 constexpr const char* kSuppressModeSelection = "SuppressModeSelection";
+// The mode's tutorial kind (int): 0 outside the tutorial, 1 in the
+// tutorial run.
+constexpr const char* kTutorialKind = "TutorialKind";
+// A run in this mode cannot be given up from the pause menu.
+constexpr const char* kGiveUpForbidden = "GiveUpForbidden";
 } // namespace GameModeCompanion
 
 class CompanionValues {

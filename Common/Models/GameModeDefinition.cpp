@@ -24,6 +24,12 @@ bool GameModeDefinition::companionFlag(const char* field) const
     return CompanionValues::instance().readBool(key(), field);
 }
 
+uint32_t GameModeDefinition::tutorialKind() const
+{
+    const int32_t kind = CompanionValues::instance().readInt(key(), GameModeCompanion::kTutorialKind);
+    return kind < 0 ? 0u : uint32_t(kind);
+}
+
 uint32_t GameModeDefinition::outpostCount() const
 {
     return mRecord.listCount(GameModeLayout::kOutposts);

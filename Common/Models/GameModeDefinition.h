@@ -2,6 +2,7 @@
 // The game's game-mode definition: a read-only view of a "GameMode" design
 // record in place, at its registered offsets. Fields that code does not read
 // yet stay reachable through record().
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/DesignData/DesignRecord.h"
 
 #include <cstdint>
@@ -42,6 +43,10 @@ public:
     // A flag of the mode's companion values (GameModeCompanion), false where
     // the mode holds none.
     bool companionFlag(const char* field) const;
+    // What the pause menu reads: the tutorial kind (0 outside the tutorial,
+    // 1 in the tutorial run) and whether a run may not be given up.
+    uint32_t tutorialKind() const;
+    bool isGiveUpForbidden() const { return companionFlag(GameModeCompanion::kGiveUpForbidden); }
 
 private:
     DesignRecord mRecord;

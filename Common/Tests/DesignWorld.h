@@ -133,11 +133,16 @@ public:
     // mode's name (a fixture name when the mode has none yet).
     void setModeFlag(const char* field, bool value)
     {
+        CompanionValues::instance().setBool(modeKey(), field, value);
+    }
+    void setModeInt(const char* field, int32_t value) { CompanionValues::instance().setInt(modeKey(), field, value); }
+    uint32_t modeKey()
+    {
         const char* name = nullptr;
         std::memcpy(&name, mModeBytes.data() + GameModeLayout::kName, sizeof name);
         if (!name)
             setModeText(GameModeLayout::kName, name = kFixtureModeName);
-        CompanionValues::instance().setBool(CompanionValues::keyOf(name), field, value);
+        return CompanionValues::keyOf(name);
     }
     static constexpr const char* kFixtureModeName = "DesignWorld_Mode";
 

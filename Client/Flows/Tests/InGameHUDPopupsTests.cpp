@@ -195,6 +195,60 @@ TEST_F(HudPopupTest, NoModeSelectPromptWithoutASessionOrAMode)
     EXPECT_EQ(mpPopups->popupCount(), 0u);
 }
 
+// What the pause menu offers follows the session's leader (the host slot
+// holding this device's player), the mode's tutorial kind and give-up lock,
+// and the number of players in the world.
+TEST_F(HudPopupTest, ThePauseMenuFollowsTheLeaderTheModeAndThePlayers)
+{
+    struct Case {
+        const char* mName;
+        const char* mpHostId;
+        int32_t mTutorialKind;
+        bool mbGiveUpForbidden;
+        uint32_t mPlayers;
+        bool mbLeader;
+        bool mbCanGiveUp;
+        bool mbSkipVisible;
+        bool mbHasDetails;
+        uint32_t mCounted;
+    };
+    const Case cases[] = {
+        {"a chapter run's leader", "me", 0, false, 1, true, true, false, true, 1},
+        {"the tutorial run", "me", 1, false, 1, true, false, true, false, 1},
+        {"the lair", "me", 0, true, 1, true, false, false, true, 1},
+        {"a follower", "other", 0, false, 2, false, false, false, true, 2},
+        {"no leader known yet", "", 0, false, 1, false, false, false, true, 1},
+        {"five player records", "me", 0, false, 5, true, true, false, true, 4},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.mName);
+        Testing::ContentWorld world;
+        ASSERT_NE(world.addSession(), nullptr);
+        ASSERT_NE(world.addMode(), nullptr);
+        world.setModeInt(GameModeCompanion::kTutorialKind, row.mTutorialKind);
+        world.setModeFlag(GameModeCompanion::kGiveUpForbidden, row.mbGiveUpForbidden);
+        world.setLocalId("me");
+        for (uint32_t i = 0; i < row.mPlayers; ++i)
+            ASSERT_NE(world.addPlayer(), nullptr);
+        world.makeHost(nullptr, row.mpHostId);
+        {
+            PlayMenuMC menu;
+            menu.refreshValues();
+            const PlayMenuValues values = playMenuValues(menu.place());
+            EXPECT_EQ(menu.place().mbLeader, row.mbLeader);
+            EXPECT_EQ(values.mbCanGiveUp, row.mbCanGiveUp);
+            EXPECT_EQ(values.mbSkipTutorialVisible, row.mbSkipVisible);
+            EXPECT_EQ(values.mbHasDetails, row.mbHasDetails);
+            EXPECT_EQ(menu.place().mPlayers, row.mCounted);
+            EXPECT_FALSE(menu.place().mbShareService) << "no services are started here";
+        }
+        world.setModeInt(GameModeCompanion::kTutorialKind, 0);
+        world.setModeFlag(GameModeCompanion::kGiveUpForbidden, false);
+        world.makeHost(nullptr, "");
+        world.setLocalId("");
+    }
+}
+
 // The pause menu's settings: a popup over the menu without the home
 // screen's options.
 TEST_F(HudPopupTest, ThePauseMenusSettingsOpenWithoutTheHomeOptions)

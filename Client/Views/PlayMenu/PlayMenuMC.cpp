@@ -11,7 +11,9 @@
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/DataSymbols.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/MenuPause.h"
+#include "Common/Models/GameModeDefinition.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -24,6 +26,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivServices/DeviceServices.h"
 #include "KivServices/Services.h"
 
 #include <iterator>
@@ -104,20 +107,26 @@ void PlayMenuMC::refreshValues()
     PlayMenuPlace place;
     place.mbLocalSession = mbLocalSession;
     place.mbMatchPublic = mbMatchVisible;
-    // This device's player leads a session local to it.
-    place.mbLeader = mbLocalSession;
+    // The session's leader is the player whose id the host slot holds; the
+    // start-up gives a local session's host slot to this device's player.
+    place.mbLeader = SessionHelpers::isLocalPlayerHost();
     place.mbKiosk = ClientSettings::isKioskMode();
+    place.mbShareService = Kiv::Services::serviceShareAvailable();
     place.mbGameConnect = Kiv::Services::serviceGameConnectExists();
     place.mbAccessPoint = place.mbGameConnect && Kiv::Services::serviceGameConnectIsAccessPointAvailable();
+    if (const GameModeDefinition* mode = GameModeHelpers::currentMode()) {
+        place.mTutorialKind = mode->tutorialKind();
+        place.mbGiveUpForbidden = mode->isGiveUpForbidden();
+    }
     place.mbShowRunCode = ClientSettings::showRunCode();
-    place.mPlayers = 1;
-    mPlace = place;
     PlayMenuVC* own = view();
-    if (!own)
-        return;
-    own->setFlags(place.mbLeader, place.mbLocalSession);
-    refreshPlayerList();
-    if (!own->document())
+    if (own) {
+        own->setFlags(place.mbLeader, place.mbLocalSession);
+        refreshPlayerList();
+    }
+    place.mPlayers = playerCount();
+    mPlace = place;
+    if (!own || !own->document())
         return;
     const PlayMenuValues values = playMenuValues(place);
     const bool pushed[] = {values.mbInviteVisible, values.mbInviteEnabled,      values.mbRetailBuild,
@@ -128,6 +137,13 @@ void PlayMenuMC::refreshValues()
         push(own, kPlayMenuValueNames[i], pushed[i]);
     const Kiv::Base::WString pin = playMenuPinText(Kiv::Base::getLocalizedText(kRunCodeTextId), mRunCode);
     own->setValue("PinCode", &pin, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+}
+
+uint32_t PlayMenuMC::playerCount()
+{
+    constexpr uint32_t kMostPlayers = 4;
+    Kiv::Gameplay::Component* found[kMostPlayers] = {};
+    return Kiv::Gameplay::enumerateComponents(found, kMostPlayers, CPlayerInfo::sTypeIndex, false);
 }
 
 void PlayMenuMC::leavePause()

@@ -84,6 +84,8 @@ private:
     void leavePause();
     void sendFromView(uint32_t event);
     void onMatchVisibility(int32_t visible);
+    // The world's players (player records not being destroyed), at most 4.
+    static uint32_t playerCount();
 
     Kiv::Composite::Callable mDetailsCallback;
     std::string mRunCode;

@@ -6,6 +6,7 @@
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Views/PlayMenu/PlayMenuMC.h"
 #include "Client/Views/PlayMenu/PlayMenuPlayers.h"
+#include "Common/Statics/SessionGlobals.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Models/GameStateRecord.h"
@@ -101,9 +102,12 @@ TEST(PlayMenuRequests, TheMenusRequestsAsTheClientSendsThem)
         ASSERT_TRUE(ProgressionModel::currentGameState().hasRunInProgress());
         Kiv::Testing::RecordingPacketSink sink;
         PlayMenuMC menu;
-        // The leader of a session local to this device; an online client
-        // follows.
+        // The leader of a session local to this device holds its host slot;
+        // an online client follows another player.
+        Kiv::Gameplay::ActorHelpers::setLocalPlayerUuid(0, "me");
+        SessionGlobals::instance().setHostPlayer(nullptr, c.leader ? "me" : "other");
         menu.open(c.leader, false);
+        SessionGlobals::instance().clearHostPlayerId();
         menu.endRun();
         Kiv::Gameplay::ActionQueue::flush();
         EXPECT_FALSE(ProgressionModel::currentGameState().hasRunInProgress()) << "the run is cleared and saved";

@@ -24,6 +24,8 @@
 #include "KivServices/Services.h"
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "Common/Models/SaveRecordPackets.h"
+#include "Common/Statics/SessionGlobals.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "Testing/RecordingAudioEngine.h"
 #include "Testing/RecordingPacketSink.h"
@@ -416,7 +418,12 @@ TEST_F(PlayMenuViewTest, ALocalMenuPausesAndItsContinueResumesOnceAndPopsTheMenu
     mHarness.host(*menu.view()->getView());
     mHarness.step(2);
     Heard heard(menu.view()->getView());
+    // The start-up gives a local session's host slot to its player.
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerUuid(0, "me");
+    SessionGlobals::instance().setHostPlayer(nullptr, "me");
     menu.open(true, false);
+    SessionGlobals::instance().clearHostPlayerId();
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerUuid(0, "");
     EXPECT_TRUE(MenuPause::isActive());
     EXPECT_EQ(heard.mPauses, 1u);
     EXPECT_EQ(menu.inputContext(), "PlayMenu");

@@ -1407,4 +1407,20 @@ TEST_F(MountedContent, ShippedCompanionTableHoldsTheChapterModesFlags)
     for (const char* mode : {"*GameMode_Rogue_ChapterLoader*", "*GameMode_HomeLair_0*", "*GameMode_Rogue_Tutorial*"})
         EXPECT_TRUE(table.readBool(CompanionValues::keyOf(mode), Flag::kSuppressModeSelection)) << mode;
     EXPECT_FALSE(table.readBool(CompanionValues::keyOf("*GameMode_Rogue_Sewers*"), Flag::kSuppressModeSelection));
+    // The pause menu: the rooftops tutorial is the tutorial run; the lair
+    // and the side hub hold no run to give up; a chapter run is neither.
+    const struct {
+        const char* mpMode;
+        int32_t mTutorialKind;
+        bool mbGiveUpForbidden;
+    } pauseRows[] = {{"*GameMode_Rogue_Tutorial*", 1, false},
+                     {"*GameMode_HomeLair_Tutorial*", 0, true},
+                     {"*GameMode_HomeLair_8*", 0, true},
+                     {"*GameMode_SubLair_Base*", 0, true},
+                     {"*GameMode_Rogue_Sewers*", 0, false}};
+    for (const auto& row : pauseRows) {
+        EXPECT_EQ(table.readInt(CompanionValues::keyOf(row.mpMode), Flag::kTutorialKind), row.mTutorialKind) << row.mpMode;
+        EXPECT_EQ(table.readBool(CompanionValues::keyOf(row.mpMode), Flag::kGiveUpForbidden), row.mbGiveUpForbidden)
+            << row.mpMode;
+    }
 }
