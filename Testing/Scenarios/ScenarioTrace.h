@@ -333,9 +333,11 @@ int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds);
 // played by a device that also presses every enabled button, hears voice
 // lines out, closes reward ceremonies and follows the guide arrow;
 // `perFrame` runs after each world frame, and the run ends at the first
-// second whose `goal` answers a text (or at a stall). The seconds simulated.
+// second whose `goal` answers a text (or at a stall); a goal reached in the
+// home lair (`goalInLair`) first sees the lair's arrival out with the device
+// at rest, so a peer ends in the same state. The seconds simulated.
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
-                const std::function<const char*()>& goal);
+                const std::function<const char*()>& goal, bool goalInLair = false);
 void runTutorialRoom1(ScenarioTrace& trace);
 void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames);
 void runTutorialRooftops(ScenarioTrace& trace);

@@ -688,6 +688,9 @@ struct RunStart {
     // Where the run has nothing further to show: checked after each second;
     // its text ends the run.
     std::function<const char*()> mGoal;
+    // Once the goal is reached, the seconds the run plays on with the device
+    // at rest before it ends (a goal in the home lair waits for its arrival).
+    int mGoalSettleSeconds = 0;
     // The scenario whose replay the recorded frames are for.
     const char* mpPeerRunName = kPeerRunName;
     // A save of Testing/Scenarios/Saves the run starts from instead of a
@@ -775,6 +778,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     int quiet = 0;
     int second = 0;
     int overAt = 0;
+    int goalAt = 0;
     const char* goal = nullptr;
     const int seconds = watched ? kSecondsAtMost : unwatchedSeconds;
     for (; second < seconds && quiet < kQuietSecondsAtMost; ++second) {
@@ -805,8 +809,12 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         quiet = run.progressed() ? 0 : quiet + 1;
         if (link)
             peerView.write(trace, "host", second + 1, session);
-        if (const char* reached = start.mGoal ? start.mGoal() : nullptr) {
+        if (const char* reached = !goal && start.mGoal ? start.mGoal() : nullptr) {
             goal = reached;
+            goalAt = second + 1;
+            device.rest();
+        }
+        if (goal && second + 1 - goalAt >= start.mGoalSettleSeconds) {
             ++second;
             break;
         }
@@ -822,7 +830,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         }
     }
     if (goal) {
-        trace.line("the run's goal at %d s: %s", second, goal);
+        trace.line("the run's goal at %d s: %s", goalAt, goal);
     } else if (RunSessionDelegate::runOver()) {
         trace.line("the run is over at %d s: the session is back in the home lair", overAt);
     } else if (quiet >= kQuietSecondsAtMost) {
@@ -862,7 +870,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
 } // namespace
 
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
-                const std::function<const char*()>& goal)
+                const std::function<const char*()>& goal, bool goalInLair)
 {
     const bool withPeer = name != nullptr;
     // A player of the tutorial presses every button it shows, hears each
@@ -877,6 +885,7 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mHabits.mbFollowsTheGuide = true;
     start.mbTracePackets = withPeer;
     start.mGoal = goal;
+    start.mGoalSettleSeconds = goalInLair ? kLairArrivalSeconds : 0;
     if (name)
         start.mpPeerRunName = name;
     return playRun(trace, 1, 0, withPeer, 1, start);

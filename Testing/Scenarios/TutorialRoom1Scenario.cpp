@@ -138,10 +138,11 @@ struct ModeSwitch {
     std::string mText;
 };
 
-// The tutorial's run in its mode under the names, to the goal, then the
-// analytics records it cached.
+// The tutorial's run in its mode under the names, to the goal (one in the
+// home lair seen through the lair's arrival), then the analytics records it
+// cached.
 void playTutorial(ScenarioTrace& trace, const char* name, const LevelLogicNames& names,
-                  const std::function<const char*()>& goal)
+                  const std::function<const char*()>& goal, bool goalInLair = false)
 {
     // The analytics cache in a folder of this run's own; the client's
     // start-up with analytics on starts the uploader's provider.
@@ -158,7 +159,7 @@ void playTutorial(ScenarioTrace& trace, const char* name, const LevelLogicNames&
                 watch = new LevelLogicWatch(trace, names);
             watch->frame();
         };
-        playModeRun(trace, kTutorialMode, name, perFrame, goal);
+        playModeRun(trace, kTutorialMode, name, perFrame, goal, goalInLair);
         delete watch;
     }
     for (const std::string& text : Kiv::Services::serviceAnalyticsCachedEvents()) {
@@ -193,7 +194,7 @@ void runTutorialRooftops(ScenarioTrace& trace)
         return switched.mText.c_str();
     };
     const LevelLogicNames names{kRooftopsVariableNames, {}, kRooftopsAnnouncementNames, kRooftopsActorNames};
-    playTutorial(trace, "tutorial-rooftops", names, ended);
+    playTutorial(trace, "tutorial-rooftops", names, ended, true);
     trace.line("ftue %d", int(S::GameStateRecord::instance()->mLifetime.mFtue));
 }
 
