@@ -1128,25 +1128,36 @@ TEST_F(MorthaneBoss, TheRandomPointsLieBeyondTheTargetAndAroundTheBossAsTheirDra
 TEST_F(MorthaneBoss, AnAttunedPursuitReachingAtItsEighthStepMakesTheRestsFrostInOneFrame)
 {
     // Reached at step 7: its own areas and the 17 later steps' come in that
-    // frame, two a step (the one around the boss only on his mesh).
+    // frame, two a step (the one around the boss only on his mesh). The
+    // run's variables give the frost its size, delay and strength.
     struct Case {
         const char* name;
         const char* pursuit;
+        bool run;         // thorn, projection and pacing
         uint32_t atReach; // areas made up to the reach, that frame included
+        int32_t sizeTenths;
+        float seconds; // delay + 1
+        float strength;
     };
-    const Case cases[] = {{"attuned", "Boss_Morthane_ShadowPursuit_Attuned", 2u * 25u},
-                          {"plain: none", "Boss_Morthane_ShadowPursuit", 0u}};
+    const Case cases[] = {{"attuned", "Boss_Morthane_ShadowPursuit_Attuned", false, 2u * 25u, 12, 2.2f, 7.0f},
+                          {"attuned with the thorn, the projection and the pacing",
+                           "Boss_Morthane_ShadowPursuit_Attuned", true, 2u * 25u, 15, 1.96f, 9.45f},
+                          {"plain: none", "Boss_Morthane_ShadowPursuit", false, 0u, 0, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        for (uint32_t key : {kRogueVar_HasActivated_Shimmering_Thorn, kRogueVar_HasActivated_Shimmering_Projection,
+                             kRogueVar_HasActivated_Shimmering_Pacing})
+            LevelVariables::setInt(key, c.run ? 1 : 0);
         Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
         Stage::place(mpBoss, {0.0f, 0.0f, 1.5f}, {0.0f, 0.0f, -1.0f});
         run(1);
-        Stage::play(mpBoss, c.pursuit, mpHero);
-        CAbility* pursuit = Stage::ability(mpBoss, c.pursuit);
+        // Built now, with the run's variables.
+        CAbility* pursuit = Stage::rebuild(mpBoss, c.pursuit);
         ASSERT_NE(pursuit, nullptr);
-        // The wind-up 0.7 s, then steps 0 to 6 take 0.1 s each: 14 areas
+        Stage::play(mpBoss, c.pursuit, mpHero);
+        // The wind-up 0.7 x T, then steps 0 to 6 take 0.1 s each: 14 areas
         // just before the reach.
-        runFor(0.7f + 0.7f - 2.0f * kDelta);
+        runFor(0.7f * (c.run ? 0.8f : 1.0f) + 0.7f - 2.0f * kDelta);
         EXPECT_EQ(bearersOf("Buff_AOE_Frost_Strike_Default").size(), c.atReach ? 14u : 0u);
         EXPECT_TRUE(pursuit->isRunning());
         run(4);
@@ -1156,15 +1167,32 @@ TEST_F(MorthaneBoss, AnAttunedPursuitReachingAtItsEighthStepMakesTheRestsFrostIn
         for (CActor* area : frost) {
             const CBuff* buff = buffOn(area, "Buff_AOE_Frost_Strike_Default");
             ASSERT_NE(buff, nullptr);
-            EXPECT_EQ(buff->getIntParam1(), 12);
-            EXPECT_NEAR(buff->getDuration(), 2.2f, 1e-4f);
-            EXPECT_NEAR(buff->getFloatParam2(), 7.0f, 1e-4f);
+            EXPECT_EQ(buff->getIntParam1(), c.sizeTenths);
+            EXPECT_NEAR(buff->getDuration(), c.seconds, 1e-4f);
+            EXPECT_NEAR(buff->getFloatParam2(), c.strength, 1e-4f);
             EXPECT_NEAR(buff->getFloatParam3(), 0.4f, 1e-4f);
         }
         rest();
         runFor(2.5f);
-        EXPECT_TRUE(bearersOf("Buff_AOE_Frost_Strike_Default").empty()) << "each lasts 2.2 s";
+        EXPECT_TRUE(bearersOf("Buff_AOE_Frost_Strike_Default").empty()) << "each lasts its delay and 1 s";
     }
+}
+
+TEST_F(MorthaneBoss, AFracturesShotsOutliveTheirBossAndEndOnTheirOwn)
+{
+    Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    run(1);
+    const size_t before = liveShots().size();
+    Stage::play(mpBoss, "Boss_Morthane_ShadowFracture", mpHero);
+    runFor(1.7f);
+    ASSERT_EQ(liveShots().size(), before + 3);
+    ActionActorDestroy(getWorldId(mpBoss), true).execute(false);
+    runFor(0.5f);
+    EXPECT_EQ(mpStage->enemy(kPlain), nullptr);
+    // The shots run out at 5 s, their last areas 1.2 s later.
+    runFor(5.5f);
+    EXPECT_EQ(liveShots().size(), before);
+    EXPECT_TRUE(bearersOf("Buff_AOE_ShadowFlame_Wall").empty());
 }
 
 } // namespace
