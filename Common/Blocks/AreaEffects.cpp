@@ -239,13 +239,15 @@ Kiv::Math::Vector3 shotDirection(Kiv::Gameplay::ShotContext& context)
     return {d.x / length, d.y / length, d.z / length};
 }
 
-void appendRepeatingSpawn(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float firstDelay, float period)
+void appendRepeatingSpawn(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float firstDelay, float period,
+                          bool fireAtDelay)
 {
     ApplyBuffParams apply;
     Kiv::Gameplay::BuffScript* operation = prepare(buff, spec, DamageTest::kAboveZero, apply);
     if (!operation)
         return;
-    operation->addTrigger(Kiv::Gameplay::DelayedRepeatingTrigger(1, period, firstDelay));
+    operation->addTrigger(Kiv::Gameplay::DelayedRepeatingTrigger(fireAtDelay ? Kiv::Gameplay::kTimerFireAtStart : 0,
+                                                                 period, firstDelay));
     BuffSpawnActorParams spawn = effectActor();
     teamFromFlags(*spec, spawn);
     spawn.randomOnNavMesh(spec->mPlacementRadius);

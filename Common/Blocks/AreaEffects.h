@@ -93,8 +93,11 @@ Kiv::Gameplay::TimelineElementList lobIntoArea(uint32_t shot, uint32_t shotTempl
                                                float preSpawnAdd, float sizeAdd);
 
 // Buff forms: one operation appended to the buff with its trigger, a
-// "BB_SpawnActor" and a "BB_ApplyBuff". Nothing for a missing record.
-void appendRepeatingSpawn(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float firstDelay, float period);
+// "BB_SpawnActor" and a "BB_ApplyBuff". Nothing for a missing record. The
+// repeating form spawns when the first delay ends and then every period;
+// with fireAtDelay false its first spawn comes a period after the delay.
+void appendRepeatingSpawn(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float firstDelay, float period,
+                          bool fireAtDelay = true);
 void appendSpawnOnTimeOut(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec);
 void appendSpawnOnCustomEvent(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, const char* eventName);
 void appendDelayedSpawnAtBearer(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float delay);

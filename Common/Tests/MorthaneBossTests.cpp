@@ -12,6 +12,7 @@
 #include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
@@ -25,6 +26,7 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -37,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -74,7 +77,9 @@ StageOptions bossStage()
                           "Boss_Morthane_ShadowCharge", "Boss_Morthane_ShadowCharge_Attuned",
                           "Boss_Morthane_ShadowKick", "Boss_Morthane_ShurikenKick",
                           "Morthane_Blink_ToShadowFracture", "Morthane_Blink_ToShadowPursuit_Attuned",
-                          "Boss_Morthane_ShadowPursuit", "Boss_Morthane_ShadowPursuit_Success_Attuned"};
+                          "Boss_Morthane_ShadowPursuit", "Boss_Morthane_ShadowPursuit_Success_Attuned",
+                          "Boss_Morthane_ShadowFracture", "Boss_Morthane_ShadowFracture_Attuned",
+                          "Boss_Morthane_ShadowPursuit_Attuned", "Boss_Morthane_ShadowPursuit_Success"};
     options.mBuffs = {"Buff_Boss_Morthane_Persistent",
                       "Buff_Boss_Morthane_Hit_Reaction",
                       "Buff_Boss_Morthane_P3",
@@ -99,7 +104,15 @@ StageOptions bossStage()
                       "Buff_SelfProjectileMarker",
                       "Buff_SelfSpeed",
                       "Buff_IncreaseStance",
-                      "Buff_DestroyBearerOnEnd"};
+                      "Buff_DestroyBearerOnEnd",
+                      "Buff_Boss_Morthane_RainOfFire",
+                      "Buff_AOE_ShadowFlame_Wall",
+                      "Buff_AOE_Flame_Strike_RainOfFire",
+                      "Buff_AOE_Frost_Strike_Default"};
+    // The areas the fracture, the rain and the attuned pursuit drop.
+    options.mAreas = {{"*AOE_ShadowFlame_Wall_Shrinking_Zorva*", "Buff_AOE_ShadowFlame_Wall"},
+                      {"*AOE_Flame_Strike_RainOfFire*", "Buff_AOE_Flame_Strike_RainOfFire"},
+                      {"*AOE_Frost_Strike_Default*", "Buff_AOE_Frost_Strike_Default"}};
     for (const char* name : kFrameBuffs)
         options.mBuffs.push_back(name);
     options.mbMovable = true;
@@ -122,6 +135,9 @@ protected:
     {
         mpStage.reset();
         LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Pacing, 0);
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Thorn, 0);
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Projection, 0);
+        Kiv::Base::setRandomSource(nullptr);
         ActorHelpers::clearLocalPlayers();
         setServer(false);
         setClient(false);
@@ -722,6 +738,9 @@ TEST_F(MorthaneBoss, ABlinkLandsBeyondTheArenaPointFromItsTargetAndQueuesItsAtta
                     !Stage::ability(mpBoss, c.queued))
             << "queued (an ability the boss lacks is dropped)";
         runFor(1.0f);
+        // The queued fracture (and the leap it queues) would hold the boss
+        // through the next case.
+        rest();
     }
 }
 
@@ -864,6 +883,316 @@ TEST_F(MorthaneBoss, ThePhaseThreeLeapsFollowUpsComeAtTheirOdds)
     const double expected[] = {0.25, 0.2475, 0.25125, 0.25125};
     for (int k = 0; k < 4; ++k)
         EXPECT_NEAR(double(counts[size_t(k)]) / kDraws, expected[k], 0.01) << "follow-up " << k;
+}
+
+
+// ---- Shadow Fracture and the rain of fire ------------------------------------------
+
+namespace {
+
+// The live shots.
+std::vector<CShot*> liveShots()
+{
+    static Component* all[512];
+    const uint32_t count = enumerateComponents(all, 512, CShot::sTypeIndex, false);
+    std::vector<CShot*> found;
+    for (uint32_t i = 0; i < count; ++i)
+        if (auto* shot = componentAs<CShot>(all[i]))
+            found.push_back(shot);
+    return found;
+}
+
+CBuff* buffOn(CActor* actor, const char* name)
+{
+    const CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
+    return set ? set->findByTag(hashFnv1a(name), 0) : nullptr;
+}
+
+bool queued(CActor* actor, const char* name)
+{
+    return CQueuedAbility::isQueuedOrRunning(actor, static_cast<int32_t>(hashFnv1a(name)));
+}
+
+} // namespace
+
+TEST_F(MorthaneBoss, TheFractureWindsUpAtItsTempoThenFiresThreeShotsAroundItsTarget)
+{
+    struct Tempo {
+        const char* name;
+        int32_t stacks;
+        bool pacing;
+        float factor;
+    };
+    const Tempo tempos[] = {{"T 1", 0, false, 1.0f}, {"three stacks", 3, false, 0.7f}, {"and pacing", 3, true, 0.56f}};
+    for (const Tempo& tempo : tempos) {
+        SCOPED_TRACE(tempo.name);
+        if (tempo.stacks)
+            give(mpBoss, "Buff_Increase_AttackSpeed", tempo.stacks);
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Pacing, tempo.pacing ? 1 : 0);
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const size_t before = liveShots().size();
+        Stage::play(mpBoss, "Boss_Morthane_ShadowFracture", mpHero);
+        CAbility* fracture = Stage::ability(mpBoss, "Boss_Morthane_ShadowFracture");
+        ASSERT_NE(fracture, nullptr);
+        // The wind-up: 1.6 x T (1.12 s at three stacks).
+        runFor(1.6f * tempo.factor - 2.0f * kDelta);
+        EXPECT_EQ(liveShots().size(), before) << "nothing before the wind-up ends";
+        runFor(4.0f * kDelta);
+        std::vector<CShot*> shots = liveShots();
+        ASSERT_EQ(shots.size(), before + 3);
+        // 0, 120 and 240 degrees from the line to the hero (-z), each turned
+        // by at most 10 more.
+        std::vector<float> angles;
+        for (CShot* shot : shots) {
+            const Vector3 d = shot->getDirection();
+            float a = std::atan2(d.x, -d.z) * 57.29578f;
+            if (a < -15.0f)
+                a += 360.0f;
+            angles.push_back(a);
+        }
+        std::sort(angles.begin(), angles.end());
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(angles[i], 120.0f * float(i), 10.01f) << "shot " << i;
+        // The recovery: 0.6 x T, then the leap queued at the hero.
+        uint32_t frames = 0;
+        while (fracture->isRunning() && frames < 500) {
+            run(1);
+            ++frames;
+        }
+        EXPECT_NEAR(1.6f * tempo.factor + float(frames) * kDelta, 2.2f * tempo.factor, 4.0f * kDelta);
+        EXPECT_TRUE(queued(mpBoss, Morthane::kLeap));
+        rest();
+        take(mpBoss, "Buff_Increase_AttackSpeed");
+        runFor(5.0f); // the shots and their areas run out
+    }
+}
+
+TEST_F(MorthaneBoss, TheFractureQueuesTheThirdPhasesLeapOnlyInItAndNoneWithoutAHostileWithinTwenty)
+{
+    struct Case {
+        const char* name;
+        bool phase3;
+        float heroZ;
+        const char* leap; // null: none
+    };
+    const Case cases[] = {{"phase 1: the leap", false, 0.0f, Morthane::kLeap},
+                          {"phase 3: the third phase's leap", true, 0.0f, Morthane::kLeapPhase3},
+                          {"the hero 21.5 away: nothing", false, -18.5f, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.phase3)
+            give(mpBoss, "Buff_Boss_Morthane_P3");
+        Stage::place(mpHero, {0.0f, 0.0f, c.heroZ}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        playAndTime("Boss_Morthane_ShadowFracture");
+        EXPECT_EQ(queued(mpBoss, Morthane::kLeap), c.leap == Morthane::kLeap);
+        EXPECT_EQ(queued(mpBoss, Morthane::kLeapPhase3), c.leap == Morthane::kLeapPhase3);
+        rest();
+        take(mpBoss, "Buff_Boss_Morthane_P3");
+        runFor(5.0f);
+    }
+}
+
+TEST_F(MorthaneBoss, TheFracturesAreasTakeTheirSizeAndStrengthFromTheRun)
+{
+    struct Case {
+        const char* name;
+        const char* ability;
+        bool thorn;
+        bool projection;
+        int32_t sizeTenths;
+        float seconds;
+        float strength;
+    };
+    const Case cases[] = {
+        {"plain", "Boss_Morthane_ShadowFracture", false, false, 23, 1.2f, 7.0f},
+        {"plain, thorn and projection", "Boss_Morthane_ShadowFracture", true, true, 29, 1.2f, 9.45f},
+        {"attuned", "Boss_Morthane_ShadowFracture_Attuned", false, false, 23, 1.5f, 14.0f},
+        {"attuned with the thorn", "Boss_Morthane_ShadowFracture_Attuned", true, false, 23, 1.5f, 18.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Thorn, c.thorn ? 1 : 0);
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Projection, c.projection ? 1 : 0);
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        Stage::play(mpBoss, c.ability, mpHero);
+        // Three shots from 1.6 s, each dropping an area every 0.1 s.
+        runFor(1.6f + 0.25f);
+        const std::vector<CActor*> areas = bearersOf("Buff_AOE_ShadowFlame_Wall");
+        ASSERT_GE(areas.size(), 3u);
+        for (CActor* area : areas) {
+            const CBuff* buff = buffOn(area, "Buff_AOE_ShadowFlame_Wall");
+            ASSERT_NE(buff, nullptr);
+            EXPECT_EQ(buff->getIntParam1(), c.sizeTenths);
+            EXPECT_NEAR(buff->getDuration(), c.seconds, 1e-4f);
+            EXPECT_NEAR(buff->getFloatParam2(), c.strength, 1e-4f);
+        }
+        rest();
+        // The shots live 5 s from 1.6 s, their last areas 1.2 or 1.5 s more.
+        runFor(4.9f);
+        EXPECT_GT(bearersOf("Buff_AOE_ShadowFlame_Wall").size(), 0u) << "still dropping at 6.75 s";
+        runFor(1.7f);
+        EXPECT_TRUE(bearersOf("Buff_AOE_ShadowFlame_Wall").empty()) << "all gone by 8.45 s";
+    }
+}
+
+TEST_F(MorthaneBoss, TheRainOfFireStrikesAroundItsBearerFromOneSixSecondsEverySixTenths)
+{
+    for (const bool thorn : {false, true}) {
+        SCOPED_TRACE(thorn ? "thorn" : "plain");
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Thorn, thorn ? 1 : 0);
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        give(mpBoss, "Buff_Boss_Morthane_RainOfFire");
+        runFor(1.55f);
+        EXPECT_TRUE(bearersOf("Buff_AOE_Flame_Strike_RainOfFire").empty()) << "none before 1.6 s";
+        runFor(0.1f);
+        std::vector<CActor*> strikes = bearersOf("Buff_AOE_Flame_Strike_RainOfFire");
+        ASSERT_EQ(strikes.size(), 1u);
+        const CBuff* strike = buffOn(strikes.front(), "Buff_AOE_Flame_Strike_RainOfFire");
+        ASSERT_NE(strike, nullptr);
+        EXPECT_EQ(strike->getIntParam1(), 27);
+        EXPECT_NEAR(strike->getDuration(), 2.0f, 1e-4f);
+        EXPECT_NEAR(strike->getFloatParam2(), thorn ? 13.5f : 10.0f, 1e-4f);
+        const Vector3 at = strikes.front()->getPosition();
+        EXPECT_LE(std::hypot(at.x, at.z - 3.0f), 10.0f + 1e-3f) << "within 10 of the bearer";
+        runFor(0.6f);
+        EXPECT_EQ(bearersOf("Buff_AOE_Flame_Strike_RainOfFire").size(), 2u) << "the next 0.6 s later";
+        take(mpBoss, "Buff_Boss_Morthane_RainOfFire");
+        runFor(2.1f);
+        EXPECT_TRUE(bearersOf("Buff_AOE_Flame_Strike_RainOfFire").empty()) << "no more once it ends";
+    }
+}
+
+// ---- the pursuit's random points and frost ------------------------------------------
+
+namespace {
+
+std::vector<int> gDraws;
+size_t gNextDraw = 0;
+int fixedDraw() { return gNextDraw < gDraws.size() ? gDraws[gNextDraw++] : 0; }
+
+} // namespace
+
+TEST_F(MorthaneBoss, TheRandomPointsLieBeyondTheTargetAndAroundTheBossAsTheirDrawsSay)
+{
+    // The boss at (0, 3) facing -z, the hero at (0, 0): U = (0, -1), the
+    // point beyond him (0, -4.5). Draws: r1 the angle (2^29: a quarter turn,
+    // +z), r2 gives u (2^30: 0), r3 the length.
+    struct Case {
+        const char* name;
+        Vector3 hero;
+        int r1, r2, r3;
+        Vector3 beyond;
+        Vector3 around;
+    };
+    const Case cases[] = {
+        {"no offset", {0.0f, 0.0f, 0.0f}, 0, 1 << 30, 0, {0.0f, 0.0f, -4.5f}, {4.5f, 0.0f, 3.0f}},
+        {"half the length at a quarter turn", {0.0f, 0.0f, 0.0f}, 1 << 29, 1 << 30, 1 << 30,
+         {0.0f, 0.0f, -4.5f + 3.25f}, {0.0f, 0.0f, 3.0f + 5.5f}},
+        {"u at -1: no offset whatever the length", {0.0f, 0.0f, 0.0f}, 0, 0, 1 << 30, {0.0f, 0.0f, -4.5f},
+         {0.0f, 0.0f, 3.0f}},
+        {"the hero on his spot: along his facing", {0.0f, 0.0f, 3.0f}, 0, 1 << 30, 0, {0.0f, 0.0f, -1.5f},
+         {4.5f, 0.0f, 3.0f}},
+    };
+    CAbility* pursuit = Stage::ability(mpBoss, "Boss_Morthane_ShadowPursuit_Attuned");
+    ASSERT_NE(pursuit, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpHero, c.hero, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        pursuit->setTargetPosition(c.hero);
+        TimelineContext context;
+        context.init(pursuit, 0.0f);
+        gDraws = {c.r1, c.r2, c.r3, c.r1, c.r2, c.r3};
+        gNextDraw = 0;
+        Kiv::Base::setRandomSource(&fixedDraw);
+        const Vector3 beyond = MorthaneValues::randomPointBeyondTarget(context);
+        const Vector3 around = MorthaneValues::randomPointAroundSelf(context);
+        Kiv::Base::setRandomSource(nullptr);
+        EXPECT_EQ(gNextDraw, 6u) << "three draws each";
+        EXPECT_NEAR(beyond.x, c.beyond.x, 1e-3f);
+        EXPECT_NEAR(beyond.z, c.beyond.z, 1e-3f);
+        EXPECT_NEAR(beyond.y, c.hero.y, 1e-6f) << "the target's height";
+        EXPECT_NEAR(around.x, c.around.x, 1e-3f);
+        EXPECT_NEAR(around.z, c.around.z, 1e-3f);
+    }
+}
+
+TEST_F(MorthaneBoss, AnAttunedPursuitReachingAtItsEighthStepMakesTheRestsFrostInOneFrame)
+{
+    // Reached at step 7: its own areas and the 17 later steps' come in that
+    // frame, two a step (the one around the boss only on his mesh). The
+    // run's variables give the frost its size, delay and strength.
+    struct Case {
+        const char* name;
+        const char* pursuit;
+        bool run;         // thorn, projection and pacing
+        uint32_t atReach; // areas made up to the reach, that frame included
+        int32_t sizeTenths;
+        float seconds; // delay + 1
+        float strength;
+    };
+    const Case cases[] = {{"attuned", "Boss_Morthane_ShadowPursuit_Attuned", false, 2u * 25u, 12, 2.2f, 7.0f},
+                          {"attuned with the thorn, the projection and the pacing",
+                           "Boss_Morthane_ShadowPursuit_Attuned", true, 2u * 25u, 15, 1.96f, 9.45f},
+                          {"plain: none", "Boss_Morthane_ShadowPursuit", false, 0u, 0, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t key : {kRogueVar_HasActivated_Shimmering_Thorn, kRogueVar_HasActivated_Shimmering_Projection,
+                             kRogueVar_HasActivated_Shimmering_Pacing})
+            LevelVariables::setInt(key, c.run ? 1 : 0);
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 1.5f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        // Built now, with the run's variables.
+        CAbility* pursuit = Stage::rebuild(mpBoss, c.pursuit);
+        ASSERT_NE(pursuit, nullptr);
+        Stage::play(mpBoss, c.pursuit, mpHero);
+        // The wind-up 0.7 x T, then steps 0 to 6 take 0.1 s each: 14 areas
+        // just before the reach.
+        runFor(0.7f * (c.run ? 0.8f : 1.0f) + 0.7f - 2.0f * kDelta);
+        EXPECT_EQ(bearersOf("Buff_AOE_Frost_Strike_Default").size(), c.atReach ? 14u : 0u);
+        EXPECT_TRUE(pursuit->isRunning());
+        run(4);
+        EXPECT_FALSE(pursuit->isRunning()) << "ends in the frame it reaches";
+        const std::vector<CActor*> frost = bearersOf("Buff_AOE_Frost_Strike_Default");
+        EXPECT_EQ(frost.size(), c.atReach);
+        for (CActor* area : frost) {
+            const CBuff* buff = buffOn(area, "Buff_AOE_Frost_Strike_Default");
+            ASSERT_NE(buff, nullptr);
+            EXPECT_EQ(buff->getIntParam1(), c.sizeTenths);
+            EXPECT_NEAR(buff->getDuration(), c.seconds, 1e-4f);
+            EXPECT_NEAR(buff->getFloatParam2(), c.strength, 1e-4f);
+            EXPECT_NEAR(buff->getFloatParam3(), 0.4f, 1e-4f);
+        }
+        rest();
+        runFor(2.5f);
+        EXPECT_TRUE(bearersOf("Buff_AOE_Frost_Strike_Default").empty()) << "each lasts its delay and 1 s";
+    }
+}
+
+TEST_F(MorthaneBoss, AFracturesShotsOutliveTheirBossAndEndOnTheirOwn)
+{
+    Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    run(1);
+    const size_t before = liveShots().size();
+    Stage::play(mpBoss, "Boss_Morthane_ShadowFracture", mpHero);
+    runFor(1.7f);
+    ASSERT_EQ(liveShots().size(), before + 3);
+    ActionActorDestroy(getWorldId(mpBoss), true).execute(false);
+    runFor(0.5f);
+    EXPECT_EQ(mpStage->enemy(kPlain), nullptr);
+    // The shots run out at 5 s, their last areas 1.2 s later.
+    runFor(5.5f);
+    EXPECT_EQ(liveShots().size(), before);
+    EXPECT_TRUE(bearersOf("Buff_AOE_ShadowFlame_Wall").empty());
 }
 
 } // namespace

@@ -10,19 +10,31 @@
 //     distance (the success after the last step) and the attuned one, each
 //     with the burst of its queued success, the leaps (2 past the target,
 //     along his facing on his own spot, short of a wall) and the third
-//     phase's leaps with the follow-ups the seeded draws choose.
+//     phase's leaps with the follow-ups the seeded draws choose; Shadow
+//     Fracture and its attuned twin (the wind-up of 1.6 x the tempo, 1.12 s
+//     at three stacks of attack speed, the three shots 120 degrees apart,
+//     each dropping shadow-flame areas every 0.1 s where it stands, the leap
+//     queued), the attuned fracture with the thorn (strength 18.9) and the
+//     projection (2.99), and the rain of fire (a strike 1.6 s after it is
+//     applied and every 0.6 s while it lasts).
+// The areas' buffs (their count, size in tenths, duration and strength) are
+// printed after each move that leaves any.
 // The boss's place and facing, the running ability of the scene's list, the
 // count of live actors (the novas' carriers among them) and the heroes'
 // health are printed whenever one changes; the presentation lines and every
 // frame the peer receives are printed. The replay feeds those frames to the
 // peer's client world and sends nothing back.
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -31,7 +43,9 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -85,8 +99,13 @@ StageOptions stageOptions()
                       "Buff_AbilityWarningIndicator",
                       "Buff_AbilityWarningIndicator_Line",
                       "Buff_DestroyBearerOnEnd",
-                      "Buff_AOE_ShadowFlame_Nova"};
-    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def"};
+                      "Buff_AOE_ShadowFlame_Nova",
+                      "Buff_AOE_ShadowFlame_Wall",
+                      "Buff_AOE_Flame_Strike_RainOfFire",
+                      "Buff_AOE_Frost_Strike_Default",
+                      "Buff_Boss_Morthane_RainOfFire",
+                      "Buff_Increase_AttackSpeed"};
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def", "build://Definitions/Effects/Fluids.def"};
     options.mbShippedDocumentsFirst = true;
     options.mHeroes = 2;
     options.mbMovable = true;
@@ -105,6 +124,32 @@ uint32_t liveActors()
 {
     static Component* all[512];
     return enumerateComponents(all, 512, CActor::sTypeIndex, false);
+}
+
+constexpr const char* kAreaBuffs[] = {"Buff_AOE_ShadowFlame_Wall", "Buff_AOE_Flame_Strike_RainOfFire",
+                                      "Buff_AOE_Frost_Strike_Default"};
+
+// The live actors carrying each area buff, by their buff's values.
+std::vector<std::string> areaLines()
+{
+    static Component* all[512];
+    const uint32_t count = enumerateComponents(all, 512, CActor::sTypeIndex, false);
+    std::map<std::string, uint32_t> kinds;
+    for (uint32_t i = 0; i < count; ++i) {
+        const CBuffSet* set = findBuffSet(all[i]);
+        for (const char* name : kAreaBuffs)
+            if (const CBuff* buff = set ? set->findByTag(hashFnv1a(name), 0) : nullptr) {
+                char text[200];
+                std::snprintf(text, sizeof text, "%s size tenths %d duration %.2f strength %.2f second %.2f", name,
+                              buff->getIntParam1(), double(buff->getDuration()), double(buff->getFloatParam2()),
+                              double(buff->getFloatParam3()));
+                ++kinds[text];
+            }
+    }
+    std::vector<std::string> lines;
+    for (const auto& [text, n] : kinds)
+        lines.push_back("  areas: " + std::to_string(n) + " x " + text);
+    return lines;
 }
 
 struct Run {
@@ -154,6 +199,11 @@ struct Run {
         }
         last.clear();
     }
+    void areas()
+    {
+        for (const std::string& line : areaLines())
+            trace.line("%s", line.c_str());
+    }
     void state()
     {
         for (const std::string& line : stage.state())
@@ -186,7 +236,24 @@ struct Move {
     float mKeep;
     float mX = 0.0f;
     float mBossZ = 3.0f;
+    // Stacks of "Buff_Increase_AttackSpeed" on the boss for the move, and
+    // the run's thorn and projection.
+    int32_t mAttackSpeed = 0;
+    bool mbThornAndProjection = false;
 };
+
+void giveBuff(CActor* actor, const char* buff, float seconds, int32_t stacks)
+{
+    ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, seconds, stacks, 0.0f,
+                    0.0f, 0.0f, 0, 0)
+        .execute(false);
+}
+
+void shimmering(bool on)
+{
+    Kiv::Solvane::LevelVariables::setInt(Kiv::Solvane::kRogueVar_HasActivated_Shimmering_Thorn, on ? 1 : 0);
+    Kiv::Solvane::LevelVariables::setInt(Kiv::Solvane::kRogueVar_HasActivated_Shimmering_Projection, on ? 1 : 0);
+}
 
 } // namespace
 
@@ -198,6 +265,10 @@ void runMorthaneMoves(ScenarioTrace& trace)
         for (const char* name : {"Boss_Morthane_ShadowCharge", "Boss_Morthane_ShadowCharge_Attuned",
                                  "Boss_Morthane_ShadowKick", "Boss_Morthane_ShurikenKick",
                                  "Morthane_Blink_ToShadowPursuit", "Boss_Morthane_ShadowPursuit_Success"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(boss, name), true);
+        }
+        for (const char* name : {"Boss_Morthane_ShadowFracture", "Boss_Morthane_ShadowFracture_Attuned"}) {
             trace.line("%s as built", name);
             Stage::traceTimeline(trace, Stage::ability(boss, name), true);
         }
@@ -238,15 +309,51 @@ void runMorthaneMoves(ScenarioTrace& trace)
             {"and a fourth time", "Morthane_Leap_Attack_Phase3", -3.0f, {0.0f, 0.0f, 1.0f}, 7.0f, 0.0f},
             {"the blink to the fracture: beyond the zero point from the hero, then the fracture queued",
              "Morthane_Blink_ToShadowFracture", -6.0f, {0.0f, 0.0f, 1.0f}, 2.2f, 0.0f},
+            {"the fracture the blink queued runs on: its shots, its areas and the leap it queues",
+             nullptr, -6.0f, {0.0f, 0.0f, 1.0f}, 4.5f, 0.0f},
+            {"Shadow Fracture on the first hero 9 ahead: 1.6 s of wind-up, three shots at 0, 120 and 240 degrees "
+             "dropping areas of 2.3 for 1.2 s of strength 7, the leap queued 0.6 s later",
+             "Boss_Morthane_ShadowFracture", -6.0f, {0.0f, 0.0f, 1.0f}, 4.3f, 0.0f},
+            {"the attuned fracture at three stacks of attack speed: 1.12 s of wind-up, areas of 1.5 s and "
+             "strength 14",
+             "Boss_Morthane_ShadowFracture_Attuned", -6.0f, {0.0f, 0.0f, 1.0f}, 3.0f, 0.0f, 0.0f, 3.0f, 3},
+            {"the attuned fracture with the thorn and the projection: areas of 2.99 and strength 18.9",
+             "Boss_Morthane_ShadowFracture_Attuned", -6.0f, {0.0f, 0.0f, 1.0f}, 4.3f, 0.0f, 0.0f, 3.0f, 0, true},
         };
         for (const Move& move : moves) {
             trace.line("%s", move.mpText);
-            run.setUp(boss, move.mX, move.mBossZ, move.mHeroZ, move.mHeroFacing);
-            Stage::play(boss, move.mpAbility, stage.hero(0));
+            if (move.mAttackSpeed)
+                giveBuff(boss, "Buff_Increase_AttackSpeed", move.mSeconds + 0.5f, move.mAttackSpeed);
+            shimmering(move.mbThornAndProjection);
+            // A move without an ability watches the one before run on.
+            if (move.mpAbility) {
+                run.setUp(boss, move.mX, move.mBossZ, move.mHeroZ, move.mHeroFacing);
+                Stage::play(boss, move.mpAbility, stage.hero(0));
+            }
             run.watchBoss(boss, move.mSeconds, move.mKeep);
+            run.areas();
             run.frames(10);
             run.state();
         }
+        shimmering(false);
+        // Let the last fracture's areas and leap run out first.
+        run.frames(300);
+        trace.line("the rain of fire on the boss for 3 s: strikes of 2.7 within 10 of him for 2 s, strength 10, "
+                   "at 1.6, 2.2 and 2.8 s");
+        run.setUp(boss, 0.0f, 3.0f, -6.0f, {0.0f, 0.0f, 1.0f});
+        giveBuff(boss, "Buff_Boss_Morthane_RainOfFire", 3.0f, 1);
+        std::vector<std::string> shown;
+        for (int tenth = 1; tenth <= 33; ++tenth) {
+            run.frames(5);
+            const std::vector<std::string> lines = areaLines();
+            if (lines == shown)
+                continue;
+            trace.line("  at %.1f s%s", double(tenth) * 0.1, lines.empty() ? " no areas" : "");
+            for (const std::string& line : lines)
+                trace.line("%s", line.c_str());
+            shown = lines;
+        }
+        run.state();
         trace.line("the clock runs on");
         run.frames(kRunOnFrames);
         trace.line("host state");

@@ -12,6 +12,7 @@
 #include "Common/Behaviors/AreaEffectBuffs/ElementAreas.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 #include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
 #include "Common/Behaviors/AreaEffectBuffs/Ignition.h"
 #include "Common/Behaviors/CurrencyBuffs.h"
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -660,6 +661,9 @@ void DataCompleteness::walkEverything(Gaps& gaps)
     walk.named(kAoe, LightningStorm::kStrikeRecord, DT::gAOE, "the lightning storm");
     for (const char* zone : DaggerBombs::zoneRecords())
         walk.named(kAoe, zone, DT::gAOE, "the dagger bombs");
+    for (const AreaEffectSpec& area :
+         {Morthane::fractureArea(false), Morthane::rainArea(), Morthane::frostArea()})
+        walk.named(kAoe, area.mpAoe, DT::gAOE, "Morthane's fracture, rain of fire and pursuit");
 
     // The attribute schema the role start-up makes: its layout holds every
     // declared attribute.

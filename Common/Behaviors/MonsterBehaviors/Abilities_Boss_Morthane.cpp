@@ -17,11 +17,13 @@
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/TargetQueries.h"
 #include "Common/Helpers/BlockListBuilders.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/EnemyQueries.h"
 #include "Common/Helpers/EnemyScaling.h"
 #include "Common/Helpers/ShotArena.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
 #include "KivGameplay/Common/Abilities/TeleportParams.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
@@ -43,6 +45,7 @@
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -240,6 +243,18 @@ constexpr uint32_t kToPursuit = hashFnv1a("Boss_Morthane_ShadowPursuit");
 constexpr uint32_t kToPursuitAttuned = hashFnv1a("Boss_Morthane_ShadowPursuit_Attuned");
 
 template <bool Attuned>
+void fractureOf(G::CAbility* ability)
+{
+    buildShadowFracture(ability, Attuned);
+}
+
+template <bool Attuned>
+void fractureShotOf(G::CShot* shot, void* presentation)
+{
+    buildShadowFractureShot(shot, presentation, Attuned);
+}
+
+template <bool Attuned>
 void pursuitOf(G::CAbility* ability)
 {
     buildPursuit(ability, Attuned);
@@ -260,8 +275,8 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Boss_Morthane_Arena_Spawn", &abilityThunk<&buildArenaSpawn>, nullptr},
     {"Boss_Morthane_Taunt", &abilityThunk<&buildTaunt>, nullptr},
     {"Boss_Morthane_Death", &abilityThunk<&buildDeath>, nullptr},
-    {"Boss_Morthane_ShadowFracture", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowFracture_Attuned", &abilityThunk<&buildNothing>, nullptr},
+    {"Boss_Morthane_ShadowFracture", &abilityThunk<&fractureOf<false>>, nullptr},
+    {"Boss_Morthane_ShadowFracture_Attuned", &abilityThunk<&fractureOf<true>>, nullptr},
     {"Boss_Morthane_ShadowCharge", &abilityThunk<&buildShadowCharge>, nullptr},
     {"Boss_Morthane_ShadowCharge_Attuned", &abilityThunk<&buildShadowChargeAttuned>, nullptr},
     {"Boss_Morthane_ShadowKick", &abilityThunk<&buildShadowKick>, nullptr},
@@ -275,7 +290,7 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Boss_Morthane_DoubleStrike", &abilityThunk<&buildDoubleStrike>, nullptr},
     {kLeap, &abilityThunk<&buildLeap>, nullptr},
     {"Morthane_Leap_Followup_0", &abilityThunk<&buildLeap>, nullptr},
-    {"Morthane_Leap_Followup_1", &abilityThunk<&buildNothing>, nullptr},
+    {"Morthane_Leap_Followup_1", &abilityThunk<&fractureOf<false>>, nullptr},
     {"Morthane_Leap_Followup_2", &abilityThunk<&pursuitOf<false>>, nullptr},
     {"Morthane_Leap_Followup_3", &abilityThunk<&buildShadowKick>, nullptr},
     {kLeapPhase3, &abilityThunk<&buildLeapPhase3>, nullptr},
@@ -295,7 +310,7 @@ static_assert(std::size(gAbilities) == 34);
 G::BuffDefinitionRecord gBuffs[] = {
     {kPersistent, &buffThunk<&buildPersistent>, nullptr},
     {kHitReactionBuff, &buffThunk<&buildHitReactionBuff>, nullptr},
-    {"Buff_Boss_Morthane_RainOfFire", &markerBuffThunk, nullptr},
+    {"Buff_Boss_Morthane_RainOfFire", &buffThunk<&buildRainOfFire>, nullptr},
     {"Buff_Boss_Morthane_ShadowCore", &markerBuffThunk, nullptr},
     {"Buff_Boss_Morthane_ShadowCore_Explosion1", &markerBuffThunk, nullptr},
     {"Buff_Boss_Morthane_ShadowCore_Explosion2", &markerBuffThunk, nullptr},
@@ -307,8 +322,8 @@ G::BuffDefinitionRecord gBuffs[] = {
 static_assert(std::size(gBuffs) == 10);
 
 G::ShotDefinitionRecord gShots[] = {
-    {"Morthane_ShadowFracture_Shot", &shotThunk<&buildNoShot>, nullptr},
-    {"Morthane_ShadowFracture_Shot_Attuned", &shotThunk<&buildNoShot>, nullptr},
+    {"Morthane_ShadowFracture_Shot", &shotThunk<&fractureShotOf<false>>, nullptr},
+    {"Morthane_ShadowFracture_Shot_Attuned", &shotThunk<&fractureShotOf<true>>, nullptr},
     {"Boss_Morthane_ShadowCore_Projectile", &shotThunk<&buildNoShot>, nullptr},
     {"Boss_Morthane_ShadowCore_Projectile_Reverse", &shotThunk<&buildNoShot>, nullptr},
     {"Boss_Morthane_ShadowCharge_Shot", &shotThunk<&buildShadowChargeShot>, nullptr},
@@ -1205,7 +1220,7 @@ void queueSuccess(G::Timeline& list, bool attuned)
     Steps::add(list, G::AB_QueueAbility::kHash, &queue);
 }
 
-void appendPursuitStep(G::Timeline& list, uint32_t i, bool attuned)
+void appendPursuitStep(G::Timeline& list, uint32_t i, bool attuned, const AreaEffectSpec& frost)
 {
     if (i % 3 == 0) {
         G::PfxParams record;
@@ -1213,6 +1228,18 @@ void appendPursuitStep(G::Timeline& list, uint32_t i, bool attuned)
         record.setColor(kShadowColour);
         record.setColorParameter("Color2", kShadowSecondColour);
         Steps::playPfx(list, record);
+    }
+    {
+        // Attuned: a frost area beyond the target and one around the boss
+        // (only on his mesh, moved onto it within 4).
+        G::Timeline areas;
+        behaviorList(areas, EffectsLocator::spawnAtPoint(&MorthaneValues::randomPointBeyondTarget, false, 0.0f, 0.0f));
+        behaviorList(areas, EffectsLocator::spawnAtPoint(&MorthaneValues::randomPointAroundSelf, true, 4.0f, 0.0f));
+        AreaEffectSpec area = frost;
+        behaviorList(areas, AreaEffects::spawnPreSpawn(&area));
+        Steps::add(areas, K::kClearSelection, nullptr);
+        G::Timeline none;
+        Steps::branch(list, PositiveValueCondition::makeFlag(attuned), areas, none);
     }
     {
         G::AbilityIfParams chasing;
@@ -1261,6 +1288,20 @@ void appendPursuitStep(G::Timeline& list, uint32_t i, bool attuned)
 }
 
 } // namespace
+
+AreaEffectSpec frostArea()
+{
+    AreaEffectSpec spec{};
+    spec.mpAoe = "*AOE_Frost_Strike_Default*";
+    spec.mSize = LevelVariables::hasActivatedShimmeringProjection() ? 1.56f : 1.2f;
+    spec.mActiveTime = 0.0f; // raised to 1 s
+    spec.mLeadTime = LevelVariables::hasActivatedShimmeringPacing() ? 0.96f : 1.2f;
+    spec.mDamage = LevelVariables::hasActivatedShimmeringThorn() ? 9.45f : 7.0f;
+    spec.mRadius = 0.4f;
+    spec.mbTeamFromBearer = 1;
+    spec.mTeam = -1;
+    return spec;
+}
 
 void buildPursuit(G::CAbility* ability, bool attuned)
 {
@@ -1314,8 +1355,10 @@ void buildPursuit(G::CAbility* ability, bool attuned)
         behaviorList(list, WarningIndicators::spawn(burstRing));
     }
     Steps::playAnimation(list, kAnimPursuitLoop, 3);
+    // The run's variables are read once, as the pursuit is built.
+    const AreaEffectSpec frost = frostArea();
     for (uint32_t i = 0; i < kPursuitSteps; ++i)
-        appendPursuitStep(list, i, attuned);
+        appendPursuitStep(list, i, attuned, frost);
     {
         G::AbilityIfParams unreached;
         unreached.mpCondition = stillChasing();
@@ -1674,6 +1717,52 @@ Vector3 pointPastTarget(G::TimelineContext& context)
         dz /= length;
     }
     return {target.x + 2.0f * dx, target.y + 2.0f * dy, target.z + 2.0f * dz};
+}
+
+namespace {
+
+// The angle, u and the unit length draw of a random ground offset, in this
+// order.
+struct OffsetDraws {
+    float mAngle;
+    float mU;
+    float mLength;
+};
+
+OffsetDraws drawOffset()
+{
+    const float r1 = float(Kiv::Base::drawRandom());
+    const float r2 = float(Kiv::Base::drawRandom());
+    const float r3 = float(Kiv::Base::drawRandom());
+    return {r1 * 2.9258362e-9f, r2 * 9.3132257e-10f - 1.0f, r3};
+}
+
+} // namespace
+
+Vector3 randomPointBeyondTarget(G::TimelineContext& context)
+{
+    G::CActor* boss = context.getOwnerActor();
+    const Vector3 p = boss ? boss->getPosition() : Vector3{};
+    const Vector3 g = context.mpAbility ? context.mpAbility->getTargetPosition() : p;
+    const float dx = g.x - p.x;
+    const float dy = g.y - p.y;
+    const float dz = g.z - p.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    Vector2 u = ownFacing(context);
+    if (length >= 0.01f)
+        u = {dx / length, dz / length};
+    const OffsetDraws d = drawOffset();
+    const float s = d.mLength * 6.5f * 4.6566129e-10f * std::sqrt(std::max(0.0f, 1.0f - d.mU * d.mU));
+    return {g.x + 4.5f * u.x + s * std::cos(d.mAngle), g.y, g.z + 4.5f * u.y + s * std::sin(d.mAngle)};
+}
+
+Vector3 randomPointAroundSelf(G::TimelineContext& context)
+{
+    G::CActor* boss = context.getOwnerActor();
+    const Vector3 p = boss ? boss->getPosition() : Vector3{};
+    const OffsetDraws d = drawOffset();
+    const float s = (4.5f + d.mLength * 9.3132257e-10f) * std::sqrt(std::max(0.0f, 1.0f - d.mU * d.mU));
+    return {p.x + s * std::cos(d.mAngle), p.y, p.z + s * std::sin(d.mAngle)};
 }
 
 Vector2 ownFacing(G::TimelineContext& context)

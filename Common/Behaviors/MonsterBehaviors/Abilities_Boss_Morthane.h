@@ -2,14 +2,15 @@
 // Morthane, the final boss: the frame of his fight (the persistent buff that
 // makes him a boss, his hit feedback, spawn, arena spawn, taunt and death)
 // and his melee strikes (lunge, back attack, slash, spin kick, double
-// strike), Shadow Charge with the kicks, the blinks, the pursuits and the
-// leaps. The unit links all 55 definitions of the boss at start-up, in its
+// strike), Shadow Fracture with the rain of fire, Shadow Charge with the
+// kicks, the blinks, the pursuits and the leaps. The unit links all 55 definitions of the boss at start-up, in its
 // table order; the other shadow families are linked here with builders that
 // build nothing yet.
 //
 // Every strike follows one frame: both locks, a turn, a warning of the area
 // for a wind-up that shrinks with the attack tempo, the hit, and with
 // "Buff_SpiritualAttunement_Ooze" a second ooze hit on the same area.
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/WarningIndicators.h"
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -59,6 +60,25 @@ void buildBackAttack(Kiv::Gameplay::CAbility* ability);
 void buildSlash(Kiv::Gameplay::CAbility* ability);
 void buildSpinKick(Kiv::Gameplay::CAbility* ability);
 void buildDoubleStrike(Kiv::Gameplay::CAbility* ability);
+// Shadow Fracture: the charge-up in both hands for 1.6 x the tempo, three
+// crawling shots 0, 120 and 240 degrees around the target, then after 0.6 x
+// the tempo the leap (the third phase's while the boss carries
+// "Buff_Boss_Morthane_P3") queued at the nearest hostile within 20, none
+// without one. The attuned twin fires the attuned shot. The shot lives 5 s
+// and drops a shrinking shadow-flame area every 0.1 s.
+void buildShadowFracture(Kiv::Gameplay::CAbility* ability, bool attuned);
+void buildShadowFractureShot(Kiv::Gameplay::CShot* shot, void* presentation, bool attuned);
+// The area the shot drops (2.3, 2.99 with the projection; 1.2 s and 7, or
+// attuned 1.5 s and 14; x 1.35 with the thorn), read from the run now.
+AreaEffectSpec fractureArea(bool attuned);
+// The rain of fire: a flame strike within 10 of the bearer 1.6 s after
+// application and every 0.6 s after (radius 2.7, 2 s, strength 10 or 13.5
+// with the thorn), the charge-up in both hands while it lasts.
+void buildRainOfFire(Kiv::Gameplay::CBuff* buff);
+AreaEffectSpec rainArea();
+// The attuned pursuit's frost (1.2, 1.56 with the projection; 1.2 s before
+// it strikes, 0.96 with the pacing; 7, 9.45 with the thorn; 0.4).
+AreaEffectSpec frostArea();
 // Shadow Charge: three dashes through the target (four faster ones
 // attuned), each with a warning line, a hit volume and a shadow-flame nova
 // left behind; the kick vanishes, reappears 9 in front of the target and
@@ -102,6 +122,13 @@ namespace Kiv::Solvane::MorthaneValues {
 Kiv::Math::Vector3 blinkDestination(Kiv::Gameplay::TimelineContext& context);
 // The first selected actor's position; without one 3 ahead of the boss.
 Kiv::Math::Vector3 pursuitTargetPoint(Kiv::Gameplay::TimelineContext& context);
+// 4.5 beyond the ability's target position from the boss (along his facing
+// when the two are closer than 0.01), moved by up to 6.5 in a random
+// direction on the ground: three rand() draws, the angle, u and the length.
+Kiv::Math::Vector3 randomPointBeyondTarget(Kiv::Gameplay::TimelineContext& context);
+// The boss's position moved by (4.5 + up to 2) x sqrt(1 - u^2) in a random
+// direction on the ground, drawn as above.
+Kiv::Math::Vector3 randomPointAroundSelf(Kiv::Gameplay::TimelineContext& context);
 // The boss's ground facing, normalised ((1, 0) when too short).
 Kiv::Math::Vector2 ownFacing(Kiv::Gameplay::TimelineContext& context);
 // The ability's target position plus 2 along the unit direction from the

@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/Shots/LobShotMotion.h"
 
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Shots/ShotVectors.h"
 
@@ -32,6 +33,37 @@ LobShotMotion& LobShotMotion::setTimeLimit(float seconds)
 {
     mTimeLimit = seconds;
     mbTimeLimited = true;
+    return *this;
+}
+
+LobShotMotion& LobShotMotion::setStartHeight(const CShot* shot, float value)
+{
+    mStartHeight = value + (shot ? shot->getLaunchSpeed() : 0.0f);
+    if (shot)
+        mHeightTotal += shot->getFlightTime();
+    return *this;
+}
+
+LobShotMotion& LobShotMotion::setWander(const CShot* shot, bool randomSign, bool randomStart, float minInterval,
+                                        float maxInterval, float minValue, float maxValue, float now)
+{
+    if (shot)
+        mWander.setUp(shot->getSeed(), kWanderDraws, randomSign, randomStart, minInterval, maxInterval, minValue,
+                      maxValue, now);
+    return *this;
+}
+
+LobShotMotion& LobShotMotion::aimWithRange(CShot* shot, float range, float turnDegrees)
+{
+    mRange = range;
+    if (!shot)
+        return *this;
+    const CActor* target = shot->getTarget();
+    const Vector3 toward = target ? target->getPosition() : *shot->getTargetPosition();
+    Vector3 heading = Ops::sub(toward, shot->getPosition());
+    heading.y = 0.0f;
+    heading = ShotVectors::normaliseBelow(heading, 0.001f, shot->getDirection());
+    shot->setHeading(ShotVectors::rotateAboutVertical(heading, shot->getLaunchAngle() + turnDegrees));
     return *this;
 }
 

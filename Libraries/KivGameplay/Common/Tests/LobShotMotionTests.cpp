@@ -69,3 +69,55 @@ TEST_F(LobShotMotionTest, BySpeedAndWithATimeLimit)
     EXPECT_EQ(idle.update(mpShot, 1.0f), LobShotMotion::kRunning);
     EXPECT_EQ(idle.update(nullptr, 1.0f), LobShotMotion::kRunning);
 }
+
+TEST_F(LobShotMotionTest, KeepsTheCrawlingSetUpAndTurnsTheHeadingTowardTheTarget)
+{
+    // The launch values: 0.5 (radius) and 2 (height).
+    mpShot->mLaunchSpeed = 0.5f;
+    mpShot->mFlightTime = 2.0f;
+    LobShotMotion motion;
+    motion.setStartHeight(mpShot, 18.0f).setFlagA().setFlagB().setWeave(0.2f, 7.0f);
+    EXPECT_EQ(motion.mStartHeight, 18.5f);
+    EXPECT_EQ(motion.mHeightTotal, 2.0f);
+    EXPECT_TRUE(motion.mbFlagA && motion.mbFlagB);
+    EXPECT_EQ(motion.mWeave, 0.2f);
+    EXPECT_EQ(motion.mWeaveStart, 7.0f);
+
+    // Without a random start only the interval is drawn.
+    motion.setWander(mpShot, true, false, 0.2f, 0.3f, 6.0f, 16.0f, 7.0f);
+    EXPECT_EQ(motion.mWander.mCounter, 0);
+    EXPECT_GE(motion.mWander.mNextTime, 7.2f - 1e-5f);
+    EXPECT_LE(motion.mWander.mNextTime, 7.3f + 1e-5f);
+    EXPECT_EQ(motion.mWander.mValue, 0.0f);
+    EXPECT_EQ(motion.mWander.mValueRange[0], 6.0f);
+    EXPECT_EQ(motion.mWander.mValueRange[1], 16.0f);
+
+    // The target point lies along +x (ground) from the shot at the origin;
+    // launch angle and turn add up about the vertical (+x toward +z).
+    struct Case {
+        const char* name;
+        float launchAngle;
+        float turn;
+        Vector3 heading;
+    };
+    const Case cases[] = {{"straight at it", 0.0f, 0.0f, {1.0f, 0.0f, 0.0f}},
+                          {"a quarter turn of launch angle", 90.0f, 0.0f, {0.0f, 0.0f, 1.0f}},
+                          {"launch angle and turn", 120.0f, -30.0f, {0.0f, 0.0f, 1.0f}}};
+    mpShot->setTargetPosition({10.0f, 2.0f, 0.0f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mpShot->setPosition({0.0f, 0.0f, 0.0f});
+        mpShot->mLaunchAngle = c.launchAngle;
+        LobShotMotion aimed;
+        aimed.aimWithRange(mpShot, 120.0f, c.turn);
+        EXPECT_EQ(aimed.mRange, 120.0f);
+        const Vector3 d = mpShot->getDirection();
+        EXPECT_NEAR(d.x, c.heading.x, 1e-5f);
+        EXPECT_NEAR(d.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(d.z, c.heading.z, 1e-5f);
+        // The kept values do not move the shot: with neither speed nor
+        // flight time it waits where it is.
+        EXPECT_EQ(aimed.update(mpShot, 0.5f), LobShotMotion::kRunning);
+        EXPECT_EQ(mpShot->getPosition().x, 0.0f);
+    }
+}
