@@ -333,15 +333,19 @@ int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds);
 // played by a device that also presses every enabled button, hears voice
 // lines out, closes reward ceremonies and follows the guide arrow;
 // `perFrame` runs after each world frame, and the run ends at the first
-// second whose `goal` answers a text (or at a stall). The seconds simulated.
+// second whose `goal` answers a text (or at a stall); `beforeStart`, when
+// given, runs once the world stands and before the session starts. The
+// seconds simulated.
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
-                const std::function<const char*()>& goal);
+                const std::function<const char*()>& goal, const std::function<void()>& beforeStart = {});
 void runTutorialRoom1(ScenarioTrace& trace);
 void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames);
 void runTutorialRooftops(ScenarioTrace& trace);
 void replayTutorialRooftops(ScenarioTrace& trace, const std::string& frames);
 void runHomeLair(ScenarioTrace& trace);
 void replayHomeLair(ScenarioTrace& trace, const std::string& frames);
+void runArenaCore(ScenarioTrace& trace);
+void replayArenaCore(ScenarioTrace& trace, const std::string& frames);
 void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);
