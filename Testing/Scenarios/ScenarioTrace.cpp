@@ -1031,6 +1031,13 @@ const std::vector<Scenario>& allScenarios()
          "where they stand, the level logics, the variables written, the hero's buffs and the departure's mode "
          "switch; the frames a peer is sent are recorded, and the replay ends in the host's state",
          &runHomeLair, &replayHomeLair},
+        {"arena-core",
+         "the first Sewers arena challenge on the shipped data, selected as the arena screen selects it and "
+         "started in the Sewers arena mode through the local session's start, played by local player 0's "
+         "device: per second the stage with its kind, the arena's counts, the enemies alive, the heroes' coins "
+         "and levels, the countdown and the respawns; per frame the level logics, the variables written and "
+         "every packet the peer is sent, in hex; the replay ends in the host's state",
+         &runArenaCore, &replayArenaCore},
         {"shipped-run-peer",
          "the shipped run of seed 1 with a second peer joined before the session starts, the frames the host "
          "sends it recorded; at the end the host's room, heroes, health, coins and save digest. The replay feeds "

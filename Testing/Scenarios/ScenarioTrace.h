@@ -335,15 +335,20 @@ int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds);
 // `perFrame` runs after each world frame, and the run ends at the first
 // second whose `goal` answers a text (or at a stall); a goal reached in the
 // home lair (`goalInLair`) first sees the lair's arrival out with the device
-// at rest, so a peer ends in the same state. The seconds simulated.
+// at rest, so a peer ends in the same state; `beforeStart`, when given, runs
+// once the world stands and before the session starts. The seconds
+// simulated.
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
-                const std::function<const char*()>& goal, bool goalInLair = false);
+                const std::function<const char*()>& goal, bool goalInLair = false,
+                const std::function<void()>& beforeStart = {});
 void runTutorialRoom1(ScenarioTrace& trace);
 void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames);
 void runTutorialRooftops(ScenarioTrace& trace);
 void replayTutorialRooftops(ScenarioTrace& trace, const std::string& frames);
 void runHomeLair(ScenarioTrace& trace);
 void replayHomeLair(ScenarioTrace& trace, const std::string& frames);
+void runArenaCore(ScenarioTrace& trace);
+void replayArenaCore(ScenarioTrace& trace, const std::string& frames);
 void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);

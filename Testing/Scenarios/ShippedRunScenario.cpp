@@ -696,6 +696,9 @@ struct RunStart {
     // A save of Testing/Scenarios/Saves the run starts from instead of a
     // fresh run or the chapter's save.
     const char* mpSave = nullptr;
+    // Runs once the world stands, before the session starts in the mode
+    // (what a menu selects before the mode's level starts).
+    std::function<void()> mBeforeStart;
 };
 
 int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool withPeer = false, int32_t chapter = 1,
@@ -763,6 +766,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         trace.line("a peer joins on connection %d", int(link->id()));
     }
     RunSessionDelegate::reset();
+    if (start.mBeforeStart)
+        start.mBeforeStart();
     session->start(new RunSessionDelegate(trace), mode, "");
     if (link)
         session->onPeerJoined(uint32_t(link->id()));
@@ -870,7 +875,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
 } // namespace
 
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
-                const std::function<const char*()>& goal, bool goalInLair)
+                const std::function<const char*()>& goal, bool goalInLair, const std::function<void()>& beforeStart)
 {
     const bool withPeer = name != nullptr;
     // A player of the tutorial presses every button it shows, hears each
@@ -886,6 +891,7 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mbTracePackets = withPeer;
     start.mGoal = goal;
     start.mGoalSettleSeconds = goalInLair ? kLairArrivalSeconds : 0;
+    start.mBeforeStart = beforeStart;
     if (name)
         start.mpPeerRunName = name;
     return playRun(trace, 1, 0, withPeer, 1, start);
