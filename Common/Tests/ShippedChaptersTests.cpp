@@ -540,17 +540,15 @@ TEST_F(ShippedChapters, TheTutorialModeIsTheFirstTutorialAndOpensItsFirstRoom)
                                                 "Rogue_CameraController", "RogueMusic", "Rogue_NarrativeControl"}));
 }
 
-// The two-boss room's trigger actors carry the volume that runs their level
-// logic (the teleporter out's spanning its passage, 3 m), and the gauntlet's
-// hazards start with their hazard's buff.
-TEST_F(ShippedChapters, TheTwoBossRoomsTriggerActorsRunTheirLogicsAndItsHazardsWearTheirBuffs)
+// The two-boss room's teleporter out carries the volume that runs its level
+// logic (spanning its passage, 3 m), and the gauntlet's hazards start with
+// their hazard's buff.
+TEST_F(ShippedChapters, TheTwoBossRoomsTeleporterOutRunsItsLogicAndItsHazardsWearTheirBuffs)
 {
     const struct {
         const char* mpActor;
         const char* mpLogic;
-    } triggers[] = {{"*GenericTandWSecondNibbotTriggerActor*", "GenericTandWSecondNibbotTriggerActor"},
-                    {"*GenericTandWThirdNibbotTriggerActor*", "GenericTandWThirdNibbotTriggerActor"},
-                    {"*Boss_TandW_TeleportTriggerB*", "Boss_TandW_TeleportTriggerB"}};
+    } triggers[] = {{"*Boss_TandW_TeleportTriggerB*", "Boss_TandW_TeleportTriggerB"}};
     for (const auto& c : triggers) {
         SCOPED_TRACE(c.mpActor);
         const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.mpActor));

@@ -513,10 +513,10 @@ TEST(ShippedLevels, TheDocksBossRoomsIslandsLeadThroughTheirExits)
 
 // The Streets boss room, section by section. The first section holds the
 // fight; east of it a corridor with the second section's two entries and,
-// at its end, the teleporter into the gauntlet's arena; north of the arena
-// a passage with the teleporter out's spot, the third section's entry and
-// the last room's entry; beyond it the last room, with the electric walls
-// and the room's exit. A hero walking from the room's entries to the first
+// at its end, the teleporter into the gauntlet's arena; east of the arena a
+// passage with the teleporter out's spot, the third section's entry and the
+// last room's entry; beyond it the last room, with the electric walls and
+// the room's exit. A hero walking from the room's entries to the first
 // section's spots meets none of the later volumes; one following the bosses
 // from there meets the entries, the teleporter in and the last room's entry
 // in that order, passing the teleporter out's spot between the last two;
@@ -588,22 +588,28 @@ TEST(ShippedLevels, TheStreetsBossRoomsSectionsFollowOneAnother)
           std::pair{"TandW_GauntletCharge_South", S::kChargeGroup}})
         EXPECT_TRUE(inGroup(level, spot, group)) << spot;
     // The last room: the bosses' places, the third phase's generators, the
-    // six walls' centre and segment spots, the reward and the exit.
+    // reward and the exit; the walls: the middle four (B to E) in the arena,
+    // the outer two (A and F) in the last room.
     std::vector<Vector3> lastRoomSpots = {at(level, "Boss_Tazlo_Section3_Start"),
                                           at(level, "Boss_Wendolvast_Section3_Start"),
-                                          at(level, "TandW_ShieldPhase3_West"), at(level, "TandW_ShieldPhase3_East"),
                                           at(level, "Streets_Boss_Room_Reward"), at(level, "Streets_Boss_Room_Portal")};
+    // The third phase's generators stand beyond the last room, which their
+    // wall closes: no walk from it reaches them (a hero who got behind the
+    // wall could not walk back to the exit).
+    const Vector3 thirdPhaseGenerators[] = {at(level, "TandW_ShieldPhase3_North"),
+                                            at(level, "TandW_ShieldPhase3_South")};
     const char* const walls = "ABCDEF";
     for (int wall = 0; wall < 6; ++wall) {
         const std::string prefix = std::string("Streets_Boss_Room_Wall") + walls[wall];
         const std::string centre = prefix + "_Centre";
         EXPECT_TRUE(inGroup(level, centre, hashFnv1a(EW::kWalls[wall].mpCentreGroup)))
             << centre;
-        lastRoomSpots.push_back(at(level, centre));
+        std::vector<Vector3>& room = (wall == 0 || wall == 5) ? lastRoomSpots : arena;
+        room.push_back(at(level, centre));
         for (int segment = 1; segment <= 5; ++segment) {
             const std::string name = prefix + "_Segment" + std::to_string(segment);
             EXPECT_TRUE(inGroup(level, name, hashFnv1a(EW::kWalls[wall].mpSegmentGroup))) << name;
-            lastRoomSpots.push_back(at(level, name));
+            room.push_back(at(level, name));
         }
     }
     const Vector3 thirdSectionEntry = at(level, "Streets_Boss_Room_Section3_Entry");
@@ -639,6 +645,10 @@ TEST(ShippedLevels, TheStreetsBossRoomsSectionsFollowOneAnother)
         }
     for (const Vector3& to : lastRoomSpots)
         EXPECT_EQ(met(thirdSectionEntry, to), "L") << to.x << "," << to.z;
+    for (const Vector3& from : lastRoomSpots)
+        for (const Vector3& generator : thirdPhaseGenerators)
+            EXPECT_NE(met(from, generator).rfind("no path", 0), std::string::npos)
+                << from.x << "," << from.z << " to " << generator.x << "," << generator.z;
 }
 
 TEST(ShippedLevels, TheTestingGroundsAreAFlatFloorAroundTheSpawn)
