@@ -28,6 +28,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
@@ -1395,6 +1396,48 @@ TEST_F(TandWSectionsTest, TheGauntletSpawnsUpToItsTotalAndCompletesOnItsKills)
             entry.mpActor->destroy(0);
         spawned().clear();
         mFlow.frame(0.05f);
+    }
+}
+
+
+// Each teleporter hands every hero "Buff_Portal_Out" for 2 s with its
+// destination locator as the buff's first id value, where the portal buff
+// reads it (a destination given as a plain integer reaches no locator: the
+// portal then has no target point); a non-hero entering sends nobody.
+TEST_F(TandWSectionsTest, EachTeleporterGivesTheHeroesItsDestinationAsThePortalsFirstIdValue)
+{
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel", 0, 1, false, true},
+                                                   {"Buff_Portal_Out", 0, 1, false, true},
+                                                   {"Buff_MobilityForceLockout", 0, 1, false, true}}));
+    G::foldBuffDefinitions();
+    G::changeWorldFlags(mpHero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
+                        true);
+    mFlow.world().addBuff(mpHero, *Islands::descriptorOf("Buff_Vonnel"), 1);
+    struct Case {
+        const char* mpTeleporter;
+        const char* mpDestination;
+    };
+    const Case cases[] = {{"Boss_TandW_TeleportTriggerA", "Streets_Boss_Room_Section2_Entry"},
+                          {"Boss_TandW_TeleportTriggerB", "Streets_Boss_Room_Section3_Entry"}};
+    const uint32_t portalOut = hashFnv1a("Buff_Portal_Out");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpTeleporter);
+        G::WeakHandle teleporter = mFlow.instantiate(c.mpTeleporter);
+        mFlow.frame(0.05f);
+        G::CBuffSet* buffs = G::findBuffSet(mpHero);
+        ASSERT_NE(buffs, nullptr);
+        enter(teleporter, mpAdd);
+        EXPECT_EQ(buffs->findByTag(portalOut, 0), nullptr) << "a non-hero sends nobody";
+        enter(teleporter, mpHero);
+        const G::CBuff* buff = buffs->findByTag(portalOut, 0);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_EQ(static_cast<uint32_t>(buff->getIntParam3()), hashFnv1a(c.mpDestination));
+        EXPECT_EQ(buff->getIntParam1(), 0);
+        EXPECT_FLOAT_EQ(buff->getDuration(), 2.0f);
+        G::ActionCancelBuff(G::ActorReference(mpHero), portalOut).execute(false);
+        mFlow.frame(0.05f);
+        if (auto* logic = teleporter.resolve())
+            logic->destroy(0);
     }
 }
 

@@ -21,8 +21,10 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/DesignData/EngineRecordLayout.h"
+#include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/ChapterPlan.h"
+#include "Common/Models/ActorDefinition.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -31,6 +33,7 @@
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
@@ -537,6 +540,42 @@ TEST_F(ShippedChapters, TheTutorialModeIsTheFirstTutorialAndOpensItsFirstRoom)
                                                 "Rogue_CameraController", "RogueMusic", "Rogue_NarrativeControl"}));
 }
 
+// The two-boss room's teleporter out carries the volume that runs its level
+// logic (spanning its passage, 3 m), and the gauntlet's hazards start with
+// their hazard's buff.
+TEST_F(ShippedChapters, TheTwoBossRoomsTeleporterOutRunsItsLogicAndItsHazardsWearTheirBuffs)
+{
+    const struct {
+        const char* mpActor;
+        const char* mpLogic;
+    } triggers[] = {{"*Boss_TandW_TeleportTriggerB*", "Boss_TandW_TeleportTriggerB"}};
+    for (const auto& c : triggers) {
+        SCOPED_TRACE(c.mpActor);
+        const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.mpActor));
+        ASSERT_TRUE(actor.isValid());
+        ASSERT_EQ(actor.namedEntryCount(), 1u);
+        const G::TriggerVolumeRecord* volume = actor.namedEntry(0);
+        ASSERT_NE(volume, nullptr);
+        ASSERT_NE(volume->mpName, nullptr);
+        EXPECT_STREQ(volume->mpName, c.mpLogic);
+        EXPECT_FLOAT_EQ(volume->mRadius, 3.0f);
+        EXPECT_NE(levelLogicDefinitionName(Kiv::Base::hashFnv1a(c.mpLogic)), nullptr);
+    }
+    const struct {
+        const char* mpActor;
+        const char* mpBuff;
+    } hazards[] = {{"*Boss_Tazlo_OilSpill_Container_Gauntlet*", "Boss_Tazlo_OilArea_Gauntlet_Buff"},
+                   {"*Boss_Wendolvast_ProximityCharge_Gauntlet*", "Boss_Wendolvast_ProximityCharge_Gauntlet_Buff"}};
+    for (const auto& c : hazards) {
+        SCOPED_TRACE(c.mpActor);
+        const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.mpActor));
+        ASSERT_TRUE(actor.isValid());
+        const char* buff = actor.record().readText(ActorLayout::kSpawnBuffA);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_STREQ(buff, c.mpBuff);
+    }
+}
+
 TEST_F(ShippedChapters, TheRooftopsBossRoomIsMorthanesArena)
 {
     const GameModeDefinition* mode = useMode("*GameMode_Rogue_Rooftops*");
@@ -602,7 +641,28 @@ TEST_F(ShippedChapters, TheDocksAndStreetsBossRoomsRunTheirEncountersOnTheirSpot
           {Kiv::Base::hashFnv1a("Boss_Wendolvast_Section3_Start"), false},
           // Wendolvast's leap targets, without and with the third phase.
           {0xa6bf472a, false},
-          {0xa4bf4404, false}}},
+          {0xa4bf4404, false},
+          // The later sections: the teleporters' destinations, the teleporter
+          // out's spot, the gauntlet's hazard groups, the third phase's
+          // generators and the six walls' centre and segment groups.
+          {Kiv::Base::hashFnv1a("Streets_Boss_Room_Section2_Entry"), false},
+          {Kiv::Base::hashFnv1a("Streets_Boss_Room_Section3_Entry"), false},
+          {TandWEncounter::Sections::kPortalBSpot, false},
+          {TandWEncounter::Sections::kOilGroup, true},
+          {TandWEncounter::Sections::kChargeGroup, true},
+          {TandWEncounter::kSetShieldPhase3, true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[0].mpCentreGroup), true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[0].mpSegmentGroup), true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[1].mpCentreGroup), true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[1].mpSegmentGroup), true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[2].mpCentreGroup), true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[2].mpSegmentGroup), true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[3].mpCentreGroup), true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[3].mpSegmentGroup), true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[4].mpCentreGroup), true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[4].mpSegmentGroup), true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[5].mpCentreGroup), true},
+          {Kiv::Base::hashFnv1a(TandWEncounter::ElectricWalls::kWalls[5].mpSegmentGroup), true}}},
         {"*GameMode_Rogue_Sewers*",
          "Sewers",
          MirefangEncounter::kName,

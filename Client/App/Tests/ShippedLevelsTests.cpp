@@ -3,6 +3,7 @@
 // its room volumes and its walk mesh; the local session starts a mode on
 // them and local player 0 joins.
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Client/App/LocalSessionStart.h"
@@ -121,6 +122,16 @@ Vector3 at(G::CLevel* level, uint32_t id)
     Vector3 position{};
     EXPECT_TRUE(level->getLocatorSet()->getPosition(id, position, false)) << std::hex << id;
     return position;
+}
+
+// The named locator is a member of the group.
+bool inGroup(G::CLevel* level, const std::string& name, uint32_t group)
+{
+    const G::LocatorRecord* records[G::CLocatorSet::kMaxGroupMembers] = {};
+    const uint32_t count =
+        level->getLocatorSet()->getAliasLocators(group, nullptr, records, G::CLocatorSet::kMaxGroupMembers);
+    return std::any_of(records, records + count,
+                       [&](const G::LocatorRecord* record) { return record && record->mName == hashFnv1a(name.c_str()); });
 }
 
 // The level's trigger volume that runs the logic, or null.
@@ -500,16 +511,21 @@ TEST(ShippedLevels, TheDocksBossRoomsIslandsLeadThroughTheirExits)
             EXPECT_EQ(exitsMet(at(level, landing), to), "") << std::hex << landing;
 }
 
-// The Streets boss room: the first section holds the fight, and the last
-// room lies east through a corridor. A hero walking from the room's entries
-// to the first section's spots (the bosses, the generators, the reward, the
-// portal, the clearing) meets none of the later sections' entries, so the
-// last room's entry cannot start the third phase before the first ends. A
-// hero following the bosses from the first section to their places in the
-// last room crosses the corridor's two entries and then the last room's, and
-// walks back to the portal after the fight.
+// The Streets boss room, section by section. The first section holds the
+// fight; east of it a corridor with the second section's two entries and,
+// at its end, the teleporter into the gauntlet's arena; east of the arena a
+// passage with the teleporter out's spot, the third section's entry and the
+// last room's entry; beyond it the last room, with the electric walls and
+// the room's exit. A hero walking from the room's entries to the first
+// section's spots meets none of the later volumes; one following the bosses
+// from there meets the entries, the teleporter in and the last room's entry
+// in that order, passing the teleporter out's spot between the last two;
+// the teleporters' destinations lie past the volumes they follow, and after
+// the fight the exit is reached without walking back.
 TEST(ShippedLevels, TheStreetsBossRoomsSectionsFollowOneAnother)
 {
+    namespace S = Kiv::Solvane::TandWEncounter::Sections;
+    namespace EW = Kiv::Solvane::TandWEncounter::ElectricWalls;
     ShippedWorld world;
     ASSERT_TRUE(world.ready());
     G::CLevel* level = world.createMode("*GameMode_Rogue_Streets*");
@@ -519,40 +535,120 @@ TEST(ShippedLevels, TheStreetsBossRoomsSectionsFollowOneAnother)
     const int32_t slot = mesh->getSlot();
     const G::CTriggerVolume* entry1 = volumeRunning(level, "Boss_Bounds_Gauntlet_Entry_1");
     const G::CTriggerVolume* entry2 = volumeRunning(level, "Boss_Bounds_Gauntlet_Entry_2");
+    const G::CTriggerVolume* teleporter = volumeRunning(level, "Boss_TandW_TeleportTriggerA");
     const G::CTriggerVolume* lastRoom = volumeRunning(level, "Boss_Bounds_LastRoom_Entry_1");
     ASSERT_NE(entry1, nullptr);
     ASSERT_NE(entry2, nullptr);
+    ASSERT_NE(teleporter, nullptr);
     ASSERT_NE(lastRoom, nullptr);
     const auto met = [&](const Vector3& from, const Vector3& to) {
-        return volumesMet(slot, {{entry1, '1'}, {entry2, '2'}, {lastRoom, 'L'}}, from, to);
+        return volumesMet(slot, {{entry1, '1'}, {entry2, '2'}, {teleporter, 'A'}, {lastRoom, 'L'}}, from, to);
+    };
+    // The teleporter out is an actor the gauntlet spawns on its spot, its
+    // volume a circle of 3 m (its data): the closest a walk from one point to
+    // another comes to the spot.
+    constexpr float kBody = 0.35f;
+    constexpr float kTeleporterRadius = 3.0f;
+    const Vector3 teleporterOut = at(level, S::kPortalBSpot);
+    const auto closestToTeleporterOut = [&](const Vector3& from, const Vector3& to) {
+        G::NavPath path;
+        float closest = 1e9f;
+        if (!path.bindToSlot(uint32_t(slot)) || !path.compute(from, to))
+            return closest;
+        for (uint32_t i = 1; i < path.pointCount(); ++i) {
+            const Vector3 a = path.point(i - 1);
+            const Vector3 b = path.point(i);
+            for (float f = 0.0f; f <= 1.0f; f += 0.02f)
+                closest = std::min(closest, std::hypot(a.x + (b.x - a.x) * f - teleporterOut.x,
+                                                       a.z + (b.z - a.z) * f - teleporterOut.z));
+        }
+        return closest;
     };
     const std::vector<Vector3> firstSection = {at(level, "TandW_TazloSpawn_6wRCZp"),
                                                at(level, "TandW_WendolvastSpawn_pe4ByP"),
                                                at(level, "Boss_Tazlo_Section1_Exit"),
                                                at(level, "Boss_Wendolvast_Section1_Exit"),
                                                at(level, "TandW_ShieldSpotFirst_aWDADV"),
-                                               at(level, "TandW_ShieldSpotSecond_RhwALI"),
-                                               at(level, "Streets_Boss_Room_Reward"),
-                                               at(level, "Streets_Boss_Room_Portal"),
-                                               at(level, "Streets_Boss_Room_Clearing")};
-    const std::vector<Vector3> lastRoomSpots = {at(level, "Boss_Tazlo_Section3_Start"),
-                                                at(level, "Boss_Wendolvast_Section3_Start"),
-                                                at(level, "TandW_ShieldPhase3_North"),
-                                                at(level, "TandW_ShieldPhase3_South")};
-    for (const Vector3& spot : lastRoomSpots) {
-        EXPECT_TRUE(world.navigation().isOnNavMesh(slot, spot)) << spot.x << "," << spot.z;
-        for (const G::CTriggerVolume* volume : {entry1, entry2, lastRoom})
-            EXPECT_FALSE(volume->mShape.overlapsBody(spot, 0.35f)) << spot.x << "," << spot.z;
+                                               at(level, "TandW_ShieldSpotSecond_RhwALI")};
+    // The gauntlet's arena: the teleporter in's destination, the room's
+    // clearing spots (where the suppressors come) and the hazards' spots.
+    std::vector<Vector3> arena = {at(level, "Streets_Boss_Room_Section2_Entry")};
+    for (const char* clearing : {"Clearing", "Clearing_2", "Clearing_3", "Clearing_4"}) {
+        const std::string name = std::string("Streets_Boss_Room_") + clearing;
+        EXPECT_TRUE(inGroup(level, name, hashFnv1a("Streets_Boss_Room_Clearing")))
+            << name;
+        arena.push_back(at(level, name));
     }
+    for (const char* hazard : {"TandW_GauntletOil_West", "TandW_GauntletOil_East", "TandW_GauntletCharge_North",
+                               "TandW_GauntletCharge_South"})
+        arena.push_back(at(level, hazard));
+    for (const auto& [spot, group] :
+         {std::pair{"TandW_GauntletOil_West", S::kOilGroup}, std::pair{"TandW_GauntletOil_East", S::kOilGroup},
+          std::pair{"TandW_GauntletCharge_North", S::kChargeGroup},
+          std::pair{"TandW_GauntletCharge_South", S::kChargeGroup}})
+        EXPECT_TRUE(inGroup(level, spot, group)) << spot;
+    // The last room: the bosses' places, the third phase's generators, the
+    // reward and the exit; the walls: the middle four (B to E) in the arena,
+    // the outer two (A and F) in the last room.
+    std::vector<Vector3> lastRoomSpots = {at(level, "Boss_Tazlo_Section3_Start"),
+                                          at(level, "Boss_Wendolvast_Section3_Start"),
+                                          at(level, "Streets_Boss_Room_Reward"), at(level, "Streets_Boss_Room_Portal")};
+    // The third phase's generators stand beyond the last room, which their
+    // wall closes: no walk from it reaches them (a hero who got behind the
+    // wall could not walk back to the exit).
+    const Vector3 thirdPhaseGenerators[] = {at(level, "TandW_ShieldPhase3_North"),
+                                            at(level, "TandW_ShieldPhase3_South")};
+    const char* const walls = "ABCDEF";
+    for (int wall = 0; wall < 6; ++wall) {
+        const std::string prefix = std::string("Streets_Boss_Room_Wall") + walls[wall];
+        const std::string centre = prefix + "_Centre";
+        EXPECT_TRUE(inGroup(level, centre, hashFnv1a(EW::kWalls[wall].mpCentreGroup)))
+            << centre;
+        std::vector<Vector3>& room = (wall == 0 || wall == 5) ? lastRoomSpots : arena;
+        room.push_back(at(level, centre));
+        for (int segment = 1; segment <= 5; ++segment) {
+            const std::string name = prefix + "_Segment" + std::to_string(segment);
+            EXPECT_TRUE(inGroup(level, name, hashFnv1a(EW::kWalls[wall].mpSegmentGroup))) << name;
+            room.push_back(at(level, name));
+        }
+    }
+    const Vector3 thirdSectionEntry = at(level, "Streets_Boss_Room_Section3_Entry");
+    std::vector<Vector3> spots = firstSection;
+    spots.insert(spots.end(), arena.begin(), arena.end());
+    spots.insert(spots.end(), lastRoomSpots.begin(), lastRoomSpots.end());
+    spots.push_back(thirdSectionEntry);
+    spots.push_back(teleporterOut);
+    for (const Vector3& spot : spots) {
+        EXPECT_TRUE(world.navigation().isOnNavMesh(slot, spot)) << spot.x << "," << spot.z;
+        for (const G::CTriggerVolume* volume : {entry1, entry2, teleporter, lastRoom})
+            EXPECT_FALSE(volume->mShape.overlapsBody(spot, kBody)) << spot.x << "," << spot.z;
+    }
+    // The teleporter out's destination lies beyond its circle, short of the
+    // last room's entry.
+    EXPECT_GT(std::hypot(thirdSectionEntry.x - teleporterOut.x, thirdSectionEntry.z - teleporterOut.z),
+              kTeleporterRadius + kBody);
     for (const char* entry : {"Entry", "Entry_1", "Entry_2", "Entry_3", "Entry_4"})
         for (const Vector3& to : firstSection)
             EXPECT_EQ(met(at(level, std::string("Streets_Boss_Room_") + entry), to), "")
                 << entry << " to " << to.x << "," << to.z;
-    for (const Vector3& from : firstSection)
+    for (const Vector3& from : firstSection) {
+        for (const Vector3& to : arena)
+            EXPECT_EQ(met(from, to), "12A") << from.x << "," << from.z << " to " << to.x << "," << to.z;
         for (const Vector3& to : lastRoomSpots)
-            EXPECT_EQ(met(from, to), "12L") << from.x << "," << from.z << " to " << to.x << "," << to.z;
+            EXPECT_EQ(met(from, to), "12AL") << from.x << "," << from.z << " to " << to.x << "," << to.z;
+    }
+    for (const Vector3& from : arena)
+        for (const Vector3& to : lastRoomSpots) {
+            EXPECT_EQ(met(from, to), "L") << from.x << "," << from.z << " to " << to.x << "," << to.z;
+            EXPECT_LT(closestToTeleporterOut(from, to), kTeleporterRadius + kBody)
+                << from.x << "," << from.z << " to " << to.x << "," << to.z;
+        }
+    for (const Vector3& to : lastRoomSpots)
+        EXPECT_EQ(met(thirdSectionEntry, to), "L") << to.x << "," << to.z;
     for (const Vector3& from : lastRoomSpots)
-        EXPECT_EQ(met(from, at(level, "Streets_Boss_Room_Portal")), "L21") << from.x << "," << from.z;
+        for (const Vector3& generator : thirdPhaseGenerators)
+            EXPECT_NE(met(from, generator).rfind("no path", 0), std::string::npos)
+                << from.x << "," << from.z << " to " << generator.x << "," << generator.z;
 }
 
 TEST(ShippedLevels, TheTestingGroundsAreAFlatFloorAroundTheSpawn)

@@ -77,13 +77,15 @@ G::BlockCondition* levelEqual(uint32_t key, uint32_t otherKey)
     return condition;
 }
 
+// `firstId` is the buff's first id value (its third integer parameter; the
+// first two are plain integers): the portal's destination locator.
 G::LevelLogicBlock* apply(const char* buff, float duration = -1.0f, uint32_t firstId = 0)
 {
     G::ApplyBuffParams params = EncounterSteps::applyDefaults(hashFnv1a(buff));
     if (duration >= 0.0f)
         params.mDuration = G::makeFloatValue(duration);
     if (firstId)
-        params.mIntParam1 = G::makeIntValue(static_cast<int32_t>(firstId));
+        params.mIntParam3 = G::makeIntValue(static_cast<int32_t>(firstId));
     return EncounterSteps::applyBuff(params);
 }
 
