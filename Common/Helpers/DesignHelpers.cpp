@@ -127,6 +127,15 @@ bool isLocalPlayerHost()
     return host->mName == Kiv::Gameplay::ActorHelpers::getLocalPlayerUuid(0);
 }
 
+bool isLocalPlayerLeader()
+{
+    if (isLocalPlayerHost())
+        return true;
+    SessionGlobals::Slot* host = SessionGlobals::instance().slot(SessionGlobals::kHostSlot);
+    Kiv::Gameplay::CActor* local = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
+    return host && local && host->mActor.resolve() == local;
+}
+
 void clearRememberedHost() { SessionGlobals::instance().clearHostPlayerId(); }
 
 bool authorityFlag()

@@ -40,6 +40,10 @@ bool isAuthority();
 // False while the host's id text is empty; otherwise whether it is local
 // player slot 0's id text, byte for byte.
 bool isLocalPlayerHost();
+// The session's leader is this device's player: the host slot holds local
+// player slot 0's id text, or (a start-up that names the host by its actor,
+// before any id is known) local player slot 0's own actor.
+bool isLocalPlayerLeader();
 // Forgets the host's id text (its handle stays): no local player is the
 // host from then on.
 void clearRememberedHost();

@@ -14,6 +14,7 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Root/Library.h"
@@ -246,6 +247,27 @@ TEST_F(HudPopupTest, ThePauseMenuFollowsTheLeaderTheModeAndThePlayers)
         world.setModeFlag(GameModeCompanion::kGiveUpForbidden, false);
         world.makeHost(nullptr, "");
         world.setLocalId("");
+    }
+    // A host slot that names its player by the actor alone: the leader is
+    // the device whose local player is that actor.
+    for (const bool hostIsLocal : {true, false}) {
+        SCOPED_TRACE(hostIsLocal ? "the host's actor is this device's player" : "another player's actor");
+        Testing::ContentWorld world;
+        ASSERT_NE(world.addSession(), nullptr);
+        ASSERT_NE(world.addMode(), nullptr);
+        Kiv::Gameplay::CActor* mine = world.addPlayer();
+        Kiv::Gameplay::CActor* theirs = world.addPlayer();
+        ASSERT_TRUE(mine && theirs);
+        Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(mine, 0, 0);
+        world.makeHost(hostIsLocal ? mine : theirs, "");
+        {
+            PlayMenuMC menu;
+            menu.refreshValues();
+            EXPECT_EQ(menu.place().mbLeader, hostIsLocal);
+            EXPECT_EQ(playMenuValues(menu.place()).mbCanGiveUp, hostIsLocal);
+        }
+        world.makeHost(nullptr, "");
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
     }
 }
 

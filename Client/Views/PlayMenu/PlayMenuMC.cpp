@@ -107,9 +107,9 @@ void PlayMenuMC::refreshValues()
     PlayMenuPlace place;
     place.mbLocalSession = mbLocalSession;
     place.mbMatchPublic = mbMatchVisible;
-    // The session's leader is the player whose id the host slot holds; the
-    // start-up gives a local session's host slot to this device's player.
-    place.mbLeader = SessionHelpers::isLocalPlayerHost();
+    // The start-up gives a local session's host slot to this device's
+    // player; a client's names the host's player.
+    place.mbLeader = SessionHelpers::isLocalPlayerLeader();
     place.mbKiosk = ClientSettings::isKioskMode();
     place.mbShareService = Kiv::Services::serviceShareAvailable();
     place.mbGameConnect = Kiv::Services::serviceGameConnectExists();
