@@ -26,6 +26,24 @@ unsigned char* slotAt(Pool& pool, int32_t index) { return pool.mpBlock + size_t(
 // The free list's link, kept in the first word of a free slot.
 int32_t& linkOf(Pool& pool, int32_t index) { return *reinterpret_cast<int32_t*>(slotAt(pool, index)); }
 
+constexpr size_t kCacheLine = 64;
+
+// Asks for every cache line of a slot, for writing.
+void prefetchSlot(const unsigned char* slot)
+{
+    static_assert(LayoutPool::kSlotSize % kCacheLine == 0, "a slot spans whole cache lines");
+    for (size_t offset = 0; offset < LayoutPool::kSlotSize; offset += kCacheLine)
+        __builtin_prefetch(slot + offset, 1, 3);
+}
+
+// Zeroes a slot a cache line at a time: a fixed 64-byte clear is a few
+// vector stores, where the whole slot at once became a string store.
+void clearSlot(unsigned char* slot)
+{
+    for (size_t offset = 0; offset < LayoutPool::kSlotSize; offset += kCacheLine)
+        std::memset(slot + offset, 0, kCacheLine);
+}
+
 } // namespace
 
 void LayoutPool::create()
@@ -33,7 +51,8 @@ void LayoutPool::create()
     if (gpPool)
         return;
     auto* pool = new Pool;
-    pool->mpBlock = static_cast<unsigned char*>(std::aligned_alloc(16, size_t(kSlotCount) * kSlotSize));
+    // On a cache line, so that each slot spans two lines, not three.
+    pool->mpBlock = static_cast<unsigned char*>(std::aligned_alloc(kCacheLine, size_t(kSlotCount) * kSlotSize));
     if (!pool->mpBlock) {
         KIV_LOG(Kiv::Base::kLogError, "composite layout pool: no memory for %u slots", kSlotCount);
         delete pool;
@@ -74,6 +93,7 @@ void* LayoutPool::take()
         return nullptr;
     bool warn = false;
     void* slot = nullptr;
+    unsigned char* next = nullptr;
     {
         Kiv::Base::ScopedLock lock(pool->mMutex);
         if (pool->mHead < 0) {
@@ -86,12 +106,19 @@ void* LayoutPool::take()
                 pool->mTail = -1;
             ++pool->mCount;
             slot = slotAt(*pool, index);
+            if (pool->mHead >= 0)
+                next = slotAt(*pool, pool->mHead);
         }
     }
     if (warn)
         KIV_LOG(Kiv::Base::kLogWarning, "composite layout pool exhausted");
     if (slot)
-        std::memset(slot, 0, kSlotSize);
+        clearSlot(static_cast<unsigned char*>(slot));
+    // The slots come round first in, first out, so the next one was last
+    // used long ago and is cold: it is brought in now, while the caller
+    // builds in this one, for the next take to clear and link from.
+    if (next)
+        prefetchSlot(next);
     return slot;
 }
 

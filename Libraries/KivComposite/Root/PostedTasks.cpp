@@ -39,7 +39,19 @@ void lock()
     }
 }
 
-void unlock() { gLock.store(0, std::memory_order_release); }
+// Whether a cancel can find anything: a task in the list, or a pass under
+// way (its batch, kept tasks and running task are outside the list). Set
+// with the lock held, on every release; read without it, so that the many
+// cancels of nodes that never posted a task take no lock. A post that is
+// ordered before the cancel is seen by it; one that races with it is ordered
+// after it, as it could have been under the lock.
+std::atomic<bool> gbCancelsCanFind{false};
+
+void unlock()
+{
+    gbCancelsCanFind.store((gpTasks && !gpTasks->mTasks.empty()) || gpPass, std::memory_order_relaxed);
+    gLock.store(0, std::memory_order_release);
+}
 
 // Under the lock: whether the task's run is under way in one of the passes.
 bool isRunning(const PostedTask* task)
@@ -152,6 +164,8 @@ namespace {
 template <typename Match>
 void cancelMatching(Match match)
 {
+    if (!gbCancelsCanFind.load(std::memory_order_acquire))
+        return;
     Kiv::Base::Array<PostedTask*> cancelled;
     lock();
     if (gpTasks) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -42,6 +44,32 @@ TEST_F(LayoutPoolTest, FreedSlotsAreReusedFirstInFirstOut)
     LayoutPool::release(next);
     LayoutPool::release(after);
     EXPECT_EQ(exhaustedWarnings(), 0u);
+}
+
+// An item that fills its slot and leaves its bytes as the pool gave them.
+struct RawItem : public LayoutItem {
+    RawItem() : LayoutItem(0, 0) {}
+    unsigned char mBytes[LayoutPool::kSlotSize - sizeof(LayoutItem)];
+};
+
+TEST_F(LayoutPoolTest, ASlotTakenAgainComesClearedOverItsWholeSize)
+{
+    std::vector<RawItem*> all;
+    for (uint32_t i = 0; i < LayoutPool::kSlotCount; ++i) {
+        all.push_back(LayoutPool::make<RawItem>());
+        ASSERT_NE(all.back(), nullptr) << i;
+        std::fill(std::begin(all.back()->mBytes), std::end(all.back()->mBytes), 0xAB);
+    }
+    for (RawItem* item : all)
+        LayoutPool::release(item);
+    // First in, first out: the first two slots written come back first.
+    for (uint32_t i = 0; i < 2; ++i) {
+        RawItem* again = LayoutPool::make<RawItem>();
+        ASSERT_EQ(again, all[i]);
+        for (size_t b = 0; b < sizeof(again->mBytes); ++b)
+            ASSERT_EQ(again->mBytes[b], 0u) << "slot " << i << ", byte " << sizeof(LayoutItem) + b;
+        LayoutPool::release(again);
+    }
 }
 
 TEST_F(LayoutPoolTest, ExhaustedPoolAnswersNullWithOneWarningPerEpisode)

@@ -18,12 +18,17 @@ struct Entry {
 };
 
 // Puts `children` on top of the `pending` stack so that the first is taken
-// next.
+// next. Making the parent's item may have pushed the elements out of the
+// cache (a scene view fills its pipeline): each child's object is asked for
+// here, together, rather than one miss at a time as the walk reaches it.
 void pushChildren(std::vector<Entry>& pending, const std::vector<BaseElement*>& children, BaseElement* parent,
                   Kiv::Composite::LayoutItem* parentItem)
 {
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (*child)
+            __builtin_prefetch(*child);
         pending.push_back({parent, parentItem, *child, nullptr});
+    }
 }
 
 struct Scratch {

@@ -18,7 +18,9 @@ class ViewController;
 // bindings) before its children are made; one that made none is skipped with
 // its whole subtree. Null entries are skipped. When the whole tree has its
 // items, each element that made one completes it, in the order they were made.
-// The walk keeps no bound on the document's size.
+// The walk keeps no bound on the document's size. `rootChildren` is read
+// once, before the first item is made: it may be the root's own list, even
+// when building changes that list.
 void instantiateElementTree(ViewController* view, Kiv::Composite::LayoutItem* rootItem, BaseElement* root,
                             const std::vector<BaseElement*>& rootChildren);
 

@@ -213,9 +213,9 @@ void ViewController::instantiateRoot(const UIMLDocument* document, BaseElement* 
         if (page->mFocusEngine.mHash && mpView)
             mpView->setFocusEngine(C::createFocusEngine(page->mFocusEngine.mHash));
     }
-    // The builder gets its own list: building may not change the root's.
-    const std::vector<BaseElement*> children = root->children();
-    instantiateElementTree(this, mpRootItem, root, children);
+    // The walk takes the root's children into its own stack before it makes
+    // any item, so building that changes the root's list does not reach it.
+    instantiateElementTree(this, mpRootItem, root, root->children());
     releaseRetiredLayouts();
     for (BaseElement* child : root->children())
         if (child && child->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<AttributeElement>()))

@@ -50,6 +50,8 @@ struct Recording : public LayoutNodeElement {
     C::LayoutItem* createLayoutItem(ViewController* view, BaseElement* parent, C::LayoutItem* parentItem) override
     {
         ++mCreations;
+        if (mOnCreate)
+            mOnCreate();
         const auto* named = dynamic_cast<const Recording*>(parent);
         const bool parentKnown =
             !named || !named->mKeyName.mHash || (view && view->findNamedItem(named->mKeyName.mHash));
@@ -82,6 +84,8 @@ struct Recording : public LayoutNodeElement {
     int mCreations = 0;
     int mFinishings = 0;
     std::unique_ptr<C::LayoutNodeItem> mpItem;
+    // Run as the element's item is asked for, before it is made.
+    std::function<void()> mOnCreate;
 };
 
 void declareRecording(R::TypeDescriptor* d)
@@ -239,6 +243,26 @@ TEST_F(ElementTreeWalk, AViewRegistersEachNamedElementBeforeItsChildrenAreMade)
     EXPECT_EQ(gCalls, (std::vector<std::string>{"+A", "+A1", "+A11", "+A2", "*A", "*A1", "*A11", "*A2"}));
     EXPECT_EQ(view.findItemByPath("A11"), static_cast<Recording*>(a1->children()[0])->mpItem.get());
     EXPECT_EQ(view.findItemByPath("A2"), static_cast<Recording*>(a->children()[1])->mpItem.get());
+}
+
+TEST_F(ElementTreeWalk, ARootListGrownWhileItsItemsAreMadeIsWalkedAsItWasWhenTheWalkBegan)
+{
+    // The view hands the walk the page's own list; the first item's making
+    // adds enough children to the page for that list to move.
+    auto* page = new ContentPageElement();
+    auto* a = new Recording("A");
+    page->addChild(a);
+    page->addChild(new Recording("B"));
+    a->mOnCreate = [page] {
+        for (int i = 0; i < 64; ++i)
+            page->addChild(new Recording("late"));
+    };
+    Document document(page);
+    ViewController view;
+    view.instantiate(&document.mDocument);
+
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"+A", "+B", "*A", "*B"}));
+    EXPECT_EQ(page->children().size(), 66u);
 }
 
 TEST_F(ElementTreeWalk, AColourPushedByNameReachesItsMemberOnlyWhenTheNameIsKnown)
