@@ -122,6 +122,17 @@ StageOptions bossStage()
     return options;
 }
 
+// The attack tempo's cases: the factor 1 - 0.1 x the attack-speed stacks,
+// times 0.8 under the run's pacing.
+struct MorthaneTempo {
+    const char* name;
+    int32_t stacks;
+    bool pacing;
+    float factor;
+};
+const MorthaneTempo kMorthaneTempos[] = {
+    {"T 1", 0, false, 1.0f}, {"three stacks", 3, false, 0.7f}, {"and pacing", 3, true, 0.56f}};
+
 class MorthaneBoss : public ::testing::Test {
 protected:
     MorthaneBoss() : mTimebase(1, 1, true)
@@ -209,14 +220,7 @@ TEST_F(MorthaneBoss, StrikesLastTheirWaitsAtEachAttackTempo)
                               {"Boss_Morthane_Slash", 1.9f, 0.2f},
                               {"Boss_Morthane_SpinKick", 1.0f, 1.1f},
                               {"Boss_Morthane_DoubleStrike", 2.1f, 0.2f}};
-    struct Tempo {
-        const char* name;
-        int32_t stacks;
-        bool pacing;
-        float factor;
-    };
-    const Tempo tempos[] = {{"T 1", 0, false, 1.0f}, {"three stacks", 3, false, 0.7f}, {"and pacing", 3, true, 0.56f}};
-    for (const Tempo& tempo : tempos) {
+    for (const MorthaneTempo& tempo : kMorthaneTempos) {
         SCOPED_TRACE(tempo.name);
         if (tempo.stacks)
             give(mpBoss, "Buff_Increase_AttackSpeed", tempo.stacks);
@@ -917,14 +921,7 @@ bool queued(CActor* actor, const char* name)
 
 TEST_F(MorthaneBoss, TheFractureWindsUpAtItsTempoThenFiresThreeShotsAroundItsTarget)
 {
-    struct Tempo {
-        const char* name;
-        int32_t stacks;
-        bool pacing;
-        float factor;
-    };
-    const Tempo tempos[] = {{"T 1", 0, false, 1.0f}, {"three stacks", 3, false, 0.7f}, {"and pacing", 3, true, 0.56f}};
-    for (const Tempo& tempo : tempos) {
+    for (const MorthaneTempo& tempo : kMorthaneTempos) {
         SCOPED_TRACE(tempo.name);
         if (tempo.stacks)
             give(mpBoss, "Buff_Increase_AttackSpeed", tempo.stacks);
