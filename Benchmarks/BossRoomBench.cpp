@@ -2,12 +2,19 @@
 //
 // Morthane's room: four Morthanes (one per stage row) wearing their frame
 // (the persistent buff and its six buffs, the hit feedback) and the first
-// phase, one of them in hard mode and one ooze-attuned, each playing its
-// five melee strikes in turn at a hero whenever it is idle, against 4
-// heroes. Against the fixture room with the same actors: the same four
-// fighters playing the fixture attack (wind-up 0.3 s, a circle of 3.5,
-// recovery 0.2 s) at the same heroes. Before timing, one run of each is
-// checked to hurt every hero. The boss room must run at least 100 times
+// phase, one of them in hard mode and one ooze-attuned, against 4 heroes.
+// Whenever one is idle (no ability of his running, no request of his
+// queued) he plays his next move at a hero: his five melee strikes in turn
+// with, between them, Shadow Fracture (its shots dropping shadow-flame
+// areas, then the leap it queues), Shadow Charge (the dashes and the nova
+// after each), Shadow Pursuit (and the burst it queues) and the leap. The
+// fourth plays the attuned fracture, charge and pursuit. The areas come
+// from the shipped flame and fluid records. Against the fixture room with
+// the same actors: the same four fighters playing the fixture attack
+// (wind-up 0.3 s, a circle of 3.5, recovery 0.2 s) at the same heroes.
+// Before timing, one run of each is checked to hurt every hero; Morthane's
+// run besides to drop the fracture's areas, set novas off and run a
+// pursuit, its burst and a leap. The boss room must run at least 100 times
 // faster than real time and take at most 3 times the fixture room's time.
 //
 // Mirefang's room, the same way: four Mirefangs wearing their persistent
@@ -51,6 +58,7 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -94,24 +102,61 @@ constexpr uint32_t kFrames = 60 * 60;
 constexpr uint32_t kHeroes = 4;
 constexpr float kHeroHealth = 10000000.0f;
 constexpr float kBossHealth = 21500.0f;
-constexpr const char* kStrikes[] = {"Boss_Morthane_Lunge", "Boss_Morthane_BackAttack", "Boss_Morthane_Slash",
-                                    "Boss_Morthane_SpinKick", "Boss_Morthane_DoubleStrike"};
-constexpr uint32_t kStrikeCount = sizeof kStrikes / sizeof kStrikes[0];
+constexpr const char* kFracture = "Boss_Morthane_ShadowFracture";
+constexpr const char* kCharge = "Boss_Morthane_ShadowCharge";
+constexpr const char* kPursuit = "Boss_Morthane_ShadowPursuit";
+constexpr const char* kLeap = "Morthane_Leap_Attack";
+// The strikes in turn, a moving attack between each two and after the last.
+constexpr const char* kMorthaneMoves[] = {"Boss_Morthane_Lunge",        kFracture, "Boss_Morthane_BackAttack",
+                                          kCharge,                      "Boss_Morthane_Slash", kPursuit,
+                                          "Boss_Morthane_SpinKick",     kLeap,     "Boss_Morthane_DoubleStrike"};
+constexpr const char* kAttunedMoves[] = {"Boss_Morthane_Lunge",        "Boss_Morthane_ShadowFracture_Attuned",
+                                         "Boss_Morthane_BackAttack",   "Boss_Morthane_ShadowCharge_Attuned",
+                                         "Boss_Morthane_Slash",        "Boss_Morthane_ShadowPursuit_Attuned",
+                                         "Boss_Morthane_SpinKick",     kLeap,
+                                         "Boss_Morthane_DoubleStrike"};
+// The fighter of the stage that plays the attuned twins.
+constexpr size_t kAttunedFighter = 3;
+// Every ability a Morthane holds: his moves and the bursts the pursuits
+// queue (each pursuit queues the other's name).
+constexpr const char* kMorthaneAbilities[] = {"Boss_Morthane_Lunge",
+                                              "Boss_Morthane_BackAttack",
+                                              "Boss_Morthane_Slash",
+                                              "Boss_Morthane_SpinKick",
+                                              "Boss_Morthane_DoubleStrike",
+                                              kFracture,
+                                              "Boss_Morthane_ShadowFracture_Attuned",
+                                              kCharge,
+                                              "Boss_Morthane_ShadowCharge_Attuned",
+                                              kPursuit,
+                                              "Boss_Morthane_ShadowPursuit_Attuned",
+                                              "Boss_Morthane_ShadowPursuit_Success",
+                                              "Boss_Morthane_ShadowPursuit_Success_Attuned",
+                                              kLeap};
 constexpr const char* kMirefangMoves[] = {"Mirefang_Charge", "Mirefang_ChaseLunge"};
+constexpr const char* kMirefangAbilities[] = {"Mirefang_Charge", "Mirefang_ChaseLunge", "Mirefang_ChaseLunge_Success"};
 
 enum class Kind { kMorthane, kMirefang, kFixture };
 
-std::span<const char* const> movesOf(Kind kind)
+std::span<const char* const> movesOf(Kind kind, size_t fighter)
 {
     if (kind == Kind::kMirefang)
         return kMirefangMoves;
-    return kStrikes;
+    return fighter == kAttunedFighter ? std::span<const char* const>(kAttunedMoves) : kMorthaneMoves;
+}
+
+// The abilities whose running keeps a fighter busy.
+std::span<const char* const> heldOf(Kind kind)
+{
+    if (kind == Kind::kMirefang)
+        return kMirefangAbilities;
+    return kMorthaneAbilities;
 }
 
 StageOptions bossRoom()
 {
     StageOptions options;
-    options.mAbilities.assign(std::begin(kStrikes), std::end(kStrikes));
+    options.mAbilities.assign(std::begin(kMorthaneAbilities), std::end(kMorthaneAbilities));
     options.mBuffs = {"Buff_Boss_Morthane_Persistent",
                       "Buff_Boss_Morthane_Hit_Reaction",
                       "Buff_Boss_Morthane_P1",
@@ -127,7 +172,29 @@ StageOptions bossRoom()
                       "Buff_AbilityWarningIndicator",
                       "Buff_AbilityWarningIndicator_Line",
                       "Buff_AbilityWarningIndicator_Cone60",
-                      "Buff_AbilityWarningIndicator_Cone150"};
+                      "Buff_AbilityWarningIndicator_Cone150",
+                      // The moving attacks': hiding, untouchable carriers,
+                      // the dashes' speed, the areas they leave.
+                      "Buff_Marker_DoNotTarget",
+                      "Buff_Intangibility",
+                      "Buff_Invulnerability",
+                      "Buff_HideMesh",
+                      "Buff_Intangibility_Duration",
+                      "Buff_Invulnerability_Duration",
+                      "Buff_HidePlaque_Duration",
+                      "Buff_SelfProjectileMarker",
+                      "Buff_SelfSpeed",
+                      "Buff_IncreaseStance",
+                      "Buff_DestroyBearerOnEnd",
+                      "Buff_AreaEffect_PreSpawn",
+                      "Buff_AOE_ShadowFlame_Nova",
+                      "Buff_AOE_ShadowFlame_Wall",
+                      "Buff_AOE_Frost_Strike_Default"};
+    // The areas' records, loaded before the bosses build their abilities;
+    // the props bring the effects locator the novas stand on.
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def", "build://Definitions/Effects/Fluids.def"};
+    options.mbShippedDocumentsFirst = true;
+    options.mbShippedProps = true;
     options.mHeroes = kHeroes;
     options.mbMovable = true;
     return options;
@@ -182,6 +249,47 @@ void setBase(CActor* actor, uint32_t attribute, float value)
         set->setBase(attribute, value);
 }
 
+uint64_t worldIdOf(const CActor& actor) { return getWorldId(const_cast<CActor*>(&actor)); }
+
+// What Morthane's check run saw: the fracture's areas and the novas (their
+// carriers, each once), and the pursuits, bursts and leaps started.
+struct MoveWatch {
+    std::set<uint64_t> mFractureAreas;
+    std::set<uint64_t> mNovas;
+    uint32_t mPursuits = 0;
+    uint32_t mBursts = 0;
+    uint32_t mLeaps = 0;
+
+    void look()
+    {
+        static const uint32_t kWall = Kiv::Base::hashFnv1a("Buff_AOE_ShadowFlame_Wall");
+        static const uint32_t kNova = Kiv::Base::hashFnv1a("Buff_AOE_ShadowFlame_Nova");
+        findLiveInstance<CActor>([&](const CActor& actor) {
+            const CBuffSet* buffs = findChild<CBuffSet>(&actor);
+            if (buffs && buffs->hasBuff(kWall))
+                mFractureAreas.insert(worldIdOf(actor));
+            if (buffs && buffs->hasBuff(kNova))
+                mNovas.insert(worldIdOf(actor));
+            return false;
+        });
+    }
+    // A started ability of the moves counted.
+    void started(const char* name)
+    {
+        const std::string move = name;
+        if (move.starts_with("Boss_Morthane_ShadowPursuit_Success"))
+            ++mBursts;
+        else if (move.starts_with(kPursuit))
+            ++mPursuits;
+        else if (move == kLeap)
+            ++mLeaps;
+    }
+    bool complete() const
+    {
+        return !mFractureAreas.empty() && !mNovas.empty() && mPursuits > 0 && mBursts > 0 && mLeaps > 0;
+    }
+};
+
 // The host and its room, set up once per run; the fighters stand 4 in front
 // of the heroes.
 class Room {
@@ -228,6 +336,14 @@ public:
         for (CActor* hero : mStage.heroes())
             mHealth.push_back(getAttributeVector(hero, 0).x);
         mNext.assign(fighters.size(), 0);
+        // Each fighter's abilities, looked up once: the fixture's attack, a
+        // boss's held abilities (null where one is missing).
+        const std::span<const char* const> held =
+            mbBoss ? heldOf(mKind) : std::span<const char* const>(&Fixture::kAttack, 1);
+        for (CActor* fighter : fighters)
+            for (const char* name : held)
+                mAbilities.push_back(Stage::ability(fighter, name));
+        mRunning.assign(mAbilities.size(), false);
     }
     ~Room()
     {
@@ -236,26 +352,29 @@ public:
     }
 
     bool ready() const { return mStage.ready() && !mHealth.empty(); }
-    // 60 s of the room; the least damage any hero took.
-    float run()
+    // 60 s of the room; the least damage any hero took. With a watch, what
+    // the moves did is noted frame by frame.
+    float run(MoveWatch* watch = nullptr)
     {
         const auto& fighters = mStage.enemies();
         for (uint32_t frame = 0; frame < kFrames; ++frame) {
             for (size_t i = 0; i < fighters.size(); ++i) {
                 CActor* hero = mStage.hero(uint32_t(i % kHeroes));
                 if (!mbBoss) {
-                    CAbility* attack = Stage::ability(fighters[i], Fixture::kAttack);
+                    CAbility* attack = mAbilities[i];
                     if (attack && !attack->isRunning())
                         Stage::play(fighters[i], Fixture::kAttack, hero);
                     continue;
                 }
-                if (isIdle(fighters[i])) {
-                    const std::span<const char* const> moves = movesOf(mKind);
+                if (isIdle(i)) {
+                    const std::span<const char* const> moves = movesOf(mKind, i);
                     Stage::play(fighters[i], moves[mNext[i]], hero);
                     mNext[i] = (mNext[i] + 1) % uint32_t(moves.size());
                 }
             }
             mStage.frame(kFrame);
+            if (watch)
+                note(*watch);
         }
         float least = -1.0f;
         for (size_t h = 0; h < mStage.heroes().size(); ++h) {
@@ -266,15 +385,26 @@ public:
     }
 
 private:
-    bool isIdle(CActor* fighter) const
+    // No ability of the fighter runs; for Morthane, none is queued for him
+    // either (the leap a fracture queues, a pursuit's burst).
+    bool isIdle(size_t fighter) const
     {
-        for (const char* move : movesOf(mKind))
-            if (CAbility* ability = Stage::ability(fighter, move); ability && ability->isRunning())
+        const size_t held = heldOf(mKind).size();
+        for (size_t k = fighter * held; k < (fighter + 1) * held; ++k)
+            if (mAbilities[k] && mAbilities[k]->isRunning())
                 return false;
-        if (mKind == Kind::kMirefang)
-            if (CAbility* bite = Stage::ability(fighter, "Mirefang_ChaseLunge_Success"); bite && bite->isRunning())
-                return false;
-        return true;
+        return mKind != Kind::kMorthane || !CQueuedAbility::findFront(mStage.enemies()[fighter]);
+    }
+    void note(MoveWatch& watch)
+    {
+        watch.look();
+        const std::span<const char* const> held = heldOf(mKind);
+        for (size_t k = 0; k < mAbilities.size(); ++k) {
+            const bool running = mAbilities[k] && mAbilities[k]->isRunning();
+            if (running && !mRunning[k])
+                watch.started(held[k % held.size()]);
+            mRunning[k] = running;
+        }
     }
 
     Kiv::Testing::ScopedTimebase mTimebase;
@@ -284,9 +414,12 @@ private:
     Stage mStage;
     std::vector<float> mHealth;
     std::vector<uint32_t> mNext;
+    std::vector<CAbility*> mAbilities;
+    std::vector<bool> mRunning;
 };
 
-// Once: each room hurts every hero.
+// Once: each room hurts every hero; Morthane's besides drops the fracture's
+// areas, sets novas off and runs a pursuit, its burst and a leap.
 bool checkOnce(Kind kind)
 {
     static int checked[3] = {-1, -1, -1};
@@ -294,19 +427,25 @@ bool checkOnce(Kind kind)
     if (result >= 0)
         return result == 1;
     Room room(kind);
-    const float least = room.ready() ? room.run() : -1.0f;
-    result = least > 0.0f ? 1 : 0;
+    MoveWatch watch;
+    const bool moves = kind == Kind::kMorthane;
+    const float least = room.ready() ? room.run(moves ? &watch : nullptr) : -1.0f;
+    result = least > 0.0f && (!moves || watch.complete()) ? 1 : 0;
     static const char* const kNames[] = {"Morthane", "Mirefang", "fixture"};
     if (!result)
         std::fprintf(stderr, "%s room: %s, least damage to a hero %.3f\n", kNames[int(kind)],
                      room.ready() ? "ready" : "not built", double(least));
+    if (!result && moves)
+        std::fprintf(stderr, "Morthane room: %zu fracture areas, %zu novas, %u pursuits, %u bursts, %u leaps\n",
+                     watch.mFractureAreas.size(), watch.mNovas.size(), watch.mPursuits, watch.mBursts,
+                     watch.mLeaps);
     return result == 1;
 }
 
 void runRoom(benchmark::State& state, Kind kind)
 {
     if (!checkOnce(kind)) {
-        state.SkipWithError("the room does not hurt every hero");
+        state.SkipWithError("the room's check failed (see the line above)");
         return;
     }
     Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), "room", [kind] { return Room(kind); }, [](Room& room) -> const char* {
