@@ -13,6 +13,10 @@
 // KIV_WRITE_GOLDENS), byte for byte in the runs that fix the rasteriser's
 // thread count. The boss bar is not in it: the attunement's scene sets the
 // bar up 4.2 s after the banner, whose 3 s are over by then.
+// The attuned Shadow Charge (the one the boss holds) played on the hero
+// after the introduction shows its line warning from the boss through the
+// hero, then the first nova's ring where the first dash ended
+// (morthane-charge-line.png and morthane-charge-nova.png beside it).
 #include "Client/App/GpuTests/RepeatableDisplay.h"
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Client/Models/Announcer.h"
@@ -24,10 +28,14 @@
 #include "KivBase/Math/Random.h"
 #include "KivGameEntry/Application/ApplicationPlatform.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -63,6 +71,13 @@ constexpr char kRooftops[] = "*GameMode_Rogue_Rooftops*";
 constexpr uint32_t kWidth = S::Testing::RepeatableDisplay::kWidth;
 constexpr uint32_t kHeight = S::Testing::RepeatableDisplay::kHeight;
 constexpr char kGolden[] = "bosses/morthane-attuned";
+constexpr char kChargeLineGolden[] = "bosses/morthane-charge-line";
+constexpr char kChargeNovaGolden[] = "bosses/morthane-charge-nova";
+// Frames after the line warning comes and after it goes.
+constexpr int kLineFrames = 12;
+constexpr int kNovaFrames = 40;
+constexpr float kHeroAhead = 10.0f;
+constexpr float kDash = 21.0f;
 
 class MorthaneInTheGame : public S::Testing::GameInAChapterOnTheTestClock {
 public:
@@ -102,6 +117,35 @@ protected:
 
     static G::CActor* boss() { return Kiv::Testing::BossFight::lastMember(S::BossEvents::kMorthaneGroup); }
 
+    // The run started for the local hero, who holds three Flame powers and
+    // stands in the boss room south of the boss's start, facing him; the
+    // encounter started and its ten seconds of introduction played.
+    void startTheFight(G::CActor** heroOut)
+    {
+        ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
+        ASSERT_TRUE(playUntilTheSessionRuns(kRooftops, 900)) << "the Rooftops run did not start";
+        ASSERT_TRUE(chooseStoryInTheModeSelection(900));
+        for (int settle = 0; settle < 60; ++settle)
+            frame();
+        auto* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+        ASSERT_NE(hero, nullptr);
+        G::ActionTeleport(G::ActorReference(hero), {150.0f, hero->getPosition().y, 148.0f}, {0.0f, 0.0f, 1.0f}, 0,
+                          0.0f)
+            .execute(false);
+        G::ActionApplyBuff(G::ActorReference(), G::ActorReference(hero), hashFnv1a("Buff_PowerCountTracker_Flame"), 0,
+                           0, 0, 0, -1.0f, 3, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+        G::ActionQueue::flush();
+        auto* logic =
+            G::componentAs<G::CLevelLogic>(G::createComponent(G::CLevel::findLive(), G::CLevelLogic::sTypeIndex));
+        ASSERT_NE(logic, nullptr);
+        logic->start(nullptr, hashFnv1a(M::kName));
+        for (int intro = 0; intro < 10 * 60; ++intro)
+            frame();
+        ASSERT_NE(boss(), nullptr) << "no Morthane";
+        *heroOut = hero;
+    }
+
     S::Testing::RepeatableDisplay mDisplay;
     std::vector<std::string> mShown;
 };
@@ -115,26 +159,8 @@ TEST_F(MorthaneInTheGame, AttunedToFlameInPhaseThreeWithHisBannerAndVortex)
     // are the ones that play it.
     if (!std::getenv("LP_NUM_THREADS"))
         GTEST_SKIP() << "played by the runs that fix the rasteriser's thread count";
-    ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
-    ASSERT_TRUE(playUntilTheSessionRuns(kRooftops, 900)) << "the Rooftops run did not start";
-    ASSERT_TRUE(chooseStoryInTheModeSelection(900));
-    for (int settle = 0; settle < 60; ++settle)
-        frame();
-    auto* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
-    ASSERT_NE(hero, nullptr);
-    // In the boss room, south of the boss's start, facing him.
-    G::ActionTeleport(G::ActorReference(hero), {150.0f, hero->getPosition().y, 148.0f}, {0.0f, 0.0f, 1.0f}, 0, 0.0f)
-        .execute(false);
-    G::ActionApplyBuff(G::ActorReference(), G::ActorReference(hero), hashFnv1a("Buff_PowerCountTracker_Flame"), 0, 0, 0,
-                       0, -1.0f, 3, 0.0f, 0.0f, 0.0f, 0, 0)
-        .execute(false);
-    G::ActionQueue::flush();
-    auto* logic = G::componentAs<G::CLevelLogic>(G::createComponent(G::CLevel::findLive(), G::CLevelLogic::sTypeIndex));
-    ASSERT_NE(logic, nullptr);
-    logic->start(nullptr, hashFnv1a(M::kName));
-    for (int intro = 0; intro < 10 * 60; ++intro)
-        frame();
-    ASSERT_NE(boss(), nullptr) << "no Morthane";
+    G::CActor* hero = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTheFight(&hero));
     G::LevelEventArgs arguments;
     G::CLevelLogic::fireOnAll(M::kPhase2Transition, &arguments);
     int i = 0;
@@ -165,4 +191,73 @@ TEST_F(MorthaneInTheGame, AttunedToFlameInPhaseThreeWithHisBannerAndVortex)
     const Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(R::getMetalLayer());
     ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kGolden, true), "");
+}
+
+TEST_F(MorthaneInTheGame, ShadowChargeShowsItsLineTowardTheHeroThenItsFirstNova)
+{
+    // The charge played on the hero once the introduction is over: the
+    // frame while its first line warning stands from the boss toward the
+    // hero, then the frame of the first nova's ring where the first dash
+    // ended, each against its golden.
+    if (!std::getenv("LP_NUM_THREADS"))
+        GTEST_SKIP() << "played by the runs that fix the rasteriser's thread count";
+    G::CActor* hero = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTheFight(&hero));
+    G::CActor* morthane = boss();
+    // The charge this boss holds (the plain one is not in his list).
+    const uint32_t charge = hashFnv1a("Boss_Morthane_ShadowCharge_Attuned");
+    G::CAbilitySet* abilities = G::findChild<G::CAbilitySet>(morthane);
+    G::CAbility* pressed = abilities ? abilities->findChildAbility(charge) : nullptr;
+    ASSERT_NE(pressed, nullptr) << "the boss holds no Shadow Charge";
+    G::ActionModifyAbilityCharge(G::ActorReference(morthane), G::ActionModifyAbilityCharge::kSet,
+                                 G::getSlotTag(pressed), G::ActionModifyAbilityCharge::kNoRounding, false,
+                                 pressed->getMaxCharges())
+        .execute(false);
+    // The hero 10 south of the boss, facing him: the first dash's 21 end in
+    // the frame, 11 past the hero.
+    const Kiv::Math::Vector3 from = morthane->getPosition();
+    G::ActionTeleport(G::ActorReference(hero), {from.x, hero->getPosition().y, from.z - kHeroAhead}, {0.0f, 0.0f, 1.0f},
+                      0, 0.0f)
+        .execute(false);
+    G::ActionQueue::flush();
+    // Played once the boss's own move ends and his set takes it.
+    int i = 0;
+    for (; i < 10 * 60 && !pressed->isRunning(); ++i) {
+        G::ActorReference target(hero);
+        G::ActionPlayAbility(G::ActorReference(morthane), target, hero->getPosition(), int32_t(charge))
+            .execute(false);
+        G::ActionQueue::flush();
+        frame();
+    }
+    ASSERT_TRUE(pressed->isRunning()) << "the Shadow Charge did not start in 10 s: its state " << pressed->getStateId()
+                                      << ", the set blocked " << abilities->isBlocked();
+
+    const G::CBuffSet* buffs = G::findChild<G::CBuffSet>(morthane);
+    ASSERT_NE(buffs, nullptr);
+    const uint32_t warning = hashFnv1a("Buff_AbilityWarningIndicator_Line");
+    for (i = 0; i < 3 * 60 && !buffs->hasBuff(warning); ++i)
+        frame();
+    ASSERT_TRUE(buffs->hasBuff(warning)) << "no line warning in 3 s of the charge; boss buffs:"
+                                         << Kiv::Testing::activeBuffNames(morthane);
+    // The line grown toward the hero, the dash not yet begun.
+    for (int standing = 0; standing < kLineFrames; ++standing)
+        frame();
+    ASSERT_TRUE(buffs->hasBuff(warning)) << "the line warning went before its frame";
+    Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(R::getMetalLayer());
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kChargeLineGolden, true), "");
+
+    // The dash starts when the line goes; the nova's area comes where it
+    // ended.
+    for (i = 0; i < 3 * 60 && buffs->hasBuff(warning); ++i)
+        frame();
+    ASSERT_FALSE(buffs->hasBuff(warning)) << "the line warning stood 3 s";
+    for (int ring = 0; ring < kNovaFrames; ++ring)
+        frame();
+    EXPECT_GE(Kiv::Testing::BossFight::bearersOf("Buff_AOE_ShadowFlame_Nova"), 1u) << "no nova's area";
+    EXPECT_NEAR(morthane->getPosition().x, from.x, 0.5f);
+    EXPECT_NEAR(morthane->getPosition().z, from.z - kDash, 0.5f) << "the dash did not run its 21 through the hero";
+    image = Kiv::Testing::presentedImage(R::getMetalLayer());
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kChargeNovaGolden, true), "");
 }
