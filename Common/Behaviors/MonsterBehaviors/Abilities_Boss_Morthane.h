@@ -23,6 +23,7 @@ namespace Kiv::Gameplay {
 class CAbility;
 class CBuff;
 class CShot;
+class Timeline;
 class TimelineContext;
 } // namespace Kiv::Gameplay
 
@@ -105,6 +106,11 @@ void buildPursuitShadowEffect(Kiv::Gameplay::CShot* shot, void* presentation);
 // fracture a third of the rest, else the pursuit or the kick at even odds.
 void buildLeap(Kiv::Gameplay::CAbility* ability);
 void buildLeapPhase3(Kiv::Gameplay::CAbility* ability);
+// The leap that ends the fracture and the meditation: the phase-3 leap while
+// he carries "Buff_Boss_Morthane_P3", else the plain one, queued at the
+// nearest hostile within 20 that may be targeted (forced when asked); none
+// without one.
+void appendLeapByPhase(Kiv::Gameplay::Timeline& list, bool forced);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;

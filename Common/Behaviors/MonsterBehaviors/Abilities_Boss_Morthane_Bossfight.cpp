@@ -33,7 +33,6 @@ namespace {
 
 constexpr uint8_t kHealth = 0;
 constexpr uint8_t kMaximumHealth = 1;
-constexpr float kLeapRange = 20.0f;
 constexpr uint32_t kSelectCaster = 0x4a8c68cf;
 constexpr uint32_t kTeleport = 0xdfb080a8;
 
@@ -99,18 +98,6 @@ void facing(G::Timeline& list)
     Steps::add(list, K::kSetFacingDirection, &record);
 }
 
-// The leap request: the nearest hostile within 20 that may be targeted,
-// none without one.
-G::QueueAbilityBlockParams leapRequest(const char* name)
-{
-    G::QueueAbilityBlockParams queue;
-    queue.mAbility = hashFnv1a(name);
-    queue.mFlags[5] = 1;
-    queue.mFallback = 2;
-    queue.mRange = G::makeFloatValue(kLeapRange);
-    queue.mDelay = G::makeFloatValue(0.0f);
-    return queue;
-}
 
 } // namespace
 
@@ -239,15 +226,7 @@ void buildMeditate(G::CAbility* ability)
     Steps::levelEvent(list, kMeditateDone);
     Steps::applyBuff(list, kPhase3);
     Steps::wait(list, 4.2f);
-    {
-        G::Timeline then;
-        const G::QueueAbilityBlockParams phase3 = leapRequest(Morthane::kLeapPhase3);
-        Steps::add(then, G::AB_QueueAbility::kHash, &phase3);
-        G::Timeline otherwise;
-        const G::QueueAbilityBlockParams plain = leapRequest(Morthane::kLeap);
-        Steps::add(otherwise, G::AB_QueueAbility::kHash, &plain);
-        Steps::branch(list, BuffStackCondition::create(hashFnv1a(kPhase3), 0, 0), then, otherwise);
-    }
+    Morthane::appendLeapByPhase(list, false);
     Steps::lockAbilities(list, false);
     Steps::lockMovement(list, false);
 }

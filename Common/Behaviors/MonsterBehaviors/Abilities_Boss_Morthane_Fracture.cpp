@@ -62,19 +62,6 @@ G::PfxParams chargeUp(const char* joint)
     return record;
 }
 
-// The leap queued forced at the nearest hostile within 20 that may be
-// targeted; without one nothing is queued.
-G::QueueAbilityBlockParams leapRequest(const char* name)
-{
-    G::QueueAbilityBlockParams queue;
-    queue.mAbility = hashFnv1a(name);
-    queue.mFlags[1] = 1;
-    queue.mFlags[5] = 1;
-    queue.mFallback = 2;
-    queue.mRange = G::makeFloatValue(kLeapRange);
-    queue.mDelay = G::makeFloatValue(0.0f);
-    return queue;
-}
 
 void detonateOn(G::ShotTrigger* trigger)
 {
@@ -135,6 +122,27 @@ AreaEffectSpec rainArea()
     return spec;
 }
 
+void appendLeapByPhase(G::Timeline& list, bool forced)
+{
+    const auto request = [forced](const char* name) {
+        G::QueueAbilityBlockParams queue;
+        queue.mAbility = hashFnv1a(name);
+        queue.mFlags[1] = forced ? 1 : 0;
+        queue.mFlags[5] = 1;
+        queue.mFallback = 2;
+        queue.mRange = G::makeFloatValue(kLeapRange);
+        queue.mDelay = G::makeFloatValue(0.0f);
+        return queue;
+    };
+    G::Timeline third;
+    const G::QueueAbilityBlockParams phase3 = request(kLeapPhase3);
+    Steps::add(third, G::AB_QueueAbility::kHash, &phase3);
+    G::Timeline plain;
+    const G::QueueAbilityBlockParams leap = request(kLeap);
+    Steps::add(plain, G::AB_QueueAbility::kHash, &leap);
+    Steps::branch(list, BuffStackCondition::create(hashFnv1a("Buff_Boss_Morthane_P3"), 0, 0), third, plain);
+}
+
 void buildShadowFracture(G::CAbility* ability, bool attuned)
 {
     if (!ability)
@@ -186,15 +194,7 @@ void buildShadowFracture(G::CAbility* ability, bool attuned)
         const G::ValueSource recovery = ThornKeep::scaledWait(0.6f);
         Steps::add(list, K::kTime, &recovery);
     }
-    {
-        G::Timeline third;
-        const G::QueueAbilityBlockParams phase3 = leapRequest(kLeapPhase3);
-        Steps::add(third, G::AB_QueueAbility::kHash, &phase3);
-        G::Timeline plain;
-        const G::QueueAbilityBlockParams leap = leapRequest(kLeap);
-        Steps::add(plain, G::AB_QueueAbility::kHash, &leap);
-        Steps::branch(list, BuffStackCondition::create(hashFnv1a("Buff_Boss_Morthane_P3"), 0, 0), third, plain);
-    }
+    appendLeapByPhase(list, true);
     Steps::add(list, K::kLockAbilities, &kUnblock);
     Steps::add(list, K::kLockMovement, &kUnlock);
 }
