@@ -77,6 +77,8 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/SourceTree.h"
 #include "Testing/TimeHooks.h"
+#include "Platform/FMOD/FMODHost.h"
+#include "KivSound/SoundLayer.h"
 
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Codec/LittleEndian.h"
@@ -699,7 +701,22 @@ struct RunStart {
     // Runs once the world stands, before the session starts in the mode
     // (what a menu selects before the mode's level starts).
     std::function<void()> mBeforeStart;
+    // The run's sounds are mixed, paced by its own clock, frame by frame
+    // (the program's presentation steps the sound layer and the music each
+    // frame; the run's host stands for it).
+    bool mbMixesSounds = false;
 };
+
+// The sound layer's calls since the last frame, without the volume and
+// place updates every playing sound and the listener make each frame.
+void writeSoundCalls(ScenarioTrace& trace)
+{
+    for (const std::string& call : Kiv::Sound::callRecord())
+        if (call.rfind("setEventVolume", 0) != 0 && call.rfind("setSoundVolume", 0) != 0 &&
+            call.rfind("setEvent3DAttributes", 0) != 0 && call.rfind("setListener", 0) != 0)
+            trace.line("  sound: %s", call.c_str());
+    Kiv::Sound::clearCallRecord();
+}
 
 int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool withPeer = false, int32_t chapter = 1,
             const RunStart& start = RunStart())
@@ -722,6 +739,16 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     }
     SaveAndModeWatch watch;
     Kiv::Testing::MusicEngineScope music;
+    double mixed = 0.0;
+    // The program's application document loads the master bank before any
+    // world starts; the run's host loads it for the run, as the stages do.
+    uint16_t bank = Kiv::Sound::kNoBank;
+    if (start.mbMixesSounds) {
+        Kiv::Platform::FMODHost::setHostClock([&mixed] { return mixed; });
+        bank = Kiv::Sound::loadBank("build://Audio/Master.bank", Kiv::Sound::kBankLoadNormal);
+        Kiv::Sound::setCallRecording(true);
+        Kiv::Sound::clearCallRecord();
+    }
     size_t seen = 0;
     trace.line("seed %u: the session starts in %s", seed, mode);
     // The device's save: a run begun in the first chapter, before its
@@ -802,6 +829,12 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             };
             hooks.context = &device;
             G::runWorldFrame(hooks);
+            if (start.mbMixesSounds) {
+                mixed += double(kDelta);
+                Kiv::Sound::update(kDelta);
+                S::SolvaneCompositeAudioEngine::update(kDelta);
+                writeSoundCalls(trace);
+            }
             if (perFrame)
                 perFrame();
             if (watched)
@@ -869,6 +902,13 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     }
     session->destroy(0);
     G::NavigationManager::destroy();
+    if (start.mbMixesSounds) {
+        Kiv::Sound::setCallRecording(false);
+        Kiv::Sound::clearCallRecord();
+        if (bank != Kiv::Sound::kNoBank)
+            Kiv::Sound::unloadBank(bank);
+        Kiv::Platform::FMODHost::setHostClock(nullptr);
+    }
     return second;
 }
 
@@ -892,6 +932,7 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mGoal = goal;
     start.mGoalSettleSeconds = goalInLair ? kLairArrivalSeconds : 0;
     start.mBeforeStart = beforeStart;
+    start.mbMixesSounds = true;
     if (name)
         start.mpPeerRunName = name;
     return playRun(trace, 1, 0, withPeer, 1, start);
