@@ -146,6 +146,9 @@ void CSolvaneRoomRewardsManager::populatePowerChoices(Kiv::Gameplay::CActor* pla
     choices.padTo4();
     if (mRewardKindOverride == 6) {
         const DesignRecord fixed = findRecord(mFixedPowerChoiceSymbol, DesignTypes::gRoomRewardPowerOverride.value);
+        if (!fixed.isValid())
+            KIV_LOG(Kiv::Base::kLogWarning, "[REWARD SELECTOR] No fixed power choices under %08x: the choices are empty",
+                    mFixedPowerChoiceSymbol);
         for (uint32_t i = 0; i < 4; ++i) {
             const char* name = fixed.readText(i * 8);
             choices.mItems[i] = name ? Kiv::Base::hashFnv1a(name) : 0;

@@ -335,6 +335,8 @@ const FieldName kVirtualCurrencyDef[] = {FieldName{"Currency", 0}, FieldName{"At
 
 const FieldName kRewardSlotCandidates[] = {NAMED(RewardSlotCandidatesLayout, Selectors)};
 const FieldName kNameSet[] = {NAMED(NameSetLayout, Entries)};
+// A room's fixed power choices: the four rewards, by symbol, in their order.
+const FieldName kRoomRewardPowerOverride[] = {FieldName{"Powers", 0, 4, 8}};
 
 const FieldName kRewardSelector[] = {
     NAMED(RewardSelectorLayout, Entries),
@@ -674,6 +676,7 @@ const RecordFieldNames kTables[] = {
     table("CurrenciesManifest", kCurrenciesManifest),
     table("VirtualCurrencyDef", kVirtualCurrencyDef),
     table("RewardSlotSelector", kRewardSlotCandidates),
+    table("RoomRewardPowerOverride", kRoomRewardPowerOverride),
     table("PermaUpgradeSet", kNameSet),
     table("PermaUpgradeCategoryNames", kNameSet),
     table("RewardBucket", kRewardSelector),

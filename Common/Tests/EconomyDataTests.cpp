@@ -6,6 +6,7 @@
 #include "Common/Behaviors/CurrencyBuffs.h"
 #include "Common/Behaviors/Destructibles.h"
 #include "Common/Behaviors/EnhancementPickups.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
@@ -384,6 +385,29 @@ TEST_F(EconomyDataTest, RoomAndShopOffersResolveDownToTheirRewards)
         EXPECT_TRUE(recordOf(amount, DesignTypes::gBonusReward).isValid()) << std::hex << amount;
     for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
         EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}
+
+// The rooftops tutorial's first and third rooms override their reward with
+// fixed power choices (kind 6): each record names four rewards, all powers,
+// so the room's pick grants a power.
+TEST_F(EconomyDataTest, TheTutorialRoomsFixedPowerChoicesAreFourPowers)
+{
+    ASSERT_TRUE(mWorld.ready());
+    for (const char* room : {TutorialRoom1::kRoomReward, TutorialRoom3::kRoomReward}) {
+        const DesignRecord fixed = recordOf(hashFnv1a(room), DesignTypes::gRoomRewardPowerOverride);
+        ASSERT_TRUE(fixed.isValid()) << room;
+        std::set<std::string> names;
+        for (uint32_t i = 0; i < 4; ++i) {
+            const char* symbol = fixed.readText(i * 8);
+            ASSERT_NE(symbol, nullptr) << room << " " << i;
+            names.insert(symbol);
+            const RewardDefinitionView reward = RewardDefinitionView::find(hashFnv1a(symbol));
+            ASSERT_TRUE(reward.isValid()) << symbol;
+            EXPECT_EQ(reward.kind(), 5) << symbol;
+            EXPECT_NE(Kiv::Gameplay::findNamedDefinition(hashFnv1a(reward.name()), "*AllBuffs*"), nullptr) << symbol;
+        }
+        EXPECT_EQ(names.size(), 4u) << room;
+    }
 }
 
 // Every reward the power choices draw from is a power (kind 5): a room

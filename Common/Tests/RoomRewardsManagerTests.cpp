@@ -45,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <deque>
 #include <cstring>
@@ -313,6 +315,23 @@ TEST_F(RoomRewardsTest, FixedPathsAndTheFixedPowerChoices)
                 EXPECT_EQ(offer->mPowerChoices.mItems[i], hashFnv1a(names[i]));
             EXPECT_EQ(offer->mPowerChoicesSlotLocked, 0);
         }
+    }
+    // A fixed record the data lacks gives empty choices, and says so.
+    {
+        LogCapture log(LogCapture::kAllLevels);
+        CActor* player = addPlayer();
+        mpManager->mRewardKindOverride = 6;
+        mpManager->mFixedPowerChoiceSymbol = hashFnv1a("Missing_Powers");
+        mpManager->requestRewards(player, Manager::kSourceRoom, 0);
+        const RoomRewardsData* offer = mpManager->cachedOffer(player);
+        ASSERT_NE(offer, nullptr);
+        for (uint32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(offer->mPowerChoices.mItems[i], 0u) << i;
+        char expected[96];
+        std::snprintf(expected, sizeof expected,
+                      "[REWARD SELECTOR] No fixed power choices under %08x: the choices are empty",
+                      hashFnv1a("Missing_Powers"));
+        EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, expected), 1u);
     }
     mpManager->resetRewards();
     EXPECT_TRUE(mpManager->mOffers.empty());
