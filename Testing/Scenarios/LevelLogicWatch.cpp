@@ -40,6 +40,14 @@ LevelLogicWatch::LevelLogicWatch(ScenarioTrace& trace, const LevelLogicNames& na
         mVariableNames[Kiv::Base::hashFnv1a(name)] = name;
     for (const KeyedName& keyed : mNames.mKeyedVariables)
         mVariableNames[keyed.mKey] = keyed.mpName;
+    for (const char* name : mNames.mEvents)
+        mEventNames[Kiv::Base::hashFnv1a(name)] = name;
+    for (const KeyedName& keyed : mNames.mKeyedEvents)
+        mEventNames[keyed.mKey] = keyed.mpName;
+    if (!mEventNames.empty()) {
+        spWatching = this;
+        G::CLevelLogic::setFireObserver(&onLevelEvent);
+    }
     for (const G::DefinitionListNode* node = G::LevelLogicDefinitionRegistry::list(); node; node = node->mpNext)
         if (node->mpName && *node->mpName)
             mLogicNames[Kiv::Base::hashFnv1a(node->mpName)] = node->mpName;
@@ -52,7 +60,23 @@ LevelLogicWatch::LevelLogicWatch(ScenarioTrace& trace, const LevelLogicNames& na
     bus.subscribe(this, G::kEventOnPlaySoundResponse, &onVoiceLine);
 }
 
-LevelLogicWatch::~LevelLogicWatch() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+LevelLogicWatch::~LevelLogicWatch()
+{
+    if (spWatching == this) {
+        G::CLevelLogic::setFireObserver(nullptr);
+        spWatching = nullptr;
+    }
+    Kiv::Base::gGameEventBus.unsubscribeAll(this);
+}
+
+void LevelLogicWatch::onLevelEvent(uint32_t event)
+{
+    if (!spWatching)
+        return;
+    const auto named = spWatching->mEventNames.find(event);
+    spWatching->mTrace.line("  level event: %s",
+                            named != spWatching->mEventNames.end() ? named->second.c_str() : hexName(event).c_str());
+}
 
 void LevelLogicWatch::frame()
 {

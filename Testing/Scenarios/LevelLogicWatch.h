@@ -3,7 +3,8 @@
 // spawned and gone, the level logics that started and ended, the level's
 // variables written, the local hero's buffs applied and cancelled; and as
 // they happen the HUD's elements shown, hidden, highlighted and closed, the
-// charge notices, the announcements and the voice lines offered. Names come
+// charge notices, the announcements, the voice lines offered and the level
+// events fired on every level logic. Names come
 // from the tables the scenario gives (others print as their hash) and from
 // the registered level-logic definitions.
 #include <cstdint>
@@ -32,6 +33,10 @@ struct LevelLogicNames {
     std::span<const KeyedName> mKeyedVariables;
     std::span<const char* const> mAnnouncements;
     std::span<const char* const> mActors;
+    // The level events fired on every level logic, by name; with no names
+    // at all the events are not traced.
+    std::span<const char* const> mEvents = {};
+    std::span<const KeyedName> mKeyedEvents = {};
 };
 
 // A hash as eight hexadecimal digits.
@@ -58,6 +63,7 @@ private:
                                uint32_t, uint32_t, uint32_t, uint8_t);
     static void onVoiceLine(void* self, const char* sound, uint32_t caption, double, double);
     static void onChargeGained(void* self, int32_t code);
+    static void onLevelEvent(uint32_t event);
 
     std::string logicName(uint32_t hash) const;
     std::string actorName(uint32_t definition) const;
@@ -69,11 +75,14 @@ private:
     ScenarioTrace& mTrace;
     LevelLogicNames mNames;
     std::map<uint32_t, std::string> mVariableNames;
+    std::map<uint32_t, std::string> mEventNames;
     std::map<uint32_t, std::string> mLogicNames;
     std::map<uint64_t, uint32_t> mActors;
     std::map<const Kiv::Gameplay::Component*, uint32_t> mLogics;
     std::map<uint32_t, int32_t> mVariables;
     std::set<std::string> mHeroBuffs;
+    // The watch the level events go to (one at a time).
+    static inline LevelLogicWatch* spWatching = nullptr;
 };
 
 } // namespace Kiv::Testing

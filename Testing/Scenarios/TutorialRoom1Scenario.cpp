@@ -77,6 +77,28 @@ constexpr const char* kAnnouncementNames[] = {
     "Tutorial_Use_Tool",
 };
 
+// The level events the tutorial's steps raise and hear, by name; others
+// print as their hash.
+constexpr const char* kEventNames[] = {
+    "TutorialEvent_PrimaryUsed",     "TutorialEvent_DashUsed",        "TutorialEvent_SpecialUsed",
+    "TutorialEvent_ToolUsed",        "TutorialEvent_SpecialCharged",  "TutorialEvent_ToolCharged",
+    "TutorialEvent_ResponseDone_01", "TutorialEvent_ResponseDone_02", "TutorialEvent_ResponseDone_03",
+    "TutorialEvent_ResponseDone_04", "TutorialEvent_ResponseDone_05", "TutorialEvent_ResponseDone_06",
+    "LogicEvent_OnChapterComplete",
+};
+// The narrative control's, the reward pickups' and the dragon coin's events
+// and the later response finishes, given by value.
+constexpr KeyedName kKeyedEventNames[] = {
+    {0x5298aa8fu, "LogicEvent_NarrativeBegin"},
+    {0x9a3482ecu, "LogicEvent_NarrativeEnd"},
+    {0x0bd0c9e4u, "LogicEvent_RewardPrompt"},
+    {0xc41565f4u, "LogicEvent_OnDragonCoinObtained"},
+    {0x5fa5ba87u, "TutorialEvent_ResponseDone_07"},
+    {0x5ea5b8f4u, "TutorialEvent_ResponseDone_08"},
+    {0xd1a29c66u, "TutorialEvent_ResponseDone_09"},
+    {0xd2a29df9u, "TutorialEvent_ResponseDone_10"},
+};
+
 // The actors the first room spawns, by symbol.
 constexpr const char* kActorNames[] = {
     "*TutorialDummy*", "*ThornSoldier_Sword*", "*ThornSoldier_Shuriken*", "*GenericRewardPickup*", "*Zevrakin*",
@@ -177,7 +199,7 @@ void playTutorial(ScenarioTrace& trace, const char* name, const LevelLogicNames&
 
 void runTutorialRoom1(ScenarioTrace& trace)
 {
-    const LevelLogicNames names{kVariableNames, {}, kAnnouncementNames, kActorNames};
+    const LevelLogicNames names{kVariableNames, {}, kAnnouncementNames, kActorNames, kEventNames, kKeyedEventNames};
     FirstExit exit;
     playTutorial(trace, "tutorial-room1", names, [&exit] { return exit.taken(); });
 }
@@ -193,7 +215,8 @@ void runTutorialRooftops(ScenarioTrace& trace)
         switched.mText = "the tutorial switched to " + switched.mMode;
         return switched.mText.c_str();
     };
-    const LevelLogicNames names{kRooftopsVariableNames, {}, kRooftopsAnnouncementNames, kRooftopsActorNames};
+    const LevelLogicNames names{kRooftopsVariableNames, {}, kRooftopsAnnouncementNames, kRooftopsActorNames,
+                                kEventNames, kKeyedEventNames};
     playTutorial(trace, "tutorial-rooftops", names, ended, true);
     trace.line("ftue %d", int(S::GameStateRecord::instance()->mLifetime.mFtue));
 }

@@ -75,9 +75,18 @@ void onActorCreated(void* subscriber, CActor* actor)
 
 namespace {
 CLevelLogic::StartObserver gStartObserver = nullptr;
+CLevelLogic::FireObserver gFireObserver = nullptr;
 } // namespace
 
 void CLevelLogic::setStartObserver(StartObserver observer) { gStartObserver = observer; }
+
+void CLevelLogic::observeBroadcast(uint32_t eventHash)
+{
+    if (gFireObserver)
+        gFireObserver(eventHash);
+}
+
+void CLevelLogic::setFireObserver(FireObserver observer) { gFireObserver = observer; }
 
 void CLevelLogic::start(WeakTarget* delegate, uint32_t definitionHash)
 {
@@ -145,6 +154,7 @@ void CLevelLogic::fireOnAll(uint32_t eventHash, void* argument)
 {
     if (sTypeIndex == kNoTypeIndex)
         return;
+    observeBroadcast(eventHash);
     ComponentQuery query;
     query.mFlags = kQueryType;
     query.mTypeIndex = sTypeIndex;

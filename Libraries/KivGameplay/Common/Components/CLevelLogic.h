@@ -89,6 +89,14 @@ public:
     // Fires the event on every live level logic of the world, in component
     // order.
     static void fireOnAll(uint32_t eventHash, void* argument);
+    // Told of every event fired on all level logics, before its handlers
+    // run; one observer at a time, null for none. Test support: the game
+    // sets none.
+    using FireObserver = void (*)(uint32_t eventHash);
+    static void setFireObserver(FireObserver observer);
+    // Tells the observer of an event fired on every level logic; a
+    // broadcaster that fires logic by logic calls it once.
+    static void observeBroadcast(uint32_t eventHash);
 
     LocalEventTable mEvents;
     // The blocks of the logic's definition, built into it by the

@@ -75,10 +75,16 @@ void triggerResponse(const ResponseTriggerParams& params, Context& context, CAct
 template <class Context>
 void raiseOnEveryLogic(const TypedValue32& eventValue, Context& context, LevelEventArgs& arguments)
 {
+    bool told = false;
     forEachLevelLogic([&](CLevelLogic& logic) {
         const uint32_t event = wordOf(eventValue, context);
-        if (event != 0)
-            logic.fire(event, &arguments);
+        if (event == 0)
+            return;
+        if (!told) {
+            told = true;
+            CLevelLogic::observeBroadcast(event);
+        }
+        logic.fire(event, &arguments);
     });
 }
 

@@ -481,7 +481,13 @@ TEST_F(ActionsP6Test, LevelLogicEventsReachEveryLogicInComponentOrder)
 
     LevelEventArgs args;
     args.mActorA.set(mpHero);
+    // A watcher of the level's events hears it once, before the handlers.
+    static std::vector<std::pair<uint32_t, size_t>> observed;
+    observed.clear();
+    CLevelLogic::setFireObserver([](uint32_t heard) { observed.push_back({heard, seen.size()}); });
     CLevelLogic::fireOnAll(event, &args);
+    CLevelLogic::setFireObserver(nullptr);
+    EXPECT_EQ(observed, (std::vector<std::pair<uint32_t, size_t>>{{event, 0u}}));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].owner, order[0]);
     EXPECT_EQ(seen[1].owner, order[1]);

@@ -296,7 +296,13 @@ TEST_F(ResponseBehaviorsTest, BuffCustomLevelEventByActorKinds)
     EvalContext context;
     context.init(buff);
     context.mpFirstActor = mpBare;
+    // A watcher of the level's events hears the broadcast once.
+    static std::vector<uint32_t> observed;
+    observed.clear();
+    CLevelLogic::setFireObserver([](uint32_t event) { observed.push_back(event); });
     block->execute(context);
+    CLevelLogic::setFireObserver(nullptr);
+    EXPECT_EQ(observed, (std::vector<uint32_t>{kCustom}));
     ASSERT_EQ(gRaised.size(), 3u);
     for (const Raised& entry : gRaised) {
         EXPECT_EQ(entry.a, mpHero);
