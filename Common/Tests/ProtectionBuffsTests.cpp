@@ -50,6 +50,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_City.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Sewer.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Zorva.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaWaveSets.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaCore.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_End.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Shop.h"
@@ -446,6 +447,12 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::ArenaCore::links());
          addTable(lines, "ability", Kiv::Solvane::ArenaCore::abilityLinks());
+         return lines;
+     }},
+    {"ArenaWaveSets",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::ArenaWaveSets::links());
          return lines;
      }},
     {"ArenaChallenge_Zorva",
