@@ -2,7 +2,11 @@
 // host started in the Sewers arena mode, the first Sewers challenge
 // selected before the mode's level starts as the arena screen selects it
 // (the selection's holder made, then ActionSelectArenaChallenge), with local
-// player 0's device sending only what a device sends. Besides the shipped
+// player 0's device sending only what a device sends. The host program's
+// game object makes the flex-hex manager, and the flex-hex lists are filled
+// as the side hub's set-up fills them before the players take its portal.
+// Once the shop's three choices hold their packs, local player 0 picks the
+// one nearest its hero as the HUD's vote sends it. Besides the shipped
 // run's per-second lines (the heroes' health and coins, the enemies alive,
 // the deaths), each second that changed it prints the arena manager's
 // stage (index, kind, room), its counts of stages entered and whether a
