@@ -2,7 +2,11 @@
 // host started in the Sewers arena mode, the first Sewers challenge
 // selected before the mode's level starts as the arena screen selects it
 // (the selection's holder made, then ActionSelectArenaChallenge), with local
-// player 0's device sending only what a device sends. Besides the shipped
+// player 0's device sending only what a device sends. The host program's
+// game object makes the flex-hex manager, and the flex-hex lists are filled
+// as the side hub's set-up fills them before the players take its portal.
+// Once the shop's three choices hold their packs, local player 0 picks the
+// one nearest its hero as the HUD's vote sends it. Besides the shipped
 // run's per-second lines (the heroes' health and coins, the enemies alive,
 // the deaths), each second that changed it prints the arena manager's
 // stage (index, kind, room), its counts of stages entered and whether a
@@ -14,14 +18,24 @@
 // which ends in the host's state.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
+#include "Client/App/SolvaneClientGame.h"
+#include "Client/Flows/InGame/HudButtonRules.h"
 #include "Common/Actions/ArenaEvents.h"
+#include "Common/Actions/FlexHexActions.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CArenaManager.h"
+#include "Common/Components/CFlexHexChoice.h"
+#include "Common/Components/CFlexHexManager.h"
 #include "Common/Helpers/ArenaPortals.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
 
+#include <memory>
 #include <string>
 
 namespace Kiv::Testing {
@@ -134,31 +148,90 @@ private:
     std::string mLast;
 };
 
+// Local player 0's flex-hex choice, made once every choice of the shop
+// holds its pack, as the player's device makes it: the choice nearest the
+// player's hero, sent as the HUD's vote sends it.
+class FlexHexPick {
+public:
+    explicit FlexHexPick(ScenarioTrace& trace) : mTrace(trace) {}
+    void frame()
+    {
+        constexpr uint32_t kMaxChoices = 8;
+        Kiv::Gameplay::Component* found[kMaxChoices] = {};
+        const uint32_t count =
+            Kiv::Gameplay::enumerateComponents(found, kMaxChoices, S::CFlexHexChoice::sTypeIndex, false);
+        if (count == 0) {
+            mbPicked = false;
+            return;
+        }
+        if (mbPicked)
+            return;
+        for (uint32_t i = 0; i < count; ++i) {
+            const auto* choice = Kiv::Gameplay::componentAs<S::CFlexHexChoice>(found[i]);
+            if (!choice || choice->mFlexId == 0 || choice->mHexId == 0)
+                return;
+        }
+        Kiv::Gameplay::CActor* player = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
+        if (!player)
+            return;
+        const Kiv::Math::Vector3 at = player->getPosition();
+        Kiv::Gameplay::CActor* choice = S::HudButtonRules::nearestFlexHexChoice(at.x, at.z);
+        if (!choice)
+            return;
+        const auto* offer = Kiv::Gameplay::findChild<S::CFlexHexChoice>(choice);
+        const Kiv::Math::Vector3 spot = choice->getPosition();
+        mTrace.line("  local player 0 picks the choice at (%.0f, %.0f): flex %08x hex %08x", double(spot.x),
+                    double(spot.z), offer ? offer->mFlexId : 0u, offer ? offer->mHexId : 0u);
+        S::ActionSelectFlexHexChoice(Kiv::Gameplay::getWorldId(player), Kiv::Gameplay::getWorldId(choice))
+            .execute(false);
+        mbPicked = true;
+    }
+
+private:
+    ScenarioTrace& mTrace;
+    bool mbPicked = false;
+};
+
 } // namespace
 
 void runArenaCore(ScenarioTrace& trace)
 {
     ArenaEvents events(trace);
     StageLine stage(trace);
+    FlexHexPick pick(trace);
     LevelLogicWatch* watch = nullptr;
     const LevelLogicNames names{kVariableNames, {}, kAnnouncements, {}};
     int frames = 0;
-    const auto beforeStart = [&trace] {
+    // The host program's game object, which makes the flex-hex manager as
+    // the game starts.
+    std::unique_ptr<S::SolvaneClientGame> game;
+    const auto beforeStart = [&trace, &game] {
+        game = std::make_unique<S::SolvaneClientGame>();
+        game->initialise();
+        // The players come from the side hub, whose set-up fills the
+        // flex-hex lists for the arena's shops.
+        if (S::CFlexHexManager* manager = S::FlexHex::manager()) {
+            manager->resetForShopSession();
+            trace.line("flex-hex lists: %u flexes, %u hexes", unsigned(manager->mFlexPool.count()),
+                       unsigned(manager->mHexPool.count()));
+        }
         if (!S::ArenaChallengeSelection::exists())
             S::ArenaChallengeSelection::create();
         S::ActionSelectArenaChallenge(kChallenge).execute(false);
         trace.line("arena challenge %u selected: %u", kChallenge, S::ArenaChallengeSelection::selected());
     };
-    const auto perFrame = [&trace, &watch, &names, &stage, &frames] {
+    const auto perFrame = [&trace, &watch, &names, &stage, &pick, &frames] {
         if (!watch)
             watch = new LevelLogicWatch(trace, names);
         watch->frame();
+        pick.frame();
         if (++frames % 60 == 0)
             stage.second();
     };
     const auto goal = [&events]() -> const char* { return events.end().empty() ? nullptr : events.end().c_str(); };
     playModeRun(trace, kArenaMode, "arena-core", perFrame, goal, false, beforeStart);
     delete watch;
+    game.reset();
     S::ArenaChallengeSelection::destroy();
     trace.line("end");
 }

@@ -1,0 +1,201 @@
+// The shipped arena challenges as their levels start them: the selected
+// challenge by the flow's set-up and again by the set-up's InitRun, then
+// the biome's art record by the art set-up's InitChallenge. Each start keeps
+// the stages already laid out and adds its room set's explicit ones, so the
+// shipped room sets generate theirs once: every challenge holds its stages
+// once, opening with the shop the heroes start in, and every stage's room
+// resolves. The shop rooms of the arena levels hold the spots the shop room
+// spawns its host, its store and its choices at.
+#include "Common/Actions/SessionActions.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Shop.h"
+#include "Common/Components/CArenaManager.h"
+#include "Common/DesignData/ArenaRecords.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/EngineRecordLayout.h"
+#include "Common/Helpers/ArenaPortals.h"
+#include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "Testing/LogCapture.h"
+#include "Testing/Scenarios/RoleWorld.h"
+#include "Testing/ShippedData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace G = Kiv::Gameplay;
+
+struct Stage {
+    uint32_t mKind;
+    const char* mpEncounter;
+};
+
+struct Biome {
+    const char* mpName;
+    uint32_t mChallenges[3];
+    uint32_t mArt;
+    std::vector<Stage> mStages;
+};
+
+const Biome kBiomes[] = {
+    {"Docks",
+     {0x25ce2a97u, 0x6980fbc1u, 0xa2216eb3u},
+     0x21967418u,
+     {{1, ""},
+      {2, "Arena_Challenge_001_Combat_001"},
+      {2, "Arena_Challenge_001_Combat_002"},
+      {3, "Arena_Challenge_001_Miniboss_001"},
+      {2, "Arena_Challenge_001_Combat_003"},
+      {2, "Arena_Challenge_001_Combat_004"},
+      {2, "Arena_Challenge_001_Combat_001"},
+      {4, "Arena_Challenge_001_Boss_001"}}},
+    {"Sewers",
+     {0x16610501u, 0xcbbc7da3u, 0x44497ee1u},
+     0x594e8c01u,
+     {{1, ""},
+      {2, "Arena_Sewers_Combat_001"},
+      {2, "Arena_Sewers_Combat_002"},
+      {3, "Arena_Sewers_Miniboss_001"},
+      {4, "Arena_Encounter_Boss_Ruzz_001"}}},
+    {"City",
+     {0x56e36ac8u, 0x0bc47686u, 0x4fd94920u},
+     0x42a79e2du,
+     {{1, ""}, {2, "Arena_City_Combat_001"}, {3, "Arena_City_Miniboss_001"}}},
+};
+
+class ArenaShippedChallenges : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::Testing::RoleWorldOptions options = Testing::testWorldOptions(&Testing::setTestCapacities);
+        options.mbShippedData = true;
+        mpWorld = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+        ASSERT_TRUE(mpWorld->ready());
+        mpLevel = G::componentAs<G::CLevel>(G::spawnComponent(G::CLevel::sTypeIndex, nullptr));
+        ASSERT_NE(mpLevel, nullptr);
+        std::srand(1);
+    }
+    void TearDown() override
+    {
+        ArenaChallengeSelection::destroy();
+        mpWorld.reset();
+    }
+
+    // A fresh manager under the level, the challenge selected and started as
+    // the level starts it.
+    CArenaManager* startAsTheLevelDoes(uint32_t challenge, uint32_t art)
+    {
+        if (CArenaManager* previous = findArenaManager())
+            G::freeComponentNow(previous);
+        auto* manager = G::componentAs<CArenaManager>(G::createComponent(mpLevel, CArenaManager::sTypeIndex));
+        if (!manager)
+            return nullptr;
+        ArenaChallengeSelection::create();
+        ActionSelectArenaChallenge(challenge).execute(false);
+        manager->startFromSelection();
+        manager->startFromSelection();
+        manager->startChallenge(art);
+        return manager;
+    }
+
+    Kiv::Testing::LogCapture mLog;
+    std::unique_ptr<Kiv::Testing::RoleWorld> mpWorld;
+    G::CLevel* mpLevel = nullptr;
+};
+
+TEST_F(ArenaShippedChallenges, EachChallengeHoldsItsStagesOnceFromTheShopTheHeroesStartIn)
+{
+    for (const Biome& biome : kBiomes) {
+        for (uint32_t challenge : biome.mChallenges) {
+            SCOPED_TRACE(std::string(biome.mpName) + " " + std::to_string(challenge));
+            CArenaManager* manager = startAsTheLevelDoes(challenge, biome.mArt);
+            ASSERT_NE(manager, nullptr);
+            EXPECT_EQ(manager->mActiveChallenge, biome.mArt);
+            ASSERT_EQ(manager->mStages.count(), biome.mStages.size());
+            for (uint32_t i = 0; i < manager->mStages.count(); ++i) {
+                const ArenaStage& stage = manager->mStages[i];
+                EXPECT_EQ(static_cast<uint32_t>(stage.mType), biome.mStages[i].mKind) << "stage " << i;
+                EXPECT_EQ(stage.mEncounterName, biome.mStages[i].mpEncounter) << "stage " << i;
+                EXPECT_TRUE(manager->findRoom(stage).isValid()) << "stage " << i << " room " << stage.mRoomName;
+            }
+            EXPECT_EQ(manager->mCurrentStageIndex, 0u);
+            EXPECT_TRUE(manager->isCurrentStageShop());
+            const DesignRecord shop = manager->currentStageRoom();
+            ASSERT_TRUE(shop.isValid());
+            const char* entry = shop.readText(ArenaRoomLayoutLayout::kName);
+            EXPECT_EQ(Kiv::Base::hashFnv1a(entry ? entry : ""), manager->getRespawnLocator());
+        }
+    }
+}
+
+// The shop room spawns its host at one locator and its store and its three
+// choices in two groups it knows by hash alone: each arena level holds the
+// host's spot once, the store's group and three spots for the choices, all
+// on the shop's floor with the way out and the entry.
+TEST(ArenaShippedLevels, EveryShopRoomHoldsItsHostStoreAndChoiceSpots)
+{
+    Kiv::Testing::RoleWorldOptions options = Testing::testWorldOptions(&Testing::setTestCapacities);
+    options.mbShippedData = true;
+    Kiv::Testing::RoleWorld world(GameRole::kHost, options);
+    ASSERT_TRUE(world.ready());
+    for (const char* arena : {"ArenaSewers", "ArenaDocks", "ArenaCity"}) {
+        SCOPED_TRACE(arena);
+        Kiv::Testing::PrivateDefinitionPool held(1024 * 1024);
+        const std::string url = std::string("build://Levels/") + arena + ".level";
+        ASSERT_TRUE(Kiv::Testing::loadShippedDocument(url.c_str(), held.pool)) << url;
+        const DesignRecord level(held.pool.findByName((std::string("Level_") + arena).c_str(), nullptr),
+                                 LevelLayout::kSize);
+        ASSERT_TRUE(level.isValid());
+        std::map<uint32_t, std::vector<DesignRecord>> named;
+        std::map<uint32_t, std::vector<DesignRecord>> grouped;
+        for (uint32_t i = 0; i < level.listCount(LevelLayout::kLocators); ++i) {
+            const DesignRecord locator(level.listAt(LevelLayout::kLocators, i), LocatorLayout::kSize);
+            if (const char* name = locator.readText(LocatorLayout::kName))
+                named[Kiv::Base::hashFnv1a(name)].push_back(locator);
+            for (uint32_t a = 0; a < LocatorLayout::kAliasCount; ++a)
+                if (const char* alias = locator.readText(LocatorLayout::kAliases + a * sizeof(const char*)))
+                    grouped[Kiv::Base::hashFnv1a(alias)].push_back(locator);
+        }
+        ASSERT_EQ(named[ArenaFlow::kBreakShopEntryLocator].size(), 1u);
+        const DesignRecord entry = named[ArenaFlow::kBreakShopEntryLocator][0];
+        const auto nearTheEntry = [&entry](const DesignRecord& spot) {
+            float squared = 0.0f;
+            for (uint32_t axis = 0; axis < 3; ++axis) {
+                const float d = spot.readF32(LocatorLayout::kTransform + 4 * axis)
+                                - entry.readF32(LocatorLayout::kTransform + 4 * axis);
+                squared += d * d;
+            }
+            return std::sqrt(squared) < 20.0f;
+        };
+        struct Spot {
+            uint32_t mHash;
+            bool mbGroup;
+            size_t mCount;
+        };
+        const Spot spots[] = {{ArenaShop::ArenaLocator_ShopHost, false, 1},
+                              {ArenaShop::ArenaLocatorGroup_ShopActor, true, 1},
+                              {ArenaShop::ArenaLocatorGroup_FlexHexChoices, true, size_t(ArenaShop::kChoiceCount)},
+                              {ArenaFlow::ArenaShopPortalLocator, false, 1}};
+        for (const Spot& spot : spots) {
+            const std::vector<DesignRecord>& found = spot.mbGroup ? grouped[spot.mHash] : named[spot.mHash];
+            EXPECT_EQ(found.size(), spot.mCount) << std::hex << spot.mHash;
+            for (const DesignRecord& locator : found)
+                EXPECT_TRUE(nearTheEntry(locator)) << std::hex << spot.mHash << " stands outside the shop";
+        }
+    }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
