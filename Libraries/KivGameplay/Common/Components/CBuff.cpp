@@ -214,6 +214,9 @@ void CBuff::subscribeDeaths()
 void CBuff::onFirstHandler(void* context, uint32_t eventHash)
 {
     auto* buff = static_cast<CBuff*>(context);
+    buff->mEventBits |= eventHashBit(eventHash);
+    if (buff->mpSet)
+        buff->mpSet->mEventBits |= eventHashBit(eventHash);
     if (eventHash == BuffEvents::kOnActorDeath && buff->mbRelaysGameEvents)
         buff->subscribeDeaths();
 }
@@ -427,6 +430,8 @@ void CBuff::end()
 void CBuff::raiseEvent(uint32_t eventHash, uint64_t argument, bool guard)
 {
     // Nothing to run, whatever the buff's state: most events of most buffs.
+    if (!(mEventBits & eventHashBit(eventHash)))
+        return;
     const std::vector<LocalEventHandler>* live = mEvents.find(eventHash);
     if (!live || live->empty())
         return;

@@ -189,6 +189,9 @@ public:
     const void* mpDataRecord = nullptr;
     const void* mpDataAux = nullptr;
     uint32_t mDataKey = 0;
+    // The eventHashBit of every event mEvents has handlers for (kept in the
+    // padding after mDataKey, so the buff does not grow).
+    uint32_t mEventBits = 0;
     // The scripts the buff's definition appended, in order.
     BuffScript* mpFirstOperation = nullptr;
     BuffScript* mpLastOperation = nullptr;

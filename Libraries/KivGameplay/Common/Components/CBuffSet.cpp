@@ -173,6 +173,7 @@ CBuffSet::~CBuffSet()
     }
     mpFirst = mpLast = nullptr;
     mCount = 0;
+    mEventBits = 0;
 }
 
 void CBuffSet::update(Component* component)
@@ -273,6 +274,7 @@ void CBuffSet::appendBuff(CBuff* buff)
         mpFirst = buff;
     mpLast = buff;
     ++mCount;
+    mEventBits |= buff->mEventBits;
 }
 
 void CBuffSet::unlinkBuff(CBuff* buff)
@@ -290,6 +292,9 @@ void CBuffSet::unlinkBuff(CBuff* buff)
     buff->mpNext = buff->mpPrev = nullptr;
     buff->mpSet = nullptr;
     --mCount;
+    mEventBits = 0;
+    for (const CBuff* listed = mpFirst; listed; listed = listed->mpNext)
+        mEventBits |= listed->mEventBits;
 }
 
 CBuff* CBuffSet::findByTag(uint32_t tag, uint64_t instigatorId) const
@@ -424,6 +429,10 @@ void CBuffSet::cancelByTag(uint32_t tag)
 
 void CBuffSet::raiseOnAll(uint32_t eventHash, uint64_t argument)
 {
+    // No listed buff has a handler for the event, so none would run: most
+    // custom events reach actors whose buffs do not listen.
+    if (!(mEventBits & eventHashBit(eventHash)))
+        return;
     CBuff* last = mpLast;
     for (CBuff* buff = mpFirst; buff;) {
         CBuff* next = buff == last ? nullptr : buff->mpNext;

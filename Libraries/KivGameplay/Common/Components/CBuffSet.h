@@ -105,12 +105,16 @@ public:
     // Cancels every active buff with the tag, in list order (buffs made by
     // the handlers meanwhile are left).
     void cancelByTag(uint32_t tag);
-    // The guarded raise of the event on every buff, in list order.
+    // The guarded raise of the event on every buff, in list order. Nothing
+    // is walked when no listed buff has a handler for the event.
     void raiseOnAll(uint32_t eventHash, uint64_t argument);
 
     CBuff* mpFirst = nullptr;
     CBuff* mpLast = nullptr;
     uint32_t mCount = 0;
+    // The listed buffs' event bits (CBuff::mEventBits) or-ed: merged as
+    // buffs are linked and take handlers, rebuilt when one is taken out.
+    uint32_t mEventBits = 0;
 };
 
 } // namespace Kiv::Gameplay

@@ -26,6 +26,11 @@ struct LocalEventHandler {
     Invoke mpfnInvoke;
 };
 
+// One bit of 32 per event hash. A word of these bits, or-ed as a table
+// takes its events, tells cheaply that an event has no handler there: its
+// bit is clear.
+constexpr uint32_t eventHashBit(uint32_t eventHash) { return 1u << (eventHash >> 27); }
+
 class LocalEventTable {
 public:
     // Whether the owner has ended (a buff that ended, was cancelled or

@@ -196,7 +196,19 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
     // The used part of the list is sorted lazily by the world frame; slot
     // order is address order within the pool, and sorting the kept ones
     // gives the order a sorted list would have kept.
-    if (type->needsSort() && !ascending)
+    const bool unsorted = type->needsSort() && !ascending;
+    if (unsorted && !whole) {
+        // The rules hold per actor, whatever the order they are asked in:
+        // the matches of every candidate, sorted, are the ones a sorted walk
+        // would keep, and far fewer to sort than the candidates.
+        const uint32_t kept = filter.keepMatching(candidates, passed, nullptr, passed);
+        std::sort(candidates, candidates + kept, std::less<CActor*>());
+        const uint32_t sorted = arranger ? ActorQuerySorter::apply(arranger, candidates, kept) : kept;
+        const uint32_t count = std::min(std::min(sorted, kept), maximum);
+        std::copy(candidates, candidates + count, out);
+        return count;
+    }
+    if (unsorted)
         std::sort(candidates, candidates + passed, std::less<CActor*>());
     if (whole) {
         if (!arranger) {

@@ -1,6 +1,8 @@
 // Actor queries, their sorters and the collector, with the visibility test,
 // the local players' table and the reachable point of the session helpers.
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -675,6 +677,59 @@ TEST_F(CollectorTest, SlotOrderHoldsAfterSlotsAreReused)
     EXPECT_TRUE(std::is_sorted(collected.begin(), collected.end(), std::less<CActor*>()));
     EXPECT_NE(std::find(collected.begin(), collected.end(), first), collected.end());
     EXPECT_NE(std::find(collected.begin(), collected.end(), second), collected.end());
+}
+
+// Queries the walk cannot fold (a cone, a definition, an admitted actor)
+// are filtered after it; with the slot list out of order since slots were
+// reused, the matches still come in slot order, cut or sorted the same.
+TEST_F(CollectorTest, GeneralRulesKeepSlotOrderWhileTheListIsUnsorted)
+{
+    freeComponentNow(mActors[1]);
+    freeComponentNow(mActors[3]);
+    std::vector<CActor*> crowd = {mActors[0], mActors[2], mActors[4]};
+    for (float x : {-4.0f, 6.0f, -1.0f, 0.5f})
+        crowd.push_back(spawn(x < 0.0f ? "Archer" : "Grunt", {x, 0.0f, 0.5f}));
+    const ComponentType* type = getComponentType(CActor::sTypeIndex);
+    ASSERT_NE(type, nullptr);
+    const uint16_t* used = type->mpSlotList + type->firstUsedPosition();
+    ASSERT_TRUE(type->needsSort());
+    ASSERT_FALSE(std::is_sorted(used, used + type->used())) << "the walk must meet the list out of order";
+    const std::vector<CActor*> bySlot = inSlotOrder(crowd);
+
+    struct Case {
+        const char* name;
+        std::function<void(ActorQuery&)> configure;
+        size_t expected;
+    };
+    const Case cases[] = {
+        {"a cone ahead, its reference left out",
+         [&](ActorQuery& q) {
+             q.mpReferenceActor = crowd[0];
+             q.setCircle({0.0f, 0.0f, 0.0f}, 10.0f);
+             q.setConeAngle(60.0f);
+             q.setConeDirection(1.0f, 0.0f);
+         },
+         4},
+        {"a definition", [](ActorQuery& q) { q.setDefinitionId(hashFnv1a("Grunt"), false); }, 5},
+        {"a definition excluded", [](ActorQuery& q) { q.setDefinitionId(hashFnv1a("Grunt"), true); }, 2},
+        {"an admitted actor", [&](ActorQuery& q) { q.setAdmittedActor(crowd.back()); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActorQuery query;
+        c.configure(query);
+        const std::vector<CActor*> all = matching(query, bySlot);
+        EXPECT_EQ(all.size(), c.expected);
+        EXPECT_EQ(collect(query, 32, nullptr), all);
+        EXPECT_EQ(collect(query, 2, nullptr),
+                  std::vector<CActor*>(all.begin(), all.begin() + std::min<size_t>(2, all.size())));
+        std::vector<CActor*> nearestFirst = all;
+        DistanceSorter nearest({5.0f, 0.0f, 0.0f});
+        nearestFirst.resize(ActorQuerySorter::apply(&nearest, nearestFirst.data(), uint32_t(nearestFirst.size())));
+        EXPECT_EQ(collect(query, 2, &nearest),
+                  std::vector<CActor*>(nearestFirst.begin(),
+                                       nearestFirst.begin() + std::min<size_t>(2, nearestFirst.size())));
+    }
 }
 
 TEST_F(CollectorTest, ActorsWaitingForDestructionAreSkipped)

@@ -1,10 +1,12 @@
 // The buff set: applies by stacking mode, lookups, relays into every buff,
 // announcements of new buffs, and the sweep of ended buffs.
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Components/BuffGameEvents.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Components/LocalEventTable.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Tests/BuffWorld.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -24,6 +26,12 @@ namespace {
 
 using Names = std::vector<std::string>;
 using BuffSetTest = BuffWorldTest;
+
+// A handler noting the buffs it ran for, in order.
+void noteOwner(LocalEventHandler* handler, Component* owner, uint32_t*, void*)
+{
+    static_cast<std::vector<Component*>*>(handler->target())->push_back(owner);
+}
 
 } // namespace
 
@@ -253,4 +261,62 @@ TEST_F(BuffSetTest, MessagesAndGameEventsReachEveryBuff)
     EXPECT_EQ(aimRecord[0], 0x0807060504030201ull);
     EXPECT_EQ(aimRecord[1] & 0xffffffffu, 0x0c0b0a09u);
     EXPECT_EQ(aimRecord[2], reinterpret_cast<uintptr_t>(set));
+}
+
+// A raise skips sets and buffs by their event bits: whichever way a buff
+// came to listen (before it was linked or after), and after a listener left,
+// the buffs that listen are reached in list order and no other handler runs.
+TEST_F(BuffSetTest, CustomEventsReachTheListeningBuffsHoweverTheyCameToListen)
+{
+    CBuff* first = apply(mpFoe, kEach, 1);
+    CBuff* second = apply(mpFoe, kEach, 1);
+    CBuff* third = apply(mpFoe, kEach, 1);
+    ASSERT_TRUE(first && second && third);
+    CBuffSet* set = buffsOf(mpFoe);
+    const uint32_t late = Kiv::Base::hashFnv1a("Test_Custom_Late");
+    const uint32_t early = Kiv::Base::hashFnv1a("Test_Custom_Early");
+    // Shares its bit with `late` and has no handler anywhere.
+    const uint32_t neighbour = late ^ 1u;
+    ASSERT_EQ(eventHashBit(neighbour), eventHashBit(late));
+    std::vector<Component*> reached;
+    const LocalEventHandler note = LocalEventHandler::make(&reached, 0, &noteOwner);
+    // Listening once linked: the first and the third buff.
+    first->mEvents.subscribe(late, note);
+    third->mEvents.subscribe(late, note);
+    // Listening before being linked: the second buff, taken out and put back.
+    set->unlinkBuff(second);
+    second->mEvents.subscribe(early, note);
+    set->appendBuff(second);
+
+    struct Step {
+        const char* name;
+        uint32_t event;
+        std::vector<Component*> expected;
+    };
+    const auto raiseAll = [&](const Step& step) {
+        SCOPED_TRACE(step.name);
+        reached.clear();
+        set->raiseOnAll(step.event, 0);
+        EXPECT_EQ(reached, step.expected);
+    };
+    raiseAll({"subscribed once linked", late, {first, third}});
+    raiseAll({"subscribed before the link", early, {second}});
+    raiseAll({"an event sharing a listened bit", neighbour, {}});
+    // The first buff leaves: the set's bits are rebuilt from those left, so
+    // the third buff still hears `late`.
+    set->unlinkBuff(first);
+    raiseAll({"a listener left, another stays", late, {third}});
+    raiseAll({"the other buffs' events stay", early, {second}});
+    set->appendBuff(first);
+    raiseAll({"relinked at the tail", late, {third, first}});
+    // The only listener of `early` leaves: nothing hears it, on the set or
+    // on the buff raised alone.
+    set->unlinkBuff(second);
+    raiseAll({"no listener left", early, {}});
+    reached.clear();
+    third->raiseEvent(neighbour, 0, true);
+    EXPECT_TRUE(reached.empty());
+    third->raiseEvent(late, 0, true);
+    EXPECT_EQ(reached, std::vector<Component*>{third});
+    set->appendBuff(second);
 }
