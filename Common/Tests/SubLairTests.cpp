@@ -26,6 +26,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -119,6 +120,36 @@ TEST(SubLairHelpers, BiomesAreCompleteWithAllThreeChallengesWon)
     setArenaWins({});
     GameStateRecord::instance()->mLifetime.mStats.setValue(345, 0, -1.0f);
     EXPECT_EQ(SubLair::arenaProgress().mWonChallenges, 0);
+    setArenaWins({});
+}
+
+TEST(SubLairHelpers, TheProgressLinesFollowTheBiomesCompleteAndTheChallengesWon)
+{
+    const struct {
+        const char* what;
+        std::vector<uint32_t> won;
+        std::vector<uint32_t> concepts;
+    } rows[] = {
+        {"nothing won", {}, {}},
+        // Three won, none complete: the first two challenge lines, not the
+        // one that needs more than three.
+        {"three challenges", {345, 348, 351}, {0xFB39EA4Du, 0x4288A513u}},
+        {"one biome complete", {345, 346, 347}, {0xA87F0598u, 0xFB39EA4Du, 0x4288A513u}},
+        {"four challenges", {345, 346, 347, 348}, {0xA87F0598u, 0xFB39EA4Du, 0x4288A513u, 0x04A272B8u}},
+        {"all nine",
+         {345, 346, 347, 348, 349, 350, 351, 352, 353},
+         {0xA87F0598u, 0xAF261A74u, 0xEB1B3645u, 0xFB39EA4Du, 0x4288A513u, 0x04A272B8u}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        setArenaWins(row.won);
+        const SubLair::ArenaProgress progress = SubLair::arenaProgress();
+        std::vector<uint32_t> offered;
+        for (const SubLair::ProgressLine& line : SubLair::kProgressLines)
+            if (SubLair::offers(line, progress))
+                offered.push_back(line.mConcept);
+        EXPECT_EQ(offered, row.concepts);
+    }
     setArenaWins({});
 }
 
@@ -367,6 +398,24 @@ TEST(SubLair, ArrivingHeroesTakeTheSpawnSpotsInTurnAndStartWithoutCoins)
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->mRunStats.getValue(0, 0), 0.0f);
     }
+}
+
+// A player who leaves is no longer counted; on the authority nobody else is
+// sent away.
+TEST(SubLair, ALeavingPlayerIsCountedOut)
+{
+    Hub hub(2);
+    ASSERT_NE(hub.start(SubLair::kRuleSet), nullptr);
+    for (G::CActor* hero : hub.mHeroes)
+        hub.ready(hero);
+    EXPECT_EQ(Hub::variable(LairHelpers::kScriptVar_HeroesPresent), 2);
+    LevelVariables::setInt(kRogueVar_CurrentRoomSequenceIndex, 3);
+    const uint64_t id = G::getWorldId(hub.mHeroes[1]);
+    Kiv::Base::gGameEventBus.publish(G::SessionEvents::kOnPrePlayerLeave, "uuid", &id, uint8_t(0));
+    G::ActionQueue::flush();
+    EXPECT_EQ(Hub::variable(LairHelpers::kScriptVar_HeroesPresent), 1);
+    EXPECT_EQ(Hub::variable(kRogueVar_CurrentRoomSequenceIndex), 3) << "the host has not left";
+    EXPECT_EQ(Hub::stacks(hub.mHeroes[0], "Buff_Vonnel"), 1);
 }
 
 TEST(SubLair, TrophiesOfCompleteBiomesStandOncePerVisit)

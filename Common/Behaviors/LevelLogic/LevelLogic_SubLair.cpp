@@ -249,8 +249,7 @@ void buildProgressLines(G::CLevelLogic* logic, const ArenaProgress& progress)
     for (const ProgressLine& line : kProgressLines) {
         StepList say;
         say << respond(line.mConcept);
-        const int32_t count = line.mbChallenges ? progress.mWonChallenges : progress.mCompleteBiomes;
-        steps << ifThen(countAbove(count, line.mAbove), say.take());
+        steps << ifThen(countAbove(offers(line, progress) ? 1 : 0, 0), say.take());
     }
     onCustom(logic, LogicEvent_SubLairProgressDialogue, steps);
 }
@@ -462,6 +461,11 @@ ArenaProgress arenaProgress()
         progress.mWonChallenges += won;
     }
     return progress;
+}
+
+bool offers(const ProgressLine& line, const ArenaProgress& progress)
+{
+    return (line.mbChallenges ? progress.mWonChallenges : progress.mCompleteBiomes) > line.mAbove;
 }
 
 const char* wayBackMode() { return ChapterHelpers::homeLairModeName(); }

@@ -135,6 +135,8 @@ struct ArenaProgress {
     int32_t mWonChallenges = 0;
 };
 ArenaProgress arenaProgress();
+// Whether the progress line is offered: its count above its threshold.
+bool offers(const ProgressLine& line, const ArenaProgress& progress);
 
 // The lair mode the way back leads into (by the profile's story stage).
 const char* wayBackMode();
