@@ -418,7 +418,13 @@ void receiveFlexHexVoteResult(int32_t, const uint8_t* p, uint32_t)
         FlexHex::onVoteResult(readU64(p + 2));
 }
 
-void receiveRequestArenaBiome(int32_t, const uint8_t*, uint32_t) {}
+// The host's biome choice: applied here as it was there (the selector
+// closes, the biome's departure starts where the client's selection
+// exists), and not sent on.
+void receiveRequestArenaBiome(int32_t, const uint8_t* p, uint32_t)
+{
+    ActionRequestArenaBiome(readU8(p + 2)).execute(true);
+}
 
 void receiveArenaGameStart(int32_t, const uint8_t* p, uint32_t)
 {

@@ -1,5 +1,6 @@
 // The shared-buff unit's start-up links and the protection buffs' builders
 // and callbacks, including their bad inputs.
+#include "Common/Behaviors/LevelLogic/LevelLogic_SubLair.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
@@ -182,6 +183,12 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "level", TutorialRoom3::links());
          addTable(lines, "buff", TutorialRoom3::buffLinks());
+         return lines;
+     }},
+    {"SubLair",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::SubLair::links());
          return lines;
      }},
     {"SharedBuffs",

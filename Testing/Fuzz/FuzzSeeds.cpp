@@ -1368,6 +1368,12 @@ Seeds gamePacketSeeds()
         }
         offers.push_back(bytes);
     }
+    // Biome requests: the three biomes, numbers beside them, and one cut
+    // short of its byte.
+    std::vector<std::string> biomes;
+    for (const uint8_t biome : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(4), uint8_t(255)})
+        biomes.push_back(std::string("\xe8\x00", 2) + char(biome));
+    biomes.push_back(std::string("\xe8\x00", 2));
     const std::string closed("\0", 1);
     const std::string open("\x01", 1);
     const std::string server("\x03", 1);
@@ -1382,6 +1388,7 @@ Seeds gamePacketSeeds()
             {"ping-kinds", open + frames(oddPings, false, "")},
             {"server-requests", server + frames(requests, false, "")},
             {"flexhex-offers", open + frames(offers, false, "")},
+            {"arena-biomes", open + frames(biomes, false, "")},
             {"server-table", server + frames(whole, false, "")}};
 }
 

@@ -1031,6 +1031,14 @@ const std::vector<Scenario>& allScenarios()
          "where they stand, the level logics, the variables written, the hero's buffs and the departure's mode "
          "switch; the frames a peer is sent are recorded, and the replay ends in the host's state",
          &runHomeLair, &replayHomeLair},
+        {"sub-lair",
+         "the side hub on the shipped data, started in the hub's mode through the local session's start and "
+         "played by local player 0's device, which follows the guide arrow into a biome portal's volume: the "
+         "hub's spawns in order and where they stand, the spawn spots taken, the level logics, the variables "
+         "written, the hero's buffs and HUD; the host's arena options then choose the docks, whose request goes "
+         "to the peer as packet 232, and the docks departure's mode switch; the frames a peer is sent are "
+         "recorded, and the replay ends in the host's state",
+         &runSubLair, &replaySubLair},
         {"arena-core",
          "the first Sewers arena challenge on the shipped data, selected as the arena screen selects it and "
          "started in the Sewers arena mode through the local session's start, played by local player 0's "

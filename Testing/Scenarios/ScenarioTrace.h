@@ -347,6 +347,8 @@ void runTutorialRooftops(ScenarioTrace& trace);
 void replayTutorialRooftops(ScenarioTrace& trace, const std::string& frames);
 void runHomeLair(ScenarioTrace& trace);
 void replayHomeLair(ScenarioTrace& trace, const std::string& frames);
+void runSubLair(ScenarioTrace& trace);
+void replaySubLair(ScenarioTrace& trace, const std::string& frames);
 void runArenaCore(ScenarioTrace& trace);
 void replayArenaCore(ScenarioTrace& trace, const std::string& frames);
 void runFullRun(ScenarioTrace& trace);

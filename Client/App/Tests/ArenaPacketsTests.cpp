@@ -1,7 +1,7 @@
 // The arena actions from one process to another: what a host's action sends
 // comes back on a client through the game packet table as the same event,
-// texts cut to their fields and the player count to its byte; the client
-// ignores a biome request.
+// texts cut to their fields and the player count to its byte; a biome
+// request starts the biome's departure on every peer.
 #include "Client/App/GamePackets.h"
 #include "Common/Actions/ArenaActions.h"
 #include "Common/Actions/ArenaEvents.h"
@@ -10,9 +10,11 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "Testing/RecordingPacketSink.h"
 
@@ -55,6 +57,18 @@ void onChosen(void*, uint32_t id, uint32_t stage, const char* flex, const char* 
 void onBiome(void*) { gLines.push_back("biome"); }
 
 int gSubscriber = 0;
+
+// The definition tags of the live level logics.
+std::vector<uint32_t> levelLogicTags()
+{
+    std::vector<Kiv::Gameplay::Component*> all(64);
+    const uint32_t count =
+        Kiv::Gameplay::enumerateComponents(all.data(), 64, Kiv::Gameplay::CLevelLogic::sTypeIndex, false);
+    std::vector<uint32_t> tags;
+    for (uint32_t i = 0; i < count; ++i)
+        tags.push_back(Kiv::Gameplay::getSlotTag(all[i]));
+    return tags;
+}
 
 class ArenaPacketsTest : public ::testing::Test {
 protected:
@@ -144,31 +158,45 @@ TEST_F(ArenaPacketsTest, RecordsArriveWithTheirValuesTextsCutToTheirFields)
     }
 }
 
-TEST_F(ArenaPacketsTest, AClientIgnoresABiomeRequest)
+// Packet 232 as every peer receives it: the selector's close event, and the
+// biome's departure started under the level where the client's selection
+// exists; biomes other than 1, 2 and 3 start nothing; the request is not
+// sent on.
+TEST_F(ArenaPacketsTest, ABiomeRequestStartsItsDepartureOnEveryPeer)
 {
     auto* level = Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CLevel::sTypeIndex, nullptr);
     ASSERT_NE(level, nullptr);
-    ArenaChallengeSelection::create();
-    const uint32_t before = Kiv::Gameplay::getComponentTypeUsed(Kiv::Gameplay::CLevelLogic::sTypeIndex);
-    // The host's request starts its portal there and raises the event...
-    std::vector<uint8_t> bytes;
-    {
-        Kiv::Testing::RecordingPacketSink host;
-        ActionRequestArenaBiome(3).execute(false);
-        ASSERT_EQ(host.count(), 1u);
-        bytes = host.packets()[0].bytes;
+    const char* const departures[] = {nullptr, "Arena_SubLair_Portal_Docks_To_Run", "Arena_SubLair_Portal_City_To_Run",
+                                      "Arena_SubLair_Portal_Sewers_To_Run", nullptr};
+    for (bool selection : {true, false}) {
+        if (selection)
+            ArenaChallengeSelection::create();
+        else
+            ArenaChallengeSelection::destroy();
+        for (uint8_t biome = 0; biome <= 4; ++biome) {
+            SCOPED_TRACE(testing::Message() << "selection " << selection << ", biome " << int(biome));
+            const std::vector<uint8_t> bytes = {0xe8, 0x00, biome};
+            const std::vector<uint32_t> before = levelLogicTags();
+            gLines.clear();
+            Kiv::Testing::RecordingPacketSink client;
+            std::vector<uint8_t> frame(mRouter.codec().maxEncodedSize(uint32_t(bytes.size())));
+            uint32_t total = 0;
+            ASSERT_TRUE(mRouter.codec().encode(bytes.data(), uint32_t(bytes.size()), frame.data(), total));
+            EXPECT_EQ(mRouter.receive(0, frame.data(), total), total);
+            ActionQueue::flush();
+            EXPECT_EQ(gLines, std::vector<std::string>{"biome"});
+            // The request itself is never sent on (the departure sends its own).
+            for (const auto& sent : client.packets())
+                EXPECT_NE(sent.name, "PktRequestArenaBiome");
+            const std::vector<uint32_t> after = levelLogicTags();
+            if (selection && departures[biome]) {
+                ASSERT_EQ(after.size(), before.size() + 1);
+                EXPECT_NE(std::find(after.begin(), after.end(), Kiv::Base::hashFnv1a(departures[biome])), after.end());
+            } else {
+                EXPECT_EQ(after, before);
+            }
+        }
     }
-    EXPECT_EQ(gLines, std::vector<std::string>{"biome"});
-    EXPECT_EQ(Kiv::Gameplay::getComponentTypeUsed(Kiv::Gameplay::CLevelLogic::sTypeIndex), before + 1);
-    // ...its packet does nothing here.
-    gLines.clear();
-    std::vector<uint8_t> frame(mRouter.codec().maxEncodedSize(uint32_t(bytes.size())));
-    uint32_t total = 0;
-    ASSERT_TRUE(mRouter.codec().encode(bytes.data(), uint32_t(bytes.size()), frame.data(), total));
-    EXPECT_EQ(mRouter.receive(0, frame.data(), total), total);
-    ActionQueue::flush();
-    EXPECT_TRUE(gLines.empty());
-    EXPECT_EQ(Kiv::Gameplay::getComponentTypeUsed(Kiv::Gameplay::CLevelLogic::sTypeIndex), before + 1);
 }
 
 } // namespace

@@ -429,7 +429,7 @@ TEST_F(GamePacketReceiveTest, EachPacketRebuildsItsActionWithItsFields)
                      })});
     cases.push_back({"229 without a manager", Bytes(229, 18).u64(2, kGuid).u64(10, kGuid2), nullptr, 0});
     cases.push_back({"230 without a manager", Bytes(230, 11).u64(2, kGuid), nullptr, 0});
-    cases.push_back({"232", Bytes(232, 3).u8(2, 1), nullptr, 0});
+    cases.push_back({"232", Bytes(232, 3).u8(2, 1), expect<ActionRequestArenaBiome>([](const ActionRequestArenaBiome& a) { EXPECT_EQ(a.mBiome, 1); })});
     cases.push_back({"233", Bytes(233, 6).u32(2, 77), expect<ActionArenaAnalyticsGameStart>([](const ActionArenaAnalyticsGameStart& a) { EXPECT_EQ(a.mChallengeId, 77u); })});
     cases.push_back({"234", Bytes(234, 78).u32(2, 1).u32(6, 2).u32(10, 3).text(14, std::string(64, 'r')), expect<ActionArenaAnalyticsStageStart>([](const ActionArenaAnalyticsStageStart& a) {
                          EXPECT_EQ(a.mStageIndex, 2u);

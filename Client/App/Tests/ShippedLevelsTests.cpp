@@ -5,7 +5,9 @@
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_SubLair.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
+#include "Common/Tests/LiveWorld.h"
 #include "Client/App/LocalSessionStart.h"
 #include "Common/Actions/MatchActions.h"
 #include "Client/Components/CClientPlayerController.h"
@@ -18,6 +20,7 @@
 #include "Common/Components/CCombatManager.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
+#include "Common/Models/ActorDefinition.h"
 #include "Common/Helpers/Archetypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
@@ -350,6 +353,49 @@ TEST(ShippedLevels, EveryRunModeHasALevelWithItsMarkers)
         EXPECT_EQ(camera->getZoomDistance(2), 30.0f);
         EXPECT_EQ(camera->getNearPlane(), 0.5f);
         EXPECT_EQ(camera->getFarPlane(), 200.0f);
+    }
+}
+
+// The side hub: every locator its logics look up, on the walk mesh; on the
+// start the machine, the viewer, the way back and the three biome portals
+// stand, each portal with the volume that runs its biome's logic; the
+// trophies' actors ship.
+TEST(ShippedLevels, TheSideHubHoldsWhatItsLogicsLookUp)
+{
+    namespace SubLair = Kiv::Solvane::SubLair;
+    ShippedWorld world;
+    ASSERT_TRUE(world.ready());
+    G::CLevel* level = world.createMode("*GameMode_SubLair_Base*");
+    ASSERT_NE(level, nullptr);
+    G::ActionQueue::flush();
+    std::vector<uint32_t> spots = {SubLair::kMachineSpot, SubLair::kStatViewerSpot, SubLair::kExitSpot,
+                                   hashFnv1a(SubLair::kWayBackSpot)};
+    for (const char* name : {"Vonnel_Spawn_01", "Vonnel_Spawn_02", "Vonnel_Spawn_03", "Vonnel_Spawn_04"})
+        spots.push_back(hashFnv1a(name));
+    for (const SubLair::Biome& biome : SubLair::kBiomes)
+        spots.push_back(biome.mPortalSpot);
+    const G::CNavMesh* mesh = G::CNavMesh::findByName(Kiv::Solvane::CCombatManager::kNavMeshName);
+    ASSERT_NE(mesh, nullptr);
+    const int32_t slot = mesh->getSlot();
+    for (uint32_t spot : spots) {
+        const Vector3 position = at(level, spot);
+        Vector3 nearest{};
+        EXPECT_TRUE(world.navigation().projectToNavMesh(slot, position, &nearest, 0.5f)) << std::hex << spot;
+    }
+    for (const char* actor : {SubLair::kMachine, SubLair::kStatViewer, SubLair::kPortal})
+        EXPECT_EQ(Kiv::Solvane::Testing::liveActorsOf(actor).size(), 1u) << actor;
+    for (const SubLair::Biome& biome : SubLair::kBiomes) {
+        SCOPED_TRACE(biome.mpTriggerActor);
+        const std::vector<G::CActor*> portals = Kiv::Solvane::Testing::liveActorsOf(biome.mpTriggerActor);
+        ASSERT_EQ(portals.size(), 1u);
+        const G::CLevelLogicTriggerVolume* volume = nullptr;
+        for (G::Component* child = portals[0]->firstChild(); child && !volume; child = child->nextSibling())
+            volume = G::componentAs<G::CLevelLogicTriggerVolume>(child);
+        ASSERT_NE(volume, nullptr);
+        ASSERT_NE(volume->mpLevelLogic, nullptr);
+        EXPECT_EQ(G::getSlotTag(volume->mpLevelLogic), hashFnv1a(biome.mpInteractable));
+        EXPECT_TRUE(Kiv::Solvane::ArchetypeParts::findActorDefinition(hashFnv1a(biome.mpTrophy)).isValid())
+            << biome.mpTrophy;
     }
 }
 

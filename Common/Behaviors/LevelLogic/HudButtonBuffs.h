@@ -30,6 +30,12 @@ inline constexpr Row kRows[] = {
     {"Buff_Rogue_PermaUpgrade_Artifact_ShowButton", 25, false},
     {"Buff_Rogue_LifetimeStats_ShowButton", 9, false},
     {"Buff_Rogue_FlexHex_ShowButton", 35, true},
+    // The side hub's biome portals: the host's three biome buttons and the
+    // others' notice that the host chooses.
+    {"Buff_Rogue_Arena_Biome_Docks_ShowButton_Host", 37, false},
+    {"Buff_Rogue_Arena_Biome_City_ShowButton_Host", 38, false},
+    {"Buff_Rogue_Arena_Biome_Sewers_ShowButton_Host", 39, false},
+    {"Buff_Rogue_Arena_Biome_Waiting_For_Host_Announce", 40, false},
 };
 
 // The three operations of a button buff: on reapplication keep the longer
@@ -37,7 +43,7 @@ inline constexpr Row kRows[] = {
 // application show the element; on the end and on running out hide it.
 void buildButtonBuff(Kiv::Gameplay::CBuff* buff, int32_t element, bool saveParameters);
 
-// Links the nine definitions (once).
+// Links the definitions of the table (once).
 void linkDefinitions();
 
 } // namespace Kiv::Solvane::HudButtonBuffs
