@@ -463,6 +463,14 @@ const FieldName kLevel[] = {
     NAMED(LevelLayout, TriggerVolumes),
     NAMED(LevelLayout, ShotCollisionVolumes),
     NAMED(LevelLayout, SpawnCamps),
+    NAMED(LevelLayout, Variables),
+};
+
+const FieldName kLevelVariable[] = {
+    NAMED(LevelVariableLayout, Name),
+    NAMED(LevelVariableLayout, Type),
+    NAMED(LevelVariableLayout, Int),
+    NAMED(LevelVariableLayout, Float),
 };
 
 const FieldName kCapturePoint[] = {
@@ -706,6 +714,7 @@ const RecordFieldNames kTables[] = {
     table("AchievementCondition", kAchievementCondition),
     table("HashEntry", kHashEntry),
     table("Level", kLevel),
+    table("LevelVariable", kLevelVariable),
     table("CapturePoint", kCapturePoint),
     table("PermanentUpgradeLevel", kPermanentUpgradeLevel),
     table("Room", kRoom),

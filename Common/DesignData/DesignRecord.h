@@ -777,9 +777,22 @@ constexpr uint32_t kSize = 8;
 constexpr uint32_t kEntries = 0;
 } // namespace AllLevelPreloadGroupsLayout
 
+// A level's variable with the value it starts with (the level source's
+// variable line): its name (the key is the name's FNV-1a hash), its type (a
+// script-variable type: kTypeInt or kTypeFloat) and the value of that type.
+namespace LevelVariableLayout {
+constexpr uint32_t kSize = 24;
+constexpr uint32_t kName = 0; // text
+constexpr uint32_t kType = 8; // u32
+constexpr uint32_t kInt = 12; // i32
+constexpr uint32_t kFloat = 16; // f32
+constexpr uint32_t kTypeInt = 0;
+constexpr uint32_t kTypeFloat = 2;
+} // namespace LevelVariableLayout
+
 // The level record the level archetype builds from.
 namespace LevelLayout {
-constexpr uint32_t kSize = 544;
+constexpr uint32_t kSize = 552;
 constexpr uint32_t kName = 0; // text
 constexpr uint32_t kRepresentation = 24; // engine LevelRep
 constexpr uint32_t kNavMeshes = 480; // two lists of engine NavMesh
@@ -789,6 +802,7 @@ constexpr uint32_t kVisibilityVolumes = 504; // list of engine VisibilityVolume
 constexpr uint32_t kTriggerVolumes = 512; // list of engine TriggerVolume
 constexpr uint32_t kShotCollisionVolumes = 520; // list of engine ShotCollisionVolume
 constexpr uint32_t kSpawnCamps = 528; // list of SpawnCamp
+constexpr uint32_t kVariables = 544; // list of LevelVariable: set at the level's start
 } // namespace LevelLayout
 
 // The capture point record of the capture-point archetypes.

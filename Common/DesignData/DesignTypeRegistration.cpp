@@ -237,7 +237,13 @@ static_assert(hasField(kLevelFields, LevelLayout::kName, &Kiv::RTTI::gTypeCharPo
               && hasField(kLevelFields, LevelLayout::kLocators, &gLocator.list)
               && hasField(kLevelFields, LevelLayout::kVisibilityVolumes, &gVisibilityVolume.list)
               && hasField(kLevelFields, LevelLayout::kTriggerVolumes, &gTriggerVolume.list)
-              && hasField(kLevelFields, LevelLayout::kShotCollisionVolumes, &gShotCollisionVolume.list));
+              && hasField(kLevelFields, LevelLayout::kShotCollisionVolumes, &gShotCollisionVolume.list)
+              && hasField(kLevelFields, LevelLayout::kVariables, &gLevelVariable.list));
+static_assert(kLevelVariableSize == LevelVariableLayout::kSize
+              && hasField(kLevelVariableFields, LevelVariableLayout::kName, &Kiv::RTTI::gTypeCharPointer)
+              && hasField(kLevelVariableFields, LevelVariableLayout::kType, &Kiv::RTTI::gTypeUnsignedInt)
+              && hasField(kLevelVariableFields, LevelVariableLayout::kInt, &Kiv::RTTI::gTypeInt)
+              && hasField(kLevelVariableFields, LevelVariableLayout::kFloat, &Kiv::RTTI::gTypeFloat));
 static_assert(hasField(kCapturePointFields, CapturePointLayout::kAbilities, &gAbilitySet.value)
               && hasField(kCapturePointFields, CapturePointLayout::kBuffName, &Kiv::RTTI::gTypeCharPointer));
 

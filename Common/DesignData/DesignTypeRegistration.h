@@ -16,7 +16,7 @@ namespace Kiv::Solvane::DesignTypes {
 #undef DESIGN_RECORD
 #undef DESIGN_ENUM
 
-constexpr uint32_t kRecordTypeCount = 143;
+constexpr uint32_t kRecordTypeCount = 144;
 constexpr uint32_t kEnumCount = 78;
 // Records register with their pointer and list types.
 constexpr uint32_t kRegistrationCount = kRecordTypeCount * 3 + kEnumCount;

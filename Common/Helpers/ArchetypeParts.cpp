@@ -4,6 +4,7 @@
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Models/ActorDefinition.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
@@ -18,6 +19,8 @@
 #include "KivGameplay/Common/Components/CShotCollisionVolume.h"
 #include "KivGameplay/Common/Components/CVisibilityVolume.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+
+#include <cstring>
 
 namespace Kiv::Solvane::ArchetypeParts {
 
@@ -124,6 +127,26 @@ void addLevelContents(G::CLevel* level, const DesignRecord& record)
     forEachListed(record, LevelLayout::kShotCollisionVolumes, [level](const uint8_t* entry) {
         if (auto* volume = add<G::CShotCollisionVolume>(level))
             volume->init(*reinterpret_cast<const G::TriggerVolumeRecord*>(entry));
+    });
+    // The level's variables start with the values its source gives them.
+    forEachListed(record, LevelLayout::kVariables, [level](const uint8_t* entry) {
+        const DesignRecord variable(entry, LevelVariableLayout::kSize);
+        const char* name = variable.readText(LevelVariableLayout::kName);
+        const uint32_t type = variable.readU32(LevelVariableLayout::kType);
+        if (!name || !*name || (type != LevelVariableLayout::kTypeInt && type != LevelVariableLayout::kTypeFloat)) {
+            KIV_LOG(Kiv::Base::kLogError, "Level: variable \"%s\" of type %u is not set", name ? name : "", type);
+            return;
+        }
+        void* value = level->mVariables.find(Kiv::Base::hashFnv1a(name), true);
+        if (!value)
+            return;
+        if (type == LevelVariableLayout::kTypeInt) {
+            const int32_t number = variable.readI32(LevelVariableLayout::kInt);
+            std::memcpy(value, &number, sizeof(number));
+        } else {
+            const float number = variable.readF32(LevelVariableLayout::kFloat);
+            std::memcpy(value, &number, sizeof(number));
+        }
     });
 }
 

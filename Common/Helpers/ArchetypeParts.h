@@ -70,7 +70,8 @@ void addBody(Kiv::Gameplay::CActor* actor, const ActorDefinition& definition);
 // The level record's contents below the level: a CNavMesh per entry of its
 // two mesh lists, its locators in the level's CLocatorSet, and one
 // CLevelLogicTriggerVolume, CVisibilityVolume and CShotCollisionVolume per
-// entry of those lists.
+// entry of those lists; the level's variables set to their starting values
+// (a variable of an unknown type or without a name is logged and left out).
 void addLevelContents(Kiv::Gameplay::CLevel* level, const DesignRecord& record);
 
 } // namespace ArchetypeParts

@@ -164,8 +164,8 @@ TEST(DesignTypes, KindsAndPlaceInTheList)
     std::map<uint32_t, int> kinds;
     for (const TypeInfo* record : designRegistrations())
         ++kinds[record->kind()];
-    EXPECT_EQ(kinds[kTypeStruct], 143);
-    EXPECT_EQ(kinds[kTypePointer], 286);
+    EXPECT_EQ(kinds[kTypeStruct], 144); // the level's variable record among them
+    EXPECT_EQ(kinds[kTypePointer], 288);
     EXPECT_EQ(kinds[kTypeEnum], 78);
 
     // Only the presentation types, registered before main where the
@@ -283,9 +283,10 @@ TEST(DesignTypes, LayoutRulesHoldForEveryRecord)
         ++perAlignment[record->alignment()];
         ++perLevel[levelOf(record, game, levels)];
     }
-    EXPECT_EQ(perAlignment[8], 118);
+    // With the level's variable record (8-aligned, of level 0).
+    EXPECT_EQ(perAlignment[8], 119);
     EXPECT_EQ(perAlignment[4], 25);
-    EXPECT_EQ(perLevel, (std::map<int, int>{{0, 54}, {1, 53}, {2, 27}, {3, 8}, {4, 1}}));
+    EXPECT_EQ(perLevel, (std::map<int, int>{{0, 55}, {1, 53}, {2, 27}, {3, 8}, {4, 1}}));
     EXPECT_EQ(levels[&DesignTypes::gGameModes.value], 4);
     EXPECT_EQ(levels[&DesignTypes::gActorFlags.value], 1);
 }

@@ -180,6 +180,38 @@ TEST_F(GameModeCreateTest, ClientCreatesLevelAndTeamsOnly)
     EXPECT_EQ(mSink.count(), 0u); // rebuilt from a packet: not sent on
 }
 
+// The level's variables start with the values of its record, on the server
+// and on a client alike (each builds the level); a variable without a name
+// or of a type the record does not know is left out with a line.
+TEST_F(GameModeCreateTest, TheLevelsVariablesStartWithTheirValues)
+{
+    using Variable = Kiv::Testing::GameModeFixture::Variable;
+    Kiv::Testing::GameModeFixture fixture;
+    fixture.variables = {Variable{"Var_Count", LevelVariableLayout::kTypeInt, -6, 9.0f},
+                         Variable{"Var_Rate", LevelVariableLayout::kTypeFloat, 9, 0.5f},
+                         Variable{"Var_Wide", 1, 4, 0.0f},
+                         Variable{"", LevelVariableLayout::kTypeInt, 5, 0.0f}};
+    for (const Session role : {Session::Simulating, Session::PureClient}) {
+        SCOPED_TRACE(role == Session::Simulating ? "server" : "client");
+        Kiv::Testing::LogCapture log;
+        start(role, fixture);
+        ActionGameModeCreate(mModeId, 0, 0x42).execute(role == Session::PureClient);
+        CLevel* created = level();
+        ASSERT_NE(created, nullptr);
+        const auto* count = static_cast<const int32_t*>(created->mVariables.find(hashFnv1a("Var_Count"), false));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(*count, -6);
+        const auto* rate = static_cast<const float*>(created->mVariables.find(hashFnv1a("Var_Rate"), false));
+        ASSERT_NE(rate, nullptr);
+        EXPECT_EQ(*rate, 0.5f);
+        EXPECT_EQ(created->mVariables.find(hashFnv1a("Var_Wide"), false), nullptr);
+        EXPECT_EQ(created->mVariables.find(hashFnv1a(""), false), nullptr);
+        EXPECT_TRUE(log.contains("Level: variable \"Var_Wide\" of type 1 is not set")) << log.count();
+        EXPECT_TRUE(log.contains("Level: variable \"\" of type 0 is not set"));
+        TearDown();
+    }
+}
+
 TEST_F(GameModeCreateTest, NoKeeperWhenTheModeAsksForNone)
 {
     Kiv::Testing::GameModeFixture fixture;

@@ -4,7 +4,9 @@
 // resolve, each chapter map names profiles (and their actors), mini-boss
 // encounters and a boss-room encounter that resolve, and the mini-boss sets
 // find their profiles; every chapter's level holds the spots its break
-// room's shop spawns its actors at.
+// room's shop spawns its actors at, and the Streets level starts the
+// two-boss room's gauntlet count.
+#include "Common/Actions/MatchActions.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
@@ -31,12 +33,14 @@
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/SourceTree.h"
 #include "Testing/ShippedData.h"
@@ -711,6 +715,46 @@ TEST_F(ShippedChapters, TheDocksAndStreetsBossRoomsRunTheirEncountersOnTheirSpot
                 EXPECT_EQ(names[spot.mHash], 1) << std::hex << spot.mHash;
         }
     }
+}
+
+// The Streets level sets the gauntlet's count when it starts, through the
+// chapter mode's own creation of its level: the two-boss room's gauntlet
+// then runs with these values when the heroes reach it.
+TEST(ShippedStreetsLevel, TheGauntletsVariablesHoldTheirValuesWhenTheLevelStarts)
+{
+    Kiv::Testing::LogCapture log;
+    Kiv::Testing::RoleWorldOptions options = Testing::testWorldOptions(&Testing::setTestCapacities);
+    options.mbShippedData = true;
+    Kiv::Testing::RoleWorld world(GameRole::kHost, options);
+    ASSERT_TRUE(world.ready());
+    G::NavigationManager* navigation = G::NavigationManager::create();
+    ASSERT_NE(navigation, nullptr);
+    auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
+    ASSERT_NE(session, nullptr);
+    ActionGameModeCreate(Kiv::Base::hashFnv1a("*GameMode_Rogue_Streets*")).execute(false);
+    G::CLevel* level = session->getLevel();
+    ASSERT_NE(level, nullptr);
+    namespace S = TandWEncounter::Sections;
+    const struct {
+        uint32_t mKey;
+        int32_t mValue;
+    } expected[] = {{S::kGauntletTotal, 6},
+                    {S::kGauntletCounter, 0},
+                    {S::kGauntletCounterLimit, 1},
+                    {S::kGauntletSpawned, 0},
+                    {S::kGauntletKilled, 0}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(testing::Message() << std::hex << e.mKey);
+        const auto* value = static_cast<const int32_t*>(level->mVariables.find(e.mKey, false));
+        ASSERT_NE(value, nullptr) << "set by the level";
+        EXPECT_EQ(*value, e.mValue);
+    }
+    // Below its limit, the counter lets every spawn through.
+    EXPECT_LT(*static_cast<const int32_t*>(level->mVariables.find(S::kGauntletCounter, false)),
+              *static_cast<const int32_t*>(level->mVariables.find(S::kGauntletCounterLimit, false)));
+    EXPECT_FALSE(log.contains("Level: variable"));
+    session->destroy(0);
+    G::NavigationManager::destroy();
 }
 
 // Every locator name the levels carry for an id the code knows alone

@@ -1,9 +1,11 @@
 // A level outline as the content tool reads it: refused with a reason or
 // read into floors, cuts, locators and volumes. The mesh it is drawn with
 // must then pass the engine's mesh decoder; an outline on a small grid is
-// compiled, and its navigation mesh and its records must load.
+// compiled, and its navigation mesh and its records (the level's variables
+// among them) must load.
 #include "FuzzSupport.h"
 
+#include "Common/DesignData/DesignRecord.h"
 #include "KivGameplay/Common/World/NavMeshBlob.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "KivRasterizer/Meshes/MeshLoad.h"
@@ -70,8 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     void* memory = std::aligned_alloc(16, kPoolSize);
     Kiv::Gameplay::DefinitionPool pool;
     pool.init(kPoolSize, memory);
-    if (!pool.loadBlob(definitions.data(), definitions.size()) || !pool.findByName(outline.name.c_str(), nullptr))
+    if (!pool.loadBlob(definitions.data(), definitions.size()))
         std::abort(); // nor may the level's records go missing
+    const Kiv::Solvane::DesignRecord level(pool.findByName(outline.name.c_str(), nullptr),
+                                           Kiv::Solvane::LevelLayout::kSize);
+    if (!level.isValid() || level.listCount(Kiv::Solvane::LevelLayout::kVariables) != outline.variables.size())
+        std::abort(); // nor its variables
     pool.clear();
     std::free(memory);
     return 0;

@@ -1608,7 +1608,9 @@ Seeds levelSourceSeeds()
                      "wall -4 0 -1 0 0.5\nblocker poly 1 -1 3 -1 3 1\nend\n"},
             {"open", "level Open\nmesh Walk\nfloor poly 0 0 8 0 8 8 0 8\nlocator spawn 4 4 90\n"
                      "trigger Logic box 1 1 2 2\n"},
-            {"reflective", "level Wet\nreflective\nfloor box -2 -2 2 2\nlocator spawn 0 0\n"}};
+            {"reflective", "level Wet\nreflective\nfloor box -2 -2 2 2\nlocator spawn 0 0\n"},
+            {"variables", "level Vars\nvariable Total int 6\nfloor box -4 -4 4 4\nvariable Rate float 0.5\n"
+                          "variable Limit int -3 # a comment\n"}};
 }
 
 // Shape mesh sources: a stand-in of two parts with a turned shape, and one

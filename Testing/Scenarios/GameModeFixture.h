@@ -1,6 +1,6 @@
 #pragma once
 // A "GameMode" record and its "Level" record written into a design image:
-// the level's locators, the teams, the match keeper's settings, the level
+// the level's locators and variables, the teams, the match keeper's settings, the level
 // tags, the level logics and one spawn camp per named locator.
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Math/Vector.h"
@@ -37,6 +37,16 @@ struct GameModeFixture {
     // unlimited).
     std::vector<std::string> campAnnouncements;
     int32_t campMaxWaves = 0;
+    // The level's variables with their starting values: a name, a type (as
+    // LevelVariableLayout counts them; any other is written as it is) and
+    // the value of that type.
+    struct Variable {
+        std::string name;
+        uint32_t type = 0;
+        int32_t intValue = 0;
+        float floatValue = 0.0f;
+    };
+    std::vector<Variable> variables;
 };
 
 inline void writeGameMode(DesignImage& image, const GameModeFixture& fixture)
@@ -53,6 +63,18 @@ inline void writeGameMode(DesignImage& image, const GameModeFixture& fixture)
         image.f32(locators.back() + 56, position.z);
     }
     image.list(level + LevelLayout::kLocators, locators);
+    if (!fixture.variables.empty()) {
+        std::vector<uint32_t> variables;
+        for (const GameModeFixture::Variable& variable : fixture.variables) {
+            variables.push_back(image.record(LevelVariableLayout::kSize));
+            if (!variable.name.empty())
+                image.text(variables.back() + LevelVariableLayout::kName, variable.name);
+            image.i32(variables.back() + LevelVariableLayout::kType, int32_t(variable.type));
+            image.i32(variables.back() + LevelVariableLayout::kInt, variable.intValue);
+            image.f32(variables.back() + LevelVariableLayout::kFloat, variable.floatValue);
+        }
+        image.list(level + LevelLayout::kVariables, variables);
+    }
     if (fixture.writeLevel)
         image.symbol(level, "Level", fixture.level);
 

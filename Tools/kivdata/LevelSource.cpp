@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -57,6 +58,7 @@ struct Reader {
     std::vector<Polygon> floors;
     std::vector<Polygon> cuts;
     std::map<std::string, int> locatorLines;
+    std::map<uint32_t, int> variableLines; // by key
 
     bool fail(int line, const std::string& problem)
     {
@@ -326,7 +328,62 @@ bool readShape(Reader& reader, const std::vector<std::string>& words, int line, 
         reader.outline.effects.push_back(effect);
         return true;
     }
+    if (head == "variable")
+        return reader.fail(line, "a variable belongs to the level, not to a room or a layout");
     return reader.fail(line, "unknown line \"" + head + "\"");
+}
+
+// The FNV-1a hash of a name: a level variable's key.
+uint32_t variableKey(const std::string& name)
+{
+    uint32_t hash = 0x811c9dc5u;
+    for (const char c : name)
+        hash = (hash ^ uint8_t(c)) * 0x01000193u;
+    return hash;
+}
+
+// "variable <Name> int|float <value>".
+bool readVariable(Reader& reader, const std::vector<std::string>& words, int line)
+{
+    if (words.size() != 4)
+        return reader.fail(line, "expected: variable <Name> int|float <value>");
+    if (reader.outline.variables.size() >= kMaxItems)
+        return reader.fail(line, "the level sets more than " + std::to_string(kMaxItems) + " variables");
+    OutlineVariable variable;
+    variable.name = words[1];
+    variable.line = line;
+    const std::string& value = words[3];
+    errno = 0;
+    char* end = nullptr;
+    if (words[2] == "int") {
+        const long long number = std::strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || errno != 0 || number < INT32_MIN || number > INT32_MAX)
+            return reader.fail(line, "variable \"" + variable.name + "\": \"" + value +
+                                         "\" is not a whole number of 32 bits");
+        variable.intValue = int32_t(number);
+    } else if (words[2] == "float") {
+        variable.floatValue = std::strtof(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || errno != 0 || !std::isfinite(variable.floatValue))
+            return reader.fail(line, "variable \"" + variable.name + "\": \"" + value + "\" is not a finite number");
+        variable.isFloat = true;
+    } else {
+        return reader.fail(line, "variable \"" + variable.name + "\" has the unknown type \"" + words[2] +
+                                     "\" (int or float)");
+    }
+    const auto [known, added] = reader.variableLines.emplace(variableKey(variable.name), line);
+    if (!added) {
+        const OutlineVariable* first = nullptr;
+        for (const OutlineVariable& other : reader.outline.variables)
+            if (other.line == known->second)
+                first = &other;
+        const bool same = first && first->name == variable.name;
+        return reader.fail(line, "variable \"" + variable.name + "\" " +
+                                     (same ? std::string("is set twice")
+                                           : "has the key of \"" + (first ? first->name : std::string()) + "\"") +
+                                     " (first on line " + std::to_string(known->second) + ")");
+    }
+    reader.outline.variables.push_back(variable);
+    return true;
 }
 
 std::vector<std::string> splitWords(const std::string& line)
@@ -404,6 +461,12 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
     out.line("Representation.Meshes " + level + "/Mesh", levelLine);
     // The sun that lights the level and casts its shadows.
     out.line("Representation.Lighting.Lights " + level + "/Sun", levelLine);
+    if (!outline.variables.empty()) {
+        std::string variables = "Variables";
+        for (size_t i = 0; i < outline.variables.size(); ++i)
+            variables += " " + level + "/Variable/" + std::to_string(i);
+        out.line(variables, outline.variables.front().line);
+    }
     if (!outline.effects.empty()) {
         std::string effects = "Representation.Effects";
         for (size_t i = 0; i < outline.effects.size(); ++i)
@@ -475,6 +538,16 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
             out.line(std::string("Transform.Scale.") + axis + " 1", locator.line);
         out.line("end", locator.line);
     }
+    for (size_t i = 0; i < outline.variables.size(); ++i) {
+        // The value type is the script variables' code: 0 integer, 2 float.
+        const OutlineVariable& variable = outline.variables[i];
+        out.line("object LevelVariable " + level + "/Variable/" + std::to_string(i) + " local", variable.line);
+        out.line("Name " + variable.name, variable.line);
+        out.line(variable.isFloat ? "Type 2" : "Type 0", variable.line);
+        out.line(variable.isFloat ? "Float " + number(variable.floatValue) : "Int " + std::to_string(variable.intValue),
+                 variable.line);
+        out.line("end", variable.line);
+    }
     size_t pointCount = 0;
     for (size_t i = 0; i < outline.volumes.size(); ++i) {
         const OutlineVolume& volume = outline.volumes[i];
@@ -517,7 +590,7 @@ bool readLevelOutline(const std::string& text, const std::string& name, LevelOut
 {
     outline = LevelOutline{};
     outline.geometry.cellSize = kDefaultCellSize;
-    Reader reader{name, outline, error, {}, {}, {}};
+    Reader reader{name, outline, error, {}, {}, {}, {}};
     std::map<std::string, std::vector<LayoutLine>> layouts;
     std::map<std::string, int> roomLines;
     std::vector<LayoutLine>* openLayout = nullptr;
@@ -547,7 +620,7 @@ bool readLevelOutline(const std::string& text, const std::string& name, LevelOut
             // A layout's lines are checked where they stand, placed or not.
             if (openLayout) {
                 LevelOutline scratch;
-                Reader check{name, scratch, error, {}, {}, {}};
+                Reader check{name, scratch, error, {}, {}, {}, {}};
                 const std::string prefix = openName + ":";
                 for (const LayoutLine& shape : *openLayout)
                     if (!readShape(check, shape.words, shape.line, &prefix, origin))
@@ -647,6 +720,11 @@ bool readLevelOutline(const std::string& text, const std::string& name, LevelOut
                     if (!readShape(reader, shape.words, shape.line, &roomPrefix, roomOffset))
                         return false;
             }
+            continue;
+        }
+        if (head == "variable" && !inRoom) {
+            if (!readVariable(reader, words, number))
+                return false;
             continue;
         }
         if (!readShape(reader, words, number, inRoom ? &roomPrefix : nullptr, inRoom ? roomOffset : origin))

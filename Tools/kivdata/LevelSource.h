@@ -4,9 +4,9 @@
 // content tool makes the level's navigation mesh (a navmesh blob built with
 // Recast), the mesh it is drawn with (LevelMesh.h: walls stand 2.5 m high,
 // blockers 1.2 m) and the level's definition document (the Level record
-// with its NavMesh, MeshPlacement, Locator and TriggerVolume records, a
-// white directional light, the sun, in its representation's lighting, and
-// the particle effects it places).
+// with its NavMesh, MeshPlacement, Locator, TriggerVolume and LevelVariable
+// records, a white directional light, the sun, in its representation's
+// lighting, and the particle effects it places).
 //
 //   # a comment
 //   level <Name>                 the Level record's name (once, first)
@@ -44,6 +44,11 @@
 //   trigger <Logic> box ... | poly ... | circle <x> <z> <radius>
 //                                              a trigger volume running <Logic>;
 //                                              in a room "+Name" runs <prefix>Name
+//   variable <Name> int|float <value>          a level variable (the level's only,
+//                                              not a room's or a layout's) that
+//                                              holds the value when the level
+//                                              starts; its key is the FNV-1a hash
+//                                              of the name, set once
 //   effect <path> <x> <y> <z> [<layer>]        a particle effect (build://<path>, a
 //                                              .pfx the manifest packs) played from
 //                                              the level's start where it stands, in
@@ -83,6 +88,14 @@ struct OutlineEffect {
     int line = 0;
 };
 
+struct OutlineVariable {
+    std::string name;
+    bool isFloat = false;
+    int32_t intValue = 0;
+    float floatValue = 0.0f;
+    int line = 0;
+};
+
 struct LevelOutline {
     std::string name;
     int line = 0; // of the level line
@@ -91,6 +104,7 @@ struct LevelOutline {
     std::vector<OutlineLocator> locators;
     std::vector<OutlineVolume> volumes;
     std::vector<OutlineEffect> effects;
+    std::vector<OutlineVariable> variables;
     // The shapes as placed, in level coordinates (x, z pairs): the floors,
     // the walls (their four corners) and the blockers.
     std::vector<std::vector<float>> floors;

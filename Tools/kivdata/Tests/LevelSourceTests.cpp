@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -228,6 +229,27 @@ TEST(KivdataLevels, BadOutlinesAreRefusedWithTheirLine)
          "o:3: an effect's render layer is a whole number from 0 to 15"},
         {"level L\nfloor box 0 0 4 4\neffect Effects/A.pfx 1 0 1 -1\n",
          "o:3: an effect's render layer is a whole number from 0 to 15"},
+        // Variables.
+        {"level L\nvariable A int\n", "o:2: expected: variable <Name> int|float <value>"},
+        {"level L\nvariable A int 1 2\n", "o:2: expected: variable <Name> int|float <value>"},
+        {"level L\nvariable A bool 1\n", "o:2: variable \"A\" has the unknown type \"bool\" (int or float)"},
+        {"level L\nvariable A Int 1\n", "o:2: variable \"A\" has the unknown type \"Int\" (int or float)"},
+        {"level L\nvariable A int 1.5\n", "o:2: variable \"A\": \"1.5\" is not a whole number of 32 bits"},
+        {"level L\nvariable A int 0x10\n", "o:2: variable \"A\": \"0x10\" is not a whole number of 32 bits"},
+        {"level L\nvariable A int 2147483648\n", "o:2: variable \"A\": \"2147483648\" is not a whole number"},
+        {"level L\nvariable A int -2147483649\n", "o:2: variable \"A\": \"-2147483649\" is not a whole number"},
+        {"level L\nvariable A float nan\n", "o:2: variable \"A\": \"nan\" is not a finite number"},
+        {"level L\nvariable A float 1e39\n", "o:2: variable \"A\": \"1e39\" is not a finite number"},
+        {"level L\nvariable A float one\n", "o:2: variable \"A\": \"one\" is not a finite number"},
+        {"level L\nfloor box 0 0 4 4\nvariable A int 1\n\nvariable A float 2\n",
+         "o:5: variable \"A\" is set twice (first on line 3)"},
+        // Two names of one FNV-1a key would set one variable.
+        {"level L\nvariable V_yAZo int 1\nvariable V_Acna int 2\n",
+         "o:3: variable \"V_Acna\" has the key of \"V_yAZo\" (first on line 2)"},
+        {"level L\nroom R_ 0 0\nfloor box 0 0 4 4\nvariable A int 1\nend\n",
+         "o:4: a variable belongs to the level, not to a room or a layout"},
+        {"level L\nlayout S\nvariable A int 1\nend\n",
+         "o:3: a variable belongs to the level, not to a room or a layout"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -455,6 +477,81 @@ TEST(KivdataLevels, EffectLinesArePlacedInThePresentation)
     const auto* plainRep = reinterpret_cast<const Kiv::Gameplay::LevelRepRecord*>(
         static_cast<const uint8_t*>(plainLevel.data()) + S::LevelLayout::kRepresentation);
     EXPECT_TRUE(plainRep->mppEffects[0] == nullptr || plainRep->mppEffects[0][0] == nullptr);
+}
+
+// Variable lines become the level's LevelVariable records, in their order,
+// each with its type's value; a level without them has no list.
+TEST(KivdataLevels, VariableLinesBecomeTheLevelsStartingValues)
+{
+    const char source[] = "level Level_Vars\n"
+                          "variable Counter int 3 # before the floors\n"
+                          "floor box -10 -10 10 10\n"
+                          "variable Limit int -2147483648\n"
+                          "variable Rate float 0.25\n"
+                          "variable Zero float -0\n"
+                          "variable Top int +2147483647\n";
+    struct Expected {
+        const char* name;
+        bool isFloat;
+        int32_t intValue;
+        float floatValue;
+        int line;
+    };
+    const Expected expected[] = {{"Counter", false, 3, 0.0f, 2},
+                                 {"Limit", false, INT32_MIN, 0.0f, 4},
+                                 {"Rate", true, 0, 0.25f, 5},
+                                 {"Zero", true, 0, 0.0f, 6},
+                                 {"Top", false, INT32_MAX, 0.0f, 7}};
+    LevelOutline outline;
+    std::string error;
+    ASSERT_TRUE(readLevelOutline(source, "o", outline, error)) << error;
+    ASSERT_EQ(outline.variables.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(outline.variables[i].name, expected[i].name);
+        EXPECT_EQ(outline.variables[i].isFloat, expected[i].isFloat);
+        EXPECT_EQ(outline.variables[i].intValue, expected[i].intValue);
+        EXPECT_EQ(outline.variables[i].floatValue, expected[i].floatValue);
+        EXPECT_EQ(outline.variables[i].line, expected[i].line);
+    }
+
+    std::string mesh;
+    std::string definitions;
+    ASSERT_TRUE(compileLevel(source, "Levels/Vars.level", 3, mesh, definitions, error)) << error;
+    struct alignas(16) Block {
+        uint8_t bytes[64 * 1024];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(definitions.data(), definitions.size()));
+    namespace S = Kiv::Solvane;
+    const DesignRecord level(pool.findByName("Level_Vars", nullptr), S::LevelLayout::kSize);
+    ASSERT_TRUE(level.isValid());
+    ASSERT_EQ(level.listCount(S::LevelLayout::kVariables), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const DesignRecord variable(level.listAt(S::LevelLayout::kVariables, uint32_t(i)), S::LevelVariableLayout::kSize);
+        ASSERT_TRUE(variable.isValid());
+        EXPECT_STREQ(variable.readText(S::LevelVariableLayout::kName), expected[i].name);
+        EXPECT_EQ(variable.readU32(S::LevelVariableLayout::kType),
+                  expected[i].isFloat ? S::LevelVariableLayout::kTypeFloat : S::LevelVariableLayout::kTypeInt);
+        EXPECT_EQ(variable.readI32(S::LevelVariableLayout::kInt), expected[i].intValue);
+        EXPECT_EQ(variable.readF32(S::LevelVariableLayout::kFloat), expected[i].floatValue);
+    }
+    // Like the locators, the variables are reached through the level only.
+    EXPECT_EQ(pool.findByName("Level_Vars/Variable/0", nullptr), nullptr);
+
+    std::string plain;
+    ASSERT_TRUE(compileLevel("level Level_Plain\nfloor box 0 0 4 4\n", "Levels/Plain.level", 3, mesh, plain, error))
+        << error;
+    Kiv::Gameplay::DefinitionPool plainPool;
+    auto plainMemory = std::make_unique<Block>();
+    plainPool.init(sizeof(Block), plainMemory.get());
+    ASSERT_TRUE(plainPool.loadBlob(plain.data(), plain.size()));
+    const DesignRecord plainLevel(plainPool.findByName("Level_Plain", nullptr), S::LevelLayout::kSize);
+    ASSERT_TRUE(plainLevel.isValid());
+    EXPECT_EQ(plainLevel.listCount(S::LevelLayout::kVariables), 0u);
 }
 
 TEST(KivdataLevels, TheMeshLeadsRoundWallsAndBlockers)
