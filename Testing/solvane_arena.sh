@@ -45,7 +45,8 @@ expect_line "$work/sewers.trace" "arena challenge 16610501 selected"
 expect_line "$work/sewers.trace" "level logic Rogue_ArenaFlow_Setup"
 expect_line "$work/sewers.trace" "level logic Rogue_ArenaFlow"
 expect_line "$work/sewers.trace" "level logic Arena_Room_Management"
-expect_line "$work/sewers.trace" "level logic Arena_Sewers_Combat_001"
+# Every challenge opens on its shop, whose room logic is the first stage's.
+expect_line "$work/sewers.trace" "level logic Arena_Room_Shop"
 # The selected challenge starts with the flow's set-up; InitRun and the art
 # set-up's InitChallenge start again, each start ending the previous one's
 # room logics.

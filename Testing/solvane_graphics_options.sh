@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Runs the headless host from the menus into the Sewers arena's first
 # challenge (Startup.ini [Debug] start_in_menu, game_mode and
-# arena_challenge; the hero starts on the arena's first floor, the
-# challenge's enemies wait beyond the right edge of the screen, and the
-# arena's floors are reflective) and switches the world view's passes off
+# arena_challenge; the hero starts on the arena's first floor, where the
+# challenge opens on its shop, and the arena's floors are reflective) and switches the world view's passes off
 # from the settings in the running game: Escape opens the play menu, its
 # "Settings" opens the settings, the list is dragged to the graphics rows
 # and a tap unticks ambient occlusion; the settings' close and Escape go

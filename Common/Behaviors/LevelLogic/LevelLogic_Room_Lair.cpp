@@ -42,20 +42,6 @@ G::LevelLogicBlock* create(const char* name, const void* params)
     return G::LevelLogicBlockRegistry::create(hashFnv1a(name), name, params);
 }
 
-// "LB_SpawnActor" of the definition at the locator, the new actor joining
-// the selection and, when named, recorded under the name.
-G::LevelLogicBlock* spawnAt(uint32_t archetype, const char* definition, uint32_t locator,
-                            const char* instanceName = nullptr)
-{
-    G::LevelSpawnActorParams params;
-    params.setActor(archetype, definition);
-    params.spawnAtLocator(locator);
-    if (instanceName)
-        params.setHashedName(instanceName);
-    params.addToActorSet();
-    return create("LB_SpawnActor", &params);
-}
-
 G::LevelLogicBlock* apply(const G::ApplyBuffParams& params) { return create("LB_ApplyBuff", &params); }
 
 // "Buff_Rogue_Portal_Exit" with the portal's type in slot 3 and its target
@@ -283,5 +269,16 @@ struct UnitLinker {
 UnitLinker gLinker;
 
 } // namespace
+
+G::LevelLogicBlock* spawnAt(uint32_t archetype, const char* definition, uint32_t locator, const char* instanceName)
+{
+    G::LevelSpawnActorParams params;
+    params.setActor(archetype, definition);
+    params.spawnAtLocator(locator);
+    if (instanceName)
+        params.setHashedName(instanceName);
+    params.addToActorSet();
+    return create("LB_SpawnActor", &params);
+}
 
 } // namespace Kiv::Solvane::LairSetup

@@ -13,6 +13,10 @@
 
 #include <cstdint>
 
+namespace Kiv::Gameplay {
+class LevelLogicBlock;
+} // namespace Kiv::Gameplay
+
 namespace Kiv::Solvane::LairSetup {
 
 constexpr const char* kDefinitionName = "HomeLair_LairSetup";
@@ -85,5 +89,11 @@ constexpr const char* kSubLairMode = "*GameMode_SubLair_Base*";
 constexpr const char* kRunMode = "*GameMode_Rogue_Sewers*";
 // "runs_started", counted once per hero's player when a run starts.
 constexpr uint32_t kStatRunsStarted = 10;
+
+// "LB_SpawnActor" of the definition at the locator (by hash), the new actor
+// joining the selection and, when named, recorded under the name: how the
+// lair and the side hub furnish their rooms.
+Kiv::Gameplay::LevelLogicBlock* spawnAt(uint32_t archetype, const char* definition, uint32_t locator,
+                                        const char* instanceName = nullptr);
 
 } // namespace Kiv::Solvane::LairSetup

@@ -73,17 +73,7 @@ G::LevelLogicBlock* selectTarget()
     return create("LB_SelectActorOfInterest", &params);
 }
 
-G::LevelLogicBlock* spawnAt(uint32_t archetype, const char* definition, uint32_t locator,
-                            const char* instanceName = nullptr)
-{
-    G::LevelSpawnActorParams params;
-    params.setActor(archetype, definition);
-    params.spawnAtLocator(locator);
-    if (instanceName)
-        params.setHashedName(instanceName);
-    params.addToActorSet();
-    return create("LB_SpawnActor", &params);
-}
+using LairSetup::spawnAt;
 
 // "LB_ApplyBuff" of the buff with one override slot set (3: mIntParam1,
 // 5: mIntParam3, 6: mIntParam4).
