@@ -1,6 +1,7 @@
 #include "Testing/Scenarios/PlayerDevice.h"
 
 #include "Common/Helpers/RewardHelpers.h"
+#include "Common/Behaviors/GameBlocks.h"
 
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerStatistics.h"
@@ -64,6 +65,10 @@ constexpr int kCeremonyFrames = 60;
 // through buffs that live a tenth of a second.
 constexpr int kPaidFrames = 30;
 constexpr uint32_t kCeremonyElement = 30;
+// The end of a won run: its victory screen, which the player reads for two
+// seconds and closes (closing it takes the group on).
+constexpr int32_t kVictoryElement = 26;
+constexpr int kVictoryFrames = 120;
 constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*");
 constexpr uint32_t kPizzaSlice = Kiv::Base::hashFnv1a("*PizzaSliceActor*");
 constexpr uint32_t kLargePizza = Kiv::Base::hashFnv1a("*PizzaSliceActor_Large*");
@@ -159,6 +164,17 @@ PlayerDevice::PlayerDevice(ScenarioTrace& trace, Habits habits) : mTrace(trace),
     if (mHabits.mbEndsVoiceLines)
         Kiv::Base::gGameEventBus.subscribe(this, G::kEventOnPlaySoundResponse, &onVoiceLine, 0, "PlayerDevice",
                                            "onPlaySoundResponse");
+    Kiv::Base::gGameEventBus.subscribe(this, S::kEventHudElementVisibility, &onHudElement, 0, "PlayerDevice",
+                                       "hudElementVisibility");
+}
+
+void PlayerDevice::onHudElement(void* self, int32_t element, bool visible)
+{
+    auto& device = *static_cast<PlayerDevice*>(self);
+    if (element == kVictoryElement && visible && device.mVictoryFramesLeft == 0) {
+        device.mTrace.line("  device: the victory screen shows");
+        device.mVictoryFramesLeft = kVictoryFrames;
+    }
 }
 
 void PlayerDevice::onVoiceLine(void* self, const char* sound, uint32_t, double, double)
@@ -282,6 +298,10 @@ void PlayerDevice::frame()
     }
     if (mPaidFramesLeft > 0 && --mPaidFramesLeft == 0)
         writePaid();
+    if (mVictoryFramesLeft > 0 && --mVictoryFramesLeft == 0) {
+        mTrace.line("  device: closes the victory screen");
+        S::ActionCloseHUDElement(kVictoryElement, S::ActorRef()).execute(false);
+    }
     G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
     if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))
         return;

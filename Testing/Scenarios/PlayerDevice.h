@@ -72,6 +72,7 @@ public:
 private:
     static void onRewards(void* self, const Kiv::Solvane::RewardsNotice* notice);
     static void onVoiceLine(void* self, const char* sound, uint32_t caption, double volume, double);
+    static void onHudElement(void* self, int32_t element, bool visible);
     // The ability key the player presses now at an enemy in reach.
     const char* pickPress(Kiv::Gameplay::CActor* hero);
     void endVoiceLine();
@@ -129,6 +130,7 @@ private:
     int mVoiceFramesLeft = 0;
     // Frames until the reward ceremony closes; 0 without one.
     int mCeremonyFramesLeft = 0;
+    int mVictoryFramesLeft = 0;
     // The purse before the last reward taken, and the frames until the
     // line of what it paid; 0 without one pending.
     Purse mPurseBefore;
