@@ -161,11 +161,6 @@ G::LevelLogicBlock* welcome()
     return create("LB_ResponseTrigger", &params);
 }
 
-void onCustom(G::CLevelLogic* logic, uint32_t event, StepList& steps)
-{
-    if (auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event))
-        node->mBlocks = steps.take();
-}
 
 void addExtraTutorialNode(G::CLevelLogic* logic)
 {

@@ -126,11 +126,6 @@ void appendFadeOut(StepList& steps)
           << TutorialSteps::replicatedBuffEvent(BuffEvent_TransitionFadeOut) << clearSelection() << delay(kFadeDelay);
 }
 
-void onCustom(G::CLevelLogic* logic, uint32_t event, StepList& steps)
-{
-    if (auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event))
-        node->mBlocks = steps.take();
-}
 
 void buildFurniture(G::CLevelLogic* logic)
 {

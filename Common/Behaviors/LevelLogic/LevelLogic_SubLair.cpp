@@ -172,17 +172,7 @@ void runModeText(G::LevelLogicRunContext&, char* out, uint32_t capacity)
     std::snprintf(out, capacity, "%s", kBiomes[Index].mpRunMode);
 }
 
-void onCustom(G::CLevelLogic* logic, uint32_t event, StepList& steps)
-{
-    if (auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event))
-        node->mBlocks = steps.take();
-}
 
-void onStart(G::CLevelLogic* logic, StepList& steps)
-{
-    if (auto* node = G::createCallback<G::LevelLogicCallback_Start>(logic))
-        node->mBlocks = steps.take();
-}
 
 // ---- Arena_SubLair ---------------------------------------------------------------------
 

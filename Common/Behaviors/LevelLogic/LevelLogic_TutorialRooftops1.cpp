@@ -32,6 +32,8 @@ namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using namespace TutorialSteps;
 using RogueSteps::StepList;
+using RogueSteps::onCustom;
+using RogueSteps::onStart;
 using TutorialKeys::kBuffPing;
 
 namespace {
@@ -121,17 +123,7 @@ G::CompareCondition* levelIs(uint32_t variable, int32_t value)
     return RogueSteps::compareLevelInt(variable, RogueSteps::kCompareEqual, value);
 }
 
-void onCustom(G::CLevelLogic* logic, uint32_t event, StepList& steps)
-{
-    if (auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event))
-        node->mBlocks = steps.take();
-}
 
-void onStart(G::CLevelLogic* logic, StepList& steps)
-{
-    if (auto* node = G::createCallback<G::LevelLogicCallback_Start>(logic))
-        node->mBlocks = steps.take();
-}
 
 std::array<G::DefinitionListNode, 8> gSteps{{
     {kSteps[0], &levelLogicThunk<&buildStep001>, nullptr},

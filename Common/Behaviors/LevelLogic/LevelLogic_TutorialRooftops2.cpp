@@ -31,6 +31,8 @@ using Kiv::Base::hashFnv1a;
 using Kiv::Math::Vector3;
 using namespace TutorialSteps;
 using RogueSteps::StepList;
+using RogueSteps::onCustom;
+using RogueSteps::onStart;
 using HP = HeroPredicates::Hero;
 
 namespace {
@@ -40,17 +42,7 @@ constexpr uint32_t kGates[] = {kRogueVar_TutorialRoom1PointerSpawned, kRogueVar_
 
 G::LevelLogicBlock* next(const char* step) { return RogueSteps::instantiate(step); }
 
-void onStart(G::CLevelLogic* logic, StepList& steps)
-{
-    if (auto* node = G::createCallback<G::LevelLogicCallback_Start>(logic))
-        node->mBlocks = steps.take();
-}
 
-void onCustom(G::CLevelLogic* logic, uint32_t event, StepList& steps)
-{
-    if (auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event))
-        node->mBlocks = steps.take();
-}
 
 // ---- the island exits ---------------------------------------------------------------
 

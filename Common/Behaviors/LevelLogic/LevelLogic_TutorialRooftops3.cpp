@@ -87,6 +87,8 @@ namespace TutorialRoom3 {
 
 using namespace TutorialSteps;
 using RogueSteps::StepList;
+using RogueSteps::onCustom;
+using RogueSteps::onStart;
 
 namespace {
 
@@ -99,17 +101,7 @@ G::LevelLogicBlock* create(const char* name, const void* params)
 
 G::LevelLogicBlock* next(const char* step) { return RogueSteps::instantiate(step); }
 
-void onStart(G::CLevelLogic* logic, StepList& steps)
-{
-    if (auto* node = G::createCallback<G::LevelLogicCallback_Start>(logic))
-        node->mBlocks = steps.take();
-}
 
-void onCustom(G::CLevelLogic* logic, uint32_t event, StepList& steps)
-{
-    if (auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event))
-        node->mBlocks = steps.take();
-}
 
 // The scaling buff with the elite set of overrides (eliteness 6, tier 2).
 G::LevelLogicBlock* applyEliteScaling(const char* profile)

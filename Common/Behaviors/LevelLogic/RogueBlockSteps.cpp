@@ -252,6 +252,18 @@ StepList& StepList::operator<<(G::LevelLogicBlock* block)
     return *this;
 }
 
+void onStart(G::CLevelLogic* logic, StepList& steps)
+{
+    if (auto* node = G::createCallback<G::LevelLogicCallback_Start>(logic))
+        node->mBlocks = steps.take();
+}
+
+void onCustom(G::CLevelLogic* logic, uint32_t event, StepList& steps)
+{
+    if (auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event))
+        node->mBlocks = steps.take();
+}
+
 void append(G::LevelLogicCallback* node, G::LevelLogicBlock* block)
 {
     if (node && block)

@@ -16,6 +16,7 @@ struct ApplyBuffParams;
 class BlockCondition;
 class BlockContextRef;
 struct BuildingBlockList;
+class CLevelLogic;
 class CompareCondition;
 class LevelLogicBlock;
 class LevelLogicCallback;
@@ -77,6 +78,11 @@ struct StepList {
     StepList& operator<<(Kiv::Gameplay::LevelLogicBlock* block);
     Kiv::Gameplay::BuildingBlockList take() { return static_cast<Kiv::Gameplay::BuildingBlockList&&>(mList); }
 };
+
+// The steps run when the level logic starts, or when it hears the custom
+// event; nothing when the callback cannot be made.
+void onStart(Kiv::Gameplay::CLevelLogic* logic, StepList& steps);
+void onCustom(Kiv::Gameplay::CLevelLogic* logic, uint32_t event, StepList& steps);
 
 // The level's variable compared (op) with a constant.
 Kiv::Gameplay::CompareCondition* compareLevelInt(uint32_t key, uint8_t op, int32_t constant);
