@@ -65,6 +65,11 @@ uint64_t RenderHarness::presentedCount() const { return mpLayer ? mpLayer->prese
 RgbaImage presentedImage(const Kiv::Platform::CAMetalLayer* layer)
 {
     RgbaImage image;
+    // Frames the game committed may still be on the GPU, and the layer's
+    // front is the last one finished: wait for them, so that the image is
+    // the last frame's however far behind the rasteriser runs.
+    if (Kiv::Platform::MTLDevice* device = layer ? Kiv::Platform::MTLCreateSystemDefaultDevice() : nullptr)
+        device->waitIdle();
     std::shared_ptr<Kiv::Platform::MTLTexture> front = layer ? layer->frontTexture() : nullptr;
     if (!front)
         return image;

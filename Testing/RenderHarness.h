@@ -23,8 +23,8 @@ class RenderCamera;
 
 namespace Kiv::Testing {
 
-// The layer's last presented image as RGBA, top row first (empty before
-// any), and its comparison with Testing/Golden/<name>.png, exact; with
+// The image of the last frame committed to the layer (the GPU's work
+// waited for) as RGBA, top row first (empty before any), and its comparison with Testing/Golden/<name>.png, exact; with
 // KIV_WRITE_GOLDENS set the image is written there instead. Empty on a
 // match, else why not.
 RgbaImage presentedImage(const Kiv::Platform::CAMetalLayer* layer);

@@ -609,6 +609,31 @@ TEST_F(MetalFrameGoldenTest, ClearAndFullscreenQuadReadBackExactly)
     }
 }
 
+// The game ends its frames without waiting for the GPU: the image read
+// after a run of them is the last frame's, not the last one the GPU happened
+// to finish.
+TEST_F(MetalFrameGoldenTest, TheImageReadAfterFramesLeftOnTheGpuIsTheLastFrames)
+{
+    const float colours[3][4] = {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        for (const float* colour : colours) {
+            begin();
+            for (int layer = 0; layer < 8; ++layer)
+                drawTint(colour);
+            Backend::endFrame(); // as the game does: no wait
+            mbInFrame = false;
+        }
+        const Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(Kiv::Rasterizer::getMetalLayer());
+        ASSERT_FALSE(image.rgba.empty());
+        const uint8_t blue[4] = {0, 0, 255, 255};
+        size_t wrong = 0;
+        for (size_t i = 0; i < image.rgba.size(); i += 4)
+            wrong += std::memcmp(&image.rgba[i], blue, 4) != 0;
+        ASSERT_EQ(wrong, 0u) << "an earlier frame's image";
+    }
+}
+
 TEST_F(MetalFrameGoldenTest, FrameDrawingNothingPresentsNothing)
 {
     begin();
