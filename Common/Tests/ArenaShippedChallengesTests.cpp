@@ -5,10 +5,15 @@
 // shipped room sets generate theirs once: every challenge holds its stages
 // once, opening with the shop the heroes start in, and every stage's room
 // resolves. The shop rooms of the arena levels hold the spots the shop room
-// spawns its host, its store and its choices at.
+// spawns its host, its store and its choices at, and every stage's entry is
+// where the room transition's teleport puts a hero: inside that room's
+// bounds.
+#include "Common/Actions/MatchActions.h"
 #include "Common/Actions/SessionActions.h"
+#include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Shop.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Components/CArenaManager.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -19,6 +24,11 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CTriggerVolume.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/ShippedData.h"
@@ -44,6 +54,7 @@ struct Stage {
 
 struct Biome {
     const char* mpName;
+    const char* mpMode;
     uint32_t mChallenges[3];
     uint32_t mArt;
     std::vector<Stage> mStages;
@@ -51,6 +62,7 @@ struct Biome {
 
 const Biome kBiomes[] = {
     {"Docks",
+     "*GameMode_Rogue_Zorva_Thin_Place*",
      {0x25ce2a97u, 0x6980fbc1u, 0xa2216eb3u},
      0x21967418u,
      {{1, ""},
@@ -62,6 +74,7 @@ const Biome kBiomes[] = {
       {2, "Arena_Challenge_001_Combat_001"},
       {4, "Arena_Challenge_001_Boss_001"}}},
     {"Sewers",
+     "*GameMode_Rogue_Sewer_Island_Thin_Place*",
      {0x16610501u, 0xcbbc7da3u, 0x44497ee1u},
      0x594e8c01u,
      {{1, ""},
@@ -70,6 +83,7 @@ const Biome kBiomes[] = {
       {3, "Arena_Sewers_Miniboss_001"},
       {4, "Arena_Encounter_Boss_Ruzz_001"}}},
     {"City",
+     "*GameMode_Rogue_Junk_City_Thin_Place*",
      {0x56e36ac8u, 0x0bc47686u, 0x4fd94920u},
      0x42a79e2du,
      {{1, ""}, {2, "Arena_City_Combat_001"}, {3, "Arena_City_Miniboss_001"}}},
@@ -194,6 +208,74 @@ TEST(ArenaShippedLevels, EveryShopRoomHoldsItsHostStoreAndChoiceSpots)
             for (const DesignRecord& locator : found)
                 EXPECT_TRUE(nearTheEntry(locator)) << std::hex << spot.mHash << " stands outside the shop";
         }
+    }
+}
+
+// Between two stages the room transition waits until every hero stands in
+// the bounds of the room the group goes to, and sends a hero who does not
+// there with the quiet teleport: to the locator of the rooms' entry alias
+// nearest to the stage's entry. In each arena mode's own level, for every
+// stage of its challenges, that locator is the stage's entry itself, and it
+// lies inside a volume running the bounds the transition expects for that
+// entry (the shop's for the shop, the fighting rooms' otherwise). An entry
+// the teleport cannot find leaves the hero where it stands, and the
+// transition waits for ever.
+TEST(ArenaShippedLevels, EveryStagesEntryIsWhereTheTransitionsTeleportLandsInsideTheRoomsBounds)
+{
+    for (const Biome& biome : kBiomes) {
+        SCOPED_TRACE(biome.mpName);
+        // Each mode in a world of its own, as the program starts one.
+        Kiv::Testing::RoleWorldOptions options = Testing::testWorldOptions(&Testing::setTestCapacities);
+        options.mbShippedData = true;
+        Kiv::Testing::RoleWorld world(GameRole::kHost, options);
+        ASSERT_TRUE(world.ready());
+        ASSERT_NE(G::NavigationManager::create(), nullptr);
+        auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
+        ASSERT_NE(session, nullptr);
+        ActionGameModeCreate(Kiv::Base::hashFnv1a(biome.mpMode), 1).execute(false);
+        G::CLevel* level = session->getLevel();
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(G::CLevel::findLive(), level);
+        const G::CLocatorSet* locators = level->getLocatorSet();
+        ASSERT_NE(locators, nullptr);
+        CArenaManager* manager = findArenaManager();
+        if (!manager)
+            manager = G::componentAs<CArenaManager>(G::createComponent(level, CArenaManager::sTypeIndex));
+        ASSERT_NE(manager, nullptr);
+        ArenaChallengeSelection::create();
+        ActionSelectArenaChallenge(biome.mChallenges[0]).execute(false);
+        manager->startFromSelection();
+        manager->startChallenge(biome.mArt);
+        ASSERT_EQ(manager->mStages.count(), biome.mStages.size());
+        for (uint32_t i = 0; i < manager->mStages.count(); ++i) {
+            SCOPED_TRACE("stage " + std::to_string(i));
+            const DesignRecord room = manager->findRoom(manager->mStages[i]);
+            ASSERT_TRUE(room.isValid());
+            const char* name = room.readText(ArenaRoomLayoutLayout::kName);
+            ASSERT_NE(name, nullptr);
+            Kiv::Math::Vector3 entry{};
+            ASSERT_TRUE(locators->getPosition(Kiv::Base::hashFnv1a(name), entry, false)) << name;
+            Kiv::Math::Vector3 landing{};
+            ASSERT_TRUE(locators->getNearestPositionByAlias(CommonAbilities::kRoomLocator, entry, landing, false))
+                << name << ": the teleport finds no entry and leaves the hero where it stands";
+            EXPECT_FLOAT_EQ(landing.x, entry.x) << name;
+            EXPECT_FLOAT_EQ(landing.z, entry.z) << name;
+
+            manager->mEntryLocator = Kiv::Base::hashFnv1a(name);
+            const uint32_t bounds = RoomNames::currentRoomBoundsHash();
+            EXPECT_EQ(bounds, biome.mStages[i].mKind == 1 ? CArenaManager::kBreakBounds : CArenaManager::kCombatBounds);
+            bool inside = false;
+            for (G::Component* child = level->firstChild(); child; child = child->nextSibling()) {
+                const auto* volume = G::componentAs<G::CLevelLogicTriggerVolume>(child);
+                if (volume && volume->mpLevelLogic && volume->mpVolume &&
+                    G::getSlotTag(volume->mpLevelLogic) == bounds)
+                    inside = inside || volume->mpVolume->mShape.overlapsBody(landing, 0.35f);
+            }
+            EXPECT_TRUE(inside) << name << " lands outside every volume of its bounds";
+        }
+        ArenaChallengeSelection::destroy();
+        session->destroy(0);
+        G::NavigationManager::destroy();
     }
 }
 

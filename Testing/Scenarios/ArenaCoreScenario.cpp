@@ -13,9 +13,11 @@
 // challenge is active; each frame prints the level logics started and
 // ended, the arena's variables written, the announcements (the stage
 // countdown among them), the analytics events and every packet the joined
-// peer is sent, in hex. The run ends at the challenge's end (its game-end
-// event), or at a stall; the replay feeds the frames into a client world,
-// which ends in the host's state.
+// peer is sent, in hex; from the challenge's end on, local player 0's
+// victory statistics when they change. The run ends once the challenge has
+// ended (its game-end event) and the group is back in the side hub, or at a
+// stall; the replay feeds the frames into a client world, which ends in the
+// host's state.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include "Client/App/SolvaneClientGame.h"
@@ -23,10 +25,14 @@
 #include "Common/Actions/ArenaEvents.h"
 #include "Common/Actions/FlexHexActions.h"
 #include "Common/Actions/SessionActions.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_End.h"
 #include "Common/Components/CArenaManager.h"
 #include "Common/Components/CFlexHexChoice.h"
 #include "Common/Components/CFlexHexManager.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/ArenaPortals.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Models/GameModeDefinition.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
@@ -45,6 +51,8 @@ namespace {
 namespace S = Kiv::Solvane;
 
 constexpr const char* kArenaMode = "*GameMode_Rogue_Sewer_Island_Thin_Place*";
+// Where a challenge's end sends the group.
+constexpr const char* kHomeMode = "*GameMode_SubLair_Base*";
 // ArenaChallenge_Sewers_One.
 constexpr uint32_t kChallenge = 375457025u;
 const char* const kTypeNames[] = {"None", "Shop", "Combat", "Miniboss", "Boss", "PreferredCombat", "Complete"};
@@ -71,7 +79,8 @@ constexpr const char* kVariableNames[] = {
     "kRogueVar_RoomType",
 };
 constexpr const char* kAnnouncements[] = {
-    "Arena_ToNextStage_Combat_Countdown",
+    "Arena_ToNextStage_Combat_Countdown", "Arena_ToNextStage_Miniboss_Countdown", "Arena_ToNextStage_Boss_Countdown",
+    "Arena_ToNextStage_Shop_Countdown",   "ZoneEntry_BreakRoom",
 };
 
 const char* typeName(S::ArenaStageType type)
@@ -148,6 +157,37 @@ private:
     std::string mLast;
 };
 
+// Local player 0's victory statistics once the challenge has ended, when
+// they changed: the victories in all, in the Sewers and of this challenge,
+// each in the run value and the lifetime value.
+class VictoryStats {
+public:
+    explicit VictoryStats(ScenarioTrace& trace) : mTrace(trace) {}
+    void frame()
+    {
+        Kiv::Gameplay::CActor* player = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
+        const auto* info = player ? Kiv::Gameplay::findChild<S::CPlayerInfo>(player) : nullptr;
+        if (!info)
+            return;
+        std::string text = "  victory stats:";
+        for (const uint32_t stat : {S::ArenaEnd::kStatVictories, S::ArenaEnd::kStatVictoriesSewers, kChallengeStat}) {
+            char part[64];
+            std::snprintf(part, sizeof part, " %u run %.0f lifetime %.0f", unsigned(stat),
+                          double(info->mRunStats.getValue(stat, 0)), double(info->mLifetimeStats.getValue(stat, 0)));
+            text += part;
+        }
+        if (text != mLast)
+            mTrace.line("%s", text.c_str());
+        mLast = text;
+    }
+
+private:
+    // The statistic of ArenaChallenge_Sewers_One's victories.
+    static constexpr uint32_t kChallengeStat = 348;
+    ScenarioTrace& mTrace;
+    std::string mLast;
+};
+
 // Local player 0's flex-hex choice, made once every choice of the shop
 // holds its pack, as the player's device makes it: the choice nearest the
 // player's hero, sent as the HUD's vote sends it.
@@ -220,16 +260,28 @@ void runArenaCore(ScenarioTrace& trace)
         S::ActionSelectArenaChallenge(kChallenge).execute(false);
         trace.line("arena challenge %u selected: %u", kChallenge, S::ArenaChallengeSelection::selected());
     };
-    const auto perFrame = [&trace, &watch, &names, &stage, &pick, &frames] {
+    VictoryStats victory(trace);
+    const auto perFrame = [&trace, &watch, &names, &stage, &pick, &victory, &events, &frames] {
         if (!watch)
             watch = new LevelLogicWatch(trace, names);
         watch->frame();
         pick.frame();
+        if (!events.end().empty())
+            victory.frame();
         if (++frames % 60 == 0)
             stage.second();
     };
-    const auto goal = [&events]() -> const char* { return events.end().empty() ? nullptr : events.end().c_str(); };
-    playModeRun(trace, kArenaMode, "arena-core", perFrame, goal, false, beforeStart);
+    // The challenge's end is reached once the session has switched the
+    // group home to the side hub; the run then plays on for the arrival.
+    std::string reached;
+    const auto goal = [&events, &reached]() -> const char* {
+        const S::GameModeDefinition* mode = S::GameModeHelpers::currentModeOrNull();
+        if (events.end().empty() || !mode || mode->key() != Kiv::Base::hashFnv1a(kHomeMode))
+            return nullptr;
+        reached = events.end() + ", and the group is home in " + kHomeMode;
+        return reached.c_str();
+    };
+    playModeRun(trace, kArenaMode, "arena-core", perFrame, goal, true, beforeStart);
     delete watch;
     game.reset();
     S::ArenaChallengeSelection::destroy();

@@ -2,6 +2,7 @@
 
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Behaviors/GameBlocks.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueResetRunData.h"
 
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerStatistics.h"
@@ -65,9 +66,15 @@ constexpr int kCeremonyFrames = 60;
 // through buffs that live a tenth of a second.
 constexpr int kPaidFrames = 30;
 constexpr uint32_t kCeremonyElement = 30;
-// The end of a won run: its victory screen, which the player reads for two
-// seconds and closes (closing it takes the group on).
-constexpr int32_t kVictoryElement = 26;
+// The end of a won run: its victory screen, or the arena's end screen after
+// a challenge, which the player reads for two seconds and closes (closing it
+// takes the group on).
+struct EndScreen {
+    int32_t mElement;
+    const char* mpName;
+};
+constexpr EndScreen kEndScreens[] = {{S::RunReset::kVictoryScreen, "the victory screen"},
+                                     {S::RunReset::kArenaEndScreen, "the arena's end screen"}};
 constexpr int kVictoryFrames = 120;
 constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*");
 constexpr uint32_t kPizzaSlice = Kiv::Base::hashFnv1a("*PizzaSliceActor*");
@@ -171,8 +178,13 @@ PlayerDevice::PlayerDevice(ScenarioTrace& trace, Habits habits) : mTrace(trace),
 void PlayerDevice::onHudElement(void* self, int32_t element, bool visible)
 {
     auto& device = *static_cast<PlayerDevice*>(self);
-    if (element == kVictoryElement && visible && device.mVictoryFramesLeft == 0) {
-        device.mTrace.line("  device: the victory screen shows");
+    if (!visible || device.mVictoryFramesLeft != 0)
+        return;
+    for (const EndScreen& screen : kEndScreens) {
+        if (screen.mElement != element)
+            continue;
+        device.mTrace.line("  device: %s shows", screen.mpName);
+        device.mEndScreen = element;
         device.mVictoryFramesLeft = kVictoryFrames;
     }
 }
@@ -299,8 +311,10 @@ void PlayerDevice::frame()
     if (mPaidFramesLeft > 0 && --mPaidFramesLeft == 0)
         writePaid();
     if (mVictoryFramesLeft > 0 && --mVictoryFramesLeft == 0) {
-        mTrace.line("  device: closes the victory screen");
-        S::ActionCloseHUDElement(kVictoryElement, S::ActorRef()).execute(false);
+        for (const EndScreen& screen : kEndScreens)
+            if (screen.mElement == mEndScreen)
+                mTrace.line("  device: closes %s", screen.mpName);
+        S::ActionCloseHUDElement(mEndScreen, S::ActorRef()).execute(false);
     }
     G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
     if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))

@@ -130,7 +130,10 @@ private:
     int mVoiceFramesLeft = 0;
     // Frames until the reward ceremony closes; 0 without one.
     int mCeremonyFramesLeft = 0;
+    // Frames until the end screen showing closes, and its HUD element; 0
+    // without one.
     int mVictoryFramesLeft = 0;
+    int32_t mEndScreen = 0;
     // The purse before the last reward taken, and the frames until the
     // line of what it paid; 0 without one pending.
     Purse mPurseBefore;
