@@ -10,39 +10,27 @@
 // Checked once before timing: the tutorial room runs a step logic and its
 // hero carries tutorial buffs, the baseline runs none and carries none, and
 // both rooms hold the same actors.
-#include "Client/App/SolvaneClientGameSessionDelegates.h"
+#include "Benchmarks/LocalSessionWorld.h"
+#include "Benchmarks/RoomTiming.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
-#include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/Archetypes.h"
-#include "Common/Models/GameStateRecord.h"
-#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
-#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
-#include "KivGameplay/Common/World/NavigationManager.h"
-#include "KivGameplay/Common/World/WorldSession.h"
-#include "Testing/Scenarios/RoleWorld.h"
-#include "Testing/Scenarios/RunSeeds.h"
-#include "Testing/TimeHooks.h"
-
-#include "Benchmarks/RoomTiming.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -51,8 +39,8 @@ namespace G = Kiv::Gameplay;
 namespace S = Kiv::Solvane;
 using Kiv::Base::hashFnv1a;
 
-constexpr uint32_t kFramesPerSecond = 60;
-constexpr float kFrameTime = 1.0f / float(kFramesPerSecond);
+constexpr uint32_t kFramesPerSecond = Kiv::Bench::LocalSessionWorld::kFramesPerSecond;
+constexpr float kFrameTime = Kiv::Bench::LocalSessionWorld::kFrameTime;
 constexpr uint32_t kRoomFrames = 30 * kFramesPerSecond;
 // The dummy stands a few seconds after the start; this bounds the wait.
 constexpr uint32_t kStartFramesAtMost = 20 * kFramesPerSecond;
@@ -98,24 +86,10 @@ bool isRoomStep(uint32_t definition)
 
 class TutorialRoom {
 public:
-    explicit TutorialRoom(bool baseline) : mTimebase(1, 1, true)
+    explicit TutorialRoom(bool baseline) : mWorld(kTutorialMode, {0})
     {
-        S::registerStartupTypes();
-        Kiv::Testing::RoleWorldOptions options;
-        options.mbShippedData = true;
-        options.mbSession = false;
-        mpWorld = std::make_unique<Kiv::Testing::RoleWorld>(S::GameRole::kHost, options);
-        if (!mpWorld->ready() || !G::NavigationManager::create())
+        if (!mWorld.session())
             return;
-        mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
-        if (!mpSession)
-            return;
-        S::GameStateRecord::instance()->resetRun();
-        S::GameStateRecord::instance()->mLevel.mCurrentChapter = 1;
-        Kiv::Testing::seedRunDraws(1);
-        G::beginWorldFrame(0, 0, 0, 0.0f, 0.0f);
-        mpSession->start(new S::SolvaneClientGameSessionDelegateLocalCoop({0}), kTutorialMode, "");
-        G::ActionQueue::flush();
         for (uint32_t n = 0; n < kStartFramesAtMost && !(G::ActorHelpers::getLocalPlayerActor(0) && countOf(kDummy));
              ++n)
             frame();
@@ -133,15 +107,6 @@ public:
         if (baseline)
             takeTheTutorialOut();
         mbReady = true;
-    }
-    ~TutorialRoom()
-    {
-        if (mpSession) {
-            mpSession->destroy(0);
-            G::processPendingDestroys(G::getComponentType(G::CGameSession::sTypeIndex));
-        }
-        mpWorld.reset();
-        G::NavigationManager::destroy();
     }
     TutorialRoom(const TutorialRoom&) = delete;
     TutorialRoom& operator=(const TutorialRoom&) = delete;
@@ -184,16 +149,7 @@ public:
     }
 
 private:
-    void frame()
-    {
-        ++mNumber;
-        const auto milliseconds = static_cast<uint64_t>(kFrameTime * 1000.0f);
-        G::beginWorldFrame(milliseconds, milliseconds, mNumber, kFrameTime, kFrameTime);
-        mTimebase.setTicks(mNumber * 1000000000ull / kFramesPerSecond);
-        G::WorldFrameHooks hooks;
-        hooks.beforeLate = [](void*) { G::ActionQueue::flush(); };
-        G::runWorldFrame(hooks);
-    }
+    void frame() { mWorld.frame(); }
     static uint32_t countOf(const char* definition)
     {
         const uint32_t hash = hashFnv1a(definition);
@@ -233,10 +189,7 @@ private:
         frame();
     }
 
-    Kiv::Testing::ScopedTimebase mTimebase;
-    std::unique_ptr<Kiv::Testing::RoleWorld> mpWorld;
-    G::CGameSession* mpSession = nullptr;
-    uint64_t mNumber = 0;
+    Kiv::Bench::LocalSessionWorld mWorld;
     bool mbReady = false;
 };
 
