@@ -131,7 +131,8 @@ constexpr GameScriptVariable kVariables[] = {
 // variant fought (GrimVelks, waves, storm) and an ambush stage begun. The
 // Junkyard boss's variant, its flags and his spawn, and the guard of his
 // intro. The final boss's attuned family and the heroes' power counts. The
-// two-boss fight's deaths, and the Zorva fight's guide and variant.
+// two-boss fight's deaths, the Zorva fight's guide and variant, and the
+// variant the Ruzz mini-boss fight plays.
 constexpr GameScriptVariable kEncounterVariables[] = {
     {"kScriptVar_Mirefang_GrimVelkChosen", SV::kTypeInt, 0xf80ae341},
     {"Mirefang_GrimVelks", SV::kTypeInt, Kiv::Base::hashFnv1a("Mirefang_GrimVelks")},
@@ -156,6 +157,9 @@ constexpr GameScriptVariable kEncounterVariables[] = {
     {"TandW_WendolvastDead", SV::kTypeInt, 0x40f8ea30},
     {"Zorva_GuideActive", SV::kTypeInt, 0x05d15f99},
     {"Zorva_FlameVariant", SV::kTypeInt, 0xe2cc9377},
+    {"RuzzVariantAPlayed", SV::kTypeInt, 0xee94cf0a},
+    {"RuzzVariantBPlayed", SV::kTypeInt, 0xed94cd77},
+    {"RuzzVariantCPlayed", SV::kTypeInt, 0xec94cbe4},
 };
 
 } // namespace

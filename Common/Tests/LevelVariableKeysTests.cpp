@@ -4,6 +4,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Miniboss_Ruzz.h"
 #include "Common/Tests/SolvaneWorld.h"
 
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -214,6 +215,7 @@ TEST(LevelVariableKeys, TheEncountersVariantVariablesReplicateFromTheServer)
     namespace M = Kiv::Solvane::MorthaneEncounter;
     namespace T = Kiv::Solvane::TandWEncounter;
     namespace Z = Kiv::Solvane::ZorvaEncounter;
+    namespace R = Kiv::Solvane::RuzzEncounter;
     using Kiv::Solvane::Morthane::kFamilies;
     RoleGuard roles;
     uint32_t count = 0;
@@ -226,7 +228,9 @@ TEST(LevelVariableKeys, TheEncountersVariantVariablesReplicateFromTheServer)
                                  kFamilies[3].mCountVariable, kFamilies[4].mCountVariable,
                                  kFamilies[5].mCountVariable, kFamilies[6].mCountVariable,
                                  T::kTazloDead,               T::kWendolvastDead,
-                                 Z::kGuideActive,             Z::kFlameVariant};
+                                 Z::kGuideActive,             Z::kFlameVariant,
+                                 R::kVariantAPlayed,          R::kVariantBPlayed,
+                                 R::kVariantCPlayed};
     ASSERT_EQ(count, std::size(expected));
     for (uint32_t i = 0; i < count; ++i) {
         SCOPED_TRACE(variables[i].mpName);

@@ -2,6 +2,7 @@
 // and callbacks, including their bad inputs.
 #include "Common/Behaviors/LevelLogic/LevelLogic_SubLair.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Miniboss_Ruzz.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
@@ -428,6 +429,12 @@ const UnitLinks kUnits[] = {
          addTable(lines, "level", Kiv::Solvane::ZorvaEncounter::links());
          addTable(lines, "ability", Kiv::Solvane::ZorvaEncounter::islandLinks().mAbilities);
          addTable(lines, "buff", Kiv::Solvane::ZorvaEncounter::islandLinks().mBuffs);
+         return lines;
+     }},
+    {"Miniboss_Ruzz",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::RuzzEncounter::links());
          return lines;
      }},
     {"ArenaFlow",

@@ -122,13 +122,14 @@ public:
         return value == kAbsent ? std::string("-") : std::to_string(value);
     }
     std::vector<std::string> events() const { return heard(); }
-    std::vector<std::string> infoLines() const
+    std::vector<std::string> infoLines() const { return lines(Kiv::Base::kLogInfo); }
+    std::vector<std::string> lines(Kiv::Base::LogLevel level) const
     {
-        std::vector<std::string> lines;
+        std::vector<std::string> out;
         for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
-            if (message.level == Kiv::Base::kLogInfo)
-                lines.push_back(message.text);
-        return lines;
+            if (message.level == level)
+                out.push_back(message.text);
+        return out;
     }
     void clearRecords()
     {

@@ -10,6 +10,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Miniboss_Ruzz.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_GrimVelkMech.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
@@ -284,7 +285,8 @@ TEST_F(ShippedChapters, EveryRoomsEncountersResolve)
 
 // Each chapter map has ability tokens, stages and score targets, a boss-room
 // encounter, and enemy entries whose profiles name actors; its mini-boss
-// encounters are mini-boss sets of the game with three resolving adds lists.
+// encounters are mini-boss sets of the game with three resolving adds lists,
+// or a hand-made encounter the game links with the one adds list it starts.
 TEST_F(ShippedChapters, ChapterMapsNameWhatResolves)
 {
     std::set<std::string> setNames;
@@ -332,10 +334,14 @@ TEST_F(ShippedChapters, ChapterMapsNameWhatResolves)
              listOf(map, EncounterChapterMapLayout::kMinibossEncounters, BossEncounterLayout::kSize)) {
             const char* logic = mini.readText(BossEncounterLayout::kLogicName);
             ASSERT_NE(logic, nullptr);
-            EXPECT_TRUE(setNames.count(logic)) << logic;
+            const bool handMade = std::strcmp(logic, RuzzEncounter::kName) == 0;
+            if (handMade)
+                EXPECT_STREQ(levelLogicDefinitionName(Kiv::Base::hashFnv1a(logic)), logic);
+            else
+                EXPECT_TRUE(setNames.count(logic)) << logic;
             ++placed[logic];
             EXPECT_GT(mini.readI32(BossEncounterLayout::kWeight), 0) << logic;
-            for (uint32_t slot = 0; slot < 3; ++slot)
+            for (uint32_t slot = 0; slot < (handMade ? 1u : 3u); ++slot)
                 checkEntries(listOf(mini, BossEncounterLayout::kAddsLists + 8 * slot, EncounterEnemiesLayout::kSize),
                              std::string(logic) + " adds " + char('A' + slot));
         }

@@ -1826,6 +1826,14 @@ const std::vector<Scenario>& allScenarios()
          "the teleport-out marker; the level events, presentation lines and every frame the peer receives in hex; "
          "its frames replay in a client world",
          &runRuzzFrame, &replayRuzzFrame},
+        {"ruzz-miniboss",
+         "Ruzz's mini-boss encounter in the Junkyard's mini-boss room on the shipped data, on a host with one remote "
+         "peer: a first encounter (the long intro, the default variant), a variant-B encounter and a hard-mode "
+         "encounter, each through the intro, the picker, some of the boss's add requests, the defeat, the outro "
+         "and the end; each second the encounter's variables, Ruzz's set, health and buffs, the enemies, the "
+         "hero's statistics and the profile bits, the events heard and every frame the peer receives in hex; its "
+         "frames replay in a client world",
+         &runRuzzMiniboss, &replayRuzzMiniboss},
         {"morthane-moves",
          "Morthane's moving attacks on two heroes on a host with one remote peer on a flat floor: as built, then "
          "Shadow Charge and its attuned twin with their novas, the shadow and shuriken kicks, the blinks to the "

@@ -615,6 +615,8 @@ void replayTandWFlow(ScenarioTrace& trace, const std::string& frames);
 void runZorvaFlow(ScenarioTrace& trace);
 void replayZorvaFlow(ScenarioTrace& trace, const std::string& frames);
 void runRuzzFrame(ScenarioTrace& trace);
+void runRuzzMiniboss(ScenarioTrace& trace);
+void replayRuzzMiniboss(ScenarioTrace& trace, const std::string& frames);
 void replayRuzzFrame(ScenarioTrace& trace, const std::string& frames);
 void runMorthaneMoves(ScenarioTrace& trace);
 void replayMorthaneMoves(ScenarioTrace& trace, const std::string& frames);

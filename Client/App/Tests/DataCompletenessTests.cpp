@@ -24,6 +24,7 @@
 #include "Common/Behaviors/HeroCore/PerkBuffs.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Miniboss_Ruzz.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueCamera.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
@@ -547,6 +548,10 @@ void DataCompleteness::walkEverything(Gaps& gaps)
     for (const MinibossSets::SetProfile& used : MinibossSets::setProfiles())
         walk.profileById(used.mProfile, used.mpName ? used.mpName : hexKey(used.mProfile),
                          std::string("mini-boss set ") + used.mpSet);
+    for (const char* profile : RuzzEncounter::addProfiles())
+        walk.profile(profile, "Ruzz's encounter's adds");
+    for (const uint32_t key : RuzzEncounter::profileKeys())
+        walk.profileById(key, hexKey(key), "Ruzz's encounter's bosses");
     for (const char* hero : Tutorial::heroActors())
         walk.actor(hero, "the heroes");
     for (const char* boss : ChapterController::bossActors())
