@@ -38,8 +38,9 @@
 // Checked once before timing: the stage room runs its stage logic and the
 // baseline none; the stage brings in what it should (Combat_001 its 5, 5
 // and 3, ThornKeep_005 its 2 and 30, the boss stage at least one enemy);
-// and the baseline room ends having held the same enemies (their
-// definitions).
+// Combat_001 is won within the 40 s (its clear moves the challenge on to
+// its next stage); and the baseline room ends having held the same enemies
+// (their definitions).
 #include "Benchmarks/ArrivalReplay.h"
 #include "Benchmarks/LocalSessionWorld.h"
 #include "Benchmarks/RoomTiming.h"
@@ -264,6 +265,13 @@ bool enoughArrived(Row row, const std::vector<Arrival>& arrivals)
     return false;
 }
 
+// The challenge's current stage, -1 without an arena manager.
+int32_t stageIndex()
+{
+    const S::CArenaManager* manager = S::findArenaManager();
+    return manager ? int32_t(manager->mCurrentStageIndex) : -1;
+}
+
 // Once per row: the stage run recorded and checked, then the baseline run
 // checked to hold the same enemies. The arrivals, or null.
 const std::vector<Arrival>* checkedRow(Row row)
@@ -283,11 +291,14 @@ const std::vector<Arrival>* checkedRow(Row row)
         }
         room.record();
         const uint32_t running = logicsOf(stage);
+        const int32_t stageBefore = stageIndex();
         room.run();
         recorded[int(row)] = room.arrivals();
-        if (running != 1 || !enoughArrived(row, room.arrivals())) {
-            std::fprintf(stderr, "%s room: %u stage logics, %zu enemies arrived\n", stageName(row), running,
-                         room.arrivals().size());
+        // Combat_001 is won once its last set falls: the challenge moves on.
+        const bool won = row != Row::kCombat001 || stageIndex() > stageBefore;
+        if (running != 1 || !enoughArrived(row, room.arrivals()) || !won) {
+            std::fprintf(stderr, "%s room: %u stage logics, %zu enemies arrived, challenge stage %d then %d\n",
+                         stageName(row), running, room.arrivals().size(), int(stageBefore), int(stageIndex()));
             return nullptr;
         }
     }
