@@ -78,6 +78,7 @@
 #include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/TimeHooks.h"
 
+#include "Benchmarks/ArrivalReplay.h"
 #include "Benchmarks/RoomTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -236,12 +237,7 @@ StageOptions fixtureRoom()
     return options;
 }
 
-void give(CActor* actor, const char* buff)
-{
-    ActionApplyBuff(ActorReference(), ActorReference(actor), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f,
-                    0.0f, 0.0f, 0, 0)
-        .execute(false);
-}
+void give(CActor* actor, const char* buff) { Kiv::Bench::giveBuff(actor, buff); }
 
 void setBase(CActor* actor, uint32_t attribute, float value)
 {
@@ -468,6 +464,7 @@ BENCHMARK(BM_BossRoomFixture)->Unit(benchmark::kMillisecond);
 namespace S = Kiv::Solvane;
 namespace Mire = Kiv::Solvane::MirefangEncounter;
 namespace Mort = Kiv::Solvane::MorthaneEncounter;
+using Kiv::Bench::Arrival;
 
 enum class Fight { kMorthane, kMirefang };
 
@@ -476,32 +473,6 @@ constexpr uint32_t kEncounterFrames = 60 * 60;
 constexpr uint32_t kPhase2Frame = 5 * 60;
 constexpr uint32_t kTrackPlayers = Kiv::Base::hashFnv1a("Bench_TrackBossRoomPlayers");
 constexpr const char* kHeroCharacters[kHeroes] = {"*Zevrakin*", "*Praxton*", "*Yuskavarin*", "*Jexamunde*"};
-
-// An enemy of the fight as it arrived: the frame of the timed run it came
-// in (0: already there at the fight start), its definition, place and team,
-// and the buffs it carried then (its spawn's and the fight's marks).
-struct Arrival {
-    uint32_t mFrame;
-    uint32_t mDefinition;
-    Kiv::Math::Vector3 mAt;
-    Kiv::Math::Vector3 mFacing;
-    uint8_t mTeam;
-    std::vector<std::string> mBuffs;
-};
-
-// The buffs an actor carries, by name; a buff's internal companion comes
-// with the buff itself.
-std::vector<std::string> carriedBuffs(const CActor& actor)
-{
-    std::vector<std::string> names;
-    const CBuffSet* set = findChild<CBuffSet>(&actor);
-    for (const CBuff* buff = set ? set->mpFirst : nullptr; buff; buff = buff->mpNext) {
-        const std::string name = buff->isActive() && buff->getName() ? buff->getName() : "";
-        if (!name.empty() && !name.ends_with("_Internal"))
-            names.push_back(name);
-    }
-    return names;
-}
 
 // The heroes tracked as the run's players, as the chapter flow tracks them
 // (the encounter builder spawns around them).
@@ -514,12 +485,6 @@ void buildTrackPlayers(CLevelLogic* logic)
     S::RogueSteps::append(start, S::EncounterSteps::trackSelected(S::EncounterHelperIds::kTrackedPlayersSet));
     S::RogueSteps::append(start, S::RogueSteps::clearSelection());
     ScratchArena::close(&scope);
-}
-
-bool isEnemy(const CActor& actor)
-{
-    const CBuffSet* buffs = findBuffSet(const_cast<CActor*>(&actor));
-    return buffs && buffs->hasBuff(Kiv::Base::hashFnv1a("Buff_EnemyActor"));
 }
 
 uint32_t bearers(const char* buff)
@@ -548,7 +513,7 @@ public:
     EncounterRoom(Fight fight, const std::vector<Arrival>* arrivals, bool record = false)
         : mTimebase(1, 1, true), mbLinked((S::registerStartupTypes(), S::HeroCore::linkDefinitions(), true)), mFight(fight),
           mFlow(fight == Fight::kMirefang ? "Sewers" : "Rooftops", 5, S::GameRole::kHost, true),
-          mpArrivals(arrivals), mbRecord(record)
+          mpArrivals(arrivals), mbRecord(record), mReplay(arrivals)
     {
         if (!mFlow.ready() || !Kiv::Testing::useShippedChapter(mFlow.world(), mFight == Fight::kMirefang ? "Sewers" : "Rooftops"))
             return;
@@ -590,14 +555,14 @@ public:
         if (mFight == Fight::kMirefang)
             setLifetimeStat(187, 90.0f);
         if (mpArrivals) {
-            spawnArrivals(0);
+            mReplay.spawnUpTo(0);
         } else {
             // The intro, the entrance and the fight start, untimed.
             mLogic = mFlow.instantiate(mFight == Fight::kMirefang ? Mire::kName : Mort::kName);
             const uint32_t introFrames = (mFight == Fight::kMirefang ? 8 : 10) * 60;
             for (uint32_t frame = 0; frame < introFrames; ++frame)
                 step();
-            noteArrivals(0);
+            mLog.note(0);
         }
         mbReady = !mHeroes.empty() && (mpArrivals || mLogic.resolve());
     }
@@ -618,7 +583,7 @@ public:
         for (uint32_t frame = 0; frame < kEncounterFrames; ++frame) {
             if (mpArrivals) {
                 if (frame > 0)
-                    spawnArrivals(frame);
+                    mReplay.spawnUpTo(frame);
             } else if (mFight == Fight::kMirefang && frame == 0) {
                 raiseFromBoss(Mire::kAmbushStageStart);
                 raiseFromBoss(Mire::kAutoWavesDanceDanceEvolution);
@@ -627,14 +592,14 @@ public:
             }
             step();
             if (mbRecord) {
-                noteArrivals(frame + 1);
+                mLog.note(frame + 1);
                 mWaves = std::max(mWaves, bearers("Buff_Wave_Common") + bearers("Buff_Wave_Hard"));
             }
         }
     }
 
-    const std::vector<Arrival>& arrivals() const { return mArrived; }
-    uint32_t spawned() const { return mSpawned; }
+    const std::vector<Arrival>& arrivals() const { return mLog.arrivals(); }
+    uint32_t spawned() const { return mReplay.spawned(); }
     uint32_t wavesAtOnce() const { return mWaves; }
 
 private:
@@ -652,34 +617,6 @@ private:
             arguments.mActorA = WeakHandle(boss);
         CLevelLogic::fireOnAll(event, &arguments);
     }
-    // The enemies not seen before, as arriving at this frame of the run.
-    void noteArrivals(uint32_t frame)
-    {
-        findLiveInstance<CActor>([&](const CActor& actor) {
-            if (!isEnemy(actor) || !mSeen.insert(getWorldId(const_cast<CActor*>(&actor))).second)
-                return false;
-            mArrived.push_back({frame, actor.mDefinitionId, actor.getPosition(), actor.getForward(), actor.mTeam,
-                                carriedBuffs(actor)});
-            return false;
-        });
-    }
-    void spawnArrivals(uint32_t frame)
-    {
-        ArchetypeRegistry* registry = getArchetypeRegistry();
-        for (; registry && mNext < mpArrivals->size() && (*mpArrivals)[mNext].mFrame <= frame; ++mNext) {
-            const Arrival& arrival = (*mpArrivals)[mNext];
-            const ActorSpawnParams params{arrival.mAt, arrival.mFacing, arrival.mDefinition};
-            if (auto* actor = componentAs<CActor>(registry->spawn(S::Archetype::kAIActor, &params, nullptr))) {
-                actor->mTeam = arrival.mTeam;
-                const CBuffSet* buffs = findChild<CBuffSet>(actor);
-                for (const std::string& buff : arrival.mBuffs)
-                    if (!buffs || !buffs->hasBuffNamed(buff.c_str()))
-                        give(actor, buff.c_str());
-                ++mSpawned;
-            }
-        }
-    }
-
     Kiv::Testing::ScopedTimebase mTimebase;
     bool mbLinked;
     Fight mFight;
@@ -689,10 +626,8 @@ private:
     bool mbReady = false;
     std::vector<CActor*> mHeroes;
     WeakHandle mLogic;
-    std::set<uint64_t> mSeen;
-    std::vector<Arrival> mArrived;
-    size_t mNext = 0;
-    uint32_t mSpawned = 0;
+    Kiv::Bench::ArrivalLog mLog;
+    Kiv::Bench::ArrivalReplay mReplay;
     uint32_t mWaves = 0;
 };
 

@@ -234,7 +234,7 @@ private:
 
 } // namespace
 
-void runArenaCore(ScenarioTrace& trace)
+int playArenaChallenge(ScenarioTrace& trace, bool watched)
 {
     ArenaEvents events(trace);
     StageLine stage(trace);
@@ -261,7 +261,11 @@ void runArenaCore(ScenarioTrace& trace)
         trace.line("arena challenge %u selected: %u", kChallenge, S::ArenaChallengeSelection::selected());
     };
     VictoryStats victory(trace);
-    const auto perFrame = [&trace, &watch, &names, &stage, &pick, &victory, &events, &frames] {
+    const auto perFrame = [&trace, &watch, &names, &stage, &pick, &victory, &events, &frames, watched] {
+        if (!watched) {
+            pick.frame();
+            return;
+        }
         if (!watch)
             watch = new LevelLogicWatch(trace, names);
         watch->frame();
@@ -281,12 +285,15 @@ void runArenaCore(ScenarioTrace& trace)
         reached = events.end() + ", and the group is home in " + kHomeMode;
         return reached.c_str();
     };
-    playModeRun(trace, kArenaMode, "arena-core", perFrame, goal, true, beforeStart);
+    const int seconds = playModeRun(trace, kArenaMode, watched ? "arena-core" : nullptr, perFrame, goal, true, beforeStart);
     delete watch;
     game.reset();
     S::ArenaChallengeSelection::destroy();
     trace.line("end");
+    return seconds;
 }
+
+void runArenaCore(ScenarioTrace& trace) { playArenaChallenge(trace, true); }
 
 void replayArenaCore(ScenarioTrace& trace, const std::string& frames) { replayShippedRunPeer(trace, frames); }
 

@@ -350,6 +350,10 @@ void replayHomeLair(ScenarioTrace& trace, const std::string& frames);
 void runSubLair(ScenarioTrace& trace);
 void replaySubLair(ScenarioTrace& trace, const std::string& frames);
 void runArenaCore(ScenarioTrace& trace);
+// The arena-core run; unwatched, with no peer and none of its own lines
+// (the shipped run's per-second lines, the pick and the goal still go to
+// the trace). The seconds simulated.
+int playArenaChallenge(ScenarioTrace& trace, bool watched);
 void replayArenaCore(ScenarioTrace& trace, const std::string& frames);
 void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);

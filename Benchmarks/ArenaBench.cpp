@@ -1,0 +1,405 @@
+// Arena stages headless on the host at 60 Hz, one core, each world started
+// the way the game starts one (the host role on the shipped data, the
+// game's local co-op session delegate for local players 0 to 3, who play
+// the four heroes; the shipped modes hold no bots) in the biome's arena
+// mode. Once the four heroes stand and the challenge the mode's set-up pair
+// starts holds its stages, and 2 s more, the stage's level logic is started
+// under the level (as the arena's room management starts a stage by name)
+// in the challenge's first room, and the room runs 40 s. Its baseline is the
+// same start with the same heroes, and the same enemies placed with no
+// stage logic. Each room also reports how many times faster than real time
+// its game time ran (goal: at least 100).
+//
+// Arena_Challenge_001_Combat_001 (the Docks mode; three sets, each after
+// the one before is defeated): the heroes' blows are one rule in both
+// rooms, every enemy falls 4 s after it arrived, so the stage plays out set
+// by set. Its baseline replays the enemies the stage brought in (each by its
+// definition, where and when it arrived, on its team, with the buffs it
+// carried then) under the same rule. Goal: within 1.3 times the baseline.
+//
+// Arena_Encounter_Combat_ThornKeep_005 (the City mode; two spears, then 30
+// swords streamed one a second): its baseline starts the landed profile
+// spawner twice when the stage's set and stream begin (1 s in), the two
+// spears and the 30 swords one a second, with no wave-set logic. Goal:
+// within 1.3 times the baseline.
+//
+// Arena_Encounter_Boss_MorthanePlusMiniboss_City (the City mode): real time
+// only.
+//
+// The whole shipped Sewers challenge (ArenaChallenge_Sewers_One), as the
+// arena-core run plays it on the shipped run's start-up with local player
+// 0's device (the shop, the pick, the countdowns and transitions, both
+// combats, the miniboss and Ruzz, the victory and the way home), with no
+// peer and none of the run's own watch: real time only, counted in the
+// seconds each run took to its victory at the side hub. Checked once
+// before timing: the run ends in the victory at the side hub with no
+// undeclared Error line.
+//
+// Checked once before timing: the stage room runs its stage logic and the
+// baseline none; the stage brings in what it should (Combat_001 its 5, 5
+// and 3, ThornKeep_005 its 2 and 30, the boss stage at least one enemy);
+// Combat_001 is won within the 40 s (its clear moves the challenge on to
+// its next stage); and the baseline room ends having held the same enemies
+// (their definitions).
+#include "Benchmarks/ArrivalReplay.h"
+#include "Benchmarks/LocalSessionWorld.h"
+#include "Benchmarks/RoomTiming.h"
+#include "Common/Behaviors/LevelLogic/ArenaWaveSetTable.h"
+#include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
+#include "Common/Behaviors/LevelLogic/ProfileSpawner.h"
+#include "Common/Components/CArenaManager.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/Scenarios/ScenarioLogRecorder.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace S = Kiv::Solvane;
+using Kiv::Base::hashFnv1a;
+using Kiv::Bench::Arrival;
+
+constexpr float kFrame = Kiv::Bench::LocalSessionWorld::kFrameTime;
+constexpr uint32_t kFrames = 40 * 60;
+constexpr uint32_t kHeroes = 4;
+// The heroes' blows in the combat row: an enemy falls this long after it
+// arrived.
+constexpr uint32_t kFallFrames = 4 * 60;
+
+// The mode's start is waited for this long at most, then settles for 2 s.
+constexpr uint32_t kStartFramesAtMost = 20 * 60;
+constexpr uint32_t kSettleFrames = 2 * 60;
+
+enum class Row { kCombat001, kThornKeep005, kMorthaneCity };
+// Combat_001 is the Docks set's, the other two the City's.
+const char* modeOf(Row row)
+{
+    return row == Row::kCombat001 ? "*GameMode_Rogue_Zorva_Thin_Place*" : "*GameMode_Rogue_Junk_City_Thin_Place*";
+}
+constexpr const char* kStageNames[] = {"Arena_Challenge_001_Combat_001", "Arena_Encounter_Combat_ThornKeep_005",
+                                       "Arena_Encounter_Boss_MorthanePlusMiniboss_City"};
+const char* stageName(Row row) { return kStageNames[int(row)]; }
+
+// ThornKeep_005's set and stream, both raised 1 s into the stage.
+constexpr uint32_t kStreamStartFrame = 60;
+constexpr int32_t kSpears = 2;
+constexpr int32_t kSwords = 30;
+constexpr float kSwordInterval = 1.0f;
+// The spears one after the other, 0.1 s apart: the spawner places a
+// count of them one by one on its timer.
+constexpr float kSpearInterval = 0.1f;
+
+// The live level logics started from the definition.
+uint32_t logicsOf(uint32_t definition)
+{
+    uint32_t count = 0;
+    G::findLiveInstance<G::CLevelLogic>([&](const G::CLevelLogic& logic) {
+        count += G::getSlotTag(&logic) == definition ? 1 : 0;
+        return false;
+    });
+    return count;
+}
+
+// The definitions of the enemies that ever stood in the room, sorted.
+std::vector<uint32_t> definitionsOf(const std::vector<Arrival>& arrivals)
+{
+    std::vector<uint32_t> out;
+    for (const Arrival& arrival : arrivals)
+        out.push_back(arrival.mDefinition);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+enum class Kind { kStage, kBaseline };
+
+class ArenaRoom {
+public:
+    // The baseline of the combat row replays `arrivals`.
+    ArenaRoom(Row row, Kind kind, const std::vector<Arrival>* arrivals = nullptr)
+        : mRow(row), mKind(kind), mWorld(modeOf(row), {0, 1, 2, 3}), mReplay(arrivals)
+    {
+        if (!mWorld.session())
+            return;
+        // The mode's start: the heroes stand and the challenge its set-up
+        // pair starts holds its stages.
+        uint32_t frame = 0;
+        for (; frame < kStartFramesAtMost && !started(); ++frame)
+            mWorld.frame();
+        if (!started())
+            return;
+        for (uint32_t n = 0; n < kSettleFrames; ++n)
+            mWorld.frame();
+        if (mKind == Kind::kStage)
+            mbReady = startLogic(stageName(mRow)) != nullptr;
+        else
+            mbReady = mRow != Row::kCombat001 || arrivals;
+    }
+    ArenaRoom(const ArenaRoom&) = delete;
+    ArenaRoom& operator=(const ArenaRoom&) = delete;
+
+    bool ready() const { return mbReady; }
+
+    // 40 s of the room at 60 Hz.
+    void run()
+    {
+        for (uint32_t frame = 0; frame < kFrames; ++frame) {
+            if (mKind == Kind::kBaseline)
+                baselineFrame(frame);
+            mWorld.frame();
+            if (mRow == Row::kCombat001)
+                strike(frame + 1);
+            if (mbRecord)
+                mLog.note(frame + 1);
+        }
+    }
+    void record() { mbRecord = true; }
+
+    const std::vector<Arrival>& arrivals() const { return mLog.arrivals(); }
+
+private:
+    void baselineFrame(uint32_t frame)
+    {
+        if (mRow == Row::kCombat001) {
+            mReplay.spawnUpTo(frame);
+            return;
+        }
+        if (mRow == Row::kThornKeep005 && frame == kStreamStartFrame) {
+            startSpawner(S::ArenaWaveSets::Table::TkSpearFlame, kSpears, kSpearInterval);
+            startSpawner(S::ArenaWaveSets::Table::TkSword, kSwords, kSwordInterval);
+        }
+    }
+    // One instance of the landed profile spawner for `count` of the profile.
+    void startSpawner(uint32_t profile, int32_t count, float interval)
+    {
+        namespace Ids = S::EncounterHelperIds;
+        namespace Vars = S::LevelVariables;
+        Vars::setName(Ids::kScriptVar_EncounterBuilder_Profile, profile);
+        Vars::setInt(Ids::kScriptVar_EncounterBuilder_SpawnCount, count);
+        Vars::setFloat(Ids::kScriptVar_EncounterBuilder_SpawnDelay, interval);
+        Vars::setFloat(Ids::kScriptVar_EncounterBuilder_SpawnInterval, interval);
+        startLogic(S::ProfileSpawner::kDefinitionName);
+    }
+    // The heroes' blows: each enemy falls kFallFrames after it was first
+    // seen, as a death the game hears.
+    void strike(uint32_t frame)
+    {
+        std::vector<G::CActor*> falling;
+        G::findLiveInstance<G::CActor>([&](const G::CActor& actor) {
+            if (!Kiv::Bench::isEnemy(actor) || (G::getWorldFlags(&actor) & G::kActorFlagDead))
+                return false;
+            const uint64_t id = G::getWorldId(const_cast<G::CActor*>(&actor));
+            const auto seen = mFirstSeen.emplace(id, frame).first->second;
+            if (frame >= seen + kFallFrames)
+                falling.push_back(const_cast<G::CActor*>(&actor));
+            return false;
+        });
+        const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
+        for (G::CActor* actor : falling) {
+            G::changeWorldFlags(actor, G::kActorFlagDead, true);
+            Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, actor, static_cast<G::CActor*>(nullptr),
+                                             int32_t(0), 0.0f, static_cast<const void*>(&direction));
+        }
+    }
+
+    static bool started()
+    {
+        for (uint32_t player = 0; player < kHeroes; ++player)
+            if (!G::ActorHelpers::getLocalPlayerActor(player))
+                return false;
+        const S::CArenaManager* manager = S::findArenaManager();
+        return manager && manager->isChallengeActive();
+    }
+    // A level logic of the definition under the level, started.
+    static G::CLevelLogic* startLogic(const char* definition)
+    {
+        G::CLevel* level = G::CLevel::findLive();
+        auto* logic = level ? G::componentAs<G::CLevelLogic>(G::createComponent(level, G::CLevelLogic::sTypeIndex))
+                            : nullptr;
+        if (logic)
+            logic->start(nullptr, hashFnv1a(definition));
+        return logic;
+    }
+
+    Row mRow;
+    Kind mKind;
+    Kiv::Bench::LocalSessionWorld mWorld;
+    Kiv::Bench::ArrivalReplay mReplay;
+    Kiv::Bench::ArrivalLog mLog;
+    std::map<uint64_t, uint32_t> mFirstSeen;
+    bool mbRecord = false;
+    bool mbReady = false;
+};
+
+// The enemies each stage brings in 40 s: Combat_001's three sets of five,
+// five and three; ThornKeep_005's two spears and 30 swords; Morthane and at
+// least one more of his group.
+bool enoughArrived(Row row, const std::vector<Arrival>& arrivals)
+{
+    switch (row) {
+    case Row::kCombat001:
+        return arrivals.size() == 5 + 5 + 3;
+    case Row::kThornKeep005:
+        return arrivals.size() == size_t(kSpears + kSwords);
+    case Row::kMorthaneCity:
+        return !arrivals.empty();
+    }
+    return false;
+}
+
+// The challenge's current stage, -1 without an arena manager.
+int32_t stageIndex()
+{
+    const S::CArenaManager* manager = S::findArenaManager();
+    return manager ? int32_t(manager->mCurrentStageIndex) : -1;
+}
+
+// Once per row: the stage run recorded and checked, then the baseline run
+// checked to hold the same enemies. The arrivals, or null.
+const std::vector<Arrival>* checkedRow(Row row)
+{
+    static int checked[3] = {-1, -1, -1};
+    static std::vector<Arrival> recorded[3];
+    int& result = checked[int(row)];
+    if (result >= 0)
+        return result == 1 ? &recorded[int(row)] : nullptr;
+    result = 0;
+    const uint32_t stage = hashFnv1a(stageName(row));
+    {
+        ArenaRoom room(row, Kind::kStage);
+        if (!room.ready()) {
+            std::fprintf(stderr, "%s room: not built\n", stageName(row));
+            return nullptr;
+        }
+        room.record();
+        const uint32_t running = logicsOf(stage);
+        const int32_t stageBefore = stageIndex();
+        room.run();
+        recorded[int(row)] = room.arrivals();
+        // Combat_001 is won once its last set falls: the challenge moves on.
+        const bool won = row != Row::kCombat001 || stageIndex() > stageBefore;
+        if (running != 1 || !enoughArrived(row, room.arrivals()) || !won) {
+            std::fprintf(stderr, "%s room: %u stage logics, %zu enemies arrived, challenge stage %d then %d\n",
+                         stageName(row), running, room.arrivals().size(), int(stageBefore), int(stageIndex()));
+            return nullptr;
+        }
+    }
+    if (row != Row::kMorthaneCity) {
+        ArenaRoom baseline(row, Kind::kBaseline, &recorded[int(row)]);
+        if (!baseline.ready())
+            return nullptr;
+        baseline.record();
+        baseline.run();
+        const uint32_t running = logicsOf(stage);
+        if (running != 0 || definitionsOf(baseline.arrivals()) != definitionsOf(recorded[int(row)])) {
+            std::fprintf(stderr, "%s baseline room: %u stage logics, %zu of %zu enemies\n", stageName(row), running,
+                         baseline.arrivals().size(), recorded[int(row)].size());
+            return nullptr;
+        }
+    }
+    result = 1;
+    return &recorded[int(row)];
+}
+
+void runRow(benchmark::State& state, Row row, Kind kind)
+{
+    const std::vector<Arrival>* arrivals = checkedRow(row);
+    if (!arrivals) {
+        state.SkipWithError("the arena room's check failed (see the line above)");
+        return;
+    }
+    Kiv::Bench::timeRoomRuns(
+        state, double(kFrames) * double(kFrame), kind == Kind::kBaseline ? "baseline room" : "arena room",
+        [row, kind, arrivals] { return ArenaRoom(row, kind, arrivals); },
+        [](ArenaRoom& room) -> const char* {
+            room.run();
+            return nullptr;
+        });
+}
+
+void BM_ArenaCombat001(benchmark::State& state) { runRow(state, Row::kCombat001, Kind::kStage); }
+BENCHMARK(BM_ArenaCombat001)->Unit(benchmark::kMillisecond);
+
+void BM_ArenaCombat001Baseline(benchmark::State& state) { runRow(state, Row::kCombat001, Kind::kBaseline); }
+BENCHMARK(BM_ArenaCombat001Baseline)->Unit(benchmark::kMillisecond);
+
+void BM_ArenaThornKeep005(benchmark::State& state) { runRow(state, Row::kThornKeep005, Kind::kStage); }
+BENCHMARK(BM_ArenaThornKeep005)->Unit(benchmark::kMillisecond);
+
+void BM_ArenaThornKeep005Baseline(benchmark::State& state) { runRow(state, Row::kThornKeep005, Kind::kBaseline); }
+BENCHMARK(BM_ArenaThornKeep005Baseline)->Unit(benchmark::kMillisecond);
+
+void BM_ArenaMorthanePlusMinibossCity(benchmark::State& state) { runRow(state, Row::kMorthaneCity, Kind::kStage); }
+BENCHMARK(BM_ArenaMorthanePlusMinibossCity)->Unit(benchmark::kMillisecond);
+
+// ---- the whole shipped Sewers challenge ---------------------------------------
+
+// The seconds the arena-core run took to the challenge's victory and the
+// group's return to the side hub, from its goal line; 0 when it ended
+// elsewhere.
+int challengeSeconds(const Kiv::Testing::ScenarioTrace& trace)
+{
+    static constexpr char kGoal[] = "the run's goal at ";
+    for (const std::string& line : trace.lines()) {
+        if (line.rfind(kGoal, 0) != 0 || line.find("the challenge ended: success") == std::string::npos)
+            continue;
+        return std::atoi(line.c_str() + sizeof kGoal - 1);
+    }
+    return 0;
+}
+
+void BM_ArenaSewersChallenge(benchmark::State& state)
+{
+    // The program's types, as the game registers them at its start.
+    S::registerStartupTypes();
+    int seconds = 0;
+    {
+        Kiv::Testing::ScenarioTrace trace;
+        Kiv::Testing::ScenarioLogRecorder recorder(trace);
+        Kiv::Testing::playArenaChallenge(trace, false);
+        seconds = challengeSeconds(trace);
+        if (seconds <= 0 || !trace.undeclaredErrors().empty()) {
+            state.SkipWithError("the Sewers challenge did not end in its victory at the side hub, or logged errors");
+            return;
+        }
+    }
+    double wall = 0.0;
+    int64_t simulated = 0;
+    for (auto _ : state) {
+        Kiv::Testing::ScenarioTrace trace;
+        const auto start = std::chrono::steady_clock::now();
+        Kiv::Testing::playArenaChallenge(trace, false);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // A later run in the same process may draw differently (the
+        // process's statics go on), so each run counts its own seconds.
+        const int played = challengeSeconds(trace);
+        if (played <= 0) {
+            state.SkipWithError("a timed run of the Sewers challenge did not end in its victory at the side hub");
+            return;
+        }
+        simulated += played;
+    }
+    state.counters["times_real_time"] = wall > 0.0 ? double(simulated) / wall : 0.0;
+    state.counters["game_seconds"] = state.iterations() ? double(simulated) / double(state.iterations()) : 0.0;
+}
+BENCHMARK(BM_ArenaSewersChallenge)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
