@@ -20,6 +20,8 @@
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArenaPortals.h"
 #include "Common/Behaviors/Destructibles.h"
+#include "Common/Components/CFlexHexManager.h"
+#include "Common/Components/FlexHexVotes.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Client/App/StartWorldSyncPacket.h"
 #include "Client/Flows/InGame/InGameCoordinator.h"
@@ -262,7 +264,10 @@ private:
     // or 0x hex, default 0) the local start selects, as the arena screen's
     // ActionSelectArenaChallenge would, before the mode's level starts. An
     // id of 0 selects nothing; an id without a challenge record selects
-    // nothing, with one Warning.
+    // nothing, with one Warning. A selected challenge's players come as if
+    // from the side hub, whose set-up fills the flex-hex lists for the
+    // arena's shops before they take its portal: without them the shop's
+    // choices would hold no pack.
     static void selectDebugArenaChallenge()
     {
         const std::string startup = startupIniPath();
@@ -290,8 +295,14 @@ private:
         if (!ArenaChallengeSelection::exists())
             ArenaChallengeSelection::create();
         ActionSelectArenaChallenge(id).execute(false);
-        if (ArenaChallengeSelection::selected() == id)
-            traceLine("arena challenge %08x selected", id);
+        if (ArenaChallengeSelection::selected() != id)
+            return;
+        traceLine("arena challenge %08x selected", id);
+        if (CFlexHexManager* manager = FlexHex::manager()) {
+            manager->resetForShopSession();
+            traceLine("flex-hex lists: %u flexes, %u hexes", unsigned(manager->mFlexPool.count()),
+                      unsigned(manager->mHexPool.count()));
+        }
     }
 
     // Startup.ini [Debug] "game_mode": the mode a local session starts in

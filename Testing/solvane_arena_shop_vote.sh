@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs the headless host, with an empty player folder, into the Sewers
+# arena with its first challenge selected (Startup.ini [Debug] game_mode and
+# arena_challenge) and plays the shop as a player does: once the Break Room
+# greeting shows, S walks the hero from the shop's entry (0, -9) down the
+# screen onto the middle flex-hex choice (0, 1), where it stops. Standing on
+# a choice that holds its pack brings up the choice's popup (the flex and
+# the hex side by side, Confirm between the disabled Prev and Next). The
+# frame twenty frames after the hero stops, with the greeting still up and
+# the popup shown, is captured and compared with its golden, at one and at
+# sixteen rasteriser threads.
+# Usage: solvane_arena_shop_vote.sh SOLVANE IMAGEGOLDEN WORK_FOLDER
+# HOME and the XDG folders should point into the build folder (CTest does).
+set -u
+solvane="$1"
+imagegolden="$2"
+work="$3"
+rm -rf "$work"
+mkdir -p "$work"
+. "$(dirname "$0")/solvane_startup_helpers.sh"
+# Image failures in a folder of their own.
+export KIV_GOLDEN_FAILURES="${KIV_GOLDEN_FAILURES:-${TMPDIR:-/tmp}/kiv-golden-failures}/arena-shop-vote"
+
+printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewer_Island_Thin_Place*\narena_challenge=0x16610501\n' >"$work/play.ini"
+# Ten units at the hero's walking speed of six units a second.
+printf 'frame 150: key down 22\nframe 250: key up 22\n' >"$work/play.events"
+greeting=124
+stopped=250
+shot=$((stopped + 20))
+banner='announcement show skin 0 text "The Break Room" subtext "Catch your breath and shop" glyph 0 sound "event:/UI/HUD/Announcement" duration 3.00'
+# The frame of a trace line: the last frame line before it.
+frame_of() { # trace line
+  awk -v b="$2" '/^(input|world) frame [0-9]+/ { f = $3 } $0 == b { print f; exit }' "$1"
+}
+
+for threads in 1 16; do
+  scenario="the shop's choice popup on screen, $threads rasteriser threads"
+  name="shot$threads"
+  mkdir -p "$work/$name/home/.local/share" "$work/$name/frames"
+  LP_NUM_THREADS=$threads HOME="$work/$name/home" XDG_DATA_HOME="$work/$name/home/.local/share" "$solvane" \
+    --config "$work/play.ini" --events "$work/play.events" --fps 0 --set scale=1 --set native_scale=1 \
+    --frames "$shot" --set metal_capture_frames="$shot" --set metal_capture_dir="$work/$name/frames" \
+    --trace "$work/$name.trace" >"$work/$name.out" 2>&1
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  errors=$(grep -e "Error:" "$work/$name.out" | grep -v -e "Error: 'Record not found'")
+  [ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
+  expect_line "$work/$name.trace" "arena challenge 16610501 selected"
+  # The debug start fills the flex-hex lists as the side hub's set-up does.
+  expect_line "$work/$name.trace" "flex-hex lists: 25 flexes, 26 hexes"
+  expect_line "$work/$name.trace" "level logic Arena_Room_Shop"
+  at=$(frame_of "$work/$name.trace" "$banner")
+  [ "$at" = "$greeting" ] || fail "the Break Room greeting shows at frame ${at:-none}, not $greeting"
+  at=$(frame_of "$work/$name.trace" "player PktStopAt hero at 0.000 0.100 1.000 facing 0.000 1.000 sequence 8")
+  [ "$at" = "$stopped" ] || fail "the hero does not stop on the middle choice at frame $stopped (${at:-never})"
+  frame="$work/$name/frames/$(printf 'frame-%06d.png' "$shot")"
+  if [ ! -f "$frame" ]; then
+    fail "the display wrote no frame $shot"
+  elif ! "$imagegolden" "$frame" arena/shop-vote; then
+    fail "frame $shot differs from the golden"
+  fi
+done
+
+finish "arena shop vote"
