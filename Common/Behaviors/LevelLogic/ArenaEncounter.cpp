@@ -37,6 +37,7 @@ namespace G = Kiv::Gameplay;
 using ArenaFlowSteps::Block;
 using ArenaFlowSteps::StepList;
 using RogueSteps::append;
+using RogueSteps::customNode;
 
 namespace {
 
@@ -63,11 +64,6 @@ const RandomGroup kRandomGroups[] = {
 Block* create(uint32_t hash, const char* name, const void* params)
 {
     return G::LevelLogicBlockRegistry::create(hash, name, params);
-}
-
-G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
-{
-    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
 }
 
 Block* addOwnInt(uint32_t key, int32_t value)
@@ -181,8 +177,8 @@ ManagerReading readManager()
 void addSet(G::CLevelLogic* logic, uint32_t startEvent, const SetEntry* entries, int32_t entryCount, uint32_t setName,
             bool isBoss, const G::ApplyBuffParams* memberBuff)
 {
-    append(on(logic, ArenaEvent_UpdateEnemySetCount), addOwnInt(kScriptVar_Arena_EnemySetsTotal, 1));
-    append(on(logic, startEvent), addOwnInt(kScriptVar_Arena_EnemySetsSpawned, 1));
+    append(customNode(logic, ArenaEvent_UpdateEnemySetCount), addOwnInt(kScriptVar_Arena_EnemySetsTotal, 1));
+    append(customNode(logic, startEvent), addOwnInt(kScriptVar_Arena_EnemySetsSpawned, 1));
     for (int32_t i = 0; entries && i < entryCount; ++i) {
         const uint32_t profile =
             isRandomKey(entries[i].mProfile) ? resolveRandomKey(entries[i].mProfile, GameRandom::draw())
@@ -190,7 +186,7 @@ void addSet(G::CLevelLogic* logic, uint32_t startEvent, const SetEntry* entries,
         const char* name = profileActorName(profile);
         if (!name)
             continue;
-        auto* member = on(logic, startEvent);
+        auto* member = customNode(logic, startEvent);
         append(member, RogueSteps::behaviorList(makeSetMemberSpawn(name, profile, setName, entries[i].mEliteness, isBoss)));
         if (memberBuff)
             append(member, ArenaFlowSteps::apply(*memberBuff));
@@ -271,7 +267,7 @@ BlockList makeSetMemberSpawn(const char* profileName, uint32_t profileHash, uint
 
 void addCompletionCleanup(G::CLevelLogic* logic)
 {
-    auto* done = on(logic, ArenaEvent_EncounterComplete);
+    auto* done = customNode(logic, ArenaEvent_EncounterComplete);
     append(done, EncounterSteps::selectTracked(ArenaActorSet_Enemy));
     append(done, EncounterSteps::selectTracked(ArenaActorSet_Ally));
     append(done, ArenaFlowSteps::applyNamed("Buff_GracefulDespawn"));
@@ -330,7 +326,7 @@ void addCommonLogic(G::CLevelLogic* logic)
     append(start, ArenaFlowSteps::apply(level));
 
     // The level-up on the win.
-    auto* won = on(logic, ArenaEvent_EncounterComplete);
+    auto* won = customNode(logic, ArenaEvent_EncounterComplete);
     append(won, ArenaFlowSteps::selectHeroesAll());
     G::FlyoutTextParams flyout;
     flyout.setKind(14);
@@ -353,10 +349,10 @@ void addCommonLogic(G::CLevelLogic* logic)
     }
 
     // The rat hex and the ally flex.
-    auto* rats = on(logic, ArenaEvent_HexRatSpawn);
+    auto* rats = customNode(logic, ArenaEvent_HexRatSpawn);
     for (int i = 0; i < 2; ++i)
         append(rats, RogueSteps::behaviorList(makeEnemySpawn(hashFnv1a(kRatProfile), 0, 0, hashFnv1a("Buff_Hex_005_Lockout"))));
-    auto* allies = on(logic, ArenaEvent_AllySpawn);
+    auto* allies = customNode(logic, ArenaEvent_AllySpawn);
     for (int i = 0; i < 3; ++i)
         append(allies, RogueSteps::behaviorList(makeAllySpawn(hashFnv1a(kAllyProfile), 0, 0, 0)));
 }
@@ -386,8 +382,8 @@ void addTimedSpawner(G::CLevelLogic* logic, uint32_t startEvent, uint32_t endEve
 {
     const uint32_t profile = isRandomKey(profileHash) ? resolveRandomKey(profileHash, GameRandom::draw()) : profileHash;
     const char* name = profileActorName(profile);
-    append(on(logic, ArenaEvent_UpdateEnemySetCount), addOwnInt(kScriptVar_Arena_EnemySetsTotal, count));
-    auto* begin = on(logic, startEvent);
+    append(customNode(logic, ArenaEvent_UpdateEnemySetCount), addOwnInt(kScriptVar_Arena_EnemySetsTotal, count));
+    auto* begin = customNode(logic, startEvent);
     append(begin, RogueSteps::delay(static_cast<float>(count + 1) * interval));
     append(begin, RogueSteps::raise(endEvent, true));
     auto* tick =

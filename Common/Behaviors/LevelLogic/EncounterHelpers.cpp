@@ -98,6 +98,8 @@ G::LevelLogicBlock* applyBuff(const G::ApplyBuffParams& params)
     return create(Kiv::Base::hashFnv1a("LB_ApplyBuff"), "LB_ApplyBuff", &params);
 }
 
+G::LevelLogicBlock* applyNamed(const char* buff) { return applyBuff(applyDefaults(Kiv::Base::hashFnv1a(buff))); }
+
 G::LevelLogicBlock* gracefulDespawn(int32_t overrideFour)
 {
     G::ApplyBuffParams params = applyDefaults(Kiv::Base::hashFnv1a("Buff_GracefulDespawn"));

@@ -68,6 +68,8 @@ Kiv::Gameplay::LevelLogicBlock* selectActorOfInterest();
 // override 0.
 using RogueSteps::applyDefaults;
 Kiv::Gameplay::LevelLogicBlock* applyBuff(const Kiv::Gameplay::ApplyBuffParams& params);
+// The same for the buff of the name, with those defaults.
+Kiv::Gameplay::LevelLogicBlock* applyNamed(const char* buff);
 // "Buff_GracefulDespawn" with override four as given.
 Kiv::Gameplay::LevelLogicBlock* gracefulDespawn(int32_t overrideFour);
 Kiv::Gameplay::LevelLogicBlock* simulationSpeed(float speed, float seconds);

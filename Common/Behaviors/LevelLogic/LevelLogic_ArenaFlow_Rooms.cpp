@@ -23,6 +23,7 @@ namespace G = Kiv::Gameplay;
 using namespace ArenaFlowSteps;
 using namespace ArenaManagerCalls;
 using RogueSteps::append;
+using RogueSteps::customNode;
 
 namespace {
 
@@ -36,11 +37,6 @@ Block* create(uint32_t hash, const char* name, const void* params)
 }
 
 G::LevelLogicCallback* onStart(G::CLevelLogic* logic) { return G::createCallback<G::LevelLogicCallback_Start>(logic); }
-G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
-{
-    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
-}
-
 // One actor at a single locator, joining the selection.
 Block* spawnAtLocator(uint32_t archetype, const G::TypedValue32& actor, const G::TypedValue32& locator, bool teamZero)
 {
@@ -238,7 +234,7 @@ void buildGoToNextStage(G::CLevelLogic* logic)
 void buildForceTransition(G::CLevelLogic* logic)
 {
     // 1. The countdown reached zero.
-    auto* go = on(logic, Arena_Combat_Complete_GoToNextStage);
+    auto* go = customNode(logic, Arena_Combat_Complete_GoToNextStage);
     append(go, trace("[ArenaLL] Going to next stage"));
     append(go, selectHeroesAll());
     StepList move;
@@ -247,11 +243,11 @@ void buildForceTransition(G::CLevelLogic* logic)
     append(go, RogueSteps::raise(Arena_Combat_Complete_GoToNextStageFinished, false));
 
     // 2.
-    append(on(logic, Arena_Combat_Complete_GoToNextStageFinished),
+    append(customNode(logic, Arena_Combat_Complete_GoToNextStageFinished),
            trace("[ArenaLL] Finished attempt to go to the next stage"));
 
     // 3. The countdown starts.
-    auto* begin = on(logic, Arena_Combat_Complete_StartNextStageCountdown);
+    auto* begin = customNode(logic, Arena_Combat_Complete_StartNextStageCountdown);
     append(begin, trace("[ArenaLL] Starting next stage countdown"));
     append(begin, modifyLevelInt(kScriptVar_Arena_Transition_ForceNextStageTimer, callbackValue(&ArenaCountdown::startValue)));
     append(begin, RogueSteps::clearSelection());
@@ -269,7 +265,7 @@ void buildForceTransition(G::CLevelLogic* logic)
     }));
 
     // 4.
-    append(on(logic, Arena_Combat_Complete_StopNextStageCountdown), trace("[ArenaLL] Stopping next stage countdown"));
+    append(customNode(logic, Arena_Combat_Complete_StopNextStageCountdown), trace("[ArenaLL] Stopping next stage countdown"));
 
     // 5. The step timer.
     auto* timer = G::createCallback<G::LevelLogicCallback_Timer>(
@@ -278,7 +274,7 @@ void buildForceTransition(G::CLevelLogic* logic)
     append(timer, RogueSteps::raise(Arena_Combat_Complete_NextStageCountdown, false));
 
     // 6. One step.
-    auto* step = on(logic, Arena_Combat_Complete_NextStageCountdown);
+    auto* step = customNode(logic, Arena_Combat_Complete_NextStageCountdown);
     StepList lock;
     lock << selectHeroesAll();
     StepList locks;
@@ -353,11 +349,11 @@ void buildRoomInitializer(G::CLevelLogic* logic)
 {
     append(onStart(logic), RogueSteps::setLevelInt(kRogueVar_ArenaModeActive, 1));
 
-    auto* complete = on(logic, ArenaEvent_EncounterComplete);
+    auto* complete = customNode(logic, ArenaEvent_EncounterComplete);
     append(complete, G::LevelLogicBlockRegistry::create(0xda9da138, "LB_ResetRoomRewards", nullptr));
     append(complete, RogueSteps::raise(RoomClear, true));
 
-    auto* dead = on(logic, AllPlayersDead);
+    auto* dead = customNode(logic, AllPlayersDead);
     append(dead, trace("Arena Mode: All players died"));
     append(dead, selectHeroesAll());
     append(dead, RogueSteps::delay(3.0f));
@@ -368,13 +364,13 @@ void buildRoomInitializer(G::CLevelLogic* logic)
 
 void buildRoomManagement(G::CLevelLogic* logic)
 {
-    auto* picked = on(logic, RewardPicked);
+    auto* picked = customNode(logic, RewardPicked);
     StepList leaveShop;
     leaveShop << trace("[ArenaLL] Running CArenaManager::RewardPicked") << RogueSteps::callback(&advanceStage)
               << RogueSteps::callback(&createPortalFromShop);
     append(picked, ifCall(&isShopStage, leaveShop));
 
-    auto* clear = on(logic, RoomClear);
+    auto* clear = customNode(logic, RoomClear);
     append(clear, trace("[ArenaLL] Running CArenaManager::RoomClear"));
     append(clear, RogueSteps::setLevelName(kScriptVar_Arena_Transition_PortalForExit, &exitPortalName));
     append(clear, RogueSteps::callback(&advanceStage));

@@ -29,32 +29,12 @@ namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using PlayerProgression::isUnlocked;
 using RogueSteps::StepList;
+using RogueSteps::customNode;
+using RogueSteps::setList;
+using RogueSteps::only;
 namespace Flow = BossFlowSteps;
 
 namespace {
-
-G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
-{
-    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
-}
-
-void setList(G::LevelLogicCallback* node, StepList& steps)
-{
-    if (node)
-        node->mBlocks = steps.take();
-}
-
-G::BuildingBlockList only(G::LevelLogicBlock* block)
-{
-    StepList steps;
-    steps << block;
-    return steps.take();
-}
-
-G::LevelLogicBlock* apply(const char* buff)
-{
-    return EncounterSteps::applyBuff(EncounterSteps::applyDefaults(hashFnv1a(buff)));
-}
 
 G::LevelLogicBlock* selectRuzz() { return EncounterSteps::selectTracked(kSetRuzz); }
 
@@ -176,12 +156,12 @@ G::BuildingBlockList fourNibbots()
 
 void answer(G::CLevelLogic* logic, uint32_t request, G::BuildingBlockList&& list)
 {
-    RogueSteps::append(on(logic, request), RogueSteps::behaviorList(std::move(list)));
+    RogueSteps::append(customNode(logic, request), RogueSteps::behaviorList(std::move(list)));
 }
 
 void answerAfterTrace(G::CLevelLogic* logic, uint32_t request, const char* text, G::BuildingBlockList&& list)
 {
-    G::LevelLogicCallback* node = on(logic, request);
+    G::LevelLogicCallback* node = customNode(logic, request);
     RogueSteps::append(node, RogueSteps::silentTrace(text));
     RogueSteps::append(node, RogueSteps::behaviorList(std::move(list)));
 }
@@ -204,7 +184,7 @@ void buildStart(G::CLevelLogic* logic, int32_t runsStarted)
          << RogueSteps::behaviorList(EncounterHelpers::spawnBossAddsA(0, 0, -1.0f))
          << RogueSteps::instantiate(EncounterSteps::kMinibossAlliesName);
     StepList shortIntro;
-    shortIntro << Flow::dialogue(kLineIntroShort) << selectRuzz() << apply("Buff_Boss_Ruzz_PlayIntro")
+    shortIntro << Flow::dialogue(kLineIntroShort) << selectRuzz() << EncounterSteps::applyNamed("Buff_Boss_Ruzz_PlayIntro")
                << RogueSteps::clearSelection() << RogueSteps::raise(kIntroDone, false);
     StepList steps;
     steps << RogueSteps::silentTrace("RuzzTheChopper instantiated")
@@ -213,35 +193,35 @@ void buildStart(G::CLevelLogic* logic, int32_t runsStarted)
           << RogueSteps::setPlayerStat(kStatRunsAtEncounter, 0, 0, float(runsStarted))
           << RogueSteps::ifThen(EncounterHelpers::hardRoomCondition(), hard.take())
           << RogueSteps::selectFiltered(&ActorFilters::roomEncounterFilter)
-          << RogueSteps::buffEvent(EncounterIds::LevelLogic_RoomEncounter_Start) << apply("Buff_Boss_Camera_Mid")
+          << RogueSteps::buffEvent(EncounterIds::LevelLogic_RoomEncounter_Start) << EncounterSteps::applyNamed("Buff_Boss_Camera_Mid")
           << RogueSteps::clearSelection()
           << TutorialSteps::ifRun<&longIntro>(only(RogueSteps::raise(kIntroLong, false)), shortIntro.take());
-    setList(on(logic, EncounterIds::LevelLogic_OnInstantiated), steps);
+    setList(customNode(logic, EncounterIds::LevelLogic_OnInstantiated), steps);
 }
 
 // 2 and 3. The long intro and the intro's end.
 void buildIntro(G::CLevelLogic* logic)
 {
     StepList intro;
-    intro << selectRuzz() << apply("Buff_EveryoneLookAtMe") << RogueSteps::clearSelection()
+    intro << selectRuzz() << EncounterSteps::applyNamed("Buff_EveryoneLookAtMe") << RogueSteps::clearSelection()
           << RogueSteps::raise(kNarrativePauseOn, true) << RogueSteps::delay(1.0f) << selectRuzz()
-          << apply("Buff_Boss_Ruzz_PlayIntro") << RogueSteps::clearSelection()
+          << EncounterSteps::applyNamed("Buff_Boss_Ruzz_PlayIntro") << RogueSteps::clearSelection()
           << Flow::say(kLineIntroLong, &raiseIntroDone, kIntroDone);
-    setList(on(logic, kIntroLong), intro);
+    setList(customNode(logic, kIntroLong), intro);
 
     StepList done;
     done << selectRuzz() << TutorialSteps::cancelBuff("Buff_Boss_Ruzz_PlayIntro") << RogueSteps::clearSelection()
          << RogueSteps::raise(kNarrativePauseOff, true) << selectRuzz()
          << TutorialSteps::cancelBuff("Buff_EveryoneLookAtMe") << RogueSteps::clearSelection()
          << RogueSteps::raise(kPickVariant, false);
-    setList(on(logic, kIntroDone), done);
+    setList(customNode(logic, kIntroDone), done);
 }
 
 G::BuildingBlockList defaultVariant()
 {
     StepList steps;
     steps << EncounterSteps::response(hashFnv1a("Miniboss_Ruzz")) << selectRuzz()
-          << apply("Buff_Boss_Ruzz_Variant_Default");
+          << EncounterSteps::applyNamed("Buff_Boss_Ruzz_Variant_Default");
     return steps.take();
 }
 
@@ -264,7 +244,7 @@ G::BuildingBlockList variantList(const Variant& v)
     // The heroes leave the selection before Ruzz joins it: the variant's
     // buff is his alone.
     steps << selectPlayers() << countStat(v.mStarted) << EncounterSteps::response(hashFnv1a(v.mpResponse))
-          << RogueSteps::clearSelection() << selectRuzz() << apply(v.mpBuff)
+          << RogueSteps::clearSelection() << selectRuzz() << EncounterSteps::applyNamed(v.mpBuff)
           << RogueSteps::setLevelInt(v.mPlayed, 1) << RogueSteps::clearSelection();
     if (v.mbReselect)
         steps << RogueSteps::clearSelection() << selectRuzz();
@@ -290,17 +270,17 @@ void buildPicker(G::CLevelLogic* logic, const EarlierBosses& earlier)
     StepList plain;
     plain << RogueSteps::ifThenElse(frozen(tuning().mbDefaultVariant), defaultVariant(), chain.take());
     StepList hard;
-    hard << selectRuzz() << apply(Ruzz::kHardMode) << EncounterSteps::response(hashFnv1a("Miniboss_Ruzz_Hard"));
+    hard << selectRuzz() << EncounterSteps::applyNamed(Ruzz::kHardMode) << EncounterSteps::response(hashFnv1a("Miniboss_Ruzz_Hard"));
 
     StepList steps;
     steps << RogueSteps::setLevelInt(kVariantAPlayed, 0) << RogueSteps::setLevelInt(kVariantBPlayed, 0)
           << RogueSteps::setLevelInt(kVariantCPlayed, 0) << selectRuzz()
-          << RogueSteps::ifThen(frozen(earlier.mZorva), only(apply("Buff_Boss_Ruzz_PostZorva")))
-          << RogueSteps::ifThen(frozen(earlier.mTwins), only(apply("Buff_Boss_Ruzz_PostTW")))
-          << RogueSteps::ifThen(frozen(earlier.mMorthane), only(apply("Buff_Boss_Ruzz_PostMorthane")))
+          << RogueSteps::ifThen(frozen(earlier.mZorva), only(EncounterSteps::applyNamed("Buff_Boss_Ruzz_PostZorva")))
+          << RogueSteps::ifThen(frozen(earlier.mTwins), only(EncounterSteps::applyNamed("Buff_Boss_Ruzz_PostTW")))
+          << RogueSteps::ifThen(frozen(earlier.mMorthane), only(EncounterSteps::applyNamed("Buff_Boss_Ruzz_PostMorthane")))
           << RogueSteps::clearSelection()
           << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), hard.take(), plain.take());
-    setList(on(logic, kPickVariant), steps);
+    setList(customNode(logic, kPickVariant), steps);
 }
 
 // 5 and 6. A hero ready late gets the bar while Ruzz lives; the bar's close.
@@ -312,7 +292,7 @@ void buildHealthBar(G::CLevelLogic* logic)
 
     StepList close;
     close << selectRuzz() << EncounterSteps::closeBossHealth() << RogueSteps::clearSelection();
-    setList(on(logic, kCloseHealthBar), close);
+    setList(customNode(logic, kCloseHealthBar), close);
 }
 
 // 7. The defeat.
@@ -342,9 +322,9 @@ void buildOutro(G::CLevelLogic* logic)
     steps << EncounterSteps::selectActorOfInterest() << RogueSteps::raise(kDefeated, true)
           << RogueSteps::raise(kNarrativePauseOff, true)
           << RogueSteps::behaviorList(EncounterHelpers::endOnMinibossesDefeated(kSetRuzz))
-          << RogueSteps::clearSelection() << selectRuzz() << apply("Buff_Boss_Narrative_TeleportOut")
+          << RogueSteps::clearSelection() << selectRuzz() << EncounterSteps::applyNamed("Buff_Boss_Narrative_TeleportOut")
           << RogueSteps::clearSelection() << RogueSteps::raise(kEncounterEnded, true) << RogueSteps::destroyThis();
-    setList(on(logic, kOutroDone), steps);
+    setList(customNode(logic, kOutroDone), steps);
 }
 
 // 9. The adds.
@@ -397,7 +377,7 @@ void buildCroakLine(G::CLevelLogic* logic)
 {
     StepList steps;
     steps << Flow::dialogue(kLineCroak);
-    setList(on(logic, Ruzz::kCroakFinished), steps);
+    setList(customNode(logic, Ruzz::kCroakFinished), steps);
 }
 
 void raiseIfOver(bool lineOver, uint32_t event)

@@ -34,6 +34,9 @@ namespace Kiv::Solvane::GrimVelkMechEncounter {
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using RogueSteps::StepList;
+using RogueSteps::customNode;
+using RogueSteps::setList;
+using RogueSteps::only;
 namespace Flow = BossFlowSteps;
 
 namespace {
@@ -49,29 +52,6 @@ constexpr uint32_t kAllPlayersDead = EncounterIds::LevelEvent_AllVonnelsDowned;
 // The boss's ability events the encounter listens to without acting.
 constexpr uint32_t kQuietEvents[] = {0xe8ac184c, 0xccc58e35, 0x7b158468, 0x86135819, 0x22890c17, 0x85fafe72,
                                      0x22d09638, 0x3e0c2fa9, 0xf79e8f3c, 0x3102264f, 0x58f37825};
-
-G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
-{
-    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
-}
-
-void setList(G::LevelLogicCallback* node, StepList& steps)
-{
-    if (node)
-        node->mBlocks = steps.take();
-}
-
-G::BuildingBlockList only(G::LevelLogicBlock* block)
-{
-    StepList steps;
-    steps << block;
-    return steps.take();
-}
-
-G::LevelLogicBlock* apply(const char* buff)
-{
-    return EncounterSteps::applyBuff(EncounterSteps::applyDefaults(hashFnv1a(buff)));
-}
 
 G::LevelLogicBlock* cancel(const char* buff) { return TutorialSteps::cancelBuff(buff); }
 
@@ -93,7 +73,7 @@ void buildStart(G::CLevelLogic* logic, int32_t runsStarted)
     StepList ally;
     ally << RogueSteps::instantiate("EncounterBuilder_RandomAllies_QuellsynMiniboss");
     StepList steps;
-    steps << RogueSteps::setLevelInt(kBossSpawned, 0) << Flow::selectHeroesWide() << apply("Buff_Boss_Camera_Far")
+    steps << RogueSteps::setLevelInt(kBossSpawned, 0) << Flow::selectHeroesWide() << EncounterSteps::applyNamed("Buff_Boss_Camera_Far")
           << RogueSteps::clearSelection() << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 0)
           << RogueSteps::raise(kCinematicLock, true) << RogueSteps::raise(kBossEncounterStart, true)
           << RogueSteps::delay(1.0f) << Flow::clearNarrativeFlag(kFlagHard)
@@ -101,7 +81,7 @@ void buildStart(G::CLevelLogic* logic, int32_t runsStarted)
           << Flow::say(kIntroLine, &GrimVelkMech::raiseIntroBoss, kIntroBoss) << Flow::setNarrativeFlag(kFlagMet)
           << RogueSteps::setPlayerStat(kStatReached, 1, 0, float(runsStarted))
           << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), G::BuildingBlockList(), ally.take());
-    setList(on(logic, EncounterIds::LevelLogic_OnInstantiated), steps);
+    setList(customNode(logic, EncounterIds::LevelLogic_OnInstantiated), steps);
 }
 
 void buildIntro(G::CLevelLogic* logic)
@@ -109,22 +89,22 @@ void buildIntro(G::CLevelLogic* logic)
     StepList spawn;
     spawn << RogueSteps::setLevelInt(kBossSpawned, 1)
           << RogueSteps::behaviorList(EncounterHelpers::spawnMinibossesAtMain(kMechSet, kBossProfile, 1, true, 0))
-          << selectMech() << apply("Buff_Boss_GrimVelkMech_AbilityLockout") << apply("Buff_EveryoneLookAtMe")
-          << apply("Buff_Boss_GrimVelkMech_PlayIntroLoop") << RogueSteps::clearSelection()
+          << selectMech() << EncounterSteps::applyNamed("Buff_Boss_GrimVelkMech_AbilityLockout") << EncounterSteps::applyNamed("Buff_EveryoneLookAtMe")
+          << EncounterSteps::applyNamed("Buff_Boss_GrimVelkMech_PlayIntroLoop") << RogueSteps::clearSelection()
           << RogueSteps::raise(kNarrativePauseStart, true) << RogueSteps::delay(1.0f)
           << Flow::say(kIntroBoss, &GrimVelkMech::raiseIntroEnd, kIntroEnd);
     StepList boss;
     boss << RogueSteps::ifThen(levelIs(kIntroGuard, 0), spawn.take());
-    setList(on(logic, kIntroBoss), boss);
+    setList(customNode(logic, kIntroBoss), boss);
 
     StepList pose;
-    pose << RogueSteps::raise(kNarrativePauseStart, true) << selectMech() << apply("Buff_Cinematic_LockActor")
-         << cancel("Buff_Boss_GrimVelkMech_PlayIntroLoop") << apply("Buff_Boss_GrimVelkMech_PlayIntroEnd")
+    pose << RogueSteps::raise(kNarrativePauseStart, true) << selectMech() << EncounterSteps::applyNamed("Buff_Cinematic_LockActor")
+         << cancel("Buff_Boss_GrimVelkMech_PlayIntroLoop") << EncounterSteps::applyNamed("Buff_Boss_GrimVelkMech_PlayIntroEnd")
          << RogueSteps::delay(5.0f) << cancel("Buff_Boss_GrimVelkMech_PlayIntroEnd")
          << cancel("Buff_EveryoneLookAtMe") << cancel("Buff_Boss_GrimVelkMech_AbilityLockout")
          << RogueSteps::clearSelection() << RogueSteps::raise(kNarrativePauseEnd, true)
          << RogueSteps::raise(kFightStart, true);
-    setList(on(logic, kIntroEnd), pose);
+    setList(customNode(logic, kIntroEnd), pose);
 }
 
 struct EarlierVictories {
@@ -139,13 +119,13 @@ void buildFightStart(G::CLevelLogic* logic, const EarlierVictories& earlier)
     // (the mech was just cleared), as the fight start is written.
     StepList steps;
     steps << selectMech() << cancel("Buff_Cinematic_LockActor") << RogueSteps::clearSelection()
-          << RogueSteps::ifThen(frozen(earlier.mZorva), only(apply("Buff_Boss_GrimVelkMech_PostZorva")))
-          << RogueSteps::ifThen(frozen(earlier.mTwins), only(apply("Buff_Boss_GrimVelkMech_PostTW")))
-          << RogueSteps::ifThen(frozen(earlier.mMorthane), only(apply("Buff_Boss_GrimVelkMech_PostMorthane")))
+          << RogueSteps::ifThen(frozen(earlier.mZorva), only(EncounterSteps::applyNamed("Buff_Boss_GrimVelkMech_PostZorva")))
+          << RogueSteps::ifThen(frozen(earlier.mTwins), only(EncounterSteps::applyNamed("Buff_Boss_GrimVelkMech_PostTW")))
+          << RogueSteps::ifThen(frozen(earlier.mMorthane), only(EncounterSteps::applyNamed("Buff_Boss_GrimVelkMech_PostMorthane")))
           << RogueSteps::behaviorList(GrimVelkMech::buildVariantSelection())
           << RogueSteps::behaviorList(EncounterHelpers::showBossHealthAfterDelay(kMechSet, 4.0f))
           << RogueSteps::buffEvent(hashFnv1a("LevelLogic_RoomEncounter_Start"));
-    setList(on(logic, kFightStart), steps);
+    setList(customNode(logic, kFightStart), steps);
 }
 
 void buildVictory(G::CLevelLogic* logic)
@@ -165,7 +145,7 @@ void buildVictory(G::CLevelLogic* logic)
           << RogueSteps::selectFiltered(&ActorFilters::spawnedOpponentsFilter)
           << RogueSteps::buffEvent(EncounterIds::SpawnedEnemyCleanup) << RogueSteps::clearSelection()
           << EncounterSteps::selectActorOfInterest() << selectMech() << EncounterSteps::closeBossHealth()
-          << RogueSteps::clearSelection() << Flow::selectHeroes() << apply("Buff_BossStatRewards")
+          << RogueSteps::clearSelection() << Flow::selectHeroes() << EncounterSteps::applyNamed("Buff_BossStatRewards")
           << EncounterSteps::applyBuff(untouchable) << RogueSteps::clearSelection()
           << RogueSteps::raise(kBossDefeated, true) << RogueSteps::behaviorList(SloMo::bossVictoryBlocks())
           << RogueSteps::delay(3.0f) << RogueSteps::raise(kNarrativePauseStart, true)
@@ -177,18 +157,18 @@ void buildVictory(G::CLevelLogic* logic)
 void buildListeners(G::CLevelLogic* logic)
 {
     for (uint32_t event : kQuietEvents)
-        on(logic, event);
+        customNode(logic, event);
     const std::pair<uint32_t, uint32_t> barks[] = {{kPartialDamageTaken, hashFnv1a("Boss_GrimVelkMech_PartialDMGTaken")},
                                                    {kEnrageNarrative, kEnrageLine},
                                                    {kPartialDamageLeft, hashFnv1a("Boss_GrimVelkMech_PartialDMGLeft")}};
     for (const auto& [event, conceptValue] : barks) {
         StepList steps;
         steps << Flow::dialogue(conceptValue);
-        setList(on(logic, event), steps);
+        setList(customNode(logic, event), steps);
     }
     StepList closed;
     closed << selectMech() << EncounterSteps::closeBossHealth() << RogueSteps::clearSelection();
-    setList(on(logic, kAllPlayersDead), closed);
+    setList(customNode(logic, kAllPlayersDead), closed);
     StepList bar;
     bar << RogueSteps::silentTrace("Trace: Rebuilding boss HUD") << EncounterSteps::setupBossHealth();
     StepList ready;
@@ -319,7 +299,7 @@ void buildWaves(G::CLevelLogic* logic)
         steps << RogueSteps::ifThenElse(
             RogueSteps::compareLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, RogueSteps::kCompareEqual, 1),
             G::BuildingBlockList(), kPlans[i]());
-        setList(on(logic, kWaveEvents[i]), steps);
+        setList(customNode(logic, kWaveEvents[i]), steps);
     }
 }
 
@@ -438,9 +418,6 @@ void raiseDeathLineDone(void*, bool lineOver) { raiseIfOver(lineOver, E::kDeathL
 G::BuildingBlockList buildVariantSelection()
 {
     namespace Flow = BossFlowSteps;
-    auto apply = [](const char* buff) {
-        return EncounterSteps::applyBuff(EncounterSteps::applyDefaults(Kiv::Base::hashFnv1a(buff)));
-    };
     auto announce = [](const char* key) { return RogueSteps::behaviorList(EncounterHelpers::announceMiniboss(key)); };
     auto is = [](int32_t value) { return RogueSteps::compareLevelInt(E::kVariant, RogueSteps::kCompareEqual, value); };
     // One variant: the heroes' reached statistic, its announcement, the
@@ -450,7 +427,7 @@ G::BuildingBlockList buildVariantSelection()
                        bool reselect) {
         StepList steps;
         steps << Flow::selectHeroesWide() << Flow::incPlayerStatIn(reached, 1) << announce(key)
-              << EncounterSteps::selectTracked(E::kMechSet) << apply(buff) << RogueSteps::setLevelInt(variable, 1);
+              << EncounterSteps::selectTracked(E::kMechSet) << EncounterSteps::applyNamed(buff) << RogueSteps::setLevelInt(variable, 1);
         for (int i = 0; i < clears; ++i)
             steps << RogueSteps::clearSelection();
         if (reselect)
@@ -460,7 +437,7 @@ G::BuildingBlockList buildVariantSelection()
     auto base = [&] {
         StepList steps;
         steps << announce("GrimVelkMech_Base") << EncounterSteps::selectTracked(E::kMechSet)
-              << apply("Buff_Boss_GrimVelkMech_Variant_Default");
+              << EncounterSteps::applyNamed("Buff_Boss_GrimVelkMech_Variant_Default");
         return steps.take();
     };
     StepList fourth;
@@ -481,7 +458,7 @@ G::BuildingBlockList buildVariantSelection()
     variants << RogueSteps::ifThenElse(is(0), base(), second.take());
 
     StepList hard;
-    hard << EncounterSteps::selectTracked(E::kMechSet) << apply("Buff_Boss_GrimVelkMech_HardMode")
+    hard << EncounterSteps::selectTracked(E::kMechSet) << EncounterSteps::applyNamed("Buff_Boss_GrimVelkMech_HardMode")
          << announce("GrimVelkMech_Hard");
 
     G::TypedValue32 rolled;

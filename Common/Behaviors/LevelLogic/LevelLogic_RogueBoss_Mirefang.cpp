@@ -148,11 +148,6 @@ G::ValueWord bossLocatorPresent()
     return G::ValueWord{0, 0};
 }
 
-G::LevelLogicBlock* apply(const char* buff)
-{
-    return EncounterSteps::applyBuff(EncounterSteps::applyDefaults(hashFnv1a(buff)));
-}
-
 uint32_t warnWithoutBossLocator(G::LevelLogicRunContext&)
 {
     (void)bossLocatorPresent();
@@ -160,6 +155,9 @@ uint32_t warnWithoutBossLocator(G::LevelLogicRunContext&)
 }
 
 using RogueSteps::StepList;
+using RogueSteps::customNode;
+using RogueSteps::setList;
+using RogueSteps::only;
 namespace Flow = BossFlowSteps;
 
 constexpr uint32_t kNarrativePauseStart = NarrativeControl::RogueEvent_OnNarrativePause;
@@ -173,24 +171,6 @@ constexpr uint32_t kIntroActive = MorthaneEncounter::kScriptVar_BossIntroActive;
 constexpr uint32_t kBossDefeated = MorthaneEncounter::kScriptVar_BossDefeated;
 // The end scene has played (own).
 constexpr uint32_t kEndScenePlayed = hashFnv1a("kScriptVar_Mirefang_EndScenePlayed");
-
-G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
-{
-    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
-}
-
-void setList(G::LevelLogicCallback* node, StepList& steps)
-{
-    if (node)
-        node->mBlocks = steps.take();
-}
-
-G::BuildingBlockList only(G::LevelLogicBlock* block)
-{
-    StepList steps;
-    steps << block;
-    return steps.take();
-}
 
 G::LevelLogicBlock* cancel(const char* buff) { return TutorialSteps::cancelBuff(buff); }
 
@@ -260,7 +240,7 @@ void buildStart(G::CLevelLogic* logic, const Progression& progress)
           << RogueSteps::setOwnInt(kBossDefeated, 0) << RogueSteps::setOwnInt(kEndScenePlayed, 0)
           << RogueSteps::setOwnInt(kIntroActive, 1)
           << RogueSteps::raise(kNarrativePauseStart, true) << RogueSteps::delay(0.5f) << Flow::selectHeroes()
-          << apply("Buff_Boss_Camera_Mid") << RogueSteps::clearSelection() << RogueSteps::delay(0.5f)
+          << EncounterSteps::applyNamed("Buff_Boss_Camera_Mid") << RogueSteps::clearSelection() << RogueSteps::delay(0.5f)
           << Flow::say(kIntroLine, &Mirefang::raiseIntroHulvo, kIntroSkipped);
     setList(G::createCallback<G::LevelLogicCallback_Start>(logic), steps);
 }
@@ -268,15 +248,15 @@ void buildStart(G::CLevelLogic* logic, const Progression& progress)
 void buildIntroEvents(G::CLevelLogic* logic)
 {
     StepList hulvo;
-    hulvo << spawnAt(kAllyActor, kAllySpawnLocator, 1) << apply("Buff_EveryoneLookAtMe")
+    hulvo << spawnAt(kAllyActor, kAllySpawnLocator, 1) << EncounterSteps::applyNamed("Buff_EveryoneLookAtMe")
           << queueNow(kHulvoVictimAnim) << EncounterSteps::trackSelected(kAllyGroup) << RogueSteps::clearSelection()
           << RogueSteps::delay(0.5f) << Flow::say(kIntroHulvo, &Mirefang::raiseIntroHulvoDone, kIntroBoss);
-    setList(on(logic, kIntroHulvo), hulvo);
+    setList(customNode(logic, kIntroHulvo), hulvo);
 
     StepList done;
     done << EncounterSteps::selectTracked(kAllyGroup) << cancel("Buff_EveryoneLookAtMe")
          << RogueSteps::raise(kIntroBoss, false);
-    setList(on(logic, kIntroHulvoDone), done);
+    setList(customNode(logic, kIntroHulvoDone), done);
 
     StepList victim;
     victim << spawnAt(kAllyActor, kAllySpawnLocator, 1) << queueNow(kHulvoVictimAnim)
@@ -285,40 +265,40 @@ void buildIntroEvents(G::CLevelLogic* logic)
     StepList skipped;
     skipped << RogueSteps::ifThen(RogueSteps::callbackIsSet(&neverBeatenWord), victim.take())
             << RogueSteps::raise(kIntroBoss, false);
-    setList(on(logic, kIntroSkipped), skipped);
+    setList(customNode(logic, kIntroSkipped), skipped);
 
     StepList hard;
-    hard << apply("Buff_Boss_Mirefang_HardMode") << Flow::setNarrativeFlag(kFlagHard);
+    hard << EncounterSteps::applyNamed("Buff_Boss_Mirefang_HardMode") << Flow::setNarrativeFlag(kFlagHard);
     StepList boss;
     boss << RogueSteps::clearSelection();
     appendStatPlusOne(boss, kStatReached);
     boss << RogueSteps::callback(&warnWithoutBossLocator) << spawnAt(kBossActor, kBossSpawnLocator, 0)
          << RogueSteps::ifThen(EncounterHelpers::hardRoomCondition(), hard.take())
-         << apply("Buff_EveryoneLookAtMe") << apply("Buff_EnemyActor")
+         << EncounterSteps::applyNamed("Buff_EveryoneLookAtMe") << EncounterSteps::applyNamed("Buff_EnemyActor")
          << RogueSteps::ifThen(RogueSteps::compareOwnInt(kIntroActive, RogueSteps::kCompareEqual, 1),
-                               only(apply("Buff_Boss_NarrativeWait")))
-         << apply("Buff_WaveMember") << EncounterSteps::trackSelected(kBossGroup)
+                               only(EncounterSteps::applyNamed("Buff_Boss_NarrativeWait")))
+         << EncounterSteps::applyNamed("Buff_WaveMember") << EncounterSteps::trackSelected(kBossGroup)
          << RogueSteps::raise(kCinematicLock, true) << RogueSteps::delay(1.0f)
          << Flow::say(hashFnv1a("Boss_Mirefang_Start"), &Mirefang::raiseLineDone, kLineDone)
          << Flow::setNarrativeFlag(kFlagMet);
-    setList(on(logic, kIntroBoss), boss);
+    setList(customNode(logic, kIntroBoss), boss);
 }
 
 G::BuildingBlockList fightStart(const Progression& progress)
 {
     StepList hard;
-    hard << apply("Buff_Boss_Mirefang_HardMode") << apply("Buff_Boss_Mirefang_Phase1")
+    hard << EncounterSteps::applyNamed("Buff_Boss_Mirefang_HardMode") << EncounterSteps::applyNamed("Buff_Boss_Mirefang_Phase1")
          << announce("Mirefang_Hard");
 
     StepList grimVelks;
-    grimVelks << announce("Mirefang_Grims") << apply("Buff_Boss_Mirefang_Variant_GrimVelks")
+    grimVelks << announce("Mirefang_Grims") << EncounterSteps::applyNamed("Buff_Boss_Mirefang_Variant_GrimVelks")
               << RogueSteps::setLevelInt(kMirefangGrimVelks, 1);
     appendStatPlusOne(grimVelks, kStatReachedGrimVelks);
     grimVelks << RogueSteps::instantiate("Mirefang_Grimvelk_SpawnAdds") << RogueSteps::clearSelection() << selectBoss();
 
     auto waves = [] {
         StepList steps;
-        steps << announce("Mirefang_Bubbles") << apply("Buff_Boss_Mirefang_Variant_Waves")
+        steps << announce("Mirefang_Bubbles") << EncounterSteps::applyNamed("Buff_Boss_Mirefang_Variant_Waves")
               << RogueSteps::setLevelInt(kMirefangWaves, 1);
         appendStatPlusOne(steps, kStatReachedWaves);
         steps << selectBoss();
@@ -348,7 +328,7 @@ G::BuildingBlockList fightStart(const Progression& progress)
                     RogueSteps::compareLevelInt(kScriptVar_Mirefang_GrimVelkChosen, RogueSteps::kCompareEqual, 1),
                     grimVelks.take(), others.take())
              << RogueSteps::ifThen(frozen(progress.mLightning), lightning.take())
-             << apply("Buff_Boss_Mirefang_Phase1") << Flow::applyFor("Buff_Boss_Mirefang_RangeSuppressor", 5.0f);
+             << EncounterSteps::applyNamed("Buff_Boss_Mirefang_Phase1") << Flow::applyFor("Buff_Boss_Mirefang_RangeSuppressor", 5.0f);
 
     StepList steps;
     steps << selectBoss() << Flow::applyFor("Buff_Undying", 4.5f) << cancel("Buff_EveryoneLookAtMe")
@@ -358,11 +338,11 @@ G::BuildingBlockList fightStart(const Progression& progress)
           << cancel("Buff_Intangibility") << cancel("Buff_Boss_NarrativeWait")
           << RogueSteps::raise(kBossEncounterStart, true);
     if (progress.mZorva)
-        steps << apply("Buff_Boss_Mirefang_PostZorva");
+        steps << EncounterSteps::applyNamed("Buff_Boss_Mirefang_PostZorva");
     if (progress.mTwins)
-        steps << apply("Buff_Boss_Mirefang_PostTW");
+        steps << EncounterSteps::applyNamed("Buff_Boss_Mirefang_PostTW");
     if (progress.mMorthane)
-        steps << apply("Buff_Boss_Mirefang_PostMorthane");
+        steps << EncounterSteps::applyNamed("Buff_Boss_Mirefang_PostMorthane");
     steps << RogueSteps::setLevelInt(kScriptVar_Mirefang_StormActive, 0) << RogueSteps::setLevelInt(kMirefangWaves, 0)
           << RogueSteps::setLevelInt(kMirefangGrimVelks, 0)
           << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), hard.take(), variants.take())
@@ -380,7 +360,7 @@ void buildBarks(G::CLevelLogic* logic)
     for (const auto& [event, conceptValue] : barks) {
         StepList steps;
         steps << Flow::dialogue(conceptValue);
-        setList(on(logic, event), steps);
+        setList(customNode(logic, event), steps);
     }
 }
 
@@ -405,7 +385,7 @@ void buildAmbushStage(G::CLevelLogic* logic)
                  RogueSteps::compareLevelInt(kScriptVar_Mirefang_GrimVelkChosen, RogueSteps::kCompareEqual, 1),
                  grimVelks.take(), adds.take())
           << RogueSteps::ifThen(EncounterHelpers::hardRoomCondition(), hard.take());
-    setList(on(logic, kAmbushStageStart), steps);
+    setList(customNode(logic, kAmbushStageStart), steps);
 }
 
 // The rats' and the multi-kills' statistics, for every hero.
@@ -423,7 +403,7 @@ void buildStatistics(G::CLevelLogic* logic)
         steps << Flow::selectHeroesWide() << Flow::incPlayerStatIn(row.mFirst, 1);
         if (row.mSecond != 0)
             steps << Flow::incPlayerStatIn(row.mSecond, 1);
-        setList(on(logic, row.mEvent), steps);
+        setList(customNode(logic, row.mEvent), steps);
     }
 }
 
@@ -434,13 +414,13 @@ void buildLineDone(G::CLevelLogic* logic, const Progression& progress)
           << RogueSteps::ifThen(RogueSteps::compareOwnInt(kIntroActive, RogueSteps::kCompareEqual, 1),
                                 fightStart(progress))
           << RogueSteps::ifThen(RogueSteps::compareOwnInt(kBossDefeated, RogueSteps::kCompareEqual, 1), endScene());
-    setList(on(logic, kLineDone), steps);
+    setList(customNode(logic, kLineDone), steps);
 }
 
 void buildHeroReady(G::CLevelLogic* logic)
 {
     StepList intro;
-    intro << Flow::selectHeroes() << apply("Buff_Boss_Camera_Mid") << RogueSteps::raise(kCinematicLock, true)
+    intro << Flow::selectHeroes() << EncounterSteps::applyNamed("Buff_Boss_Camera_Mid") << RogueSteps::raise(kCinematicLock, true)
           << RogueSteps::clearSelection();
     StepList bar;
     bar << selectBoss() << EncounterSteps::setupBossHealth();
@@ -479,7 +459,7 @@ void appendDefeat(G::CLevelLogic* logic)
           << RogueSteps::setOwnInt(kBossDefeated, 1)
           << Flow::say(hashFnv1a("Boss_Mirefang_Win"), &Mirefang::raiseLineDone, kLineDone)
           << Flow::setNarrativeFlag(kFlagBeaten);
-    setList(on(logic, kDefeated), steps);
+    setList(customNode(logic, kDefeated), steps);
 }
 
 G::ValueWord beatenOnceWord() { return G::ValueWord{Mirefang::bossBeatenOnce() ? 1u : 0u, 0}; }
@@ -511,7 +491,7 @@ G::BuildingBlockList allyScene()
           << RogueSteps::clearSelection() << RogueSteps::delay(0.3f) << EncounterSteps::selectTracked(kAllyGroup)
           << TutorialSteps::destroySelected() << RogueSteps::clearSelection()
           << G::LevelLogicBlockRegistry::create(hashFnv1a("LB_SpawnActor"), "LB_SpawnActor", &spawn)
-          << apply("Buff_Intangibility") << EncounterSteps::applyBuff(untouchable)
+          << EncounterSteps::applyNamed("Buff_Intangibility") << EncounterSteps::applyBuff(untouchable)
           << RogueSteps::behaviorList(Interactables::buildNpcOrShopBranch(0)) << queueNow(kHulvoIdleAnim)
           << RogueSteps::clearSelection() << RogueSteps::delay(0.3f) << Flow::selectHeroesWide()
           << TutorialSteps::replicatedBuffEvent(kCinematicSceneEnd) << RogueSteps::clearSelection()
@@ -526,7 +506,7 @@ G::BuildingBlockList allyScene()
 G::BuildingBlockList endScene()
 {
     StepList exit;
-    exit << selectBoss() << apply("Buff_Boss_Narrative_TeleportOut") << apply("Buff_EveryoneLookAtMe")
+    exit << selectBoss() << EncounterSteps::applyNamed("Buff_Boss_Narrative_TeleportOut") << EncounterSteps::applyNamed("Buff_EveryoneLookAtMe")
          << RogueSteps::clearSelection() << Flow::dialogue(hashFnv1a("Boss_Mirefang_Teleport"))
          << RogueSteps::raise(kBossRoomVictory, true) << RogueSteps::delay(2.0f)
          << RogueSteps::ifThen(RogueSteps::callbackIsSet(&localGameWord), only(RogueSteps::callback(&requestReview)))
@@ -559,8 +539,8 @@ void buildTimedWaves(G::CLevelLogic* logic)
     auto* timer = G::createCallback<G::LevelLogicCallback_Timer>(
         logic, G::makeFloatValue(static_cast<float>(IntervalTenths) / 10.0f), 0u, 0u, false);
     append(timer, RogueSteps::raise(Event, true));
-    append(on(logic, kDefeated), RogueSteps::destroyThis());
-    append(on(logic, EncounterIds::LevelEvent_AllVonnelsDowned), RogueSteps::destroyThis());
+    append(customNode(logic, kDefeated), RogueSteps::destroyThis());
+    append(customNode(logic, EncounterIds::LevelEvent_AllVonnelsDowned), RogueSteps::destroyThis());
 }
 
 // The dance loop: one wave creator per pattern, until the boss dies.
@@ -569,8 +549,8 @@ void buildDanceLoop(G::CLevelLogic* logic)
     if (!logic)
         return;
     append(G::createCallback<G::LevelLogicCallback_Start>(logic), RogueSteps::raise(kDanceNextWave, true));
-    append(on(logic, kDanceNextWave), RogueSteps::instantiate(kDanceWaveCreator));
-    append(on(logic, kDefeated), RogueSteps::destroyThis());
+    append(customNode(logic, kDanceNextWave), RogueSteps::instantiate(kDanceWaveCreator));
+    append(customNode(logic, kDefeated), RogueSteps::destroyThis());
 }
 
 // The boss tracked as "mirefang" instigates the buff; no source without him.
@@ -629,7 +609,7 @@ void buildDanceWaveCreator(G::CLevelLogic* logic)
     if (!logic)
         return;
     const DancePattern pattern = drawDancePattern();
-    append(on(logic, kDefeated), RogueSteps::destroyThis());
+    append(customNode(logic, kDefeated), RogueSteps::destroyThis());
     const int32_t centre = int32_t(pattern.mCentre);
     StepList steps;
     steps << RogueSteps::setLevelInt(kScriptVar_MirefangWaveIsEastWest, pattern.mbEastWest ? 1 : 0)
@@ -661,22 +641,22 @@ void buildGrimVelkAdds(G::CLevelLogic* logic)
         return;
     constexpr const char* kPolearm = "*Profile_GrimVelks_Polearm*";
     constexpr const char* kCrossbow = "*Profile_GrimVelks_Crossbow*";
-    append(on(logic, kBossDefeatedEvent), RogueSteps::raise(EncounterIds::encounterSpawner_ForceEndEncounter, false));
-    append(on(logic, EncounterIds::LevelLogic_OnInstantiated), grimVelkSpawn(kPolearm, 0.0f));
+    append(customNode(logic, kBossDefeatedEvent), RogueSteps::raise(EncounterIds::encounterSpawner_ForceEndEncounter, false));
+    append(customNode(logic, EncounterIds::LevelLogic_OnInstantiated), grimVelkSpawn(kPolearm, 0.0f));
     StepList polearmFirst;
     polearmFirst << grimVelkSpawn(kPolearm, 3.0f) << grimVelkSpawn(kCrossbow, 10.0f);
     StepList crossbowFirst;
     crossbowFirst << grimVelkSpawn(kCrossbow, 3.0f) << grimVelkSpawn(kPolearm, 10.0f);
-    append(on(logic, kGrimVelkAmbushAdds),
+    append(customNode(logic, kGrimVelkAmbushAdds),
            RogueSteps::ifThenElse(chance(0.5f), polearmFirst.take(), crossbowFirst.take()));
     auto* timer = G::createCallback<G::LevelLogicCallback_Timer>(logic, 0u, 0u, false, kGrimVelkTimerMinimum,
                                                                  kGrimVelkTimerMaximum);
     append(timer, RogueSteps::ifThenElse(chance(0.5f), only(grimVelkSpawn("*Profile_GrimVelks_Mace*", 1.0f)),
                                          only(grimVelkSpawn("*Profile_GrimVelks_Axe*", 0.0f))));
     StepList cleanup;
-    cleanup << RogueSteps::selectFiltered(&ActorQueryPresets::enemies) << apply("Buff_GracefulDespawn")
+    cleanup << RogueSteps::selectFiltered(&ActorQueryPresets::enemies) << EncounterSteps::applyNamed("Buff_GracefulDespawn")
             << RogueSteps::destroyThis();
-    setList(on(logic, EncounterIds::encounterSpawner_ForceEndEncounter), cleanup);
+    setList(customNode(logic, EncounterIds::encounterSpawner_ForceEndEncounter), cleanup);
 }
 
 std::array<G::AbilityDefinitionRecord, 2> gAbilities{{
@@ -802,7 +782,7 @@ void build(G::CLevelLogic* logic)
     appendStart(logic, kAutoWavesDanceDanceEvolution, kDanceLoop);
     StepList slowMotion;
     slowMotion << RogueSteps::behaviorList(SloMo::shortBlocks());
-    setList(on(logic, kEnraged), slowMotion);
+    setList(customNode(logic, kEnraged), slowMotion);
     buildStatistics(logic);
 }
 

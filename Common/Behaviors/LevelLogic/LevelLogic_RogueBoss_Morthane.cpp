@@ -189,6 +189,9 @@ namespace Kiv::Solvane::MorthaneEncounter {
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using RogueSteps::StepList;
+using RogueSteps::customNode;
+using RogueSteps::setList;
+using RogueSteps::only;
 namespace Flow = BossFlowSteps;
 
 // Events shared with the chapter flow and the other boss encounters.
@@ -220,25 +223,9 @@ namespace {
 
 using CompletionFn = void (*)(void*, bool);
 
-G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
-{
-    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
-}
-
-void setList(G::LevelLogicCallback* node, StepList& steps)
-{
-    if (node)
-        node->mBlocks = steps.take();
-}
-
 G::LevelLogicBlock* create(const char* name, const void* params)
 {
     return G::LevelLogicBlockRegistry::create(hashFnv1a(name), name, params);
-}
-
-G::LevelLogicBlock* apply(const char* buff)
-{
-    return EncounterSteps::applyBuff(EncounterSteps::applyDefaults(hashFnv1a(buff)));
 }
 
 G::LevelLogicBlock* cancel(const char* buff) { return TutorialSteps::cancelBuff(buff); }
@@ -315,13 +302,6 @@ G::BlockCondition* attunedIs(int32_t family)
     return RogueSteps::compareLevelInt(kScriptVar_Morthane_AttunedFamily, RogueSteps::kCompareEqual, family);
 }
 
-G::BuildingBlockList only(G::LevelLogicBlock* block)
-{
-    StepList steps;
-    steps << block;
-    return steps.take();
-}
-
 // The seven counts in the given order, then the dominant family.
 void appendCounts(StepList& steps, std::span<const int32_t, 7> order)
 {
@@ -345,7 +325,7 @@ void buildStart(G::CLevelLogic* logic)
     StepList steps;
     steps << Flow::clearNarrativeFlag(kFlagHard) << RogueSteps::setOwnInt(kScriptVar_BossDefeated, 0)
           << RogueSteps::setOwnInt(kScriptVar_BossIntroActive, 1) << RogueSteps::delay(1.0f) << Flow::selectHeroes()
-          << apply("Buff_Boss_Camera_Mid") << apply("Buff_Cinematic_LockActor") << RogueSteps::clearSelection()
+          << EncounterSteps::applyNamed("Buff_Boss_Camera_Mid") << EncounterSteps::applyNamed("Buff_Cinematic_LockActor") << RogueSteps::clearSelection()
           << say("MORTH_OnEnter", &Morthane::raiseIntroBoss, kIntroBoss);
     setList(G::createCallback<G::LevelLogicCallback_Start>(logic), steps);
 }
@@ -365,29 +345,29 @@ void buildIntroBoss(G::CLevelLogic* logic)
 {
     StepList hard;
     hard << spawnAt(Archetype::kAIActor, kBossActor, kStartLocator) << RogueSteps::raise(kCinematicLock, true)
-         << apply("Buff_Boss_Morthane_P3") << apply("Buff_Boss_Morthane_HardMode") << Flow::setNarrativeFlag(kFlagHard);
+         << EncounterSteps::applyNamed("Buff_Boss_Morthane_P3") << EncounterSteps::applyNamed("Buff_Boss_Morthane_HardMode") << Flow::setNarrativeFlag(kFlagHard);
     StepList normal;
     normal << spawnAt(Archetype::kAIActor, kBossActor, kStartLocator) << RogueSteps::raise(kCinematicLock, true)
-           << apply("Buff_Boss_Morthane_P1");
+           << EncounterSteps::applyNamed("Buff_Boss_Morthane_P1");
     StepList steps;
-    steps << Flow::selectHeroes() << apply("Buff_Boss_Camera_Far") << RogueSteps::clearSelection()
+    steps << Flow::selectHeroes() << EncounterSteps::applyNamed("Buff_Boss_Camera_Far") << RogueSteps::clearSelection()
           << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), hard.take(), normal.take());
     for (const char* buff : {"Buff_DontDash_Marker", "Buff_LockMovement", "Buff_Boss", "Buff_Undying",
                              "Buff_EveryoneLookAtMe"})
-        steps << apply(buff);
+        steps << EncounterSteps::applyNamed(buff);
     steps << EncounterSteps::trackSelected(BossEvents::kMorthaneGroup) << RogueSteps::clearSelection()
           << RogueSteps::delay(1.0f)
           << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(),
                                     only(say("MORTH_Start", &Morthane::raisePhase3Transition, kPhase3Transition)),
                                     only(say("MORTH_Start", &Morthane::raiseLineDone, kLineDone)));
-    setList(on(logic, kIntroBoss), steps);
+    setList(customNode(logic, kIntroBoss), steps);
 }
 
 // 41.242: the narrative ending after the defeat line.
 G::BuildingBlockList narrativeEnding()
 {
     StepList ending;
-    ending << selectBoss() << apply("Buff_Boss_Narrative_TeleportOut") << apply("Buff_EveryoneLookAtMe")
+    ending << selectBoss() << EncounterSteps::applyNamed("Buff_Boss_Narrative_TeleportOut") << EncounterSteps::applyNamed("Buff_EveryoneLookAtMe")
            << RogueSteps::clearSelection() << RogueSteps::raise(kBossRoomVictory, true)
            << RogueSteps::raise(kVictoryStats, true) << RogueSteps::delay(5.3f)
            << say("MORTH_Win", &Morthane::raiseWinLineDone, kWinLineDone);
@@ -419,14 +399,14 @@ void buildLineDone(G::CLevelLogic* logic)
                                 start.take())
           << RogueSteps::ifThen(RogueSteps::compareOwnInt(kScriptVar_BossDefeated, RogueSteps::kCompareEqual, 1),
                                 narrativeEnding());
-    setList(on(logic, kLineDone), steps);
+    setList(customNode(logic, kLineDone), steps);
 }
 
 void buildWinLineDone(G::CLevelLogic* logic)
 {
     StepList steps;
     steps << RogueSteps::raise(kChapterWin, true);
-    setList(on(logic, kWinLineDone), steps);
+    setList(customNode(logic, kWinLineDone), steps);
 }
 
 void buildVictoryStats(G::CLevelLogic* logic)
@@ -453,7 +433,7 @@ void buildVictoryStats(G::CLevelLogic* logic)
           << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), only(incStat(kStatVictoryHard, 1)),
                                     static_cast<G::BuildingBlockList&&>(familyStats))
           << RogueSteps::clearSelection();
-    setList(on(logic, kVictoryStats), steps);
+    setList(customNode(logic, kVictoryStats), steps);
 }
 
 G::CompareCondition* shimmeringTaken(const char* suffix)
@@ -482,12 +462,12 @@ void buildDefeated(G::CLevelLogic* logic)
           << selectBoss() << EncounterSteps::closeBossHealth() << RogueSteps::setOwnInt(kHealthBar, 0)
           << RogueSteps::clearSelection() << RogueSteps::behaviorList(SloMo::bossVictoryBlocks())
           // The selection is empty here: the camera buff reaches no one.
-          << apply("Buff_EveryoneLookAtMe") << RogueSteps::delay(4.0f)
+          << EncounterSteps::applyNamed("Buff_EveryoneLookAtMe") << RogueSteps::delay(4.0f)
           << EncounterSteps::selectTracked(kVortexGroup) << cancel("Buff_Morthane_ShadowRoomVortex")
           << RogueSteps::clearSelection() << RogueSteps::raise(kBossDefeated, true)
           << RogueSteps::setOwnInt(kScriptVar_BossIntroActive, 0) << RogueSteps::setOwnInt(kScriptVar_BossDefeated, 1)
           << say("MORTH_Death", &Morthane::raiseLineDone, kLineDone);
-    setList(on(logic, kDefeated), steps);
+    setList(customNode(logic, kDefeated), steps);
 }
 
 // 41.241: the phase-two transition.
@@ -507,12 +487,12 @@ void buildPhase2(G::CLevelLogic* logic)
     steps.mList = static_cast<G::BuildingBlockList&&>(list);
     steps << Flow::dialogue(hashFnv1a("MORTH_Trans1")) << selectBoss() << EncounterSteps::closeBossHealth()
           << RogueSteps::setOwnInt(kHealthBar, 0) << Flow::applyFor("Buff_Invulnerability_Duration", 2.0f)
-          << Flow::applyFor("Buff_Intangibility_Duration", 2.0f) << apply("Buff_Boss_Abilities_Lock")
-          << apply("Buff_Boss_Movement_Lock") << cancel("Buff_Boss_Morthane_P1")
+          << Flow::applyFor("Buff_Intangibility_Duration", 2.0f) << EncounterSteps::applyNamed("Buff_Boss_Abilities_Lock")
+          << EncounterSteps::applyNamed("Buff_Boss_Movement_Lock") << cancel("Buff_Boss_Morthane_P1")
           << queueAbility("Boss_Morthane_Meditate", 4.0f, true) << RogueSteps::clearSelection() << RogueSteps::delay(0.1f)
           << Flow::selectHeroes() << incStat(kStatHasSeenEnrage, 1, hashFnv1a(kBossActor))
           << RogueSteps::clearSelection();
-    setList(on(logic, kPhase2Transition), steps);
+    setList(customNode(logic, kPhase2Transition), steps);
 }
 
 G::BuildingBlockList challengePhase3()
@@ -521,8 +501,8 @@ G::BuildingBlockList challengePhase3()
     steps << RogueSteps::raise(kBossEncounterStart, true) << RogueSteps::clearSelection() << Flow::selectHeroes()
           << incStat(kStatHasSeenEnrage, 1, hashFnv1a(kBossActor)) << RogueSteps::clearSelection()
           << selectBoss() << cancel("Buff_EveryoneLookAtMe") << cancel("Buff_DontDash_Marker")
-          << apply("Buff_Boss_Morthane_P3") << RogueSteps::clearSelection() << spawnVortex()
-          << EncounterSteps::trackSelected(kVortexGroup) << apply("Buff_Morthane_ShadowRoomVortex")
+          << EncounterSteps::applyNamed("Buff_Boss_Morthane_P3") << RogueSteps::clearSelection() << spawnVortex()
+          << EncounterSteps::trackSelected(kVortexGroup) << EncounterSteps::applyNamed("Buff_Morthane_ShadowRoomVortex")
           << RogueSteps::clearSelection() << RogueSteps::raise(kNarrativePauseEnd, true);
     for (const Morthane::FamilyRow& family : Morthane::kFamilies)
         steps << RogueSteps::behaviorList(Morthane::applyToBoss(family.mpAttunement));
@@ -542,7 +522,7 @@ G::BuildingBlockList normalPhase3()
     attuned.setVariable(kScriptVar_Morthane_AttunedFamily, RogueSteps::kLevelScope);
     StepList steps;
     steps << RogueSteps::clearSelection() << spawnVortex() << EncounterSteps::trackSelected(kVortexGroup)
-          << apply("Buff_Morthane_ShadowRoomVortex") << RogueSteps::clearSelection() << selectBoss()
+          << EncounterSteps::applyNamed("Buff_Morthane_ShadowRoomVortex") << RogueSteps::clearSelection() << selectBoss()
           << Flow::dialogue(hashFnv1a("MORTH_Trans2")) << RogueSteps::clearSelection()
           << traceValue(G::makeIntValue(0x0498ed82));
     appendCounts(steps, kOrder);
@@ -573,13 +553,13 @@ void buildPhase3(G::CLevelLogic* logic)
                              "Buff_Boss_Movement_Lock", "Buff_Undying", "Buff_Engaged"})
         steps << cancel(buff);
     steps << RogueSteps::clearSelection();
-    setList(on(logic, kPhase3Transition), steps);
+    setList(customNode(logic, kPhase3Transition), steps);
 }
 
 void buildBarks(G::CLevelLogic* logic)
 {
     for (const Bark& bark : kBarks)
-        RogueSteps::append(on(logic, bark.mEvent), Flow::dialogue(bark.mConcept));
+        RogueSteps::append(customNode(logic, bark.mEvent), Flow::dialogue(bark.mConcept));
 }
 
 // 41.243: one spawn entry around the players.
@@ -687,23 +667,23 @@ void buildSpawnAdds(G::CLevelLogic* logic)
         return;
     StepList relay;
     relay << RogueSteps::raise(kBossAddsRelay, false);
-    setList(on(logic, kBossDefeated), relay);
+    setList(customNode(logic, kBossDefeated), relay);
 
     StepList first;
     auto* chance = RogueSteps::inScratch<G::ChanceCondition>(G::makeFloatValue(0.5f));
     first << RogueSteps::ifThenElse(chance, entries(kFirstSwords), entries(kFirstSpears));
-    setList(on(logic, EncounterIds::LevelLogic_OnInstantiated), first);
+    setList(customNode(logic, EncounterIds::LevelLogic_OnInstantiated), first);
 
     for (uint32_t i = 0; i < Morthane::kFamilyCount; ++i) {
         StepList wave;
         wave.mList = entries(kFamilyAdds[i]);
-        setList(on(logic, Morthane::kFamilies[i].mAddEvent), wave);
+        setList(customNode(logic, Morthane::kFamilies[i].mAddEvent), wave);
     }
 
     StepList cleanup;
-    cleanup << RogueSteps::selectFiltered(&ActorQueryPresets::enemies) << apply("Buff_GracefulDespawn")
+    cleanup << RogueSteps::selectFiltered(&ActorQueryPresets::enemies) << EncounterSteps::applyNamed("Buff_GracefulDespawn")
             << RogueSteps::destroyThis();
-    setList(on(logic, kBossAddsRelay), cleanup);
+    setList(customNode(logic, kBossAddsRelay), cleanup);
 }
 
 } // namespace Kiv::Solvane::MorthaneEncounter

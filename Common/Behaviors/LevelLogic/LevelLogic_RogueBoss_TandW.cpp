@@ -25,14 +25,11 @@ namespace Kiv::Solvane::TandWEncounter {
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using RogueSteps::StepList;
+using RogueSteps::customNode;
+using RogueSteps::only;
 namespace Flow = BossFlowSteps;
 
 namespace {
-
-G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
-{
-    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
-}
 
 // The steps become the callback's list (a fresh callback holds none).
 void appendAll(G::LevelLogicCallback* node, StepList& steps)
@@ -55,21 +52,9 @@ G::LevelLogicBlock* spawn(uint32_t archetype, const char* actor, uint32_t locato
     return G::LevelLogicBlockRegistry::create(hashFnv1a("LB_SpawnActor"), "LB_SpawnActor", &params);
 }
 
-G::LevelLogicBlock* apply(const char* buff)
-{
-    return EncounterSteps::applyBuff(EncounterSteps::applyDefaults(hashFnv1a(buff)));
-}
-
 StepList& selectBothBosses(StepList& steps)
 {
     return steps << EncounterSteps::selectTracked(kSetTazlo) << EncounterSteps::selectTracked(kSetWendolvast);
-}
-
-G::BuildingBlockList only(G::LevelLogicBlock* block)
-{
-    StepList steps;
-    steps << block;
-    return steps.take();
 }
 
 // The boss bars of both bosses, when any exists.
@@ -96,20 +81,20 @@ void buildStart(G::CLevelLogic* logic)
           << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 0)
           << Flow::clearNarrativeFlag(kFlagHardMode);
     StepList tazloHard;
-    tazloHard << apply("Buff_Boss_TW_HardMode") << Flow::setNarrativeFlag(kFlagHardMode);
-    steps << spawn(Archetype::kAIActor, kTazloActor, kTazloSpawn, false, true) << apply("Buff_Boss")
-          << EncounterSteps::trackSelected(kSetTazlo) << apply("Buff_Undying") << apply("Buff_LockMovement")
+    tazloHard << EncounterSteps::applyNamed("Buff_Boss_TW_HardMode") << Flow::setNarrativeFlag(kFlagHardMode);
+    steps << spawn(Archetype::kAIActor, kTazloActor, kTazloSpawn, false, true) << EncounterSteps::applyNamed("Buff_Boss")
+          << EncounterSteps::trackSelected(kSetTazlo) << EncounterSteps::applyNamed("Buff_Undying") << EncounterSteps::applyNamed("Buff_LockMovement")
           << RogueSteps::ifThen(EncounterHelpers::hardRoomCondition(), tazloHard.take())
           << RogueSteps::clearSelection();
-    steps << spawn(Archetype::kAIActor, kWendolvastActor, kWendolvastSpawn, false, true) << apply("Buff_Undying")
-          << apply("Buff_LockMovement") << EncounterSteps::trackSelected(kSetWendolvast)
-          << RogueSteps::ifThen(EncounterHelpers::hardRoomCondition(), only(apply("Buff_Boss_TW_HardMode")))
+    steps << spawn(Archetype::kAIActor, kWendolvastActor, kWendolvastSpawn, false, true) << EncounterSteps::applyNamed("Buff_Undying")
+          << EncounterSteps::applyNamed("Buff_LockMovement") << EncounterSteps::trackSelected(kSetWendolvast)
+          << RogueSteps::ifThen(EncounterHelpers::hardRoomCondition(), only(EncounterSteps::applyNamed("Buff_Boss_TW_HardMode")))
           << RogueSteps::clearSelection();
     steps << spawn(Archetype::kAIActor, kShieldIndestructible, kFixedShieldGroup, true, false);
     steps << RogueSteps::raise(kBossCinematicStart, true) << RogueSteps::setOwnInt(kDefeated, 0)
           << RogueSteps::setOwnInt(kIntroPending, 1);
     steps << RogueSteps::delay(1.5f) << Flow::dialogue(kLineIntro, kIntroDialogueDone);
-    steps << Flow::selectHeroes() << apply("Buff_Boss_Camera_Far") << apply("Buff_Cinematic_LockActor")
+    steps << Flow::selectHeroes() << EncounterSteps::applyNamed("Buff_Boss_Camera_Far") << EncounterSteps::applyNamed("Buff_Cinematic_LockActor")
           << RogueSteps::clearSelection();
     appendAll(G::createCallback<G::LevelLogicCallback_Start>(logic), steps);
 }
@@ -151,7 +136,7 @@ void buildLayout(G::CLevelLogic* logic)
     steps << RogueSteps::raise(kBossCinematicStart, true) << RogueSteps::setLevelInt(kWendolvastDead, 0)
           << RogueSteps::setLevelInt(kTazloDead, 0);
     steps << RogueSteps::delay(1.0f) << Flow::dialogue(kLineFightStart, kDialogueDone);
-    appendAll(on(logic, kIntroDialogueDone), steps);
+    appendAll(customNode(logic, kIntroDialogueDone), steps);
 }
 
 // 4. The fight start, and the post-fight step after the victory line.
@@ -182,7 +167,7 @@ void buildDialogueDone(G::CLevelLogic* logic)
     steps << RogueSteps::raise(kNarrativePauseOff, true)
           << RogueSteps::ifThen(RogueSteps::compareOwnInt(kIntroPending, RogueSteps::kCompareEqual, 1), start.take())
           << RogueSteps::ifThen(RogueSteps::compareOwnInt(kDefeated, RogueSteps::kCompareEqual, 1), defeated.take());
-    appendAll(on(logic, kDialogueDone), steps);
+    appendAll(customNode(logic, kDialogueDone), steps);
 }
 
 // 5 and 6. A boss injured. The pause comes first, in the same frame as the
@@ -194,9 +179,9 @@ void buildInjured(G::CLevelLogic* logic, uint32_t event, uint32_t line, const ch
 {
     StepList steps;
     steps << RogueSteps::raise(kNarrativePauseOn, true) << Flow::dialogue(line, kStartPhaseTwo)
-          << Flow::selectHeroes() << apply("Buff_Boss_Camera_Mid")
+          << Flow::selectHeroes() << EncounterSteps::applyNamed("Buff_Boss_Camera_Mid")
           << Flow::incPlayerStatKeyed(kStatHasSeenEnrage, hashFnv1a(boss)) << RogueSteps::clearSelection();
-    appendAll(on(logic, event), steps);
+    appendAll(customNode(logic, event), steps);
 }
 
 // The boss's three flags, set when he no longer exists.
@@ -219,12 +204,12 @@ void buildPhaseOneEnd(G::CLevelLogic* logic)
                           kTazloInFinalRoom, kWendolvastInFinalRoom})
         steps << RogueSteps::setOwnInt(flag, 0);
     selectBothBosses(steps) << TutorialSteps::cancelBuff("Buff_BossFacing_Stun")
-                            << TutorialSteps::cancelBuff("Buff_Phase1_TWFight") << apply("Buff_Phase2_TWFight")
+                            << TutorialSteps::cancelBuff("Buff_Phase1_TWFight") << EncounterSteps::applyNamed("Buff_Phase2_TWFight")
                             << RogueSteps::clearSelection();
     selectBothBosses(steps) << EncounterSteps::closeBossHealth()
                             << Flow::applyWithId("Buff_Invulnerability", hashFnv1a("Wendolvast_Phase1_Complete"))
                             << RogueSteps::clearSelection();
-    steps << EncounterSteps::selectTracked(kSetTazlo) << apply("Buff_EveryoneLookAtMe")
+    steps << EncounterSteps::selectTracked(kSetTazlo) << EncounterSteps::applyNamed("Buff_EveryoneLookAtMe")
           << Flow::queue("Tazlo_Phase1_End_RunToBarricade")
           << RogueSteps::ifThen(Flow::selectionEmpty(),
                                 doneWithout(kTazloAtBarricade, kTazloReadyToDepart, kTazloInFinalRoom))
@@ -233,7 +218,7 @@ void buildPhaseOneEnd(G::CLevelLogic* logic)
           << RogueSteps::ifThen(Flow::selectionEmpty(),
                                 doneWithout(kWendolvastAtBarricade, kWendolvastReadyToDepart, kWendolvastInFinalRoom))
           << RogueSteps::clearSelection();
-    appendAll(on(logic, kStartPhaseTwo), steps);
+    appendAll(customNode(logic, kStartPhaseTwo), steps);
 }
 
 // A boss's side of a two-sided step: its flag, then the joint event once
@@ -244,7 +229,7 @@ void buildSide(G::CLevelLogic* logic, uint32_t event, uint32_t own, uint32_t oth
     steps << RogueSteps::setOwnInt(own, 1)
           << RogueSteps::ifThen(RogueSteps::compareOwnInt(other, RogueSteps::kCompareEqual, 1),
                                 only(RogueSteps::raise(both, false)));
-    appendAll(on(logic, event), steps);
+    appendAll(customNode(logic, event), steps);
 }
 
 // 10. Both at the barricade: Tazlo stunned, the line, the shot.
@@ -260,16 +245,16 @@ void buildBarricade(G::CLevelLogic* logic)
           << EncounterSteps::selectTracked(kSetWendolvast)
           << G::LevelLogicBlockRegistry::create(G::LB_QueueAbility::kHash, "LB_QueueAbility", &shot)
           << RogueSteps::clearSelection();
-    appendAll(on(logic, kBothAtBarricade), steps);
+    appendAll(customNode(logic, kBothAtBarricade), steps);
 }
 
 // 12. The shot hit: the phase-1 shields go.
 void buildShotHit(G::CLevelLogic* logic)
 {
     StepList steps;
-    steps << EncounterSteps::selectTracked(kSetShieldPhase1) << apply("Buff_KillBearerOnApply")
+    steps << EncounterSteps::selectTracked(kSetShieldPhase1) << EncounterSteps::applyNamed("Buff_KillBearerOnApply")
           << RogueSteps::clearSelection() << RogueSteps::delay(1.0f) << RogueSteps::raise(kShieldShotDone, false);
-    appendAll(on(logic, kShieldShotHit), steps);
+    appendAll(customNode(logic, kShieldShotHit), steps);
 }
 
 // 14. Both leave for the final room.
@@ -282,12 +267,12 @@ void buildDeparture(G::CLevelLogic* logic)
           << RogueSteps::clearSelection() << RogueSteps::delay(2.0f) << EncounterSteps::selectTracked(kSetTazlo)
           << TutorialSteps::cancelBuff("Buff_EveryoneLookAtMe") << RogueSteps::clearSelection()
           << RogueSteps::raise(kNarrativePauseOff, true);
-    appendAll(on(logic, kBothReadyToDepart), steps);
+    appendAll(customNode(logic, kBothReadyToDepart), steps);
 }
 
 void buildLine(G::CLevelLogic* logic, uint32_t event, uint32_t line)
 {
-    RogueSteps::append(on(logic, event), Flow::dialogue(line));
+    RogueSteps::append(customNode(logic, event), Flow::dialogue(line));
 }
 
 // 25 and 26. A boss died: the last one raises the victory, the first one
@@ -299,13 +284,13 @@ void buildDeath(G::CLevelLogic* logic, uint32_t event, uint32_t ownDead, uint32_
     last << EncounterSteps::selectTracked(ownSet) << Flow::applyFor("Buff_EveryoneLookAtMe", 2.0f)
          << RogueSteps::clearSelection() << Flow::dialogue(lastLine) << RogueSteps::raise(kBothDefeated, false);
     StepList first;
-    first << EncounterSteps::selectTracked(otherSet) << apply(friendDead) << RogueSteps::clearSelection()
+    first << EncounterSteps::selectTracked(otherSet) << EncounterSteps::applyNamed(friendDead) << RogueSteps::clearSelection()
           << Flow::dialogue(firstLine);
     StepList steps;
     steps << RogueSteps::setLevelInt(ownDead, 1)
           << RogueSteps::ifThenElse(RogueSteps::compareLevelInt(otherDead, RogueSteps::kCompareEqual, 1),
                                     last.take(), first.take());
-    appendAll(on(logic, event), steps);
+    appendAll(customNode(logic, event), steps);
 }
 
 // 27. The victory.
@@ -323,9 +308,9 @@ void buildVictory(G::CLevelLogic* logic)
     steps << RogueSteps::behaviorList(SloMo::bossVictoryBlocks());
     steps << RogueSteps::delay(2.0f) << RogueSteps::raise(kAllEnemiesDefeated, true)
           << RogueSteps::setOwnInt(kDefeated, 1);
-    selectBothBosses(steps) << apply("Buff_Boss_Narrative_TeleportOut") << RogueSteps::clearSelection();
+    selectBothBosses(steps) << EncounterSteps::applyNamed("Buff_Boss_Narrative_TeleportOut") << RogueSteps::clearSelection();
     steps << Flow::dialogue(kLineVictory, kDialogueDone) << Flow::setNarrativeFlag(kFlagVictory);
-    appendAll(on(logic, kBothDefeated), steps);
+    appendAll(customNode(logic, kBothDefeated), steps);
 }
 
 std::array<G::DefinitionListNode, 23> gLinks{{

@@ -33,33 +33,12 @@ namespace Kiv::Solvane::ZorvaEncounter {
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using RogueSteps::StepList;
+using RogueSteps::customNode;
+using RogueSteps::setList;
+using RogueSteps::only;
 namespace Flow = BossFlowSteps;
 
 namespace {
-
-G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
-{
-    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
-}
-
-// The steps become the callback's list (a fresh callback holds none).
-void setList(G::LevelLogicCallback* node, StepList& steps)
-{
-    if (node)
-        node->mBlocks = steps.take();
-}
-
-G::BuildingBlockList only(G::LevelLogicBlock* block)
-{
-    StepList steps;
-    steps << block;
-    return steps.take();
-}
-
-G::LevelLogicBlock* apply(const char* buff)
-{
-    return EncounterSteps::applyBuff(EncounterSteps::applyDefaults(hashFnv1a(buff)));
-}
 
 G::LevelLogicBlock* spawnBlock(G::LevelSpawnActorParams& params)
 {
@@ -132,13 +111,13 @@ void buildGuide(G::CLevelLogic* logic)
     StepList steps;
     steps << RogueSteps::setLevelInt(kGuideActive, 1) << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 0)
           << RogueSteps::delay(0.2f) << spawnAt(Archetype::kAIActor, kGuideActor, kGuideTarget, 0)
-          << apply("Buff_HidePlaque") << apply("Buff_HideMesh") << apply("Buff_Intangibility")
+          << EncounterSteps::applyNamed("Buff_HidePlaque") << EncounterSteps::applyNamed("Buff_HideMesh") << EncounterSteps::applyNamed("Buff_Intangibility")
           << EncounterSteps::trackSelected(kSetPointer) << RogueSteps::clearSelection()
           << RogueSteps::setOwnInt(kDefeated, 0) << RogueSteps::setOwnInt(kIntroPending, 0)
           << RogueSteps::delay(0.5f) << RogueSteps::raise(kNarrativePauseOff, true)
-          << EncounterSteps::selectTracked(kSetPointer) << apply("Buff_Rogue_GuideToBestower")
+          << EncounterSteps::selectTracked(kSetPointer) << EncounterSteps::applyNamed("Buff_Rogue_GuideToBestower")
           << RogueSteps::clearSelection();
-    setList(on(logic, kGuideStart), steps);
+    setList(customNode(logic, kGuideStart), steps);
 }
 
 // 3. The heroes reached the boss island.
@@ -148,13 +127,13 @@ void buildCrossed(G::CLevelLogic* logic)
     steps << Flow::selectHeroes() << TutorialSteps::cancelBuff("Buff_PointToBestower") << RogueSteps::clearSelection()
           << EncounterSteps::selectTracked(kSetPointer) << TutorialSteps::destroySelected()
           << RogueSteps::clearSelection() << RogueSteps::delay(1.0f) << Flow::dialogue(kLineSummon, kBossArrives);
-    setList(on(logic, kIslandCrossed), steps);
+    setList(customNode(logic, kIslandCrossed), steps);
 }
 
 G::BuildingBlockList flameChoice()
 {
     StepList steps;
-    steps << apply("Buff_Zorva_Variant_Flame") << RogueSteps::setLevelInt(kFlameVariant, 1)
+    steps << EncounterSteps::applyNamed("Buff_Zorva_Variant_Flame") << RogueSteps::setLevelInt(kFlameVariant, 1)
           << RogueSteps::clearSelection() << Flow::selectHeroesWide() << EncounterSteps::incPlayerStat(kStatReachedFlame)
           << RogueSteps::clearSelection();
     return steps.take();
@@ -163,7 +142,7 @@ G::BuildingBlockList flameChoice()
 G::BuildingBlockList kunaiChoice()
 {
     StepList steps;
-    steps << apply("Buff_Zorva_Variant_Kunai") << RogueSteps::clearSelection();
+    steps << EncounterSteps::applyNamed("Buff_Zorva_Variant_Kunai") << RogueSteps::clearSelection();
     return steps.take();
 }
 
@@ -176,9 +155,9 @@ G::BuildingBlockList variantChoice()
     const bool b = PlayerProgression::isUnlocked(kStatVictoryKunai, 2.0f);
     const bool c = b && PlayerProgression::isUnlocked(kStatVictoryFlame, 1.0f);
     StepList steps;
-    steps << apply("Buff_Zorva_ShowResource");
+    steps << EncounterSteps::applyNamed("Buff_Zorva_ShowResource");
     if (c)
-        steps << apply("Buff_Zorva_HardMode_RequirementsMet");
+        steps << EncounterSteps::applyNamed("Buff_Zorva_HardMode_RequirementsMet");
     if (b && !a) {
         steps << RogueSteps::behaviorList(flameChoice());
     } else if (b) {
@@ -194,21 +173,21 @@ G::BuildingBlockList variantChoice()
 void buildArrival(G::CLevelLogic* logic)
 {
     StepList hard;
-    hard << apply("Buff_Zorva_HardMode_Gauntlet") << RogueSteps::instantiate("Rogue_EncounterBuilder_Zorva_SpawnAdds")
+    hard << EncounterSteps::applyNamed("Buff_Zorva_HardMode_Gauntlet") << RogueSteps::instantiate("Rogue_EncounterBuilder_Zorva_SpawnAdds")
          << Flow::setNarrativeFlag(kFlagHardMode);
     StepList steps;
     steps << RogueSteps::clearSelection() << Flow::selectHeroesWide() << EncounterSteps::incPlayerStat(kStatReached)
           << RogueSteps::clearSelection();
-    steps << spawnAt(Archetype::kAIActor, kBossActor, kBossSpawn, 0) << apply("Buff_LockMovement")
-          << apply("Buff_EveryoneLookAtMe") << Flow::applyFor("Buff_HideMesh", 0.5f) << apply("Buff_Boss")
-          << apply("Buff_WaveMember") << EncounterSteps::trackSelected(kSetZorva)
+    steps << spawnAt(Archetype::kAIActor, kBossActor, kBossSpawn, 0) << EncounterSteps::applyNamed("Buff_LockMovement")
+          << EncounterSteps::applyNamed("Buff_EveryoneLookAtMe") << Flow::applyFor("Buff_HideMesh", 0.5f) << EncounterSteps::applyNamed("Buff_Boss")
+          << EncounterSteps::applyNamed("Buff_WaveMember") << EncounterSteps::trackSelected(kSetZorva)
           << EncounterSteps::trackSelected(kSetZorvaBoss) << RogueSteps::setLevelInt(kFlameVariant, 0)
           << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), hard.take(), variantChoice());
     steps << RogueSteps::raise(kBossCinematicStart, true) << RogueSteps::delay(0.5f);
-    selectBoss(steps) << apply("Buff_Boss_Zorva_SpawnEffect") << RogueSteps::clearSelection();
+    selectBoss(steps) << EncounterSteps::applyNamed("Buff_Boss_Zorva_SpawnEffect") << RogueSteps::clearSelection();
     steps << RogueSteps::delay(0.5f) << RogueSteps::setOwnInt(kIntroPending, 1)
           << Flow::dialogue(kLineIntro, kDialogueDone);
-    setList(on(logic, kBossArrives), steps);
+    setList(customNode(logic, kBossArrives), steps);
 }
 
 // 5. The victory.
@@ -236,7 +215,7 @@ void buildVictory(G::CLevelLogic* logic)
     steps << RogueSteps::behaviorList(SloMo::bossVictoryBlocks()) << RogueSteps::raise(kAllEnemiesDefeated, true)
           << RogueSteps::delay(2.0f) << RogueSteps::setOwnInt(kDefeated, 1)
           << Flow::dialogue(kLineDeath, kDialogueDone) << Flow::setNarrativeFlag(kFlagVictory);
-    setList(on(logic, kDied), steps);
+    setList(customNode(logic, kDied), steps);
 }
 
 // 6. A hero ready during the fight gets the bar.
@@ -273,7 +252,7 @@ void buildDialogueDone(G::CLevelLogic* logic)
     selectBoss(start) << EncounterSteps::setupBossHealth();
 
     StepList out;
-    selectBoss(out) << apply("Buff_Boss_Narrative_TeleportOut") << apply("Buff_EveryoneLookAtMe")
+    selectBoss(out) << EncounterSteps::applyNamed("Buff_Boss_Narrative_TeleportOut") << EncounterSteps::applyNamed("Buff_EveryoneLookAtMe")
                     << RogueSteps::clearSelection() << Flow::dialogue(kLineTeleportOut, kTeleportedOut);
     StepList defeated;
     defeated << RogueSteps::ifThen(Flow::postFightFlag(), out.take());
@@ -282,7 +261,7 @@ void buildDialogueDone(G::CLevelLogic* logic)
     steps << RogueSteps::raise(kNarrativePauseOff, true)
           << RogueSteps::ifThen(RogueSteps::compareOwnInt(kIntroPending, RogueSteps::kCompareEqual, 1), start.take())
           << RogueSteps::ifThen(RogueSteps::compareOwnInt(kDefeated, RogueSteps::kCompareEqual, 1), defeated.take());
-    setList(on(logic, kDialogueDone), steps);
+    setList(customNode(logic, kDialogueDone), steps);
 }
 
 // 8. The Shadow phase's bar.
@@ -292,7 +271,7 @@ void buildShadowPhase(G::CLevelLogic* logic)
     selectBoss(steps) << EncounterSteps::closeBossHealth()
                       << RogueSteps::behaviorList(announcementList("Zorva_Shadow")) << RogueSteps::delay(4.0f);
     selectBoss(steps) << EncounterSteps::setupBossHealth();
-    setList(on(logic, kShadowPhase), steps);
+    setList(customNode(logic, kShadowPhase), steps);
 }
 
 uint32_t firstVictoryAnswer(G::LevelLogicRunContext&) { return isFirstVictory() ? 1 : 0; }
@@ -310,24 +289,24 @@ void buildTeleportedOut(G::CLevelLogic* logic)
     orrisk.addToActorSet();
     StepList arrival;
     arrival << Flow::dialogue(kLineOrriskArrival) << spawnBlock(orrisk) << EncounterSteps::trackSelected(kRoomNpcSet)
-            << apply("Buff_EveryoneLookAtMe") << Flow::queue("Orrisk_GrapplingHook") << RogueSteps::delay(1.7f)
+            << EncounterSteps::applyNamed("Buff_EveryoneLookAtMe") << Flow::queue("Orrisk_GrapplingHook") << RogueSteps::delay(1.7f)
             << RogueSteps::behaviorList(Interactables::buildNpcOrShopBranch(0)) << Flow::queue("Orrisk_IdleAnim")
             << TutorialSteps::cancelBuff("Buff_EveryoneLookAtMe") << EncounterSteps::trackSelected(kSetOrrisk)
             << RogueSteps::clearSelection();
     StepList steps;
     steps << TutorialSteps::ifRun<&firstVictory>(arrival.take()) << RogueSteps::raise(kBossPostFight, true)
           << RogueSteps::delay(2.0f) << RogueSteps::setLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, 1);
-    setList(on(logic, kTeleportedOut), steps);
+    setList(customNode(logic, kTeleportedOut), steps);
 }
 
 void buildSlowMotion(G::CLevelLogic* logic, uint32_t event, G::BuildingBlockList (*blocks)())
 {
-    RogueSteps::append(on(logic, event), RogueSteps::behaviorList(blocks()));
+    RogueSteps::append(customNode(logic, event), RogueSteps::behaviorList(blocks()));
 }
 
 void buildLine(G::CLevelLogic* logic, uint32_t event, uint32_t line)
 {
-    RogueSteps::append(on(logic, event), Flow::dialogue(line));
+    RogueSteps::append(customNode(logic, event), Flow::dialogue(line));
 }
 
 // 17 and 18. Reinforcements at the room's clearing, one a second.
@@ -344,10 +323,10 @@ void buildReinforcements(G::CLevelLogic* logic, uint32_t event, const char* acto
         params.spawnAtLocatorGroupCount(group, G::makeIntValue(1), true);
         params.setTeam(G::makeIntValue(0));
         params.addToActorSet();
-        steps << spawnBlock(params) << apply("Buff_EnemyActor") << RogueSteps::clearSelection()
+        steps << spawnBlock(params) << EncounterSteps::applyNamed("Buff_EnemyActor") << RogueSteps::clearSelection()
               << RogueSteps::delay(1.0f);
     }
-    setList(on(logic, event), steps);
+    setList(customNode(logic, event), steps);
 }
 
 // 19. The enrage's cinematic is over.
@@ -357,7 +336,7 @@ void buildEnrageDone(G::CLevelLogic* logic)
     steps << Flow::selectHeroes() << Flow::incPlayerStatKeyed(kStatHasSeenEnrage, hashFnv1a(kBossActor))
           << TutorialSteps::cancelBuff("Buff_Cinematic_LockActor") << RogueSteps::clearSelection()
           << Flow::dialogue(kLineEnrage);
-    setList(on(logic, kEnrageCinematicDone), steps);
+    setList(customNode(logic, kEnrageCinematicDone), steps);
 }
 
 std::array<G::DefinitionListNode, 4> gLinks{{
@@ -387,18 +366,18 @@ void buildSpawnAdds(G::CLevelLogic* logic)
     {
         StepList steps;
         steps << RogueSteps::raise(kAddsCleanup, false);
-        setList(on(logic, kAllEnemiesDefeated), steps);
+        setList(customNode(logic, kAllEnemiesDefeated), steps);
     }
     for (const uint32_t request : {kInitialAdds, kFinalAdds}) {
         StepList steps;
         steps << RogueSteps::behaviorList(
             EncounterHelpers::spawnProfileNearTrackedPlayers(kAddsProfile, 1, 0, 4.0f, 10.0f, 360.0f, 1.0f, 0.0f));
-        setList(on(logic, request), steps);
+        setList(customNode(logic, request), steps);
     }
     StepList cleanup;
-    cleanup << RogueSteps::selectFiltered(&ActorQueryPresets::enemies) << apply("Buff_GracefulDespawn")
+    cleanup << RogueSteps::selectFiltered(&ActorQueryPresets::enemies) << EncounterSteps::applyNamed("Buff_GracefulDespawn")
             << RogueSteps::destroyThis();
-    setList(on(logic, kAddsCleanup), cleanup);
+    setList(customNode(logic, kAddsCleanup), cleanup);
 }
 
 bool isFirstVictory()

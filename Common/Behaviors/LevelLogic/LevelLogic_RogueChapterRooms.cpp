@@ -376,11 +376,6 @@ void raiseOnAll(uint32_t event)
     G::CLevelLogic::fireOnAll(event, &arguments);
 }
 
-G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
-{
-    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
-}
-
 // ------------------------------------------------------------ triggers
 
 void buildOpening(G::CLevelLogic* logic)
@@ -396,7 +391,7 @@ void buildOpening(G::CLevelLogic* logic)
 void buildClear(G::CLevelLogic* logic)
 {
     // T2: the room's enemies are beaten.
-    auto* request = on(logic, RogueEvent_OnRoomClearRequest);
+    auto* request = customNode(logic, RogueEvent_OnRoomClearRequest);
     append(request, instantiate("OnClearRoom"));
     const std::pair<int32_t, uint32_t> lines[] = {
         {3, kLineClearedChallenge3}, {1, kLineClearedChallenge}, {2, kLineClearedChallenge}};
@@ -406,7 +401,7 @@ void buildClear(G::CLevelLogic* logic)
         append(request, ifOnly(compareLevelInt(kRogueVar_CurrentRoomChallenge, kCompareEqual, challenge), play.take()));
     }
     // T3: the encounter has ended.
-    auto* complete = on(logic, EncounterIds::RogueEvent_OnEncounterComplete);
+    auto* complete = customNode(logic, EncounterIds::RogueEvent_OnEncounterComplete);
     StepList end;
     end << selectFiltered(&ActorQueryPresets::roomEncounterActors)
         << buffEvent(EncounterIds::LevelLogic_RoomEncounter_End) << clearSelection()
@@ -414,13 +409,13 @@ void buildClear(G::CLevelLogic* logic)
     append(complete, ifThenElse(compareLevelInt(kRogueVar_DebugEndlessArena, kCompareEqual, 1), G::BuildingBlockList{},
                             end.take()));
     // T4: an encounter logic has ended.
-    append(on(logic, RogueEvent_OnEncounterLogicEnded), raise(RogueEvent_OnRoomClearRequest, true));
+    append(customNode(logic, RogueEvent_OnEncounterLogicEnded), raise(RogueEvent_OnRoomClearRequest, true));
 }
 
 void buildCleared(G::CLevelLogic* logic)
 {
     // T5: the room is cleared: revive, hard-mode win, reward.
-    auto* cleared = on(logic, RoomEvents::RogueEvent_OnRoomClearComplete);
+    auto* cleared = customNode(logic, RoomEvents::RogueEvent_OnRoomClearComplete);
     Steps steps{cleared->mBlocks};
     {
         StepList local;
@@ -495,7 +490,7 @@ void buildCleared(G::CLevelLogic* logic)
 void buildRewards(G::CLevelLogic* logic)
 {
     // T6: the reward was taken.
-    auto* collected = on(logic, RogueEvent_OnRoomRewardCollected);
+    auto* collected = customNode(logic, RogueEvent_OnRoomRewardCollected);
     StepList again;
     again << resetRoomRewards() << selectTracked(kGroupRewardsActor) << destroySelected() << clearSelection()
           << delay(1.0f) << instantiate("RewardLogic")
@@ -505,13 +500,13 @@ void buildRewards(G::CLevelLogic* logic)
     append(collected, ifOnly(compareLevelInt(kRogueVar_RepeatRoomReward, kCompareEqual, 1), again.take()));
     append(collected, raise(RogueEvent_OnRoomRewardsDone, false));
     // T7: on to the exits.
-    auto* done = on(logic, RogueEvent_OnRoomRewardsDone);
+    auto* done = customNode(logic, RogueEvent_OnRoomRewardsDone);
     StepList exitsEvent;
     exitsEvent << instantiate("OnBeforeEnableExits");
     Steps{done->mBlocks} << selectTracked(kGroupRewardsActor) << destroySelected() << clearSelection()
                          << ifThenElse(when<&roomLeftSince<2>>(), G::BuildingBlockList{}, exitsEvent.take());
     // T8: the boss is beaten.
-    auto* boss = on(logic, RogueEvent_OnBossDefeated);
+    auto* boss = customNode(logic, RogueEvent_OnBossDefeated);
     StepList bossRewards;
     bossRewards << selectFiltered(&ActorQueryPresets::allHeroes) << applyBuff("Buff_BossStatRewards")
                 << buffEvent(RogueEvent_OnBossDefeated)
@@ -519,7 +514,7 @@ void buildRewards(G::CLevelLogic* logic)
                 << pizzaDrop(kBossPizzaLocator);
     append(boss, ifOnly(when<&currentTypeIs<6>>(), bossRewards.take()));
     // T9: the mini-boss is beaten.
-    auto* miniboss = on(logic, RogueEvent_OnMinibossDefeated);
+    auto* miniboss = customNode(logic, RogueEvent_OnMinibossDefeated);
     StepList minibossRewards;
     minibossRewards << selectFiltered(&ActorQueryPresets::livingHeroes)
                     << queueRewards(&minibossArtifactRewards, &minibossCurrencyRewards, &minibossExtraRewards)
@@ -539,7 +534,7 @@ void appendPortalLists(StepList& steps, G::ValueWord (*destination)())
 void buildExits(G::CLevelLogic* logic)
 {
     // T10: open the exits.
-    auto* exits = on(logic, RoomEvents::RogueEvent_OnRoomExitsEnabledComplete);
+    auto* exits = customNode(logic, RoomEvents::RogueEvent_OnRoomExitsEnabledComplete);
     Steps steps{exits->mBlocks};
     steps << delay(1.0f);
     {
@@ -584,7 +579,7 @@ void buildExits(G::CLevelLogic* logic)
 void buildChapterEnd(G::CLevelLogic* logic)
 {
     // T11: the mentor's farewell, or the finale at once.
-    auto* sequence = on(logic, RogueEvent_OnChapterEndSequence);
+    auto* sequence = customNode(logic, RogueEvent_OnChapterEndSequence);
     StepList mentor;
     mentor << spawnAt(kMentorActor, kPizzaSpawnValue, fixedLocator(kOstravelLocator), true)
            << applyBuff("Buff_EveryoneLookAtMe") << applyBuff("Ostravel_Narrative_Portal")
@@ -594,15 +589,15 @@ void buildChapterEnd(G::CLevelLogic* logic)
     finale << raise(RogueEvent_OnChapterFinale, true);
     append(sequence, ifThenElse(when<&fewerThanNineVictories>(), mentor.take(), finale.take()));
     // T12: the mentor leaves.
-    auto* greeting = on(logic, RogueEvent_OnOstravelGreetingDone);
+    auto* greeting = customNode(logic, RogueEvent_OnOstravelGreetingDone);
     Steps{greeting->mBlocks} << delay(5.3f) << selectTracked(kGroupOstravel, 0) << cancelBuff("Buff_EveryoneLookAtMe")
                              << cancelBuff("Ostravel_Narrative_Portal") << clearSelection()
                              << response(kLineOstravelFarewell, RogueEvent_OnOstravelFarewellDone, &raiseOstravelFarewellDone);
     // T13: the closing line.
-    append(on(logic, RogueEvent_OnOstravelFarewellDone),
+    append(customNode(logic, RogueEvent_OnOstravelFarewellDone),
            response(kLineClosing, RogueEvent_OnChapterFinale, &raiseChapterFinale));
     // T14: the chapter is complete.
-    auto* finaleNode = on(logic, RogueEvent_OnChapterFinale);
+    auto* finaleNode = customNode(logic, RogueEvent_OnChapterFinale);
     Steps{finaleNode->mBlocks} << raise(RogueEvent_OnNarrativeLock, true)
                                << selectFiltered(&ActorQueryPresets::allHeroes)
                                << applyBuff("Buff_VonnelPortalOnRunComplete") << delay(2.0f)
@@ -619,16 +614,16 @@ uint32_t advanceRoomIndex(G::LevelLogicRunContext&)
 void buildTransitions(G::CLevelLogic* logic)
 {
     // T15: a hero took an exit; a room is left once.
-    auto* out = on(logic, RogueEvent_OnRoomTransitionOutRequest);
+    auto* out = customNode(logic, RogueEvent_OnRoomTransitionOutRequest);
     StepList once;
     once << breakFromList();
     Steps{out->mBlocks} << ifOnly(compareLevelInt(kRogueVar_TransitionOutRequested, kCompareEqual, 1), once.take())
                         << setLevelInt(kRogueVar_TransitionOutRequested, 1) << callback(&advanceRoomIndex)
                         << instantiate("OnTransitionOut");
     // T16 to T18: into the next room.
-    append(on(logic, RogueEvent_OnRoomTransitionInRequest), instantiate("OnTransitionIn"));
-    append(on(logic, RoomEvents::RogueEvent_OnRoomTransitionInStart), callback(&EncounterRoster::prepareRoom));
-    auto* in = on(logic, RoomEvents::RogueEvent_OnRoomTransitionInComplete);
+    append(customNode(logic, RogueEvent_OnRoomTransitionInRequest), instantiate("OnTransitionIn"));
+    append(customNode(logic, RoomEvents::RogueEvent_OnRoomTransitionInStart), callback(&EncounterRoster::prepareRoom));
+    auto* in = customNode(logic, RoomEvents::RogueEvent_OnRoomTransitionInComplete);
     Steps{in->mBlocks} << selectFiltered(&ActorQueryPresets::allHeroes) << cancelBuff("Buff_Invulnerability")
                        << buffEvent(Kiv::Base::hashFnv1a("BuffEvent_OnRoomEnter")) << clearSelection()
                        << instantiate("OnEnterRoom");
@@ -637,7 +632,7 @@ void buildTransitions(G::CLevelLogic* logic)
 void buildEncounterStart(G::CLevelLogic* logic)
 {
     // T19: the room's encounter, first match wins.
-    auto* entered = on(logic, RoomEvents::RogueEvent_OnRoomEnterComplete);
+    auto* entered = customNode(logic, RoomEvents::RogueEvent_OnRoomEnterComplete);
     Steps steps{entered->mBlocks};
     steps << setLevelInt(kRogueVar_TransitionOutRequested, 0);
     auto started = [](std::initializer_list<const char*> logics) {
@@ -853,15 +848,15 @@ void buildChapterFlow(G::CLevelLogic* logic)
     buildTransitions(logic);
     buildEncounterStart(logic);
     // T20: bounds entered, nothing to do; T21: the party is wiped out.
-    on(logic, RogueEvent_OnRoomBoundsEntered);
-    append(on(logic, EncounterIds::LevelEvent_AllVonnelsDowned), destroyThis());
+    customNode(logic, RogueEvent_OnRoomBoundsEntered);
+    append(customNode(logic, EncounterIds::LevelEvent_AllVonnelsDowned), destroyThis());
 }
 
 void buildBreakPortalsApproach(G::CLevelLogic* logic)
 {
     append(G::createCallback<G::LevelLogicCallback_Start>(logic), setOwnInt(kLocalVar_PortalsSpawned, 0));
-    append(on(logic, RoomEvents::RogueEvent_OnRoomTransitionInComplete), setOwnInt(kLocalVar_PortalsSpawned, 0));
-    auto* enter = on(logic, onTriggerVolumeEnter);
+    append(customNode(logic, RoomEvents::RogueEvent_OnRoomTransitionInComplete), setOwnInt(kLocalVar_PortalsSpawned, 0));
+    auto* enter = customNode(logic, onTriggerVolumeEnter);
     StepList once;
     once << breakFromList();
     StepList spawn;
@@ -874,7 +869,7 @@ void buildBreakPortalsApproach(G::CLevelLogic* logic)
 
 void buildPortalActor(G::CLevelLogic* logic)
 {
-    auto* enter = on(logic, onTriggerVolumeEnter);
+    auto* enter = customNode(logic, onTriggerVolumeEnter);
     StepList line;
     line << response(kLinePortalInBreakRoom);
     StepList hero;
@@ -885,11 +880,11 @@ void buildPortalActor(G::CLevelLogic* logic)
 void buildEndlessArena(G::CLevelLogic* logic)
 {
     append(G::createCallback<G::LevelLogicCallback_Start>(logic), instantiate("Rogue_EncounterBuilder"));
-    auto* complete = on(logic, EncounterIds::RogueEvent_OnEncounterComplete);
+    auto* complete = customNode(logic, EncounterIds::RogueEvent_OnEncounterComplete);
     Steps{complete->mBlocks} << delay(1.0f) << selectFiltered(&ActorQueryPresets::allHeroes)
                              << cancelBuff("Buff_Invulnerability") << clearSelection()
                              << instantiate("Rogue_EncounterBuilder");
-    append(on(logic, RogueEvent_EndEndlessArena), destroyThis());
+    append(customNode(logic, RogueEvent_EndEndlessArena), destroyThis());
 }
 
 std::span<const char* const> spawnedActors()

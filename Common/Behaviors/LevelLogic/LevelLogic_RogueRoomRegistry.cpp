@@ -737,13 +737,6 @@ G::LevelLogicBlock* speedSequence(float hold, float blend)
                       G::BuildingBlockList{});
 }
 
-G::BuildingBlockList only(G::LevelLogicBlock* block)
-{
-    StepList list;
-    list << block;
-    return list.take();
-}
-
 void buildNothing(G::CLevelLogic*) {}
 
 std::array<G::DefinitionListNode, 2> gNarrativeLinks{{

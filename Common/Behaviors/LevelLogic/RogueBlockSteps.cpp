@@ -258,10 +258,24 @@ void onStart(G::CLevelLogic* logic, StepList& steps)
         node->mBlocks = steps.take();
 }
 
-void onCustom(G::CLevelLogic* logic, uint32_t event, StepList& steps)
+void onCustom(G::CLevelLogic* logic, uint32_t event, StepList& steps) { setList(customNode(logic, event), steps); }
+
+G::LevelLogicCallback* customNode(G::CLevelLogic* logic, uint32_t event)
 {
-    if (auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event))
+    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
+}
+
+void setList(G::LevelLogicCallback* node, StepList& steps)
+{
+    if (node)
         node->mBlocks = steps.take();
+}
+
+G::BuildingBlockList only(G::LevelLogicBlock* block)
+{
+    StepList steps;
+    steps << block;
+    return steps.take();
 }
 
 void append(G::LevelLogicCallback* node, G::LevelLogicBlock* block)

@@ -83,6 +83,13 @@ struct StepList {
 // event; nothing when the callback cannot be made.
 void onStart(Kiv::Gameplay::CLevelLogic* logic, StepList& steps);
 void onCustom(Kiv::Gameplay::CLevelLogic* logic, uint32_t event, StepList& steps);
+// A custom-event node on the logic (null when none could be made).
+Kiv::Gameplay::LevelLogicCallback* customNode(Kiv::Gameplay::CLevelLogic* logic, uint32_t event);
+// The steps become the node's list (a fresh node holds none); nothing for
+// a null node.
+void setList(Kiv::Gameplay::LevelLogicCallback* node, StepList& steps);
+// A list of the one block.
+Kiv::Gameplay::BuildingBlockList only(Kiv::Gameplay::LevelLogicBlock* block);
 
 // The level's variable compared (op) with a constant.
 Kiv::Gameplay::CompareCondition* compareLevelInt(uint32_t key, uint8_t op, int32_t constant);

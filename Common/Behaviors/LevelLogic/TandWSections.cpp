@@ -36,6 +36,7 @@ namespace Kiv::Solvane::TandWEncounter::Sections {
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using RogueSteps::StepList;
+using RogueSteps::setList;
 namespace Flow = BossFlowSteps;
 using Kiv::Gameplay::kScopeLevel;
 
@@ -124,12 +125,6 @@ StepList& selectBothBosses(StepList& steps)
 G::LevelLogicCallback* onEnter(G::CLevelLogic* logic)
 {
     return G::createCallback<G::LevelLogicCallback_Custom>(logic, G::CLevelLogicTriggerVolume::kOnTriggerVolumeEnter);
-}
-
-void setList(G::LevelLogicCallback* node, StepList& steps)
-{
-    if (node)
-        node->mBlocks = steps.take();
 }
 
 // An entry: armed at its start, acting once at the first hero.

@@ -40,6 +40,7 @@ namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using Kiv::Math::Vector3;
 using RogueSteps::StepList;
+using RogueSteps::setList;
 namespace Flow = BossFlowSteps;
 
 namespace {
@@ -138,12 +139,6 @@ G::BlockCondition* lateReturnState()
 G::LevelLogicCallback* onEnter(G::CLevelLogic* logic)
 {
     return G::createCallback<G::LevelLogicCallback_Custom>(logic, G::CLevelLogicTriggerVolume::kOnTriggerVolumeEnter);
-}
-
-void setList(G::LevelLogicCallback* node, StepList& steps)
-{
-    if (node)
-        node->mBlocks = steps.take();
 }
 
 void buildIsland1Exit(G::CLevelLogic* logic)
