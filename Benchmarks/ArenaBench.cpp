@@ -45,6 +45,7 @@
 #include "Benchmarks/LocalSessionWorld.h"
 #include "Benchmarks/RoomTiming.h"
 #include "Common/Behaviors/LevelLogic/ArenaWaveSetTable.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaWaveSets.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/ProfileSpawner.h"
 #include "Common/Components/CArenaManager.h"
@@ -250,8 +251,8 @@ private:
 };
 
 // The enemies each stage brings in 40 s: Combat_001's three sets of five,
-// five and three; ThornKeep_005's two spears and 30 swords; Morthane and at
-// least one more of his group.
+// five and three; ThornKeep_005's two spears and 30 swords; Morthane once
+// and at least one more of his group.
 bool enoughArrived(Row row, const std::vector<Arrival>& arrivals)
 {
     switch (row) {
@@ -259,8 +260,12 @@ bool enoughArrived(Row row, const std::vector<Arrival>& arrivals)
         return arrivals.size() == 5 + 5 + 3;
     case Row::kThornKeep005:
         return arrivals.size() == size_t(kSpears + kSwords);
-    case Row::kMorthaneCity:
-        return !arrivals.empty();
+    case Row::kMorthaneCity: {
+        size_t bosses = 0;
+        for (const Arrival& arrival : arrivals)
+            bosses += arrival.mDefinition == S::ArenaWaveSets::kMorthaneActorHash ? 1 : 0;
+        return bosses == 1 && arrivals.size() >= 2;
+    }
     }
     return false;
 }
