@@ -59,6 +59,7 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/ScenarioLogRecorder.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
@@ -108,17 +109,6 @@ constexpr float kSwordInterval = 1.0f;
 // The spears one after the other, 0.1 s apart: the spawner places a
 // count of them one by one on its timer.
 constexpr float kSpearInterval = 0.1f;
-
-// The live level logics started from the definition.
-uint32_t logicsOf(uint32_t definition)
-{
-    uint32_t count = 0;
-    G::findLiveInstance<G::CLevelLogic>([&](const G::CLevelLogic& logic) {
-        count += G::getSlotTag(&logic) == definition ? 1 : 0;
-        return false;
-    });
-    return count;
-}
 
 // The definitions of the enemies that ever stood in the room, sorted.
 std::vector<uint32_t> definitionsOf(const std::vector<Arrival>& arrivals)
@@ -295,7 +285,7 @@ const std::vector<Arrival>* checkedRow(Row row)
             return nullptr;
         }
         room.record();
-        const uint32_t running = logicsOf(stage);
+        const uint32_t running = Kiv::Testing::liveLevelLogicsOf(stage);
         const int32_t stageBefore = stageIndex();
         room.run();
         recorded[int(row)] = room.arrivals();
@@ -313,7 +303,7 @@ const std::vector<Arrival>* checkedRow(Row row)
             return nullptr;
         baseline.record();
         baseline.run();
-        const uint32_t running = logicsOf(stage);
+        const uint32_t running = Kiv::Testing::liveLevelLogicsOf(stage);
         if (running != 0 || definitionsOf(baseline.arrivals()) != definitionsOf(recorded[int(row)])) {
             std::fprintf(stderr, "%s baseline room: %u stage logics, %zu of %zu enemies\n", stageName(row), running,
                          baseline.arrivals().size(), recorded[int(row)].size());

@@ -39,10 +39,6 @@ cleared=1623
 # One second into the countdown, before the level-up fades.
 shot=$((cleared + 63))
 countdown='announcement show skin 0 text "Next fight in 3" subtext "" glyph 0 sound "" duration 3.00'
-# The frame of a trace line: the last frame line before it.
-frame_of() { # trace line
-  awk -v b="$2" '/^(input|world) frame [0-9]+/ { f = $3 } $0 == b { print f; exit }' "$1"
-}
 expect_at() { # trace line frame what
   local at
   at=$(frame_of "$1" "$2")

@@ -28,11 +28,6 @@ greeting=124
 stopped=250
 shot=$((stopped + 20))
 banner='announcement show skin 0 text "The Break Room" subtext "Catch your breath and shop" glyph 0 sound "event:/UI/HUD/Announcement" duration 3.00'
-# The frame of a trace line: the last frame line before it.
-frame_of() { # trace line
-  awk -v b="$2" '/^(input|world) frame [0-9]+/ { f = $3 } $0 == b { print f; exit }' "$1"
-}
-
 for threads in 1 16; do
   scenario="the shop's choice popup on screen, $threads rasteriser threads"
   name="shot$threads"

@@ -39,6 +39,11 @@ start_backend() { # kivbackend output seconds [options...]
   done
   port=$(sed -n 's/^LISTEN http 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$2")
 }
+# The frame of a trace line: the last frame line before the line, nothing
+# when the trace never holds it.
+frame_of() { # trace line
+  awk -v b="$2" '/^(input|world) frame [0-9]+/ { f = $3 } $0 == b { print f; exit }' "$1"
+}
 # The lines that begin with the prefix, joined by "|".
 lines_of() { # file prefix
   grep -e "^$2" "$1" | tr '\n' '|'

@@ -41,7 +41,7 @@ for threads in 1 16; do
   errors=$(grep -e "Error:" "$work/$name.out" | grep -v -e "Error: 'Record not found'")
   [ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
   # The frame of each banner: the last frame line before it.
-  at=$(awk -v b="$banner" '/^(input|world) frame [0-9]+/ { f = $3 } $0 == b { print f; exit }' "$work/$name.trace")
+  at=$(frame_of "$work/$name.trace" "$banner")
   [ "$at" = "$lesson" ] || fail "the dash lesson's banner shows at frame ${at:-none}, not $lesson"
   frame="$work/$name/frames/$(printf 'frame-%06d.png' "$shot")"
   if [ ! -f "$frame" ]; then

@@ -10,6 +10,8 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "Testing/RecordingPacketSink.h"
 
+#include "Testing/Scenarios/LevelProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,17 +85,6 @@ private:
 
     std::vector<std::string> mLines;
 };
-
-std::vector<uint32_t> levelLogicTags()
-{
-    std::vector<Kiv::Gameplay::Component*> all(64);
-    const uint32_t count =
-        Kiv::Gameplay::enumerateComponents(all.data(), 64, Kiv::Gameplay::CLevelLogic::sTypeIndex, false);
-    std::vector<uint32_t> tags;
-    for (uint32_t i = 0; i < count; ++i)
-        tags.push_back(Kiv::Gameplay::getSlotTag(all[i]));
-    return tags;
-}
 
 } // namespace
 
@@ -191,10 +182,10 @@ TEST(ArenaActions, BiomeRequestsStartTheirPortalWhileTheSelectionExists)
             SCOPED_TRACE(testing::Message() << "holder " << holder << " biome " << int(biome));
             EventLines events;
             RecordingPacketSink sink;
-            const std::vector<uint32_t> before = levelLogicTags();
+            const std::vector<uint32_t> before = Kiv::Testing::liveLevelLogicTags();
             ActionRequestArenaBiome(biome).execute(false);
             EXPECT_EQ(events.take(), std::vector<std::string>{"biome"});
-            std::vector<uint32_t> after = levelLogicTags();
+            std::vector<uint32_t> after = Kiv::Testing::liveLevelLogicTags();
             if (holder && portals[biome]) {
                 ASSERT_EQ(after.size(), before.size() + 1);
                 EXPECT_NE(std::find(after.begin(), after.end(), portals[biome]), after.end());

@@ -97,10 +97,6 @@ void linkMarkersWhereMissing()
     }
 }
 
-const G::BuffDescriptor* descriptorOf(const char* name)
-{
-    return static_cast<const G::BuffDescriptor*>(G::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"));
-}
 
 int drawAt(double r) { return int(std::floor(r * 2147483648.0)); }
 
@@ -232,23 +228,12 @@ protected:
         requests().clear();
         allies().clear();
     }
-    void run(float seconds)
-    {
-        for (float t = 0.0f; t < seconds; t += 0.05f)
-            mFlow.frame(0.05f);
-    }
+    void run(float seconds) { mFlow.run(seconds); }
     CActor* addHero()
     {
-        auto* hero = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
-        if (!hero)
-            return nullptr;
-        hero->mTeam = 1;
-        hero->mDefinitionId = hashFnv1a("*Zevrakin*");
-        G::createComponent(hero, G::CBuffSet::sTypeIndex);
-        G::changeWorldFlags(hero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
-                            true);
-        mFlow.world().addBuff(hero, *descriptorOf("Buff_Vonnel"), 1);
-        mHeroes.push_back(hero);
+        CActor* hero = mFlow.addHero();
+        if (hero)
+            mHeroes.push_back(hero);
         return hero;
     }
     // Started as the chapter flow starts it: instantiated, then told so.

@@ -17,7 +17,12 @@
 
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -111,6 +116,35 @@ public:
         Kiv::Gameplay::beginWorldFrame(milliseconds, milliseconds, Kiv::Gameplay::getFrameNumber() + 1, delta, delta);
         Kiv::Gameplay::updateWorld();
         Kiv::Gameplay::lateUpdateWorld();
+    }
+    // Frames of 0.05 s until the seconds have passed.
+    void run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 0.05f)
+            frame(0.05f);
+    }
+
+    // A shipped buff's descriptor from "*AllBuffs*", null when none ships.
+    static const Kiv::Gameplay::BuffDescriptor* shippedBuff(const char* name)
+    {
+        return static_cast<const Kiv::Gameplay::BuffDescriptor*>(
+            Kiv::Gameplay::findNamedDefinition(Kiv::Base::hashFnv1a(name), "*AllBuffs*"));
+    }
+    // A hero as the encounters meet one: a living player of the heroes'
+    // team, "*Zevrakin*", with a buff set and Vonnel's mark; null when no
+    // actor could be made.
+    Kiv::Gameplay::CActor* addHero()
+    {
+        using namespace Kiv::Gameplay;
+        auto* hero = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+        if (!hero)
+            return nullptr;
+        hero->mTeam = 1;
+        hero->mDefinitionId = Kiv::Base::hashFnv1a("*Zevrakin*");
+        createComponent(hero, CBuffSet::sTypeIndex);
+        changeWorldFlags(hero, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+        mWorld.addBuff(hero, *shippedBuff("Buff_Vonnel"), 1);
+        return hero;
     }
 
     int32_t levelInt(uint32_t key, int32_t fallback) const { return LevelVariables::getInt(key, fallback); }

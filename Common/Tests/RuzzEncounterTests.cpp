@@ -86,10 +86,6 @@ const char* const kVariantBuffs[] = {"Buff_Boss_Ruzz_HardMode", "Buff_Boss_Ruzz_
                                      "Buff_Boss_Ruzz_Variant_A", "Buff_Boss_Ruzz_Variant_B",
                                      "Buff_Boss_Ruzz_Variant_C"};
 
-const G::BuffDescriptor* descriptorOf(const char* name)
-{
-    return static_cast<const G::BuffDescriptor*>(G::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"));
-}
 
 // One spawn the encounter asked the profile spawner for: the ring's numbers
 // only for a spawn around the players.
@@ -315,23 +311,12 @@ protected:
         requests().clear();
         started().clear();
     }
-    void run(float seconds)
-    {
-        for (float t = 0.0f; t < seconds; t += 0.05f)
-            mFlow.frame(0.05f);
-    }
+    void run(float seconds) { mFlow.run(seconds); }
     CActor* addHero()
     {
-        auto* hero = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
-        if (!hero)
-            return nullptr;
-        hero->mTeam = 1;
-        hero->mDefinitionId = hashFnv1a("*Zevrakin*");
-        G::createComponent(hero, G::CBuffSet::sTypeIndex);
-        G::changeWorldFlags(hero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
-                            true);
-        mFlow.world().addBuff(hero, *descriptorOf("Buff_Vonnel"), 1);
-        mHeroes.push_back(hero);
+        CActor* hero = mFlow.addHero();
+        if (hero)
+            mHeroes.push_back(hero);
         return hero;
     }
     // Instantiated as the room's mini-boss step does it, and told so when

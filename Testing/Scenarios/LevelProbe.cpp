@@ -5,6 +5,8 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 #include <cstring>
@@ -33,6 +35,26 @@ std::string liveLevelText(uint32_t key)
 {
     const int32_t value = liveLevelInt(key);
     return value == kAbsentLevelInt ? std::string("-") : std::to_string(value);
+}
+
+std::vector<uint32_t> liveLevelLogicTags()
+{
+    constexpr uint32_t kMost = 256;
+    std::vector<Kiv::Gameplay::Component*> all(kMost);
+    const uint32_t count =
+        Kiv::Gameplay::enumerateComponents(all.data(), kMost, Kiv::Gameplay::CLevelLogic::sTypeIndex, false);
+    std::vector<uint32_t> tags;
+    for (uint32_t i = 0; i < count; ++i)
+        tags.push_back(Kiv::Gameplay::getSlotTag(all[i]));
+    return tags;
+}
+
+uint32_t liveLevelLogicsOf(uint32_t definition)
+{
+    uint32_t count = 0;
+    for (const uint32_t tag : liveLevelLogicTags())
+        count += tag == definition ? 1 : 0;
+    return count;
 }
 
 std::string activeBuffNames(const Kiv::Gameplay::CActor* actor)

@@ -3,6 +3,7 @@
 // show them, and the names of an actor's active buffs. Frame thread only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Kiv::Gameplay {
 class CActor;
@@ -20,6 +21,11 @@ int32_t liveLevelInt(uint32_t key, int32_t fallback = kAbsentLevelInt);
 void setLiveLevelInt(uint32_t key, int32_t value);
 // The variable as text: "-" when unset.
 std::string liveLevelText(uint32_t key);
+// The definition hashes (slot tags) of the live level logics, in pool
+// order, pending ones left out.
+std::vector<uint32_t> liveLevelLogicTags();
+// How many live level logics run the definition of that hash.
+uint32_t liveLevelLogicsOf(uint32_t definition);
 // " Name" for each active buff of the actor, in the set's order.
 std::string activeBuffNames(const Kiv::Gameplay::CActor* actor);
 

@@ -18,6 +18,8 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "Testing/RecordingPacketSink.h"
 
+#include "Testing/Scenarios/LevelProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,18 +59,6 @@ void onChosen(void*, uint32_t id, uint32_t stage, const char* flex, const char* 
 void onBiome(void*) { gLines.push_back("biome"); }
 
 int gSubscriber = 0;
-
-// The definition tags of the live level logics.
-std::vector<uint32_t> levelLogicTags()
-{
-    std::vector<Kiv::Gameplay::Component*> all(64);
-    const uint32_t count =
-        Kiv::Gameplay::enumerateComponents(all.data(), 64, Kiv::Gameplay::CLevelLogic::sTypeIndex, false);
-    std::vector<uint32_t> tags;
-    for (uint32_t i = 0; i < count; ++i)
-        tags.push_back(Kiv::Gameplay::getSlotTag(all[i]));
-    return tags;
-}
 
 class ArenaPacketsTest : public ::testing::Test {
 protected:
@@ -176,7 +166,7 @@ TEST_F(ArenaPacketsTest, ABiomeRequestStartsItsDepartureOnEveryPeer)
         for (uint8_t biome = 0; biome <= 4; ++biome) {
             SCOPED_TRACE(testing::Message() << "selection " << selection << ", biome " << int(biome));
             const std::vector<uint8_t> bytes = {0xe8, 0x00, biome};
-            const std::vector<uint32_t> before = levelLogicTags();
+            const std::vector<uint32_t> before = Kiv::Testing::liveLevelLogicTags();
             gLines.clear();
             Kiv::Testing::RecordingPacketSink client;
             std::vector<uint8_t> frame(mRouter.codec().maxEncodedSize(uint32_t(bytes.size())));
@@ -188,7 +178,7 @@ TEST_F(ArenaPacketsTest, ABiomeRequestStartsItsDepartureOnEveryPeer)
             // The request itself is never sent on (the departure sends its own).
             for (const auto& sent : client.packets())
                 EXPECT_NE(sent.name, "PktRequestArenaBiome");
-            const std::vector<uint32_t> after = levelLogicTags();
+            const std::vector<uint32_t> after = Kiv::Testing::liveLevelLogicTags();
             if (selection && departures[biome]) {
                 ASSERT_EQ(after.size(), before.size() + 1);
                 EXPECT_NE(std::find(after.begin(), after.end(), Kiv::Base::hashFnv1a(departures[biome])), after.end());
