@@ -196,6 +196,30 @@ TEST_F(ShippedEnemies, EveryBossTheRunFlowNamesStandsUpWithTheAbilitiesOfItsTree
     }
 }
 
+// Every boss dies through a death of his own, played on his death and
+// usable while he is dead: without one his body would stand where he fell
+// and no death event, sink or teleport-out wait would ever run. A death
+// bound to the death key is the one the landed deaths answer to.
+TEST_F(ShippedEnemies, EveryBossPlaysADeathOfHisOwnWhenHeDies)
+{
+    ASSERT_TRUE(mWorld.ready());
+    for (const char* boss : BossActors::kAll) {
+        SCOPED_TRACE(boss);
+        const ActorDefinition definition = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(boss));
+        ASSERT_TRUE(definition.isValid());
+        int deaths = 0;
+        for (uint32_t i = 0; i < definition.abilityCount(); ++i) {
+            const AbilityDefinition* ability = definition.ability(i);
+            if (!ability->mbPlayOnDeath)
+                continue;
+            ++deaths;
+            EXPECT_TRUE(ability->mbUsableWhileDisabled) << ability->mpName << " cannot play on a dead boss";
+            EXPECT_NE(std::strstr(ability->mpName, "Death"), nullptr) << ability->mpName;
+        }
+        EXPECT_EQ(deaths, 1);
+    }
+}
+
 // A boss's own death counts no victory: his encounter counts the boss kill
 // (and a mini-boss fight its own kill) once per victory, so a record naming
 // either would count each victory twice. The death still counts the common
