@@ -30,7 +30,8 @@
 // arena-core run plays it on the shipped run's start-up with local player
 // 0's device (the shop, the pick, the countdowns and transitions, both
 // combats, the miniboss and Ruzz, the victory and the way home), with no
-// peer and none of the run's own watch: real time only, counted in the
+// peer and none of the run's own watch (its sounds mixed, the sound layer's
+// calls not written): real time only, counted in the
 // seconds each run took to its victory at the side hub. Checked once
 // before timing: the run ends in the victory at the side hub with no
 // undeclared Error line.

@@ -329,7 +329,8 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames);
 int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds);
 // The shipped run of seed 1 started in the mode, watched as the shipped run
 // is (with a peer, each packet it is sent traced and recorded for the replay
-// of the scenario `name`, unless that is null) and
+// of the scenario `name`, and the sound layer's calls written, unless that
+// is null: then its sounds are mixed but not written) and
 // played by a device that also presses every enabled button, hears voice
 // lines out, closes reward ceremonies and follows the guide arrow;
 // `perFrame` runs after each world frame, and the run ends at the first

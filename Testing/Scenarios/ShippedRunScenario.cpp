@@ -705,6 +705,9 @@ struct RunStart {
     // (the program's presentation steps the sound layer and the music each
     // frame; the run's host stands for it).
     bool mbMixesSounds = false;
+    // The sound layer's calls of a mixing run are written into the trace
+    // (off for a run timed without its trace).
+    bool mbWritesSoundCalls = true;
 };
 
 // The sound layer's calls since the last frame, without the volume and
@@ -746,7 +749,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     if (start.mbMixesSounds) {
         Kiv::Platform::FMODHost::setHostClock([&mixed] { return mixed; });
         bank = Kiv::Sound::loadBank("build://Audio/Master.bank", Kiv::Sound::kBankLoadNormal);
-        Kiv::Sound::setCallRecording(true);
+        Kiv::Sound::setCallRecording(start.mbWritesSoundCalls);
         Kiv::Sound::clearCallRecord();
     }
     size_t seen = 0;
@@ -833,7 +836,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
                 mixed += double(kDelta);
                 Kiv::Sound::update(kDelta);
                 S::SolvaneCompositeAudioEngine::update(kDelta);
-                writeSoundCalls(trace);
+                if (start.mbWritesSoundCalls)
+                    writeSoundCalls(trace);
             }
             if (perFrame)
                 perFrame();
@@ -933,6 +937,7 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mGoalSettleSeconds = goalInLair ? kLairArrivalSeconds : 0;
     start.mBeforeStart = beforeStart;
     start.mbMixesSounds = true;
+    start.mbWritesSoundCalls = withPeer;
     if (name)
         start.mpPeerRunName = name;
     return playRun(trace, 1, 0, withPeer, 1, start);
