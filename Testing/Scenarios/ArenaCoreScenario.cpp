@@ -36,9 +36,11 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/LogCapture.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
 
 #include <memory>
@@ -234,7 +236,13 @@ private:
 
 } // namespace
 
-int playArenaChallenge(ScenarioTrace& trace, bool watched)
+namespace {
+
+// The challenge played to its end: watched, under the scenario's name (its
+// peer recorded for the replay); with `defeat` the player puts the pad down
+// once the first combat stage is entered, and the run goes on to the
+// defeat and the group's return to the side hub.
+int playChallenge(ScenarioTrace& trace, bool watched, const char* name, bool defeat)
 {
     ArenaEvents events(trace);
     StageLine stage(trace);
@@ -261,7 +269,22 @@ int playArenaChallenge(ScenarioTrace& trace, bool watched)
         trace.line("arena challenge %u selected: %u", kChallenge, S::ArenaChallengeSelection::selected());
     };
     VictoryStats victory(trace);
-    const auto perFrame = [&trace, &watch, &names, &stage, &pick, &victory, &events, &frames, watched] {
+    // The arena flow's own lines below the log's threshold ("Arena Mode: ..."),
+    // written as they come in a defeat's run.
+    std::unique_ptr<LogCapture> flowLines = defeat ? std::make_unique<LogCapture>(LogCapture::kAllLevels) : nullptr;
+    bool reportedAt = false;
+    const auto perFrame = [&trace, &watch, &names, &stage, &pick, &victory, &events, &frames, &flowLines, &reportedAt,
+                           watched] {
+        if (flowLines) {
+            for (const LoggedMessage& message : flowLines->messages())
+                if (message.text.find("Arena Mode:") != std::string::npos)
+                    trace.line("  flow: %s", message.text.c_str());
+            flowLines->clear();
+            if (!events.end().empty() && !reportedAt) {
+                reportedAt = true;
+                trace.line("  flow: %.3f the challenge's end is reported", double(Kiv::Gameplay::getWorldTime()));
+            }
+        }
         if (!watched) {
             pick.frame();
             return;
@@ -285,7 +308,12 @@ int playArenaChallenge(ScenarioTrace& trace, bool watched)
         reached = events.end() + ", and the group is home in " + kHomeMode;
         return reached.c_str();
     };
-    const int seconds = playModeRun(trace, kArenaMode, watched ? "arena-core" : nullptr, perFrame, goal, true, beforeStart);
+    const auto restsWhen = [defeat]() {
+        const S::CArenaManager* manager = defeat ? S::findArenaManager() : nullptr;
+        return manager && manager->isChallengeActive() && manager->mCombatStagesEntered > 0;
+    };
+    const int seconds = playModeRun(trace, kArenaMode, watched ? name : nullptr, perFrame, goal, true, beforeStart,
+                                    defeat ? std::function<bool()>(restsWhen) : std::function<bool()>());
     delete watch;
     game.reset();
     S::ArenaChallengeSelection::destroy();
@@ -293,7 +321,13 @@ int playArenaChallenge(ScenarioTrace& trace, bool watched)
     return seconds;
 }
 
+} // namespace
+
+int playArenaChallenge(ScenarioTrace& trace, bool watched) { return playChallenge(trace, watched, "arena-core", false); }
+
 void runArenaCore(ScenarioTrace& trace) { playArenaChallenge(trace, true); }
+
+void runArenaDefeat(ScenarioTrace& trace) { playChallenge(trace, true, "arena-defeat", true); }
 
 void replayArenaCore(ScenarioTrace& trace, const std::string& frames) { replayShippedRunPeer(trace, frames); }
 

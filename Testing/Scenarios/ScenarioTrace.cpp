@@ -1046,6 +1046,11 @@ const std::vector<Scenario>& allScenarios()
          "and levels, the countdown and the respawns; per frame the level logics, the variables written and "
          "every packet the peer is sent, in hex; the replay ends in the host's state",
          &runArenaCore, &replayArenaCore},
+        {"arena-defeat",
+         "the arena-core run whose player puts the pad down once the first combat stage is entered: the "
+         "heroes fall, the flow hears every player down, reports the defeat 3.0 s later and sends the group "
+         "back to the side hub; the replay ends in the host's state",
+         &runArenaDefeat, &replayArenaCore},
         {"shipped-run-peer",
          "the shipped run of seed 1 with a second peer joined before the session starts, the frames the host "
          "sends it recorded; at the end the host's room, heroes, health, coins and save digest. The replay feeds "

@@ -337,11 +337,12 @@ int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds);
 // second whose `goal` answers a text (or at a stall); a goal reached in the
 // home lair (`goalInLair`) first sees the lair's arrival out with the device
 // at rest, so a peer ends in the same state; `beforeStart`, when given, runs
-// once the world stands and before the session starts. The seconds
-// simulated.
+// once the world stands and before the session starts; once `restsWhen`
+// answers true (checked each second) the player puts the pad down for good.
+// The seconds simulated.
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
                 const std::function<const char*()>& goal, bool goalInLair = false,
-                const std::function<void()>& beforeStart = {});
+                const std::function<void()>& beforeStart = {}, const std::function<bool()>& restsWhen = {});
 void runTutorialRoom1(ScenarioTrace& trace);
 void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames);
 void runTutorialRooftops(ScenarioTrace& trace);
@@ -356,6 +357,7 @@ void runArenaCore(ScenarioTrace& trace);
 // the trace). The seconds simulated.
 int playArenaChallenge(ScenarioTrace& trace, bool watched);
 void replayArenaCore(ScenarioTrace& trace, const std::string& frames);
+void runArenaDefeat(ScenarioTrace& trace);
 void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);

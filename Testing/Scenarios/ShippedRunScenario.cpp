@@ -708,6 +708,9 @@ struct RunStart {
     // The sound layer's calls of a mixing run are written into the trace
     // (off for a run timed without its trace).
     bool mbWritesSoundCalls = true;
+    // Once this answers true (checked after each second), the player puts
+    // the pad down for good: the device acts no more.
+    std::function<bool()> mRestsWhen;
 };
 
 // The sound layer's calls since the last frame, without the volume and
@@ -814,6 +817,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     int second = 0;
     int overAt = 0;
     int goalAt = 0;
+    bool rested = false;
     const char* goal = nullptr;
     const int seconds = watched ? kSecondsAtMost : unwatchedSeconds;
     for (; second < seconds && quiet < kQuietSecondsAtMost; ++second) {
@@ -851,6 +855,11 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         quiet = run.progressed() ? 0 : quiet + 1;
         if (link)
             peerView.write(trace, "host", second + 1, session);
+        if (!rested && start.mRestsWhen && start.mRestsWhen()) {
+            rested = true;
+            trace.line("the player puts the pad down at %d s", second + 1);
+            device.rest();
+        }
         if (const char* reached = !goal && start.mGoal ? start.mGoal() : nullptr) {
             goal = reached;
             goalAt = second + 1;
@@ -919,7 +928,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
 } // namespace
 
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
-                const std::function<const char*()>& goal, bool goalInLair, const std::function<void()>& beforeStart)
+                const std::function<const char*()>& goal, bool goalInLair, const std::function<void()>& beforeStart,
+                const std::function<bool()>& restsWhen)
 {
     const bool withPeer = name != nullptr;
     // A player of the tutorial presses every button it shows, hears each
@@ -936,6 +946,7 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mGoal = goal;
     start.mGoalSettleSeconds = goalInLair ? kLairArrivalSeconds : 0;
     start.mBeforeStart = beforeStart;
+    start.mRestsWhen = restsWhen;
     start.mbMixesSounds = true;
     start.mbWritesSoundCalls = withPeer;
     if (name)
