@@ -33,7 +33,9 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/ProfileSpawner.h"
+#include "Common/Components/CCombatManager.h"
 #include "Common/Components/DidoBotStrategy.h"
+#include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerSlots.h"
@@ -203,6 +205,11 @@ bool startWorld(ScenarioTrace& trace, RogueFlowWorld& flow, const Room& room)
         session = flow.world().addSession();
     if (session)
         session->setLevel(G::CLevel::findLive());
+    // The combat manager the game's level archetype gives every level: the
+    // fighters' and the bots' trees share out their targets through it.
+    G::CLevel* level = G::CLevel::findLive();
+    if (level && !G::findChild<S::CCombatManager>(level))
+        S::ArchetypeParts::add<S::CCombatManager>(level);
     return session != nullptr;
 }
 
@@ -226,7 +233,7 @@ std::array<G::CActor*, 2> addBotHeroes(ScenarioTrace& trace)
             return {};
         }
         S::LoadoutRecord loadout;
-        S::PlayerSpawn::pickRandomLoadout(heroId, loadout, false);
+        S::PlayerSpawn::pickRandomLoadout(heroId, loadout, true);
         // The bots' flags without the dead bit: each stands in the room from
         // its spawn here on.
         S::PlayerSpawn::initialisePlayer(hero, Kiv::Base::WString(), loadout,
@@ -503,28 +510,49 @@ void runTWBuffs(ScenarioTrace& trace)
                     apply(wall, "Buff_Boss_TW_HardMode_ElectricWall_Segment");
                     walls.emplace_back(wall);
                 }
-                // Each change of a hero's health as the ticks land, and each
+                // Each change of a fighter's health as the ticks land, and each
                 // wall's removal.
-                std::array<float, 2> healths{};
-                for (size_t i = 0; i < heroes.size(); ++i)
-                    healths[i] = G::getAttributeVector(heroes[i], 0).x;
-                for (float t = 0.0f; t < 10.5f - 1e-4f; t += BossFlow::Clock::kDelta) {
-                    clock.run(BossFlow::Clock::kDelta);
-                    for (size_t i = 0; i < heroes.size(); ++i) {
-                        const float now = G::getAttributeVector(heroes[i], 0).x;
-                        if (now != healths[i])
-                            trace.line("%.2f s: %s health %+.2f (now %.2f)", clock.now(), kHeroNames[i],
-                                       double(now - healths[i]), double(now));
-                        healths[i] = now;
-                    }
-                    for (auto wall = walls.begin(); wall != walls.end();)
-                        if (!wall->resolve()) {
-                            trace.line("%.2f s: a wall carrier is removed", clock.now());
-                            wall = walls.erase(wall);
-                        } else {
-                            ++wall;
+                const std::array<G::CActor*, 3> struck{heroes[0], heroes[1], tazlo};
+                std::array<float, 3> healths{};
+                for (size_t i = 0; i < struck.size(); ++i)
+                    healths[i] = struck[i] ? G::getAttributeVector(struck[i], 0).x : 0.0f;
+                const auto ticks = [&](float seconds) {
+                    for (float t = 0.0f; t < seconds - 1e-4f; t += BossFlow::Clock::kDelta) {
+                        clock.run(BossFlow::Clock::kDelta);
+                        for (size_t i = 0; i < struck.size(); ++i) {
+                            const float now = struck[i] ? G::getAttributeVector(struck[i], 0).x : 0.0f;
+                            if (now != healths[i])
+                                trace.line("%.2f s: %s health %+.2f (now %.2f)", clock.now(),
+                                           actorName(struck[i]->mDefinitionId), double(now - healths[i]),
+                                           double(now));
+                            healths[i] = now;
                         }
-                }
+                        for (auto wall = walls.begin(); wall != walls.end();)
+                            if (!wall->resolve()) {
+                                trace.line("%.2f s: a wall carrier is removed", clock.now());
+                                wall = walls.erase(wall);
+                            } else {
+                                ++wall;
+                            }
+                    }
+                };
+                ticks(2.0f);
+                // The west line runs along z 148, the east one along z 152;
+                // the lines strike from 2.2 s after the walls start.
+                trace.line("%.2f s: the driver puts Zevrakin between both lines, Praxton on the west line only and "
+                           "Tazlo (team 0) between both",
+                           clock.now());
+                const struct {
+                    G::CActor* mpActor;
+                    Vector3 mAt;
+                } moves[] = {{heroes[0], {160.0f, 0.0f, 150.0f}},
+                             {heroes[1], {140.0f, 0.0f, 148.0f}},
+                             {tazlo, {150.0f, 0.0f, 150.0f}}};
+                for (const auto& move : moves)
+                    if (move.mpActor)
+                        G::ActionTeleport(G::ActorReference(move.mpActor), move.mAt, {0.0f, 0.0f, 1.0f}, -1, 0.0f)
+                            .execute(false);
+                ticks(8.5f);
 
                 trace.line("%.2f s: stand-in for the level logic: hard mode on Tazlo, who strikes a hero",
                            clock.now());
