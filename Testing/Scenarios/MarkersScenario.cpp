@@ -1,21 +1,23 @@
 // The behaviour markers and the two-boss fight's buffs in the game's own
 // rooms, on a host with one remote peer: the world started in the host's
 // role with the build's records and the shipped chapter's mode, the markers
-// of the shipped level placed where it places them, and two heroes of the
-// shipped hero list (Zevrakin, the host's local player, and Praxton) made
-// as the game makes bots, each on its bot tree; 0.05 s frames on the fake
-// clock with seeded draws.
+// and navigation meshes of the shipped level, the combat manager every
+// level carries, and two heroes of the shipped hero list (Zevrakin, the
+// host's local player, and Praxton) made as the game makes bots, each on
+// its bot tree; 0.05 s frames on the fake clock with seeded draws.
 // "markers": the Sewers' first combat room; "Rogue_EncounterBuilder" starts
 // the room's encounter, whose enemies spawn with their standard markers and
-// hidden plaques; each plaque shows at that enemy's first hit; one enemy
-// spawned with the encounter's despawn-after time leaves at its time-out;
-// the encounter's forced end sends its enemies away through the graceful
-// despawn, which their family's despawn ends by reporting that it started;
-// a hero with the untargetable marker shows its flag bit 0x400 clear.
+// hidden plaques; each plaque shows at that enemy's first hit; one feral rat
+// spawned from its profile with a despawn after 3 s leaves through its
+// graceful despawn; a hero with the untargetable marker shows its flag bit
+// 0x400 clear, set again when it ends; the encounter's forced end sends its
+// enemies away through the graceful despawn, which their family's despawn
+// ends by reporting that it started.
 // "tw-buffs": the Streets boss room with both bosses from their shipped
 // records; what the two-boss level logic will apply is applied by name by a
 // stand-in (each such line says so): two electric walls at the room's wall
-// locators with their strips and damage ticks, hard mode and friend-dead on
+// locators with their strips and damage ticks (the driver puts the heroes
+// and Tazlo on the lines before they strike), hard mode and friend-dead on
 // a boss striking a hero, the two locks, the forward markers, and the
 // portal out with and without the lockout; its sounds play on the sound
 // layer over the packed master bank, each call a trace line and all in the
@@ -23,7 +25,8 @@
 // Every actor's place, health, flags, buffs and queued abilities whenever
 // they change, the events heard and every frame the peer is sent, in hex.
 // The replays feed those frames to a client world, which ends with the
-// host's buffs, flags and health and sends nothing back.
+// host's buffs, flags and health and sends nothing back (the tw-buffs
+// replay mixes what its client world plays).
 #include "Client/App/GamePackets.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
@@ -59,31 +62,27 @@
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
-#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
-#include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
-#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <optional>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,11 +127,11 @@ const char* const kActors[] = {"*Zevrakin*",           "*Praxton*",          "*F
                                "*RabidRat*",           "*CarrierRat*",       "*ThornSoldier_Sword*",
                                "*ThornSoldier_Spear*", T::kTazloActor,       T::kWendolvastActor,
                                "*GenericEffectsLocator*"};
-const char* const kNoVariables[] = {"kRogueVar_BossRoom_CanOpenExitPortal"};
+const char* const kVariables[] = {"kRogueVar_BossRoom_CanOpenExitPortal"};
 const KeyedName kKeyedVariables[] = {
     {S::EncounterSpawner::kScriptVar_EncounterBuilder_DespawnAfter, "EncounterBuilder_DespawnAfter"}};
-const char* const kNoAnnouncements[] = {"TazloWendolvast_Hard"};
-const LevelLogicNames kNames{kNoVariables, kKeyedVariables, kNoAnnouncements, kActors};
+const char* const kAnnouncements[] = {"TazloWendolvast_Hard"};
+const LevelLogicNames kNames{kVariables, kKeyedVariables, kAnnouncements, kActors};
 
 const BossFlow::NamedEvent kEvents[] = {
     {S::EncounterIds::encounterSpawner_AllEnemiesDefeated, "encounterSpawner_AllEnemiesDefeated"},
