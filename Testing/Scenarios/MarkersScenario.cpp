@@ -183,7 +183,8 @@ std::string endLine(G::CActor* actor)
     char text[40];
     std::snprintf(text, sizeof text, "flags %llx", static_cast<unsigned long long>(flags));
     char shared[40];
-    std::snprintf(shared, sizeof shared, "flags %llx", static_cast<unsigned long long>(flags & ~G::kActorFlagLocalPlayer));
+    std::snprintf(shared, sizeof shared, "flags %llx",
+                  static_cast<unsigned long long>(flags & ~G::kActorFlagLocalPlayer));
     const size_t word = line.find(text);
     if (word != std::string::npos)
         line.replace(word, std::strlen(text), shared);
@@ -295,11 +296,36 @@ std::vector<G::CActor*> teamActors(uint8_t team, const char* marker = nullptr)
     return actors;
 }
 
+// While it lives, the host's roles of the room: the server role and, when
+// the world has none, the level's navigation as the game's world start
+// makes it; at its end the local player's slot is given back.
+class HostRoles {
+public:
+    HostRoles() : mbOwnNavigation(G::NavigationManager::current() == nullptr)
+    {
+        if (mbOwnNavigation)
+            G::NavigationManager::create();
+        G::setServer(true);
+    }
+    ~HostRoles()
+    {
+        S::PlayerSlots::assign(nullptr, 0);
+        G::setServer(false);
+        if (mbOwnNavigation)
+            G::NavigationManager::destroy();
+    }
+    HostRoles(const HostRoles&) = delete;
+    HostRoles& operator=(const HostRoles&) = delete;
+
+private:
+    bool mbOwnNavigation;
+};
+
 // The host's run in the room: the peer recording its frames, the heroes,
 // the clock whose state callback rolls every actor's line.
 template <typename Scene>
-void runRoom(ScenarioTrace& trace, const Room& room, uint32_t seed, const char* scenario,
-             bool sounds, Scene&& scene)
+void runRoom(ScenarioTrace& trace, const Room& room, uint32_t seed, const char* scenario, bool sounds,
+             Scene&& scene)
 {
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
@@ -309,15 +335,11 @@ void runRoom(ScenarioTrace& trace, const Room& room, uint32_t seed, const char* 
             return;
         seedRunDraws(seed);
         flow.at(room.mpPlan(), room.mIndex);
-        G::setServer(true);
+        const HostRoles roles;
         RecordingConnection peer;
         peer.recordFramesOf(trace, scenario);
         trace.line("the shipped %s level's %u markers placed", room.mpPrefix,
                    placeShippedLocators(room.mpLevelUrl, room.mpLevelName));
-        // The level's navigation, as the game's world start makes it.
-        const bool ownNavigation = G::NavigationManager::current() == nullptr;
-        if (ownNavigation)
-            G::NavigationManager::create();
         trace.line("its %u navigation meshes loaded", loadShippedNavMeshes(room.mpLevelUrl, room.mpLevelName));
         BossFlow::listen(flow, kEvents);
         const std::array<G::CActor*, 2> heroes = addBotHeroes(trace);
@@ -346,10 +368,6 @@ void runRoom(ScenarioTrace& trace, const Room& room, uint32_t seed, const char* 
         for (G::CActor* actor : teamActors(0))
             trace.line("  %s", endLine(actor).c_str());
         trace.line("peer received %zu packets", peer.count());
-        S::PlayerSlots::assign(nullptr, 0);
-        G::setServer(false);
-        if (ownNavigation)
-            G::NavigationManager::destroy();
     }
 }
 
