@@ -254,11 +254,13 @@ std::array<G::CActor*, 2> addBotHeroes(ScenarioTrace& trace)
     return heroes;
 }
 
-void apply(G::CActor* actor, const char* buff, float duration = -1.0f, int32_t a = 0, int32_t b = 0,
-           int32_t word = 0)
+// One stack of the named buff on the actor, for the seconds (unlimited
+// below 0), with its third integer parameter, credited to the source actor
+// (none when null).
+void apply(G::CActor* actor, const char* buff, float duration = -1.0f, int32_t word = 0, G::CActor* source = nullptr)
 {
-    G::ActionApplyBuff(G::ActorReference(), G::ActorReference(actor), hashFnv1a(buff), 0, word, 0, 0, duration, 1,
-                       0.0f, 0.0f, 0.0f, a, b)
+    G::ActionApplyBuff(source ? G::ActorReference(source) : G::ActorReference(), G::ActorReference(actor),
+                       hashFnv1a(buff), 0, word, 0, 0, duration, 1, 0.0f, 0.0f, 0.0f, 0, 0)
         .execute(false);
 }
 
@@ -523,8 +525,10 @@ void runTWBuffs(ScenarioTrace& trace)
                     trace.line("  wall #%llu at (%.1f, %.1f) facing (%.2f, %.2f)",
                                static_cast<unsigned long long>(G::getWorldId(wall)), double(at.x), double(at.z),
                                double(facing.x), double(facing.z));
-                    apply(wall, "Buff_Boss_TW_HardMode_ElectricWall");
-                    apply(wall, "Buff_Boss_TW_HardMode_ElectricWall_Segment");
+                    // Each wall carrier is its buffs' source, so its hits come
+                    // from it.
+                    apply(wall, "Buff_Boss_TW_HardMode_ElectricWall", -1.0f, 0, wall);
+                    apply(wall, "Buff_Boss_TW_HardMode_ElectricWall_Segment", -1.0f, 0, wall);
                     walls.emplace_back(wall);
                 }
                 // Each change of a fighter's health as the ticks land, and each
@@ -616,10 +620,10 @@ void runTWBuffs(ScenarioTrace& trace)
                            "%.1f) without the lockout, then with it",
                            clock.now(), unsigned(portal), placed ? "at" : "MISSING", double(portalAt.x),
                            double(portalAt.z));
-                apply(heroes[0], "Buff_Portal_Out", -1.0f, 0, 0, int32_t(portal));
+                apply(heroes[0], "Buff_Portal_Out", -1.0f, int32_t(portal));
                 clock.run(BossFlow::Clock::kDelta);
                 apply(heroes[1], "Buff_MobilityForceLockout", 5.0f);
-                apply(heroes[1], "Buff_Portal_Out", -1.0f, 0, 0, int32_t(portal));
+                apply(heroes[1], "Buff_Portal_Out", -1.0f, int32_t(portal));
                 clock.run(1.0f);
             });
 }
