@@ -1211,9 +1211,10 @@ const std::vector<Scenario>& allScenarios()
          "replay in a client world",
          &runFlexChoices, &replayFlexChoices},
         {"markers",
-         "the behaviour markers on a host with one remote peer on a flat floor: plaques hidden until each enemy's "
-         "first hit, a forced end's graceful despawns through the despawn bound to their key, a despawn after its "
-         "duration and a hero's untargetable bit; every frame the peer receives in hex; its frames replay in a "
+         "the behaviour markers on a host with one remote peer in the Sewers' first combat room of the shipped "
+         "data, two heroes of the shipped hero list on their bot trees: the encounter's enemies with their hidden "
+         "plaques, each shown at its first hit, a profile spawn's despawn after its duration, a hero's untargetable "
+         "bit and the forced end's graceful despawns; every frame the peer receives in hex; its frames replay in a "
          "client world",
          &runMarkers, &replayMarkers},
         {"powers-ooze",
@@ -1267,10 +1268,11 @@ const std::vector<Scenario>& allScenarios()
          "world",
          &runPowersMixed, &replayPowersMixed},
         {"tw-buffs",
-         "the two-boss fight's buffs on a host with one remote peer on a flat floor, applied by a stand-in for its "
-         "level logic: two electric walls with their strips and ticks, hard mode and friend-dead in a boss's "
-         "damage, the locks, the forward markers and the portal out; every frame the peer receives in hex; its "
-         "frames replay in a client world",
+         "the two-boss fight's buffs on a host with one remote peer in the shipped Streets boss room, both bosses "
+         "and two bot heroes from the shipped data, applied by a stand-in for its level logic: two electric walls "
+         "at the room's wall locators with their strips and ticks, hard mode and friend-dead in a boss's damage, "
+         "the locks, the forward markers and the portal out; every frame the peer receives in hex; its frames "
+         "replay in a client world",
          &runTWBuffs, &replayTWBuffs},
         {"glintcrown",
          "the GlintCrown robot on a host with one remote peer on a flat floor: its timelines as built, the barrier "

@@ -11,4 +11,10 @@ namespace Kiv::Testing {
 // document or the record is missing or no level is live.
 uint32_t placeShippedLocators(const char* url, const char* levelName);
 
+// The navigation meshes of the same level record, each loaded under the live
+// level as the game's level archetype loads them (with the packed data
+// mounted for the read); the count loaded, 0 with an Error when there are
+// none.
+uint32_t loadShippedNavMeshes(const char* url, const char* levelName);
+
 } // namespace Kiv::Testing
