@@ -82,6 +82,17 @@ public:
 
     bool ready() const { return mWorld.ready() && mWorld.mpLevel && mWorld.mpMode; }
     DesignWorld& world() { return mWorld; }
+    // The live game session (one made when there is none), set on the live
+    // level, as the session holds its level in the game.
+    Kiv::Gameplay::CGameSession* sessionOnLevel()
+    {
+        Kiv::Gameplay::CGameSession* session = Kiv::Gameplay::CGameSession::findLive();
+        if (!session)
+            session = mWorld.addSession();
+        if (session)
+            session->setLevel(Kiv::Gameplay::CLevel::findLive());
+        return session;
+    }
 
     static PlannedRoom room(int32_t id, int32_t type)
     {

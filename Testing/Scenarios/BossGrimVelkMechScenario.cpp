@@ -316,11 +316,7 @@ void runBossGrimVelkMech(ScenarioTrace& trace)
     // crossing) from one seed.
     seedRunDraws(272);
     G::foldBuffDefinitions();
-    G::CGameSession* session = G::CGameSession::findLive();
-    if (!session)
-        session = flow.world().addSession();
-    if (session)
-        session->setLevel(G::CLevel::findLive());
+    flow.sessionOnLevel();
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "boss-grimvelkmech");
@@ -411,11 +407,7 @@ void replayBossGrimVelkMech(ScenarioTrace& trace, const std::string& frames)
             return;
         }
         G::foldBuffDefinitions();
-        G::CGameSession* session = G::CGameSession::findLive();
-        if (!session)
-            session = flow.world().addSession();
-        if (session)
-            session->setLevel(G::CLevel::findLive());
+        flow.sessionOnLevel();
         addHeroes(flow);
         becomeReplayClient();
         S::registerGamePackets();

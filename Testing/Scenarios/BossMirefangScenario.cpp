@@ -319,11 +319,7 @@ void runBossMirefang(ScenarioTrace& trace)
     // crossing) from one seed.
     seedRunDraws(272);
     G::foldBuffDefinitions();
-    G::CGameSession* session = G::CGameSession::findLive();
-    if (!session)
-        session = flow.world().addSession();
-    if (session)
-        session->setLevel(G::CLevel::findLive());
+    flow.sessionOnLevel();
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "boss-mirefang");
@@ -440,11 +436,7 @@ void replayBossMirefang(ScenarioTrace& trace, const std::string& frames)
             return;
         }
         G::foldBuffDefinitions();
-        G::CGameSession* session = G::CGameSession::findLive();
-        if (!session)
-            session = flow.world().addSession();
-        if (session)
-            session->setLevel(G::CLevel::findLive());
+        flow.sessionOnLevel();
         addHeroes(flow);
         becomeReplayClient();
         S::registerGamePackets();

@@ -272,11 +272,7 @@ void runBossMorthane(ScenarioTrace& trace)
     }
     G::foldBuffDefinitions();
     // The session plays the room's level, where the spawns land.
-    G::CGameSession* session = G::CGameSession::findLive();
-    if (!session)
-        session = flow.world().addSession();
-    if (session)
-        session->setLevel(G::CLevel::findLive());
+    flow.sessionOnLevel();
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "boss-morthane");
@@ -349,11 +345,7 @@ void replayBossMorthane(ScenarioTrace& trace, const std::string& frames)
         // The client's level as the host's, and the two heroes under the
         // host's ids, so that what the host sends finds its place.
         G::foldBuffDefinitions();
-        G::CGameSession* session = G::CGameSession::findLive();
-        if (!session)
-            session = flow.world().addSession();
-        if (session)
-            session->setLevel(G::CLevel::findLive());
+        flow.sessionOnLevel();
         addHeroes(flow);
         becomeReplayClient();
         S::registerGamePackets();

@@ -200,11 +200,7 @@ bool startWorld(ScenarioTrace& trace, RogueFlowWorld& flow, const Room& room)
         return false;
     }
     G::foldBuffDefinitions();
-    G::CGameSession* session = G::CGameSession::findLive();
-    if (!session)
-        session = flow.world().addSession();
-    if (session)
-        session->setLevel(G::CLevel::findLive());
+    G::CGameSession* session = flow.sessionOnLevel();
     // The combat manager the game's level archetype gives every level: the
     // fighters' and the bots' trees share out their targets through it.
     G::CLevel* level = G::CLevel::findLive();

@@ -333,11 +333,7 @@ void runRuzzMiniboss(ScenarioTrace& trace)
     }
     seedRunDraws(1);
     G::foldBuffDefinitions();
-    G::CGameSession* session = G::CGameSession::findLive();
-    if (!session)
-        session = flow.world().addSession();
-    if (session)
-        session->setLevel(G::CLevel::findLive());
+    flow.sessionOnLevel();
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "ruzz-miniboss");
@@ -426,11 +422,7 @@ void replayRuzzMiniboss(ScenarioTrace& trace, const std::string& frames)
             return;
         }
         G::foldBuffDefinitions();
-        G::CGameSession* session = G::CGameSession::findLive();
-        if (!session)
-            session = flow.world().addSession();
-        if (session)
-            session->setLevel(G::CLevel::findLive());
+        flow.sessionOnLevel();
         addHeroes(flow);
         becomeReplayClient();
         S::registerGamePackets();

@@ -267,11 +267,7 @@ void woundBoss(ScenarioTrace& trace, G::CActor* hero, uint32_t set, const char* 
 void startWorld(RogueFlowWorld& flow)
 {
     G::foldBuffDefinitions();
-    G::CGameSession* session = G::CGameSession::findLive();
-    if (!session)
-        session = flow.world().addSession();
-    if (session)
-        session->setLevel(G::CLevel::findLive());
+    flow.sessionOnLevel();
 }
 
 } // namespace

@@ -263,11 +263,7 @@ void endFight(G::WeakHandle& logic, const std::array<G::CActor*, 2>& heroes)
 void startWorld(RogueFlowWorld& flow)
 {
     G::foldBuffDefinitions();
-    G::CGameSession* session = G::CGameSession::findLive();
-    if (!session)
-        session = flow.world().addSession();
-    if (session)
-        session->setLevel(G::CLevel::findLive());
+    flow.sessionOnLevel();
 }
 
 } // namespace
