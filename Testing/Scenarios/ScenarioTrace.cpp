@@ -1046,6 +1046,16 @@ const std::vector<Scenario>& allScenarios()
          "and levels, the countdown and the respawns; per frame the level logics, the variables written and "
          "every packet the peer is sent, in hex; the replay ends in the host's state",
          &runArenaCore, &replayArenaCore},
+        {"arena-challenge",
+         "the arena-core world played as a player plays the whole first Sewers challenge: local player 0's "
+         "hero walks onto a flex-hex choice and presses the popup's Confirm; besides the arena-core lines each "
+         "stage's enemy scaling, every backup teleport, the simulation speed when it changes and, from the "
+         "challenge's end, each player's light and dark coins; the replay ends in the host's state",
+         &runArenaChallenge, &replayArenaCore},
+        {"arena-challenge-analytics",
+         "the whole first Sewers challenge unwatched, with the analytics uploader started as the client's "
+         "start-up starts it: where the run went, then every arena analytics record the run cached with its data",
+         &runArenaChallengeAnalytics, nullptr},
         {"shipped-run-peer",
          "the shipped run of seed 1 with a second peer joined before the session starts, the frames the host "
          "sends it recorded; at the end the host's room, heroes, health, coins and save digest. The replay feeds "

@@ -355,6 +355,8 @@ void runArenaCore(ScenarioTrace& trace);
 // the trace). The seconds simulated.
 int playArenaChallenge(ScenarioTrace& trace, bool watched);
 void replayArenaCore(ScenarioTrace& trace, const std::string& frames);
+void runArenaChallenge(ScenarioTrace& trace);
+void runArenaChallengeAnalytics(ScenarioTrace& trace);
 void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);
