@@ -22,12 +22,14 @@
 // The whole challenge ("arena-challenge") plays the same world, with local
 // player 0's device voting through the HUD's flex-hex popup: the hero walks
 // onto the choice nearest it, and once the popup shows its pair the player
-// presses Confirm. Besides the arena-core lines it prints each stage's enemy
-// scaling, every backup teleport of an enemy, the simulation speed when it
-// changes, and from the challenge's end each player's light and dark coins
-// when they change. Its analytics form ("arena-challenge-analytics") plays
-// it unwatched with the analytics uploader started and prints the arena's
-// records the run cached.
+// presses Confirm. Besides the arena-core lines it prints the enemy scaling
+// each stage writes, every backup teleport of an enemy (and their count at
+// the end), each drop of the simulation speed and its return to full
+// speed, and each player's light and dark coins when they change. Its
+// analytics form ("arena-challenge-analytics") plays it unwatched with the
+// analytics uploader started as the client's start-up starts it, sending to
+// the stand-in backend's collector: the arena's records the run cached,
+// then the one flush after the run, as its batch arrived on the socket.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include "Client/App/SolvaneClientGame.h"

@@ -1049,12 +1049,13 @@ const std::vector<Scenario>& allScenarios()
         {"arena-challenge",
          "the arena-core world played as a player plays the whole first Sewers challenge: local player 0's "
          "hero walks onto a flex-hex choice and presses the popup's Confirm; besides the arena-core lines each "
-         "stage's enemy scaling, every backup teleport, the simulation speed when it changes and, from the "
-         "challenge's end, each player's light and dark coins; the replay ends in the host's state",
+         "stage's enemy scaling, every backup teleport, the slow motions and each player's light and dark "
+         "coins; the replay ends in the host's state",
          &runArenaChallenge, &replayArenaCore},
         {"arena-challenge-analytics",
          "the whole first Sewers challenge unwatched, with the analytics uploader started as the client's "
-         "start-up starts it: where the run went, then every arena analytics record the run cached with its data",
+         "start-up starts it and sending to the stand-in backend's collector: where the run went, every arena "
+         "analytics record the run cached with its data, then the one flush's batch as it arrived, event by event",
          &runArenaChallengeAnalytics, nullptr},
         {"shipped-run-peer",
          "the shipped run of seed 1 with a second peer joined before the session starts, the frames the host "
