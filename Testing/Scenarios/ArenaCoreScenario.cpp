@@ -60,6 +60,7 @@
 #include "Testing/Scenarios/AnalyticsCollector.h"
 #include "Testing/Scenarios/AnalyticsLines.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
+#include "Testing/Scenarios/MainQueueScope.h"
 #include "Testing/Scenarios/StdoutCapture.h"
 
 #include <algorithm>
@@ -335,6 +336,9 @@ private:
     static constexpr int32_t kFirstPad = 5;
     static constexpr int kReadingFrames = 30;
     ScenarioTrace& mTrace;
+    // The HUD's start-up asks the platform for its notification status,
+    // whose answer comes on the program's main queue.
+    MainQueueScope mMainQueue;
     S::InGameHUDMC mHud;
     S::HUDFlexHexPopup* mpPopup = nullptr;
     Kiv::Gameplay::CActor* mpTarget = nullptr;
