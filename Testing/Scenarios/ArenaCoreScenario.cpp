@@ -18,9 +18,23 @@
 // ended (its game-end event) and the group is back in the side hub, or at a
 // stall; the replay feeds the frames into a client world, which ends in the
 // host's state.
+//
+// The whole challenge ("arena-challenge") plays the same world, with local
+// player 0's device voting through the HUD's flex-hex popup: the hero walks
+// onto the choice nearest it, and once the popup shows its pair the player
+// presses Confirm. Besides the arena-core lines it prints the enemy scaling
+// each stage writes, every backup teleport of an enemy (and their count at
+// the end), each drop of the simulation speed and its return to full
+// speed, and each player's light and dark coins when they change. Its
+// analytics form ("arena-challenge-analytics") plays it unwatched with the
+// analytics uploader started as the client's start-up starts it, sending to
+// the stand-in backend's collector: the arena's records the run cached,
+// then the one flush after the run, as its batch arrived on the socket.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include "Client/App/SolvaneClientGame.h"
+#include "Client/Flows/InGame/InGameHUDMC.h"
+#include "Client/Views/HUD/HUDFlexHexPopup.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
 #include "Common/Actions/ArenaEvents.h"
 #include "Common/Actions/FlexHexActions.h"
@@ -30,6 +44,8 @@
 #include "Common/Components/CFlexHexChoice.h"
 #include "Common/Components/CFlexHexManager.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/MenuPause.h"
+#include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/ArenaPortals.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/GameModeDefinition.h"
@@ -37,12 +53,19 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/MoveRequests.h"
 #include "Testing/LogCapture.h"
+#include "Testing/Scenarios/AnalyticsCollector.h"
+#include "Testing/Scenarios/AnalyticsLines.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
+#include "Testing/Scenarios/MainQueueScope.h"
+#include "Testing/Scenarios/StdoutCapture.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -234,19 +257,199 @@ private:
     bool mbPicked = false;
 };
 
-} // namespace
+// Local player 0's vote as the HUD's flex-hex popup takes it: once every
+// choice of the shop holds its pack the hero walks onto the choice nearest
+// it; the popup follows the player's offer, and half a second after it
+// shows its pair the player presses Confirm with the first pad, which the
+// HUD's controller turns into the vote for the choice the hero stands at.
+class PopupVote {
+public:
+    explicit PopupVote(ScenarioTrace& trace) : mTrace(trace)
+    {
+        mpPopup = mHud.getViewController().getFlexHexPopup();
+        // The HUD's wiring of Confirm: its controller votes for local
+        // player 0.
+        if (mpPopup)
+            mpPopup->setPressCallback(&mHud, &onPress);
+    }
+    void frame()
+    {
+        if (!mpPopup)
+            return;
+        constexpr uint32_t kMaxChoices = 8;
+        Kiv::Gameplay::Component* found[kMaxChoices] = {};
+        const uint32_t count =
+            Kiv::Gameplay::enumerateComponents(found, kMaxChoices, S::CFlexHexChoice::sTypeIndex, false);
+        mpPopup->update();
+        if (count == 0) {
+            mbVoted = false;
+            mpTarget = nullptr;
+            mShownFrames = 0;
+            return;
+        }
+        if (mbVoted)
+            return;
+        for (uint32_t i = 0; i < count; ++i) {
+            const auto* choice = Kiv::Gameplay::componentAs<S::CFlexHexChoice>(found[i]);
+            if (!choice || choice->mFlexId == 0 || choice->mHexId == 0)
+                return;
+        }
+        Kiv::Gameplay::CActor* player = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
+        if (!player)
+            return;
+        if (!mpTarget) {
+            const Kiv::Math::Vector3 at = player->getPosition();
+            mpTarget = S::HudButtonRules::nearestFlexHexChoice(at.x, at.z);
+            if (!mpTarget)
+                return;
+            const Kiv::Math::Vector3 spot = mpTarget->getPosition();
+            mTrace.line("  local player 0 walks onto the choice at (%.0f, %.0f)", double(spot.x), double(spot.z));
+        }
+        if (!mpPopup->isShown()) {
+            mShownFrames = 0;
+            Kiv::Gameplay::requestMoveTo(player, mpTarget->getPosition());
+            return;
+        }
+        if (mShownFrames++ == 0)
+            mTrace.line("  the flex-hex popup shows flex %08x hex %08x", mpPopup->flexId(), mpPopup->hexId());
+        if (mShownFrames < kReadingFrames)
+            return;
+        Kiv::Composite::Event confirm(Kiv::Composite::eventIdFromName(S::HUDFlexHexPopup::kConfirmClicked));
+        confirm.mValue = kFirstPad;
+        mTrace.line("  local player 0 presses Confirm");
+        // The HUD's controller prints its vote to the standard output.
+        const std::string printed = captureStdout([&] { mpPopup->onConfirmClicked(confirm, 0); });
+        for (size_t at = 0; at < printed.size();) {
+            const size_t end = std::min(printed.find('\n', at), printed.size());
+            mTrace.line("  printed: %s", printed.substr(at, end - at).c_str());
+            at = end + 1;
+        }
+        mTrace.line("  the HUD voted for choice %llu", static_cast<unsigned long long>(mHud.getVotedChoice()));
+        mbVoted = true;
+    }
 
-namespace {
+private:
+    static void onPress(void* hud)
+    {
+        static_cast<S::InGameHUDMC*>(hud)->onFlexHexButtonPressed(
+            Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0));
+    }
+    // The device of the first pad (controller slot 0).
+    static constexpr int32_t kFirstPad = 5;
+    static constexpr int kReadingFrames = 30;
+    ScenarioTrace& mTrace;
+    // The HUD's start-up asks the platform for its notification status,
+    // whose answer comes on the program's main queue.
+    MainQueueScope mMainQueue;
+    S::InGameHUDMC mHud;
+    S::HUDFlexHexPopup* mpPopup = nullptr;
+    Kiv::Gameplay::CActor* mpTarget = nullptr;
+    int mShownFrames = 0;
+    bool mbVoted = false;
+};
 
-// The challenge played to its end: watched, under the scenario's name (its
-// peer recorded for the replay); with `defeat` the player puts the pad down
-// once the first combat stage is entered, and the run goes on to the
-// defeat and the group's return to the side hub.
-int playChallenge(ScenarioTrace& trace, bool watched, const char* name, bool defeat)
+// The challenge's own watch: the enemy scaling when it changes (each stage
+// writes its own as it starts), every backup teleport of an enemy, the slow
+// motions (each drop of the simulation speed, and its return to full speed
+// with the frames it took), and each player's light and dark coins when
+// they change.
+class ChallengeWatch {
+public:
+    explicit ChallengeWatch(ScenarioTrace& trace) : mTrace(trace)
+    {
+        Kiv::Base::gGameEventBus.subscribe(this, Kiv::Gameplay::CAbility::kEventOnAbilityActivate, &onAbility);
+    }
+    ~ChallengeWatch() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    ChallengeWatch(const ChallengeWatch&) = delete;
+    ChallengeWatch& operator=(const ChallengeWatch&) = delete;
+
+    void frame()
+    {
+        char scaling[128];
+        std::snprintf(scaling, sizeof scaling, "  enemy scaling: health %.2f damage %.2f movement speed %.2f",
+                      double(S::LevelVariables::getFloat(S::kArenaVar_EnemyMod_Health, 0.0f)),
+                      double(S::LevelVariables::getFloat(S::kArenaVar_EnemyMod_Damage, 0.0f)),
+                      double(S::LevelVariables::getFloat(S::kArenaVar_EnemyMod_Movespeed, 0.0f)));
+        if (mScaling != scaling)
+            mTrace.line("%s", scaling);
+        mScaling = scaling;
+        const double speed = S::getTimeScale();
+        if (speed < mSpeed)
+            mTrace.line("  simulation speed %.3f", speed);
+        if (speed < 1.0)
+            ++mSlowFrames;
+        else if (mSlowFrames > 0) {
+            mTrace.line("  simulation speed back to %.3f after %d frames", speed, mSlowFrames);
+            mSlowFrames = 0;
+        }
+        mSpeed = speed;
+        std::string coins = "  coins:";
+        for (uint32_t slot = 0; slot < 4; ++slot) {
+            Kiv::Gameplay::CActor* player = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(slot);
+            const auto* info = player ? Kiv::Gameplay::findChild<S::CPlayerInfo>(player) : nullptr;
+            if (!info)
+                continue;
+            char part[96];
+            std::snprintf(part, sizeof part, " player %u light %d dark %d", unsigned(slot),
+                          int(S::PlayerInfo::runLightCoins(*info)), int(S::PlayerInfo::runDarkCoins(*info)));
+            coins += part;
+        }
+        if (coins != mCoins)
+            mTrace.line("%s", coins.c_str());
+        mCoins = coins;
+    }
+    int teleports() const { return mTeleports; }
+
+private:
+    static void onAbility(void* self, Kiv::Gameplay::CActor* actor, Kiv::Gameplay::CAbility* ability)
+    {
+        if (!actor || !ability || ability->getId() != Kiv::Base::hashFnv1a(kBackupTeleport))
+            return;
+        auto& watch = *static_cast<ChallengeWatch*>(self);
+        const Kiv::Math::Vector3 at = actor->getPosition();
+        watch.mTrace.line("  backup teleport: %s from (%.1f, %.1f)", watch.mTrace.nameOf(actor).c_str(), double(at.x),
+                          double(at.z));
+        ++watch.mTeleports;
+    }
+
+    static constexpr const char* kBackupTeleport = "ArenaBackupTeleport";
+    ScenarioTrace& mTrace;
+    std::string mScaling;
+    double mSpeed = 1.0;
+    int mSlowFrames = 0;
+    int mTeleports = 0;
+    std::string mCoins;
+};
+
+// What a run of the challenge shows.
+enum class ArenaRunKind {
+    kUnwatched,
+    kCore,
+    kChallenge,
+    // The whole challenge's play with none of its own lines and no peer.
+    kChallengeUnwatched,
+    // The arena-core run whose player puts the pad down once the first
+    // combat stage is entered, on to the defeat and the group's return to
+    // the side hub.
+    kDefeat,
+};
+
+int playArena(ScenarioTrace& trace, ArenaRunKind kind)
 {
+    const bool watched =
+        kind == ArenaRunKind::kCore || kind == ArenaRunKind::kChallenge || kind == ArenaRunKind::kDefeat;
+    const bool whole = kind == ArenaRunKind::kChallenge;
+    const bool defeat = kind == ArenaRunKind::kDefeat;
     ArenaEvents events(trace);
     StageLine stage(trace);
     FlexHexPick pick(trace);
+    std::unique_ptr<PopupVote> popup;
+    std::unique_ptr<ChallengeWatch> challenge;
+    if (whole || kind == ArenaRunKind::kChallengeUnwatched)
+        popup = std::make_unique<PopupVote>(trace);
+    if (whole)
+        challenge = std::make_unique<ChallengeWatch>(trace);
+
     LevelLogicWatch* watch = nullptr;
     const LevelLogicNames names{kVariableNames, {}, kAnnouncements, {}};
     int frames = 0;
@@ -273,8 +476,8 @@ int playChallenge(ScenarioTrace& trace, bool watched, const char* name, bool def
     // written as they come in a defeat's run.
     std::unique_ptr<LogCapture> flowLines = defeat ? std::make_unique<LogCapture>(LogCapture::kAllLevels) : nullptr;
     bool reportedAt = false;
-    const auto perFrame = [&trace, &watch, &names, &stage, &pick, &victory, &events, &frames, &flowLines, &reportedAt,
-                           watched] {
+    const auto perFrame = [&trace, &watch, &names, &stage, &pick, &popup, &challenge, &victory, &events, &frames,
+                           &flowLines, &reportedAt, watched] {
         if (flowLines) {
             for (const LoggedMessage& message : flowLines->messages())
                 if (message.text.find("Arena Mode:") != std::string::npos)
@@ -286,13 +489,21 @@ int playChallenge(ScenarioTrace& trace, bool watched, const char* name, bool def
             }
         }
         if (!watched) {
-            pick.frame();
+            if (popup)
+                popup->frame();
+            else
+                pick.frame();
             return;
         }
         if (!watch)
             watch = new LevelLogicWatch(trace, names);
         watch->frame();
-        pick.frame();
+        if (popup)
+            popup->frame();
+        else
+            pick.frame();
+        if (challenge)
+            challenge->frame();
         if (!events.end().empty())
             victory.frame();
         if (++frames % 60 == 0)
@@ -312,9 +523,13 @@ int playChallenge(ScenarioTrace& trace, bool watched, const char* name, bool def
         const S::CArenaManager* manager = defeat ? S::findArenaManager() : nullptr;
         return manager && manager->isChallengeActive() && manager->mCombatStagesEntered > 0;
     };
-    const int seconds = playModeRun(trace, kArenaMode, watched ? name : nullptr, perFrame, goal, true, beforeStart,
+    const char* name = !watched ? nullptr : whole ? "arena-challenge" : defeat ? "arena-defeat" : "arena-core";
+    const int seconds = playModeRun(trace, kArenaMode, name, perFrame, goal, true, beforeStart,
                                     defeat ? std::function<bool()>(restsWhen) : std::function<bool()>());
     delete watch;
+    if (challenge)
+        trace.line("backup teleports: %d", challenge->teleports());
+    popup.reset();
     game.reset();
     S::ArenaChallengeSelection::destroy();
     trace.line("end");
@@ -323,12 +538,46 @@ int playChallenge(ScenarioTrace& trace, bool watched, const char* name, bool def
 
 } // namespace
 
-int playArenaChallenge(ScenarioTrace& trace, bool watched) { return playChallenge(trace, watched, "arena-core", false); }
+int playArenaChallenge(ScenarioTrace& trace, bool watched)
+{
+    return playArena(trace, watched ? ArenaRunKind::kCore : ArenaRunKind::kUnwatched);
+}
 
-void runArenaCore(ScenarioTrace& trace) { playArenaChallenge(trace, true); }
+void runArenaCore(ScenarioTrace& trace) { playArena(trace, ArenaRunKind::kCore); }
 
-void runArenaDefeat(ScenarioTrace& trace) { playChallenge(trace, true, "arena-defeat", true); }
+void runArenaDefeat(ScenarioTrace& trace) { playArena(trace, ArenaRunKind::kDefeat); }
 
 void replayArenaCore(ScenarioTrace& trace, const std::string& frames) { replayShippedRunPeer(trace, frames); }
+
+void runArenaChallenge(ScenarioTrace& trace) { playArena(trace, ArenaRunKind::kChallenge); }
+
+void runArenaChallengeAnalytics(ScenarioTrace& trace)
+{
+    AnalyticsCollectorStandIn collector;
+    if (!collector.start()) {
+        trace.line("the analytics collector does not listen");
+        return;
+    }
+    AnalyticsCache cache(collector.mCollector.baseUrl(), kAnalyticsAppId, kAnalyticsAppKey);
+    Kiv::Services::serviceAnalyticsSetUploadConsent(true);
+    ScenarioTrace run;
+    playArena(run, ArenaRunKind::kChallengeUnwatched);
+    for (const std::string& line : run.lines())
+        for (const char* prefix : {"seed ", "stall:", "no end", "the run is over", "session start:", "  local player 0 ",
+                                   "  the HUD voted", "the run's goal"})
+            if (line.rfind(prefix, 0) == 0)
+                trace.line("%s", line.c_str());
+    // The arena's records among those the run cached, then the one flush.
+    for (const std::string& text : Kiv::Services::serviceAnalyticsCachedEvents()) {
+        const std::vector<std::string> lines = analyticsLines(text);
+        if (lines.empty() || lines.front().rfind("arena_", 0) != 0)
+            continue;
+        trace.line("analytics %s", lines.front().c_str());
+        for (size_t i = 1; i < lines.size(); ++i)
+            trace.line("%s", lines[i].c_str());
+    }
+    flushToCollector(trace, collector);
+    trace.line("end");
+}
 
 } // namespace Kiv::Testing

@@ -40,6 +40,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivServices/AnalyticsClient.h"
+#include "Testing/Scenarios/AnalyticsCollector.h"
 #include "Testing/Scenarios/AnalyticsLines.h"
 #include "Testing/Scenarios/HudStatusRoom.h"
 #include "Testing/Scenarios/RoomReplay.h"
@@ -115,37 +116,6 @@ S::GameStateRecord recordOf(const Save& save)
     state.mLifetime.mStats.setPlainValue(10, 3.0f);
     return state;
 }
-
-// The analytics cache of this process, the uploader started as the
-// client's start-up starts it.
-struct AnalyticsCache {
-    AnalyticsCache()
-    {
-        Kiv::Services::serviceAnalyticsClearRecords();
-        S::Analytics::start(S::Analytics::kProviderUploader);
-    }
-    // The same client, sending to the collector: the endpoint the start-up
-    // settings would name, given before the start.
-    explicit AnalyticsCache(const std::string& baseUrl, const char* appId, const char* key)
-    {
-        Kiv::Services::serviceAnalyticsClearRecords();
-        Kiv::Services::serviceAnalyticsSetBuildIdentity(S::Analytics::kAppVersion,
-                                                        int32_t(S::kClientBuildNumber));
-        Kiv::Services::serviceAnalyticsCreate(baseUrl.c_str(), appId, key);
-        S::Analytics::start(S::Analytics::kProviderUploader);
-    }
-    ~AnalyticsCache()
-    {
-        Kiv::Services::serviceAnalyticsDestroy();
-        Kiv::Services::serviceAnalyticsShutdownUploader();
-        Kiv::Services::serviceAnalyticsClearRecords();
-    }
-    AnalyticsCache(const AnalyticsCache&) = delete;
-    AnalyticsCache& operator=(const AnalyticsCache&) = delete;
-
-    TempDir mHome;
-    ScopedEnv mData{"XDG_DATA_HOME", mHome.path().c_str()};
-};
 
 struct AnalyticsView {
     AnalyticsView(ScenarioTrace& trace, HudStatusRoom& room) : mTrace(trace), mRoom(room)
@@ -262,106 +232,17 @@ void runSteps(ScenarioTrace& trace, HudStatusRoom& room)
     room.frames(trace, 2);
 }
 
-// The collector's application: test values, the key never printed.
-constexpr char kAppId[] = "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
-constexpr char kAppKey[] = "bWF0Y2gtYW5hbHl0aWNzLWNvbGxlY3Rvcg==";
-
-// The stand-in backend's analytics collector, listening before the client
-// starts.
-struct Collector {
-    Collector() { mCollector.addApplication(kAppId, kAppKey); }
-    bool start() { return mBackend.start(); }
-    ~Collector() { mBackend.stop(); }
-    Collector(const Collector&) = delete;
-    Collector& operator=(const Collector&) = delete;
-
-    Kiv::Backend::FakeBackend mBackend;
-    Kiv::Backend::AnalyticsCollector mCollector{mBackend, "/live"};
-};
-
-// The members whose values differ from run to run: the record's and the
-// session's ids and the wall-clock times.
-bool redacted(const char* name)
-{
-    for (const char* key : {"event_id", "event_timestamp", "timestamp", "session_id"})
-        if (std::strcmp(name, key) == 0)
-            return true;
-    return false;
-}
-
-void redact(rapidjson::Value& value, rapidjson::Document::AllocatorType& allocator)
-{
-    if (!value.IsObject())
-        return;
-    for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
-        if (redacted(it->name.GetString()))
-            it->value.SetString("(redacted)", allocator);
-        else
-            redact(it->value, allocator);
-    }
-}
-
-constexpr size_t kPiece = 200;
-
-// The player agreed to the upload; after the run one flush hands the cache
-// to the uploader, which sends it to the collector.
-void flushToCollector(ScenarioTrace& trace, Collector& collector)
-{
-    const size_t before = collector.mCollector.batchCount();
-    const std::vector<std::string> cached = Kiv::Services::serviceAnalyticsCachedEvents();
-    Kiv::Services::serviceAnalyticsFlush();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (collector.mCollector.batchCount() == before && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    // A second batch would come within a pass of the uploader.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::vector<Kiv::Backend::AnalyticsCollector::Batch> batches = collector.mCollector.batches();
-    trace.line("-- the flush after the run: %zu batch(es) before it, %zu after it", before, batches.size());
-    for (size_t b = before; b < batches.size(); ++b) {
-        const Kiv::Backend::AnalyticsCollector::Batch& batch = batches[b];
-        trace.line("  batch to application %s: status %d, content type %s, the application's key %s",
-                   batch.mAppId == kAppId ? "(the run's)" : "(another)", batch.mStatus, batch.mContentType.c_str(),
-                   batch.mAuthorization == kAppKey ? "carried" : "MISSING");
-        rapidjson::Document body;
-        body.Parse(batch.mBody.c_str(), batch.mBody.size());
-        if (body.HasParseError() || !body.IsObject() || body.MemberCount() != 1 || !body.HasMember("events") ||
-            !body["events"].IsArray()) {
-            trace.line("  the body is not {\"events\": [...]}");
-            continue;
-        }
-        rapidjson::Value& events = body["events"];
-        size_t matching = 0;
-        for (rapidjson::SizeType i = 0; i < events.Size(); ++i) {
-            rapidjson::StringBuffer sent;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(sent);
-            events[i].Accept(writer);
-            matching += i < cached.size() && cached[i] == sent.GetString();
-            redact(events[i], body.GetAllocator());
-            rapidjson::StringBuffer line;
-            rapidjson::Writer<rapidjson::StringBuffer> lineWriter(line);
-            events[i].Accept(lineWriter);
-            // One line on the socket, printed in pieces of 200 characters
-            // (the later ones indented).
-            const std::string text = line.GetString();
-            for (size_t at = 0; at < text.size(); at += kPiece)
-                trace.line("%s%s", at == 0 ? "  " : "    ", text.substr(at, kPiece).c_str());
-        }
-        trace.line("  %u event(s); %zu of the %zu cached record(s) sent as recorded, in order", events.Size(),
-                   matching, cached.size());
-    }
-}
-
 } // namespace
 
 void runMatchAnalytics(ScenarioTrace& trace)
 {
-    Collector collector;
+    AnalyticsCollectorStandIn collector;
     if (!collector.start()) {
         trace.line("the analytics collector does not listen");
         return;
     }
     {
-        AnalyticsCache cache(collector.mCollector.baseUrl(), kAppId, kAppKey);
+        AnalyticsCache cache(collector.mCollector.baseUrl(), kAnalyticsAppId, kAnalyticsAppKey);
         Kiv::Services::serviceAnalyticsSetUploadConsent(true);
         HudStatusRoom room(trace, true);
         hostStatusRoom(trace, room, "match-analytics", [&] {

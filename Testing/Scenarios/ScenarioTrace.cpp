@@ -1051,6 +1051,17 @@ const std::vector<Scenario>& allScenarios()
          "heroes fall, the flow hears every player down, reports the defeat 3.0 s later and sends the group "
          "back to the side hub; the replay ends in the host's state",
          &runArenaDefeat, &replayArenaCore},
+        {"arena-challenge",
+         "the arena-core world played as a player plays the whole first Sewers challenge: local player 0's "
+         "hero walks onto a flex-hex choice and presses the popup's Confirm; besides the arena-core lines each "
+         "stage's enemy scaling, every backup teleport, the slow motions and each player's light and dark "
+         "coins; the replay ends in the host's state",
+         &runArenaChallenge, &replayArenaCore},
+        {"arena-challenge-analytics",
+         "the whole first Sewers challenge unwatched, with the analytics uploader started as the client's "
+         "start-up starts it and sending to the stand-in backend's collector: where the run went, every arena "
+         "analytics record the run cached with its data, then the one flush's batch as it arrived, event by event",
+         &runArenaChallengeAnalytics, nullptr},
         {"shipped-run-peer",
          "the shipped run of seed 1 with a second peer joined before the session starts, the frames the host "
          "sends it recorded; at the end the host's room, heroes, health, coins and save digest. The replay feeds "

@@ -358,6 +358,8 @@ void runArenaCore(ScenarioTrace& trace);
 int playArenaChallenge(ScenarioTrace& trace, bool watched);
 void replayArenaCore(ScenarioTrace& trace, const std::string& frames);
 void runArenaDefeat(ScenarioTrace& trace);
+void runArenaChallenge(ScenarioTrace& trace);
+void runArenaChallengeAnalytics(ScenarioTrace& trace);
 void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);

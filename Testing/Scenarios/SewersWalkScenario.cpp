@@ -9,6 +9,7 @@
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/StdoutCapture.h"
 #include "Testing/Scenarios/SewersChapter.h"
 #include "Testing/TimeHooks.h"
 
@@ -59,32 +60,6 @@ void placeRooms()
             at.m[14] = suffix[1] == 'x' ? kExitZ : 0.0f;
             locators->setLocator(W::roomLocatorHash(room, suffix), at, 0, true);
         }
-}
-
-// The standard output written while the function runs.
-template <class F>
-std::string captureStdout(F&& run)
-{
-    std::fflush(stdout);
-    FILE* sink = std::tmpfile();
-    const int saved = dup(1);
-    if (!sink || saved < 0) {
-        run();
-        if (sink)
-            std::fclose(sink);
-        return "";
-    }
-    dup2(fileno(sink), 1);
-    run();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    std::string text;
-    std::rewind(sink);
-    for (int c; (c = std::fgetc(sink)) != EOF;)
-        text += static_cast<char>(c);
-    std::fclose(sink);
-    return text;
 }
 
 std::vector<G::CActor*> portals()
