@@ -2171,7 +2171,20 @@ StageOptions maceOptions()
     // shipped hook tuning, both read when the abilities are built.
     options.mShippedDocuments = {"build://Definitions/Effects/Fluids.def", "build://Definitions/Abilities/Tools.def"};
     options.mbShippedDocumentsFirst = true;
+    // A raised floor at height 3 beside the stage's, for the whip's dash.
+    options.mFloors = {{34.0f, -6.0f, 46.0f, 6.0f, 3.0f}};
     return options;
+}
+
+// The actor's place with its height, or "gone".
+void traceFloorPlace(ScenarioTrace& trace, const char* label, CActor* actor)
+{
+    if (!actor) {
+        trace.line("  %s gone", label);
+        return;
+    }
+    const Kiv::Math::Vector3 p = actor->getPosition();
+    trace.line("  %s at (%.2f %.2f %.2f)", label, double(p.x), double(p.y), double(p.z));
 }
 
 // The live locators' distances from the point, and the shots and ooze
@@ -2341,6 +2354,36 @@ void runGrimVelkMaceWhip(ScenarioTrace& trace)
         trace.line("bad input: each ability without a target");
         for (const char* name : {"Mace_Slam", "Mace_BatterDown", "Quimbert_Whip"})
             scene.play(stage.enemy(kElite2), name, nullptr, 40);
+        traceState(trace, stage);
+
+        trace.line("the whip on the raised floor at height 3, at the hero 6 ahead on it: the fighter dashes at 0.9 s "
+                   "to 1.4 short and stays on the floor");
+        Stage::place(fighter, {40.0f, 3.0f, -3.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(other, {40.0f, 3.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(fighter, "Quimbert_Whip", other);
+        for (uint32_t frames : {12u, 6u, 1u, 1u, 1u, 1u, 18u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceFloorPlace(trace, "fighter", fighter);
+            traceFloorPlace(trace, "other", other);
+        }
+        Stage::place(fighter, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+
+        trace.line("bad input: the hooked hero 10 ahead is gone mid-dash, 0.05 s into it: the fighter ends the dash "
+                   "it set out on, 1.4 short of where the hero stood, and the whip ends");
+        face(fighter, other, 10.0f);
+        Stage::play(fighter, "Quimbert_Whip", other);
+        scene.run(19);
+        trace.line("  at frame %u", scene.frame);
+        traceFloorPlace(trace, "fighter", fighter);
+        ActionActorDestroy(getWorldId(other), true).execute(false);
+        for (uint32_t frames : {1u, 1u, 1u, 1u, 1u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: the whip %s", scene.frame,
+                       Stage::ability(fighter, "Quimbert_Whip")->isRunning() ? "runs" : "has ended");
+            traceFloorPlace(trace, "fighter", fighter);
+            traceFloorPlace(trace, "other", stage.hero(1));
+        }
         traceState(trace, stage);
     });
 }

@@ -168,7 +168,7 @@ Kiv::Math::Vector3 heroPlace(uint32_t index, uint32_t count)
 
 int32_t gFloorSlot = -1;
 
-bool layFloor()
+bool layFloor(const std::vector<StageOptions::Floor>& floors)
 {
     auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
     auto* level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
@@ -182,6 +182,8 @@ bool layFloor()
     session->setLevel(level);
     NavMeshBuilder builder;
     builder.addFloor(-30.0f, -30.0f, 30.0f, 30.0f);
+    for (const StageOptions::Floor& floor : floors)
+        builder.addFloor(floor.mX0, floor.mZ0, floor.mX1, floor.mZ1, floor.mY);
     const std::vector<uint8_t> blob = builder.buildBlob();
     auto* mesh = componentAs<CNavMesh>(spawnComponent(CNavMesh::sTypeIndex, level));
     if (blob.empty() || !mesh)
@@ -454,7 +456,7 @@ SeededDraws::~SeededDraws() { Kiv::Base::setRandomSource(nullptr); }
 Stage::Stage(const StageOptions& options)
     : scene(stageActors(options), SceneRole{&registerStageComponents}), mEnemiesPerTier(options.mEnemiesPerTier)
 {
-    if (!scene.loaded() || !layFloor())
+    if (!scene.loaded() || !layFloor(options.mFloors))
         return;
     if (!raiseWalls(options.mWalls))
         return;
@@ -501,6 +503,7 @@ Stage::Stage(const StageOptions& options)
         if (options.mbHeroDelegates && !createComponent(actor, Kiv::Solvane::CActorDelegate::sTypeIndex))
             return;
         mHeroes.push_back(actor);
+        mHeroHandles.emplace_back(actor);
     }
     std::vector<TestBuff> descriptors;
     for (const char* tierBuff : kTierBuffs)
@@ -566,7 +569,10 @@ CActor* Stage::enemy(uint32_t tier, uint32_t index) const
         return nullptr;
     return mEnemyHandles[at].resolve() ? mEnemies[at] : nullptr;
 }
-CActor* Stage::hero(uint32_t index) const { return index < mHeroes.size() ? mHeroes[index] : nullptr; }
+CActor* Stage::hero(uint32_t index) const
+{
+    return index < mHeroes.size() && mHeroHandles[index].resolve() ? mHeroes[index] : nullptr;
+}
 
 void Stage::nameActors(ScenarioTrace& trace) const
 {
@@ -575,7 +581,8 @@ void Stage::nameActors(ScenarioTrace& trace) const
             if (CActor* actor = enemy(tier, i))
                 trace.setName(actor, enemyName(tier, i).c_str());
     for (uint32_t i = 0; i < mHeroes.size(); ++i)
-        trace.setName(mHeroes[i], heroName(i).c_str());
+        if (CActor* actor = hero(i))
+            trace.setName(actor, heroName(i).c_str());
 }
 
 CAbility* Stage::ability(CActor* actor, const char* name)
@@ -654,10 +661,11 @@ std::vector<std::string> Stage::state() const
         for (uint32_t i = 0; i < mEnemiesPerTier; ++i)
             lines.push_back(actorLine(enemyName(tier, i).c_str(), enemy(tier, i)));
     for (uint32_t i = 0; i < mHeroes.size(); ++i) {
-        lines.push_back(actorLine(heroName(i).c_str(), mHeroes[i]));
+        CActor* actor = hero(i);
+        lines.push_back(actorLine(heroName(i).c_str(), actor));
         // The hero's pet, when its pet link holds one: its world id and
         // place, then its health and buffs.
-        auto* link = mHeroes[i] ? findChild<Kiv::Solvane::CPet>(mHeroes[i]) : nullptr;
+        auto* link = actor ? findChild<Kiv::Solvane::CPet>(actor) : nullptr;
         if (CActor* pet = link ? link->pet() : nullptr) {
             const Kiv::Math::Vector3 at = pet->getPosition();
             char label[96];

@@ -106,6 +106,12 @@ struct StageOptions {
     // once spawned, so what reads the record (its tags, say) reads that one;
     // an empty or missing entry keeps the stage's own.
     std::vector<std::string> mDefinitions = {};
+    // Further floors of the walk mesh beside the 60 x 60 one, each the
+    // rectangle from (x0, z0) to (x1, z1) at height y (a raised floor, say).
+    struct Floor {
+        float mX0, mZ0, mX1, mZ1, mY;
+    };
+    std::vector<Floor> mFloors = {};
 };
 
 // Draws come from a generator of the seed (Kiv::Base::drawRandom) until the
@@ -127,7 +133,8 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     bool ready() const { return mbReady; }
-    // Null once the enemy is gone (destroyed by a despawn or a death).
+    // Null once the enemy or hero is gone (destroyed by a despawn, a death
+    // or the scene).
     Kiv::Gameplay::CActor* enemy(uint32_t tier, uint32_t index = 0) const;
     Kiv::Gameplay::CActor* hero(uint32_t index = 0) const;
     // The enemies as spawned (for loops before any of them is destroyed).
@@ -189,6 +196,7 @@ private:
     std::vector<Kiv::Gameplay::CActor*> mEnemies;
     mutable std::vector<Kiv::Gameplay::WeakHandle> mEnemyHandles;
     std::vector<Kiv::Gameplay::CActor*> mHeroes;
+    mutable std::vector<Kiv::Gameplay::WeakHandle> mHeroHandles;
     uint32_t mEnemiesPerTier = 1;
     bool mbReady = false;
 };

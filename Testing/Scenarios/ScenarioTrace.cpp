@@ -1323,7 +1323,8 @@ const std::vector<Scenario>& allScenarios()
          "built, the slam's cone and damage at its time, a hero outside the cone and beyond its reach, the second "
          "elite's slam, each tier's batter-down blobs and their shots, the whip hooking one of two marked heroes "
          "and dashing to it, the whip under attack speed, at a hero too close, at one without the hero marker and "
-         "at the peer's own hero, the abilities without a target; presentation lines and every frame the "
+         "at the peer's own hero, the abilities without a target, the whip on a raised floor and a hooked hero "
+         "gone mid-dash; presentation lines and every frame the "
          "peer receives in hex; its frames replay in a client world",
          &runGrimVelkMaceWhip, &replayGrimVelkMaceWhip},
         {"nibbot-basics",

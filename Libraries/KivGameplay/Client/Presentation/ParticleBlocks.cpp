@@ -505,16 +505,18 @@ void BB_PlayPfx::update(EvalContext& context)
     auto* fx = static_cast<CParticleFX*>(mEffect.resolve());
     if (!fx)
         return;
-    CActor* bearer = context.getBearer();
     CBuff* buff = context.getOwnerBuff();
-    CActor* bestower = buff ? findBuffSourceActor(buff) : nullptr;
     // An effect that cannot show (no instance) takes no parameters: only its
     // condition can end it. The presentation log still sees every refresh.
+    // The bestower is looked up only when something reads it.
     if (!fx->mpInstance && !PresentationLog::isOn()) {
-        if (mParams.mCondition.isSet() && !holds(mParams.mCondition, context, bestower))
+        if (mParams.mCondition.isSet() &&
+            !holds(mParams.mCondition, context, buff ? findBuffSourceActor(buff) : nullptr))
             stopRemembered(mEffect, mParams);
         return;
     }
+    CActor* bearer = context.getBearer();
+    CActor* bestower = buff ? findBuffSourceActor(buff) : nullptr;
     SpawnInputs in;
     if (!buildInputs(in, bearer, bestower, context, mParams, &mPathHash))
         return;

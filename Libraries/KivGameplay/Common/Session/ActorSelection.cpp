@@ -2,35 +2,27 @@
 
 namespace Kiv::Gameplay {
 
-// Every operation keeps the entries from the count on empty (they start
-// empty, and remove empties the place it vacates), so only the used ones
-// need clearing.
-void ActorSelection::clear()
-{
-    for (uint32_t i = 0; i < mCount && i < kCapacity; ++i)
-        mEntries[i].reset();
-    mCount = 0;
-}
+void ActorSelection::clear() { mCount = 0; }
 
 void ActorSelection::add(WeakTarget* actor)
 {
     if (!actor)
         return;
     for (uint32_t i = 0; i < mCount; ++i) {
-        WeakHandle& entry = mEntries[i];
+        WeakHandle& entry = mEntries[i].mHandle;
         // resolve clears a stale entry in place.
         if (entry.resolve() && entry.target() == actor)
             return;
     }
     if (mCount >= kCapacity)
         return;
-    mEntries[mCount++].set(actor);
+    mEntries[mCount++].mHandle = WeakHandle(actor);
 }
 
 void ActorSelection::append(WeakTarget* actor)
 {
     if (actor && mCount < kCapacity)
-        mEntries[mCount++].set(actor);
+        mEntries[mCount++].mHandle = WeakHandle(actor);
 }
 
 void ActorSelection::remove(WeakTarget* actor)
@@ -38,12 +30,12 @@ void ActorSelection::remove(WeakTarget* actor)
     if (!actor)
         return;
     for (uint32_t i = 0; i < mCount; ++i) {
-        WeakHandle& entry = mEntries[i];
+        WeakHandle& entry = mEntries[i].mHandle;
         if (!entry.resolve() || entry.target() != actor)
             continue;
         for (uint32_t j = i + 1; j < mCount; ++j)
-            mEntries[j - 1] = mEntries[j];
-        mEntries[--mCount].reset();
+            mEntries[j - 1].mHandle = mEntries[j].mHandle;
+        --mCount;
         return;
     }
 }
@@ -52,20 +44,19 @@ void ActorSelection::copyFrom(const ActorSelection& source)
 {
     if (&source == this)
         return;
-    clear();
     mCount = source.mCount;
-    for (uint32_t i = 0; i < kCapacity; ++i)
-        mEntries[i] = source.mEntries[i];
+    for (uint32_t i = 0; i < mCount; ++i)
+        mEntries[i].mHandle = source.mEntries[i].mHandle;
 }
 
 Component* ActorSelection::actorAt(uint32_t index)
 {
-    return index < mCount ? mEntries[index].resolve() : nullptr;
+    return index < mCount ? mEntries[index].mHandle.resolve() : nullptr;
 }
 
 WeakHandle ActorSelection::handleIndex(uint32_t index) const
 {
-    return index < kCapacity ? mEntries[index] : WeakHandle();
+    return index < mCount ? mEntries[index].mHandle : WeakHandle();
 }
 
 } // namespace Kiv::Gameplay

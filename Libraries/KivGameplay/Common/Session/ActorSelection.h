@@ -33,14 +33,22 @@ public:
     // Clears this selection, then takes the source's count and all its
     // entries.
     void copyFrom(const ActorSelection& source);
-    // The stored handle (possibly empty or stale); an empty handle beyond
-    // the capacity.
+    // The stored handle (possibly empty or stale); an empty handle from the
+    // count on.
     WeakHandle handleIndex(uint32_t index) const;
     // The entry's live actor, or null (empty, stale or beyond the count).
     Component* actorAt(uint32_t index);
 
 private:
-    WeakHandle mEntries[kCapacity];
+    // Only the places below the count are ever read, so a place is first
+    // written when an entry is appended there: a selection stands on the
+    // stack of nearly every block that runs, and clearing all its places
+    // each time would cost more than the blocks' work.
+    union Entry {
+        Entry() {}
+        WeakHandle mHandle;
+    };
+    Entry mEntries[kCapacity];
     uint32_t mCount = 0;
 };
 
