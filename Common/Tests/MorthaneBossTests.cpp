@@ -21,11 +21,13 @@
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -776,6 +778,50 @@ TEST_F(MorthaneBoss, ABossDestroyedMidStrikeLeavesNothingBehind)
     EXPECT_EQ(mpStage->enemy(kPlain), nullptr);
 }
 
+
+TEST_F(MorthaneBoss, ADefinitionCutShortLeavesNoLockBlockEngagedOrWarningBehind)
+{
+    // Each stopped while it holds its locks (as a stagger or the tree's
+    // interrupt stops it): the boss moves, turns and plays again.
+    struct Case {
+        const char* name;
+        float cutAt;
+        bool engaged; // holds "Buff_Engaged" when cut
+    };
+    const Case cases[] = {{"Boss_Morthane_Lunge", 0.3f, false},      {"Boss_Morthane_BackAttack", 0.3f, true},
+                          {"Boss_Morthane_Slash", 0.5f, true},       {"Boss_Morthane_SpinKick", 0.5f, true},
+                          {"Boss_Morthane_DoubleStrike", 0.5f, true}, {"Boss_Morthane_Spawn", 0.5f, false},
+                          {MorthaneFight::kMeditate, 5.0f, false}};
+    const char* const warnings[] = {"Buff_AbilityWarningIndicator", "Buff_AbilityWarningIndicator_Line",
+                                    "Buff_AbilityWarningIndicator_Cone60", "Buff_AbilityWarningIndicator_Cone150"};
+    const CAbilitySet* abilities = findChild<CAbilitySet>(mpBoss);
+    const MovementController* mover = findMovementController(mpBoss);
+    ASSERT_NE(abilities, nullptr);
+    ASSERT_NE(mover, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        Stage::play(mpBoss, c.name, mpHero);
+        CAbility* ability = Stage::ability(mpBoss, c.name);
+        ASSERT_NE(ability, nullptr);
+        runFor(c.cutAt);
+        ASSERT_TRUE(ability->isRunning());
+        EXPECT_TRUE(abilities->isBlocked());
+        EXPECT_GT(mover->mSuspendCount, 0);
+        EXPECT_EQ(holds(mpBoss, "Buff_Engaged"), c.engaged);
+        ability->resetToReady();
+        run(1);
+        EXPECT_FALSE(abilities->isBlocked());
+        EXPECT_LE(mover->mSuspendCount, 0);
+        EXPECT_FALSE(mover->isNavigationLocked());
+        EXPECT_FALSE(holds(mpBoss, "Buff_Engaged"));
+        for (const char* warning : warnings)
+            EXPECT_FALSE(holds(mpBoss, warning)) << warning;
+        take(mpBoss, MorthaneFight::kPhase3);
+        rest();
+    }
+}
 
 // The nova carriers Shadow Charge leaves: each made untouchable once.
 struct NovaWatch : ActionDispatchObserver {
