@@ -19,12 +19,15 @@
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
+#include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -206,6 +209,148 @@ protected:
     CActor* mpBoss = nullptr;
     CActor* mpHero = nullptr;
 };
+
+// One definition played on a fresh stage's boss: its top-level element
+// kinds and, for each, the frame after whose step the timeline had passed it
+// (0: never passed).
+struct PlayedTimeline {
+    std::vector<std::string> mKinds;
+    std::vector<uint32_t> mPassedAt;
+};
+
+// The presentation kinds: a process without the client's registrations
+// makes none of them.
+constexpr const char* kPresentationKinds[] = {"AB_PlayAnimation", "AB_PlayPfx",     "AB_Sound3D",
+                                              "AB_Sound2D",       "AB_ShaderFlash", "AB_HideMesh",
+                                              "AB_ShakeMesh",     "AB_ShakeCamera", "AB_DeathSink",
+                                              "AB_ResetDeathSink"};
+bool isPresentationKind(const std::string& kind)
+{
+    return std::find(std::begin(kPresentationKinds), std::end(kPresentationKinds), kind) !=
+           std::end(kPresentationKinds);
+}
+
+// Every definition of the frame and the strikes, the death last (it takes
+// the boss away): each played on the hero in front of the boss on a host
+// stage, frame by frame for at most 25 s; the death is given the
+// teleport-out marker after 3 s. With `bare` the presentation kinds are
+// unregistered once the stage stands and each timeline is built again
+// before it plays, as a process without the client's registrations builds
+// it.
+std::vector<PlayedTimeline> playEveryDefinition(bool bare, const std::vector<const char*>& names)
+{
+    std::vector<PlayedTimeline> played;
+    registerStartupTypes();
+    setServer(true);
+    setClient(true);
+    {
+        StageOptions options = bossStage();
+        options.mAbilities.push_back("Boss_Morthane_Taunt");
+        options.mAbilities.push_back("Boss_Morthane_Hit_Reaction");
+        Stage stage(options);
+        if (!stage.ready())
+            return played;
+        if (bare)
+            for (const char* kind : kPresentationKinds)
+                registerTimelineElement(hashFnv1a(kind), nullptr);
+        CActor* boss = stage.enemy(kPlain);
+        CActor* hero = stage.hero();
+        setBase(hero, 1, 100000.0f);
+        setBase(hero, 0, 100000.0f);
+        setBase(boss, 1, 1000.0f);
+        setBase(boss, 0, 1000.0f);
+        for (const char* name : names) {
+            PlayedTimeline run;
+            Stage::place(boss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            stage.frame(kDelta);
+            CAbility* ability = Stage::ability(boss, name);
+            if (!ability) {
+                played.push_back(run);
+                continue;
+            }
+            if (bare) {
+                ability->mTimeline.clear();
+                buildAbility(ability, name);
+            }
+            for (TimelineElement* element = ability->mTimeline.mpFirst; element; element = element->mpNext)
+                run.mKinds.push_back(Stage::elementKind(*element));
+            run.mPassedAt.assign(run.mKinds.size(), 0);
+            Stage::play(boss, name, hero);
+            const bool death = std::string(name) == "Boss_Morthane_Death";
+            for (uint32_t frame = 1; frame <= 2500; ++frame) {
+                if (death && frame == 300)
+                    give(boss, "Buff_Boss_Narrative_TeleportOut");
+                stage.frame(kDelta);
+                const bool gone = stage.enemy(kPlain) == nullptr;
+                size_t reached = run.mKinds.size();
+                if (!gone && ability->isRunning()) {
+                    reached = 0;
+                    for (TimelineElement* element = ability->mTimeline.mpFirst;
+                         element && element != ability->mTimeline.mpCurrent; element = element->mpNext)
+                        ++reached;
+                }
+                for (size_t i = 0; i < reached; ++i)
+                    if (!run.mPassedAt[i])
+                        run.mPassedAt[i] = frame;
+                if (gone || !ability->isRunning())
+                    break;
+            }
+            played.push_back(run);
+            if (stage.enemy(kPlain) == nullptr)
+                break;
+            // What the definition queued runs out before the next.
+            for (uint32_t frame = 0; frame < 1000; ++frame)
+                stage.frame(kDelta);
+            for (const std::string& other : options.mAbilities)
+                if (CAbility* left = Stage::ability(boss, other.c_str()); left && left->isRunning())
+                    left->resetToReady();
+            stage.frame(kDelta);
+        }
+    }
+    Kiv::Base::setRandomSource(nullptr);
+    ActorHelpers::clearLocalPlayers();
+    setServer(false);
+    setClient(false);
+    return played;
+}
+
+// Without the client's registrations every definition of the frame and the
+// strikes builds the host's timeline less its presentation kinds, and each
+// remaining element is passed in the same frame as on the host.
+TEST(MorthaneRoles, WithoutTheClientsKindsTheTimelinesKeepTheRestAndItsTimes)
+{
+    Kiv::Testing::ScopedTimebase timebase(1, 1, true);
+    const std::vector<const char*> names = {
+        "Boss_Morthane_Lunge",       "Boss_Morthane_BackAttack", "Boss_Morthane_Slash",
+        "Boss_Morthane_SpinKick",    "Boss_Morthane_DoubleStrike", "Boss_Morthane_Spawn",
+        "Boss_Morthane_Taunt",       "Boss_Morthane_Hit_Reaction", "Boss_Morthane_Arena_Spawn",
+        "Boss_Morthane_Meditate",    "Boss_Morthane_Death"};
+    const std::vector<PlayedTimeline> host = playEveryDefinition(false, names);
+    const std::vector<PlayedTimeline> bare = playEveryDefinition(true, names);
+    ASSERT_EQ(host.size(), names.size());
+    ASSERT_EQ(bare.size(), names.size());
+    size_t presentation = 0;
+    for (size_t n = 0; n < names.size(); ++n) {
+        SCOPED_TRACE(names[n]);
+        ASSERT_FALSE(host[n].mKinds.empty()) << "not built";
+        std::vector<std::string> kinds;
+        std::vector<uint32_t> passed;
+        for (size_t i = 0; i < host[n].mKinds.size(); ++i) {
+            if (isPresentationKind(host[n].mKinds[i])) {
+                ++presentation;
+                continue;
+            }
+            kinds.push_back(host[n].mKinds[i]);
+            passed.push_back(host[n].mPassedAt[i]);
+        }
+        EXPECT_EQ(bare[n].mKinds, kinds);
+        EXPECT_EQ(bare[n].mPassedAt, passed);
+        // The whole timeline ran.
+        EXPECT_TRUE(std::find(passed.begin(), passed.end(), 0u) == passed.end());
+    }
+    EXPECT_GT(presentation, 0u) << "the host made no presentation element";
+}
 
 TEST_F(MorthaneBoss, StrikesLastTheirWaitsAtEachAttackTempo)
 {
@@ -633,6 +778,50 @@ TEST_F(MorthaneBoss, ABossDestroyedMidStrikeLeavesNothingBehind)
     EXPECT_EQ(mpStage->enemy(kPlain), nullptr);
 }
 
+
+TEST_F(MorthaneBoss, ADefinitionCutShortLeavesNoLockBlockEngagedOrWarningBehind)
+{
+    // Each stopped while it holds its locks (as a stagger or the tree's
+    // interrupt stops it): the boss moves, turns and plays again.
+    struct Case {
+        const char* name;
+        float cutAt;
+        bool engaged; // holds "Buff_Engaged" when cut
+    };
+    const Case cases[] = {{"Boss_Morthane_Lunge", 0.3f, false},      {"Boss_Morthane_BackAttack", 0.3f, true},
+                          {"Boss_Morthane_Slash", 0.5f, true},       {"Boss_Morthane_SpinKick", 0.5f, true},
+                          {"Boss_Morthane_DoubleStrike", 0.5f, true}, {"Boss_Morthane_Spawn", 0.5f, false},
+                          {MorthaneFight::kMeditate, 5.0f, false}};
+    const char* const warnings[] = {"Buff_AbilityWarningIndicator", "Buff_AbilityWarningIndicator_Line",
+                                    "Buff_AbilityWarningIndicator_Cone60", "Buff_AbilityWarningIndicator_Cone150"};
+    const CAbilitySet* abilities = findChild<CAbilitySet>(mpBoss);
+    const MovementController* mover = findMovementController(mpBoss);
+    ASSERT_NE(abilities, nullptr);
+    ASSERT_NE(mover, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        Stage::play(mpBoss, c.name, mpHero);
+        CAbility* ability = Stage::ability(mpBoss, c.name);
+        ASSERT_NE(ability, nullptr);
+        runFor(c.cutAt);
+        ASSERT_TRUE(ability->isRunning());
+        EXPECT_TRUE(abilities->isBlocked());
+        EXPECT_GT(mover->mSuspendCount, 0);
+        EXPECT_EQ(holds(mpBoss, "Buff_Engaged"), c.engaged);
+        ability->resetToReady();
+        run(1);
+        EXPECT_FALSE(abilities->isBlocked());
+        EXPECT_LE(mover->mSuspendCount, 0);
+        EXPECT_FALSE(mover->isNavigationLocked());
+        EXPECT_FALSE(holds(mpBoss, "Buff_Engaged"));
+        for (const char* warning : warnings)
+            EXPECT_FALSE(holds(mpBoss, warning)) << warning;
+        take(mpBoss, MorthaneFight::kPhase3);
+        rest();
+    }
+}
 
 // The nova carriers Shadow Charge leaves: each made untouchable once.
 struct NovaWatch : ActionDispatchObserver {

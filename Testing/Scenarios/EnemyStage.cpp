@@ -690,6 +690,8 @@ void traceInner(ScenarioTrace& trace, TimelineElement* first, const std::string&
 }
 } // namespace
 
+std::string Stage::elementKind(const TimelineElement& element) { return typeName(element); }
+
 void Stage::traceTimeline(ScenarioTrace& trace, CAbility* ability, bool nested)
 {
     if (!ability) {

@@ -23,6 +23,7 @@
 namespace Kiv::Gameplay {
 class CAbility;
 class CActor;
+class TimelineElement;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Testing {
@@ -168,6 +169,8 @@ public:
     // The ability's built timeline, one line per element with its record;
     // with `nested` the elements of branches and lists follow, indented.
     static void traceTimeline(ScenarioTrace& trace, Kiv::Gameplay::CAbility* ability, bool nested = false);
+    // The element's kind as the traces name it ("AB_Time").
+    static std::string elementKind(const Kiv::Gameplay::TimelineElement& element);
     // The effects the ability's timeline plays (at the top and in its
     // branches' then-lists), one line each: the path's last part, the joint
     // hash, the colour and "Color2", the follow flag and the value slots 4, 5

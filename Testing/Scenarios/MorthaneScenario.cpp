@@ -10,6 +10,9 @@
 //     plain, with the ooze attunement, with hard mode and with three
 //     attack-speed stacks; bad input (no target, a target destroyed
 //     mid-strike).
+//   morthane-spinkick: the spin kick once around a hero, its sounds mixed by
+//     the sound layer frame by frame (host and replay), so that its mix is
+//     compared sample for sample.
 // Each strike prints the boss's place and facing, whether it runs, and the
 // heroes' health whenever one changes; the presentation lines and every
 // frame the peer receives are printed. The replays feed those frames to the
@@ -28,6 +31,7 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/StageSounds.h"
 
 #include <cstdio>
 #include <string>
@@ -45,6 +49,7 @@ using Kiv::Math::Vector3;
 constexpr float kDelta = 0.02f;
 constexpr uint32_t kFrameSeed = 0x3e71;
 constexpr uint32_t kMeleeSeed = 0x3e72;
+constexpr uint32_t kSpinKickSeed = 0x3e73;
 constexpr uint32_t kRunOnFrames = 50;
 constexpr const char* kStrikes[] = {"Boss_Morthane_Lunge", "Boss_Morthane_BackAttack", "Boss_Morthane_Slash",
                                     "Boss_Morthane_SpinKick", "Boss_Morthane_DoubleStrike"};
@@ -309,6 +314,45 @@ void runMorthaneMelee(ScenarioTrace& trace)
 void replayMorthaneMelee(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, stageOptions(), kMeleeSeed, kDelta, kRunOnFrames);
+}
+
+void runMorthaneSpinKick(ScenarioTrace& trace)
+{
+    runOnHost(trace, stageOptions(), kSpinKickSeed, "morthane-spinkick", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
+        Run run{stage, watch, trace};
+        CActor* boss = stage.enemy(kPlain);
+        const auto frames = [&](uint32_t count) {
+            for (uint32_t i = 0; i < count; ++i) {
+                watch.runFrame(stage.scene, ++run.frame, kDelta);
+                StageSounds::update(trace, kDelta, run.frame);
+            }
+        };
+        setBase(boss, 1, 21500.0f);
+        setBase(boss, 0, 21500.0f);
+        run.heal();
+        Stage::place(boss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.hero(0), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(stage.hero(1), {20.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        frames(1);
+        trace.line("the spin kick around the first hero: its preparation at once, the kick 0.7 s later, both "
+                   "stopped when it completes 2.1 s after its start");
+        Stage::play(boss, "Boss_Morthane_SpinKick", stage.hero(0));
+        frames(uint32_t(2.4f / kDelta + 0.5f));
+        CAbility* kick = Stage::ability(boss, "Boss_Morthane_SpinKick");
+        trace.line("  the kick %s, first hero's health %.2f, second hero's %.2f",
+                   kick && kick->isRunning() ? "still running" : "over",
+                   double(getAttributeVector(stage.hero(0), 0).x), double(getAttributeVector(stage.hero(1), 0).x));
+        trace.line("the clock runs on");
+        frames(kRunOnFrames);
+        trace.line("host state");
+        run.state();
+    });
+}
+
+void replayMorthaneSpinKick(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageMixingSounds(trace, frames, stageOptions(), kSpinKickSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

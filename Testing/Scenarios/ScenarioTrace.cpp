@@ -1865,6 +1865,11 @@ const std::vector<Scenario>& allScenarios()
          "sound layer frame by frame; the sound calls and every frame the peer receives in hex; its frames replay "
          "in a client world that mixes the sounds it plays",
          &runMirefangCharge, &replayMirefangCharge},
+        {"morthane-spinkick",
+         "Morthane's spin kick around a hero on a host with one remote peer on a flat floor, its sounds mixed by "
+         "the sound layer frame by frame; the sound calls and every frame the peer receives in hex; its frames "
+         "replay in a client world that mixes the sounds it plays",
+         &runMorthaneSpinKick, &replayMorthaneSpinKick},
     };
     return scenarios;
 }

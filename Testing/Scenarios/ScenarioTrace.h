@@ -376,6 +376,8 @@ void runMorthaneFrame(ScenarioTrace& trace);
 void replayMorthaneFrame(ScenarioTrace& trace, const std::string& frames);
 void runMorthaneMelee(ScenarioTrace& trace);
 void replayMorthaneMelee(ScenarioTrace& trace, const std::string& frames);
+void runMorthaneSpinKick(ScenarioTrace& trace);
+void replayMorthaneSpinKick(ScenarioTrace& trace, const std::string& frames);
 void runTazlo(ScenarioTrace& trace);
 void replayTazlo(ScenarioTrace& trace, const std::string& frames);
 void runTwFight(ScenarioTrace& trace);

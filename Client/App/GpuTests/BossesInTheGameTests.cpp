@@ -17,6 +17,9 @@
 // after the introduction shows its line warning from the boss through the
 // hero, then the first nova's ring where the first dash ended
 // (morthane-charge-line.png and morthane-charge-nova.png beside it).
+// The double strike played on the hero standing in front of the boss shows
+// its two 60-degree cone warnings on him while they grow
+// (morthane-double-strike.png beside it).
 #include "Client/App/GpuTests/RepeatableDisplay.h"
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Client/Models/Announcer.h"
@@ -54,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -73,11 +77,33 @@ constexpr uint32_t kHeight = S::Testing::RepeatableDisplay::kHeight;
 constexpr char kGolden[] = "bosses/morthane-attuned";
 constexpr char kChargeLineGolden[] = "bosses/morthane-charge-line";
 constexpr char kChargeNovaGolden[] = "bosses/morthane-charge-nova";
+constexpr char kDoubleStrikeGolden[] = "bosses/morthane-double-strike";
 // Frames after the line warning comes and after it goes.
 constexpr int kLineFrames = 12;
 constexpr int kNovaFrames = 40;
 constexpr float kHeroAhead = 10.0f;
 constexpr float kDash = 21.0f;
+// The double strike's cones reach 7 ahead of the boss; the hero is put 5
+// ahead of him (his tree may walk him closer before the strike starts).
+// Frames into the warnings' 0.6 s when the frame is taken.
+constexpr float kConeReach = 7.0f;
+constexpr float kHeroInReach = 5.0f;
+constexpr int kConeFrames = 18;
+
+// The applications of one warning buff while it lives, as the world
+// applies them.
+struct WarningApplications : G::ActionDispatchObserver {
+    explicit WarningApplications(uint32_t buff) : mBuff(buff) { G::ActionQueue::setDispatchObserver(this); }
+    ~WarningApplications() override { G::ActionQueue::setDispatchObserver(nullptr); }
+    void onApplied(const G::GameplayAction& action) override
+    {
+        const auto* apply = dynamic_cast<const G::ActionApplyBuff*>(&action);
+        if (apply && apply->mBuffHash == mBuff)
+            mDurations.push_back(apply->mDuration);
+    }
+    uint32_t mBuff;
+    std::vector<float> mDurations;
+};
 
 class MorthaneInTheGame : public S::Testing::GameInAChapterOnTheTestClock {
 public:
@@ -260,4 +286,72 @@ TEST_F(MorthaneInTheGame, ShadowChargeShowsItsLineTowardTheHeroThenItsFirstNova)
     image = Kiv::Testing::presentedImage(R::getMetalLayer());
     ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kChargeNovaGolden, true), "");
+}
+
+TEST_F(MorthaneInTheGame, DoubleStrikeShowsItsTwoSixtyDegreeConesOnTheBossTowardTheHero)
+{
+    // The double strike played on the hero once the introduction is over,
+    // the hero put 5 in front of the boss where he stands when his own move
+    // ended: the frame while its two cone warnings grow toward the hero,
+    // against its golden.
+    if (!std::getenv("LP_NUM_THREADS"))
+        GTEST_SKIP() << "played by the runs that fix the rasteriser's thread count";
+    G::CActor* hero = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTheFight(&hero));
+    G::CActor* morthane = boss();
+    const uint32_t strike = hashFnv1a("Boss_Morthane_DoubleStrike");
+    G::CAbilitySet* abilities = G::findChild<G::CAbilitySet>(morthane);
+    G::CAbility* pressed = abilities ? abilities->findChildAbility(strike) : nullptr;
+    ASSERT_NE(pressed, nullptr) << "the boss holds no double strike";
+    G::ActionModifyAbilityCharge(G::ActorReference(morthane), G::ActionModifyAbilityCharge::kSet,
+                                 G::getSlotTag(pressed), G::ActionModifyAbilityCharge::kNoRounding, false,
+                                 pressed->getMaxCharges())
+        .execute(false);
+    const uint32_t warning = hashFnv1a("Buff_AbilityWarningIndicator_Cone60");
+    WarningApplications applications(warning);
+    // Played once the boss's own move ends and his set takes it; his tree
+    // may have chosen the strike itself before, whose end is awaited.
+    int i = 0;
+    for (; i < 5 * 60 && pressed->isRunning(); ++i)
+        frame();
+    // The hero 5 ahead of the boss where he stands now, facing him.
+    const Kiv::Math::Vector3 from = morthane->getPosition();
+    const Kiv::Math::Vector3 ahead = morthane->getForward();
+    G::ActionTeleport(G::ActorReference(hero),
+                      {from.x + ahead.x * kHeroInReach, hero->getPosition().y, from.z + ahead.z * kHeroInReach},
+                      {-ahead.x, 0.0f, -ahead.z}, 0, 0.0f)
+        .execute(false);
+    G::ActionQueue::flush();
+    applications.mDurations.clear();
+    for (i = 0; i < 10 * 60 && !pressed->isRunning(); ++i) {
+        G::ActorReference target(hero);
+        G::ActionPlayAbility(G::ActorReference(morthane), target, hero->getPosition(), int32_t(strike))
+            .execute(false);
+        G::ActionQueue::flush();
+        frame();
+    }
+    ASSERT_TRUE(pressed->isRunning()) << "the double strike did not start in 10 s: its state "
+                                      << pressed->getStateId() << ", the set blocked " << abilities->isBlocked();
+
+    const G::CBuffSet* buffs = G::findChild<G::CBuffSet>(morthane);
+    ASSERT_NE(buffs, nullptr);
+    for (i = 0; i < 60 && !buffs->hasBuff(warning); ++i)
+        frame();
+    ASSERT_TRUE(buffs->hasBuff(warning)) << "no cone warning in 1 s of the strike; boss buffs:"
+                                         << Kiv::Testing::activeBuffNames(morthane);
+    // Two identical warnings at once, the boss facing the hero.
+    ASSERT_EQ(applications.mDurations.size(), 2u);
+    EXPECT_FLOAT_EQ(applications.mDurations[0], applications.mDurations[1]);
+    const float toHeroX = hero->getPosition().x - morthane->getPosition().x;
+    const float toHeroZ = hero->getPosition().z - morthane->getPosition().z;
+    const float apart = std::sqrt(toHeroX * toHeroX + toHeroZ * toHeroZ);
+    const Kiv::Math::Vector3 facing = morthane->getForward();
+    EXPECT_GT((toHeroX * facing.x + toHeroZ * facing.z) / apart, 0.95f) << "the boss does not face the hero";
+    EXPECT_LT(apart, kConeReach) << "the hero stands beyond the cones";
+    for (int growing = 0; growing < kConeFrames; ++growing)
+        frame();
+    ASSERT_TRUE(buffs->hasBuff(warning)) << "the cone warnings went before their frame";
+    const Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(R::getMetalLayer());
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kDoubleStrikeGolden, true), "");
 }

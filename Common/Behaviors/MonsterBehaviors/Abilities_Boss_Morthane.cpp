@@ -1,6 +1,7 @@
 // Morthane's unit: the boss frame, the five melee strikes and the static
 // linker of all of the boss's definitions.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/AttributeCompareCondition.h"
@@ -1060,7 +1061,8 @@ namespace {
 
 constexpr uint32_t kAnimSmokeOut = 0xecf43e08;  // "smokebomb_disappear"
 constexpr uint32_t kAnimSmokeIn = 0x07289bdb;   // "smokebomb_reappear"
-constexpr uint32_t kBlinkLocator = 0xc44e382c;
+// The blinks measure from the arena's meditation point.
+constexpr uint32_t kBlinkLocator = MorthaneFight::kMeditationLocator;
 constexpr float kBlinkBeyond = 5.7f;
 constexpr float kBlinkRange = 30.0f;
 const uint32_t kBlinkInvulnerableTag = hashFnv1a("Abilities_Boss_Morthane:Blink:1");
@@ -1670,12 +1672,13 @@ Vector3 blinkDestination(G::TimelineContext& context)
     Vector3 locator{};
     G::CLevel* level = G::CLevel::findLive();
     if (const G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr)
-        locators->getPosition(0xc44e382c, locator, false);
+        locators->getPosition(Morthane::kBlinkLocator, locator, false);
     const Vector3 target = context.mpAbility ? context.mpAbility->getTargetPosition() : Vector3{};
     Vector3 d{locator.x - target.x, locator.y - target.y, locator.z - target.z};
     const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     d = length < 0.01f ? Vector3{} : Vector3{d.x / length, d.y / length, d.z / length};
-    const Vector3 beyond{locator.x + 5.7f * d.x, locator.y + 5.7f * d.y, locator.z + 5.7f * d.z};
+    const Vector3 beyond{locator.x + Morthane::kBlinkBeyond * d.x, locator.y + Morthane::kBlinkBeyond * d.y,
+                         locator.z + Morthane::kBlinkBeyond * d.z};
     return boss ? G::findPointTowardActor(boss, beyond, 1.0f) : beyond;
 }
 
