@@ -53,7 +53,6 @@
 #include <cstring>
 #include <iterator>
 #include <new>
-#include <string>
 
 namespace Kiv::Solvane::AstralWraith {
 
@@ -190,7 +189,16 @@ constexpr const char* kSwipeImpactPfx = "build://Effects/Characters/Enemies/Astr
 constexpr const char* kPortalPfx =
     "build://Effects/Characters/Enemies/AstralWraith/AstralWraith_Portal_Ground/AstralWraith_Portal_Ground.pfx";
 
-constexpr const char* kGeneric = "event:/Combat/ENEMIES/AstralWraith/Generic/";
+constexpr const char* kSoundCloseCombatAnticipation = "event:/Combat/ENEMIES/AstralWraith/Generic/AstralWraith_CloseCombat_Anticipation";
+constexpr const char* kSoundCloseCombatCast = "event:/Combat/ENEMIES/AstralWraith/Generic/AstralWraith_CloseCombat_Cast";
+constexpr const char* kSoundDestroyProjectile = "event:/Combat/ENEMIES/AstralWraith/Generic/AstralWraith_DestroyProjectile";
+constexpr const char* kSoundHeavyAnticipation = "event:/Combat/ENEMIES/AstralWraith/Generic/AstralWraith_Heavy_Anticipation";
+constexpr const char* kSoundHeavyAnticipationTest = "event:/Combat/ENEMIES/AstralWraith/Generic/AstralWraith_Heavy_Anticipation_Test";
+constexpr const char* kSoundHeavyCast = "event:/Combat/ENEMIES/AstralWraith/Generic/AstralWraith_Heavy_Cast";
+constexpr const char* kSoundHeavyWarning = "event:/Combat/ENEMIES/AstralWraith/Generic/AstralWraith_Heavy_Warning";
+constexpr const char* kSoundLightAnticipation = "event:/Combat/ENEMIES/AstralWraith/Generic/AstralWraith_Light_Anticipation";
+constexpr const char* kSoundSpawn = "event:/Combat/ENEMIES/AstralWraith/Generic/AstralWraith_Spawn";
+constexpr const char* kSoundTeleportEND = "event:/Combat/ENEMIES/AstralWraith/Generic/AstralWraith_Teleport_END";
 constexpr const char* kTeleportStartSound = "event:/Combat/ENEMIES/AstralWraith/Generic/AstralWraith_Teleport_START";
 
 constexpr uint32_t kAnimLight = 0x291e7dca;
@@ -228,8 +236,6 @@ void lockAbilities(G::Timeline& list, bool lock) { Steps::add(list, K::kLockAbil
 void lockMovement(G::Timeline& list, bool lock) { Steps::add(list, K::kLockMovement, lock ? &kLock : &kUnlock); }
 
 void sound(G::Timeline& list, const char* event) { Steps::sound3D(list, event); }
-
-std::string generic(const char* name) { return std::string(kGeneric) + name; }
 
 // The two facing steps of the casts: at the target (snapping), then a turn
 // rate of 80.
@@ -310,7 +316,7 @@ G::TimelineElementList lightCastSequence(uint32_t element)
     lockAbilities(list, true);
     lockMovement(list, true);
     castFacing(list);
-    sound(list, generic("AstralWraith_Light_Anticipation").c_str());
+    sound(list, kSoundLightAnticipation);
     animation(list, kAnimLight);
     for (const char* joint : {"claw_r_vfx_R_jnt", "claw_l_vfx_L_jnt"}) {
         G::PfxParams windup;
@@ -336,8 +342,8 @@ G::TimelineElementList heavyCastSequence(uint32_t element)
     lockMovement(list, true);
     castFacing(list);
     animation(list, kAnimHeavyStart);
-    sound(list, generic("AstralWraith_Heavy_Anticipation").c_str());
-    sound(list, generic("AstralWraith_Heavy_Anticipation_Test").c_str());
+    sound(list, kSoundHeavyAnticipation);
+    sound(list, kSoundHeavyAnticipationTest);
     G::PfxParams windup;
     windup.setPath(kHeavyWindupPfx).setJoint("vfx_1_C_jnt").setFollow(true).setRadius(1.0f).setColor(colour);
     windup.setDuration(1.5f);
@@ -348,7 +354,7 @@ G::TimelineElementList heavyCastSequence(uint32_t element)
     G::ShootProjectileParams shoot(hashFnv1a(kHeavyShot), hashFnv1a("Shot_Muzzle"));
     shoot.aimAtSelectedActors();
     Steps::add(list, K::kShootProjectile, &shoot);
-    sound(list, generic("AstralWraith_Heavy_Cast").c_str());
+    sound(list, kSoundHeavyCast);
     animation(list, kAnimHeavyEnd);
     constantWait(list, 1.0f);
     lockMovement(list, false);
@@ -731,7 +737,7 @@ void buildLightCastShot(G::CShot* shot, void* presentation)
         G::ShotTrigger::bindComponent(hit, shot, 0);
         for (uint32_t element = 0; element < kElementCount; ++element)
             appendAll(hit->mBlocks, shotIf(ownerBears(element), lightHit(element)));
-        appendAll(hit->mBlocks, shotSound(generic("AstralWraith_DestroyProjectile").c_str()));
+        appendAll(hit->mBlocks, shotSound(kSoundDestroyProjectile));
         detonate(hit->mBlocks, true);
     }
     G::ShotTrigger* ends[4] = {addShotTrigger<G::ShotTrigger_MotionFinished>(shot),
@@ -875,7 +881,7 @@ void buildExplosion(G::CAbility* ability, uint32_t element)
     Steps::playPfx(sequence, mine);
     WarningIndicatorDef warning = explosionRecord(element);
     behaviorList(sequence, WarningIndicators::spawn(warning));
-    sound(sequence, generic("AstralWraith_Heavy_Warning").c_str());
+    sound(sequence, kSoundHeavyWarning);
     constantWait(sequence, 1.0f);
     G::SelectActorsParams select;
     select.setCircleFilter(&TargetQuery::filterOtherTeams, TargetQuery::kRequiredFlags);
@@ -1023,7 +1029,7 @@ void buildPlainTeleport(G::CAbility* ability, Vector3 (*destination)(G::Timeline
     G::Timeline& list = ability->mTimeline;
     teleportSequence(list, destination);
     animation(list, kAnimTeleportEnd);
-    sound(list, generic("AstralWraith_Teleport_END").c_str());
+    sound(list, kSoundTeleportEND);
     constantWait(list, 0.7f);
     markTeleported(list);
     lockMovement(list, false);
@@ -1051,7 +1057,7 @@ void appendCloseCombat(G::Timeline& list)
     committedFacing(list, true);
     Steps::add(list, K::kClearSelection, nullptr);
     behaviorList(list, WarningIndicators::spawn(warning));
-    sound(list, generic("AstralWraith_CloseCombat_Anticipation").c_str());
+    sound(list, kSoundCloseCombatAnticipation);
     animation(list, kAnimCloseCombat, true);
     G::PfxParams windup;
     windup.setPath(kSwipeWindupPfx).setJoint("eye_vfx_C_jnt").setDuration(1.0f).setKillAtEnd(false);
@@ -1069,7 +1075,7 @@ void appendCloseCombat(G::Timeline& list)
     impact.setRadius(4.0f).setColor(kSwipeColour).setFollow(false);
     Steps::playPfx(list, impact);
     behaviorList(list, TargetQuery::fromDefinitionShort(hit, false, &EnemyScaling::projectionScale));
-    sound(list, generic("AstralWraith_CloseCombat_Cast").c_str());
+    sound(list, kSoundCloseCombatCast);
     scaledWait(list, 1.0f);
     lockAbilities(list, false);
     lockMovement(list, false);
@@ -1118,7 +1124,7 @@ void buildSpawn(G::CAbility* ability)
     lockMovement(list, true);
     lockAbilities(list, true);
     animation(list, hashFnv1a("spawn"));
-    sound(list, generic("AstralWraith_Spawn").c_str());
+    sound(list, kSoundSpawn);
     G::PfxParams portal;
     portal.setPath(kPortalPfx).setFollow(false).setColor(kTeleportColour).setAttachOrigin().setRadius(1.25f);
     portal.setDuration(1.0f).setKillAtEnd(false);
