@@ -10,6 +10,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
@@ -283,6 +284,30 @@ TEST_F(AstralWraithKit, AHitOnALightShellBearerLeavesOnlyTheWaterEffect)
     for (const char* spared : {"Astral_Secondary_Fire_Heavy", "Astral_Secondary_Lightning_Heavy",
                                "Astral_Secondary_Ooze_Heavy"})
         EXPECT_FALSE(holds(mpHero, spared)) << spared;
+}
+
+TEST_F(AstralWraithKit, AnOrbWhoseOwnerIsGoneStillEndsButHurtsNobody)
+{
+    give(mpWraith, AstralWraith::kMarkerFire);
+    run(1);
+    Stage::place(mpWraith, {0.0f, 0.0f, 9.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    const std::set<uint64_t> before = liveShots();
+    Stage::playAtActor(mpWraith, "Astral_LightCast", mpHero);
+    run(105); // the orb is out, 9 away at 5 a second
+    std::set<uint64_t> orbs;
+    for (uint64_t shot : liveShots())
+        if (!before.count(shot))
+            orbs.insert(shot);
+    ASSERT_EQ(orbs.size(), 1u);
+    const float start = health(mpHero);
+    ActionActorDestroy(getWorldId(mpWraith), false).execute(false);
+    mpWraith = nullptr;
+    run(300);
+    EXPECT_NEAR(health(mpHero), start, 0.01f) << "no owner, no element: no damage";
+    EXPECT_FALSE(holds(mpHero, "Astral_Secondary_Fire_Heavy"));
+    for (uint64_t shot : liveShots())
+        EXPECT_EQ(orbs.count(shot), 0u) << "the orb ended";
 }
 
 TEST_F(AstralWraithKit, TheLingeringEffectsBurnBreakTheGuardAndSlow)
