@@ -512,6 +512,39 @@ TEST_F(Draws, BesideTheTargetPicksEitherSideAboutEquallyAwayFromTheWraithsSide)
     EXPECT_GT(right, 400);
 }
 
+TEST_F(Draws, WhenACandidateComesWithinEightTheFartherOneIsTakenAndATieGoesToTheSecond)
+{
+    const Vector3 target{0.0f, 0.0f, 0.0f};
+    struct Case {
+        const char* name;
+        float first, second; // distances along +x and -x
+        bool takesFirst;
+    };
+    const Case cases[] = {{"first pulled in", 6.0f, 9.0f, false},
+                          {"second pulled in", 9.0f, 6.0f, true},
+                          {"both pulled in, first farther", 7.5f, 5.0f, true},
+                          {"a tie within 8", 7.0f, 7.0f, false},
+                          {"exactly 8 counts as pulled in", 8.0f, 9.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 20; ++i) {
+            const Vector3 p = AstralWraith::chooseBeside({c.first, 0.0f, 0.0f}, {-c.second, 0.0f, 0.0f}, target);
+            EXPECT_EQ(p.x > 0.0f, c.takesFirst);
+        }
+    }
+}
+
+TEST_F(AstralWraithKit, TheDeadFlagOfTheEventActorMatches)
+{
+    ShotContext context{};
+    context.mpContextActor = mpHero;
+    AstralWraith::EventActorFlagsMatch dead(AstralWraith::kDeadFlag);
+    EXPECT_FALSE(dead.evaluate(context));
+    changeWorldFlags(mpHero, AstralWraith::kDeadFlag, true);
+    EXPECT_TRUE(dead.evaluate(context));
+    changeWorldFlags(mpHero, AstralWraith::kDeadFlag, false);
+}
+
 TEST(AstralConditions, AnyConditionStopsAtTheFirstEmptySlotAndAsksEveryOneBefore)
 {
     struct Counting : BlockCondition {

@@ -623,6 +623,11 @@ Vector3 besideTargetPoint(const Vector3& target, const Vector3& actor, G::CActor
     const Vector3 c1 = navigable(navigator, {target.x + 9.0f * left.x, target.y + 9.0f * n.y, target.z + 9.0f * left.z});
     const Vector3 c2 =
         navigable(navigator, {target.x + 9.0f * right.x, target.y + 9.0f * n.y, target.z + 9.0f * right.z});
+    return chooseBeside(c1, c2, target);
+}
+
+Vector3 chooseBeside(const Vector3& c1, const Vector3& c2, const Vector3& target)
+{
     const float d1 = distance(c1, target);
     const float d2 = distance(c2, target);
     if (d1 > 8.0f && d2 > 8.0f)

@@ -102,6 +102,10 @@ Kiv::Math::Vector3 beyondTargetPoint(const Kiv::Math::Vector3& target, const Kiv
                                      Kiv::Gameplay::CActor* navigator);
 Kiv::Math::Vector3 besideTargetPoint(const Kiv::Math::Vector3& target, const Kiv::Math::Vector3& actor,
                                      Kiv::Gameplay::CActor* navigator);
+// Of the two candidates beside the target: either at random (one draw) when
+// both stay beyond 8 of it, else the farther one, a tie to the second.
+Kiv::Math::Vector3 chooseBeside(const Kiv::Math::Vector3& first, const Kiv::Math::Vector3& second,
+                                const Kiv::Math::Vector3& target);
 Kiv::Math::Vector3 teleportBeyondTarget(Kiv::Gameplay::TimelineContext& context);
 Kiv::Math::Vector3 teleportOntoTarget(Kiv::Gameplay::TimelineContext& context);
 Kiv::Math::Vector3 teleportBesideTarget(Kiv::Gameplay::TimelineContext& context);
