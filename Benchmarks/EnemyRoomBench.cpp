@@ -107,6 +107,15 @@
 // pools around the heroes carried by 12 of the other fighters; checked once
 // that the heroes are hurt; at least 100 times faster than real time and at
 // most 3 times the fixture room, both measured in the same run.
+//
+// The GrimVelk mech: the mech in variant C and hard mode (the stage's only
+// tier row of one fighter each, the first fighting) cycling its kit against
+// 4 heroes, fire patches, burnout fans, the boom beam, blades and the cutter
+// live. The astral wraiths: 6 wraiths of mixed element markers casting,
+// teleporting and swiping at 4 heroes, with light and heavy orbs, explosion
+// actors and lingering effects. Each checked once to hurt the heroes; at
+// least 100 times faster than real time and at most 3 times the fixture
+// room, both measured in the same run.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/Powers/Powers_Metal.h"
 #include "Common/Behaviors/Powers/Powers_Water.h"
@@ -1712,6 +1721,124 @@ void BM_ZorvaRoom(benchmark::State& state)
     measureRoom(state, [] { return AttackRoom(zorvaRoom(), &zorvaAttack, &prepareZorva); }, "Zorva enraged");
 }
 BENCHMARK(BM_ZorvaRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the GrimVelk mech -------------------------------------------------------
+// The mech (the stage's first fighter) in variant C and hard mode cycling
+// its kit against the 4 heroes: fire patches under the hover and the turbo
+// jet, burnout fans, the boom beam, blade volleys and the cutter's sweep.
+
+constexpr const char* kMechKit[] = {"GrimVelkMech_ShotgunBlast", "GrimVelkMech_Burnout",
+                                    "GrimVelkMech_PrecisionCutter", "GrimVelkMech_BouncingBlades",
+                                    "GrimVelkMech_Hover",          "GrimVelkMech_BoomBeam",
+                                    "GrimVelkMech_TurboJet",       "GrimVelkMech_LaserSlam"};
+
+StageOptions mechRoom()
+{
+    StageOptions options;
+    options.mAbilities = {std::begin(kMechKit), std::end(kMechKit)};
+    options.mAbilities.insert(options.mAbilities.end(),
+                              {"GrimVelkMech_Rotate", "GrimVelkMech_EnrageBurnout", "GrimVelkMech_WillBurnout",
+                               "GrimVelkMech_WillBoomBeam"});
+    options.mBuffs = {"Buff_Boss_GrimVelkMech_Armor", "Buff_Boss_GrimVelkMech_Variant_C",
+                      "Buff_Boss_GrimVelkMech_HardMode", "Buff_Boss_GrimVelkMech_BurnoutIntervalCheck",
+                      "Buff_Boss_GrimVelkMech_BurnoutDamage", "GrimVelkMech_HoverFirePatches",
+                      "GrimVelkMech_TurboJetFirePatches", "GrimVelkMech_BouncingBlades_FireRicochetBlade",
+                      "Buff_Marker_DoNotTarget", "Buff_Engaged", "Buff_IncreaseStance", "Buff_Intangibility",
+                      "Buff_HidePlaque", "Buff_DestroyBearerOnEnd", "Buff_AreaEffect_PreSpawn",
+                      "Buff_AOE_Flame_Zone_Mech", "Buff_AbilityWarningIndicator",
+                      "Buff_AbilityWarningIndicator_Line", "Buff_AbilityWarningIndicator_Cone120",
+                      "Buff_AbilityWarningIndicator_Cone150"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = 1;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+const char* mechAttack(size_t enemy, uint32_t turn)
+{
+    return enemy == 0 ? kMechKit[turn % std::size(kMechKit)] : nullptr;
+}
+
+void prepareMech(Stage& stage)
+{
+    const auto& enemies = stage.enemies();
+    if (enemies.empty())
+        return;
+    CActor* mech = enemies[0];
+    giveBuff(mech, "Buff_Boss_GrimVelkMech_Variant_C", -1.0f);
+    giveBuff(mech, "Buff_Boss_GrimVelkMech_HardMode", -1.0f);
+    Stage::place(mech, {0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, -1.0f});
+}
+
+void BM_MechRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(mechRoom(), &mechAttack, &prepareMech); }, "GrimVelk mech");
+}
+BENCHMARK(BM_MechRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the astral wraiths ----------------------------------------------------------
+// Six wraiths of mixed elements (the first six fighters; the other two stand
+// by) cycling their casts, teleports and swipes against the 4 heroes: light
+// orbs, heavy orbs with their explosion actors, and the lingering effects.
+
+constexpr const char* kWraithKit[] = {"Astral_LightCast", "Astral_HeavyCast",           "Astral_Teleport",
+                                      "Astral_CloseCombat", "Astral_Teleport_Evasive", "Astral_LightCast",
+                                      "Astral_HeavyCast",   "Astral_Teleport_Aggressive"};
+constexpr uint32_t kWraithRoomPerTier = 2;
+constexpr uint32_t kWraiths = 6;
+
+StageOptions wraithRoom()
+{
+    StageOptions options;
+    options.mAbilities = {"Astral_LightCast",        "Astral_HeavyCast",           "Astral_Teleport",
+                          "Astral_CloseCombat",      "Astral_Teleport_Evasive",    "Astral_Teleport_Aggressive",
+                          "Astral_CloseCombat_Aggressive"};
+    options.mBuffs = {"Buff_AstralWraith_Marker_Fire",        "Buff_AstralWraith_Marker_Lightning",
+                      "Buff_AstralWraith_Marker_Water",       "Buff_AstralWraith_Marker_Ooze",
+                      "Buff_Marker_AstralWraithJustTeleported", "Buff_AstralWraith_HeavyCast_Explosion",
+                      "Astral_Secondary_Fire_Heavy",          "Astral_Secondary_Lightning_Heavy",
+                      "Astral_Secondary_Water_Heavy",         "Astral_Secondary_Ooze_Heavy",
+                      "Buff_PlayerFacing_Slow",               "Buff_Intangibility_Duration",
+                      "Buff_AbilityWarningIndicator",         "Buff_DestroyBearerOnEnd"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kWraithRoomPerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    options.mShippedDocuments = {"build://Definitions/Enemies/Wraiths.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+const char* wraithAttack(size_t enemy, uint32_t turn)
+{
+    return enemy < kWraiths ? kWraithKit[(turn + enemy) % std::size(kWraithKit)] : nullptr;
+}
+
+// Each wraith one or two elements: fire, lightning, ooze, fire and water,
+// lightning and ooze, water and ooze.
+void prepareWraiths(Stage& stage)
+{
+    static const std::vector<std::vector<const char*>> kMarkers = {
+        {"Buff_AstralWraith_Marker_Fire"},
+        {"Buff_AstralWraith_Marker_Lightning"},
+        {"Buff_AstralWraith_Marker_Ooze"},
+        {"Buff_AstralWraith_Marker_Fire", "Buff_AstralWraith_Marker_Water"},
+        {"Buff_AstralWraith_Marker_Lightning", "Buff_AstralWraith_Marker_Ooze"},
+        {"Buff_AstralWraith_Marker_Water", "Buff_AstralWraith_Marker_Ooze"}};
+    const auto& enemies = stage.enemies();
+    for (size_t i = 0; i < enemies.size() && i < kWraiths; ++i)
+        for (const char* marker : kMarkers[i])
+            giveBuff(enemies[i], marker, -1.0f);
+}
+
+void BM_WraithRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(wraithRoom(), &wraithAttack, &prepareWraiths); }, "astral wraiths");
+}
+BENCHMARK(BM_WraithRoom)->Unit(benchmark::kMillisecond);
 
 // ---- the load of a fighting room ----------------------------------------------
 // One untimed run of a room, watched after every frame: how often each of

@@ -1,9 +1,14 @@
-// The two-boss fight's and Zorva's timelines as their builders make them on
+// The two-boss fight's, Zorva's, the GrimVelk mech's and the astral wraith's
+// timelines as their builders make them on
 // a fixture owner: every element in order with its record, against a golden
 // file (KIV_WRITE_GOLDEN=1 writes it anew). Tazlo's attack and finisher,
 // the chase, the deaths, Wendolvast's leap, rocket and mortars with one
 // shell list, the fight's stuns and phase-end scenes with the gauntlet's
-// explosion, and Zorva's enrages, death, fire bomb and flame wall.
+// explosion, Zorva's enrages, death, fire bomb and flame wall, the mech's
+// rotate, slam, shotgun, cutter, hover, turbo jet, decisions and openings, and
+// the wraith's casts, an explosion, teleports, swipes, spawn and despawn.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_AstralWraith.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_GrimVelkMech.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_TandW_Bossfight.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Wendolvast.h"
@@ -98,6 +103,8 @@ TEST_F(BossKitSkeletons, EveryNamedTimelineBuildsItsElementsInOrder)
     const auto wendolvast = Wendolvast::links().mAbilities;
     const auto fight = TWBossfight::links().mAbilities;
     const auto zorva = Zorva::links().mAbilities;
+    const auto mech = GrimVelkMech::links().mAbilities;
+    const auto wraith = AstralWraith::links().mAbilities;
     const struct {
         std::span<const G::AbilityDefinitionRecord> mTable;
         const char* mpName;
@@ -131,9 +138,33 @@ TEST_F(BossKitSkeletons, EveryNamedTimelineBuildsItsElementsInOrder)
         {zorva, "Boss_Zorva_Death", 19},
         {zorva, "Zorva_FireBomb", 22},
         {zorva, "Zorva_FlameWall", 17},
+        {mech, "GrimVelkMech_Rotate", 11},
+        {mech, "GrimVelkMech_LaserSlam", 0},
+        {mech, "GrimVelkMech_ShotgunBlast", 0},
+        {mech, "GrimVelkMech_PrecisionCutter", 0},
+        {mech, "GrimVelkMech_Hover", 0},
+        {mech, "GrimVelkMech_TurboJet", 0},
+        {mech, "GrimVelkMech_WillBurnout", 0},
+        {mech, "GrimVelkMech_WillBoomBeam", 0},
+        {mech, "GrimVelkMech_EnrageAbility", 0},
+        {mech, "GrimVelkMech_TurboJetBurnout", 0},
+        {mech, "GrimVelkMech_TurboJetBoomBeam", 0},
+        {mech, "GrimVelkMech_TurboJetBurnoutEnrage", 0},
+        // Three element branches each.
+        {wraith, "Astral_LightCast", 3},
+        {wraith, "Astral_HeavyCast", 3},
+        {wraith, "HeavyCast_Explosion_Water", 2},
+        {wraith, "Astral_Teleport", 20},
+        {wraith, "Astral_Teleport_Aggressive", 17},
+        {wraith, "Astral_Teleport_Evasive", 20},
+        {wraith, "Astral_CloseCombat", 18},
+        {wraith, "Astral_CloseCombat_Aggressive", 19},
+        {wraith, "Astral_Spawn", 8},
+        {wraith, "GracefulDespawn_AstralWraith", 15},
     };
     std::ostringstream out;
-    out << "# The two-boss fight's and Zorva's timelines as built on a fixture owner:\n"
+    out << "# The two-boss fight's, Zorva's, the mech's and the astral wraith's timelines as built on a\n"
+           "# fixture owner:\n"
            "# each element in order with its record (nested lists in brackets).\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);

@@ -27,6 +27,7 @@
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/EnemyStage.h"
@@ -950,6 +951,52 @@ TEST_F(GrimVelkMechKit, ARicochetWithAnUnregisteredSuffixedShotHurtsNobodyAndKee
     }
     run(150);
     EXPECT_EQ(health(mpHero), before);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// The flame fan from the mech at the origin facing +z, and the ricochet's
+// choice around the mech as the blade's source.
+TEST_F(GrimVelkMechKit, TheFlameFanAndTheRicochetChooseTheirActors)
+{
+    CActor* ally = mpStage->enemy(kNonElite);
+    CActor* marked = mpStage->enemy(kElite1);
+    ASSERT_NE(ally, nullptr);
+    ASSERT_NE(marked, nullptr);
+    give(marked, "Buff_Marker_DoNotTarget");
+    Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(marked, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 1.0f});
+    run(1);
+    struct Case {
+        const char* name;
+        CActor* actor;
+        Vector3 at;
+        bool burned;
+        bool ricochet;
+    };
+    const Case cases[] = {{"the hero ahead", mpHero, {0.0f, 0.0f, 10.0f}, true, true},
+                          {"an ally ahead, 27 degrees off", ally, {5.0f, 0.0f, 10.0f}, true, false},
+                          {"an ally 76 degrees off", ally, {20.0f, 0.0f, 5.0f}, false, false},
+                          {"the hero beyond 30", mpHero, {0.0f, 0.0f, 32.0f}, false, true},
+                          {"the hero behind", mpHero, {0.0f, 0.0f, -10.0f}, false, true},
+                          {"the hero beyond 150", mpHero, {0.0f, 0.0f, 155.0f}, false, false},
+                          {"a marked ally ahead", marked, {0.0f, 0.0f, 6.0f}, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(c.actor, c.at, {0.0f, 0.0f, -1.0f});
+        run(1);
+        ActorQuery fan;
+        GrimVelkMech::burnoutConeFilterFor(mpMech, fan);
+        EXPECT_EQ(fan.matches(c.actor), c.burned);
+        EXPECT_FALSE(fan.matches(mpMech)) << "never the fan's own bearer";
+        ActorQuery ricochet;
+        GrimVelkMech::ricochetFilterFrom(mpMech, ricochet);
+        EXPECT_EQ(ricochet.matches(c.actor), c.ricochet);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_AstralWraith.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_GrimVelkMech.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
@@ -341,6 +342,14 @@ const UnitLinks kUnits[] = {
          addTable(lines, "buff", Kiv::Solvane::GrimVelkMech::links().mBuffs);
          addTable(lines, "ability", Kiv::Solvane::GrimVelkMech::links().mAbilities);
          addTable(lines, "shot", Kiv::Solvane::GrimVelkMech::links().mShots);
+         return lines;
+     }},
+    {"AstralWraith",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "shot", Kiv::Solvane::AstralWraith::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::AstralWraith::links().mAbilities);
+         addTable(lines, "buff", Kiv::Solvane::AstralWraith::links().mBuffs);
          return lines;
      }},
     {"Boss_Mirefang",

@@ -42,10 +42,11 @@ constexpr const char* kKindNames[] = {
     "AB_SelectActorsFromFilter", "AB_QueueAbility", "AB_Teleport", "AB_Dash", "AB_ResetDeathSink",
     "AB_HideMesh", "AB_ScaleActor", "AB_ShakeCamera", "AB_CustomBuffEvent", "AB_DestroyActor",
     "AB_CancelBuff", "AB_DealDamage", "AB_DeathSink", "AB_SelectMyself", "AB_ShakeMesh",
-    "AB_TriggerCustomLevelEvent", "AB_DelayUntil", "AB_ModifyInt",
+    "AB_TriggerCustomLevelEvent", "AB_DelayUntil", "AB_ModifyInt", "AB_ModifyFloat",
 };
 constexpr uint32_t kAddTargetKey = 0x54948bc0;
 constexpr uint32_t kAddOwnerKey = 0x4a8c68cf;
+constexpr uint32_t kMarkFinishedKey = 0x070d5a01;
 
 struct Recorded {
     uint32_t mKey;
@@ -243,6 +244,7 @@ void registerAll(std::index_sequence<I...>)
     (G::registerTimelineElement(keys[I], &recordKind<keys[I]>), ...);
     G::registerTimelineElement(kAddTargetKey, &recordKind<kAddTargetKey>);
     G::registerTimelineElement(kAddOwnerKey, &recordKind<kAddOwnerKey>);
+    G::registerTimelineElement(kMarkFinishedKey, &recordKind<kMarkFinishedKey>);
 }
 
 } // namespace
@@ -262,6 +264,8 @@ std::string kindName(uint32_t key)
             return name + 3;
     if (key == kAddTargetKey)
         return "AddTargetToSelection";
+    if (key == kMarkFinishedKey)
+        return "MarkFinished";
     return key == kAddOwnerKey ? "AddOwnerToSelection" : "?";
 }
 

@@ -1582,6 +1582,39 @@ Seeds definitionSourceSeeds()
              "DefaultDamage 10\n"
              "TickIntervalBase 0.5\n"
              "ExpandingPfx true\n"
+             "end\n"},
+            // The astral wraith's despawn, an explosion actor, an element
+            // marker and a mini-boss profile that gives it.
+            {"wraith-kit",
+             "# a wraith's despawn under its key, an explosion actor running its element's explosion under the\n"
+             "# key its buff queues, an element marker's descriptor and a profile giving the marker\n"
+             "object Ability AstralWraith_Entry_GracefulDespawn\n"
+             "Name GracefulDespawn_AstralWraith\n"
+             "Key GracefulDespawn\n"
+             "UsableWhileDisabled true\n"
+             "Charge.MaxCharges 1\n"
+             "end\n"
+             "object Ability AstralExplosion_Entry_Ooze local\n"
+             "Name HeavyCast_Explosion_Ooze\n"
+             "Key HeavyCast_Explosion\n"
+             "Charge.MaxCharges 1\n"
+             "end\n"
+             "object Actor *AstralHeavyExplosionActor_Ooze*\n"
+             "BodyRadius 0.1\n"
+             "BodyScale 1\n"
+             "Abilities.List AstralExplosion_Entry_Ooze\n"
+             "end\n"
+             "object Buff Buff_AstralWraith_Marker_Ooze\n"
+             "Name Buff_AstralWraith_Marker_Ooze\n"
+             "MaxStacks 1\n"
+             "end\n"
+             "object ActorScalingProfile *Profile_Miniboss_LurkingMenace* key=0xcdd2a067\n"
+             "ActorName *Miniboss_AstralWraith*\n"
+             "FirstBuff Buff_AstralWraith_Marker_Ooze\n"
+             "Score 100\n"
+             "end\n"
+             "list Buff *AllBuffs*\n"
+             "Buff_AstralWraith_Marker_Ooze\n"
              "end\n"}};
 }
 

@@ -1192,6 +1192,18 @@ const std::vector<Scenario>& allScenarios()
          "a missing target; presentation lines and every frame the peer receives in hex; its frames replay in a "
          "client world",
          &runEnemyFrame, &replayEnemyFrame},
+        {"wraith-kit",
+         "the astral wraith's kit on a host with one remote peer on a flat floor: the casts by element marker, the "
+         "orbs' elements and lingering effects, the light shell, the burn, guard break and slow, the heavy orb's "
+         "explosion actors, the teleports, the swipe and the despawn; presentation lines and every frame the peer "
+         "receives in hex; its frames replay in a client world",
+         &runWraithKit, &replayWraithKit},
+        {"mech-kit",
+         "the GrimVelk mech's kit on a host with one remote peer on a flat floor: the armour, the variants' and "
+         "hard mode's cooldowns, the boosts, the spawn and intro, each attack at the hero, the kit under variant C "
+         "and hard mode, the death; presentation lines and every frame the peer receives in hex; its frames "
+         "replay in a client world",
+         &runMechKit, &replayMechKit},
         {"spear-melee",
          "the spear fighter's melee attacks on a host with one remote peer on a flat floor: the jab as built and by "
          "tier, the jump's landing, the manoeuvre's reaction, the swipes, the lunges with their self projectile, "

@@ -129,7 +129,6 @@ constexpr LaterFamily kLaterAbilityFamilies[] = {
     {"TS_Daggers_", "enemies I"},
     {"FeralRat_", "enemies I"},
     {"GC_DualSword_", "enemies I"},
-    {"Astral_", "boss abilities I"},
     {"Mirefang_", "boss abilities II"},
     {"Mire_Ambush_", "boss abilities II"},
     {"Boss_Morthane_", "boss abilities II"},
