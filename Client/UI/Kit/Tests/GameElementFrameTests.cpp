@@ -8,7 +8,9 @@
 // type, members, registration) with the enumeration helper.
 #include "Testing/Scenarios/GaugeElement.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Hash/HashedString.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivBase/Math/Color.h"
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Layout/LayoutNode.h"
@@ -303,6 +305,52 @@ TEST_F(GameElementFrameTest, TextsForNumbersAndFlagsConvertOnlyWhenTheyReadWhole
         RecordingGauge::calls().clear();
         EXPECT_EQ(setter(item->mpElement, item->mpItem, R::typeOf<Kiv::Base::WString>(), &wide, 0), c.mbConverts);
         EXPECT_EQ(RecordingGauge::calls(), pushed);
+    }
+}
+
+// A colour, a hashed name or a vector read from a literal gives the text's
+// value, and the same again when a page is shown again (from what the
+// literal kept); the empty text leaves the stored value; nothing is logged.
+TEST_F(GameElementFrameTest, AValueMemberReadsItsLiteralAgainAsTheFirstTime)
+{
+    const struct {
+        const char* mpText;
+        Kiv::Math::Vector3 mVector;
+        uint32_t mColor;
+        uint32_t mHash;
+    } cases[] = {
+        {"1, 2, 3", {1, 2, 3}, 0, 0},
+        {"255, 128, 0, 255", {}, 0xFF0080FFu, 0},
+        {"tip", {}, 0, hashFnv1a("tip")},
+        {"", {7, 8, 9}, 0x01020304u, 0x55u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpText);
+        Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        const bool empty = !*c.mpText;
+        if (empty || c.mVector.x != 0) {
+            UI::UIMLProperty<Kiv::Math::Vector3> member(Kiv::Math::Vector3{7, 8, 9});
+            member.parse(c.mpText);
+            for (int read = 0; read < 2; ++read) {
+                const Kiv::Math::Vector3 value = readMember(member, &mScreen);
+                EXPECT_EQ(value.x, c.mVector.x) << read;
+                EXPECT_EQ(value.y, c.mVector.y) << read;
+                EXPECT_EQ(value.z, c.mVector.z) << read;
+            }
+        }
+        if (empty || c.mColor != 0) {
+            UI::UIMLProperty<Kiv::Base::Color> member(Kiv::Base::Color{0x01020304u});
+            member.parse(c.mpText);
+            for (int read = 0; read < 2; ++read)
+                EXPECT_EQ(readMember(member, &mScreen).mValue, c.mColor) << read;
+        }
+        if (empty || c.mHash != 0) {
+            UI::UIMLProperty<Kiv::Base::HashedString> member(Kiv::Base::HashedString{0x55u});
+            member.parse(c.mpText);
+            for (int read = 0; read < 2; ++read)
+                EXPECT_EQ(readMember(member, &mScreen).mHash, c.mHash) << read;
+        }
+        EXPECT_EQ(log.count(), 0u);
     }
 }
 

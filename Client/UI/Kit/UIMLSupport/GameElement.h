@@ -170,8 +170,18 @@ T readMember(const Kiv::UI::UIMLProperty<T>& member, const Kiv::UI::EvaluationCo
             return value;
         return member.mValue;
     } else {
+        const Kiv::RTTI::ITypeInfo* type = Kiv::RTTI::typeOf<T>();
+        // A colour, a hashed name or a vector read again comes from the
+        // literal's kept conversion as well, which is all of the value.
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (const void* kept = literal->keptWholeBytes(type, uint32_t(sizeof(T)))) {
+                T value;
+                std::memcpy(&value, kept, sizeof(T));
+                return value;
+            }
+        }
         T value = member.mValue;
-        literal->evaluateWhole(view, &value, Kiv::RTTI::typeOf<T>());
+        literal->evaluateWhole(view, &value, type);
         return value;
     }
 }

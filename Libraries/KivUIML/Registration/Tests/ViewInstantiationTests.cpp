@@ -208,6 +208,78 @@ TEST_F(ViewInstantiation, ANonPageRootBuildsTheTreeAndAttributesButNoPageState)
     EXPECT_EQ(view.getView()->getFocusEngine(), nullptr);
 }
 
+// A page kind of its own, with a record of its own under the page's: the
+// view treats it as a page.
+struct TitledPage : public ContentPageElement {
+    using R::RTTIObject::getTypeInfo;
+    const R::ITypeInfo* getTypeInfo() const override;
+};
+
+ElementDescriptor<TitledPage, ContentPageElement, ElementFactoryKind::Registered>
+    sTitledPageType("ViewInstantiationTests::TitledPage");
+const R::ITypeInfo* TitledPage::getTypeInfo() const { return &sTitledPageType; }
+
+// An attribute kind of its own: the view keeps it like any attribute.
+struct NamedAttribute : public AttributeElement {
+    using R::RTTIObject::getTypeInfo;
+    const R::ITypeInfo* getTypeInfo() const override;
+};
+
+ElementDescriptor<NamedAttribute, AttributeElement, ElementFactoryKind::Registered>
+    sNamedAttributeType("ViewInstantiationTests::NamedAttribute");
+const R::ITypeInfo* NamedAttribute::getTypeInfo() const { return &sNamedAttributeType; }
+
+TEST_F(ViewInstantiation, PageStateAndAttributesFollowTheKindOfRootAndChild)
+{
+    enum class Root { Page, TitledPage, LayoutNode };
+    struct Case {
+        const char* name;
+        Root root;
+        bool page;
+    };
+    const Case cases[] = {
+        {"page", Root::Page, true},
+        {"page kind of its own", Root::TitledPage, true},
+        {"layout node", Root::LayoutNode, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        BaseElement* root = nullptr;
+        switch (row.root) {
+        case Root::Page:
+            root = new ContentPageElement();
+            break;
+        case Root::TitledPage:
+            root = new TitledPage();
+            break;
+        case Root::LayoutNode:
+            root = new LayoutNodeElement();
+            break;
+        }
+        if (auto* page = dynamic_cast<ContentPageElement*>(root))
+            page->mTitle.parse("Hello");
+        root->addChild(attribute("Size"));
+        auto* own = new NamedAttribute();
+        own->mName.mHash = hashOf("Speed");
+        root->addChild(own);
+        // Only the root's own children are the view's attributes.
+        Placing* holder = new Placing("A");
+        holder->addChild(attribute("Deep"));
+        root->addChild(holder);
+        Document document(root);
+
+        ViewController view;
+        view.instantiate(&document.mDocument);
+        EXPECT_EQ(view.pageContext() != nullptr, row.page);
+        EXPECT_EQ(view.title() == Kiv::Base::WString("Hello"), row.page);
+        EXPECT_EQ(view.attributeCount(), 2u);
+        EXPECT_NE(view.findAttribute(hashOf("Size")), nullptr);
+        EXPECT_EQ(view.findAttribute(hashOf("Speed")), own);
+        EXPECT_EQ(view.findAttribute(hashOf("Deep")), nullptr);
+        EXPECT_NE(view.findNamedItem(hashOf("A")), nullptr);
+    }
+}
+
 TEST_F(ViewInstantiation, ASecondInstantiationLeavesOnlyTheSecondDocumentsTables)
 {
     auto* first = new ContentPageElement();
