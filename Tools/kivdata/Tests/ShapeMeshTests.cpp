@@ -247,7 +247,7 @@ std::string sourceText(const std::string& relative)
 // (which name a shipped skeleton too), while the helpers the content places
 // unseen (markers, effect anchors, the darkness area, the couch camera, the
 // boss's pizza dropper, the two-boss room's trigger actors, the lair keeper's
-// unseen dialogue partner) name none.
+// unseen dialogue partner, the astral orb's explosion anchors) name none.
 TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
 {
     const std::set<std::string> unseen = {"*GenericActor*",
@@ -257,7 +257,11 @@ TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
                                           "*Boss_PizzaPartyDropper*",
                                           "*GenericTandWSecondNibbotTriggerActor*",
                                           "*GenericTandWThirdNibbotTriggerActor*",
-                                          "*Threnkel_Invisible_Interactor*"};
+                                          "*Threnkel_Invisible_Interactor*",
+                                          "*AstralHeavyExplosionActor_Fire*",
+                                          "*AstralHeavyExplosionActor_Lightning*",
+                                          "*AstralHeavyExplosionActor_Water*",
+                                          "*AstralHeavyExplosionActor_Ooze*"};
     std::vector<ManifestEntry> entries;
     std::string error;
     ASSERT_TRUE(parseManifest(sourceText("Data/Manifest.txt"), "Manifest.txt", entries, error)) << error;
