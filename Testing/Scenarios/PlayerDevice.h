@@ -23,6 +23,7 @@
 // coins and lucky dice were before it and are now; with a power it picks it
 // writes the powers the choice held.
 #include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Math/Vector.h"
 
 #include <cstdint>
 #include <set>
@@ -56,6 +57,8 @@ public:
         // Takes a room's own reward (currency, dice, a boost) it has not
         // taken yet rather than the power.
         bool mbTakesRoomRewards = false;
+        // Steps out of the warnings and area zones of the enemies.
+        bool mbDodgesWarnings = false;
     };
 
     explicit PlayerDevice(ScenarioTrace& trace);
@@ -78,6 +81,9 @@ private:
     void endVoiceLine();
     void took(Kiv::Gameplay::CActor* hero);
     bool passedOver(Kiv::Gameplay::CActor* actor);
+    // With the hero inside an enemy's warning or zone: walks to the nearest
+    // spot out of them all; false when it stands clear (or finds none).
+    bool dodge(Kiv::Gameplay::CActor* hero);
     void watchProgress(Kiv::Gameplay::CActor* hero, Kiv::Gameplay::CActor* enemy);
     // What the hero holds that a reward pays into.
     struct Purse {
@@ -126,6 +132,16 @@ private:
     int mAttackFrames = 0;
     int mPresses = 0;
     Habits mHabits;
+    // The spot the hero dodges to, while it does.
+    bool mbDodging = false;
+    // Standing clear of a danger at the enemy it goes for, until it ends.
+    bool mbHolding = false;
+    int mHoldFrames = 0;
+    Kiv::Math::Vector3 mDodgeSpot{};
+    int mDodgeFrames = 0;
+    // The turn (in sixteenths) a dodge's search starts from, moved on each
+    // time a dodge is held up.
+    int mDodgeTurn = 0;
     // Frames until the voice line playing ends; 0 without one.
     int mVoiceFramesLeft = 0;
     // Frames until the reward ceremony closes; 0 without one.

@@ -805,6 +805,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     // heroes further.
     PlayerDevice::Habits habits = start.mHabits;
     habits.mbTakesRoomRewards = habits.mbTakesRoomRewards || (chapter == 1 && !start.mpMode);
+    habits.mbDodgesWarnings = habits.mbDodgesWarnings || chapter > 1;
     PlayerDevice device(trace, habits);
     std::string plan;
     int quiet = 0;
