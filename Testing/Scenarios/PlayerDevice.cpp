@@ -156,7 +156,8 @@ G::CActor* nearest(G::CActor* hero, Wanted wanted)
 // What a player sees on the floor and keeps out of: an enemy's warning
 // decal (a circle, a line ahead of its bearer or a cone) and an area zone
 // the enemies' team left (from its telegraph on), each with the room a hero
-// keeps from its edge. (A beam is none: its bearer turns it after the hero.)
+// keeps from its edge; and the flame fan of a flamethrower. (A beam is none:
+// its bearer turns it after the hero.)
 constexpr float kDangerMargin = 1.0f;
 // How far around the hero a dodge looks for a safe spot, and in how many
 // directions.
@@ -170,6 +171,15 @@ constexpr int kHoldFrames = 120;
 // An area zone's buff carries its size in tenths; expanding zones grow past
 // it while they last.
 constexpr float kZoneGrowth = 1.3f;
+
+// The mech's flamethrower: the fan its flame area burns for ten seconds
+// after the warning lines are gone.
+struct LastingFan {
+    const char* mpBuff;
+    float mReach;
+    float mAngle;
+};
+constexpr LastingFan kFlameFan{"Buff_Boss_GrimVelkMech_BurnoutIntervalCheck", 30.0f, 120.0f};
 
 struct Danger {
     enum Shape { kCircle, kLine, kCone } mShape = kCircle;
@@ -258,6 +268,10 @@ std::vector<Danger> dangersAround(G::CActor* hero)
                     if (!(danger.mSpread > 0.0f))
                         danger.mSpread = 90.0f;
                 }
+            } else if (std::strcmp(name, kFlameFan.mpBuff) == 0) {
+                danger.mShape = Danger::kCone;
+                danger.mReach = kFlameFan.mReach;
+                danger.mSpread = kFlameFan.mAngle;
             } else if (startsWith(name, "Buff_AOE_")) {
                 danger.mReach = kZoneGrowth * float(buff->getIntParam1()) / 10.0f;
             } else {

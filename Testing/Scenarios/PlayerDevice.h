@@ -7,7 +7,7 @@
 // frame() once in each world frame, where the online session would send;
 // the device writes what it chooses into the trace.
 //
-// Six habits of a player's machine are off unless asked for: pressing
+// Seven habits of a player's machine are off unless asked for: pressing
 // every ability button the HUD shows enabled (dash now and then, the special
 // and the tool whenever they hold a charge) besides the primary; reporting
 // the end of each voice line the HUD plays (the narrative resume and the
@@ -21,7 +21,13 @@
 // boost) instead of the power. Half a second after each reward or power it
 // takes, the device writes what the hero's health, coins, light and dark
 // coins and lucky dice were before it and are now; with a power it picks it
-// writes the powers the choice held.
+// writes the powers the choice held. A player who watches the floor
+// (dodges warnings) walks the hero out of any enemy's warning decal
+// (circle, line or cone) or area zone it stands in, to the nearest spot
+// around it clear of them all (trying another way when a wall holds it up),
+// and waits up to two seconds before walking into one that covers where it
+// would strike its enemy from; beams are no such danger (their bearers turn
+// them after the hero).
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
 
