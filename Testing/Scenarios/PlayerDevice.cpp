@@ -159,6 +159,9 @@ G::CActor* nearest(G::CActor* hero, Wanted wanted)
 // keeps from its edge; and the flame fan of a flamethrower. (A beam is none:
 // its bearer turns it after the hero.)
 constexpr float kDangerMargin = 1.0f;
+// A cone's edges are given the same room as an angle (radians).
+constexpr float kConeMargin = 0.3f;
+constexpr float kPi = 3.14159265f;
 // How far around the hero a dodge looks for a safe spot, and in how many
 // directions.
 constexpr float kDodgeSteps[] = {2.5f, 4.0f, 6.0f, 8.0f};
@@ -166,7 +169,8 @@ constexpr int kDodgeDirections = 16;
 // Frames a dodge keeps to its spot while still in danger before it tries
 // another.
 constexpr int kDodgeFrames = 30;
-// Frames a player waits for the danger at its enemy to end before it goes in.
+// Frames a player waits for a danger at its enemy to end before it goes in
+// all the same.
 constexpr int kHoldFrames = 120;
 // An area zone's buff carries its size in tenths; expanding zones grow past
 // it while they last.
@@ -209,8 +213,8 @@ struct Danger {
                 return false;
             if (distance < kDangerMargin)
                 return true;
-            const float halfAngle = 0.5f * mSpread * 3.14159265f / 180.0f;
-            return along / distance > std::cos(std::fmin(halfAngle + 0.3f, 3.14159265f));
+            const float halfAngle = 0.5f * mSpread * kPi / 180.0f;
+            return along / distance > std::cos(std::fmin(halfAngle + kConeMargin, kPi));
         }
         case kCircle:
             break;
@@ -562,8 +566,9 @@ void PlayerDevice::frame()
     if (std::strcmp(what, "enemy") == 0 && mHabits.mbDodgesWarnings) {
         const float share = (distance - kAttackReach + 0.5f) / distance;
         const std::vector<Danger> dangers = dangersAround(hero);
-        if (coveringDanger(dangers, hero->getPosition().x + dx * share, hero->getPosition().z + dz * share) &&
-            ++mHoldFrames < kHoldFrames) {
+        if (!coveringDanger(dangers, hero->getPosition().x + dx * share, hero->getPosition().z + dz * share)) {
+            mHoldFrames = 0;
+        } else if (++mHoldFrames < kHoldFrames) {
             if (!mbHolding && G::requestStopAt(hero, hero->getPosition(), target)) {
                 mbHolding = true;
                 mpLastGoal = nullptr;
@@ -571,8 +576,6 @@ void PlayerDevice::frame()
             }
             return;
         }
-        if (mHoldFrames < kHoldFrames)
-            mHoldFrames = 0;
     }
     mbHolding = false;
     const void* walkTo = goal ? static_cast<const void*>(goal) : static_cast<const void*>(&mExitMark);
@@ -615,7 +618,7 @@ bool PlayerDevice::dodge(G::CActor* hero)
     for (float step : kDodgeSteps) {
         for (int turn = 0; turn < kDodgeDirections; ++turn) {
             const int side = mDodgeTurn + (turn + 1) / 2 * (turn % 2 == 0 ? 1 : -1);
-            const float angle = away + float(side) * 2.0f * 3.14159265f / float(kDodgeDirections);
+            const float angle = away + float(side) * 2.0f * kPi / float(kDodgeDirections);
             Kiv::Math::Vector3 spot = at;
             spot.x += step * std::cos(angle);
             spot.z += step * std::sin(angle);
