@@ -169,6 +169,8 @@ constexpr int kDodgeDirections = 16;
 // Frames a dodge keeps to its spot while still in danger before it tries
 // another.
 constexpr int kDodgeFrames = 30;
+// The frame of a dodge the hero, turned toward its spot, dashes on.
+constexpr int kDashFrame = 6;
 // Frames a player waits for a danger at its enemy to end before it goes in
 // all the same.
 constexpr int kHoldFrames = 120;
@@ -422,15 +424,24 @@ void PlayerDevice::endVoiceLine()
     G::ActionSignalFlowContinue().execute(false);
 }
 
+namespace {
+
+// The HUD shows the button enabled: the hero holds a charge of the ability
+// and no buff disables it.
+bool buttonEnabled(G::CActor* hero, const char* key, const char* disable)
+{
+    if (G::getBuffStacks(hero, Kiv::Base::hashFnv1a(disable)) > 0)
+        return false;
+    G::CAbilitySet* set = G::findChild<G::CAbilitySet>(hero);
+    const G::CAbility* ability = set ? set->findAbility(Kiv::Base::hashFnv1a(key)) : nullptr;
+    return ability && ability->getCharges() >= 1.0f;
+}
+
+} // namespace
+
 const char* PlayerDevice::pickPress(G::CActor* hero)
 {
-    const auto enabled = [hero](const char* key, const char* disable) {
-        if (G::getBuffStacks(hero, Kiv::Base::hashFnv1a(disable)) > 0)
-            return false;
-        G::CAbilitySet* set = G::findChild<G::CAbilitySet>(hero);
-        const G::CAbility* ability = set ? set->findAbility(Kiv::Base::hashFnv1a(key)) : nullptr;
-        return ability && ability->getCharges() >= 1.0f;
-    };
+    const auto enabled = [hero](const char* key, const char* disable) { return buttonEnabled(hero, key, disable); };
     ++mPresses;
     if (mHabits.mbPressesEveryButton) {
         if (enabled("special", "Buff_PlayerFacing_DisableSpecial"))
@@ -600,8 +611,17 @@ bool PlayerDevice::dodge(G::CActor* hero)
     }
     // Keeps to the spot it chose while that stays out of every danger and
     // the hero gets there; held up (a wall between) it tries another way.
-    if (mbDodging && ++mDodgeFrames < kDodgeFrames && !coveringDanger(dangers, mDodgeSpot.x, mDodgeSpot.z))
+    if (mbDodging && ++mDodgeFrames < kDodgeFrames && !coveringDanger(dangers, mDodgeSpot.x, mDodgeSpot.z)) {
+        // Turned toward the spot, the hero dashes there when it can.
+        if (mDodgeFrames == kDashFrame && buttonEnabled(hero, "dash", "Buff_PlayerFacing_DisableDash")) {
+            mTrace.line("  device: presses dash");
+            G::ActorReference none;
+            G::ActionPlayAbility(G::ActorReference(hero), none, mDodgeSpot, int32_t(Kiv::Base::hashFnv1a("dash")))
+                .execute(false);
+            return true;
+        }
         return G::requestMoveTo(hero, mDodgeSpot);
+    }
     if (mbDodging)
         mDodgeTurn += kDodgeDirections / 4;
     mDodgeFrames = 0;

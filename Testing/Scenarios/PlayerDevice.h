@@ -24,7 +24,8 @@
 // writes the powers the choice held. A player who watches the floor
 // (dodges warnings) walks the hero out of any enemy's warning decal
 // (circle, line or cone) or area zone it stands in, to the nearest spot
-// around it clear of them all (trying another way when a wall holds it up),
+// around it clear of them all (trying another way when a wall holds it up;
+// turned toward it, the hero dashes there when the dash holds a charge),
 // and waits up to two seconds before walking into one that covers where it
 // would strike its enemy from; beams are no such danger (their bearers turn
 // them after the hero).
