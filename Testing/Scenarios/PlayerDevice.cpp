@@ -29,6 +29,9 @@
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -37,6 +40,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -147,6 +151,151 @@ G::CActor* nearest(G::CActor* hero, Wanted wanted)
         }
     }
     return best;
+}
+
+// What a player sees on the floor and keeps out of: an enemy's warning
+// decal (a circle, a line ahead of its bearer or a cone) and an area zone
+// the enemies' team left (from its telegraph on), each with the room a hero
+// keeps from its edge; and the flame fan of a flamethrower. (A beam is none:
+// its bearer turns it after the hero.)
+constexpr float kDangerMargin = 1.0f;
+// A cone's edges are given the same room as an angle (radians).
+constexpr float kConeMargin = 0.3f;
+constexpr float kPi = 3.14159265f;
+// How far around the hero a dodge looks for a safe spot, and in how many
+// directions.
+constexpr float kDodgeSteps[] = {2.5f, 4.0f, 6.0f, 8.0f};
+constexpr int kDodgeDirections = 16;
+// Frames a dodge keeps to its spot while still in danger before it tries
+// another.
+constexpr int kDodgeFrames = 30;
+// The frame of a dodge the hero, turned toward its spot, dashes on.
+constexpr int kDashFrame = 6;
+// Frames a player waits for a danger at its enemy to end before it goes in
+// all the same.
+constexpr int kHoldFrames = 120;
+// An area zone's buff carries its size in tenths; expanding zones grow past
+// it while they last.
+constexpr float kZoneGrowth = 1.3f;
+
+// The mech's flamethrower: the fan its flame area burns for ten seconds
+// after the warning lines are gone.
+struct LastingFan {
+    const char* mpBuff;
+    float mReach;
+    float mAngle;
+};
+constexpr LastingFan kFlameFan{"Buff_Boss_GrimVelkMech_BurnoutIntervalCheck", 30.0f, 120.0f};
+
+struct Danger {
+    enum Shape { kCircle, kLine, kCone } mShape = kCircle;
+    float mX = 0.0f;
+    float mZ = 0.0f;
+    // The bearer's facing (lines and cones).
+    float mForwardX = 0.0f;
+    float mForwardZ = 1.0f;
+    // Radius, or a line's length; a line's half width or a cone's angle.
+    float mReach = 0.0f;
+    float mSpread = 0.0f;
+
+    bool covers(float x, float z) const
+    {
+        const float dx = x - mX;
+        const float dz = z - mZ;
+        const float along = dx * mForwardX + dz * mForwardZ;
+        switch (mShape) {
+        case kLine: {
+            const float across = dx * mForwardZ - dz * mForwardX;
+            return along > -kDangerMargin && along < mReach + kDangerMargin &&
+                   std::fabs(across) < mSpread + kDangerMargin;
+        }
+        case kCone: {
+            const float distance = std::sqrt(dx * dx + dz * dz);
+            if (distance >= mReach + kDangerMargin)
+                return false;
+            if (distance < kDangerMargin)
+                return true;
+            const float halfAngle = 0.5f * mSpread * kPi / 180.0f;
+            return along / distance > std::cos(std::fmin(halfAngle + kConeMargin, kPi));
+        }
+        case kCircle:
+            break;
+        }
+        return dx * dx + dz * dz < (mReach + kDangerMargin) * (mReach + kDangerMargin);
+    }
+};
+
+bool startsWith(const char* text, const char* prefix)
+{
+    return text && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The warnings and zones of the hero's enemies within reach of it.
+std::vector<Danger> dangersAround(G::CActor* hero)
+{
+    constexpr float kLookSquared = 24.0f * 24.0f;
+    std::vector<Danger> dangers;
+    std::vector<G::Component*> actors(512);
+    actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+    for (G::Component* component : actors) {
+        auto* actor = static_cast<G::CActor*>(component);
+        if (actor == hero || actor->getTeam() == hero->getTeam())
+            continue;
+        const Kiv::Math::Vector3 at = actor->getPosition();
+        const float dx = at.x - hero->getPosition().x;
+        const float dz = at.z - hero->getPosition().z;
+        if (dx * dx + dz * dz > kLookSquared)
+            continue;
+        const G::CBuffSet* set = G::findBuffSet(actor);
+        if (!set)
+            continue;
+        for (const G::CBuff* buff : set->listBuffs()) {
+            const char* name = buff->getName();
+            Danger danger;
+            danger.mX = at.x;
+            danger.mZ = at.z;
+            const Kiv::Math::Vector3 forward = actor->getForward();
+            const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+            if (length > 0.001f) {
+                danger.mForwardX = forward.x / length;
+                danger.mForwardZ = forward.z / length;
+            }
+            if (startsWith(name, "Buff_AbilityWarningIndicator")) {
+                danger.mReach = buff->getFloatParam1();
+                danger.mSpread = buff->getFloatParam3();
+                if (startsWith(name, "Buff_AbilityWarningIndicator_Line")) {
+                    danger.mShape = Danger::kLine;
+                } else if (startsWith(name, "Buff_AbilityWarningIndicator_Cone")) {
+                    danger.mShape = Danger::kCone;
+                    // The fixed cones carry their angle in their names.
+                    const int fixed = std::atoi(name + std::strlen("Buff_AbilityWarningIndicator_Cone"));
+                    if (fixed > 0)
+                        danger.mSpread = float(fixed);
+                    if (!(danger.mSpread > 0.0f))
+                        danger.mSpread = 90.0f;
+                }
+            } else if (std::strcmp(name, kFlameFan.mpBuff) == 0) {
+                danger.mShape = Danger::kCone;
+                danger.mReach = kFlameFan.mReach;
+                danger.mSpread = kFlameFan.mAngle;
+            } else if (startsWith(name, "Buff_AOE_")) {
+                danger.mReach = kZoneGrowth * float(buff->getIntParam1()) / 10.0f;
+            } else {
+                continue;
+            }
+            if (danger.mReach > 0.0f)
+                dangers.push_back(danger);
+        }
+    }
+    return dangers;
+}
+
+const Danger* coveringDanger(const std::vector<Danger>& dangers, float x, float z)
+{
+    for (const Danger& danger : dangers)
+        if (danger.covers(x, z))
+            return &danger;
+    return nullptr;
 }
 
 // Once the room lets the party leave and no portal stands yet (a break
@@ -275,15 +424,24 @@ void PlayerDevice::endVoiceLine()
     G::ActionSignalFlowContinue().execute(false);
 }
 
+namespace {
+
+// The HUD shows the button enabled: the hero holds a charge of the ability
+// and no buff disables it.
+bool buttonEnabled(G::CActor* hero, const char* key, const char* disable)
+{
+    if (G::getBuffStacks(hero, Kiv::Base::hashFnv1a(disable)) > 0)
+        return false;
+    G::CAbilitySet* set = G::findChild<G::CAbilitySet>(hero);
+    const G::CAbility* ability = set ? set->findAbility(Kiv::Base::hashFnv1a(key)) : nullptr;
+    return ability && ability->getCharges() >= 1.0f;
+}
+
+} // namespace
+
 const char* PlayerDevice::pickPress(G::CActor* hero)
 {
-    const auto enabled = [hero](const char* key, const char* disable) {
-        if (G::getBuffStacks(hero, Kiv::Base::hashFnv1a(disable)) > 0)
-            return false;
-        G::CAbilitySet* set = G::findChild<G::CAbilitySet>(hero);
-        const G::CAbility* ability = set ? set->findAbility(Kiv::Base::hashFnv1a(key)) : nullptr;
-        return ability && ability->getCharges() >= 1.0f;
-    };
+    const auto enabled = [hero](const char* key, const char* disable) { return buttonEnabled(hero, key, disable); };
     ++mPresses;
     if (mHabits.mbPressesEveryButton) {
         if (enabled("special", "Buff_PlayerFacing_DisableSpecial"))
@@ -370,6 +528,9 @@ void PlayerDevice::frame()
         took(hero);
         return;
     }
+    // A player who watches the floor steps out of what is about to strike.
+    if (dodge(hero))
+        return;
     G::CActor* goal = nearest(hero, &isRewardPickup);
     const char* what = "reward";
     for (auto it = mPassedOver.begin(); it != mPassedOver.end();)
@@ -410,12 +571,88 @@ void PlayerDevice::frame()
     }
     if (distance < 0.5f)
         return;
+    // A player who watches the floor waits out a warning or a zone where it
+    // would strike from rather than walk into it, for a while: an enemy that
+    // keeps to its zone is gone for all the same.
+    if (std::strcmp(what, "enemy") == 0 && mHabits.mbDodgesWarnings) {
+        const float share = (distance - kAttackReach + 0.5f) / distance;
+        const std::vector<Danger> dangers = dangersAround(hero);
+        if (!coveringDanger(dangers, hero->getPosition().x + dx * share, hero->getPosition().z + dz * share)) {
+            mHoldFrames = 0;
+        } else if (++mHoldFrames < kHoldFrames) {
+            if (!mbHolding && G::requestStopAt(hero, hero->getPosition(), target)) {
+                mbHolding = true;
+                mpLastGoal = nullptr;
+                mTrace.line("  device: waits out the danger at the enemy %s", mTrace.nameOf(goal).c_str());
+            }
+            return;
+        }
+    }
+    mbHolding = false;
     const void* walkTo = goal ? static_cast<const void*>(goal) : static_cast<const void*>(&mExitMark);
     if (G::requestMoveTo(hero, target) && walkTo != mpLastGoal) {
         mpLastGoal = walkTo;
         mTrace.line("  device: walks to the %s %s at (%.0f, %.0f)", what,
                     goal ? mTrace.nameOf(goal).c_str() : "of the room", double(target.x), double(target.z));
     }
+}
+
+bool PlayerDevice::dodge(G::CActor* hero)
+{
+    if (!mHabits.mbDodgesWarnings || !G::canRequestMove(hero))
+        return false;
+    const std::vector<Danger> dangers = dangersAround(hero);
+    const Kiv::Math::Vector3 at = hero->getPosition();
+    const Danger* danger = coveringDanger(dangers, at.x, at.z);
+    if (!danger) {
+        mbDodging = false;
+        mDodgeTurn = 0;
+        return false;
+    }
+    // Keeps to the spot it chose while that stays out of every danger and
+    // the hero gets there; held up (a wall between) it tries another way.
+    if (mbDodging && ++mDodgeFrames < kDodgeFrames && !coveringDanger(dangers, mDodgeSpot.x, mDodgeSpot.z)) {
+        // Turned toward the spot, the hero dashes there when it can.
+        if (mDodgeFrames == kDashFrame && buttonEnabled(hero, "dash", "Buff_PlayerFacing_DisableDash")) {
+            mTrace.line("  device: presses dash");
+            G::ActorReference none;
+            G::ActionPlayAbility(G::ActorReference(hero), none, mDodgeSpot, int32_t(Kiv::Base::hashFnv1a("dash")))
+                .execute(false);
+            return true;
+        }
+        return G::requestMoveTo(hero, mDodgeSpot);
+    }
+    if (mbDodging)
+        mDodgeTurn += kDodgeDirections / 4;
+    mDodgeFrames = 0;
+    // Away from the danger it stands in: off a line's side, out of a
+    // circle's or cone's middle; then the directions nearest that one.
+    float awayX = at.x - danger->mX;
+    float awayZ = at.z - danger->mZ;
+    if (danger->mShape == Danger::kLine) {
+        const float across = awayX * danger->mForwardZ - awayZ * danger->mForwardX;
+        awayX = across < 0.0f ? -danger->mForwardZ : danger->mForwardZ;
+        awayZ = across < 0.0f ? danger->mForwardX : -danger->mForwardX;
+    }
+    const float away = (awayX * awayX + awayZ * awayZ > 0.0001f) ? std::atan2(awayZ, awayX) : 0.0f;
+    for (float step : kDodgeSteps) {
+        for (int turn = 0; turn < kDodgeDirections; ++turn) {
+            const int side = mDodgeTurn + (turn + 1) / 2 * (turn % 2 == 0 ? 1 : -1);
+            const float angle = away + float(side) * 2.0f * kPi / float(kDodgeDirections);
+            Kiv::Math::Vector3 spot = at;
+            spot.x += step * std::cos(angle);
+            spot.z += step * std::sin(angle);
+            if (coveringDanger(dangers, spot.x, spot.z) || !G::requestMoveTo(hero, spot))
+                continue;
+            if (!mbDodging)
+                mTrace.line("  device: dodges to (%.0f, %.0f)", double(spot.x), double(spot.z));
+            mbDodging = true;
+            mDodgeSpot = spot;
+            mpLastGoal = nullptr;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PlayerDevice::passedOver(G::CActor* actor)

@@ -7,7 +7,7 @@
 // frame() once in each world frame, where the online session would send;
 // the device writes what it chooses into the trace.
 //
-// Six habits of a player's machine are off unless asked for: pressing
+// Seven habits of a player's machine are off unless asked for: pressing
 // every ability button the HUD shows enabled (dash now and then, the special
 // and the tool whenever they hold a charge) besides the primary; reporting
 // the end of each voice line the HUD plays (the narrative resume and the
@@ -21,8 +21,16 @@
 // boost) instead of the power. Half a second after each reward or power it
 // takes, the device writes what the hero's health, coins, light and dark
 // coins and lucky dice were before it and are now; with a power it picks it
-// writes the powers the choice held.
+// writes the powers the choice held. A player who watches the floor
+// (dodges warnings) walks the hero out of any enemy's warning decal
+// (circle, line or cone) or area zone it stands in, to the nearest spot
+// around it clear of them all (trying another way when a wall holds it up;
+// turned toward it, the hero dashes there when the dash holds a charge),
+// and waits up to two seconds before walking into one that covers where it
+// would strike its enemy from; beams are no such danger (their bearers turn
+// them after the hero).
 #include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Math/Vector.h"
 
 #include <cstdint>
 #include <set>
@@ -56,6 +64,8 @@ public:
         // Takes a room's own reward (currency, dice, a boost) it has not
         // taken yet rather than the power.
         bool mbTakesRoomRewards = false;
+        // Steps out of the warnings and area zones of the enemies.
+        bool mbDodgesWarnings = false;
     };
 
     explicit PlayerDevice(ScenarioTrace& trace);
@@ -78,6 +88,9 @@ private:
     void endVoiceLine();
     void took(Kiv::Gameplay::CActor* hero);
     bool passedOver(Kiv::Gameplay::CActor* actor);
+    // With the hero inside an enemy's warning or zone: walks to the nearest
+    // spot out of them all; false when it stands clear (or finds none).
+    bool dodge(Kiv::Gameplay::CActor* hero);
     void watchProgress(Kiv::Gameplay::CActor* hero, Kiv::Gameplay::CActor* enemy);
     // What the hero holds that a reward pays into.
     struct Purse {
@@ -126,6 +139,16 @@ private:
     int mAttackFrames = 0;
     int mPresses = 0;
     Habits mHabits;
+    // The spot the hero dodges to, while it does.
+    bool mbDodging = false;
+    // Standing clear of a danger at the enemy it goes for, until it ends.
+    bool mbHolding = false;
+    int mHoldFrames = 0;
+    Kiv::Math::Vector3 mDodgeSpot{};
+    int mDodgeFrames = 0;
+    // The turn (in sixteenths) a dodge's search starts from, moved on each
+    // time a dodge is held up.
+    int mDodgeTurn = 0;
     // Frames until the voice line playing ends; 0 without one.
     int mVoiceFramesLeft = 0;
     // Frames until the reward ceremony closes; 0 without one.
