@@ -963,7 +963,26 @@ int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds)
 
 namespace {
 
-// Each seed's run of the chapter in a trace of its own; its start, where it
+// The second, mode and room of a per-second line of the run ("  69 s:
+// *GameMode_Rogue_Sewers* chapter 1 room -1 (index 5) type 6 state 4 ..."):
+// false for any other line.
+bool secondLineRoom(const std::string& line, int& second, std::string& mode, std::string& room)
+{
+    const size_t colon = line.find(" s: *GameMode_");
+    if (colon == std::string::npos || colon > 8)
+        return false;
+    second = std::atoi(line.c_str());
+    const size_t modeEnd = line.find("* ", colon + 4);
+    const size_t state = line.find(" state ", colon);
+    if (modeEnd == std::string::npos || state == std::string::npos)
+        return false;
+    mode = line.substr(colon + 4, modeEnd + 1 - (colon + 4));
+    room = line.substr(modeEnd + 2, state - (modeEnd + 2));
+    return true;
+}
+
+// Each seed's run of the chapter in a trace of its own; its start, each
+// boss room (type 6) it entered and the last chapter room it stood in, where it
 // ended and the save and statistics lines come over (logged lines reach
 // this trace directly). A run from a save also brings its first second,
 // where the save's upgrades show on the hero.
@@ -972,11 +991,25 @@ void writeSeedRuns(ScenarioTrace& trace, int32_t chapter, const RunStart& start 
     for (unsigned seed = 2; seed <= 5; ++seed) {
         ScenarioTrace run;
         playRun(run, seed, 0, false, chapter, start);
+        std::set<std::string> bossRooms;
+        std::string lastRoom;
         for (const std::string& line : run.lines()) {
             if (start.mpSave && line.rfind("   1 s: ", 0) == 0) {
                 trace.line("%s", line.c_str());
                 continue;
             }
+            int second = 0;
+            std::string mode;
+            std::string room;
+            if (secondLineRoom(line, second, mode, room)) {
+                if (room.find(" type 6") != std::string::npos && bossRooms.insert(mode).second)
+                    trace.line("  at %d s: the boss room of %s (%s)", second, mode.c_str(), room.c_str());
+                if (mode.rfind("*GameMode_Rogue_", 0) == 0)
+                    lastRoom = mode + " " + room;
+                continue;
+            }
+            if (line.rfind("the run is over", 0) == 0 && !lastRoom.empty())
+                trace.line("  the last room: %s", lastRoom.c_str());
             for (const char* prefix :
                  {"seed ", "stall:", "  a level logic without", "  standing at the stall:", "no end", "the run is over",
                   "save:", "statistics:"}) {
