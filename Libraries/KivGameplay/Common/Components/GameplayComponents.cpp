@@ -145,6 +145,9 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CUpdateDelegate>(registry, "CUpdateDelegate", 256);
     registry.setHandler(4, &CUpdateDelegate::update, false);
     registerComponentClass<CVisibility>(registry, "CVisibility", 256);
+    // Observer groups belong to a world: a new world hands out all of them
+    // afresh, whatever the last one left unreleased at its teardown.
+    CVisibility::resetGroupAllocator();
     registry.setBatchHandler(5, &CVisibility::updateAll);
     registerComponentClass<CVisibilityTempReveal>(registry, "CVisibilityTempReveal", 2048);
     registerComponentClass<CVisibilityVolume>(registry, "CVisibilityVolume", 256);

@@ -511,3 +511,21 @@ TEST_F(VisibilityTest, AGroupHandedOutAgainInOneFrameIsAnnouncedAfresh)
 }
 
 } // namespace
+
+// Observer groups belong to their world: the groups a world still held at
+// its teardown (its actors went with it, never released one by one) are all
+// free again in the next world.
+TEST(VisibilityGroups, ANewWorldHandsOutEveryGroupAfresh)
+{
+    CVisibility::resetGroupAllocator();
+    {
+        Kiv::Testing::ActorScene first({{"Unit", 0.5f, {}, {}, ""}});
+        for (int32_t i = 0; i < 256; ++i)
+            ASSERT_EQ(CVisibility::allocateGroupIndex(), i);
+    }
+    Kiv::Testing::ActorScene second({{"Unit", 0.5f, {}, {}, ""}});
+    Kiv::Testing::LogCapture log;
+    EXPECT_EQ(CVisibility::allocateGroupIndex(), 0);
+    EXPECT_EQ(log.count(), 0u);
+    CVisibility::resetGroupAllocator();
+}
