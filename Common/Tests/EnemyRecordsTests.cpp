@@ -358,6 +358,14 @@ TEST_F(ShippedEnemies, TheRatAndGrimVelkTreesKeysReachTheirAttacks)
         {"*FeralRat*", "FeralRat_Attack_Default", "FeralRat_Attack_Melee"},
         {"*GrimVelk_Polearm*", "GrimVelk_Polearm_Attack_Default", "Polearm_MeleeLight"},
         {"*Miniboss_GrimVelk_Polearm*", "GrimVelk_Polearm_Attack_Default", "Polearm_MeleeLight"},
+        // The axe tree's ranged key starts the rush; the jump and the throw
+        // it chains into are held under keys no tree plays.
+        {"*GrimVelk_Axe*", "GrimVelk_Axe_Spin", "Axe_SludgeSpiral"},
+        {"*GrimVelk_Axe*", "GrimVelk_Axe_Jump", "Axe_OozeRush"},
+        {"*GrimVelk_Axe*", "Axe_Jump", "Axe_Jump"},
+        {"*GrimVelk_Axe*", "Axe_Boomeraxe", "Axe_Boomeraxe"},
+        {"*Miniboss_GrimVelk_Axe*", "GrimVelk_Axe_Jump", "Axe_OozeRush"},
+        {"*Miniboss_GrimVelk_Axe*", "Axe_Jump", "Axe_Jump"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rat) + " " + c.asked);
