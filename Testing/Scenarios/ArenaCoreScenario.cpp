@@ -213,6 +213,26 @@ private:
     std::string mLast;
 };
 
+// The shop's flex-hex choices: none, some still waiting for their packs,
+// or every one holding its pack.
+enum class ShopChoices { kNone, kFilling, kReady };
+
+ShopChoices shopChoices()
+{
+    constexpr uint32_t kMaxChoices = 8;
+    Kiv::Gameplay::Component* found[kMaxChoices] = {};
+    const uint32_t count =
+        Kiv::Gameplay::enumerateComponents(found, kMaxChoices, S::CFlexHexChoice::sTypeIndex, false);
+    if (count == 0)
+        return ShopChoices::kNone;
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto* choice = Kiv::Gameplay::componentAs<S::CFlexHexChoice>(found[i]);
+        if (!choice || choice->mFlexId == 0 || choice->mHexId == 0)
+            return ShopChoices::kFilling;
+    }
+    return ShopChoices::kReady;
+}
+
 // Local player 0's flex-hex choice, made once every choice of the shop
 // holds its pack, as the player's device makes it: the choice nearest the
 // player's hero, sent as the HUD's vote sends it.
@@ -221,21 +241,13 @@ public:
     explicit FlexHexPick(ScenarioTrace& trace) : mTrace(trace) {}
     void frame()
     {
-        constexpr uint32_t kMaxChoices = 8;
-        Kiv::Gameplay::Component* found[kMaxChoices] = {};
-        const uint32_t count =
-            Kiv::Gameplay::enumerateComponents(found, kMaxChoices, S::CFlexHexChoice::sTypeIndex, false);
-        if (count == 0) {
+        const ShopChoices shop = shopChoices();
+        if (shop == ShopChoices::kNone) {
             mbPicked = false;
             return;
         }
-        if (mbPicked)
+        if (mbPicked || shop != ShopChoices::kReady)
             return;
-        for (uint32_t i = 0; i < count; ++i) {
-            const auto* choice = Kiv::Gameplay::componentAs<S::CFlexHexChoice>(found[i]);
-            if (!choice || choice->mFlexId == 0 || choice->mHexId == 0)
-                return;
-        }
         Kiv::Gameplay::CActor* player = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
         if (!player)
             return;
@@ -276,24 +288,16 @@ public:
     {
         if (!mpPopup)
             return;
-        constexpr uint32_t kMaxChoices = 8;
-        Kiv::Gameplay::Component* found[kMaxChoices] = {};
-        const uint32_t count =
-            Kiv::Gameplay::enumerateComponents(found, kMaxChoices, S::CFlexHexChoice::sTypeIndex, false);
+        const ShopChoices shop = shopChoices();
         mpPopup->update();
-        if (count == 0) {
+        if (shop == ShopChoices::kNone) {
             mbVoted = false;
             mpTarget = nullptr;
             mShownFrames = 0;
             return;
         }
-        if (mbVoted)
+        if (mbVoted || shop != ShopChoices::kReady)
             return;
-        for (uint32_t i = 0; i < count; ++i) {
-            const auto* choice = Kiv::Gameplay::componentAs<S::CFlexHexChoice>(found[i]);
-            if (!choice || choice->mFlexId == 0 || choice->mHexId == 0)
-                return;
-        }
         Kiv::Gameplay::CActor* player = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
         if (!player)
             return;
