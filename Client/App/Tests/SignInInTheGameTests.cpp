@@ -3,7 +3,10 @@
 // HTTPS, a signed-in Game Center player and a data-collection consent of 1.
 // Started in the fifth frame, while the splash plays, the full sign-in logs
 // in to PlayFab, lists the QoS servers, asks the backend's status and starts
-// the session, and the driver holds a backend session.
+// the session, and the driver holds a backend session. The game runs on the
+// test's clock, which stops after frame five: the splash waits at its
+// videos however slow the machine, and the sign-in, which needs no game
+// time, runs on real time to its end.
 #include "Client/App/BootConfig.h"
 #include "Client/App/ClientEventKeys.h"
 #include "KivBase/Events/EventBus.h"
@@ -19,6 +22,7 @@
 #include "Testing/ScopedEnv.h"
 #include "Testing/TempDir.h"
 #include "Testing/TestCertificates.h"
+#include "Testing/TimeHooks.h"
 #include "Tools/kivbackend/FakeBackend.h"
 #include "Tools/kivbackend/GameApiAuth.h"
 #include "Tools/kivbackend/PlayFab.h"
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +65,7 @@ protected:
                  {"gc_key", mIdentity.privateKeyFile()},
                  {"gc_public_key_url", mBackend.httpsUrl(Kiv::Backend::PlayFabSide::kKeyRoute)}})
             ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue(key, value)) << key;
+        mTimebase.emplace(125, 3);
         mpGame = startRunningFramesHere();
         ASSERT_NE(mpGame, nullptr);
         // PlayFab's side checks the signatures over the game's own bundle.
@@ -72,6 +78,7 @@ protected:
     void TearDown() override
     {
         GameInTheTest::TearDown();
+        mTimebase.reset();
         mBackend.stop();
         mCa.reset();
         Kiv::Platform::GameKitHost::reset();
@@ -100,6 +107,9 @@ protected:
     std::unique_ptr<Kiv::Backend::GameApiAuth> mpAuth;
     std::unique_ptr<Kiv::Backend::PlayFabSide> mpPlayFab;
     std::optional<Kiv::Testing::ScopedEnv> mCa;
+    // 1/60 s a frame at 125/3 ns a tick, while the test advances it.
+    static constexpr uint64_t kTicksPerFrame = 400000;
+    std::optional<Kiv::Testing::ScopedTimebase> mTimebase;
     Kiv::Solvane::SolvaneClientMain* mpGame = nullptr;
     std::vector<std::string> mFailures;
     static void failed(void* self, uint32_t code, const char* text)
@@ -113,17 +123,22 @@ TEST_F(SignInInTheGame, AFullSignInAtFrameFiveEndsWithABackendSession)
 {
     // A data-collection consent of 1, stored, then four frames of the splash.
     storeDataCollectionConsent(1);
-    for (int frame = 1; frame <= 4; ++frame)
+    for (int frame = 1; frame <= 4; ++frame) {
+        mTimebase->advance(kTicksPerFrame);
         mpGame->tick();
+    }
     mBackend.clearLog();
     Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
     Kiv::Base::gClientEventBus.subscribe(this, Kiv::Solvane::kEventSessionFailed, &SignInInTheGame::failed);
     Kiv::Base::gClientEventBus.subscribe(this, Kiv::Solvane::kEventSplashExit, &SignInInTheGame::exited);
-    // Frame 5 starts the full sign-in; the frames after it give GameKit's
-    // thread and the server real time, well before the splash's own sign-in.
+    // Frame 5 starts the full sign-in; the frames after it, on the stopped
+    // clock, give GameKit's thread and the server real time (a minute at
+    // most) while the splash's own sign-in stays ahead of it.
     SessionDriver::startFullSignIn();
+    mTimebase->advance(kTicksPerFrame);
     mpGame->tick();
-    for (int i = 0; i < 300 && !SessionDriver::hasBackendSession() && mFailures.empty(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline && !SessionDriver::hasBackendSession() && mFailures.empty()) {
         mpGame->tick();
         Kiv::Base::sleepMs(20);
     }
