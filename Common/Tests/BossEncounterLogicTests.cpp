@@ -28,6 +28,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -46,6 +47,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 
@@ -1342,6 +1344,53 @@ TEST_F(TandWSectionsTest, AnEntryActsOnceAtTheFirstHeroAndANonHeroLeavesItArmed)
     // The first entry started the normal walls' sequencer (not hard mode).
     mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
     mFlow.frame(0.05f);
+}
+
+// Each shield generator's dialogue trigger removes its own marker (the
+// tracked trigger actor) at the first hero and leaves the other trigger's;
+// a non-hero entering removes nothing.
+TEST_F(TandWSectionsTest, EachShieldTriggerRemovesOnlyItsOwnMarkerAtTheFirstHero)
+{
+    struct Case {
+        const char* mpTrigger;
+        uint32_t mOwnSet;
+        uint32_t mOtherSet;
+    };
+    const Case cases[] = {{"GenericTandWSecondNibbotTriggerActor", TandWEncounter::kSetSecondTrigger,
+                           TandWEncounter::kSetThirdTrigger},
+                          {"GenericTandWThirdNibbotTriggerActor", TandWEncounter::kSetThirdTrigger,
+                           TandWEncounter::kSetSecondTrigger}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpTrigger);
+        G::WeakHandle markers[2];
+        const uint32_t sets[2] = {c.mOwnSet, c.mOtherSet};
+        for (int i = 0; i < 2; ++i) {
+            auto* marker = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+            ASSERT_NE(marker, nullptr);
+            G::CActorSet* set = G::findTrackedSet(sets[i]);
+            if (!set) {
+                set = G::componentAs<G::CActorSet>(G::createComponent(mFlow.world().mpLevel, G::CActorSet::sTypeIndex));
+                ASSERT_NE(set, nullptr);
+                G::setSlotTag(set, sets[i]);
+            }
+            set->add(marker);
+            markers[i].set(marker);
+        }
+        G::WeakHandle trigger = mFlow.instantiate(c.mpTrigger);
+        mFlow.frame(0.05f);
+        enter(trigger, mpAdd);
+        enter(trigger, nullptr);
+        EXPECT_NE(markers[0].resolve(), nullptr) << "no hero, nothing";
+        enter(trigger, mpHero);
+        EXPECT_EQ(markers[0].resolve(), nullptr) << "its own marker goes";
+        EXPECT_NE(markers[1].resolve(), nullptr) << "the other trigger's stays";
+        for (G::WeakHandle& marker : markers)
+            if (auto* actor = marker.resolve())
+                actor->destroy(0);
+        if (auto* logic = trigger.resolve())
+            logic->destroy(0);
+        mFlow.frame(0.05f);
+    }
 }
 
 TEST_F(TandWSectionsTest, TheLastRoomWithoutBossesStillSwapsTheShieldGenerators)

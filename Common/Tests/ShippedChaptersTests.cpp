@@ -550,15 +550,19 @@ TEST_F(ShippedChapters, TheTutorialModeIsTheFirstTutorialAndOpensItsFirstRoom)
                                                 "Rogue_CameraController", "RogueMusic", "Rogue_NarrativeControl"}));
 }
 
-// The two-boss room's teleporter out carries the volume that runs its level
-// logic (spanning its passage, 3 m), and the gauntlet's hazards start with
-// their hazard's buff.
-TEST_F(ShippedChapters, TheTwoBossRoomsTeleporterOutRunsItsLogicAndItsHazardsWearTheirBuffs)
+// The two-boss room's trigger actors carry the volume that runs their level
+// logic: the teleporter out spanning its passage (3 m), the two dialogue
+// triggers around their shield generators (4 m); and the gauntlet's hazards
+// start with their hazard's buff.
+TEST_F(ShippedChapters, TheTwoBossRoomsTriggerActorsRunTheirLogicsAndItsHazardsWearTheirBuffs)
 {
     const struct {
         const char* mpActor;
         const char* mpLogic;
-    } triggers[] = {{"*Boss_TandW_TeleportTriggerB*", "Boss_TandW_TeleportTriggerB"}};
+        float mRadius;
+    } triggers[] = {{"*Boss_TandW_TeleportTriggerB*", "Boss_TandW_TeleportTriggerB", 3.0f},
+                    {"*GenericTandWSecondNibbotTriggerActor*", "GenericTandWSecondNibbotTriggerActor", 4.0f},
+                    {"*GenericTandWThirdNibbotTriggerActor*", "GenericTandWThirdNibbotTriggerActor", 4.0f}};
     for (const auto& c : triggers) {
         SCOPED_TRACE(c.mpActor);
         const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.mpActor));
@@ -568,7 +572,7 @@ TEST_F(ShippedChapters, TheTwoBossRoomsTeleporterOutRunsItsLogicAndItsHazardsWea
         ASSERT_NE(volume, nullptr);
         ASSERT_NE(volume->mpName, nullptr);
         EXPECT_STREQ(volume->mpName, c.mpLogic);
-        EXPECT_FLOAT_EQ(volume->mRadius, 3.0f);
+        EXPECT_FLOAT_EQ(volume->mRadius, c.mRadius);
         EXPECT_NE(levelLogicDefinitionName(Kiv::Base::hashFnv1a(c.mpLogic)), nullptr);
     }
     const struct {
