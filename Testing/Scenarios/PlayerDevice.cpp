@@ -15,6 +15,7 @@
 #include "Common/Behaviors/LevelLogic/PortalActor.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "Common/Helpers/ContentPredicates.h"
+#include "Common/Behaviors/SharedBuffs/BeamShieldBuffs.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
@@ -37,6 +38,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cmath>
@@ -156,8 +158,8 @@ G::CActor* nearest(G::CActor* hero, Wanted wanted)
 // What a player sees on the floor and keeps out of: an enemy's warning
 // decal (a circle, a line ahead of its bearer or a cone) and an area zone
 // the enemies' team left (from its telegraph on), each with the room a hero
-// keeps from its edge; and the flame fan of a flamethrower. (A beam is none:
-// its bearer turns it after the hero.)
+// keeps from its edge; the flame fan of a flamethrower; and a beam fired
+// straight ahead of its bearer (below).
 constexpr float kDangerMargin = 1.0f;
 // A cone's edges are given the same room as an angle (radians).
 constexpr float kConeMargin = 0.3f;
@@ -177,6 +179,8 @@ constexpr int kHoldFrames = 120;
 // An area zone's buff carries its size in tenths; expanding zones grow past
 // it while they last.
 constexpr float kZoneGrowth = 1.3f;
+// A line warning that lasts longer than this still follows its target.
+constexpr float kLineNoticeSeconds = 1.0f;
 
 // The mech's flamethrower: the fan its flame area burns for ten seconds
 // after the warning lines are gone.
@@ -225,6 +229,33 @@ struct Danger {
     }
 };
 
+// The shared beam: a line from its bearer along the bearer's facing turned
+// by the beam's angle. A beam fired as an attack (its warning, then a few
+// seconds of fire) that keeps its angle is a danger from its warning on;
+// one that sweeps or turns by itself is none, nor is a lasting beam its
+// bearer holds up and turns after the hero (a shield generator's).
+constexpr const char* kBeam = "Buff_BeamStandard";
+constexpr float kBeamAttackSeconds = 5.0f;
+bool beamLine(const G::CBuff& beam, Danger& danger)
+{
+    const int32_t style = beam.getIntParam1();
+    const float endOrRate = beam.getFloatParam3();
+    const float start = float(beam.getIntParam2());
+    const float angle = S::BeamShieldBuffs::sweepAngle(style, start, endOrRate, beam.getElapsed(), beam.getDuration());
+    if (angle != start || endOrRate != 0.0f || !(beam.getDuration() > 0.0f) ||
+        beam.getDuration() > kBeamAttackSeconds)
+        return false;
+    const float radians = angle * kPi / 180.0f;
+    const float x = danger.mForwardX;
+    const float z = danger.mForwardZ;
+    danger.mForwardX = x * std::cos(radians) - z * std::sin(radians);
+    danger.mForwardZ = x * std::sin(radians) + z * std::cos(radians);
+    danger.mShape = Danger::kLine;
+    danger.mReach = beam.getFloatParam2();
+    danger.mSpread = 0.5f * S::BeamShieldBuffs::beamStyle(style).mThickness;
+    return true;
+}
+
 bool startsWith(const char* text, const char* prefix)
 {
     return text && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -260,10 +291,18 @@ std::vector<Danger> dangersAround(G::CActor* hero)
                 danger.mForwardX = forward.x / length;
                 danger.mForwardZ = forward.z / length;
             }
-            if (startsWith(name, "Buff_AbilityWarningIndicator")) {
+            if (std::strcmp(name, kBeam) == 0) {
+                if (!beamLine(*buff, danger))
+                    continue;
+            } else if (startsWith(name, "Buff_AbilityWarningIndicator")) {
                 danger.mReach = buff->getFloatParam1();
                 danger.mSpread = buff->getFloatParam3();
                 if (startsWith(name, "Buff_AbilityWarningIndicator_Line")) {
+                    // A long aim's line follows the hero until shortly
+                    // before the shot: a player steps aside at its end.
+                    const float left = buff->getDuration() - buff->getElapsed();
+                    if (buff->getDuration() > 0.0f && left > kLineNoticeSeconds)
+                        continue;
                     danger.mShape = Danger::kLine;
                 } else if (startsWith(name, "Buff_AbilityWarningIndicator_Cone")) {
                     danger.mShape = Danger::kCone;
@@ -296,6 +335,18 @@ const Danger* coveringDanger(const std::vector<Danger>& dangers, float x, float 
         if (danger.covers(x, z))
             return &danger;
     return nullptr;
+}
+
+// A spot the hero walks to straight over its floor (a player sees where the
+// floor ends); any spot for a hero without a floor.
+bool walkable(G::CActor* hero, const Kiv::Math::Vector3& spot)
+{
+    constexpr Kiv::Math::Vector3 kRayHalfExtents{0.25f, 10.0f, 0.25f};
+    G::NavigationManager* navigation = G::NavigationManager::current();
+    const int32_t mesh = G::getNavMeshIndexOfActor(hero);
+    if (!navigation || mesh < 0)
+        return true;
+    return navigation->raycast(mesh, hero->getPosition(), spot, nullptr, nullptr, &kRayHalfExtents);
 }
 
 // Once the room lets the party leave and no portal stands yet (a break
@@ -642,7 +693,7 @@ bool PlayerDevice::dodge(G::CActor* hero)
             Kiv::Math::Vector3 spot = at;
             spot.x += step * std::cos(angle);
             spot.z += step * std::sin(angle);
-            if (coveringDanger(dangers, spot.x, spot.z) || !G::requestMoveTo(hero, spot))
+            if (coveringDanger(dangers, spot.x, spot.z) || !walkable(hero, spot) || !G::requestMoveTo(hero, spot))
                 continue;
             if (!mbDodging)
                 mTrace.line("  device: dodges to (%.0f, %.0f)", double(spot.x), double(spot.z));

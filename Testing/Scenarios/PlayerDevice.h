@@ -23,12 +23,14 @@
 // coins and lucky dice were before it and are now; with a power it picks it
 // writes the powers the choice held. A player who watches the floor
 // (dodges warnings) walks the hero out of any enemy's warning decal
-// (circle, line or cone) or area zone it stands in, to the nearest spot
-// around it clear of them all (trying another way when a wall holds it up;
+// (circle, line or cone), area zone or beam fired straight ahead it stands
+// in, to the nearest spot around it clear of them all that it can walk to
+// straight over the floor (trying another way when a wall holds it up;
 // turned toward it, the hero dashes there when the dash holds a charge),
 // and waits up to two seconds before walking into one that covers where it
-// would strike its enemy from; beams are no such danger (their bearers turn
-// them after the hero).
+// would strike its enemy from. A long aim's line counts only in its last
+// second (until then its bearer turns it after the hero), and a beam that
+// sweeps, turns or stays up for good (a shield generator's) never.
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
 

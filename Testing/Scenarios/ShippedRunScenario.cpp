@@ -1002,10 +1002,13 @@ void writeSeedRuns(ScenarioTrace& trace, int32_t chapter, const RunStart& start 
             std::string mode;
             std::string room;
             if (secondLineRoom(line, second, mode, room)) {
+                // The home lair's first second still reads the room type the
+                // run ended in: only a chapter's rooms count.
+                if (mode.rfind("*GameMode_Rogue_", 0) != 0)
+                    continue;
                 if (room.find(" type 6") != std::string::npos && bossRooms.insert(mode).second)
                     trace.line("  at %d s: the boss room of %s (%s)", second, mode.c_str(), room.c_str());
-                if (mode.rfind("*GameMode_Rogue_", 0) == 0)
-                    lastRoom = mode + " " + room;
+                lastRoom = mode + " " + room;
                 continue;
             }
             if (line.rfind("the run is over", 0) == 0 && !lastRoom.empty())

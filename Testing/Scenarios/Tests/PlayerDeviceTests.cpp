@@ -48,80 +48,147 @@ struct World {
     SeededDraws draws{7};
 };
 
-// The warning a telegraphed strike shows on its bearer for two seconds: its
+// The warning a telegraphed strike shows on its bearer for some seconds: its
 // first value the radius or the line's length, its third the line's half
-// width.
-void warn(CActor* bearer, const char* buff, float reach, float halfWidth)
+// width. A beam takes its damage, length and turn as the three values and
+// its style as the first whole one.
+void warn(CActor* bearer, const char* buff, float seconds, float first, float second, float third, int32_t style)
 {
-    ActionApplyBuff(ActorReference(bearer), ActorReference(bearer), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, 2.0f, 1,
-                    reach, 0.6f, halfWidth, 0, 0)
+    ActionApplyBuff(ActorReference(bearer), ActorReference(bearer), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, seconds,
+                    1, first, second, third, style, 0)
         .execute(false);
     ActionQueue::flush();
 }
 
-// What the device sends its hero in the first second of an enemy's
-// warning: the move out of it (to a spot it names, clear of the warning),
-// a stop short of it, or the walk and the strikes it makes without the habit.
-TEST(PlayerDeviceTest, AHeroWhoWatchesTheFloorKeepsOutOfAWarning)
-{
-    struct Case {
-        const char* name;
-        const char* buff;
-        float reach;
-        float halfWidth;
-        float heroAt; // the hero's distance behind the enemy's front
-        bool watches;
-        const char* firstLine; // the device's first line of the second, or ""
-    };
-    const Case cases[] = {
-        {"in a circle, watching", "Buff_AbilityWarningIndicator", 4.0f, 0.0f, 2.0f, true, "  device: dodges to"},
-        {"in a circle, not watching", "Buff_AbilityWarningIndicator", 4.0f, 0.0f, 2.0f, false, ""},
-        {"on a line, watching", "Buff_AbilityWarningIndicator_Line", 10.0f, 0.5f, 2.0f, true, "  device: dodges to"},
-        {"short of a circle, watching", "Buff_AbilityWarningIndicator", 4.0f, 0.0f, 7.0f, true,
-         "  device: waits out the danger"},
-        {"short of a circle, not watching", "Buff_AbilityWarningIndicator", 4.0f, 0.0f, 7.0f, false,
-         "  device: walks to the enemy"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        World world;
-        StageOptions options;
-        options.mBuffs = {c.buff};
-        options.mbMovable = true;
-        Stage stage(options);
-        ASSERT_TRUE(stage.ready());
-        CActor* hero = stage.hero();
-        CActor* enemy = stage.enemy(kPlain);
-        ASSERT_TRUE(hero && enemy);
-        // The enemy ahead of the hero, facing it; the other tiers far off.
-        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
-        Stage::place(enemy, {0.0f, 0.0f, c.heroAt}, {0.0f, 0.0f, -1.0f});
+// The stage with the enemy standing `ahead` in front of the hero (at the
+// origin, unless placed elsewhere), facing it, the other tiers far off; the
+// hero is the local player's.
+struct Scene {
+    Scene(const char* buff, float ahead, const Kiv::Math::Vector3& heroAt = {0.0f, 0.0f, 0.0f})
+        : stage(options(buff))
+    {
+        hero = stage.hero();
+        enemy = stage.enemy(kPlain);
+        if (!stage.ready() || !hero || !enemy)
+            return;
+        Stage::place(hero, heroAt, {0.0f, 0.0f, 1.0f});
+        Stage::place(enemy, {heroAt.x, 0.0f, heroAt.z + ahead}, {0.0f, 0.0f, -1.0f});
         for (uint32_t tier = kNonElite; tier < kTierCount; ++tier)
             if (CActor* other = stage.enemy(tier))
-                Stage::place(other, {20.0f + 3.0f * float(tier), 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+                Stage::place(other, {-20.0f - 3.0f * float(tier), 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
         stage.frame(kDelta);
         Kiv::Solvane::LocalActorHandle::set(hero);
-        ScenarioTrace trace;
-        PlayerDevice::Habits habits;
-        habits.mbDodgesWarnings = c.watches;
-        PlayerDevice device(trace, habits);
-        warn(enemy, c.buff, c.reach, c.halfWidth);
+    }
+    static StageOptions options(const char* buff)
+    {
+        StageOptions options;
+        options.mBuffs = {buff};
+        options.mbMovable = true;
+        return options;
+    }
+    bool ready() const { return hero && enemy; }
+    // A second of the device's frames; its first line, or "".
+    std::string second(PlayerDevice& device, ScenarioTrace& trace)
+    {
         for (int frame = 0; frame < 60; ++frame) {
             device.frame();
             ActionQueue::flush();
             stage.frame(kDelta);
         }
-        const std::string first = trace.lines().empty() ? std::string() : trace.lines().front();
+        return trace.lines().empty() ? std::string() : trace.lines().front();
+    }
+
+    World world;
+    Stage stage;
+    CActor* hero = nullptr;
+    CActor* enemy = nullptr;
+};
+
+// What the device sends its hero in the first second of an enemy's
+// warning: the move out of it (to a spot it names, clear of the warning),
+// a stop short of it, or the strikes it makes without the habit. A long
+// aim's line (its bearer still turns it after the hero) and a beam held up
+// for good are no danger yet; a beam fired straight ahead is, from its
+// warning on.
+TEST(PlayerDeviceTest, AHeroWhoWatchesTheFloorKeepsOutOfAWarning)
+{
+    struct Case {
+        const char* name;
+        const char* buff;
+        float seconds;
+        float first;
+        float second;
+        float third;
+        int32_t style;
+        float heroAt; // the hero's distance behind the enemy's front
+        bool watches;
+        const char* firstLine; // the device's first line of the second, or ""
+        // The half width of the line the dodge must clear (0: a circle of
+        // radius `first`).
+        float lineHalfWidth;
+    };
+    constexpr const char* kCircle = "Buff_AbilityWarningIndicator";
+    constexpr const char* kLine = "Buff_AbilityWarningIndicator_Line";
+    constexpr const char* kBeam = "Buff_BeamStandard";
+    const Case cases[] = {
+        {"in a circle, watching", kCircle, 2.0f, 4.0f, 0.6f, 0.0f, 0, 2.0f, true, "  device: dodges to", 0.0f},
+        {"in a circle, not watching", kCircle, 2.0f, 4.0f, 0.6f, 0.0f, 0, 2.0f, false, "", 0.0f},
+        {"on a line in its last second, watching", kLine, 1.0f, 10.0f, 0.6f, 0.5f, 0, 2.0f, true,
+         "  device: dodges to", 0.5f},
+        {"on a long aim's line, watching", kLine, 2.2f, 75.0f, 0.6f, 0.3f, 0, 2.0f, true, "", 0.0f},
+        {"short of a circle, watching", kCircle, 2.0f, 4.0f, 0.6f, 0.0f, 0, 7.0f, true,
+         "  device: waits out the danger", 0.0f},
+        {"short of a circle, not watching", kCircle, 2.0f, 4.0f, 0.6f, 0.0f, 0, 7.0f, false,
+         "  device: walks to the enemy", 0.0f},
+        // A warning beam 14 long (style 4), then a thick one (style 13).
+        {"in a beam's warning, watching", kBeam, 0.9f, 0.0f, 14.0f, 0.0f, 4, 2.0f, true, "  device: dodges to",
+         0.125f},
+        {"in a fired beam, watching", kBeam, 2.0f, 0.0f, 14.0f, 0.0f, 13, 2.0f, true, "  device: dodges to", 0.5f},
+        {"in a fired beam, not watching", kBeam, 2.0f, 0.0f, 14.0f, 0.0f, 13, 2.0f, false, "", 0.0f},
+        {"in a turning beam, watching", kBeam, 2.0f, 0.0f, 14.0f, 30.0f, 13, 2.0f, true, "", 0.0f},
+        {"in a lasting beam, watching", kBeam, 7200.0f, 0.0f, 5.4f, 0.0f, 13, 2.0f, true, "", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene(c.buff, c.heroAt);
+        ASSERT_TRUE(scene.ready());
+        ScenarioTrace trace;
+        PlayerDevice::Habits habits;
+        habits.mbDodgesWarnings = c.watches;
+        PlayerDevice device(trace, habits);
+        warn(scene.enemy, c.buff, c.seconds, c.first, c.second, c.third, c.style);
+        const std::string first = scene.second(device, trace);
         EXPECT_EQ(first.substr(0, std::string(c.firstLine).size()), c.firstLine) << first;
         float x = 0.0f;
         float z = 0.0f;
         if (std::sscanf(first.c_str(), "  device: dodges to (%f, %f)", &x, &z) == 2) {
             // Clear of the circle around the enemy, or off the line's side.
-            const float clear = c.halfWidth > 0.0f ? std::fabs(x) - c.halfWidth
-                                                   : std::hypot(x, z - c.heroAt) - c.reach;
+            const float clear = c.lineHalfWidth > 0.0f ? std::fabs(x) - c.lineHalfWidth
+                                                       : std::hypot(x, z - c.heroAt) - c.first;
             EXPECT_GT(clear, 0.5f) << first;
         }
     }
+}
+
+// A hero against the floor's edge dodges along it: the way straight out of
+// the warning leads off the floor, and a spot there is none to walk to.
+TEST(PlayerDeviceTest, ADodgeKeepsToTheFloor)
+{
+    // The floor ends at z = -30; the enemy stands 2 ahead of the hero, so
+    // straight away from it is over the edge.
+    Scene scene("Buff_AbilityWarningIndicator", 2.0f, {0.0f, 0.0f, -28.5f});
+    ASSERT_TRUE(scene.ready());
+    ScenarioTrace trace;
+    PlayerDevice::Habits habits;
+    habits.mbDodgesWarnings = true;
+    PlayerDevice device(trace, habits);
+    warn(scene.enemy, "Buff_AbilityWarningIndicator", 2.0f, 4.0f, 0.6f, 0.0f, 0);
+    const std::string first = scene.second(device, trace);
+    float x = 0.0f;
+    float z = 0.0f;
+    ASSERT_EQ(std::sscanf(first.c_str(), "  device: dodges to (%f, %f)", &x, &z), 2) << first;
+    EXPECT_GT(z, -30.0f) << first;
+    EXPECT_GT(std::hypot(x, z - (-26.5f)), 4.5f) << first;
 }
 
 } // namespace
