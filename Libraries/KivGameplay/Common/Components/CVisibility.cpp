@@ -251,6 +251,15 @@ void CVisibility::releaseGroupIndex(int32_t group)
     groups.mReleased.push_back(group);
 }
 
+void CVisibility::onDestroyed(Component* component)
+{
+    auto* visibility = static_cast<CVisibility*>(component);
+    if (visibility->mGroupIndex < 0)
+        return;
+    releaseGroupIndex(visibility->mGroupIndex);
+    visibility->mGroupIndex = -1;
+}
+
 void CVisibility::resetGroupAllocator()
 {
     GroupAllocator& groups = allocator();

@@ -53,6 +53,9 @@ public:
     static void releaseGroupIndex(int32_t group);
     // Forgets every group, as for a new process.
     static void resetGroupAllocator();
+    // The destroy handler: the group of a component that goes goes back,
+    // however its actor went (children may be swept before their actor).
+    static void onDestroyed(Component* component);
 
     // Stores the group, keeps a handle to the live CNavMesh named by the
     // hash (line of sight; none when 0 or not found), stores both tests

@@ -149,6 +149,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     // afresh, whatever the last one left unreleased at its teardown.
     CVisibility::resetGroupAllocator();
     registry.setBatchHandler(5, &CVisibility::updateAll);
+    registry.setHandler(kPhaseDestroyed, &CVisibility::onDestroyed, false);
     registerComponentClass<CVisibilityTempReveal>(registry, "CVisibilityTempReveal", 2048);
     registerComponentClass<CVisibilityVolume>(registry, "CVisibilityVolume", 256);
 }

@@ -140,6 +140,34 @@ TEST_F(VisibilityTest, GroupsAreReusedLastReleasedFirstAndThe257thIsRefused)
     EXPECT_EQ(CVisibility::allocateGroupIndex(), 17);
 }
 
+// A component that goes gives its group back, whether it goes alone or
+// with its actor in the sweep, where children may go before their actor
+// (no release hook of the game's actor set-up here): a long run hands out
+// far more than 256 groups.
+TEST_F(VisibilityTest, AGroupGoesBackWhenItsComponentGoesHoweverItWent)
+{
+    enum Way { kComponentAlone, kActorInTheSweep };
+    for (Way way : {kComponentAlone, kActorInTheSweep}) {
+        SCOPED_TRACE(way == kComponentAlone ? "component alone" : "actor in the sweep");
+        CVisibility::resetGroupAllocator();
+        CActor* first = actor({0, 0, 0}, 1);
+        CActor* second = actor({5, 0, 0}, 1);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        ASSERT_EQ(vis(first)->mGroupIndex, 0);
+        if (way == kComponentAlone) {
+            freeComponentNow(vis(first));
+        } else {
+            first->destroy(0);
+            frame();
+        }
+        EXPECT_EQ(CVisibility::allocateGroupIndex(), 0);
+        // Given back once: the next is a fresh one, not 0 a second time.
+        EXPECT_EQ(CVisibility::allocateGroupIndex(), 2);
+        EXPECT_EQ(vis(second)->mGroupIndex, 1);
+    }
+}
+
 TEST_F(VisibilityTest, AnActorWithoutAGroupStaysVisibleAndIsNeverAnnounced)
 {
     for (int32_t i = 0; i < 256; ++i)
