@@ -4,7 +4,9 @@
 // rises over it. A queued ability the actor's ability set lacks is dropped
 // without a word, so each record of the table must list both, and the
 // table must hold every actor the arena's encounters spawn under the
-// countdown's control buff.
+// countdown's control buff. A blocking zone raised over an arena enemy
+// ejects it when its hit reaction is of the standard family; the heavy
+// family's (the mini-bosses') never answers the zone.
 #include "Common/Behaviors/LevelLogic/ArenaChallengeSteps.h"
 #include "Common/Behaviors/LevelLogic/ArenaEncounter.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_City.h"
@@ -18,7 +20,10 @@
 #include "Common/Tests/EncounterWorld.h"
 #include "Common/Tests/MinibossDump.h"
 #include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -26,6 +31,8 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
@@ -33,7 +40,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -177,15 +186,15 @@ protected:
 
     // Spawned and brought into the world as the arena's spawn block brings
     // an enemy in.
-    static G::CActor* spawnIntoWorld(const char* name)
+    static G::CActor* spawnIntoWorld(const char* name, const Kiv::Math::Vector3& at = {0.0f, 0.0f, 0.0f},
+                                     const Kiv::Math::Vector3& facing = {0.0f, 0.0f, 1.0f})
     {
         G::ArchetypeRegistry* registry = G::getArchetypeRegistry();
-        const G::ActorSpawnParams params{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hashFnv1a(name)};
+        const G::ActorSpawnParams params{at, facing, hashFnv1a(name)};
         G::CActor* actor =
             registry ? G::componentAs<G::CActor>(registry->spawn(Archetype::kAIActor, &params, nullptr)) : nullptr;
         if (actor)
-            G::ActionActorSpawn(G::ActorReference(actor), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
-                                G::ActionActorSpawn::kSpawnFlagRevive)
+            G::ActionActorSpawn(G::ActorReference(actor), at, facing, G::ActionActorSpawn::kSpawnFlagRevive)
                 .execute(false);
         G::ActionQueue::flush();
         return actor;
@@ -218,6 +227,85 @@ TEST_F(ArenaEnemyRecords, EveryArenaEnemyHoldsTheTeleportAndTheEjection)
             EXPECT_NE(held->mTimeline.mpFirst, nullptr) << "its timeline built nothing";
         }
     }
+}
+
+// The abilities that start, by actor.
+struct Started {
+    Started() { Kiv::Base::gGameEventBus.subscribe(this, G::CAbility::kEventOnAbilityActivate, &onStart); }
+    ~Started() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+    static void onStart(void* self, G::CActor* actor, G::CAbility* ability)
+    {
+        if (actor && ability)
+            static_cast<Started*>(self)->mStarts.push_back({actor, ability->getId()});
+    }
+    bool started(const G::CActor* actor, const char* ability) const
+    {
+        for (const auto& [who, id] : mStarts)
+            if (who == actor && id == hashFnv1a(ability))
+                return true;
+        return false;
+    }
+    std::vector<std::pair<const G::CActor*, uint32_t>> mStarts;
+};
+
+void runFrames(int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        G::beginWorldFrame(100, 100, G::getFrameNumber() + 1, 0.1f, 0.1f);
+        G::updateWorld();
+        G::lateUpdateWorld();
+        G::ActionQueue::flush();
+    }
+}
+
+// Whether the actor carries a hit reaction of the standard family.
+bool answersTheZone(G::CActor* actor)
+{
+    const auto* set = G::findChild<G::CBuffSet>(actor);
+    for (const G::CBuff* buff = set ? set->mpFirst : nullptr; buff; buff = buff->mpNext)
+        if (buff->getName() && std::strncmp(buff->getName(), "Buff_Standard_HitReaction", 25) == 0)
+            return true;
+    return false;
+}
+
+// Each enemy stands 2 units in front of a training dummy that raises a
+// blocking zone (its ejection reaching 2.3 behind the dummy's facing): the
+// zone marks it for ejection, and an enemy carrying a hit reaction of the
+// standard family plays the ejection; one with only the heavy family's
+// (the mini-bosses) does not. (The push itself needs a level's navigation
+// mesh, which this world has none of.)
+TEST_F(ArenaEnemyRecords, ABlockingZoneEjectsTheEnemiesOfTheStandardFamily)
+{
+    ASSERT_TRUE(mWorld.ready());
+    int standard = 0;
+    int heavy = 0;
+    for (const char* enemy : kArenaEnemies) {
+        SCOPED_TRACE(enemy);
+        const Kiv::Math::Vector3 zoneAt{20.0f, 0.0f, 0.0f};
+        G::CActor* bearer = spawnIntoWorld("*Dummy*", zoneAt, {1.0f, 0.0f, 0.0f});
+        G::CActor* actor = spawnIntoWorld(enemy, {18.0f, 0.0f, 0.5f}, {1.0f, 0.0f, 0.0f});
+        ASSERT_NE(bearer, nullptr);
+        ASSERT_NE(actor, nullptr);
+        // Past the enemy's own arrival (the super soldiers' lasts longest).
+        runFrames(40);
+        const bool answers = answersTheZone(actor);
+        ++(answers ? standard : heavy);
+        Started started;
+        G::ActionApplyBuff(G::ActorReference(bearer), G::ActorReference(bearer), hashFnv1a("Buff_AddBlockingZone"), 0, 0,
+                           0, 0, 2.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+        runFrames(5);
+        EXPECT_EQ(started.started(actor, "Standard_BlockerEjection"), answers)
+            << (answers ? "the standard family's reaction queued no ejection that played"
+                        : "the heavy family answered the zone");
+        G::markForDestroy(actor);
+        G::markForDestroy(bearer);
+        runFrames(1);
+    }
+    EXPECT_GT(standard, 0);
+    EXPECT_GT(heavy, 0);
 }
 
 } // namespace
