@@ -107,7 +107,7 @@ void CArenaManager::startChallenge(uint32_t challengeId)
         mCurrentScaling[i] = mScalingBase[i];
     }
     startArenaLogics();
-    sendGameStart(challenge.readU32(ArenaChallengeLayout::kId));
+    sendGameStart(analyticsChallengeId(challenge));
 }
 
 void CArenaManager::loadRoomLists(const DesignRecord& roomSet)

@@ -180,6 +180,13 @@ private:
     // The challenge record of the active id, by the rule of the analytics:
     // none while the holder exists and no challenge is active.
     DesignRecord activeChallenge() const;
+    // The challenge id the analytics records carry: the challenge held for
+    // this game (the one its victory counts and pays, and the one the
+    // flex-hex records name) when one is held, else the given record's id;
+    // 0 without a record, as before a challenge is active. A later start
+    // with another record (the art set-up's, which one biome's challenges
+    // share) leaves the records naming the challenge played.
+    uint32_t analyticsChallengeId(const DesignRecord& challenge) const;
 };
 
 // The level's arena manager; null without a live level or manager.

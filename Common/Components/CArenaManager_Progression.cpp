@@ -114,6 +114,13 @@ DesignRecord CArenaManager::activeChallenge() const
     return ArenaRecords::find(mActiveChallenge, DesignTypes::gArenaChallenge);
 }
 
+uint32_t CArenaManager::analyticsChallengeId(const DesignRecord& challenge) const
+{
+    if (!challenge.isValid())
+        return 0;
+    return mSelectedChallenge != 0 ? mSelectedChallenge : challenge.readU32(ArenaChallengeLayout::kId);
+}
+
 void CArenaManager::advanceStage()
 {
     startLevelLogic("Arena_Update_Respawn_Point");
@@ -157,7 +164,7 @@ void CArenaManager::advanceStage()
     if (playerCount() > 0) {
         const DesignRecord challenge = activeChallenge();
         if (challenge.isValid())
-            sendStageStart(challenge.readU32(ArenaChallengeLayout::kId), mCurrentStageIndex, firstPlayerLevel(),
+            sendStageStart(analyticsChallengeId(challenge), mCurrentStageIndex, firstPlayerLevel(),
                            mCurrentStage.mRoomName);
     }
     LevelVariables::setInt(kScriptVar_Arena_StageIndex, int32_t(mCurrentStageIndex));
@@ -203,7 +210,7 @@ void CArenaManager::onRoomTransitionStart()
         startLevelLogic("Arena_Cleanup_Previous_Room");
     if (mCurrentStageIndex == 0) {
         const DesignRecord challenge = activeChallenge();
-        sendGameStart(challenge.readU32(ArenaChallengeLayout::kId));
+        sendGameStart(analyticsChallengeId(challenge));
         prepareRoom(nextStageRoom());
         return;
     }
@@ -250,7 +257,7 @@ void CArenaManager::prepareRoom(const DesignRecord& layout)
 void CArenaManager::endChallenge(bool success)
 {
     const DesignRecord challenge = activeChallenge();
-    sendGameEnd(challenge.readU32(ArenaChallengeLayout::kId), playerCount(), success);
+    sendGameEnd(analyticsChallengeId(challenge), playerCount(), success);
     if (success)
         startLevelLogic("ArenaMode_EndChallenge");
 }

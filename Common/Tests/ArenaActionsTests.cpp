@@ -2,6 +2,7 @@
 // biome request's portal logic, and the records the arena manager sends.
 #include "Common/Actions/ArenaActions.h"
 #include "Common/Actions/ArenaEvents.h"
+#include "Common/Actions/SessionActions.h"
 #include "Common/Tests/ArenaFixture.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -247,6 +248,38 @@ TEST(ArenaAnalytics, TheManagerSendsItsRecords)
     arena.endChallenge(false);
     arena.advanceStage();
     EXPECT_EQ(events.take(), (std::vector<std::string>{"start 0", "end 0 2 failure"}));
+}
+
+// The challenge chosen for the game, then started again with another record
+// (the art set-up's): the manager's records keep naming the chosen one, as
+// the flex-hex records and the victory do; with none chosen they name the
+// record started.
+TEST(ArenaAnalytics, TheRecordsNameTheChallengeChosenForTheGame)
+{
+    ArenaFixture fixture;
+    ASSERT_TRUE(fixture.ready());
+    fixture.addRooms();
+    ArenaRoomSetDesc set = ArenaFixture::roomSet({});
+    set.sequence = {{kShop, "Shop_A", ""}, {kCombat, "Combat_A", ""}};
+    fixture.design().roomSet("Set", set);
+    fixture.design().challenge(7, {"Set"}, "");
+    fixture.design().challenge(9, {"Set"}, "");
+    ASSERT_TRUE(fixture.start(7));
+    CArenaManager& arena = fixture.arena();
+    ArenaChallengeSelection::create();
+    ActionSelectArenaChallenge(9).execute(false);
+    EventLines events;
+    arena.startFromSelection();
+    arena.startChallenge(7);
+    EXPECT_EQ(events.take(), (std::vector<std::string>{"start 9", "start 9"}));
+    EXPECT_EQ(arena.mActiveChallenge, 7u);
+    arena.mCurrentStageIndex = 0;
+    arena.onRoomTransitionStart();
+    fixture.world().addPlayer();
+    arena.advanceStage();
+    arena.endChallenge(true);
+    EXPECT_EQ(events.take(), (std::vector<std::string>{"start 9", "stage 9 1 Combat_A 0", "end 9 1 success"}));
+    ArenaChallengeSelection::destroy();
 }
 
 // The room name's field across the word boundaries of the copy: at most 63

@@ -39,6 +39,7 @@
 #include "Common/Actions/ArenaEvents.h"
 #include "Common/Actions/FlexHexActions.h"
 #include "Common/Actions/SessionActions.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaCore.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_End.h"
 #include "Common/Components/CArenaManager.h"
 #include "Common/Components/CFlexHexChoice.h"
@@ -54,6 +55,12 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -68,6 +75,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -401,22 +409,111 @@ public:
         if (coins != mCoins)
             mTrace.line("%s", coins.c_str());
         mCoins = coins;
+        followTeleports();
     }
     int teleports() const { return mTeleports; }
 
 private:
+    // A teleport under way: its actor and ability, when it started and
+    // whether both locks held in its first frames.
+    struct Teleport {
+        Kiv::Gameplay::WeakHandle mActor;
+        Kiv::Gameplay::CAbility* mpAbility = nullptr;
+        float mStarted = 0.0f;
+        bool mbLocked = false;
+        bool mbHidden = false;
+        int mFrames = 0;
+    };
+
+    static const Kiv::Gameplay::CBuff* buffOn(Kiv::Gameplay::CActor* actor, const char* name)
+    {
+        const auto* set = Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(actor);
+        for (const Kiv::Gameplay::CBuff* buff = set ? set->mpFirst : nullptr; buff; buff = buff->mpNext)
+            if (buff->getName() && std::string(buff->getName()) == name)
+                return buff;
+        return nullptr;
+    }
+
+    static bool holds(Kiv::Gameplay::CActor* actor, const char* buff)
+    {
+        const auto* set = Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(actor);
+        return set && set->getStacks(Kiv::Base::hashFnv1a(buff)) > 0;
+    }
+
+    // The locks and the hidden mesh are read in the teleport's first frame
+    // after its start; when the ability has ended, where the actor stands
+    // against the nearest locator of the arena's current spawn group, and
+    // which way it faces.
+    void followTeleports()
+    {
+        const float now = Kiv::Gameplay::getWorldTime();
+        for (auto it = mRunning.begin(); it != mRunning.end();) {
+            auto* actor = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(it->mActor.resolve());
+            if (!actor) {
+                mTrace.line("  backup teleport: the actor is gone after %.2f s", double(now - it->mStarted));
+                it = mRunning.erase(it);
+                continue;
+            }
+            if (++it->mFrames == 2) {
+                const auto* abilities = Kiv::Gameplay::findChild<Kiv::Gameplay::CAbilitySet>(actor);
+                const Kiv::Gameplay::MovementController* mover = Kiv::Gameplay::findMovementController(actor);
+                it->mbLocked = abilities && abilities->isBlocked() && mover && mover->isNavigationLocked();
+                it->mbHidden = holds(actor, "Buff_HideMesh") && holds(actor, "Buff_Intangibility_Duration") &&
+                               holds(actor, "Buff_HidePlaque_Duration");
+            }
+            if (it->mpAbility->isRunning()) {
+                ++it;
+                continue;
+            }
+            const Kiv::Math::Vector3 at = actor->getPosition();
+            const Kiv::Math::Vector3 forward = actor->getForward();
+            const uint32_t group = S::ArenaCore::BackupTeleport::currentSpawnGroup();
+            const auto* locators = Kiv::Gameplay::findChild<Kiv::Gameplay::CLocatorSet>(Kiv::Gameplay::CLevel::findLive());
+            Kiv::Math::Vector3 nearest{};
+            const bool found = locators && locators->getNearestPositionByAlias(group, at, nearest, false);
+            mTrace.line("  backup teleport: %s lands at (%.1f, %.1f) after %.2f s, locked %s, hidden %s, facing (%.2f, "
+                        "%.2f); the nearest spawn locator %s",
+                        mTrace.nameOf(actor).c_str(), double(at.x), double(at.z), double(now - it->mStarted),
+                        it->mbLocked ? "yes" : "no", it->mbHidden ? "yes" : "no", double(forward.x), double(forward.z),
+                        found ? offsetText(at, nearest).c_str() : "none");
+            it = mRunning.erase(it);
+        }
+    }
+
+    static std::string offsetText(const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& locator)
+    {
+        char text[96];
+        std::snprintf(text, sizeof text, "(%.1f, %.1f), off by %.2f and %.2f", double(locator.x), double(locator.z),
+                      double(at.x - locator.x), double(at.z - locator.z));
+        return text;
+    }
+
     static void onAbility(void* self, Kiv::Gameplay::CActor* actor, Kiv::Gameplay::CAbility* ability)
     {
         if (!actor || !ability || ability->getId() != Kiv::Base::hashFnv1a(kBackupTeleport))
             return;
         auto& watch = *static_cast<ChallengeWatch*>(self);
         const Kiv::Math::Vector3 at = actor->getPosition();
-        watch.mTrace.line("  backup teleport: %s from (%.1f, %.1f)", watch.mTrace.nameOf(actor).c_str(), double(at.x),
-                          double(at.z));
+        // The control buff came with the spawn: its age is the enemy's. The
+        // countdown that ran out is still on it in this frame.
+        char age[96] = "no control buff";
+        if (const Kiv::Gameplay::CBuff* control = buffOn(actor, S::ArenaCore::BackupTeleport::kControl)) {
+            const Kiv::Gameplay::CBuff* countdown = buffOn(actor, S::ArenaCore::BackupTeleport::kPayload);
+            if (countdown)
+                std::snprintf(age, sizeof age, "%.2f s after its spawn, its countdown of %.2f s run out",
+                              double(control->getElapsed()), double(countdown->getElapsed()));
+            else
+                std::snprintf(age, sizeof age, "%.2f s after its spawn, its countdown gone",
+                              double(control->getElapsed()));
+        }
+        watch.mTrace.line("  backup teleport: %s from (%.1f, %.1f), %s", watch.mTrace.nameOf(actor).c_str(),
+                          double(at.x), double(at.z), age);
+        watch.mRunning.push_back({Kiv::Gameplay::WeakHandle(actor), ability, Kiv::Gameplay::getWorldTime()});
         ++watch.mTeleports;
     }
 
     static constexpr const char* kBackupTeleport = "ArenaBackupTeleport";
+    std::vector<Teleport> mRunning;
     ScenarioTrace& mTrace;
     std::string mScaling;
     double mSpeed = 1.0;

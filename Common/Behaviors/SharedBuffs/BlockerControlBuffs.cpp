@@ -424,7 +424,7 @@ void buildBlockingZone(G::CBuff* buff)
     Steps::block(eject, hashFnv1a("BB_ApplyBuff"), &marker);
     G::CustomBuffEventParams event;
     event.mEvent = kEjectionEvent;
-    event.mFlag = G::kTargetsSelection;
+    event.mTarget = G::kTargetsSelection;
     Steps::block(eject, hashFnv1a("BB_CustomBuffEvent"), &event);
     G::BuildingBlockList tick;
     Steps::selectWith(tick, &zoneFilter);
