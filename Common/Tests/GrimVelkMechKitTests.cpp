@@ -1349,5 +1349,37 @@ TEST_F(GrimVelkMechKit, EachBladesWaveMotionCarriesItFifteenToTwentyFiveAlongIts
     EXPECT_GT(longest - shortest, 1.0f) << "each blade draws its own distance";
 }
 
+TEST_F(GrimVelkMechKit, TheLaserSlamStrikesAroundItsPunchLocatorWhenTheMechHasOne)
+{
+    // The hero 4 ahead: around the mech only the 4.7 circle reaches it;
+    // around a punch locator 3 ahead of the mech, the 1.5 circle too.
+    struct Case {
+        const char* name;
+        bool locator;
+        float damage;
+    };
+    const Case cases[] = {{"no locator: around the mech", false, 15.0f},
+                          {"the punch locator 3 ahead", true, 22.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.locator) {
+            CLocatorSet* locators = findChild<CLocatorSet>(mpMech);
+            ASSERT_NE(locators, nullptr);
+            Kiv::Math::Matrix4 transform{};
+            transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
+            transform.m[14] = 3.0f;
+            locators->setLocator(hashFnv1a("LaserSlamPunchLocator"), transform, 0, true);
+        }
+        Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const float before = health(mpHero);
+        playAndTime("GrimVelkMech_LaserSlam", mpHero);
+        EXPECT_NEAR(before - health(mpHero), c.damage, 0.05f);
+        setBase(mpHero, 0, 100000.0f);
+        run(1);
+    }
+}
+
 } // namespace
 } // namespace Kiv::Solvane
