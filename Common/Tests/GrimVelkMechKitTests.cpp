@@ -1020,7 +1020,7 @@ size_t countAtLeastWarnings(const LogCapture& log)
 {
     size_t count = 0;
     for (const auto& message : log.messages())
-        count += message.level <= Kiv::Base::kLogWarning ? 1 : 0;
+        count += message.level >= Kiv::Base::kLogWarning ? 1 : 0;
     return count;
 }
 
