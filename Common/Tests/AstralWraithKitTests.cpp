@@ -26,6 +26,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/LogCapture.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/SeededDraws.h"
 #include "Testing/TimeHooks.h"
@@ -612,6 +613,77 @@ TEST(AstralElements, ColoursAndDamageWordsFollowTheElementTable)
         if (c.explosion) {
             EXPECT_EQ(c.light, c.explosion | 0x8000);
         }
+    }
+}
+
+// Bad input: no marker, no target, a target destroyed while an orb flies
+// at it. Each attack ends, the wraith stands, and at most one warning is
+// written.
+TEST_F(AstralWraithKit, AttacksWithoutAMarkerOrATargetOrWithTheTargetGoneEndQuietly)
+{
+    struct Case {
+        const char* name;
+        const char* marker; // none: the wraith carries no marker
+        const char* ability;
+        enum Target { kHero, kNone, kDestroyedInFlight } target;
+    };
+    const Case cases[] = {
+        {"a light cast without a marker", nullptr, "Astral_LightCast", Case::kHero},
+        {"a heavy cast without a marker", nullptr, "Astral_HeavyCast", Case::kHero},
+        {"a light cast without a target", AstralWraith::kMarkerFire, "Astral_LightCast", Case::kNone},
+        {"a teleport without a target", nullptr, "Astral_Teleport", Case::kNone},
+        {"an evasive teleport without a target", nullptr, "Astral_Teleport_Evasive", Case::kNone},
+        {"an aggressive teleport without a target", nullptr, "Astral_Teleport_Aggressive", Case::kNone},
+        {"a swipe without a target", nullptr, "Astral_CloseCombat", Case::kNone},
+        {"a fire orb whose target is destroyed in flight", AstralWraith::kMarkerFire, "Astral_LightCast",
+         Case::kDestroyedInFlight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpWraith, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        if (c.marker)
+            give(mpWraith, c.marker);
+        CActor* target = c.target == Case::kDestroyedInFlight ? mpStage->enemy(kElite2) : mpHero;
+        ASSERT_NE(target, nullptr);
+        if (c.target == Case::kDestroyedInFlight)
+            Stage::place(target, {0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 1.0f});
+        run(1);
+        Kiv::Testing::LogCapture log;
+        const std::set<uint64_t> before = liveShots();
+        if (c.target == Case::kNone)
+            Stage::play(mpWraith, c.ability, nullptr);
+        else
+            Stage::playAtActor(mpWraith, c.ability, target);
+        CAbility* ability = Stage::ability(mpWraith, c.ability);
+        ASSERT_NE(ability, nullptr);
+        uint32_t frames = 0;
+        run(1);
+        while (ability->isRunning() && frames < 1500) {
+            // The orb leaves at 1 s and flies 9 at 5 a second.
+            if (c.target == Case::kDestroyedInFlight && frames == 130) {
+                size_t flying = 0;
+                for (uint64_t shot : liveShots())
+                    flying += before.count(shot) ? 0 : 1;
+                EXPECT_EQ(flying, 1u) << "the orb is out";
+                ActionActorDestroy(getWorldId(target), false).execute(false);
+            }
+            run(1);
+            ++frames;
+        }
+        run(300);
+        EXPECT_FALSE(ability->isRunning());
+        EXPECT_NE(mpStage->enemy(kPlain), nullptr) << "the wraith stands";
+        size_t warnings = 0;
+        for (const auto& message : log.messages())
+            warnings += message.level >= Kiv::Base::kLogWarning ? 1 : 0;
+        EXPECT_LE(warnings, 1u);
+        if (c.marker)
+            take(mpWraith, c.marker);
+        for (const char* effect : {"Astral_Secondary_Fire_Heavy", "Astral_Secondary_Lightning_Heavy",
+                                   "Astral_Secondary_Water_Heavy", "Astral_Secondary_Ooze_Heavy"})
+            take(mpHero, effect);
+        setBase(mpHero, 0, 100000.0f);
+        run(1);
     }
 }
 

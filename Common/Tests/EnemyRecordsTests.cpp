@@ -41,6 +41,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBehaviorTreeController.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
@@ -755,6 +756,51 @@ TEST_F(ShippedEnemies, MorthanesRecordCarriesHisFrameAndTheKeysHisQueuesUse)
     for (const char* queued : {"Boss_Morthane_Meditate", "Morthane_Leap_Attack", "Morthane_Leap_Attack_Phase3"}) {
         ASSERT_EQ(keys.count(queued), 1u) << queued;
         EXPECT_EQ(Kiv::Base::hashFnv1a(keys[queued].c_str()), Kiv::Base::hashFnv1a(queued)) << queued;
+    }
+}
+
+// The mech's and the wraiths' kits aim from named locators of their
+// actors: each actor spawned from its shipped record carries them, and the
+// ones the kits fire or strike ahead from stand ahead of it.
+TEST_F(ShippedEnemies, TheMechAndTheWraithsCarryTheLocatorsTheirKitsAimFrom)
+{
+    ASSERT_TRUE(mWorld.ready());
+    struct Case {
+        const char* actor;
+        std::vector<const char*> locators;
+        std::vector<const char*> ahead;
+    };
+    const Case cases[] = {
+        {"*GrimVelkMech*",
+         {"CenterBody", "CenterGround", "ShotgunBlastLocator", "ShotgunBlastLocator_3rdHit",
+          "ShotgunBlastLocator_Effects", "BoomBeamLocator", "LaserSlamPunchLocator", "BurnoutLocator_Effects",
+          "Shot_Default"},
+         {"ShotgunBlastLocator", "ShotgunBlastLocator_3rdHit", "BoomBeamLocator", "LaserSlamPunchLocator",
+          "Shot_Default"}},
+        {"*AstralWraith*", {"Shot_Muzzle", "Teleport_Position"}, {"Shot_Muzzle"}},
+        {"*Miniboss_AstralWraith*", {"Shot_Muzzle", "Teleport_Position"}, {"Shot_Muzzle"}},
+        {"*AstralHeavyExplosionActor_Fire*", {"LaserSlamPunchLocator"}, {}},
+        {"*AstralHeavyExplosionActor_Lightning*", {"LaserSlamPunchLocator"}, {}},
+        {"*AstralHeavyExplosionActor_Water*", {"LaserSlamPunchLocator"}, {}},
+        {"*AstralHeavyExplosionActor_Ooze*", {"LaserSlamPunchLocator"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.actor);
+        CActor* actor = spawn(c.actor);
+        ASSERT_NE(actor, nullptr);
+        const CLocatorSet* locators = findChild<CLocatorSet>(actor);
+        ASSERT_NE(locators, nullptr);
+        for (const char* name : c.locators) {
+            Kiv::Math::Vector3 at{};
+            EXPECT_TRUE(locators->getPosition(Kiv::Base::hashFnv1a(name), at, true)) << name;
+        }
+        for (const char* name : c.ahead) {
+            Kiv::Math::Vector3 at{};
+            ASSERT_TRUE(locators->getPosition(Kiv::Base::hashFnv1a(name), at, true)) << name;
+            EXPECT_GT(at.z, 0.0f) << name << " stands ahead";
+        }
+        Kiv::Math::Vector3 none{};
+        EXPECT_FALSE(locators->getPosition(Kiv::Base::hashFnv1a("NoSuchLocator"), none, true));
     }
 }
 

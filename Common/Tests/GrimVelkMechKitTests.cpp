@@ -13,6 +13,8 @@
 #include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Matrix4.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
@@ -20,16 +22,20 @@
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Shots/WaveShotMotion.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/LogCapture.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
 
@@ -37,6 +43,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -67,7 +75,7 @@ StageOptions mechStage()
                           "GrimVelkMech_BouncingBlades", "GrimVelkMech_PrecisionCutter", "GrimVelkMech_WillBurnout",
                           "GrimVelkMech_WillBoomBeam",   "GrimVelkMech_Burnout",      "GrimVelkMech_EnrageBurnout",
                           "GrimVelkMech_BoomBeam",       "GrimVelkMech_Hover",        "GrimVelkMech_TurboJet",
-                          "GrimVelkMech_EnrageAbility",  "GrimVelkMech_TurboJetBurnout"};
+                          "GrimVelkMech_EnrageAbility",  "GrimVelkMech_TurboJetBurnout", "GrimVelkMech_TurboJetBoomBeam"};
     options.mKeyedAbilities = {{"GrimVelkMech_Hit_Reaction", "Standard_HitReaction"}};
     options.mBuffs = {GrimVelkMech::kArmor,
                       GrimVelkMech::kEnraged,
@@ -996,6 +1004,380 @@ TEST_F(GrimVelkMechKit, TheFlameFanAndTheRicochetChooseTheirActors)
         ActorQuery ricochet;
         GrimVelkMech::ricochetFilterFrom(mpMech, ricochet);
         EXPECT_EQ(ricochet.matches(c.actor), c.ricochet);
+    }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+using Kiv::Testing::LogCapture;
+
+// The Warning and Error messages the capture holds.
+size_t countAtLeastWarnings(const LogCapture& log)
+{
+    size_t count = 0;
+    for (const auto& message : log.messages())
+        count += message.level >= Kiv::Base::kLogWarning ? 1 : 0;
+    return count;
+}
+
+// The mech's stage with "ArenaCenter" locators in its level.
+class MechArena : public GrimVelkMechKit {
+protected:
+    void centreAt(const Vector3& at, const char* name = "ArenaCenter")
+    {
+        CLevel* level = CLevel::findLive();
+        ASSERT_NE(level, nullptr);
+        CLocatorSet* locators = level->getLocatorSet();
+        ASSERT_NE(locators, nullptr);
+        Kiv::Math::Matrix4 transform{};
+        transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
+        transform.m[12] = at.x;
+        transform.m[13] = at.y;
+        transform.m[14] = at.z;
+        locators->setLocator(hashFnv1a(name), transform, 0, true);
+        if (std::strcmp(name, "ArenaCenter") != 0)
+            locators->addAlias(hashFnv1a(name), hashFnv1a("ArenaCenter"));
+    }
+    // The actors of the stage within the radius of the point.
+    static size_t actorsNear(const Vector3& at, float radius)
+    {
+        size_t count = 0;
+        ComponentQuery query;
+        query.mFlags = kQueryType;
+        query.mTypeIndex = CActor::sTypeIndex;
+        for (ComponentIterator iterator(query); iterator.hasNext(); iterator.advance())
+            if (const auto* actor = componentAs<CActor>(iterator.current())) {
+                const Vector3 p = actor->getPosition();
+                const float dx = p.x - at.x, dz = p.z - at.z;
+                count += std::sqrt(dx * dx + dz * dz) <= radius ? 1 : 0;
+            }
+        return count;
+    }
+};
+
+TEST_F(MechArena, TheCentreOffsetLeadsFromTheTargetPositionToTheNearestCentre)
+{
+    Stage::play(mpMech, "GrimVelkMech_Rotate", mpHero);
+    CAbility* ability = Stage::ability(mpMech, "GrimVelkMech_Rotate");
+    ASSERT_NE(ability, nullptr);
+    TimelineContext context;
+    context.init(ability, 0.0f);
+    struct Case {
+        const char* name;
+        Vector3 target;
+        Vector3 offset;
+    };
+    // No centre yet: the vector to the origin.
+    ability->setTargetPosition({4.0f, 0.0f, -2.0f});
+    Vector3 offset = GrimVelkMech::arenaCenterOffset(context);
+    EXPECT_EQ(offset.x, -4.0f);
+    EXPECT_EQ(offset.z, 2.0f);
+    // The level's one centre, then two more of the centre's group: the
+    // nearest of them to the ability's target position (not to the mech).
+    centreAt({10.0f, 0.0f, 20.0f});
+    ability->setTargetPosition({4.0f, 0.0f, -2.0f});
+    offset = GrimVelkMech::arenaCenterOffset(context);
+    EXPECT_EQ(offset.x, 6.0f);
+    EXPECT_EQ(offset.z, 22.0f);
+    centreAt({-20.0f, 0.0f, 0.0f}, "ArenaCenter_West");
+    centreAt({20.0f, 0.0f, 0.0f}, "ArenaCenter_East");
+    const Case cases[] = {{"near the west one", {-15.0f, 0.0f, 1.0f}, {-5.0f, 0.0f, -1.0f}},
+                          {"near the east one", {18.0f, 0.0f, -3.0f}, {2.0f, 0.0f, 3.0f}},
+                          {"on the east one", {20.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ability->setTargetPosition(c.target);
+        offset = GrimVelkMech::arenaCenterOffset(context);
+        EXPECT_NEAR(offset.x, c.offset.x, 1e-4f);
+        EXPECT_NEAR(offset.z, c.offset.z, 1e-4f);
+    }
+    ability->cancel();
+    run(1);
+}
+
+TEST_F(MechArena, TheOpeningsStopNearTheCentreAndTakeTheirMarkerAway)
+{
+    struct Case {
+        const char* opening;
+        const char* attack;
+        float within;
+    };
+    // Steps of 2.0 toward the centre 15 ahead, each after the test on the
+    // distance to the marker: the Burnout's stop once within 3.0 (after six
+    // steps), the BoomBeam's once within 10.0 (after three).
+    const Case cases[] = {{"GrimVelkMech_TurboJetBurnout", "GrimVelkMech_Burnout", 3.0f},
+                          {"GrimVelkMech_TurboJetBoomBeam", "GrimVelkMech_BoomBeam", 10.0f}};
+    const Vector3 centre{0.0f, 0.0f, -5.0f};
+    centreAt(centre);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opening);
+        Stage::place(mpMech, {0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+        // The target behind the mech: the way from the target position to
+        // the centre leads the mech straight at it.
+        Stage::place(mpHero, {0.0f, 0.0f, -23.0f}, {0.0f, 0.0f, 1.0f});
+        run(2);
+        ASSERT_EQ(actorsNear(centre, 0.5f), 0u);
+        Stage::play(mpMech, c.opening, mpHero);
+        CAbility* opening = Stage::ability(mpMech, c.opening);
+        ASSERT_NE(opening, nullptr);
+        uint32_t frames = 0;
+        size_t markers = 0;
+        run(1);
+        while (opening->isRunning() && frames < 2000) {
+            markers = std::max(markers, actorsNear(centre, 0.5f));
+            run(1);
+            ++frames;
+        }
+        const Vector3 at = mpMech->getPosition();
+        const float left = std::sqrt(at.x * at.x + (at.z - centre.z) * (at.z - centre.z));
+        EXPECT_LE(left, c.within + 0.05f) << "the steps measured against the marker";
+        EXPECT_GT(left, c.within - 2.05f) << "and stopped at the first step within";
+        EXPECT_EQ(markers, 1u) << "the marker stood at the centre while the steps ran";
+        run(2);
+        EXPECT_EQ(actorsNear(centre, 0.5f), 0u) << "the closing took it away";
+        EXPECT_TRUE(CQueuedAbility::isQueuedOrRunning(mpMech, int32_t(hashFnv1a(c.attack))));
+        if (CAbility* attack = Stage::ability(mpMech, c.attack))
+            attack->cancel();
+        run(300);
+        setBase(mpHero, 0, 100000.0f);
+        setBase(mpMech, 0, 1000.0f);
+    }
+}
+
+TEST_F(GrimVelkMechKit, TheReachTestsTakeTheirEdgeDistancesButNotTheirEdgeAnglesAndNoGoneActor)
+{
+    struct Case {
+        const char* name;
+        float distance;
+        float degrees; // off the mech's facing
+        bool hover, turbo;
+    };
+    const Case cases[] = {{"2.0 ahead", 2.0f, 0.0f, true, true},
+                          {"2.1 ahead", 2.1f, 0.0f, false, true},
+                          {"4.0 ahead", 4.0f, 0.0f, false, true},
+                          {"4.1 ahead", 4.1f, 0.0f, false, false},
+                          {"exactly 90 degrees off", 10.0f, 90.0f, false, false},
+                          {"91 degrees off", 10.0f, 91.0f, false, true},
+                          {"exactly 120 degrees off", 10.0f, 120.0f, false, true},
+                          {"121 degrees off", 10.0f, 121.0f, true, true}};
+    Stage::playAtActor(mpMech, "GrimVelkMech_Rotate", mpHero);
+    CAbility* ability = Stage::ability(mpMech, "GrimVelkMech_Rotate");
+    ASSERT_NE(ability, nullptr);
+    TimelineContext context;
+    context.init(ability, 0.0f);
+    ability->clearSelection();
+    EXPECT_FALSE(GrimVelkMech::hoverTargetReached(context)) << "an empty selection";
+    EXPECT_FALSE(GrimVelkMech::turboJetTargetReached(context)) << "an empty selection";
+    ability->addSelectedActor(mpHero);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float radians = c.degrees * 3.14159265f / 180.0f;
+        Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {c.distance * std::sin(radians), 0.0f, c.distance * std::cos(radians)},
+                     {0.0f, 0.0f, -1.0f});
+        EXPECT_EQ(GrimVelkMech::hoverTargetReached(context), c.hover);
+        EXPECT_EQ(GrimVelkMech::turboJetTargetReached(context), c.turbo);
+    }
+    // A selection whose one entry was destroyed since: every test is false,
+    // with at most one warning.
+    ability->clearSelection();
+    CActor* doomed = mpStage->enemy(kElite2);
+    ASSERT_NE(doomed, nullptr);
+    Stage::place(doomed, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f});
+    run(1);
+    ability->addSelectedActor(doomed);
+    EXPECT_TRUE(GrimVelkMech::hoverTargetReached(context)) << "while it stands 1.0 ahead";
+    LogCapture log;
+    ActionActorDestroy(getWorldId(doomed), false).execute(false);
+    run(2);
+    ASSERT_EQ(mpStage->enemy(kElite2), nullptr);
+    EXPECT_FALSE(GrimVelkMech::hoverTargetReached(context));
+    EXPECT_FALSE(GrimVelkMech::turboJetTargetReached(context));
+    EXPECT_FALSE(GrimVelkMech::selectionWithin3(context));
+    EXPECT_FALSE(GrimVelkMech::selectionBeyond8(context));
+    EXPECT_FALSE(GrimVelkMech::selectionWithin10(context));
+    EXPECT_FALSE(GrimVelkMech::selectionBeyond18(context));
+    EXPECT_LE(countAtLeastWarnings(log), 1u);
+    ability->clearSelection();
+}
+
+TEST_F(GrimVelkMechKit, AHoverWhoseTargetIsDestroyedMidwayMakesAllItsStepsAndEnds)
+{
+    // The target 12 ahead. Kept, the mech stops stepping within 2.0 of it
+    // (20 glide steps of 0.5 a tenth of a second each, the dash and the wait
+    // together), then makes its 15 steps and the 7.5 glide. Destroyed a
+    // second in, nothing is reached again: all 40 conditional steps go, about
+    // 20 more than when kept (the kept one is reached after its 20th or 21st).
+    float seconds[2] = {0.0f, 0.0f};
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "kept");
+        CActor* target = mpStage->enemy(kElite2);
+        ASSERT_NE(target, nullptr);
+        Stage::place(mpMech, {0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(target, {0.0f, 0.0f, -8.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(mpHero, {25.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const float start = mpMech->getPosition().z;
+        LogCapture log;
+        Stage::playAtActor(mpMech, "GrimVelkMech_Hover", target);
+        CAbility* hover = Stage::ability(mpMech, "GrimVelkMech_Hover");
+        ASSERT_NE(hover, nullptr);
+        run(100);
+        EXPECT_GT(mpMech->getPosition().z - start, 0.5f) << "gliding at the second";
+        if (destroyed)
+            ActionActorDestroy(getWorldId(target), false).execute(false);
+        uint32_t frames = 100;
+        uint32_t reachedAt = 0;
+        while (hover->isRunning() && frames < 3000) {
+            // The kept target steps aside a little after it was reached, out
+            // of the glide.
+            if (!destroyed && reachedAt == 0 && target->getPosition().z - mpMech->getPosition().z <= 2.0f)
+                reachedAt = frames;
+            if (reachedAt != 0 && frames == reachedAt + 25)
+                Stage::place(target, {0.0f, 0.0f, 40.0f}, {0.0f, 0.0f, -1.0f});
+            run(1);
+            ++frames;
+        }
+        seconds[destroyed ? 1 : 0] = float(frames) * kDelta;
+        EXPECT_FALSE(hover->isRunning());
+        EXPECT_FALSE(holds(mpMech, "GrimVelkMech_HoverFirePatches"));
+        if (!destroyed) {
+            EXPECT_NEAR(mpMech->getPosition().z - start, 25.0f, 0.6f);
+        }
+        EXPECT_LE(countAtLeastWarnings(log), 1u);
+        run(150);
+        setBase(mpHero, 0, 100000.0f);
+        setBase(mpMech, 0, 1000.0f);
+    }
+    EXPECT_NEAR(seconds[1] - seconds[0], 20.0f * 0.1f, 0.15f);
+}
+
+TEST_F(GrimVelkMechKit, ABladeInFlightWhenTheMechIsDestroyedStillStrikesOnceAndEnds)
+{
+    // The hero 8 ahead, on the first volley's line; the mech destroyed the
+    // frame its first blade is out. Unlike an orb, whose damage comes from
+    // its owner's element markers, a blade's damage is its own: dealt with
+    // no attacker once its owner is gone.
+    Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(mpHero, {0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    const std::set<Component*> before = liveShots();
+    Stage::playAtActor(mpMech, "GrimVelkMech_BouncingBlades", mpHero);
+    std::set<Component*> blades;
+    for (uint32_t frames = 0; blades.empty() && frames < 400; ++frames) {
+        run(1);
+        for (Component* shot : liveShots())
+            if (!before.count(shot))
+                blades.insert(shot);
+    }
+    ASSERT_EQ(blades.size(), 1u) << "one blade out";
+    const float start = health(mpHero);
+    LogCapture log;
+    ActionActorDestroy(getWorldId(mpMech), false).execute(false);
+    mpMech = nullptr;
+    run(200);
+    EXPECT_NEAR(start - health(mpHero), 7.5f, 0.01f) << "the one blade's hit, with no attacker bonus";
+    for (Component* shot : liveShots())
+        EXPECT_EQ(blades.count(shot), 0u) << "the blade ended";
+    EXPECT_LE(countAtLeastWarnings(log), 1u);
+}
+
+TEST_F(GrimVelkMechKit, EachBladesWaveMotionCarriesItFifteenToTwentyFiveAlongItsThrow)
+{
+    // The hero 30 ahead, beyond every blade's reach. Per blade, as long as it
+    // flies: its motion's kept distance, speed and time and how far it went.
+    struct Flight {
+        float distance = 0.0f, speed = 0.0f, time = 0.0f, travelled = 0.0f;
+        Vector3 from{}, to{};
+    };
+    Stage::place(mpMech, {0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(mpHero, {0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    const std::set<Component*> before = liveShots();
+    Stage::playAtActor(mpMech, "GrimVelkMech_BouncingBlades", mpHero);
+    CAbility* blades = Stage::ability(mpMech, "GrimVelkMech_BouncingBlades");
+    ASSERT_NE(blades, nullptr);
+    std::map<Component*, Flight> flying;
+    std::vector<Flight> ended;
+    for (uint32_t frames = 0; frames < 1000 && (frames < 2 || blades->isRunning() || !flying.empty()); ++frames) {
+        run(1);
+        const std::set<Component*> now = liveShots();
+        for (auto it = flying.begin(); it != flying.end();) {
+            if (now.count(it->first)) {
+                ++it;
+                continue;
+            }
+            ended.push_back(it->second);
+            it = flying.erase(it);
+        }
+        for (Component* component : now) {
+            auto* shot = componentAs<CShot>(component);
+            const auto* wave = shot ? dynamic_cast<const WaveShotMotion*>(shot->getMotion()) : nullptr;
+            if (before.count(component) || !wave)
+                continue;
+            Flight& flight = flying[component];
+            if (flight.distance == 0.0f)
+                flight.from = shot->getPosition();
+            flight.distance = wave->mDistance;
+            flight.speed = wave->mSpeed;
+            flight.time = wave->mTime;
+            flight.travelled = wave->mTravelled;
+            flight.to = shot->getPosition();
+        }
+    }
+    ASSERT_EQ(ended.size(), 12u);
+    float shortest = 25.0f;
+    float longest = 15.0f;
+    for (const Flight& flight : ended) {
+        EXPECT_GE(flight.distance, 15.0f);
+        EXPECT_LT(flight.distance, 25.0f);
+        EXPECT_GE(flight.speed, 24.75f);
+        EXPECT_LT(flight.speed, 41.25f);
+        // The time is the second value over the first: both in range.
+        EXPECT_GT(flight.time, 15.0f / 41.25f);
+        EXPECT_LT(flight.time, 25.0f / 24.75f);
+        EXPECT_NEAR(flight.travelled, flight.distance, 1e-3f) << "the flight covers its distance";
+        const float dx = flight.to.x - flight.from.x, dz = flight.to.z - flight.from.z;
+        EXPECT_LE(std::sqrt(dx * dx + dz * dz), flight.distance + 1e-3f);
+        shortest = std::min(shortest, flight.distance);
+        longest = std::max(longest, flight.distance);
+    }
+    EXPECT_GT(longest - shortest, 1.0f) << "each blade draws its own distance";
+}
+
+TEST_F(GrimVelkMechKit, TheLaserSlamStrikesAroundItsPunchLocatorWhenTheMechHasOne)
+{
+    // The hero 4 ahead: around the mech only the 4.7 circle reaches it;
+    // around a punch locator 3 ahead of the mech, the 1.5 circle too.
+    struct Case {
+        const char* name;
+        bool locator;
+        float damage;
+    };
+    const Case cases[] = {{"no locator: around the mech", false, 15.0f},
+                          {"the punch locator 3 ahead", true, 22.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.locator) {
+            CLocatorSet* locators = findChild<CLocatorSet>(mpMech);
+            ASSERT_NE(locators, nullptr);
+            Kiv::Math::Matrix4 transform{};
+            transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
+            transform.m[14] = 3.0f;
+            locators->setLocator(hashFnv1a("LaserSlamPunchLocator"), transform, 0, true);
+        }
+        Stage::place(mpMech, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const float before = health(mpHero);
+        playAndTime("GrimVelkMech_LaserSlam", mpHero);
+        EXPECT_NEAR(before - health(mpHero), c.damage, 0.05f);
+        setBase(mpHero, 0, 100000.0f);
+        run(1);
     }
 }
 

@@ -1615,6 +1615,26 @@ Seeds definitionSourceSeeds()
              "end\n"
              "list Buff *AllBuffs*\n"
              "Buff_AstralWraith_Marker_Ooze\n"
+             "end\n"},
+            // An actor carrying its named locators, as the wraiths do.
+            {"actor-locators",
+             "# an actor with the two locators its kit fires and teleports from\n"
+             "object Locator WraithLoc_Shot_Muzzle\n"
+             "Name Shot_Muzzle\n"
+             "Transform.Position.X 0\n"
+             "Transform.Position.Y 1.2\n"
+             "Transform.Position.Z 0.6\n"
+             "Transform.Scale.X 1\n"
+             "Transform.Scale.Y 1\n"
+             "Transform.Scale.Z 1\n"
+             "end\n"
+             "object Locator WraithLoc_Teleport_Position\n"
+             "Name Teleport_Position\n"
+             "end\n"
+             "object Actor *AstralWraith*\n"
+             "BodyRadius 0.5\n"
+             "BodyScale 1\n"
+             "Locators WraithLoc_Shot_Muzzle WraithLoc_Teleport_Position\n"
              "end\n"}};
 }
 

@@ -9,9 +9,11 @@
 // explosion actors, which explode once and are gone at 2 s; the three
 // teleports, the aggressive one queuing the fast swipe; the swipe; the
 // graceful despawn, directly and through the despawn buff. The presentation
-// lines and every frame the peer receives are printed in hex. The replay
-// feeds those frames to the peer's client world: the actors follow the
-// host's and nothing is sent back.
+// lines and every frame the peer receives are printed in hex; the sounds
+// play on the sound layer frame by frame, each call a trace line and all of
+// them in the run's mix. The replay feeds those frames to the peer's client
+// world, which mixes the sounds it plays: the actors follow the host's and
+// nothing is sent back.
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -27,6 +29,7 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/StageSounds.h"
 #include "Testing/TimeHooks.h"
 
 #include <cmath>
@@ -124,8 +127,10 @@ public:
     }
     void frames(uint32_t count)
     {
-        for (uint32_t i = 0; i < count; ++i)
+        for (uint32_t i = 0; i < count; ++i) {
             mWatch.runFrame(mStage.scene, ++mFrame, kDelta);
+            StageSounds::update(mTrace, kDelta, mFrame);
+        }
     }
     // The lingering effects the hero carries and its health.
     void hero(const char* when)
@@ -193,6 +198,7 @@ public:
 void runWraithKit(ScenarioTrace& trace)
 {
     runOnHost(trace, stageOptions(), kSeed, "wraith-kit", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
         Run run(trace, stage, watch);
         if (!run.mpWraith || !run.mpHero) {
             trace.line("no wraith or hero");
@@ -305,7 +311,7 @@ void runWraithKit(ScenarioTrace& trace)
 
 void replayWraithKit(ScenarioTrace& trace, const std::string& frames)
 {
-    replayStage(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);
+    replayStageMixingSounds(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing
