@@ -1,5 +1,6 @@
 #include "Client/Views/Store/BaseStoreVCV2.h"
 
+#include "Client/Views/SelectCharacter/SelectCharacterMC.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "Common/Helpers/RoomQueries.h"
@@ -31,8 +32,14 @@ namespace {
 
 constexpr const char* kOwnTitle = "store_header_title";
 
-// The portraits by the heroes' character ids; any other id has none.
-constexpr uint32_t kHeroCharacterIds[] = {0x92261a75, 0x0ba19d8c, 0xbfd06e97, 0x69b46ab3, 0xc94d7a6e, 0x6862f2b7};
+// The ink frame and the portrait of each hero, by hero index.
+struct HeroPortrait {
+    const char* mpFrame;
+    const char* mpPortrait;
+};
+constexpr HeroPortrait kHeroPortraits[kVonnelCount] = {
+    {":Frame_Ink_Yusk", ":yuskavarin_0"}, {":Frame_Ink_Zev", ":zevrakin_0"},   {":Frame_Ink_Prax", ":praxton_0"},
+    {":Frame_Ink_Jex", ":jexamunde_0"},   {":Frame_Ink_Ulvey", ":ulvey_0"},    {":Frame_Ink_Kettle", ":kettle_0"}};
 
 Kiv::Base::WString localized(const char* key) { return Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key)); }
 
@@ -102,8 +109,14 @@ void BaseStoreVCV2::show()
     }
     if (C::Scheduler::isScheduled(this))
         return;
-    if (C::Scheduler::getClock() - mHiddenAt < kIntroQuietSeconds)
+    // Reopened within 5 s, the screen takes a confirmation at once; else
+    // (a hide time in the future too) only once its intro is due.
+    const double hiddenFor = C::Scheduler::getClock() - mHiddenAt;
+    if (hiddenFor >= 0.0 && hiddenFor <= kIntroQuietSeconds) {
+        mbReady = true;
         return;
+    }
+    mbReady = false;
     C::Scheduler::schedule(C::Callable::fromFunction(&onIntroDue, this), nullptr, false, kIntroDelaySeconds);
 }
 
@@ -121,6 +134,7 @@ void BaseStoreVCV2::onIntroDue(void* self, void*)
 {
     auto* store = static_cast<BaseStoreVCV2*>(self);
     ++store->mIntros;
+    store->mbReady = true;
     static const uint32_t sIntro = Kiv::Base::hashFnv1a("Intro");
     if (C::Node* view = store->getView())
         store->playActionOnNode(view, &sIntro);
@@ -299,20 +313,15 @@ void BaseStoreVCV2::refreshCards()
 
 void BaseStoreVCV2::setHeroPortrait(const uint32_t& characterId)
 {
-    mPortraitFrame.clear();
-    mPortraitImage.clear();
-    for (uint32_t index = 0; index < sizeof kHeroCharacterIds / sizeof kHeroCharacterIds[0]; ++index) {
-        if (kHeroCharacterIds[index] != characterId)
-            continue;
-        char text[96];
-        std::snprintf(text, sizeof text, "%s:portrait_frame_%u", kPortraitFrameAtlas, unsigned(index));
-        mPortraitFrame = text;
-        std::snprintf(text, sizeof text, "%s:portrait_hero_%u", kPortraitImageAtlas, unsigned(index));
-        mPortraitImage = text;
-    }
-    pushBool("HeroPortraitVisible", !mPortraitImage.empty());
-    setStringValue("HeroPortraitFrame", mPortraitFrame.c_str());
-    setStringValue("HeroPortrait", mPortraitImage.c_str());
+    // Any other id keeps the portrait shown.
+    const uint32_t index = vonnelIndexOfHeroId(characterId);
+    if (index >= kVonnelCount)
+        return;
+    mPortraitFrame = std::string(kPortraitFrameAtlas) + kHeroPortraits[index].mpFrame;
+    mPortraitImage = std::string(kPortraitImageAtlas) + kHeroPortraits[index].mpPortrait;
+    pushBool("HeroPortraitVisible", true);
+    setStringValue("CharacterBackGround", mPortraitFrame.c_str());
+    setStringValue("CharacterPortrait", mPortraitImage.c_str());
 }
 
 void BaseStoreVCV2::hideCompare()
@@ -370,12 +379,15 @@ bool BaseStoreVCV2::confirmSelected()
             card->playPurchasedAnimation();
     }
     mbBusy = false;
-    mpStoreOwner->confirmItem(item);
+    // Before the screen is ready the animation confirms nothing.
+    const bool told = mbReady;
+    if (told)
+        mpStoreOwner->confirmItem(item);
     if (card && index < mWidgets.size() && mWidgets[index] == card && card->document()) {
         card->playRestoreAnimation();
         card->refresh();
     }
-    return true;
+    return told;
 }
 
 bool BaseStoreVCV2::rerollKind(uint8_t& kind) const

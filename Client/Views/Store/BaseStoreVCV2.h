@@ -80,11 +80,14 @@ public:
     ~BaseStoreVCV2() override;
 
     // Visible and hit-testable; the intro follows 0.8 s later unless one is
-    // pending or the view was hidden less than 5 s ago.
+    // pending or the view was hidden at most 5 s ago. Until the intro is
+    // due the view confirms nothing; reopened within the 5 s it is ready at
+    // once.
     void show();
     // Hidden and not hit-testable; the hide time is kept.
     void hide();
     bool isShown() const { return mbShown; }
+    bool isReady() const { return mbReady; }
 
     void setBonusRewards(const std::vector<uint64_t>& rewards) { mBonusRewards = rewards; }
     const std::vector<uint64_t>& bonusRewards() const { return mBonusRewards; }
@@ -118,7 +121,8 @@ public:
     const std::vector<StoreItemWidgetV2*>& cards() const { return mWidgets; }
     // The layout's "Details" panel; null without one.
     RewardsDetailWidget* details() const;
-    // The frame and image of the hero's portrait for its character id.
+    // The ink frame and the portrait of the hero with the id; any other id
+    // keeps the portrait shown.
     void setHeroPortrait(const uint32_t& characterId);
     const std::string& portraitFrame() const { return mPortraitFrame; }
     const std::string& portraitImage() const { return mPortraitImage; }
@@ -155,8 +159,8 @@ public:
     // selection. Otherwise every card's button is disabled, the selected
     // card plays its purchase animation (the alternative one for kind 5) or
     // its drill-down for a pack, and once it ends the owner confirms the
-    // selected item and the card plays its restore animation. True when the
-    // owner was told.
+    // selected item (only while the view is ready) and the card plays its
+    // restore animation. True when the owner was told.
     bool confirmSelected();
     bool isBusy() const { return mbBusy; }
 
@@ -202,6 +206,7 @@ private:
     bool mbShown = false;
     bool mbFirstTime = false;
     bool mbBusy = false;
+    bool mbReady = true;
 };
 
 } // namespace Kiv::Solvane

@@ -10,6 +10,7 @@
 #include "Testing/StoreWorld.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Models/GameStateRecord.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "Testing/LogCapture.h"
@@ -580,10 +581,11 @@ TEST_F(StoreBuildTest, TheHeaderShowsTheHerosPortraitAndRerollsAndHidesTheCompar
 {
     loadStandard();
     Kiv::Gameplay::CActor* hero = mpFixture->addHero(100, 3);
-    hero->mDefinitionId = 0x0ba19d8c;
+    hero->mDefinitionId = Kiv::Base::hashFnv1a("*Zevrakin*");
     RewardsMC rewards;
     rewards.setOffer(0, hero, offerOf({id("Plain_A")}));
-    EXPECT_EQ(rewards.view()->portraitImage(), "build://DialogueImages.atlas:portrait_hero_1");
+    EXPECT_EQ(rewards.view()->portraitFrame(), "build://Multiplayer.atlas:Frame_Ink_Zev");
+    EXPECT_EQ(rewards.view()->portraitImage(), "build://DialogueImages.atlas:zevrakin_0");
     EXPECT_EQ(rewards.view()->rerollCount(), 3);
     EXPECT_EQ(rewards.view()->hero(), hero);
     EXPECT_FALSE(rewards.view()->isFirstTime());
