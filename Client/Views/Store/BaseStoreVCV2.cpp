@@ -30,8 +30,6 @@ namespace R = Kiv::RTTI;
 
 namespace {
 
-constexpr const char* kOwnTitle = "store_header_title";
-
 // The ink frame and the portrait of each hero, by hero index.
 struct HeroPortrait {
     const char* mpFrame;
@@ -41,13 +39,13 @@ constexpr HeroPortrait kHeroPortraits[kVonnelCount] = {
     {":Frame_Ink_Yusk", ":yuskavarin_0"}, {":Frame_Ink_Zev", ":zevrakin_0"},   {":Frame_Ink_Prax", ":praxton_0"},
     {":Frame_Ink_Jex", ":jexamunde_0"},   {":Frame_Ink_Ulvey", ":ulvey_0"},    {":Frame_Ink_Kettle", ":kettle_0"}};
 
-Kiv::Base::WString localized(const char* key) { return Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key)); }
 
 } // namespace
 
 BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* owner)
-    : mOwnTitle(localized(kOwnTitle)), mHeaderTitle(mOwnTitle), mpOnReroll(onReroll), mpOwner(owner),
-      mScreenType(screenType)
+    : mOwnTitle(Kiv::Base::getLocalizedText(screenType == kStoreScreenType ? kStoreTitle : kRewardsTitle)),
+      mHeaderTitle(mOwnTitle), mpOnReroll(onReroll), mpOwner(owner), mScreenType(screenType),
+      mScreenIndex(screenType == kStoreScreenType ? kStoreScreenIndex : kRewardsScreenIndex)
 {
     setLayout(kLayoutPath);
     if (C::Node* view = getView())
@@ -61,11 +59,12 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
     }
     ensureCards(kCardCount);
     bindReroll();
-    setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
+    setValue(kScreenTypeValue, &mScreenIndex, R::typeOf<int32_t>());
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
     const Kiv::Base::WString cost(kRerollCost);
     setValue("RerollCost", &cost, R::typeOf<Kiv::Base::WString>());
     pushBool("RerollVisible", false);
+    pushPortrait();
     refreshRows();
     if (C::Node* view = getView()) {
         view->setFlag(C::kNodeVisible, false);
@@ -86,8 +85,9 @@ void BaseStoreVCV2::onAfterReload()
     mWidgets.clear();
     ensureCards(kCardCount);
     bindReroll();
-    setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
+    setValue(kScreenTypeValue, &mScreenIndex, R::typeOf<int32_t>());
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
+    pushPortrait();
     refreshRows();
 }
 
@@ -144,9 +144,9 @@ void BaseStoreVCV2::setZoomMode(int32_t mode)
 {
     mZoomMode = mode;
     if (mode == 1)
-        mHeaderTitle = localized(kUpgradePackTitle);
+        mHeaderTitle = Kiv::Base::getLocalizedText(kUpgradePackTitle);
     else if (mode == 2)
-        mHeaderTitle = localized(kEnhancementPackTitle);
+        mHeaderTitle = Kiv::Base::getLocalizedText(kEnhancementPackTitle);
     else if (mode == 0)
         mHeaderTitle = mOwnTitle;
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
@@ -319,7 +319,12 @@ void BaseStoreVCV2::setHeroPortrait(const uint32_t& characterId)
         return;
     mPortraitFrame = std::string(kPortraitFrameAtlas) + kHeroPortraits[index].mpFrame;
     mPortraitImage = std::string(kPortraitImageAtlas) + kHeroPortraits[index].mpPortrait;
-    pushBool("HeroPortraitVisible", true);
+    pushPortrait();
+}
+
+void BaseStoreVCV2::pushPortrait()
+{
+    pushBool("HeroPortraitVisible", !mPortraitImage.empty());
     setStringValue("CharacterBackGround", mPortraitFrame.c_str());
     setStringValue("CharacterPortrait", mPortraitImage.c_str());
 }

@@ -47,10 +47,16 @@ public:
     // card's button stays disabled.
     static constexpr uint32_t kCardCount = 4;
     static constexpr float kCardReadySeconds = 0.8f;
-    // The header titles of the zoom modes: the upgrade pack (1) and the
-    // enhancement pack (2).
-    static constexpr const char* kUpgradePackTitle = "store_pack_upgrade_title";
-    static constexpr const char* kEnhancementPackTitle = "store_pack_enhancement_title";
+    // The header titles (text ids): the rewards screen's and the shop's,
+    // and those of the zoom modes, the upgrade pack (1) and the enhancement
+    // pack (2).
+    static constexpr uint32_t kRewardsTitle = 3694128457u;
+    static constexpr uint32_t kStoreTitle = 454979491u;
+    static constexpr uint32_t kUpgradePackTitle = 320349120u;
+    static constexpr uint32_t kEnhancementPackTitle = 2285422251u;
+    // The layout's screen type: 0 the rewards, 1 the shop.
+    static constexpr int32_t kRewardsScreenIndex = 0;
+    static constexpr int32_t kStoreScreenIndex = 1;
 
     using RerollHandler = void (*)(void* owner);
 
@@ -73,8 +79,9 @@ public:
     static constexpr int32_t kClickCodeConfirm = 3;
     static constexpr int32_t kClickCodeConfirmSelected = 4;
 
-    // Builds the view on the layout, pushes the screen type and listens to
-    // the reroll button. The view starts hidden.
+    // Builds the view on the layout, pushes the screen type (0 the rewards,
+    // 1 the shop) and its title, and listens to the reroll button. The view
+    // starts hidden.
     BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* owner);
     // Cancels a pending intro.
     ~BaseStoreVCV2() override;
@@ -182,6 +189,8 @@ private:
     // item is a pack's pick (kinds 5 and 10).
     void onBackClicked(Kiv::Composite::Event& event, uint64_t userValue);
     void pushBool(const char* name, bool value);
+    // The portrait's frame and image, shown only with an image.
+    void pushPortrait();
     void refreshRows();
 
     Kiv::Base::Array<StoreItemData> mItems;
@@ -198,6 +207,7 @@ private:
     mutable Kiv::Gameplay::ActorReference mHero;
     double mHiddenAt = -1.0e9;
     int32_t mScreenType;
+    int32_t mScreenIndex;
     int32_t mZoomMode = 0;
     int32_t mSelected = -1;
     int32_t mRerollCount = 0;

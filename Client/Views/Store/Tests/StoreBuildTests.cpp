@@ -591,6 +591,28 @@ TEST_F(StoreBuildTest, TheHeaderShowsTheHerosPortraitAndRerollsAndHidesTheCompar
     EXPECT_FALSE(rewards.view()->isFirstTime());
 }
 
+// The rewards screen and the shop have titles of their own; a pack's zoom
+// shows its pack's title, the full view the screen's again.
+TEST_F(StoreBuildTest, EachScreenHasItsTitleAndEachZoomItsPacksTitle)
+{
+    ASSERT_TRUE(mpFixture->loadTexts({{"#DC2FED49", "Rewards title"},
+                                      {"#1B1E6FA3", "Shop title"},
+                                      {"#131823C0", "Upgrade pack title"},
+                                      {"#8838C6AB", "Enhancement pack title"}}));
+    RewardsMC rewards;
+    StoreMC store;
+    EXPECT_EQ(rewards.view()->headerTitle(), Kiv::Base::WString("Rewards title"));
+    EXPECT_EQ(store.view()->headerTitle(), Kiv::Base::WString("Shop title"));
+    struct Case {
+        int32_t zoom;
+        const char* title;
+    } const cases[] = {{1, "Upgrade pack title"}, {2, "Enhancement pack title"}, {0, "Shop title"}};
+    for (const Case& c : cases) {
+        store.view()->setZoomMode(c.zoom);
+        EXPECT_EQ(store.view()->headerTitle(), Kiv::Base::WString(c.title)) << c.zoom;
+    }
+}
+
 TEST_F(StoreBuildTest, TheFirstTimeHintShowsInATutorialModeUntilAPurchaseMarkedTheProfile)
 {
     struct Case {
