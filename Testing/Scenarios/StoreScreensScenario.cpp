@@ -16,7 +16,9 @@
 // pad (free), an unknown hero id keeping the portrait, and back out. Then
 // an offer for the remote peer's hero goes to its machine only.
 // After each step a line gives the stack and the store screen on top (its
-// zoom, selection, reroll count, portrait and each listed item); the
+// zoom, selection, reroll count, portrait, readiness, title, confirm button
+// and each listed item; this world loads no client texts, so the title and
+// the rewards screen's confirm label are empty); the
 // controllers' own trace lines (each build's list, each grant, reroll and
 // zoom), the client events and the sound layer's calls are lines of their
 // own,
@@ -199,6 +201,15 @@ public:
                     view->portraitFrame().empty() ? "none" : view->portraitFrame().c_str(),
                     view->portraitImage().empty() ? "none" : view->portraitImage().c_str(), int(view->isShown()),
                     int(view->isReady()), int(controller->mustStay()));
+        const BaseStoreVCV2::ConfirmButton& confirm = view->confirmButton();
+        char label[64] = {};
+        confirm.mLabel.toUtf8(label, int32_t(sizeof label));
+        char title[64] = {};
+        view->headerTitle().toUtf8(title, int32_t(sizeof title));
+        mTrace.line("  title \"%s\", confirm \"%s\", icon %s%s, tints %08x %08x, purchasable %d, buy button %d", title, label,
+                    confirm.mIcon.empty() ? "none" : confirm.mIcon.c_str(), confirm.mbIconVisible ? "" : " hidden",
+                    unsigned(confirm.mTint.mValue), unsigned(confirm.mInkTint.mValue),
+                    int(confirm.mbPurchaseEnabled), int(confirm.mbBuyVisible));
         const auto& items = view->items();
         for (uint32_t i = 0; i < items.count(); ++i) {
             const StoreItemData& item = items[i];

@@ -3,6 +3,7 @@
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
+#include "Client/Helpers/TextTokens.h"
 #include "Common/Helpers/RoomQueries.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutStacked.h"
@@ -20,6 +21,8 @@
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Events/UIEventIds.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/ColorValueElement.h"
 
 #include <cstdio>
 
@@ -158,6 +161,8 @@ void BaseStoreVCV2::setItems(const Kiv::Base::Array<StoreItemData>& items)
     if (mSelected >= int32_t(mItems.count()))
         mSelected = -1;
     refreshRows();
+    if (mSelected >= 0)
+        updateConfirmButton(mItems[uint32_t(mSelected)]);
 }
 
 void BaseStoreVCV2::refreshRows() { refreshCards(); }
@@ -189,6 +194,58 @@ void BaseStoreVCV2::selectItem(int32_t index, bool)
     mSelected = index;
     if (RewardsDetailWidget* panel = details())
         panel->showItem(this, mItems[uint32_t(index)]);
+    updateConfirmButton(mItems[uint32_t(index)]);
+}
+
+bool BaseStoreVCV2::resourceColor(uint32_t nameHash, Kiv::Base::Color& color) const
+{
+    if (!document())
+        return false;
+    const auto* value = dynamic_cast<const Kiv::UI::ColorValueElement*>(findResource(nameHash));
+    if (!value)
+        return false;
+    color = value->mValue;
+    return true;
+}
+
+void BaseStoreVCV2::updateConfirmButton(const StoreItemData& item)
+{
+    constexpr uint32_t kDefaultTint = 0x04a4f78fu;
+    constexpr uint32_t kButtonUnavailableTint = 0xdd737da4u;
+    constexpr uint32_t kInkUnavailableTint = 0x73113836u;
+    const bool store = mScreenType == kStoreScreenType;
+    if (store) {
+        char price[16];
+        std::snprintf(price, sizeof price, "%d", int(effectivePrice(item.mPrice)));
+        mConfirm.mLabel = Kiv::Base::WString(price);
+        setStringValue("ConfirmButtonStyle", kShopConfirmStyle);
+        mConfirm.mIcon.clear();
+        formatSymbolPair(kConfirmCurrency, mConfirm.mIcon);
+        mConfirm.mbIconVisible = !mConfirm.mIcon.empty();
+        setStringValue("ConfirmButtonIcon", mConfirm.mIcon.c_str());
+        pushBool("ConfirmButtonIconVisible", mConfirm.mbIconVisible);
+    } else {
+        mConfirm.mLabel = Kiv::Base::getLocalizedText(kConfirmLabel);
+    }
+    setValue("ConfirmButtonLabel", &mConfirm.mLabel, R::typeOf<Kiv::Base::WString>());
+
+    Kiv::Base::Color base{kFallbackTint};
+    resourceColor(kDefaultTint, base);
+    mConfirm.mbPurchaseEnabled = item.mbEnabled != 0;
+    mConfirm.mTint = base;
+    mConfirm.mInkTint = base;
+    if (!mConfirm.mbPurchaseEnabled) {
+        resourceColor(kButtonUnavailableTint, mConfirm.mTint);
+        resourceColor(kInkUnavailableTint, mConfirm.mInkTint);
+    }
+    setValue("ButtonTint", &mConfirm.mTint, R::typeOf<Kiv::Base::Color>());
+    setValue("ButtonInkTint", &mConfirm.mInkTint, R::typeOf<Kiv::Base::Color>());
+    pushBool("PurchaseEnabled", mConfirm.mbPurchaseEnabled);
+    if (store) {
+        constexpr int32_t kConsoleIdiom = 3;
+        mConfirm.mbBuyVisible = item.mbPurchased == 0 && Kiv::UI::UIMLDocumentManager::mode() != kConsoleIdiom;
+        pushBool("BuyButtonVisible", mConfirm.mbBuyVisible);
+    }
 }
 
 void BaseStoreVCV2::selectItemByClick(int32_t index)

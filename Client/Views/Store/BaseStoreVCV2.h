@@ -13,6 +13,7 @@
 // on the composite scheduler.
 #include "Client/Views/Store/StoreItemData.h"
 #include "KivBase/Containers/Array.h"
+#include "KivBase/Math/Color.h"
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -141,6 +142,34 @@ public:
     void setRerollCount(int32_t count);
     int32_t rerollCount() const { return mRerollCount; }
 
+    // The confirm button as the last selection set it.
+    struct ConfirmButton {
+        Kiv::Base::WString mLabel;
+        std::string mIcon;
+        Kiv::Base::Color mTint;
+        Kiv::Base::Color mInkTint;
+        bool mbIconVisible = false;
+        bool mbPurchaseEnabled = true;
+        bool mbBuyVisible = false;
+    };
+    // The label of the rewards screen's confirm button (a text id), the
+    // shop's button style and the currency whose icon it shows.
+    static constexpr uint32_t kConfirmLabel = 1540911539u;
+    static constexpr const char* kShopConfirmStyle = "ShopConfirmationBtnStyle";
+    static constexpr uint32_t kConfirmCurrency = 15;
+    // The tint without the layout's `DefaultTint`: opaque black.
+    static constexpr uint32_t kFallbackTint = 0xFF000000u;
+    // The confirm button for the item. The rewards screen labels it with
+    // text 1540911539; the shop with the item's scaled price ("%d") in its
+    // style, with the icon of currency 15 (hidden without one), and shows
+    // the buy button unless the item is taken or the idiom is the
+    // console's. Both tint it with the layout's `DefaultTint` (opaque black
+    // without it), and while the item is not available with
+    // `ButtonUnavailableTint` and `InkUnavailableTint` (each falling back to
+    // the first), and can buy exactly an available item.
+    void updateConfirmButton(const StoreItemData& item);
+    const ConfirmButton& confirmButton() const { return mConfirm; }
+
     // Recorded calls.
     uint32_t introsPlayed() const { return mIntros; }
     uint32_t rerollClicks() const { return mRerollClicks; }
@@ -189,11 +218,15 @@ private:
     // item is a pack's pick (kinds 5 and 10).
     void onBackClicked(Kiv::Composite::Event& event, uint64_t userValue);
     void pushBool(const char* name, bool value);
+    // The colour of the layout's colour resource with the name's hash;
+    // false, the colour as it was, without one.
+    bool resourceColor(uint32_t nameHash, Kiv::Base::Color& color) const;
     // The portrait's frame and image, shown only with an image.
     void pushPortrait();
     void refreshRows();
 
     Kiv::Base::Array<StoreItemData> mItems;
+    ConfirmButton mConfirm;
     // Owned by their views, which the item container holds.
     std::vector<StoreItemWidgetV2*> mWidgets;
     std::vector<uint64_t> mBonusRewards;

@@ -164,6 +164,67 @@ TEST_F(StoreViewCardsTest, AnIndexOutsideTheListSelectsTheLastItem)
     EXPECT_FALSE(view.details()->isShowing()) << "the first lists none";
 }
 
+// The confirm button follows the selected item: the rewards screen's label
+// is its text, the shop's the price; an unavailable item takes the
+// unavailable tints and cannot be bought; a taken one hides the shop's buy
+// button. Without the currency table the shop shows no icon.
+TEST_F(StoreViewCardsTest, TheConfirmButtonFollowsTheSelectedItem)
+{
+    constexpr uint32_t kDefault = 0xFF203040u, kButton = 0xFF505050u, kInk = 0xFF606060u;
+    serve(BaseStoreVCV2::kLayoutPath,
+          "<ContentPage><ContentPage.Resources><Color Key=\"DefaultTint\" Value=\"#403020\"/>"
+          "<Color Key=\"ButtonUnavailableTint\" Value=\"#505050\"/><Color Key=\"InkUnavailableTint\" "
+          "Value=\"#606060\"/></ContentPage.Resources><StackLayout Mode=\"STACK_ALL\">"
+          "<LayoutNode Name=\"ItemContainer\"><BoxLayout Direction=\"LEFT_TO_RIGHT\"/></LayoutNode>"
+          "</StackLayout></ContentPage>");
+    BaseStoreVCV2 rewards(10, nullptr, nullptr);
+    BaseStoreVCV2 store(BaseStoreVCV2::kStoreScreenType, nullptr, nullptr);
+    Kiv::Base::Array<StoreItemData> list = items(4);
+    list[1].mPrice = 40;
+    list[2].mbEnabled = 0;
+    list[3].mbPurchased = 1;
+    list[3].mbEnabled = 0;
+    rewards.setItems(list);
+    store.setItems(list);
+    struct Case {
+        int32_t index;
+        const char* price;
+        bool purchasable;
+        bool buy;
+    } const cases[] = {{0, "0", true, true}, {1, "40", true, true}, {2, "20", false, true}, {3, "30", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        rewards.selectItem(c.index, false);
+        store.selectItem(c.index, false);
+        for (const BaseStoreVCV2* view : {&rewards, &store}) {
+            const BaseStoreVCV2::ConfirmButton& button = view->confirmButton();
+            EXPECT_EQ(button.mbPurchaseEnabled, c.purchasable);
+            EXPECT_EQ(button.mTint.mValue, c.purchasable ? kDefault : kButton);
+            EXPECT_EQ(button.mInkTint.mValue, c.purchasable ? kDefault : kInk);
+        }
+        EXPECT_EQ(store.confirmButton().mLabel, WString(c.price));
+        EXPECT_EQ(store.confirmButton().mbBuyVisible, c.buy);
+        EXPECT_FALSE(store.confirmButton().mbIconVisible);
+        EXPECT_FALSE(rewards.confirmButton().mbBuyVisible) << "the rewards screen has no buy button";
+    }
+}
+
+// A layout without the tints tints the confirm button opaque black,
+// available or not.
+TEST_F(StoreViewCardsTest, WithoutItsTintsTheConfirmButtonIsOpaqueBlack)
+{
+    BaseStoreVCV2 store(BaseStoreVCV2::kStoreScreenType, nullptr, nullptr);
+    Kiv::Base::Array<StoreItemData> list = items(2);
+    list[1].mbEnabled = 0;
+    store.setItems(list);
+    for (int32_t index : {0, 1}) {
+        SCOPED_TRACE(index);
+        store.selectItem(index, false);
+        EXPECT_EQ(store.confirmButton().mTint.mValue, BaseStoreVCV2::kFallbackTint);
+        EXPECT_EQ(store.confirmButton().mInkTint.mValue, BaseStoreVCV2::kFallbackTint);
+    }
+}
+
 TEST_F(StoreViewCardsTest, AClickOnACardSelectsItsItem)
 {
     BaseStoreVCV2 view(0, nullptr, nullptr);

@@ -65,6 +65,7 @@ bool shown(const Kiv::UI::ViewController& view, const char* name)
 TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
 {
     ASSERT_TRUE(mpWorld->loadTexts({{"#DC2FED49", "Choose a Reward"},
+                                    {"#5BD871B3", "Choose"},
                                     {"#E1D887D7", "Unlock: [VAR0]"},
                                     {"golden_iron_skin", "Iron Skin"},
                                     {"golden_coin_purse", "Coin Purse"},
@@ -108,6 +109,7 @@ TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
     // No lucky dice: no reroll.
     EXPECT_FALSE(shown(view, "RerollWidget"));
     EXPECT_EQ(labelOf(view, "HeaderTitle")->getText(), Kiv::Base::WString("Choose a Reward"));
+    EXPECT_EQ(labelOf(view, "ConfirmButtonLabel")->getText(), Kiv::Base::WString("Choose"));
 
     const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
     ASSERT_FALSE(image.rgba.empty());
