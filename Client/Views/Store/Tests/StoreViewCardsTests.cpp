@@ -256,6 +256,81 @@ struct RecordingOwner : BaseStoreVCV2::Owner {
     uint32_t mCloses = 0;
 };
 
+// A shown view takes a confirmation only once its 0.8 s have passed, or at
+// once when it was hidden at most 5 s before.
+TEST_F(StoreViewCardsTest, AShownViewConfirmsOnlyWhenReady)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    RecordingOwner owner;
+    view.setOwner(&owner);
+    view.setItems(items(2));
+    view.selectFirstItem();
+    EXPECT_TRUE(view.confirmSelected()) << "a view never shown is ready";
+    view.show();
+    EXPECT_FALSE(view.confirmSelected());
+    C::Scheduler::tick(0.9);
+    EXPECT_TRUE(view.confirmSelected());
+    struct Case {
+        double hiddenFor;
+        bool atOnce;
+    } const cases[] = {{3.0, true}, {6.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hiddenFor);
+        view.hide();
+        C::Scheduler::tick(c.hiddenFor);
+        view.show();
+        const size_t before = owner.mConfirmed.size();
+        EXPECT_EQ(view.confirmSelected(), c.atOnce);
+        EXPECT_EQ(owner.mConfirmed.size(), before + (c.atOnce ? 1u : 0u));
+        EXPECT_FALSE(view.isBusy());
+        C::Scheduler::tick(0.9);
+        EXPECT_TRUE(view.confirmSelected());
+    }
+}
+
+// A layout without one of the members the view uses: the feature that
+// needs it is skipped, and every operation still runs.
+TEST_F(StoreViewCardsTest, ALayoutLackingAMemberSkipsItsFeature)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        bool cards;
+        bool details;
+    } const cases[] = {
+        {"no item container", "<RewardsDetailWidget Name=\"Details\"/>", false, true},
+        {"no details", "<LayoutNode Name=\"ItemContainer\"><BoxLayout/></LayoutNode>", true, false},
+        {"nothing", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UI::UIMLDocumentManager::destroy();
+        UI::UIMLDocumentManager::create();
+        serve(BaseStoreVCV2::kLayoutPath, std::string("<ContentPage><StackLayout Mode=\"STACK_ALL\">") + c.body +
+                                              "</StackLayout></ContentPage>");
+        BaseStoreVCV2 view(BaseStoreVCV2::kStoreScreenType, nullptr, nullptr);
+        RecordingOwner owner;
+        view.setOwner(&owner);
+        EXPECT_EQ(view.cards().size(), c.cards ? size_t(BaseStoreVCV2::kCardCount) : 0u);
+        EXPECT_EQ(view.details() != nullptr, c.details);
+        view.setItems(items(3));
+        view.selectFirstItem();
+        view.selectItem(7, true);
+        EXPECT_EQ(view.selectedItem(), 2);
+        view.selectItemByClick(1);
+        EXPECT_EQ(view.selectedItem(), c.cards ? 1 : 2);
+        view.setZoomMode(2);
+        view.setHeroPortrait(hashFnv1a("*Praxton*"));
+        view.resetItemAnimations();
+        EXPECT_TRUE(view.confirmSelected());
+        EXPECT_TRUE(view.clickReroll());
+        EXPECT_EQ(owner.mRerolls, (std::vector<int>{2}));
+        view.setItems(Kiv::Base::Array<StoreItemData>());
+        EXPECT_FALSE(view.confirmSelected());
+        C::Scheduler::tick(1.0);
+    }
+}
+
 TEST_F(StoreViewCardsTest, TheConfirmAndBackButtonsReachTheOwner)
 {
     BaseStoreVCV2 view(0, nullptr, nullptr);
