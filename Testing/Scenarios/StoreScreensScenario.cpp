@@ -17,7 +17,7 @@
 // an offer for the remote peer's hero goes to its machine only.
 // After each step a line gives the stack and the store screen on top (its
 // zoom, selection, reroll count, portrait, readiness, title, confirm button
-// and each listed item; this world loads no client texts, so the title and
+// the console bar's price and reroll prompts and each listed item; this world loads no client texts, so the title and
 // the rewards screen's confirm label are empty); the
 // controllers' own trace lines (each build's list, each grant, reroll and
 // zoom), the client events and the sound layer's calls are lines of their
@@ -210,6 +210,11 @@ public:
                     confirm.mIcon.empty() ? "none" : confirm.mIcon.c_str(), confirm.mbIconVisible ? "" : " hidden",
                     unsigned(confirm.mTint.mValue), unsigned(confirm.mInkTint.mValue),
                     int(confirm.mbPurchaseEnabled), int(confirm.mbBuyVisible));
+        const BaseStoreVCV2::Prompts& prompts = view->prompts();
+        mTrace.line("  prompts: ok %s \"%s\" %s, reroll \"%s\" %s",
+                    prompts.mbOkIconVisible ? prompts.mOkIcon.c_str() : "no icon", prompts.mOkText.str().c_str(),
+                    prompts.mbOkEnabled ? "enabled" : "disabled", prompts.mTopText.str().c_str(),
+                    prompts.mbTopEnabled ? "enabled" : "disabled");
         const auto& items = view->items();
         for (uint32_t i = 0; i < items.count(); ++i) {
             const StoreItemData& item = items[i];

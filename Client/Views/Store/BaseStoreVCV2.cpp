@@ -4,6 +4,8 @@
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "Client/Helpers/TextTokens.h"
+#include "Client/Modules/ColourMarkup.h"
+#include "Client/UI/Kit/WidgetElements.h"
 #include "Common/Helpers/RoomQueries.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutStacked.h"
@@ -161,8 +163,10 @@ void BaseStoreVCV2::setItems(const Kiv::Base::Array<StoreItemData>& items)
     if (mSelected >= int32_t(mItems.count()))
         mSelected = -1;
     refreshRows();
-    if (mSelected >= 0)
+    if (mSelected >= 0) {
         updateConfirmButton(mItems[uint32_t(mSelected)]);
+        updatePricePrompt();
+    }
 }
 
 void BaseStoreVCV2::refreshRows() { refreshCards(); }
@@ -195,6 +199,36 @@ void BaseStoreVCV2::selectItem(int32_t index, bool)
     if (RewardsDetailWidget* panel = details())
         panel->showItem(this, mItems[uint32_t(index)]);
     updateConfirmButton(mItems[uint32_t(index)]);
+    updatePricePrompt();
+}
+
+void BaseStoreVCV2::updatePricePrompt()
+{
+    if (mSelected < 0 || mSelected >= int32_t(mItems.count()))
+        return;
+    const StoreItemData& item = mItems[uint32_t(mSelected)];
+    const int32_t price = effectivePrice(item.mPrice);
+    mPrompts.mbOkIconVisible = price > 0;
+    mPrompts.mOkIcon = price > 0 ? kPriceIcon : "";
+    mPrompts.mbOkEnabled = price > 0 && item.mbEnabled != 0;
+    mPrompts.mOkText = Kiv::Base::WString();
+    if (price > 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "[GOLD]%d[/GOLD]", int(-price));
+        mPrompts.mOkText = Kiv::Base::WString(text);
+        if (mPrompts.mbOkEnabled)
+            ColourMarkup::apply(mPrompts.mOkText);
+        else
+            ColourMarkup::remove(mPrompts.mOkText);
+    }
+    if (C::Node* bar = ConsoleBarElement::findIn(*this, Kiv::Base::hashFnv1a(ConsoleBarElement::kBarName))) {
+        ConsoleBarElement::setOkayIconVisible(bar, mPrompts.mbOkIconVisible);
+        if (mPrompts.mbOkIconVisible)
+            ConsoleBarElement::setOkayIconSource(bar, Kiv::Base::String(mPrompts.mOkIcon.c_str()));
+        ConsoleBarElement::setOkaySecondText(bar, mPrompts.mOkText);
+        if (price > 0)
+            ConsoleBarElement::setOkayEnabled(bar, mPrompts.mbOkEnabled);
+    }
 }
 
 bool BaseStoreVCV2::resourceColor(uint32_t nameHash, Kiv::Base::Color& color) const
@@ -406,6 +440,16 @@ void BaseStoreVCV2::setRerollCount(int32_t count)
     const Kiv::Base::WString countText(text);
     setValue("RerollCount", &countText, R::typeOf<Kiv::Base::WString>());
     pushBool("RerollVisible", count > 0);
+    mPrompts.mbTopEnabled = count > 0;
+    mPrompts.mTopText = Kiv::Base::WString(kRerollCost);
+    if (mPrompts.mbTopEnabled)
+        ColourMarkup::apply(mPrompts.mTopText);
+    else
+        ColourMarkup::remove(mPrompts.mTopText);
+    if (C::Node* bar = ConsoleBarElement::findIn(*this, Kiv::Base::hashFnv1a(ConsoleBarElement::kBarName))) {
+        ConsoleBarElement::setTopButtonEnabled(bar, mPrompts.mbTopEnabled);
+        ConsoleBarElement::setTopButtonSecondText(bar, mPrompts.mTopText);
+    }
 }
 
 void BaseStoreVCV2::onConfirmClicked(C::Event&, uint64_t) { confirmSelected(); }

@@ -138,7 +138,9 @@ public:
     void hideCompare();
     void setFirstTime(bool firstTime);
     bool isFirstTime() const { return mbFirstTime; }
-    // The count on the reroll widget, visible only above 0, with the cost.
+    // The count on the reroll widget, visible only above 0, with the cost;
+    // the console bar's reroll prompt "-1" is enabled and in colour only
+    // above 0.
     void setRerollCount(int32_t count);
     int32_t rerollCount() const { return mRerollCount; }
 
@@ -169,6 +171,24 @@ public:
     // the first), and can buy exactly an available item.
     void updateConfirmButton(const StoreItemData& item);
     const ConfirmButton& confirmButton() const { return mConfirm; }
+
+    // The console bar's price and reroll prompts as the view last set them.
+    struct Prompts {
+        std::string mOkIcon;
+        Kiv::Base::WString mOkText;
+        Kiv::Base::WString mTopText;
+        bool mbOkIconVisible = false;
+        bool mbOkEnabled = false;
+        bool mbTopEnabled = false;
+    };
+    static constexpr const char* kPriceIcon = "build://Icons:CURRENCY_SCRAP_MED";
+    // The price prompt of the selected item (nothing without one): for a
+    // scaled price P above 0 the scrap icon and "[GOLD]-P[/GOLD]", in colour
+    // and enabled while the item is available, plain and disabled
+    // otherwise; no icon and no text for a price of 0 or less. Pushed to
+    // the layout's "ConsoleBar" when it has one.
+    void updatePricePrompt();
+    const Prompts& prompts() const { return mPrompts; }
 
     // Recorded calls.
     uint32_t introsPlayed() const { return mIntros; }
@@ -227,6 +247,7 @@ private:
 
     Kiv::Base::Array<StoreItemData> mItems;
     ConfirmButton mConfirm;
+    Prompts mPrompts;
     // Owned by their views, which the item container holds.
     std::vector<StoreItemWidgetV2*> mWidgets;
     std::vector<uint64_t> mBonusRewards;

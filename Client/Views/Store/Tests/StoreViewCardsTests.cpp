@@ -209,6 +209,42 @@ TEST_F(StoreViewCardsTest, TheConfirmButtonFollowsTheSelectedItem)
     }
 }
 
+// The console bar's price prompt follows the selected item, the reroll
+// prompt the reroll count.
+TEST_F(StoreViewCardsTest, ThePriceAndRerollPromptsFollowThePriceAndTheRerolls)
+{
+    BaseStoreVCV2 store(BaseStoreVCV2::kStoreScreenType, nullptr, nullptr);
+    Kiv::Base::Array<StoreItemData> list = items(3);
+    list[0].mPrice = 0;
+    list[1].mPrice = 25;
+    list[2].mPrice = 25;
+    list[2].mbEnabled = 0;
+    store.setItems(list);
+    struct Case {
+        int32_t index;
+        const char* icon;
+        const char* text;
+        bool enabled;
+    } const cases[] = {{0, "", "", false},
+                       {1, BaseStoreVCV2::kPriceIcon, "{ 255, 196, 78, 255}-25{\\}", true},
+                       {2, BaseStoreVCV2::kPriceIcon, "-25", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        store.selectItem(c.index, false);
+        const BaseStoreVCV2::Prompts& prompts = store.prompts();
+        EXPECT_EQ(prompts.mOkIcon, c.icon);
+        EXPECT_EQ(prompts.mbOkIconVisible, c.icon[0] != 0);
+        EXPECT_EQ(prompts.mOkText.str(), c.text);
+        EXPECT_EQ(prompts.mbOkEnabled, c.enabled);
+    }
+    store.setRerollCount(2);
+    EXPECT_TRUE(store.prompts().mbTopEnabled);
+    EXPECT_EQ(store.prompts().mTopText.str(), "{ 255, 196, 78, 255}-1{\\}");
+    store.setRerollCount(0);
+    EXPECT_FALSE(store.prompts().mbTopEnabled);
+    EXPECT_EQ(store.prompts().mTopText.str(), "-1");
+}
+
 // A layout without the tints tints the confirm button opaque black,
 // available or not.
 TEST_F(StoreViewCardsTest, WithoutItsTintsTheConfirmButtonIsOpaqueBlack)
