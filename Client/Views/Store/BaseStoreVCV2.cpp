@@ -61,6 +61,8 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
                           C::EventHandler::member<&BaseStoreVCV2::onConfirmClicked>(this));
         view->addListener(C::eventIdFromName("OnBackButtonClicked"),
                           C::EventHandler::member<&BaseStoreVCV2::onBackClicked>(this));
+        view->addListener(C::eventIdFromName("OnBannerIntroDone"),
+                          C::EventHandler::member<&BaseStoreVCV2::onBannerIntroDone>(this));
     }
     ensureCards(kCardCount);
     bindReroll();
@@ -148,6 +150,7 @@ void BaseStoreVCV2::onIntroDue(void* self, void*)
 void BaseStoreVCV2::setZoomMode(int32_t mode)
 {
     mZoomMode = mode;
+    mbBannerShown = false;
     if (mode == 1)
         mHeaderTitle = Kiv::Base::getLocalizedText(kUpgradePackTitle);
     else if (mode == 2)
@@ -251,11 +254,11 @@ void BaseStoreVCV2::updateConfirmButton(const StoreItemData& item)
     if (store) {
         char price[16];
         std::snprintf(price, sizeof price, "%d", int(effectivePrice(item.mPrice)));
-        mConfirm.mLabel = Kiv::Base::WString(price);
+        mConfirm.mLabel = mbBannerShown ? Kiv::Base::getLocalizedText(kConfirmLabel) : Kiv::Base::WString(price);
         setStringValue("ConfirmButtonStyle", kShopConfirmStyle);
         mConfirm.mIcon.clear();
         formatSymbolPair(kConfirmCurrency, mConfirm.mIcon);
-        mConfirm.mbIconVisible = !mConfirm.mIcon.empty();
+        mConfirm.mbIconVisible = !mConfirm.mIcon.empty() && !mbBannerShown;
         setStringValue("ConfirmButtonIcon", mConfirm.mIcon.c_str());
         pushBool("ConfirmButtonIconVisible", mConfirm.mbIconVisible);
     } else {
@@ -494,6 +497,43 @@ bool BaseStoreVCV2::confirmSelected()
         card->refresh();
     }
     return told;
+}
+
+void BaseStoreVCV2::showDoubleSelectBanner(int32_t kind)
+{
+    mDoubleSelectKind = kind;
+    mbBannerShown = true;
+    if (RewardsDetailWidget* panel = details())
+        panel->hide();
+    for (StoreItemWidgetV2* card : mWidgets)
+        card->playFadeOutAnimation();
+    static const uint32_t sNarrative = Kiv::Base::hashFnv1a("HeaderImageNarrative");
+    mHeaderImage = kBannerImage;
+    Kiv::UI::ViewController::getLabelText(getView(), &sNarrative, mHeaderImage);
+    setStringValue("HeaderImage", mHeaderImage.c_str());
+    const Kiv::Base::WString text = Kiv::Base::getLocalizedText(kBannerText);
+    setValue("HeaderText", &text, R::typeOf<Kiv::Base::WString>());
+    static const uint32_t sBanner = Kiv::Base::hashFnv1a("Banner");
+    static const uint32_t sIntro = Kiv::Base::hashFnv1a("BannerIntro");
+    runNamedAction(&sBanner, &sIntro, false);
+}
+
+void BaseStoreVCV2::onBannerIntroDone(C::Event&, uint64_t)
+{
+    const bool levelTwo = mSelected >= 0 && uint32_t(mSelected) < mWidgets.size() &&
+                          mWidgets[uint32_t(mSelected)]->mLevel == 2;
+    if (!levelTwo) {
+        static const uint32_t sBanner = Kiv::Base::hashFnv1a("Banner");
+        static const uint32_t sDefault = Kiv::Base::hashFnv1a("BannerIntroDefault");
+        runNamedAction(&sBanner, &sDefault, false);
+        return;
+    }
+    pushBool("BannerLevel2Visible", true);
+    const Kiv::Base::WString text = Kiv::Base::getLocalizedText(kBannerLevel2Text);
+    setValue("HeaderTextLevel2", &text, R::typeOf<Kiv::Base::WString>());
+    static const uint32_t sBannerLevel2 = Kiv::Base::hashFnv1a("BannerLevel2");
+    static const uint32_t sLevel2 = Kiv::Base::hashFnv1a("BannerIntroLevel2");
+    runNamedAction(&sBannerLevel2, &sLevel2, false);
 }
 
 bool BaseStoreVCV2::rerollKind(uint8_t& kind) const

@@ -190,6 +190,23 @@ public:
     void updatePricePrompt();
     const Prompts& prompts() const { return mPrompts; }
 
+    // The banner of a double selection's second pick: the kind kept, the
+    // details panel hidden, every card fading out, the header image (the
+    // layout's label resource `HeaderImageNarrative` when it has one, else
+    // the large blue banner) and text pushed and `BannerIntro` played on
+    // `Banner`. When it ends ("OnBannerIntroDone") `BannerIntroDefault`
+    // follows on `Banner`, or for a selected card of level 2 the level-2
+    // banner shows with its text and plays `BannerIntroLevel2`. The shop's
+    // confirm button then shows the rewards' label and no icon. A zoom
+    // change forgets the banner.
+    void showDoubleSelectBanner(int32_t kind);
+    bool isBannerShown() const { return mbBannerShown; }
+    int32_t bannerKind() const { return mDoubleSelectKind; }
+    const std::string& headerImage() const { return mHeaderImage; }
+    static constexpr const char* kBannerImage = "HudImages:HUD_BannerLarge_Blue";
+    static constexpr uint32_t kBannerText = 3018337396u;
+    static constexpr uint32_t kBannerLevel2Text = 1893694950u;
+
     // Recorded calls.
     uint32_t introsPlayed() const { return mIntros; }
     uint32_t rerollClicks() const { return mRerollClicks; }
@@ -237,6 +254,8 @@ private:
     // "OnBackButtonClicked": the owner's close, unless busy or the first
     // item is a pack's pick (kinds 5 and 10).
     void onBackClicked(Kiv::Composite::Event& event, uint64_t userValue);
+    // "OnBannerIntroDone": the banner's second storyboard.
+    void onBannerIntroDone(Kiv::Composite::Event& event, uint64_t userValue);
     void pushBool(const char* name, bool value);
     // The colour of the layout's colour resource with the name's hash;
     // false, the colour as it was, without one.
@@ -253,6 +272,7 @@ private:
     std::vector<uint64_t> mBonusRewards;
     Kiv::Base::WString mOwnTitle;
     Kiv::Base::WString mHeaderTitle;
+    std::string mHeaderImage;
     std::string mPortraitFrame;
     std::string mPortraitImage;
     RerollHandler mpOnReroll;
@@ -271,6 +291,8 @@ private:
     bool mbFirstTime = false;
     bool mbBusy = false;
     bool mbReady = true;
+    bool mbBannerShown = false;
+    int32_t mDoubleSelectKind = 0;
 };
 
 } // namespace Kiv::Solvane

@@ -332,10 +332,15 @@ TEST_F(StoreChoiceTest, ADoubleSelectionGrantsTwiceAndClosesOnlyAfterTheSecondPi
     EXPECT_EQ(pack.mbPurchased, 0);
     EXPECT_EQ(pack.mChildren[0].mbEnabled, 0);
 
-    // The game's report of the new offer, while the screen shows.
+    // The game's report of the new offer, while the screen shows: the
+    // banner with the kind asked for.
     EXPECT_FALSE(rewards.isDoubleSelectDone());
+    EXPECT_FALSE(rewards.view()->isBannerShown());
     Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onDoubleSelectSuccessful"), uint32_t(1));
     EXPECT_TRUE(rewards.isDoubleSelectDone());
+    EXPECT_TRUE(rewards.view()->isBannerShown());
+    EXPECT_EQ(rewards.view()->bannerKind(), 2);
+    EXPECT_EQ(rewards.view()->headerImage(), BaseStoreVCV2::kBannerImage);
     const StoreItemData second = rewards.view()->items()[1];
     gTrace.clear();
     rewards.confirmItem(second);
@@ -343,6 +348,19 @@ TEST_F(StoreChoiceTest, ADoubleSelectionGrantsTwiceAndClosesOnlyAfterTheSecondPi
     EXPECT_EQ(closes.mCount, 1u);
     EXPECT_FALSE(rewards.isDoubleSelectDone());
     EXPECT_EQ(rewards.takeCeremonyEntries().size(), 2u);
+}
+
+// A report whose argument is 0 completes the double selection without the
+// banner.
+TEST_F(StoreChoiceTest, AReportOfZeroShowsNoBanner)
+{
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+    RewardsMC rewards;
+    rewards.view()->show();
+    rewards.setOffer(0, hero, offerOf({id("Plain_A")}));
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onDoubleSelectSuccessful"), uint32_t(0));
+    EXPECT_TRUE(rewards.isDoubleSelectDone());
+    EXPECT_FALSE(rewards.view()->isBannerShown());
 }
 
 TEST_F(StoreChoiceTest, TheDoubleSelectionReportIsIgnoredWhileTheScreenIsHidden)

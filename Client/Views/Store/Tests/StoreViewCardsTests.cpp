@@ -8,6 +8,7 @@
 #include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutPool.h"
@@ -243,6 +244,29 @@ TEST_F(StoreViewCardsTest, ThePriceAndRerollPromptsFollowThePriceAndTheRerolls)
     store.setRerollCount(0);
     EXPECT_FALSE(store.prompts().mbTopEnabled);
     EXPECT_EQ(store.prompts().mTopText.str(), "-1");
+}
+
+// After a double selection's banner the shop's confirm button shows the
+// rewards' label and no icon, until a zoom change forgets the banner.
+TEST_F(StoreViewCardsTest, AfterTheBannerTheShopConfirmsWithTheRewardsLabel)
+{
+    BaseStoreVCV2 store(BaseStoreVCV2::kStoreScreenType, nullptr, nullptr);
+    Kiv::Base::Array<StoreItemData> list = items(2);
+    list[1].mPrice = 40;
+    store.setItems(list);
+    store.selectItem(1, false);
+    EXPECT_EQ(store.confirmButton().mLabel, WString("40"));
+    store.showDoubleSelectBanner(17);
+    EXPECT_TRUE(store.isBannerShown());
+    EXPECT_EQ(store.bannerKind(), 17);
+    EXPECT_FALSE(store.details()->isShowing());
+    store.selectItem(1, false);
+    EXPECT_EQ(store.confirmButton().mLabel, Kiv::Base::getLocalizedText(BaseStoreVCV2::kConfirmLabel));
+    EXPECT_FALSE(store.confirmButton().mbIconVisible);
+    store.setZoomMode(0);
+    EXPECT_FALSE(store.isBannerShown());
+    store.selectItem(1, false);
+    EXPECT_EQ(store.confirmButton().mLabel, WString("40"));
 }
 
 // A layout without the tints tints the confirm button opaque black,
