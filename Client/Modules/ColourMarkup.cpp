@@ -57,4 +57,10 @@ void apply(Kiv::Base::WString& text) { run(text, kPasses); }
 
 void applyDarkGold(Kiv::Base::WString& text) { run(text, kDarkGoldPasses); }
 
+void remove(Kiv::Base::WString& text)
+{
+    for (const Pass& pass : kPasses)
+        text.replaceAll(0, Kiv::Base::WString(pass.mpTag), Kiv::Base::WString());
+}
+
 } // namespace Kiv::Solvane::ColourMarkup

@@ -14,5 +14,7 @@ namespace Kiv::Solvane::ColourMarkup {
 void apply(Kiv::Base::WString& text);
 // Rewrites only "[GOLD]" (as the dark gold) and "[/GOLD]" in place.
 void applyDarkGold(Kiv::Base::WString& text);
+// Removes every tag that apply rewrites, in place, leaving the plain text.
+void remove(Kiv::Base::WString& text);
 
 } // namespace Kiv::Solvane::ColourMarkup

@@ -281,6 +281,20 @@ std::vector<std::string> stringLiteralRuns(const std::string& code)
 // literals that forms a whole document the compiler accepts, named after
 // its file and its place there; then the game's shipped layouts. The
 // checkout is where the sources lie.
+// The text seeds and one of the game's widget states, whose member texts the
+// widgets' enumerations read in any letter case.
+Seeds withStoreStates(Seeds seeds)
+{
+    seeds["store-states"] = "<ContentPage><StackLayout><ArtifactsWidget PriceState=\"not_affordable\"/><ArtifactsWidget PriceStat"
+        "e=\"MAX\"/><ArtifactsWidget PriceState=\"Affordable\"/><UpgradeStationWidget State=\"locked\" Curren"
+        "cyState=\"Dragon_Coin\" PriceState=\"NOT_AFFORDABLE\"/><UpgradeStationWidget State=\"LIT_UP\" Curren"
+        "cyState=\"DREAMER_COIN\" PriceState=\"max\"/><UpgradeStationWidget State=\"max_level_reached\" Curre"
+        "ncyState=\"3\" PriceState=\"2\"/><StoreItemWidgetV2 BonusType=\"bonus_scrap_coin\"/><StoreItemWidget"
+        "V2 BonusType=\"BONUS_DRAGON_COIN\"/><StoreItemWidgetV2 BonusType=\"Bonus_Dreamer_Coin\"/><StoreItemW"
+        "idgetV2 BonusType=\"3\"/></StackLayout></ContentPage>";
+    return seeds;
+}
+
 Seeds uimlTextSeeds(const std::filesystem::path& checkout)
 {
     namespace fs = std::filesystem;
@@ -2156,7 +2170,7 @@ int main(int argc, char** argv)
         {"xml", xmlSeeds()},
         {"uimlproperty", uimlPropertySeeds()},
         {"uimldocument", uimlDocumentSeeds()},
-        {"uimltext", uimlTexts},
+        {"uimltext", withStoreStates(uimlTexts)},
         {"gamemarkup",
          {{"items.xml", "<ContentPage><StackLayout><LayoutNode><Badge Topic=\"a//b\" Scale=\"nan\" Image=\"PURPLE\""
                        " Alignment=\"9\" AlwaysVisible=\"yes\"><BadgeTopic Name=\"///\" Image=\"BLUE_CIRCLE\"/><Ba"

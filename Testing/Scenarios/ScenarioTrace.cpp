@@ -1645,8 +1645,10 @@ const std::vector<Scenario>& allScenarios()
          "the reward choice and the in-run shop on a host with its local hero and a remote peer, the rewards "
          "manager's offers opened by the in-game view's queue: back refused, a selection past the end and of -1, "
          "a reroll by another local player, one that spends the last reroll and one with none left (its sound), "
-         "a tapped card confirmed; the shop's prices, its pack bought and zoomed into, a pack's reroll with none "
-         "left; the frames in hex replay in the peer's client, which hears its own offer and the host hero's coins",
+         "a tapped card confirmed, the next offers confirmed at once 3 s and 6 s after the hide; the shop's "
+         "prices, its pack bought and zoomed into, a pack's reroll with none left, back refused, a pick bought "
+         "with the pad, an unknown hero id, back out; the frames in hex replay in the peer's client, which hears "
+         "its own offer and the host hero's coins and buffs",
          &runStoreScreens, &replayStoreScreens},
         {"reward-queue",
          "the in-game view's reward queue on a host with two local heroes and a remote peer: offers and bonus "

@@ -7,12 +7,18 @@
 // an index past the end and of -1, a reroll by another local player (its
 // pad owns the input), a reroll that spends the hero's one reroll, a reroll
 // with none left (the insufficient-funds sound), a tap on a card and the
-// confirm button (the grant, the screen closed). The shop: its prices
-// against the coins, the power choice's pack bought (charged, zoomed into
-// its picks without a grant) and a reroll of the pack with none left. Then
+// confirm button (the grant, the screen closed). The next rooms' offers
+// 3 s and 6 s after the screen was hidden, each confirmed at once: taken
+// at 3 s, ignored at 6 s until the screen's 0.8 s have passed. The shop:
+// its prices against the coins, the power choice's pack bought (charged,
+// zoomed into its picks without a grant), a reroll of the pack with none
+// left, back refused while the picks are listed, a pick bought with the
+// pad (free), an unknown hero id keeping the portrait, and back out. Then
 // an offer for the remote peer's hero goes to its machine only.
 // After each step a line gives the stack and the store screen on top (its
-// zoom, selection, reroll count, portrait and each listed item); the
+// zoom, selection, reroll count, portrait, readiness, title, confirm button
+// the console bar's price and reroll prompts and each listed item; this world loads no client texts, so the title and
+// the rewards screen's confirm label are empty); the
 // controllers' own trace lines (each build's list, each grant, reroll and
 // zoom), the client events and the sound layer's calls are lines of their
 // own,
@@ -39,6 +45,8 @@
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Navigation/NavigationEntry.h"
 #include "KivComposite/Navigation/NavigationNode.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivGameEntry/Input/Input.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -159,13 +167,22 @@ public:
         return nullptr;
     }
 
+    // One frame; the time a store screen came on top is kept.
+    void step()
+    {
+        mWorld.step(1);
+        StageSounds::update(mTrace, InGameViewWorld::kFrame);
+        const bool onTop = top() != nullptr;
+        if (onTop && !mbOnTop)
+            mShownAt = C::Scheduler::getClock();
+        mbOnTop = onTop;
+    }
+
     void settle(const char* what, uint32_t frames = 60)
     {
         G::ActionQueue::flush();
-        for (uint32_t i = 0; i < frames; ++i) {
-            mWorld.step(1);
-            StageSounds::update(mTrace, InGameViewWorld::kFrame);
-        }
+        for (uint32_t i = 0; i < frames; ++i)
+            step();
         describe(what);
     }
 
@@ -178,11 +195,26 @@ public:
         if (!controller)
             return;
         BaseStoreVCV2* view = controller->view();
-        mTrace.line("  %s: zoom %d, selected %d, rerolls %d, portrait %s, shown %d, must stay %d",
+        mTrace.line("  %s: zoom %d, selected %d, rerolls %d, portrait %s %s, shown %d, ready %d, must stay %d",
                     controller == &mView.rewards() ? "Rewards" : "Store", int(view->zoomMode()),
                     int(view->selectedItem()), int(view->rerollCount()),
+                    view->portraitFrame().empty() ? "none" : view->portraitFrame().c_str(),
                     view->portraitImage().empty() ? "none" : view->portraitImage().c_str(), int(view->isShown()),
-                    int(controller->mustStay()));
+                    int(view->isReady()), int(controller->mustStay()));
+        const BaseStoreVCV2::ConfirmButton& confirm = view->confirmButton();
+        char label[64] = {};
+        confirm.mLabel.toUtf8(label, int32_t(sizeof label));
+        char title[64] = {};
+        view->headerTitle().toUtf8(title, int32_t(sizeof title));
+        mTrace.line("  title \"%s\", confirm \"%s\", icon %s%s, tints %08x %08x, purchasable %d, buy button %d", title, label,
+                    confirm.mIcon.empty() ? "none" : confirm.mIcon.c_str(), confirm.mbIconVisible ? "" : " hidden",
+                    unsigned(confirm.mTint.mValue), unsigned(confirm.mInkTint.mValue),
+                    int(confirm.mbPurchaseEnabled), int(confirm.mbBuyVisible));
+        const BaseStoreVCV2::Prompts& prompts = view->prompts();
+        mTrace.line("  prompts: ok %s \"%s\" %s, reroll \"%s\" %s",
+                    prompts.mbOkIconVisible ? prompts.mOkIcon.c_str() : "no icon", prompts.mOkText.str().c_str(),
+                    prompts.mbOkEnabled ? "enabled" : "disabled", prompts.mTopText.str().c_str(),
+                    prompts.mbTopEnabled ? "enabled" : "disabled");
         const auto& items = view->items();
         for (uint32_t i = 0; i < items.count(); ++i) {
             const StoreItemData& item = items[i];
@@ -210,6 +242,51 @@ public:
         C::Event event(C::eventIdFromName(name));
         event.mValue = code;
         controller->view()->cards()[0]->button()->sendEvent(event, true);
+    }
+
+    // The first listed item that is not a pack; -1 for none.
+    int32_t firstPlainItem() const
+    {
+        InGameView::StoreController* controller = top();
+        if (!controller)
+            return -1;
+        const auto& items = controller->view()->items();
+        for (uint32_t i = 0; i < items.count(); ++i)
+            if (items[i].mChildren.empty() && items[i].mbEnabled)
+                return int32_t(i);
+        return -1;
+    }
+
+    // A room's offer `seconds` after the rewards screen was last hidden,
+    // its first plain item confirmed at once, and once more a second later
+    // when the first confirmation was not taken.
+    void reopenAfter(uint32_t seconds)
+    {
+        mTrace.line("== a room's offer %u s after the rewards screen was hidden", unsigned(seconds));
+        while (C::Scheduler::getClock() - mHiddenAt < double(seconds))
+            step();
+        // The next room's offer: the last one is forgotten, as a room's
+        // start forgets it.
+        mManager.forgetRewards(mpHero);
+        mManager.requestRewards(mpHero, Manager::kSourceRoom, 0);
+        settle("  offered", 2);
+        mTrace.line("  shown %.2f s after the hide", mShownAt - mHiddenAt);
+        for (uint32_t attempt = 0; attempt < 2 && top() == &mView.rewards(); ++attempt) {
+            const int32_t item = firstPlainItem();
+            mTrace.line("== confirm item %d%s", int(item), attempt ? " a second later" : " at once");
+            if (item >= 0)
+                top()->view()->selectItemByClick(item);
+            confirm();
+            settle(top() ? "  not taken" : "  chosen", attempt ? 2 : 60);
+        }
+    }
+
+    // The confirm button; the hide time is kept when the screen closes.
+    void confirm()
+    {
+        dispatch("OnConfirmClicked");
+        if (!top())
+            mHiddenAt = C::Scheduler::getClock();
     }
 
     void run()
@@ -261,12 +338,18 @@ public:
             rewards->view()->selectItemByClick(1);
             mTrace.line("  selected %d", int(rewards->view()->selectedItem()));
         }
-        dispatch("OnConfirmClicked");
+        confirm();
         settle("  chosen");
+        reopenAfter(3);
+        reopenAfter(6);
 
         mTrace.line("== the break room's shop");
+        const double requestedAt = C::Scheduler::getClock();
         mManager.requestRewards(mpHero, Manager::kSourceShop, 0);
-        settle("  offered");
+        // The shop comes on top a while after the rewards screen's close and
+        // takes a confirmation 0.8 s later.
+        settle("  offered", 90);
+        mTrace.line("  shown %.2f s after the request", mShownAt - requestedAt);
         if (InGameView::StoreController* store = top()) {
             // The dearest item the coins cover, bought with the confirm
             // button: the power choice's pack, which zooms into its picks.
@@ -286,6 +369,33 @@ public:
         if (InGameView::StoreController* store = top())
             store->view()->clickReroll();
         settle("  refused", 30);
+
+        mTrace.line("== back while the shop lists the pack's picks");
+        dispatch("OnBackButtonClicked");
+        settle("  back", 2);
+
+        // The pad's button makes the pad the last input; the focus engine's
+        // activation of the focused card is the click with the code of the
+        // selected item.
+        mTrace.line("== a pad's press on the selected pick");
+        if (mWorld.harness().connectPad(1)) {
+            mWorld.harness().pad(1, "buttonA", true);
+            settle("  pressed", 2);
+            mWorld.harness().pad(1, "buttonA", false);
+            settle("  released", 2);
+        }
+        mTrace.line("  last input kinds %u", unsigned(Kiv::Input::getLastInputKinds()));
+        dispatch("OnItemClicked", BaseStoreVCV2::kClickCodeConfirmSelected);
+        settle("  bought", 2);
+
+        mTrace.line("== an unknown hero id");
+        if (InGameView::StoreController* store = top())
+            store->view()->setHeroPortrait(7);
+        describe("  portrait");
+
+        mTrace.line("== back from the shop");
+        dispatch("OnBackButtonClicked");
+        settle("  back", 2);
         mTrace.line("== the remote peer's hero's offer");
         mManager.requestRewards(mWorld.hero("Yuskavarin"), Manager::kSourceRoom, 0);
         settle("  offered", 2);
@@ -297,6 +407,9 @@ private:
     InGameView& mView;
     Manager& mManager;
     G::CActor* mpHero;
+    double mHiddenAt = 0.0;
+    double mShownAt = 0.0;
+    bool mbOnTop = false;
 };
 
 Manager* furnishRewards()

@@ -1,5 +1,5 @@
 // The colour tags of game texts through both rewrites: the full palette and
-// the dark gold of disabled prices.
+// the dark gold of disabled prices; and the tags removed.
 #include "Client/Modules/ColourMarkup.h"
 
 #include "KivBase/Text/WString.h"
@@ -45,6 +45,25 @@ TEST(ColourMarkup, TagsBecomeThePaletteCodesAndTheSpanEnd)
         WString dark(c.mpText);
         Kiv::Solvane::ColourMarkup::applyDarkGold(dark);
         EXPECT_EQ(dark.str(), c.mpDarkGold) << c.mpText;
+    }
+}
+
+TEST(ColourMarkup, RemovingLeavesThePlainTextAndUnknownTags)
+{
+    const struct {
+        const char* mpText;
+        const char* mpRemoved;
+    } cases[] = {
+        {"[GOLD]-25[/GOLD]", "-25"},
+        {"[BLUE]a[/BLUE] [RED]b[/RED] [GREEN]c[/GREEN] [WHITE]d[/WHITE]", "a b c d"},
+        {"[GOLD][GOLD]1", "1"},
+        {"[gold]5[/gold] [PURPLE]p[/PURPLE]", "[gold]5[/gold] [PURPLE]p[/PURPLE]"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        WString text(c.mpText);
+        Kiv::Solvane::ColourMarkup::remove(text);
+        EXPECT_EQ(text.str(), c.mpRemoved) << c.mpText;
     }
 }
 

@@ -139,11 +139,14 @@ bool BaseStoreMCV2<TView>::isVisible() const
 }
 
 template <class TView>
-void BaseStoreMCV2<TView>::onDoubleSelectSuccessful(void* self, int32_t)
+void BaseStoreMCV2<TView>::onDoubleSelectSuccessful(void* self, int32_t argument)
 {
     auto* controller = static_cast<BaseStoreMCV2*>(self);
-    if (controller->isVisible())
-        controller->mbDoubleSelectDone = true;
+    if (!controller->isVisible())
+        return;
+    controller->mbDoubleSelectDone = true;
+    if (argument != 0)
+        controller->mpView->showDoubleSelectBanner(controller->mDoubleSelectKind);
 }
 
 template <class TView>

@@ -1,7 +1,11 @@
 #include "Client/Views/Store/BaseStoreVCV2.h"
 
+#include "Client/Views/SelectCharacter/SelectCharacterMC.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
+#include "Client/Helpers/TextTokens.h"
+#include "Client/Modules/ColourMarkup.h"
+#include "Client/UI/Kit/WidgetElements.h"
 #include "Common/Helpers/RoomQueries.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutStacked.h"
@@ -19,6 +23,8 @@
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Events/UIEventIds.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/ColorValueElement.h"
 
 #include <cstdio>
 
@@ -29,18 +35,22 @@ namespace R = Kiv::RTTI;
 
 namespace {
 
-constexpr const char* kOwnTitle = "store_header_title";
+// The ink frame and the portrait of each hero, by hero index.
+struct HeroPortrait {
+    const char* mpFrame;
+    const char* mpPortrait;
+};
+constexpr HeroPortrait kHeroPortraits[kVonnelCount] = {
+    {":Frame_Ink_Yusk", ":yuskavarin_0"}, {":Frame_Ink_Zev", ":zevrakin_0"},   {":Frame_Ink_Prax", ":praxton_0"},
+    {":Frame_Ink_Jex", ":jexamunde_0"},   {":Frame_Ink_Ulvey", ":ulvey_0"},    {":Frame_Ink_Kettle", ":kettle_0"}};
 
-// The portraits by the heroes' character ids; any other id has none.
-constexpr uint32_t kHeroCharacterIds[] = {0x92261a75, 0x0ba19d8c, 0xbfd06e97, 0x69b46ab3, 0xc94d7a6e, 0x6862f2b7};
-
-Kiv::Base::WString localized(const char* key) { return Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key)); }
 
 } // namespace
 
 BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* owner)
-    : mOwnTitle(localized(kOwnTitle)), mHeaderTitle(mOwnTitle), mpOnReroll(onReroll), mpOwner(owner),
-      mScreenType(screenType)
+    : mOwnTitle(Kiv::Base::getLocalizedText(screenType == kStoreScreenType ? kStoreTitle : kRewardsTitle)),
+      mHeaderTitle(mOwnTitle), mpOnReroll(onReroll), mpOwner(owner), mScreenType(screenType),
+      mScreenIndex(screenType == kStoreScreenType ? kStoreScreenIndex : kRewardsScreenIndex)
 {
     setLayout(kLayoutPath);
     if (C::Node* view = getView())
@@ -51,14 +61,17 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
                           C::EventHandler::member<&BaseStoreVCV2::onConfirmClicked>(this));
         view->addListener(C::eventIdFromName("OnBackButtonClicked"),
                           C::EventHandler::member<&BaseStoreVCV2::onBackClicked>(this));
+        view->addListener(C::eventIdFromName("OnBannerIntroDone"),
+                          C::EventHandler::member<&BaseStoreVCV2::onBannerIntroDone>(this));
     }
     ensureCards(kCardCount);
     bindReroll();
-    setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
+    setValue(kScreenTypeValue, &mScreenIndex, R::typeOf<int32_t>());
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
     const Kiv::Base::WString cost(kRerollCost);
     setValue("RerollCost", &cost, R::typeOf<Kiv::Base::WString>());
     pushBool("RerollVisible", false);
+    pushPortrait();
     refreshRows();
     if (C::Node* view = getView()) {
         view->setFlag(C::kNodeVisible, false);
@@ -79,8 +92,9 @@ void BaseStoreVCV2::onAfterReload()
     mWidgets.clear();
     ensureCards(kCardCount);
     bindReroll();
-    setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
+    setValue(kScreenTypeValue, &mScreenIndex, R::typeOf<int32_t>());
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
+    pushPortrait();
     refreshRows();
 }
 
@@ -102,8 +116,14 @@ void BaseStoreVCV2::show()
     }
     if (C::Scheduler::isScheduled(this))
         return;
-    if (C::Scheduler::getClock() - mHiddenAt < kIntroQuietSeconds)
+    // Reopened within 5 s, the screen takes a confirmation at once; else
+    // (a hide time in the future too) only once its intro is due.
+    const double hiddenFor = C::Scheduler::getClock() - mHiddenAt;
+    if (hiddenFor >= 0.0 && hiddenFor <= kIntroQuietSeconds) {
+        mbReady = true;
         return;
+    }
+    mbReady = false;
     C::Scheduler::schedule(C::Callable::fromFunction(&onIntroDue, this), nullptr, false, kIntroDelaySeconds);
 }
 
@@ -121,6 +141,7 @@ void BaseStoreVCV2::onIntroDue(void* self, void*)
 {
     auto* store = static_cast<BaseStoreVCV2*>(self);
     ++store->mIntros;
+    store->mbReady = true;
     static const uint32_t sIntro = Kiv::Base::hashFnv1a("Intro");
     if (C::Node* view = store->getView())
         store->playActionOnNode(view, &sIntro);
@@ -129,10 +150,11 @@ void BaseStoreVCV2::onIntroDue(void* self, void*)
 void BaseStoreVCV2::setZoomMode(int32_t mode)
 {
     mZoomMode = mode;
+    mbBannerShown = false;
     if (mode == 1)
-        mHeaderTitle = localized(kUpgradePackTitle);
+        mHeaderTitle = Kiv::Base::getLocalizedText(kUpgradePackTitle);
     else if (mode == 2)
-        mHeaderTitle = localized(kEnhancementPackTitle);
+        mHeaderTitle = Kiv::Base::getLocalizedText(kEnhancementPackTitle);
     else if (mode == 0)
         mHeaderTitle = mOwnTitle;
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
@@ -144,6 +166,10 @@ void BaseStoreVCV2::setItems(const Kiv::Base::Array<StoreItemData>& items)
     if (mSelected >= int32_t(mItems.count()))
         mSelected = -1;
     refreshRows();
+    if (mSelected >= 0) {
+        updateConfirmButton(mItems[uint32_t(mSelected)]);
+        updatePricePrompt();
+    }
 }
 
 void BaseStoreVCV2::refreshRows() { refreshCards(); }
@@ -175,6 +201,88 @@ void BaseStoreVCV2::selectItem(int32_t index, bool)
     mSelected = index;
     if (RewardsDetailWidget* panel = details())
         panel->showItem(this, mItems[uint32_t(index)]);
+    updateConfirmButton(mItems[uint32_t(index)]);
+    updatePricePrompt();
+}
+
+void BaseStoreVCV2::updatePricePrompt()
+{
+    if (mSelected < 0 || mSelected >= int32_t(mItems.count()))
+        return;
+    const StoreItemData& item = mItems[uint32_t(mSelected)];
+    const int32_t price = effectivePrice(item.mPrice);
+    mPrompts.mbOkIconVisible = price > 0;
+    mPrompts.mOkIcon = price > 0 ? kPriceIcon : "";
+    mPrompts.mbOkEnabled = price > 0 && item.mbEnabled != 0;
+    mPrompts.mOkText = Kiv::Base::WString();
+    if (price > 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "[GOLD]%d[/GOLD]", int(-price));
+        mPrompts.mOkText = Kiv::Base::WString(text);
+        if (mPrompts.mbOkEnabled)
+            ColourMarkup::apply(mPrompts.mOkText);
+        else
+            ColourMarkup::remove(mPrompts.mOkText);
+    }
+    if (C::Node* bar = ConsoleBarElement::findIn(*this, Kiv::Base::hashFnv1a(ConsoleBarElement::kBarName))) {
+        ConsoleBarElement::setOkayIconVisible(bar, mPrompts.mbOkIconVisible);
+        if (mPrompts.mbOkIconVisible)
+            ConsoleBarElement::setOkayIconSource(bar, Kiv::Base::String(mPrompts.mOkIcon.c_str()));
+        ConsoleBarElement::setOkaySecondText(bar, mPrompts.mOkText);
+        if (price > 0)
+            ConsoleBarElement::setOkayEnabled(bar, mPrompts.mbOkEnabled);
+    }
+}
+
+bool BaseStoreVCV2::resourceColor(uint32_t nameHash, Kiv::Base::Color& color) const
+{
+    if (!document())
+        return false;
+    const auto* value = dynamic_cast<const Kiv::UI::ColorValueElement*>(findResource(nameHash));
+    if (!value)
+        return false;
+    color = value->mValue;
+    return true;
+}
+
+void BaseStoreVCV2::updateConfirmButton(const StoreItemData& item)
+{
+    constexpr uint32_t kDefaultTint = 0x04a4f78fu;
+    constexpr uint32_t kButtonUnavailableTint = 0xdd737da4u;
+    constexpr uint32_t kInkUnavailableTint = 0x73113836u;
+    const bool store = mScreenType == kStoreScreenType;
+    if (store) {
+        char price[16];
+        std::snprintf(price, sizeof price, "%d", int(effectivePrice(item.mPrice)));
+        mConfirm.mLabel = mbBannerShown ? Kiv::Base::getLocalizedText(kConfirmLabel) : Kiv::Base::WString(price);
+        setStringValue("ConfirmButtonStyle", kShopConfirmStyle);
+        mConfirm.mIcon.clear();
+        formatSymbolPair(kConfirmCurrency, mConfirm.mIcon);
+        mConfirm.mbIconVisible = !mConfirm.mIcon.empty() && !mbBannerShown;
+        setStringValue("ConfirmButtonIcon", mConfirm.mIcon.c_str());
+        pushBool("ConfirmButtonIconVisible", mConfirm.mbIconVisible);
+    } else {
+        mConfirm.mLabel = Kiv::Base::getLocalizedText(kConfirmLabel);
+    }
+    setValue("ConfirmButtonLabel", &mConfirm.mLabel, R::typeOf<Kiv::Base::WString>());
+
+    Kiv::Base::Color base{kFallbackTint};
+    resourceColor(kDefaultTint, base);
+    mConfirm.mbPurchaseEnabled = item.mbEnabled != 0;
+    mConfirm.mTint = base;
+    mConfirm.mInkTint = base;
+    if (!mConfirm.mbPurchaseEnabled) {
+        resourceColor(kButtonUnavailableTint, mConfirm.mTint);
+        resourceColor(kInkUnavailableTint, mConfirm.mInkTint);
+    }
+    setValue("ButtonTint", &mConfirm.mTint, R::typeOf<Kiv::Base::Color>());
+    setValue("ButtonInkTint", &mConfirm.mInkTint, R::typeOf<Kiv::Base::Color>());
+    pushBool("PurchaseEnabled", mConfirm.mbPurchaseEnabled);
+    if (store) {
+        constexpr int32_t kConsoleIdiom = 3;
+        mConfirm.mbBuyVisible = item.mbPurchased == 0 && Kiv::UI::UIMLDocumentManager::mode() != kConsoleIdiom;
+        pushBool("BuyButtonVisible", mConfirm.mbBuyVisible);
+    }
 }
 
 void BaseStoreVCV2::selectItemByClick(int32_t index)
@@ -299,20 +407,20 @@ void BaseStoreVCV2::refreshCards()
 
 void BaseStoreVCV2::setHeroPortrait(const uint32_t& characterId)
 {
-    mPortraitFrame.clear();
-    mPortraitImage.clear();
-    for (uint32_t index = 0; index < sizeof kHeroCharacterIds / sizeof kHeroCharacterIds[0]; ++index) {
-        if (kHeroCharacterIds[index] != characterId)
-            continue;
-        char text[96];
-        std::snprintf(text, sizeof text, "%s:portrait_frame_%u", kPortraitFrameAtlas, unsigned(index));
-        mPortraitFrame = text;
-        std::snprintf(text, sizeof text, "%s:portrait_hero_%u", kPortraitImageAtlas, unsigned(index));
-        mPortraitImage = text;
-    }
+    // Any other id keeps the portrait shown.
+    const uint32_t index = vonnelIndexOfHeroId(characterId);
+    if (index >= kVonnelCount)
+        return;
+    mPortraitFrame = std::string(kPortraitFrameAtlas) + kHeroPortraits[index].mpFrame;
+    mPortraitImage = std::string(kPortraitImageAtlas) + kHeroPortraits[index].mpPortrait;
+    pushPortrait();
+}
+
+void BaseStoreVCV2::pushPortrait()
+{
     pushBool("HeroPortraitVisible", !mPortraitImage.empty());
-    setStringValue("HeroPortraitFrame", mPortraitFrame.c_str());
-    setStringValue("HeroPortrait", mPortraitImage.c_str());
+    setStringValue("CharacterBackGround", mPortraitFrame.c_str());
+    setStringValue("CharacterPortrait", mPortraitImage.c_str());
 }
 
 void BaseStoreVCV2::hideCompare()
@@ -335,6 +443,16 @@ void BaseStoreVCV2::setRerollCount(int32_t count)
     const Kiv::Base::WString countText(text);
     setValue("RerollCount", &countText, R::typeOf<Kiv::Base::WString>());
     pushBool("RerollVisible", count > 0);
+    mPrompts.mbTopEnabled = count > 0;
+    mPrompts.mTopText = Kiv::Base::WString(kRerollCost);
+    if (mPrompts.mbTopEnabled)
+        ColourMarkup::apply(mPrompts.mTopText);
+    else
+        ColourMarkup::remove(mPrompts.mTopText);
+    if (C::Node* bar = ConsoleBarElement::findIn(*this, Kiv::Base::hashFnv1a(ConsoleBarElement::kBarName))) {
+        ConsoleBarElement::setTopButtonEnabled(bar, mPrompts.mbTopEnabled);
+        ConsoleBarElement::setTopButtonSecondText(bar, mPrompts.mTopText);
+    }
 }
 
 void BaseStoreVCV2::onConfirmClicked(C::Event&, uint64_t) { confirmSelected(); }
@@ -370,12 +488,52 @@ bool BaseStoreVCV2::confirmSelected()
             card->playPurchasedAnimation();
     }
     mbBusy = false;
-    mpStoreOwner->confirmItem(item);
+    // Before the screen is ready the animation confirms nothing.
+    const bool told = mbReady;
+    if (told)
+        mpStoreOwner->confirmItem(item);
     if (card && index < mWidgets.size() && mWidgets[index] == card && card->document()) {
         card->playRestoreAnimation();
         card->refresh();
     }
-    return true;
+    return told;
+}
+
+void BaseStoreVCV2::showDoubleSelectBanner(int32_t kind)
+{
+    mDoubleSelectKind = kind;
+    mbBannerShown = true;
+    if (RewardsDetailWidget* panel = details())
+        panel->hide();
+    for (StoreItemWidgetV2* card : mWidgets)
+        card->playFadeOutAnimation();
+    static const uint32_t sNarrative = Kiv::Base::hashFnv1a("HeaderImageNarrative");
+    mHeaderImage = kBannerImage;
+    Kiv::UI::ViewController::getLabelText(getView(), &sNarrative, mHeaderImage);
+    setStringValue("HeaderImage", mHeaderImage.c_str());
+    const Kiv::Base::WString text = Kiv::Base::getLocalizedText(kBannerText);
+    setValue("HeaderText", &text, R::typeOf<Kiv::Base::WString>());
+    static const uint32_t sBanner = Kiv::Base::hashFnv1a("Banner");
+    static const uint32_t sIntro = Kiv::Base::hashFnv1a("BannerIntro");
+    runNamedAction(&sBanner, &sIntro, false);
+}
+
+void BaseStoreVCV2::onBannerIntroDone(C::Event&, uint64_t)
+{
+    const bool levelTwo = mSelected >= 0 && uint32_t(mSelected) < mWidgets.size() &&
+                          mWidgets[uint32_t(mSelected)]->mLevel == 2;
+    if (!levelTwo) {
+        static const uint32_t sBanner = Kiv::Base::hashFnv1a("Banner");
+        static const uint32_t sDefault = Kiv::Base::hashFnv1a("BannerIntroDefault");
+        runNamedAction(&sBanner, &sDefault, false);
+        return;
+    }
+    pushBool("BannerLevel2Visible", true);
+    const Kiv::Base::WString text = Kiv::Base::getLocalizedText(kBannerLevel2Text);
+    setValue("HeaderTextLevel2", &text, R::typeOf<Kiv::Base::WString>());
+    static const uint32_t sBannerLevel2 = Kiv::Base::hashFnv1a("BannerLevel2");
+    static const uint32_t sLevel2 = Kiv::Base::hashFnv1a("BannerIntroLevel2");
+    runNamedAction(&sBannerLevel2, &sLevel2, false);
 }
 
 bool BaseStoreVCV2::rerollKind(uint8_t& kind) const

@@ -13,6 +13,7 @@
 // on the composite scheduler.
 #include "Client/Views/Store/StoreItemData.h"
 #include "KivBase/Containers/Array.h"
+#include "KivBase/Math/Color.h"
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -47,10 +48,16 @@ public:
     // card's button stays disabled.
     static constexpr uint32_t kCardCount = 4;
     static constexpr float kCardReadySeconds = 0.8f;
-    // The header titles of the zoom modes: the upgrade pack (1) and the
-    // enhancement pack (2).
-    static constexpr const char* kUpgradePackTitle = "store_pack_upgrade_title";
-    static constexpr const char* kEnhancementPackTitle = "store_pack_enhancement_title";
+    // The header titles (text ids): the rewards screen's and the shop's,
+    // and those of the zoom modes, the upgrade pack (1) and the enhancement
+    // pack (2).
+    static constexpr uint32_t kRewardsTitle = 3694128457u;
+    static constexpr uint32_t kStoreTitle = 454979491u;
+    static constexpr uint32_t kUpgradePackTitle = 320349120u;
+    static constexpr uint32_t kEnhancementPackTitle = 2285422251u;
+    // The layout's screen type: 0 the rewards, 1 the shop.
+    static constexpr int32_t kRewardsScreenIndex = 0;
+    static constexpr int32_t kStoreScreenIndex = 1;
 
     using RerollHandler = void (*)(void* owner);
 
@@ -73,18 +80,22 @@ public:
     static constexpr int32_t kClickCodeConfirm = 3;
     static constexpr int32_t kClickCodeConfirmSelected = 4;
 
-    // Builds the view on the layout, pushes the screen type and listens to
-    // the reroll button. The view starts hidden.
+    // Builds the view on the layout, pushes the screen type (0 the rewards,
+    // 1 the shop) and its title, and listens to the reroll button. The view
+    // starts hidden.
     BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* owner);
     // Cancels a pending intro.
     ~BaseStoreVCV2() override;
 
     // Visible and hit-testable; the intro follows 0.8 s later unless one is
-    // pending or the view was hidden less than 5 s ago.
+    // pending or the view was hidden at most 5 s ago. Until the intro is
+    // due the view confirms nothing; reopened within the 5 s it is ready at
+    // once.
     void show();
     // Hidden and not hit-testable; the hide time is kept.
     void hide();
     bool isShown() const { return mbShown; }
+    bool isReady() const { return mbReady; }
 
     void setBonusRewards(const std::vector<uint64_t>& rewards) { mBonusRewards = rewards; }
     const std::vector<uint64_t>& bonusRewards() const { return mBonusRewards; }
@@ -118,7 +129,8 @@ public:
     const std::vector<StoreItemWidgetV2*>& cards() const { return mWidgets; }
     // The layout's "Details" panel; null without one.
     RewardsDetailWidget* details() const;
-    // The frame and image of the hero's portrait for its character id.
+    // The ink frame and the portrait of the hero with the id; any other id
+    // keeps the portrait shown.
     void setHeroPortrait(const uint32_t& characterId);
     const std::string& portraitFrame() const { return mPortraitFrame; }
     const std::string& portraitImage() const { return mPortraitImage; }
@@ -126,9 +138,74 @@ public:
     void hideCompare();
     void setFirstTime(bool firstTime);
     bool isFirstTime() const { return mbFirstTime; }
-    // The count on the reroll widget, visible only above 0, with the cost.
+    // The count on the reroll widget, visible only above 0, with the cost;
+    // the console bar's reroll prompt "-1" is enabled and in colour only
+    // above 0.
     void setRerollCount(int32_t count);
     int32_t rerollCount() const { return mRerollCount; }
+
+    // The confirm button as the last selection set it.
+    struct ConfirmButton {
+        Kiv::Base::WString mLabel;
+        std::string mIcon;
+        Kiv::Base::Color mTint;
+        Kiv::Base::Color mInkTint;
+        bool mbIconVisible = false;
+        bool mbPurchaseEnabled = true;
+        bool mbBuyVisible = false;
+    };
+    // The label of the rewards screen's confirm button (a text id), the
+    // shop's button style and the currency whose icon it shows.
+    static constexpr uint32_t kConfirmLabel = 1540911539u;
+    static constexpr const char* kShopConfirmStyle = "ShopConfirmationBtnStyle";
+    static constexpr uint32_t kConfirmCurrency = 15;
+    // The tint without the layout's `DefaultTint`: opaque black.
+    static constexpr uint32_t kFallbackTint = 0xFF000000u;
+    // The confirm button for the item. The rewards screen labels it with
+    // text 1540911539; the shop with the item's scaled price ("%d") in its
+    // style, with the icon of currency 15 (hidden without one), and shows
+    // the buy button unless the item is taken or the idiom is the
+    // console's. Both tint it with the layout's `DefaultTint` (opaque black
+    // without it), and while the item is not available with
+    // `ButtonUnavailableTint` and `InkUnavailableTint` (each falling back to
+    // the first), and can buy exactly an available item.
+    void updateConfirmButton(const StoreItemData& item);
+    const ConfirmButton& confirmButton() const { return mConfirm; }
+
+    // The console bar's price and reroll prompts as the view last set them.
+    struct Prompts {
+        std::string mOkIcon;
+        Kiv::Base::WString mOkText;
+        Kiv::Base::WString mTopText;
+        bool mbOkIconVisible = false;
+        bool mbOkEnabled = false;
+        bool mbTopEnabled = false;
+    };
+    static constexpr const char* kPriceIcon = "build://Icons:CURRENCY_SCRAP_MED";
+    // The price prompt of the selected item (nothing without one): for a
+    // scaled price P above 0 the scrap icon and "[GOLD]-P[/GOLD]", in colour
+    // and enabled while the item is available, plain and disabled
+    // otherwise; no icon and no text for a price of 0 or less. Pushed to
+    // the layout's "ConsoleBar" when it has one.
+    void updatePricePrompt();
+    const Prompts& prompts() const { return mPrompts; }
+
+    // The banner of a double selection's second pick: the kind kept, the
+    // details panel hidden, every card fading out, the header image (the
+    // layout's label resource `HeaderImageNarrative` when it has one, else
+    // the large blue banner) and text pushed and `BannerIntro` played on
+    // `Banner`. When it ends ("OnBannerIntroDone") `BannerIntroDefault`
+    // follows on `Banner`, or for a selected card of level 2 the level-2
+    // banner shows with its text and plays `BannerIntroLevel2`. The shop's
+    // confirm button then shows the rewards' label and no icon. A zoom
+    // change forgets the banner.
+    void showDoubleSelectBanner(int32_t kind);
+    bool isBannerShown() const { return mbBannerShown; }
+    int32_t bannerKind() const { return mDoubleSelectKind; }
+    const std::string& headerImage() const { return mHeaderImage; }
+    static constexpr const char* kBannerImage = "HudImages:HUD_BannerLarge_Blue";
+    static constexpr uint32_t kBannerText = 3018337396u;
+    static constexpr uint32_t kBannerLevel2Text = 1893694950u;
 
     // Recorded calls.
     uint32_t introsPlayed() const { return mIntros; }
@@ -155,8 +232,8 @@ public:
     // selection. Otherwise every card's button is disabled, the selected
     // card plays its purchase animation (the alternative one for kind 5) or
     // its drill-down for a pack, and once it ends the owner confirms the
-    // selected item and the card plays its restore animation. True when the
-    // owner was told.
+    // selected item (only while the view is ready) and the card plays its
+    // restore animation. True when the owner was told.
     bool confirmSelected();
     bool isBusy() const { return mbBusy; }
 
@@ -177,15 +254,25 @@ private:
     // "OnBackButtonClicked": the owner's close, unless busy or the first
     // item is a pack's pick (kinds 5 and 10).
     void onBackClicked(Kiv::Composite::Event& event, uint64_t userValue);
+    // "OnBannerIntroDone": the banner's second storyboard.
+    void onBannerIntroDone(Kiv::Composite::Event& event, uint64_t userValue);
     void pushBool(const char* name, bool value);
+    // The colour of the layout's colour resource with the name's hash;
+    // false, the colour as it was, without one.
+    bool resourceColor(uint32_t nameHash, Kiv::Base::Color& color) const;
+    // The portrait's frame and image, shown only with an image.
+    void pushPortrait();
     void refreshRows();
 
     Kiv::Base::Array<StoreItemData> mItems;
+    ConfirmButton mConfirm;
+    Prompts mPrompts;
     // Owned by their views, which the item container holds.
     std::vector<StoreItemWidgetV2*> mWidgets;
     std::vector<uint64_t> mBonusRewards;
     Kiv::Base::WString mOwnTitle;
     Kiv::Base::WString mHeaderTitle;
+    std::string mHeaderImage;
     std::string mPortraitFrame;
     std::string mPortraitImage;
     RerollHandler mpOnReroll;
@@ -194,6 +281,7 @@ private:
     mutable Kiv::Gameplay::ActorReference mHero;
     double mHiddenAt = -1.0e9;
     int32_t mScreenType;
+    int32_t mScreenIndex;
     int32_t mZoomMode = 0;
     int32_t mSelected = -1;
     int32_t mRerollCount = 0;
@@ -202,6 +290,9 @@ private:
     bool mbShown = false;
     bool mbFirstTime = false;
     bool mbBusy = false;
+    bool mbReady = true;
+    bool mbBannerShown = false;
+    int32_t mDoubleSelectKind = 0;
 };
 
 } // namespace Kiv::Solvane

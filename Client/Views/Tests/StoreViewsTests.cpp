@@ -5,6 +5,7 @@
 #include "Client/Views/Store/BaseStoreVCV2.h"
 #include "Client/Views/Store/StoreItemData.h"
 #include "Client/Views/UpgradeStation/UpgradeStationMC.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 
@@ -141,14 +142,18 @@ TEST_F(StoreViewTest, TheIntroFollowsAShowOnceUnlessHiddenLately)
     EXPECT_EQ(C::Scheduler::getPendingCount(), 1u);
     C::Scheduler::tick(0.7);
     EXPECT_EQ(view.introsPlayed(), 0u);
+    EXPECT_FALSE(view.isReady());
     C::Scheduler::tick(0.2);
     EXPECT_EQ(view.introsPlayed(), 1u);
+    EXPECT_TRUE(view.isReady());
 
+    // Ready at once when reopened within 5 s, else only with the intro.
     struct Case {
         double hiddenFor;
         uint32_t intros;
+        bool readyAtOnce;
     };
-    const Case cases[] = {{0.0, 0}, {4.9, 0}, {5.1, 1}};
+    const Case cases[] = {{0.0, 0, true}, {3.0, 0, true}, {4.9, 0, true}, {5.1, 1, false}, {6.0, 1, false}};
     for (const Case& c : cases) {
         const uint32_t before = view.introsPlayed();
         view.hide();
@@ -156,8 +161,10 @@ TEST_F(StoreViewTest, TheIntroFollowsAShowOnceUnlessHiddenLately)
         EXPECT_FALSE(view.getView()->hasFlag(C::kNodeHittable));
         C::Scheduler::tick(c.hiddenFor);
         view.show();
+        EXPECT_EQ(view.isReady(), c.readyAtOnce) << c.hiddenFor;
         C::Scheduler::tick(1.0);
         EXPECT_EQ(view.introsPlayed() - before, c.intros) << c.hiddenFor;
+        EXPECT_TRUE(view.isReady()) << c.hiddenFor;
     }
 }
 
@@ -192,14 +199,23 @@ TEST_F(StoreViewTest, RerollZoomPortraitAndFlags)
     view.setZoomMode(0);
     EXPECT_EQ(view.headerTitle(), own);
 
-    const uint32_t second = 0x0ba19d8c;
-    view.setHeroPortrait(second);
-    EXPECT_EQ(view.portraitFrame(), "build://Multiplayer.atlas:portrait_frame_1");
-    EXPECT_EQ(view.portraitImage(), "build://DialogueImages.atlas:portrait_hero_1");
-    const uint32_t unknown = 7;
-    view.setHeroPortrait(unknown);
-    EXPECT_TRUE(view.portraitFrame().empty());
-    EXPECT_TRUE(view.portraitImage().empty());
+    // The six heroes by their ids, then an id outside the table, which
+    // keeps the last portrait.
+    struct Portrait {
+        const char* symbol;
+        const char* frame;
+        const char* portrait;
+    } const portraits[] = {
+        {"*Zevrakin*", ":Frame_Ink_Zev", ":zevrakin_0"},         {"*Praxton*", ":Frame_Ink_Prax", ":praxton_0"},
+        {"*Yuskavarin*", ":Frame_Ink_Yusk", ":yuskavarin_0"},    {"*Jexamunde*", ":Frame_Ink_Jex", ":jexamunde_0"},
+        {"*UlveyDorsk_Hero*", ":Frame_Ink_Ulvey", ":ulvey_0"}, {"*Kettlejaw_Hero*", ":Frame_Ink_Kettle", ":kettle_0"},
+        {"*Somebody*", ":Frame_Ink_Kettle", ":kettle_0"}};
+    for (const Portrait& p : portraits) {
+        SCOPED_TRACE(p.symbol);
+        view.setHeroPortrait(Kiv::Base::hashFnv1a(p.symbol));
+        EXPECT_EQ(view.portraitFrame(), std::string("build://Multiplayer.atlas") + p.frame);
+        EXPECT_EQ(view.portraitImage(), std::string("build://DialogueImages.atlas") + p.portrait);
+    }
     EXPECT_EQ(view.hero(), nullptr);
 }
 

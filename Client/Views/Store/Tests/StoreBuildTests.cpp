@@ -10,6 +10,7 @@
 #include "Testing/StoreWorld.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Models/GameStateRecord.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "Testing/LogCapture.h"
@@ -580,13 +581,36 @@ TEST_F(StoreBuildTest, TheHeaderShowsTheHerosPortraitAndRerollsAndHidesTheCompar
 {
     loadStandard();
     Kiv::Gameplay::CActor* hero = mpFixture->addHero(100, 3);
-    hero->mDefinitionId = 0x0ba19d8c;
+    hero->mDefinitionId = Kiv::Base::hashFnv1a("*Zevrakin*");
     RewardsMC rewards;
     rewards.setOffer(0, hero, offerOf({id("Plain_A")}));
-    EXPECT_EQ(rewards.view()->portraitImage(), "build://DialogueImages.atlas:portrait_hero_1");
+    EXPECT_EQ(rewards.view()->portraitFrame(), "build://Multiplayer.atlas:Frame_Ink_Zev");
+    EXPECT_EQ(rewards.view()->portraitImage(), "build://DialogueImages.atlas:zevrakin_0");
     EXPECT_EQ(rewards.view()->rerollCount(), 3);
     EXPECT_EQ(rewards.view()->hero(), hero);
     EXPECT_FALSE(rewards.view()->isFirstTime());
+}
+
+// The rewards screen and the shop have titles of their own; a pack's zoom
+// shows its pack's title, the full view the screen's again.
+TEST_F(StoreBuildTest, EachScreenHasItsTitleAndEachZoomItsPacksTitle)
+{
+    ASSERT_TRUE(mpFixture->loadTexts({{"#DC2FED49", "Rewards title"},
+                                      {"#1B1E6FA3", "Shop title"},
+                                      {"#131823C0", "Upgrade pack title"},
+                                      {"#8838C6AB", "Enhancement pack title"}}));
+    RewardsMC rewards;
+    StoreMC store;
+    EXPECT_EQ(rewards.view()->headerTitle(), Kiv::Base::WString("Rewards title"));
+    EXPECT_EQ(store.view()->headerTitle(), Kiv::Base::WString("Shop title"));
+    struct Case {
+        int32_t zoom;
+        const char* title;
+    } const cases[] = {{1, "Upgrade pack title"}, {2, "Enhancement pack title"}, {0, "Shop title"}};
+    for (const Case& c : cases) {
+        store.view()->setZoomMode(c.zoom);
+        EXPECT_EQ(store.view()->headerTitle(), Kiv::Base::WString(c.title)) << c.zoom;
+    }
 }
 
 TEST_F(StoreBuildTest, TheFirstTimeHintShowsInATutorialModeUntilAPurchaseMarkedTheProfile)

@@ -85,6 +85,13 @@ protected:
                 {"Enh_B", 5, 1, 0, 5, "title_enh_b", {12}, "Buff_Enh_B"},
                 {"Twin_A", 3, 1, 10, 1, "title_twin", {}, "Buff_Twin_A"},
                 {"Twin_B", 3, 1, 10, 1, "title_twin", {}, "Buff_Twin_B"},
+                {"Heal", 2, 1, 10, 1, "title_heal", {}, "Buff_Heal"},
+                {"Six", 6, 1, 10, 1, "title_six", {}, "Buff_Six"},
+                {"Eight", 8, 1, 10, 1, "title_eight", {}, "Buff_Eight"},
+                {"Upg_A", 10, 1, 0, 1, "title_upg_a", {}, "Buff_Upg_A"},
+                {"Thirteen", 13, 1, 10, 1, "title_thirteen", {}, "Buff_Thirteen"},
+                {"Sixteen", 16, 1, 10, 1, "title_sixteen", {}, "Buff_Sixteen"},
+                {"Seventeen", 17, 1, 10, 1, "title_seventeen", {}, "Buff_Seventeen"},
             },
             std::vector<std::string>(4), {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
         gTrace.clear();
@@ -116,19 +123,23 @@ protected:
 
 TEST_F(StoreChoiceTest, EachKindIsGrantedAsItsClaimAndOnlySomeLeaveANotice)
 {
+    // A pack's pick (kinds 5 and 10) offered by itself marks no pack taken.
     struct Case {
         const char* symbol;
         int kind;
         int type;
         int grantKind;
         bool notice;
+        bool taken;
     };
     const Case cases[] = {
-        {"Plain_A", 1, 12, 1, false},
-        {"Plain_B", 3, 9, 3, false},
-        {"Plain_C", 4, 10, 4, false},
-        {"Grow", 7, 7, 7, true},
-        {"Boost", 12, 14, 12, true},
+        {"Plain_A", 1, 12, 1, false, true},    {"Heal", 2, 13, 2, false, true},
+        {"Plain_B", 3, 9, 3, false, true},     {"Plain_C", 4, 10, 4, false, true},
+        {"Enh_A", 5, 3, 5, true, false},       {"Six", 6, 3, 5, true, true},
+        {"Grow", 7, 7, 7, true, true},         {"Eight", 8, 3, 5, true, true},
+        {"Upg_A", 10, 4, 10, true, false},     {"Boost", 12, 14, 12, true, true},
+        {"Thirteen", 13, 11, 13, false, true}, {"Sixteen", 16, 14, 12, true, true},
+        {"Seventeen", 17, 14, 12, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.symbol);
@@ -140,15 +151,53 @@ TEST_F(StoreChoiceTest, EachKindIsGrantedAsItsClaimAndOnlySomeLeaveANotice)
         rewards.setOffer(0, hero, offerOf({id(c.symbol), id("Plain_C")}));
         const StoreItemData* item = itemOf(rewards, c.symbol);
         ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->mKind, c.kind);
         rewards.confirmItem(*item);
-        const int value = c.type == 12 || c.type == 9 || c.type == 10 ? item->mAmount : 0;
-        EXPECT_TRUE(traced(grantLine("Rewards", item->mSymbol.c_str(), c.kind, c.type, c.grantKind, value))) << gTrace.back();
+        const bool quantity = c.type == 12 || c.type == 9 || c.type == 10 || c.type == 11;
+        const int value = quantity ? item->mAmount : 0;
+        EXPECT_TRUE(traced(grantLine("Rewards", item->mSymbol.c_str(), c.kind, c.type, c.grantKind, value)))
+            << gTrace.back();
         EXPECT_EQ(rewards.takeCeremonyEntries().size(), c.notice ? 1u : 0u);
-        // The choice completes: taken, and the rewards screen closed.
-        EXPECT_EQ(item->mbPurchased, 1);
-        EXPECT_EQ(item->mbEnabled, 0);
+        // The choice completes: the rewards screen closed.
+        EXPECT_EQ(item->mbPurchased, c.taken ? 1 : 0);
+        EXPECT_EQ(item->mbEnabled, c.taken ? 0 : 1);
         EXPECT_EQ(closes.mCount, 1u);
         EXPECT_FALSE(rewards.view()->isShown());
+    }
+}
+
+// The first pick of a double selection asks for a free offer of the kind
+// its own kind gives, and keeps the screen open.
+TEST_F(StoreChoiceTest, AFirstPickAsksForTheOfferKindOfItsKindForFree)
+{
+    struct Case {
+        const char* symbol;
+        int kind;
+        int asked;
+    } const cases[] = {{"Enh_A", 5, 2}, {"Six", 6, 2},       {"Grow", 7, 17},  {"Eight", 8, 17},
+                       {"Upg_A", 10, 5}, {"Plain_B", 3, 17}, {"Boost", 12, 17}, {"Seventeen", 17, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        gTrace.clear();
+        Kiv::Gameplay::CActor* hero = mpFixture->addHero(100, 1);
+        RewardsMC rewards;
+        Closes closes;
+        rewards.setCloseCallback({&Closes::onClose, &closes});
+        rewards.view()->show();
+        rewards.setOffer(0, hero, offerOf({id(c.symbol), id("Plain_C")}));
+        const StoreItemData* listed = itemOf(rewards, c.symbol);
+        ASSERT_NE(listed, nullptr);
+        StoreItemData item = *listed;
+        item.mbListFlag = 1;
+        rewards.confirmItem(item);
+        Kiv::Gameplay::ActionQueue::flush();
+        char line[96];
+        std::snprintf(line, sizeof line, "store Rewards double selection: offer kind %d asked for free", c.asked);
+        EXPECT_TRUE(traced(line)) << gTrace.back();
+        EXPECT_EQ(rewards.doubleSelectKind(), c.asked);
+        EXPECT_EQ(PlayerInfo::luckyDiceBalance(hero), 1);
+        EXPECT_EQ(closes.mCount, 0u);
+        EXPECT_TRUE(rewards.view()->isShown());
     }
 }
 
@@ -283,10 +332,15 @@ TEST_F(StoreChoiceTest, ADoubleSelectionGrantsTwiceAndClosesOnlyAfterTheSecondPi
     EXPECT_EQ(pack.mbPurchased, 0);
     EXPECT_EQ(pack.mChildren[0].mbEnabled, 0);
 
-    // The game's report of the new offer, while the screen shows.
+    // The game's report of the new offer, while the screen shows: the
+    // banner with the kind asked for.
     EXPECT_FALSE(rewards.isDoubleSelectDone());
+    EXPECT_FALSE(rewards.view()->isBannerShown());
     Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onDoubleSelectSuccessful"), uint32_t(1));
     EXPECT_TRUE(rewards.isDoubleSelectDone());
+    EXPECT_TRUE(rewards.view()->isBannerShown());
+    EXPECT_EQ(rewards.view()->bannerKind(), 2);
+    EXPECT_EQ(rewards.view()->headerImage(), BaseStoreVCV2::kBannerImage);
     const StoreItemData second = rewards.view()->items()[1];
     gTrace.clear();
     rewards.confirmItem(second);
@@ -294,6 +348,19 @@ TEST_F(StoreChoiceTest, ADoubleSelectionGrantsTwiceAndClosesOnlyAfterTheSecondPi
     EXPECT_EQ(closes.mCount, 1u);
     EXPECT_FALSE(rewards.isDoubleSelectDone());
     EXPECT_EQ(rewards.takeCeremonyEntries().size(), 2u);
+}
+
+// A report whose argument is 0 completes the double selection without the
+// banner.
+TEST_F(StoreChoiceTest, AReportOfZeroShowsNoBanner)
+{
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+    RewardsMC rewards;
+    rewards.view()->show();
+    rewards.setOffer(0, hero, offerOf({id("Plain_A")}));
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onDoubleSelectSuccessful"), uint32_t(0));
+    EXPECT_TRUE(rewards.isDoubleSelectDone());
+    EXPECT_FALSE(rewards.view()->isBannerShown());
 }
 
 TEST_F(StoreChoiceTest, TheDoubleSelectionReportIsIgnoredWhileTheScreenIsHidden)

@@ -8,6 +8,7 @@
 #include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutPool.h"
@@ -164,6 +165,126 @@ TEST_F(StoreViewCardsTest, AnIndexOutsideTheListSelectsTheLastItem)
     EXPECT_FALSE(view.details()->isShowing()) << "the first lists none";
 }
 
+// The confirm button follows the selected item: the rewards screen's label
+// is its text, the shop's the price; an unavailable item takes the
+// unavailable tints and cannot be bought; a taken one hides the shop's buy
+// button. Without the currency table the shop shows no icon.
+TEST_F(StoreViewCardsTest, TheConfirmButtonFollowsTheSelectedItem)
+{
+    constexpr uint32_t kDefault = 0xFF203040u, kButton = 0xFF505050u, kInk = 0xFF606060u;
+    serve(BaseStoreVCV2::kLayoutPath,
+          "<ContentPage><ContentPage.Resources><Color Key=\"DefaultTint\" Value=\"#403020\"/>"
+          "<Color Key=\"ButtonUnavailableTint\" Value=\"#505050\"/><Color Key=\"InkUnavailableTint\" "
+          "Value=\"#606060\"/></ContentPage.Resources><StackLayout Mode=\"STACK_ALL\">"
+          "<LayoutNode Name=\"ItemContainer\"><BoxLayout Direction=\"LEFT_TO_RIGHT\"/></LayoutNode>"
+          "</StackLayout></ContentPage>");
+    BaseStoreVCV2 rewards(10, nullptr, nullptr);
+    BaseStoreVCV2 store(BaseStoreVCV2::kStoreScreenType, nullptr, nullptr);
+    Kiv::Base::Array<StoreItemData> list = items(4);
+    list[1].mPrice = 40;
+    list[2].mbEnabled = 0;
+    list[3].mbPurchased = 1;
+    list[3].mbEnabled = 0;
+    rewards.setItems(list);
+    store.setItems(list);
+    struct Case {
+        int32_t index;
+        const char* price;
+        bool purchasable;
+        bool buy;
+    } const cases[] = {{0, "0", true, true}, {1, "40", true, true}, {2, "20", false, true}, {3, "30", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        rewards.selectItem(c.index, false);
+        store.selectItem(c.index, false);
+        for (const BaseStoreVCV2* view : {&rewards, &store}) {
+            const BaseStoreVCV2::ConfirmButton& button = view->confirmButton();
+            EXPECT_EQ(button.mbPurchaseEnabled, c.purchasable);
+            EXPECT_EQ(button.mTint.mValue, c.purchasable ? kDefault : kButton);
+            EXPECT_EQ(button.mInkTint.mValue, c.purchasable ? kDefault : kInk);
+        }
+        EXPECT_EQ(store.confirmButton().mLabel, WString(c.price));
+        EXPECT_EQ(store.confirmButton().mbBuyVisible, c.buy);
+        EXPECT_FALSE(store.confirmButton().mbIconVisible);
+        EXPECT_FALSE(rewards.confirmButton().mbBuyVisible) << "the rewards screen has no buy button";
+    }
+}
+
+// The console bar's price prompt follows the selected item, the reroll
+// prompt the reroll count.
+TEST_F(StoreViewCardsTest, ThePriceAndRerollPromptsFollowThePriceAndTheRerolls)
+{
+    BaseStoreVCV2 store(BaseStoreVCV2::kStoreScreenType, nullptr, nullptr);
+    Kiv::Base::Array<StoreItemData> list = items(3);
+    list[0].mPrice = 0;
+    list[1].mPrice = 25;
+    list[2].mPrice = 25;
+    list[2].mbEnabled = 0;
+    store.setItems(list);
+    struct Case {
+        int32_t index;
+        const char* icon;
+        const char* text;
+        bool enabled;
+    } const cases[] = {{0, "", "", false},
+                       {1, BaseStoreVCV2::kPriceIcon, "{ 255, 196, 78, 255}-25{\\}", true},
+                       {2, BaseStoreVCV2::kPriceIcon, "-25", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        store.selectItem(c.index, false);
+        const BaseStoreVCV2::Prompts& prompts = store.prompts();
+        EXPECT_EQ(prompts.mOkIcon, c.icon);
+        EXPECT_EQ(prompts.mbOkIconVisible, c.icon[0] != 0);
+        EXPECT_EQ(prompts.mOkText.str(), c.text);
+        EXPECT_EQ(prompts.mbOkEnabled, c.enabled);
+    }
+    store.setRerollCount(2);
+    EXPECT_TRUE(store.prompts().mbTopEnabled);
+    EXPECT_EQ(store.prompts().mTopText.str(), "{ 255, 196, 78, 255}-1{\\}");
+    store.setRerollCount(0);
+    EXPECT_FALSE(store.prompts().mbTopEnabled);
+    EXPECT_EQ(store.prompts().mTopText.str(), "-1");
+}
+
+// After a double selection's banner the shop's confirm button shows the
+// rewards' label and no icon, until a zoom change forgets the banner.
+TEST_F(StoreViewCardsTest, AfterTheBannerTheShopConfirmsWithTheRewardsLabel)
+{
+    BaseStoreVCV2 store(BaseStoreVCV2::kStoreScreenType, nullptr, nullptr);
+    Kiv::Base::Array<StoreItemData> list = items(2);
+    list[1].mPrice = 40;
+    store.setItems(list);
+    store.selectItem(1, false);
+    EXPECT_EQ(store.confirmButton().mLabel, WString("40"));
+    store.showDoubleSelectBanner(17);
+    EXPECT_TRUE(store.isBannerShown());
+    EXPECT_EQ(store.bannerKind(), 17);
+    EXPECT_FALSE(store.details()->isShowing());
+    store.selectItem(1, false);
+    EXPECT_EQ(store.confirmButton().mLabel, Kiv::Base::getLocalizedText(BaseStoreVCV2::kConfirmLabel));
+    EXPECT_FALSE(store.confirmButton().mbIconVisible);
+    store.setZoomMode(0);
+    EXPECT_FALSE(store.isBannerShown());
+    store.selectItem(1, false);
+    EXPECT_EQ(store.confirmButton().mLabel, WString("40"));
+}
+
+// A layout without the tints tints the confirm button opaque black,
+// available or not.
+TEST_F(StoreViewCardsTest, WithoutItsTintsTheConfirmButtonIsOpaqueBlack)
+{
+    BaseStoreVCV2 store(BaseStoreVCV2::kStoreScreenType, nullptr, nullptr);
+    Kiv::Base::Array<StoreItemData> list = items(2);
+    list[1].mbEnabled = 0;
+    store.setItems(list);
+    for (int32_t index : {0, 1}) {
+        SCOPED_TRACE(index);
+        store.selectItem(index, false);
+        EXPECT_EQ(store.confirmButton().mTint.mValue, BaseStoreVCV2::kFallbackTint);
+        EXPECT_EQ(store.confirmButton().mInkTint.mValue, BaseStoreVCV2::kFallbackTint);
+    }
+}
+
 TEST_F(StoreViewCardsTest, AClickOnACardSelectsItsItem)
 {
     BaseStoreVCV2 view(0, nullptr, nullptr);
@@ -194,6 +315,81 @@ struct RecordingOwner : BaseStoreVCV2::Owner {
     std::vector<int> mRerolls;
     uint32_t mCloses = 0;
 };
+
+// A shown view takes a confirmation only once its 0.8 s have passed, or at
+// once when it was hidden at most 5 s before.
+TEST_F(StoreViewCardsTest, AShownViewConfirmsOnlyWhenReady)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    RecordingOwner owner;
+    view.setOwner(&owner);
+    view.setItems(items(2));
+    view.selectFirstItem();
+    EXPECT_TRUE(view.confirmSelected()) << "a view never shown is ready";
+    view.show();
+    EXPECT_FALSE(view.confirmSelected());
+    C::Scheduler::tick(0.9);
+    EXPECT_TRUE(view.confirmSelected());
+    struct Case {
+        double hiddenFor;
+        bool atOnce;
+    } const cases[] = {{3.0, true}, {6.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hiddenFor);
+        view.hide();
+        C::Scheduler::tick(c.hiddenFor);
+        view.show();
+        const size_t before = owner.mConfirmed.size();
+        EXPECT_EQ(view.confirmSelected(), c.atOnce);
+        EXPECT_EQ(owner.mConfirmed.size(), before + (c.atOnce ? 1u : 0u));
+        EXPECT_FALSE(view.isBusy());
+        C::Scheduler::tick(0.9);
+        EXPECT_TRUE(view.confirmSelected());
+    }
+}
+
+// A layout without one of the members the view uses: the feature that
+// needs it is skipped, and every operation still runs.
+TEST_F(StoreViewCardsTest, ALayoutLackingAMemberSkipsItsFeature)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        bool cards;
+        bool details;
+    } const cases[] = {
+        {"no item container", "<RewardsDetailWidget Name=\"Details\"/>", false, true},
+        {"no details", "<LayoutNode Name=\"ItemContainer\"><BoxLayout/></LayoutNode>", true, false},
+        {"nothing", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UI::UIMLDocumentManager::destroy();
+        UI::UIMLDocumentManager::create();
+        serve(BaseStoreVCV2::kLayoutPath, std::string("<ContentPage><StackLayout Mode=\"STACK_ALL\">") + c.body +
+                                              "</StackLayout></ContentPage>");
+        BaseStoreVCV2 view(BaseStoreVCV2::kStoreScreenType, nullptr, nullptr);
+        RecordingOwner owner;
+        view.setOwner(&owner);
+        EXPECT_EQ(view.cards().size(), c.cards ? size_t(BaseStoreVCV2::kCardCount) : 0u);
+        EXPECT_EQ(view.details() != nullptr, c.details);
+        view.setItems(items(3));
+        view.selectFirstItem();
+        view.selectItem(7, true);
+        EXPECT_EQ(view.selectedItem(), 2);
+        view.selectItemByClick(1);
+        EXPECT_EQ(view.selectedItem(), c.cards ? 1 : 2);
+        view.setZoomMode(2);
+        view.setHeroPortrait(hashFnv1a("*Praxton*"));
+        view.resetItemAnimations();
+        EXPECT_TRUE(view.confirmSelected());
+        EXPECT_TRUE(view.clickReroll());
+        EXPECT_EQ(owner.mRerolls, (std::vector<int>{2}));
+        view.setItems(Kiv::Base::Array<StoreItemData>());
+        EXPECT_FALSE(view.confirmSelected());
+        C::Scheduler::tick(1.0);
+    }
+}
 
 TEST_F(StoreViewCardsTest, TheConfirmAndBackButtonsReachTheOwner)
 {

@@ -64,7 +64,8 @@ bool shown(const Kiv::UI::ViewController& view, const char* name)
 
 TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
 {
-    ASSERT_TRUE(mpWorld->loadTexts({{"store_header_title", "Store"},
+    ASSERT_TRUE(mpWorld->loadTexts({{"#DC2FED49", "Choose a Reward"},
+                                    {"#5BD871B3", "Choose"},
                                     {"#E1D887D7", "Unlock: [VAR0]"},
                                     {"golden_iron_skin", "Iron Skin"},
                                     {"golden_coin_purse", "Coin Purse"},
@@ -107,7 +108,8 @@ TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
     EXPECT_TRUE(cards[0]->isSelectedStyle());
     // No lucky dice: no reroll.
     EXPECT_FALSE(shown(view, "RerollWidget"));
-    EXPECT_EQ(labelOf(view, "HeaderTitle")->getText(), Kiv::Base::WString("Store"));
+    EXPECT_EQ(labelOf(view, "HeaderTitle")->getText(), Kiv::Base::WString("Choose a Reward"));
+    EXPECT_EQ(labelOf(view, "ConfirmButtonLabel")->getText(), Kiv::Base::WString("Choose"));
 
     const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
     ASSERT_FALSE(image.rgba.empty());
