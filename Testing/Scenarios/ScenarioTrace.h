@@ -571,6 +571,8 @@ void runKettlejaw(ScenarioTrace& trace);
 void replayKettlejaw(ScenarioTrace& trace, const std::string& frames);
 void runInGameScreens(ScenarioTrace& trace);
 void runDemoEnd(ScenarioTrace& trace);
+void runEndOfRun(ScenarioTrace& trace);
+void replayEndOfRun(ScenarioTrace& trace, const std::string& recorded);
 void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded);
 void runHubStations(ScenarioTrace& trace);
 void runStoreScreens(ScenarioTrace& trace);
