@@ -769,6 +769,12 @@ const std::vector<Scenario>& allScenarios()
          "the best; the close action's frame in hex; then an arena run of the Docks ends on the arena end-of-run "
          "screen and its close; the frames replay in the peer's client",
          &runEndOfRun, &replayEndOfRun},
+        {"coop-setup",
+         "the controller mapping before a local co-op game on the front end's root: the co-op entry without a pad, "
+         "then gamepads 2, 0 and 5 connect and join in that order, player 1 leaves and gamepad 5 moves down, the "
+         "back request after the leave, the keyboard joins with Return and a second Return confirms three players "
+         "(the hook after the input map holds the map); opened again, BACK on a pad that has not joined cancels",
+         &runCoopSetup, nullptr},
         {"kit-run-details",
          "a run details page from markup: six modifier, twelve power and four power-slot items and two end-of-run "
          "items, read when made and after the page fills the run details items by name: per item each value "
