@@ -762,6 +762,19 @@ const std::vector<Scenario>& allScenarios()
          "the first death to 0 and the close on the next tick, the wishlist and home-hub buttons with the close "
          "action, and an opening taken away by the in-game view with the volumes back",
          &runDemoEnd, nullptr},
+        {"end-of-run",
+         "the end of a run in the in-game view on a host with its local hero and a remote peer who dropped in late: "
+         "the match's end opens the victory screen with both players' records, its power pages turn, the players "
+         "turn round and the stats page shows and hides, the local run saved as the best time and the streak as "
+         "the best; the close action's frame in hex; then an arena run of the Docks ends on the arena end-of-run "
+         "screen and its close; the frames replay in the peer's client",
+         &runEndOfRun, &replayEndOfRun},
+        {"coop-setup",
+         "the controller mapping before a local co-op game on the front end's root: the co-op entry without a pad, "
+         "then gamepads 2, 0 and 5 connect and join in that order, player 1 leaves and gamepad 5 moves down, the "
+         "back request after the leave, the keyboard joins with Return and a second Return confirms three players "
+         "(the hook after the input map holds the map); opened again, BACK on a pad that has not joined cancels",
+         &runCoopSetup, nullptr},
         {"kit-run-details",
          "a run details page from markup: six modifier, twelve power and four power-slot items and two end-of-run "
          "items, read when made and after the page fills the run details items by name: per item each value "

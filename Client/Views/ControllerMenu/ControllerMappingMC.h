@@ -1,10 +1,17 @@
 #pragma once
-// The controller mapping screen in its least form: a flat view over the
-// controller menu's layout name. A process-wide completion callable hears
-// how it ended: (1, players) after a confirmed assignment, (2, 0) after its
-// own back; the screen asks the root for Back just before, so a screen the
-// callable opens lies on top. A global back press is
-// used by the screen (it never pops it). Frame thread only.
+// The controller mapping screen before a local co-op game: every player
+// claims one of the four local player slots with a controller of their own.
+// OK on a gamepad (or a key on the keyboard, device 7) joins at the lowest
+// free slot, BACK leaves (the players above move down in their order), and
+// once at least two players hold the first slots without gaps they may
+// continue, which writes the working map into the input map. A
+// process-wide result hook hears how it ended: (1, players) after a
+// confirmation, once the input map holds the new map, and (2, 0) after a
+// cancel; either way the screen asks the root for Back. A back request of
+// the navigation is used up by a player's leave since the last one, or
+// while any player has joined; otherwise the screen goes. The view is flat.
+// Frame thread only.
+#include "Client/App/LocalPlayerSlots.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
 
 #include <cstdint>
@@ -18,26 +25,59 @@ public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/ControllerMenu/ControllerMenu.xaml";
     static constexpr uint32_t kResultConfirmed = 1;
     static constexpr uint32_t kResultBack = 2;
-    using Completion = std::function<void(uint32_t result, uint32_t players)>;
+    // The device the keyboard joins under.
+    static constexpr uint8_t kKeyboardDevice = 7;
+    // nextPlayerSlot while all four slots are taken.
+    static constexpr uint8_t kAllTaken = 7;
+    // The join pulse: intensity, sharpness and seconds.
+    static constexpr float kPulseIntensity = 0.4f;
+    static constexpr float kPulseSharpness = 1.0f;
+    static constexpr float kPulseDuration = 0.12f;
+    using ResultHook = std::function<void(uint32_t code, uint32_t value)>;
 
-    ControllerMappingMC() : FlatScreenMC(kColour, nullptr) {}
+    ControllerMappingMC();
+    ~ControllerMappingMC() override;
 
-    // The completion every mapping screen calls (replacing the previous).
-    static void setCompletion(Completion completion);
-    static void clearCompletion();
+    // The hook every mapping screen calls (replacing the previous).
+    static void setResultHook(ResultHook hook);
+    static void clearResultHook();
 
-    // The players who took a controller confirmed: (1, players), then Back.
-    void confirm(uint32_t players);
-    // The screen's own back: (2, 0), then Back.
-    void back();
-    // The global back press: used by the screen.
+    // The hook hears (2, 0), then the screen goes.
+    void cancel();
+    // The working map into the input map, the screen goes, then the hook
+    // hears (1, taken slots).
+    void confirm();
+    // Two or more slots taken, and no gap below a taken one.
+    bool canContinue() const;
+    const LocalPlayerSlots& devices() const { return mDevices; }
+    // A device that holds a slot and disconnects leaves it.
+    void onGamepadConnectionChanged(uint8_t device, bool connected);
+    void continueIfPossible();
+    // The device takes the lowest free slot, with a pulse; nothing when it
+    // holds one or all are taken.
+    void join(uint8_t device);
+    // A device without a slot cancels; one with a slot leaves it.
+    void leave(uint8_t device);
+    void joinWithKeyboard();
+    // Return: confirms when the players may continue and the keyboard is
+    // among them, else joins the keyboard.
+    void keyboardContinueOrJoin();
+    // The navigation's back request: true while it is used up here.
     bool handleBack();
-    uint32_t backPresses() const { return mBackPresses; }
+
+    uint8_t nextPlayerSlot() const { return mNextPlayerSlot; }
+    bool leftSinceBack() const { return mbLeftSinceBack; }
+    uint32_t takenSlots() const;
 
 private:
-    void finish(uint32_t result, uint32_t players);
+    static void onDevicesChanged(void* self, void* map);
+    void release(uint8_t device);
+    void recomputeNextSlot();
+    void finish(uint32_t code, uint32_t value, bool hookFirst);
 
-    uint32_t mBackPresses = 0;
+    LocalPlayerSlots mDevices;
+    uint8_t mNextPlayerSlot = 0;
+    bool mbLeftSinceBack = false;
 };
 
 } // namespace Kiv::Solvane

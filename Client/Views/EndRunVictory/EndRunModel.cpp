@@ -199,7 +199,9 @@ void EndRunModel::gatherPlayers(G::CActor* requested)
             if (auto* actor = G::componentAs<G::CActor>(found[i])) {
                 mRecords.emplace_back();
                 EndRunPlayerRecord& record = mRecords.back();
-                record.mHeroIndex = uint32_t(RunSummary::heroIndexOfArchetype(actor->mArchetypeId, 0));
+                // A hero's actor is made of the player hero archetype; its
+                // definition is the hero's own symbol.
+                record.mHeroIndex = uint32_t(RunSummary::heroIndexOfArchetype(actor->mDefinitionId, 0));
                 record.mActor = G::ActorReference(actor);
                 record.mbLocalPlayer = actor == requested;
                 mpView->clearAllWidgets();

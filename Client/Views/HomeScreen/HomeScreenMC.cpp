@@ -80,7 +80,7 @@ HomeScreenMC::~HomeScreenMC()
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
     forgetOnlineEvents();
     // The mapping's completion reaches this screen.
-    ControllerMappingMC::clearCompletion();
+    ControllerMappingMC::clearResultHook();
     if (HomeScreenVC* own = view())
         own->setListener(nullptr);
     publishScreenClosed(kAnalyticsName);
@@ -155,7 +155,7 @@ void HomeScreenMC::onCoop()
                                 Kiv::Base::getLocalizedText(kButtonOk).str(), Kiv::UI::PopupCallback(), true);
         return;
     }
-    ControllerMappingMC::setCompletion([this](uint32_t result, uint32_t players) {
+    ControllerMappingMC::setResultHook([this](uint32_t result, uint32_t players) {
         if (result == ControllerMappingMC::kResultConfirmed)
             startLocalCoop(players);
     });

@@ -104,10 +104,12 @@ TEST_F(EndRunVictoryWidgetTest, EmptyKeysGiveThePowerSlotOfTheMenuAtlas)
     EXPECT_EQ(shown(widget, "WidgetLevel"), "Lv 3");
     EXPECT_TRUE(label(widget, "WidgetLevel")->isVisible());
     EXPECT_TRUE(label(widget, "WidgetDuration")->isVisible());
-    widget.setIconSize({96, 64});
-    EXPECT_EQ(shown(widget, "IconWidth"), "96");
-    EXPECT_EQ(shown(widget, "IconHeight"), "64");
-    EXPECT_EQ(widget.mIconSize, IconSize(96, 64));
+    for (const IconSize& size : {IconSize(64, 32), IconSize(96, 64)}) {
+        widget.setIconSize(size);
+        EXPECT_EQ(shown(widget, "IconWidth"), std::to_string(size.first));
+        EXPECT_EQ(shown(widget, "IconHeight"), std::to_string(size.second));
+        EXPECT_EQ(widget.mIconSize, size);
+    }
 }
 
 // The item's button: a tap on it raises "OnWidgetButtonClicked", which the

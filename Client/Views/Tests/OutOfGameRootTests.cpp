@@ -97,7 +97,7 @@ protected:
         if (mpRoot)
             mpRoot->view()->getView()->removeFromParent(false);
         mpRoot.reset();
-        ControllerMappingMC::clearCompletion();
+        ControllerMappingMC::clearResultHook();
         Kiv::Base::gClientEventBus.unsubscribeAll(&mHeard);
         if (Kiv::UI::PopupManager::get())
             Kiv::UI::destroyPopupManager();
@@ -368,11 +368,17 @@ TEST_F(OutOfGameRootTest, TheBackPress)
 {
     EXPECT_FALSE(mpRoot->onBack());
     EXPECT_EQ(depth(), 1u);
+    // The controller mapping goes while nobody has joined, and uses the
+    // press once a player has.
     open(OutOfGameScreen::ControllerMenu);
     EXPECT_TRUE(mpRoot->onBack());
     mHarness.step(30);
+    EXPECT_EQ(depth(), 1u) << "nobody had joined";
+    open(OutOfGameScreen::ControllerMenu);
+    top<ControllerMappingMC>()->join(3);
+    EXPECT_TRUE(mpRoot->onBack());
+    mHarness.step(30);
     ASSERT_EQ(depth(), 2u) << "the controller mapping used the press";
-    EXPECT_EQ(top<ControllerMappingMC>()->backPresses(), 1u);
     open(OutOfGameScreen::News);
     EXPECT_TRUE(mpRoot->onBack());
     mHarness.step(30);
@@ -383,13 +389,15 @@ TEST_F(OutOfGameRootTest, TheBackPress)
 TEST_F(OutOfGameRootTest, TheControllerMappingReportsAndGoesBack)
 {
     std::vector<std::pair<uint32_t, uint32_t>> results;
-    ControllerMappingMC::setCompletion([&](uint32_t result, uint32_t players) { results.emplace_back(result, players); });
+    ControllerMappingMC::setResultHook([&](uint32_t result, uint32_t players) { results.emplace_back(result, players); });
     open(OutOfGameScreen::ControllerMenu);
-    top<ControllerMappingMC>()->confirm(2);
+    top<ControllerMappingMC>()->join(0);
+    top<ControllerMappingMC>()->join(1);
+    top<ControllerMappingMC>()->confirm();
     mHarness.step(30);
     EXPECT_EQ(depth(), 1u);
     open(OutOfGameScreen::ControllerMenu);
-    top<ControllerMappingMC>()->back();
+    top<ControllerMappingMC>()->cancel();
     mHarness.step(30);
     EXPECT_EQ(depth(), 1u);
     EXPECT_EQ(results, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 0}}));
@@ -668,12 +676,14 @@ TEST_F(HomeScreenOnTheRootTest, CoopWithoutAControllerOnlyShowsTheControllerMess
 TEST_F(HomeScreenOnTheRootTest, TheControllerMappingsConfirmationStartsTheLocalCoop)
 {
     // As the co-op entry installs it once a controller is connected.
-    ControllerMappingMC::setCompletion([this](uint32_t result, uint32_t players) {
+    ControllerMappingMC::setResultHook([this](uint32_t result, uint32_t players) {
         if (result == ControllerMappingMC::kResultConfirmed)
             home().startLocalCoop(players);
     });
     open(OutOfGameScreen::ControllerMenu);
-    top<ControllerMappingMC>()->confirm(2);
+    top<ControllerMappingMC>()->join(0);
+    top<ControllerMappingMC>()->join(1);
+    top<ControllerMappingMC>()->confirm();
     EXPECT_EQ(mCountRequests, std::vector<uint32_t>{2});
     answer(true);
     ASSERT_EQ(depth(), 2u) << "the mapping left and the selection stays on top";

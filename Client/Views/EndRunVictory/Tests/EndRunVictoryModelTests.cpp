@@ -12,6 +12,7 @@
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/PlayerStats.h"
@@ -91,8 +92,12 @@ protected:
     // A player actor of the hero with its info and its run's coins.
     G::CActor* addPlayer(const char* hero, float coins)
     {
-        G::CActor* actor = mWorld->addActor(hashFnv1a(hero));
+        // Made as the game spawns a hero: the player hero archetype of the
+        // hero's definition.
+        G::CActor* actor = mWorld->addActor(Archetype::kPlayerHero);
         EXPECT_NE(actor, nullptr);
+        if (actor)
+            actor->mDefinitionId = hashFnv1a(hero);
         G::changeWorldFlags(actor, 0x40000, true);
         auto* info = G::componentAs<CPlayerInfo>(G::createComponent(actor, CPlayerInfo::sTypeIndex));
         EXPECT_NE(info, nullptr);
@@ -341,7 +346,8 @@ protected:
     }
     CPlayerInfo* addPlayer(G::CActor*& actor, int32_t level)
     {
-        actor = mWorld->addActor(hashFnv1a("*Praxton*"));
+        actor = mWorld->addActor(Archetype::kPlayerHero);
+        actor->mDefinitionId = hashFnv1a("*Praxton*");
         G::changeWorldFlags(actor, 0x40000, true);
         if (level > 0)
             mWorld->grant(actor, "Buff_Arena_PlayerLevel", level);
