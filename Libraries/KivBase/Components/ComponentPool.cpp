@@ -30,11 +30,16 @@ uint32_t findSlotEntry(const uint16_t* list, uint32_t begin, uint32_t end, uint1
     constexpr uint32_t kBlock = 32;
     uint32_t position = begin;
     for (; position + kBlock <= end; position += kBlock) {
-        uint32_t hits = 0;
+        const uint16_t* block = list + position;
+        uint16_t hits = 0;
         for (uint32_t i = 0; i < kBlock; ++i)
-            hits |= uint32_t(list[position + i] == entry) << i;
-        if (hits)
-            return position + uint32_t(std::countr_zero(hits));
+            hits = uint16_t(hits + (block[i] == entry ? 1 : 0));
+        if (hits == 0)
+            continue;
+        for (uint32_t i = 0; i < kBlock; ++i) {
+            if (block[i] == entry)
+                return position + i;
+        }
     }
     for (; position < end; ++position) {
         if (list[position] == entry)
