@@ -1037,3 +1037,30 @@ TEST(ComponentsSlotOrder, InstancesArePlacedInAddressOrder)
     EXPECT_EQ(std::count(placed.begin(), placed.end(), type.instanceAt(9)), 2);
 }
 
+
+// The lazy sort of a large list: both parts ascending, each keeping its own
+// slots, whatever the split (the parts are long enough for the bitmap).
+TEST(ComponentsSlotOrder, TheListSortKeepsEachPartsSlots)
+{
+    constexpr uint32_t kCapacity = 300;
+    for (uint32_t used : {0u, 10u, 150u, 299u, 300u}) {
+        SCOPED_TRACE(used);
+        std::vector<uint16_t> list = shuffledRange(0, kCapacity, 1, used + 1);
+        const std::vector<uint16_t> before = list;
+        ComponentType type{};
+        type.mpSlotList = list.data();
+        type.mCounters = kCapacity;
+        type.setUsed(used);
+        type.markNeedsSort();
+        type.sortFreeList();
+        EXPECT_FALSE(type.needsSort());
+        const uint32_t first = kCapacity - used;
+        for (uint32_t part = 0; part < 2; ++part) {
+            const uint32_t from = part == 0 ? 0 : first;
+            const uint32_t to = part == 0 ? first : kCapacity;
+            std::vector<uint16_t> expected(before.begin() + from, before.begin() + to);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(std::vector<uint16_t>(list.begin() + from, list.begin() + to), expected);
+        }
+    }
+}
