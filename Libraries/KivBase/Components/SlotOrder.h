@@ -1,9 +1,10 @@
 #pragma once
 // Puts instances of one pool in ascending slot order, which is their address
-// order, from their slots. Large sets go through a bitmap of the pool's
-// slots (one pass to mark, one over the marked words) instead of a
-// comparison sort; small ones are sorted directly. Either way the order is
-// the one std::sort by address gives.
+// order, from their slots. Large sets are marked per slot of the pool (a
+// byte each in pools of up to a few thousand slots, a bit in larger ones)
+// and read back in one pass over the marks instead of a comparison sort;
+// small ones are sorted directly. Either way the order is the one std::sort
+// by address gives.
 #include "KivBase/Components/ComponentType.h"
 
 #include <algorithm>
