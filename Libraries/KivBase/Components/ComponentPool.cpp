@@ -20,20 +20,47 @@ std::atomic_ref<uint64_t> pendingWord(const ComponentType* type, uint32_t slot)
     return std::atomic_ref<uint64_t>(type->mpPendingBits[slot / 64]);
 }
 
+// The position of the entry in [begin, end) of the list, or end. The used
+// part can hold thousands of entries and every free searches it: blocks of
+// 32 are compared whole (the compiler turns that into a few vector
+// compares), and only a block that holds the entry is searched one by one.
+// Entries are distinct, so the first match is the only one.
+uint32_t findSlotEntry(const uint16_t* list, uint32_t begin, uint32_t end, uint16_t entry)
+{
+    constexpr uint32_t kBlock = 32;
+    uint32_t position = begin;
+    for (; position + kBlock <= end; position += kBlock) {
+        const uint16_t* block = list + position;
+        uint16_t hits = 0;
+        for (uint32_t i = 0; i < kBlock; ++i)
+            hits = uint16_t(hits + (block[i] == entry ? 1 : 0));
+        if (hits == 0)
+            continue;
+        for (uint32_t i = 0; i < kBlock; ++i) {
+            if (block[i] == entry)
+                return position + i;
+        }
+    }
+    for (; position < end; ++position) {
+        if (list[position] == entry)
+            return position;
+    }
+    return end;
+}
+
 // Moves a used slot to the end of the free part of the list.
 void returnSlot(ComponentType* type, uint32_t slot)
 {
     const uint32_t capacity = type->capacity();
     const uint32_t first = type->firstUsedPosition();
     uint16_t* list = type->mpSlotList;
-    for (uint32_t position = first; position < capacity; ++position) {
-        if (list[position] == slot) {
-            list[position] = list[first];
-            list[first] = uint16_t(slot);
-            type->setUsed(type->used() - 1);
-            type->markNeedsSort();
-            return;
-        }
+    const uint32_t position = findSlotEntry(list, first, capacity, uint16_t(slot));
+    if (position < capacity) {
+        list[position] = list[first];
+        list[first] = uint16_t(slot);
+        type->setUsed(type->used() - 1);
+        type->markNeedsSort();
+        return;
     }
     KIV_LOG(Kiv::Base::kLogError, "Components: slot %u of type %u is not in use", slot, type->mTypeIndex);
 }

@@ -1,5 +1,6 @@
 #include "KivBase/Components/ComponentType.h"
 
+#include "KivBase/Components/SlotOrder.h"
 #include "KivBase/World/WorldBlock.h"
 
 #include <algorithm>
@@ -9,8 +10,18 @@ namespace Kiv::Gameplay {
 
 namespace {
 
-// Slot entries are distinct, so any sort gives the one ascending order.
-void sortAscending(uint16_t* entries, uint32_t count) { std::sort(entries, entries + count); }
+// Slot entries are distinct, so any sort gives the one ascending order: the
+// bitmap of slots gives it in one pass over the entries and one over the
+// pool's words (lists of thousands of free slots are common).
+void sortAscending(uint16_t* entries, uint32_t count, uint32_t capacity)
+{
+    uint16_t* sorted = count >= SlotOrder::kBitmapFrom ? SlotOrder::scratchSlots(count) : nullptr;
+    if (sorted && SlotOrder::ascending(entries, count, capacity, sorted)) {
+        std::memcpy(entries, sorted, sizeof(uint16_t) * size_t(count));
+        return;
+    }
+    std::sort(entries, entries + count);
+}
 
 } // namespace
 
@@ -45,8 +56,8 @@ void ComponentType::sortFreeList()
         return;
     if (mpSlotList) {
         const uint32_t first = firstUsedPosition();
-        sortAscending(mpSlotList, first);
-        sortAscending(mpSlotList + first, used());
+        sortAscending(mpSlotList, first, capacity());
+        sortAscending(mpSlotList + first, used(), capacity());
     }
     mCounters &= ~kNeedsSortBit;
 }

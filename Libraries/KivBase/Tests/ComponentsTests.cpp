@@ -6,6 +6,7 @@
 #include "KivBase/Components/ComponentQuery.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/GameplayWorld.h"
+#include "KivBase/Components/SlotOrder.h"
 #include "KivBase/Components/VolumeHandlePool.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Dispatch/Dispatch.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -933,4 +935,132 @@ TEST_F(ComponentsVolumes, HandlesNotInUseAreRefused)
     EXPECT_EQ(log.count(), 3u);
     EXPECT_EQ(mRegistry.count(), 1u);
     EXPECT_EQ(mPool.insert(box(0), 1, &mUsers[1]), 1);
+}
+
+// ---- slot order ----------------------------------------------------------------
+
+namespace {
+
+std::vector<uint16_t> shuffledRange(uint16_t from, uint16_t to, uint16_t step, uint32_t seed)
+{
+    std::vector<uint16_t> slots;
+    for (uint32_t slot = from; slot < to; slot += step)
+        slots.push_back(uint16_t(slot));
+    std::shuffle(slots.begin(), slots.end(), std::mt19937(seed));
+    return slots;
+}
+
+} // namespace
+
+TEST(ComponentsSlotOrder, DistinctSlotsComeOutAscending)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> slots;
+        uint32_t capacity;
+    };
+    const Case cases[] = {
+        {"none", {}, 384},
+        {"one", {5}, 384},
+        {"already ascending", {0, 1, 2, 63, 64, 65, 127, 128, 383}, 384},
+        {"descending across words", {383, 320, 256, 255, 64, 63, 1, 0}, 384},
+        {"the last slot of an exact word count", {127, 0, 64, 63}, 128},
+        {"one word, shuffled", shuffledRange(0, 64, 1, 7), 64},
+        {"many, shuffled", shuffledRange(3, 384, 2, 11), 384},
+        {"a wide pool, sparse", shuffledRange(17, 0x7fff, 997, 5), 0x7fff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint16_t> expected = c.slots;
+        std::sort(expected.begin(), expected.end());
+        std::vector<uint16_t> sorted(c.slots.size(), 0xeeee);
+        ASSERT_TRUE(SlotOrder::ascending(c.slots.data(), uint32_t(c.slots.size()), c.capacity, sorted.data()));
+        EXPECT_EQ(sorted, expected);
+    }
+}
+
+// A repeated slot or one past the pool is refused, and the refusal leaves
+// nothing marked behind for the next caller.
+TEST(ComponentsSlotOrder, RepeatsAndSlotsPastThePoolAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> slots;
+    };
+    const Case cases[] = {
+        {"a repeat", {4, 70, 9, 70, 1}},
+        {"a repeat at the start", {3, 3}},
+        {"the capacity itself", {0, 200, 100}},
+        {"far past the pool", {1, 2, 0xffff}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint16_t> sorted(c.slots.size(), 0xeeee);
+        EXPECT_FALSE(SlotOrder::ascending(c.slots.data(), uint32_t(c.slots.size()), 200, sorted.data()));
+        EXPECT_EQ(sorted, std::vector<uint16_t>(c.slots.size(), 0xeeee));
+        const std::vector<uint16_t> after = {150, 2, 199, 64};
+        std::vector<uint16_t> again(after.size());
+        ASSERT_TRUE(SlotOrder::ascending(after.data(), uint32_t(after.size()), 200, again.data()));
+        EXPECT_EQ(again, (std::vector<uint16_t>{2, 64, 150, 199}));
+    }
+}
+
+// The instances come out in address order, below and above the size at
+// which the bitmap takes over from the comparison sort.
+TEST(ComponentsSlotOrder, InstancesArePlacedInAddressOrder)
+{
+    constexpr uint32_t kCapacity = 300;
+    constexpr uint32_t kSize = 48;
+    alignas(16) static uint8_t pool[kCapacity * kSize];
+    ComponentType type{};
+    type.mpPool = pool;
+    type.mElementSize = kSize;
+    type.mCounters = kCapacity;
+    for (uint32_t count : {0u, 2u, SlotOrder::kBitmapFrom - 1, SlotOrder::kBitmapFrom, 150u}) {
+        SCOPED_TRACE(count);
+        std::vector<uint16_t> slots = shuffledRange(0, kCapacity, 1, count);
+        slots.resize(count);
+        std::vector<Component*> expected;
+        for (uint16_t slot : slots)
+            expected.push_back(type.instanceAt(slot));
+        std::sort(expected.begin(), expected.end(), std::less<Component*>());
+        std::vector<Component*> placed(count, nullptr);
+        placeBySlot(type, slots.data(), count, placed.data());
+        EXPECT_EQ(placed, expected);
+    }
+    // A repeated slot still gives what the plain sort gives.
+    const uint16_t repeated[SlotOrder::kBitmapFrom + 1] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 10, 11, 12,
+                                                           13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 9};
+    std::vector<Component*> placed(SlotOrder::kBitmapFrom + 1, nullptr);
+    placeBySlot(type, repeated, SlotOrder::kBitmapFrom + 1, placed.data());
+    EXPECT_TRUE(std::is_sorted(placed.begin(), placed.end(), std::less<Component*>()));
+    EXPECT_EQ(std::count(placed.begin(), placed.end(), type.instanceAt(9)), 2);
+}
+
+
+// The lazy sort of a large list: both parts ascending, each keeping its own
+// slots, whatever the split (the parts are long enough for the bitmap).
+TEST(ComponentsSlotOrder, TheListSortKeepsEachPartsSlots)
+{
+    constexpr uint32_t kCapacity = 300;
+    for (uint32_t used : {0u, 10u, 150u, 299u, 300u}) {
+        SCOPED_TRACE(used);
+        std::vector<uint16_t> list = shuffledRange(0, kCapacity, 1, used + 1);
+        const std::vector<uint16_t> before = list;
+        ComponentType type{};
+        type.mpSlotList = list.data();
+        type.mCounters = kCapacity;
+        type.setUsed(used);
+        type.markNeedsSort();
+        type.sortFreeList();
+        EXPECT_FALSE(type.needsSort());
+        const uint32_t first = kCapacity - used;
+        for (uint32_t part = 0; part < 2; ++part) {
+            const uint32_t from = part == 0 ? 0 : first;
+            const uint32_t to = part == 0 ? first : kCapacity;
+            std::vector<uint16_t> expected(before.begin() + from, before.begin() + to);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(std::vector<uint16_t>(list.begin() + from, list.begin() + to), expected);
+        }
+    }
 }

@@ -7,6 +7,8 @@
 #include "KivBase/Dispatch/DispatchQueue.h"
 #include "KivBase/World/WorldQueues.h"
 
+#include <atomic>
+
 namespace Kiv::Gameplay {
 
 namespace {
@@ -25,15 +27,27 @@ FrameValues gFrame{};
 PhaseCallback gCallbacks[kPhaseCallbackCount] = {};
 uint32_t gSortCursor = 0;
 
+// Whether the sweep has anything to do: its own first test (a plain read of
+// the pending range, which marks only widen), made here so that the many
+// types with nothing waiting cost no call.
+bool mayHaveWaiting(ComponentType* type)
+{
+    const uint64_t seen = std::atomic_ref<uint64_t>(type->mPendingRange).load(std::memory_order_relaxed);
+    const uint32_t start = uint32_t(seen >> 32);
+    return start < uint32_t(seen) && start < type->capacity();
+}
+
 void runPhaseOverTypes(uint32_t phase)
 {
     const ComponentTypeTable table = getComponentTypes();
     for (uint32_t i = 0; i < table.mCount; ++i) {
         ComponentType* type = &table.mpTypes[i];
-        processPendingDestroys(type);
+        if (mayHaveWaiting(type))
+            processPendingDestroys(type);
         if (type->mInstanceHandlers[phase] || type->mBatchHandlers[phase])
             runPhase(type, phase);
-        processPendingDestroys(type);
+        if (mayHaveWaiting(type))
+            processPendingDestroys(type);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
+#include "KivGameplay/Common/Components/HandledEvents.h"
 #include "KivGameplay/Common/Components/LocalEventRaise.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -214,6 +215,7 @@ void CBuff::subscribeDeaths()
 void CBuff::onFirstHandler(void* context, uint32_t eventHash)
 {
     auto* buff = static_cast<CBuff*>(context);
+    HandledEvents::note(eventHash);
     buff->mEventBits |= eventHashBit(eventHash);
     if (buff->mpSet)
         buff->mpSet->mEventBits |= eventHashBit(eventHash);

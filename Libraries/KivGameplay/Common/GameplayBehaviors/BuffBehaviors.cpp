@@ -18,6 +18,7 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/HandledEvents.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -148,6 +149,10 @@ void modifyDuration(const ModifyBuffDurationParams& params, Context& context, Ac
 // action per target.
 void raiseCustomEvent(const CustomBuffEventParams& params, ActorSelection* targets, bool post, uint64_t sourceGuid)
 {
+    // Raised in place, an event no buff has ever listened for runs nothing
+    // on any target.
+    if (!post && !HandledEvents::mayBeHandled(params.mEvent))
+        return;
     forEachTarget(targets, [&](CActor* actor) {
         if (post) {
             ActionSignalBuffEvent action(ActorReference(actor), params.mEvent, params.mFlag, params.mValue1,

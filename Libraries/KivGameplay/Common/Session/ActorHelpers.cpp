@@ -4,6 +4,7 @@
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Components/GameplayWorld.h"
+#include "KivBase/Components/SlotOrder.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -31,29 +32,40 @@ namespace Kiv::Gameplay {
 
 namespace {
 
-// The actors of one collection, per thread: sized by the CActor pool's
-// capacity, so it is allocated once and then reused.
+// The actors of one collection and their slots, per thread: sized by the
+// CActor pool's capacity, so they are allocated once and then reused.
 class ActorBuffer {
 public:
-    ~ActorBuffer() { Kiv::Base::memFreeArray(mpActors); }
+    ~ActorBuffer()
+    {
+        Kiv::Base::memFreeArray(mpActors);
+        Kiv::Base::memFreeArray(mpSlots);
+    }
 
     Component** reserve(uint32_t capacity)
     {
         if (capacity > mCapacity) {
             auto* actors = static_cast<Component**>(Kiv::Base::memAllocArray(sizeof(Component*) * size_t(capacity)));
-            if (!actors) {
+            auto* slots = static_cast<uint16_t*>(Kiv::Base::memAllocArray(sizeof(uint16_t) * size_t(capacity)));
+            if (!actors || !slots) {
+                Kiv::Base::memFreeArray(actors);
+                Kiv::Base::memFreeArray(slots);
                 KIV_LOG(Kiv::Base::kLogError, "collectActorsMatching: no memory for %u actors", capacity);
                 return nullptr;
             }
             Kiv::Base::memFreeArray(mpActors);
+            Kiv::Base::memFreeArray(mpSlots);
             mpActors = actors;
+            mpSlots = slots;
             mCapacity = capacity;
         }
         return mpActors;
     }
+    uint16_t* slots() const { return mpSlots; }
 
 private:
     Component** mpActors = nullptr;
+    uint16_t* mpSlots = nullptr;
     uint32_t mCapacity = 0;
 };
 
@@ -103,10 +115,11 @@ struct PoolWalk {
 };
 
 // The live actors of the used list whose state flags pass (and, when Whole,
-// that pass the plain test of kind K), in list order; notes whether their
-// slots came ascending.
+// that pass the plain test of kind K), in list order, with their slots;
+// notes whether the slots came ascending.
 template <PlainActorTest::Kind K, bool Whole>
-uint32_t walkPool(const PoolWalk& pool, const PlainActorTest& rules, CActor** candidates, bool& ascending)
+uint32_t walkPool(const PoolWalk& pool, const PlainActorTest& rules, CActor** candidates, uint16_t* slots,
+                  bool& ascending)
 {
     // Copies of the walk's own, which the stores below cannot touch: they
     // stay in registers.
@@ -130,6 +143,7 @@ uint32_t walkPool(const PoolWalk& pool, const PlainActorTest& rules, CActor** ca
         }
         rising = rising && (passed == 0 || slot > previous);
         previous = slot;
+        slots[passed] = uint16_t(slot);
         candidates[passed++] = actor;
     }
     ascending = rising;
@@ -169,6 +183,7 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
     PoolWalk walk;
     filter.stateFlagRule(walk.mRequired, walk.mForbidden);
     auto** candidates = reinterpret_cast<CActor**>(actors);
+    uint16_t* slots = buffer.slots();
     walk.mUsed = std::min(type->used(), type->capacity());
     walk.mpList = type->mpSlotList + type->firstUsedPosition();
     walk.mpPending = type->mpPendingBits;
@@ -184,15 +199,15 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
     bool ascending = true;
     uint32_t passed = 0;
     if (!whole)
-        passed = walkPool<PlainActorTest::kGeneral, false>(walk, plain, candidates, ascending);
+        passed = walkPool<PlainActorTest::kGeneral, false>(walk, plain, candidates, slots, ascending);
     else if (plain.kind() == PlainActorTest::kCircle)
-        passed = walkPool<PlainActorTest::kCircle, true>(walk, plain, candidates, ascending);
+        passed = walkPool<PlainActorTest::kCircle, true>(walk, plain, candidates, slots, ascending);
     else if (plain.kind() == PlainActorTest::kCircleBodies)
-        passed = walkPool<PlainActorTest::kCircleBodies, true>(walk, plain, candidates, ascending);
+        passed = walkPool<PlainActorTest::kCircleBodies, true>(walk, plain, candidates, slots, ascending);
     else if (plain.kind() == PlainActorTest::kCapsule)
-        passed = walkPool<PlainActorTest::kCapsule, true>(walk, plain, candidates, ascending);
+        passed = walkPool<PlainActorTest::kCapsule, true>(walk, plain, candidates, slots, ascending);
     else
-        passed = walkPool<PlainActorTest::kGeneral, true>(walk, plain, candidates, ascending);
+        passed = walkPool<PlainActorTest::kGeneral, true>(walk, plain, candidates, slots, ascending);
     // The used part of the list is sorted lazily by the world frame; slot
     // order is address order within the pool, and sorting the kept ones
     // gives the order a sorted list would have kept.
@@ -209,7 +224,7 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
         return count;
     }
     if (unsorted)
-        std::sort(candidates, candidates + passed, std::less<CActor*>());
+        placeBySlot(*type, slots, passed, candidates);
     if (whole) {
         if (!arranger) {
             const uint32_t count = std::min(passed, maximum);

@@ -732,6 +732,60 @@ TEST_F(CollectorTest, GeneralRulesKeepSlotOrderWhileTheListIsUnsorted)
     }
 }
 
+// A crowd whose slots were freed and reused out of order: plain queries
+// (tested whole during the walk) give their matches in slot order and cut
+// by the maximum, whether a few match or many (enough to go through the
+// slot bitmap rather than a comparison sort).
+TEST_F(CollectorTest, ManyMatchesOfAnUnsortedListComeInSlotOrder)
+{
+    std::vector<CActor*> crowd = mActors;
+    for (int i = 0; i < 60; ++i)
+        crowd.push_back(spawn(i % 3 == 0 ? "Archer" : "Grunt", {float(i % 10) - 5.0f, 0.0f, float(i / 10) - 3.0f}));
+    for (size_t i = 2; i < crowd.size(); i += 3)
+        freeComponentNow(crowd[i]);
+    std::vector<CActor*> live;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        if (i < 2 || (i - 2) % 3 != 0)
+            live.push_back(crowd[i]);
+    }
+    for (int i = 0; i < 12; ++i)
+        live.push_back(spawn("Grunt", {float(i) * 0.5f - 3.0f, 0.0f, 0.25f * float(i % 4)}));
+    const ComponentType* type = getComponentType(CActor::sTypeIndex);
+    ASSERT_NE(type, nullptr);
+    const uint16_t* used = type->mpSlotList + type->firstUsedPosition();
+    ASSERT_TRUE(type->needsSort());
+    ASSERT_FALSE(std::is_sorted(used, used + type->used())) << "the walk must meet the list out of order";
+    const std::vector<CActor*> bySlot = inSlotOrder(live);
+
+    struct Case {
+        const char* name;
+        std::function<void(ActorQuery&)> configure;
+        size_t least; // the matches are at least this many
+    };
+    const Case cases[] = {
+        {"everyone", [](ActorQuery&) {}, 50},
+        {"a wide circle", [](ActorQuery& q) { q.setCircle({0.0f, 0.0f, 0.0f}, 4.0f); }, 24},
+        {"a wide circle with body radii",
+         [](ActorQuery& q) {
+             q.setCircle({-1.0f, 0.0f, 0.0f}, 3.5f);
+             q.setUseBodyRadius(true, 0.75f);
+         },
+         24},
+        {"a small circle", [](ActorQuery& q) { q.setCircle({2.0f, 0.0f, -2.0f}, 1.2f); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActorQuery query;
+        c.configure(query);
+        const std::vector<CActor*> all = matching(query, bySlot);
+        EXPECT_GE(all.size(), c.least);
+        EXPECT_EQ(collect(query, 200, nullptr), all);
+        for (size_t cut : {size_t(1), size_t(23), size_t(30)})
+            EXPECT_EQ(collect(query, uint32_t(cut), nullptr),
+                      std::vector<CActor*>(all.begin(), all.begin() + std::min(cut, all.size())));
+    }
+}
+
 TEST_F(CollectorTest, ActorsWaitingForDestructionAreSkipped)
 {
     markForDestroy(mActors[0]);

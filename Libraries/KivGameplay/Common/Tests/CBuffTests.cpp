@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
+#include "KivGameplay/Common/Components/HandledEvents.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Tests/BuffWorld.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
@@ -273,6 +274,44 @@ TEST_F(BuffTest, TheGuardedRaiseStopsAfterAnEndAndToleratesNewHandlers)
     buff->mEvents.subscribe(77, LocalEventHandler::make(nullptr, 0, second));
     buff->raiseEvent(77, 0, true);
     EXPECT_EQ(calls, (Names{"subscriber", "second", "ender"}));
+}
+
+// Events a buff's table takes handlers for are noted for good (the buff's
+// end does not forget them); events no buff listens for are not, whatever
+// their hash.
+TEST_F(BuffTest, EventsWithHandlersAreNotedAsMaybeHandled)
+{
+    const uint32_t taken = Kiv::Base::hashFnv1a("HandledEventsTest_Taken");
+    const uint32_t twice = Kiv::Base::hashFnv1a("HandledEventsTest_Twice");
+    const uint32_t never = Kiv::Base::hashFnv1a("HandledEventsTest_Never");
+    EXPECT_FALSE(HandledEvents::mayBeHandled(taken));
+    CBuff* buff = apply(mpHero, kKeep, 1);
+    CBuff* other = apply(mpFoe, kKeep, 1);
+    ASSERT_TRUE(buff && other);
+    const auto nothing = [](LocalEventHandler*, Component*, uint32_t*, void*) {};
+    buff->mEvents.subscribe(taken, LocalEventHandler::make(nullptr, 0, nothing));
+    buff->mEvents.subscribe(twice, LocalEventHandler::make(nullptr, 0, nothing));
+    other->mEvents.subscribe(twice, LocalEventHandler::make(nullptr, 0, nothing));
+    buff->end();
+    struct Case {
+        const char* name;
+        uint32_t hash;
+        bool handled;
+    };
+    const Case cases[] = {
+        {"taken by one buff, which ended", taken, true},
+        {"taken by two buffs", twice, true},
+        {"never taken", never, false},
+        {"next to a taken hash", taken + 1, false},
+        {"the largest hash", 0xffffffffu, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HandledEvents::mayBeHandled(c.hash), c.handled);
+    }
+    // The hash 0 (the table's empty mark) is kept apart.
+    HandledEvents::note(0);
+    EXPECT_TRUE(HandledEvents::mayBeHandled(0));
 }
 
 TEST_F(BuffTest, TheBearersDeathCancelsUnlessPersistent)
