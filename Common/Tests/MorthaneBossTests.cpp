@@ -37,6 +37,10 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/Blocks/BlockFactories.h"
+#include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "Testing/LogCapture.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
 
@@ -507,6 +511,137 @@ TEST_F(MorthaneBoss, ThePersistentBuffHoldsTheFrameBuffsExactlyWhileItLasts)
     run(1);
     for (const char* name : kFrameBuffs)
         EXPECT_FALSE(holds(mpBoss, name)) << name;
+}
+
+// The plaque block as the buffs build it: each begin and end it is given,
+// with its part mask, beside the block the game registers for it.
+std::vector<std::string>* gPlaqueLines = nullptr;
+struct PlaqueWatch : BuildingBlock {
+    HidePlaqueParams mParams;
+    void apply(EvalContext&) override { note("hidden"); }
+    void remove(EvalContext&) override { note("shown"); }
+    void note(const char* what) const
+    {
+        if (gPlaqueLines)
+            gPlaqueLines->push_back(std::string(what) + " parts " + std::to_string(unsigned(mParams.mParts)));
+    }
+};
+
+TEST_F(MorthaneBoss, ThePersistentBuffScalesByHealthRowSeventyOneAndHidesTheWholePlaqueWhileItLasts)
+{
+    std::vector<std::string> plaque;
+    gPlaqueLines = &plaque;
+    registerBuildingBlock(hashFnv1a("BB_HidePlaque"), &makeBuffBlock<PlaqueWatch, HidePlaqueParams>);
+    give(mpBoss, Morthane::kPersistent);
+    run(1);
+    EXPECT_EQ(plaque, std::vector<std::string>{"hidden parts 255"});
+    const CBuffSet* buffs = findBuffSet(mpBoss);
+    const CBuff* scaling = buffs ? buffs->findByTag(hashFnv1a("Buff_ActorScaling_HealthCalculator"), 0) : nullptr;
+    ASSERT_NE(scaling, nullptr);
+    EXPECT_EQ(scaling->getIntParam1(), 71) << "the health rules' row";
+    EXPECT_EQ(scaling->getIntParam2(), 0);
+    run(100);
+    EXPECT_EQ(plaque.size(), 1u) << "hidden once for as long as it lasts";
+    take(mpBoss, Morthane::kPersistent);
+    run(1);
+    EXPECT_EQ(plaque, (std::vector<std::string>{"hidden parts 255", "shown parts 255"}));
+    EXPECT_FALSE(holds(mpBoss, "Buff_ActorScaling_HealthCalculator"));
+    gPlaqueLines = nullptr;
+}
+
+// A Shadow Charge whose nova names an area record the data lacks: the
+// area's Warning when the charge is built, no nova, and the charge keeps
+// its dashes, hits and time; with the record each dash leaves its nova.
+TEST(MorthaneMissingRecord, AChargeWithoutItsNovasRecordWarnsPlacesNoNovaAndDashesOnItsTime)
+{
+    Kiv::Testing::ScopedTimebase timebase(1, 1, true);
+    struct Case {
+        const char* name;
+        bool record;
+        int novas;
+    };
+    const Case cases[] = {{"the nova's record shipped", true, 3}, {"the nova's record missing", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registerStartupTypes();
+        setServer(true);
+        setClient(true);
+        {
+            StageOptions options = bossStage();
+            options.mBuffs.push_back("Buff_AreaEffect_PreSpawn");
+            if (c.record) {
+                // The shipped flame areas and suites, the nova's among them.
+                options.mBuffs.push_back("Buff_AOE_ShadowFlame_Nova");
+                options.mShippedDocuments = {"build://Definitions/Effects/Flame.def"};
+                options.mbShippedDocumentsFirst = true;
+            }
+            Kiv::Testing::LogCapture log;
+            Stage stage(options);
+            ASSERT_TRUE(stage.ready());
+            CActor* boss = stage.enemy(kPlain);
+            CActor* hero = stage.hero();
+            setBase(hero, 1, 100000.0f);
+            setBase(hero, 0, 100000.0f);
+            setBase(boss, 1, 1000.0f);
+            setBase(boss, 0, 1000.0f);
+            Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(boss, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+            stage.frame(kDelta);
+            size_t warnings = 0;
+            for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
+                if (message.text.find("No AOE record") == std::string::npos)
+                    continue;
+                ++warnings;
+                EXPECT_EQ(message.level, Kiv::Base::kLogWarning);
+                EXPECT_NE(message.text.find("*AOE_ShadowFlame_Nova*"), std::string::npos) << message.text;
+            }
+            EXPECT_EQ(warnings > 0, !c.record);
+
+            struct AreaWatch : ActionDispatchObserver {
+                AreaWatch() { ActionQueue::setDispatchObserver(this); }
+                ~AreaWatch() override { ActionQueue::setDispatchObserver(nullptr); }
+                void onApplied(const GameplayAction& action) override
+                {
+                    // Each nova waits out its pre-spawn before its area stands.
+                    const auto* apply = dynamic_cast<const ActionApplyBuff*>(&action);
+                    mNovas += apply && apply->mBuffHash == hashFnv1a("Buff_AreaEffect_PreSpawn") ? 1 : 0;
+                }
+                int mNovas = 0;
+            } watch;
+            // The most nova areas standing at once.
+            size_t areas = 0;
+            const auto countAreas = [&areas] {
+                static Component* all[512];
+                const uint32_t count = enumerateComponents(all, 512, CActor::sTypeIndex, false);
+                size_t standing = 0;
+                for (uint32_t i = 0; i < count; ++i)
+                    if (auto* actor = componentAs<CActor>(all[i]); actor && holds(actor, "Buff_AOE_ShadowFlame_Nova"))
+                        ++standing;
+                areas = std::max(areas, standing);
+            };
+            const float before = health(hero);
+            Stage::play(boss, "Boss_Morthane_ShadowCharge", hero);
+            CAbility* charge = Stage::ability(boss, "Boss_Morthane_ShadowCharge");
+            ASSERT_NE(charge, nullptr);
+            uint32_t frames = 1;
+            stage.frame(kDelta);
+            while (charge->isRunning() && frames < 3000) {
+                stage.frame(kDelta);
+                countAreas();
+                ++frames;
+            }
+            EXPECT_EQ(areas > 0, c.record);
+            // 0.2 + 3 x (0.6 + 0.4) + 1.6 at T 1, and 2 x 0.7 + 0.1 fixed.
+            EXPECT_NEAR(float(frames) * kDelta, 6.3f, 3.0f * kDelta);
+            EXPECT_EQ(watch.mNovas, c.novas);
+            EXPECT_LT(health(hero), before) << "the dashes hit";
+            EXPECT_FALSE(holds(boss, "Buff_Engaged"));
+        }
+        Kiv::Base::setRandomSource(nullptr);
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+        setClient(false);
+    }
 }
 
 TEST_F(MorthaneBoss, AHitConsumesTheStaggerBuffUnlessItKills)

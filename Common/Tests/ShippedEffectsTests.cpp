@@ -20,9 +20,12 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivParticles/EffectInstance.h"
+#include "KivParticles/ParticleSystem.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ShippedData.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +168,60 @@ TEST_F(ShippedEffects, EveryBuffOfTheCommonUnitsHasItsDescriptor)
         EXPECT_TRUE(Kiv::Gameplay::hasBuffDefinition(hashFnv1a(name.c_str()))) << name;
         EXPECT_NE(descriptor(name.c_str()), nullptr) << name;
     }
+}
+
+// The final boss's fight as a client shows it: every effect his attacks,
+// his areas and his warnings play is among the packed data and loads into
+// an effect with emitters, found by its path the way the running game finds
+// it (a missing one would show nothing, without a line in the log).
+TEST_F(ShippedEffects, EveryEffectTheFinalBossesFightShowsIsShipped)
+{
+    const std::string morthane = "build://Effects/Characters/Enemies/Morthane/";
+    const std::string nova = "build://Effects/CombatCommon/AreaEffects/ShadowFlame_Nova/ShadowFlame_Nova_";
+    const std::string indicators = "build://Effects/Common/Indicators/";
+    const std::string paths[] = {
+        // the strikes, the kick, the fracture's wind-up, the pursuit's reach
+        // and the leap's landing
+        morthane + "Morthane_Lunge/Morthane_Lunge.pfx",
+        morthane + "Morthane_BackAttack/Morthane_BackAttack.pfx",
+        morthane + "Morthane_Slash/Morthane_Slash.pfx",
+        morthane + "Morthane_SpinKick/Morthane_SpinKick.pfx",
+        morthane + "Morthane_DoubleStrike/Morthane_DoubleStrike.pfx",
+        morthane + "Morthane_ChargeUp/Morthane_ChargeUp.pfx",
+        morthane + "Morthane_ShadowKick/Morthane_ShadowKick.pfx",
+        morthane + "Morthane_ShadowPursuit_Success/Morthane_ShadowPursuit_Success.pfx",
+        morthane + "Morthane_Explosion/Morthane_Explosion.pfx",
+        // the attuned Shadow Charge's dash and the nova each dash leaves
+        "build://Effects/Characters/Enemies/Zorva/Zorva_Enraged_Dash/Zorva_Enraged_Dash.pfx",
+        nova + "Telegraph.pfx",
+        nova + "Impact.pfx",
+        nova + "SecondHit.pfx",
+        nova + "Area.pfx",
+        // the warnings: the charge's and the lunge's line, the double
+        // strike's, the slash's and the back attack's cones, the spin kick's,
+        // the pursuit's and the leap's circles
+        indicators + "Warning_Line/Warning_Line.pfx",
+        indicators + "Warning_Cone/Warning_Cone60.pfx",
+        indicators + "Warning_Cone/Warning_Cone150.pfx",
+        indicators + "Warning_Circle/Warning_Circle.pfx",
+    };
+    Kiv::Testing::ShippedDataHold data;
+    ASSERT_TRUE(data.mounted());
+    Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
+    Kiv::Particles::ParticleSystem* particles = Kiv::Particles::ParticleSystem::getInstance();
+    ASSERT_NE(particles, nullptr);
+    particles->setThreaded(false);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Kiv::Testing::packedDataFile(path.c_str()).empty()) << "not packed";
+        Kiv::Particles::EffectInstance* effect = particles->getEffect(path.c_str());
+        ASSERT_NE(effect, nullptr);
+        EXPECT_GT(effect->emitterCount(), 0u);
+        effect->release();
+    }
+    // A path nothing ships gives no effect.
+    EXPECT_EQ(particles->getEffect((morthane + "Morthane_NoSuchEffect/Morthane_NoSuchEffect.pfx").c_str()), nullptr);
+    Kiv::Particles::ParticleSystem::shutdown();
 }
 
 // Stacking as the content counts it: a tool marker's stacks are the tool's

@@ -5,8 +5,9 @@
 // powers) and the boss room's two locators where the shipped level places
 // them. "Boss_Morthane" is started as the room's design data starts it;
 // the driver stands in for the boss's own abilities only where they would
-// raise the fight's events (the phase-two transition, the death), and lets
-// the meditation raise the phase-three one when it plays. First a normal
+// raise the fight's events (the death), lets his tree raise the phase-two
+// transition once his health is set to a tenth, and lets the meditation
+// raise the phase-three one when it plays. First a normal
 // fight: the intro, the entrance, the fight start with the adds, phase 2
 // with the family count and the Flame wave, the meditation, the attuned
 // phase 3, the death, the narrative ending and the chapter win; then a
@@ -42,6 +43,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -302,8 +304,18 @@ void runBossMorthane(ScenarioTrace& trace)
     trace.line("a normal fight: Boss_Morthane starts");
     G::WeakHandle logic = flow.instantiate(M::kName);
     run(logic, 10.0f);
-    trace.line("driver: the boss's tree raises the phase-two transition");
-    flow.raiseOnAll(M::kPhase2Transition);
+    // At a tenth of his health his own tree reports the phase's end.
+    trace.line("the boss's health set to a tenth of his maximum");
+    if (G::CActor* boss = bossOf())
+        G::ActionModifyAttribute(G::ActorReference(boss), G::ActionModifyAttribute::kSetBase, 0, 0,
+                                 0.1f * G::getAttributeVector(boss, 1).x)
+            .execute(false);
+    for (float waited = 0.0f; waited < 3.0f && !heardName("Boss_Morthane_Phase2_Transition"); waited += kDelta)
+        run(logic, kDelta);
+    if (!heardName("Boss_Morthane_Phase2_Transition")) {
+        trace.line("driver: the tree raised no phase-two transition in 3 s; it is raised");
+        flow.raiseOnAll(M::kPhase2Transition);
+    }
     run(logic, 24.0f);
     if (!heardName("Boss_Morthane_Phase3_Transition")) {
         trace.line("driver: no meditation ended the phase; its end event is raised");
