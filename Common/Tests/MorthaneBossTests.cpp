@@ -999,10 +999,24 @@ TEST_F(MorthaneBoss, ShadowChargeLeavesANovaAfterEveryDashAndRecoversLongOnlyAtT
 
 TEST_F(MorthaneBoss, TheKicksTeleportNineInFrontOfTheTargetAndAreOneAbility)
 {
-    for (const char* kick : {"Boss_Morthane_ShadowKick", "Boss_Morthane_ShurikenKick"}) {
-        SCOPED_TRACE(kick);
-        Stage::place(mpHero, {2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
-        Stage::place(mpBoss, {2.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+    // The hero faces +z; the floor ends at z 30. Near the edge, 9 in front
+    // of the hero lies beyond the floor: the boss lands on its edge.
+    struct Case {
+        const char* kick;
+        float heroZ;
+        float lowestZ;
+        float highestZ;
+    };
+    const Case cases[] = {
+        {"Boss_Morthane_ShadowKick", 0.0f, 8.95f, 9.05f},
+        {"Boss_Morthane_ShurikenKick", 0.0f, 8.95f, 9.05f},
+        {"Boss_Morthane_ShadowKick", 25.0f, 29.0f, 30.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kick) + " from z " + std::to_string(c.heroZ));
+        const char* kick = c.kick;
+        Stage::place(mpHero, {2.0f, 0.0f, c.heroZ}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {2.0f, 0.0f, c.heroZ - 5.0f}, {0.0f, 0.0f, 1.0f});
         run(1);
         Stage::play(mpBoss, kick, mpHero);
         CAbility* running = Stage::ability(mpBoss, kick);
@@ -1011,7 +1025,9 @@ TEST_F(MorthaneBoss, TheKicksTeleportNineInFrontOfTheTargetAndAreOneAbility)
         runFor(1.12f);
         const Vector3 at = mpBoss->getPosition();
         EXPECT_NEAR(at.x, 2.0f, 0.05f);
-        EXPECT_NEAR(at.z, 9.0f, 0.05f);
+        EXPECT_GE(at.z, c.lowestZ);
+        EXPECT_LE(at.z, c.highestZ);
+        EXPECT_TRUE(holds(mpBoss, "Buff_HideMesh"));
         uint32_t frames = 0;
         while (running->isRunning() && frames < 1000) {
             run(1);
@@ -1020,6 +1036,10 @@ TEST_F(MorthaneBoss, TheKicksTeleportNineInFrontOfTheTargetAndAreOneAbility)
         // 1.9 s fixed and 0.8 s at the tempo in all.
         EXPECT_NEAR(1.12f + float(frames) * kDelta, 2.7f, 3.0f * kDelta);
         EXPECT_FALSE(holds(mpBoss, "Buff_Invulnerability_Duration")) << "1.1 s only";
+        // Seen again once he is back: hidden only for the vanish.
+        EXPECT_FALSE(holds(mpBoss, "Buff_HideMesh"));
+        EXPECT_FALSE(holds(mpBoss, "Buff_HidePlaque_Duration"));
+        EXPECT_FALSE(holds(mpBoss, "Buff_Intangibility_Duration"));
     }
 }
 

@@ -36,15 +36,17 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
-#include "KivGameplay/Common/Session/NavMeshLookup.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/Dash.h"
 #include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/Session/MoveRequests.h"
+#include "KivGameplay/Common/Session/NavMeshLookup.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -747,9 +749,16 @@ constexpr uint32_t kChargeEvent = 0xb7f77b45;
 constexpr uint32_t kKickEvent = 0x4a445aa4;
 constexpr uint32_t kTeleportKind = 0xdfb080a8; // "AB_Teleport"
 constexpr float kKickReach = 9.0f;
+// The search step of the kick's landing on the navigation mesh.
+constexpr float kKickProjectionStep = 1.0f;
 const uint32_t kNovaIntangibleTag = hashFnv1a("Abilities_Boss_Morthane:ShadowCharge:1");
 const uint32_t kNovaInvulnerableTag = hashFnv1a("Abilities_Boss_Morthane:ShadowCharge:2");
 const uint32_t kKickInvulnerableTag = hashFnv1a("Abilities_Boss_Morthane:ShadowKick:1");
+// The kick's vanish: from the smoke to the reappearance (0.1 + 0.7 s to
+// the teleport, 0.3 s more to the appear sound) the boss is hidden,
+// intangible and invulnerable. Left without a duration, the mesh and the
+// plaque stayed hidden for the rest of the fight.
+constexpr float kKickHiddenSeconds = 1.1f;
 
 struct ChargeValues {
     uint32_t mDashes;
@@ -896,7 +905,10 @@ void buildCharge(G::CAbility* ability, const ChargeValues& values)
     Steps::add(list, K::kLockMovement, &kUnlock);
 }
 
-// Where the kick lands: 9 in front of the target along its facing.
+// Where the kick lands: 9 in front of the target along its facing, on the
+// target's navigation mesh (the nearest point of it, else the first point
+// back toward the target that is on it): a target facing a room's edge
+// would otherwise put the boss beyond the floor, where nobody reaches him.
 void kickPoint(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
 {
     G::CActor* target = context.mpAbility ? context.mpAbility->getTargetActor() : nullptr;
@@ -909,7 +921,11 @@ void kickPoint(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::V
     const float length = std::sqrt(f.x * f.x + f.z * f.z);
     const float fx = length > 1e-4f ? f.x / length : 1.0f;
     const float fz = length > 1e-4f ? f.z / length : 0.0f;
-    *out = {p.x + fx * kKickReach, p.z + fz * kKickReach};
+    Kiv::Math::Vector3 point{p.x + fx * kKickReach, p.y, p.z + fz * kKickReach};
+    G::NavigationManager* navigation = G::NavigationManager::current();
+    if (navigation && navigation->mesh(G::getNavMeshIndexOfActor(from)))
+        point = G::findPointTowardActor(from, point, kKickProjectionStep);
+    *out = {point.x, point.z};
 }
 
 // The kick faces the target's heading.
@@ -973,10 +989,11 @@ void buildShadowKick(G::CAbility* ability)
         smoke.setRadius(0.6f);
         Steps::playPfx(list, smoke);
     }
-    Steps::applyBuff(list, "Buff_HideMesh");
-    Steps::applyBuff(list, "Buff_Intangibility_Duration");
-    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Invulnerability_Duration"), 1.1f, false, kKickInvulnerableTag, 0});
-    Steps::applyBuff(list, "Buff_HidePlaque_Duration");
+    Steps::applyBuff(list, "Buff_HideMesh", kKickHiddenSeconds);
+    Steps::applyBuff(list, "Buff_Intangibility_Duration", kKickHiddenSeconds);
+    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Invulnerability_Duration"), kKickHiddenSeconds, false,
+                                        kKickInvulnerableTag, 0});
+    Steps::applyBuff(list, "Buff_HidePlaque_Duration", kKickHiddenSeconds);
     Steps::wait(list, 0.1f);
     faceTracking(list, false);
     Steps::wait(list, 0.7f);
