@@ -208,31 +208,26 @@ void runVictory(ScenarioTrace& trace, InGameViewWorld& world, InGameView& view)
     traceShown(trace, *screen, own);
     traceProfile(trace, "after the screen opened");
 
-    trace.line("next power page");
-    click(own, "onPowersRightButtonClicked");
-    world.step(2);
-    traceShown(trace, *screen, own);
-    trace.line("next power page: back to the first");
-    click(own, "onPowersRightButtonClicked");
-    world.step(2);
-    traceShown(trace, *screen, own);
-
-    trace.line("next player");
-    click(own, "onSidePanelRightButtonClicked");
-    world.step(2);
-    traceShown(trace, *screen, own);
-    trace.line("the stats page of the shown player");
-    click(own, "onViewStatsButtonClicked");
-    world.step(30);
-    traceShown(trace, *screen, own);
-    trace.line("the stats page hidden");
-    click(own, "onHideStatsButtonClicked");
-    world.step(30);
-    traceShown(trace, *screen, own);
-    trace.line("previous player");
-    click(own, "onSidePanelLeftButtonClicked");
-    world.step(2);
-    traceShown(trace, *screen, own);
+    // Each press as the screen's buttons send it, and the frames it is given.
+    struct Press {
+        const char* mpLine;
+        const char* mpHandler;
+        int mFrames;
+    };
+    const Press presses[] = {
+        {"next power page", "onPowersRightButtonClicked", 2},
+        {"next power page: back to the first", "onPowersRightButtonClicked", 2},
+        {"next player", "onSidePanelRightButtonClicked", 2},
+        {"the stats page of the shown player", "onViewStatsButtonClicked", 30},
+        {"the stats page hidden", "onHideStatsButtonClicked", 30},
+        {"previous player", "onSidePanelLeftButtonClicked", 2},
+    };
+    for (const Press& press : presses) {
+        trace.line("%s", press.mpLine);
+        click(own, press.mpHandler);
+        world.step(press.mFrames);
+        traceShown(trace, *screen, own);
+    }
     traceProfile(trace, "after browsing");
 
     trace.line("the close button");
