@@ -32,9 +32,12 @@
 // combats, the miniboss and Ruzz, the victory and the way home), with no
 // peer and none of the run's own watch (its sounds mixed, the sound layer's
 // calls not written): real time only, counted in the
-// seconds each run took to its victory at the side hub. Checked once
-// before timing: the run ends in the victory at the side hub with no
-// undeclared Error line.
+// seconds each run took through its four stages to the challenge's end at
+// the side hub (the victories are counted too). Checked once before
+// timing: the run plays its four stages to that end with no undeclared
+// Error line. In a fresh process every run is won; after other worlds in
+// the process the draws differ and the scripted hero may fall in the last
+// stage, whose defeat report and way home end the challenge as well.
 //
 // Checked once before timing: the stage room runs its stage logic and the
 // baseline none; the stage brings in what it should (Combat_001 its 5, 5
@@ -348,15 +351,31 @@ BENCHMARK(BM_ArenaMorthanePlusMinibossCity)->Unit(benchmark::kMillisecond);
 
 // ---- the whole shipped Sewers challenge ---------------------------------------
 
-// The seconds the arena-core run took to the challenge's victory and the
-// group's return to the side hub, from its goal line; 0 when it ended
-// elsewhere.
-int challengeSeconds(const Kiv::Testing::ScenarioTrace& trace)
+// The Sewers challenge's four stages.
+constexpr int kSewersStages = 4;
+
+// The seconds the arena-core run took to the challenge's end report and the
+// group's return to the side hub, from its goal line, once all four stages
+// had started; 0 when it ended elsewhere. A run after other worlds in the
+// same process draws differently (the process's statics go on), and the
+// scripted hero may then fall in the last stage: the defeat report and the
+// way home end the challenge as the victory does. `won` tells which.
+int challengeSeconds(const Kiv::Testing::ScenarioTrace& trace, bool* won = nullptr)
 {
     static constexpr char kGoal[] = "the run's goal at ";
+    const std::string lastStage = " stage " + std::to_string(kSewersStages) + " room ";
+    bool allStages = false;
     for (const std::string& line : trace.lines()) {
-        if (line.rfind(kGoal, 0) != 0 || line.find("the challenge ended: success") == std::string::npos)
+        if (line.find("event gameEvent_ArenaStageStart") != std::string::npos &&
+            line.find(lastStage) != std::string::npos)
+            allStages = true;
+        if (line.rfind(kGoal, 0) != 0 || !allStages)
             continue;
+        const bool success = line.find("the challenge ended: success") != std::string::npos;
+        if (!success && line.find("the challenge ended: failure") == std::string::npos)
+            continue;
+        if (won)
+            *won = success;
         return std::atoi(line.c_str() + sizeof kGoal - 1);
     }
     return 0;
@@ -373,12 +392,14 @@ void BM_ArenaSewersChallenge(benchmark::State& state)
         Kiv::Testing::playArenaChallenge(trace, false);
         seconds = challengeSeconds(trace);
         if (seconds <= 0 || !trace.undeclaredErrors().empty()) {
-            state.SkipWithError("the Sewers challenge did not end in its victory at the side hub, or logged errors");
+            state.SkipWithError("the Sewers challenge did not play its four stages to its end at the side hub, or "
+                                "logged errors");
             return;
         }
     }
     double wall = 0.0;
     int64_t simulated = 0;
+    int64_t victories = 0;
     for (auto _ : state) {
         Kiv::Testing::ScenarioTrace trace;
         const auto start = std::chrono::steady_clock::now();
@@ -386,15 +407,19 @@ void BM_ArenaSewersChallenge(benchmark::State& state)
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         // A later run in the same process may draw differently (the
         // process's statics go on), so each run counts its own seconds.
-        const int played = challengeSeconds(trace);
+        bool won = false;
+        const int played = challengeSeconds(trace, &won);
         if (played <= 0) {
-            state.SkipWithError("a timed run of the Sewers challenge did not end in its victory at the side hub");
+            state.SkipWithError("a timed run of the Sewers challenge did not play its four stages to its end at "
+                                "the side hub");
             return;
         }
         simulated += played;
+        victories += won ? 1 : 0;
     }
     state.counters["times_real_time"] = wall > 0.0 ? double(simulated) / wall : 0.0;
     state.counters["game_seconds"] = state.iterations() ? double(simulated) / double(state.iterations()) : 0.0;
+    state.counters["victories"] = double(victories);
 }
 BENCHMARK(BM_ArenaSewersChallenge)->Unit(benchmark::kMillisecond)->Iterations(3);
 
