@@ -352,8 +352,6 @@ void replayEndOfRun(ScenarioTrace& trace, const std::string& recorded)
     MainQueueScope mainQueue;
     {
         InGameViewWorld world(trace, false);
-        becomeReplayClient();
-        registerGamePackets();
         if (world.ready()) {
             world.makeLocal("Yuskavarin", 0);
             listen(trace, world);

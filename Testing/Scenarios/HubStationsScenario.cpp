@@ -422,8 +422,6 @@ void replayHubStations(ScenarioTrace& trace, const std::string& recorded)
     MainQueueScope mainQueue;
     {
         InGameViewWorld world(trace, false);
-        becomeReplayClient();
-        registerGamePackets();
         if (world.ready()) {
             world.makeLocal("Yuskavarin", 0);
             gTrace = &trace;

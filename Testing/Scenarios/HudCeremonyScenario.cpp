@@ -474,8 +474,6 @@ void replayHudCeremony(ScenarioTrace& trace, const std::string& recorded)
     TextsAndSound texts;
     {
         InGameViewWorld world(trace, false);
-        becomeReplayClient();
-        registerGamePackets();
         if (world.ready() && texts.ready() && loadBuffDescriptors({{"Buff_Rogue_FlexHex_ShowButton", 0, 1u, false}}) &&
             loadCeremonyData()) {
             G::foldBuffDefinitions();

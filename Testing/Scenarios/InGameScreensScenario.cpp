@@ -309,8 +309,6 @@ void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded)
     MainQueueScope mainQueue;
     {
         InGameViewWorld world(trace, false);
-        becomeReplayClient();
-        registerGamePackets();
         if (world.ready()) {
             world.makeLocal("Yuskavarin", 0);
             listenToCloses(trace, world);

@@ -1,5 +1,6 @@
 #include "Testing/Scenarios/InGameViewWorld.h"
 
+#include "Client/App/GamePackets.h"
 #include "Client/App/LocalSessionStart.h"
 
 #include "Client/Flows/InGame/InGameView.h"
@@ -56,6 +57,17 @@ constexpr uint64_t kCastIdBase = 0x1000;
 
 InGameViewWorld::InGameViewWorld(ScenarioTrace& trace, bool host)
     : mHarness(512, 256), mCast(trace)
+{
+    start(host);
+    // The client form replays a host's frames: a client world that takes
+    // the game's packets.
+    if (!host) {
+        becomeReplayClient();
+        Kiv::Solvane::registerGamePackets();
+    }
+}
+
+void InGameViewWorld::start(bool host)
 {
     mScreens.serve(*mHarness.textures());
     serveShippedPictures(*mHarness.textures());

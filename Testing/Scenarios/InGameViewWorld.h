@@ -32,6 +32,7 @@ class InGameViewWorld {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
+    // Not the host: a replay client that takes the game's packets.
     InGameViewWorld(ScenarioTrace& trace, bool host);
     ~InGameViewWorld();
     InGameViewWorld(const InGameViewWorld&) = delete;
@@ -52,6 +53,9 @@ public:
     Kiv::UI::PopupManager* popups() const { return mpPopups; }
 
 private:
+    // The in-game view over a life-cycle world and its cast of heroes.
+    void start(bool host);
+
     UiHarness mHarness;
     SplashScreens mScreens;
     // Started once the bench serves the shipped pictures.

@@ -328,8 +328,6 @@ void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded)
     MainQueueScope mainQueue;
     {
         InGameViewWorld world(trace, false);
-        becomeReplayClient();
-        registerGamePackets();
         if (world.ready()) {
             world.makeLocal("Yuskavarin", 0);
             gReplayTrace = &trace;

@@ -476,8 +476,6 @@ void replayStoreScreens(ScenarioTrace& trace, const std::string& recorded)
     MainQueueScope mainQueue;
     {
         InGameViewWorld world(trace, false);
-        becomeReplayClient();
-        registerGamePackets();
         if (world.ready()) {
             world.makeLocal("Yuskavarin", 0);
             gTrace = &trace;
