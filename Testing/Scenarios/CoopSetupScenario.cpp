@@ -1,16 +1,18 @@
 // The controller mapping before a local co-op game, on the front end's root
 // on the UI bench at 60 frames a second with the input map the client's
 // start-up makes: the home screen's co-op entry without a pad (its message),
-// then with gamepads 2, 0 and 5 connected through the game controller
-// stand-in; the pads join in that order, player 1 leaves and gamepad 5 moves
-// down, the navigation's back request after the leave is used up, the
-// keyboard's Return joins the keyboard and a second Return confirms three
+// then with six gamepads connected through the game controller stand-in;
+// OK on gamepads 2, 0 and 5 joins them in that order, BACK on gamepad 0
+// makes player 1 leave and gamepad 5 move down, the navigation's back
+// request after the leave is used up, the keyboard's Return joins the
+// keyboard and a second Return confirms three
 // players: the result hook hears (1, 3) once the input map holds the new
 // map, and the home screen starts the local co-op game (the controller
-// tracker's answer to its count request stands in for the tracker). Opened again, BACK
-// on a pad that has not joined cancels: (2, 0) and the screen goes. After
+// tracker's answer to its count request stands in for the tracker). Opened
+// again, BACK on a pad that has not joined cancels: (2, 0) and the screen goes. After
 // each step a line gives the stack, the four slots, the next free slot and
-// whether the players may continue.
+// whether the players may continue. Every press goes through the input
+// map's menu bindings and the screen's view, as in the game.
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
@@ -103,6 +105,27 @@ void state(ScenarioTrace& trace, UiHarness& harness, S::OutOfGameMC& root, const
 // The home screen's co-op entry, then the hook that traces what the screen
 // reports (and the input map's slots at that moment) before it does what
 // the home screen's own hook does.
+// The keyboard's Return as a HID usage.
+constexpr uint32_t kUsageReturn = 0x28;
+
+// A key's press and release, a frame each.
+void keyTap(UiHarness& harness, uint32_t usage)
+{
+    harness.key(usage, true);
+    harness.step(1);
+    harness.key(usage, false);
+    harness.step(1);
+}
+
+// A press and release of a pad's button, a frame each.
+void press(UiHarness& harness, uint32_t pad, const char* button)
+{
+    harness.pad(pad, button, true);
+    harness.step(1);
+    harness.pad(pad, button, false);
+    harness.step(1);
+}
+
 void openCoop(ScenarioTrace& trace, UiHarness& harness, S::OutOfGameMC& root)
 {
     trace.line("frame %u the co-op entry with %u gamepad(s)", harness.frame(), unsigned(Kiv::Input::getGamepadCount()));
@@ -130,12 +153,14 @@ void runCoopSetup(ScenarioTrace& trace)
     harness.host(popupHost);
     Kiv::UI::createPopupManager(&popupHost);
     Kiv::UI::PopupManager::get()->setTemplateFactory(RecordingPopup::factory());
-    S::InputMap::create();
+    // The game enables the menus' bindings once the out-of-game flow starts.
+    S::InputMap::create()->enableMenuInput();
     Kiv::Base::gClientEventBus.subscribe(&trace, kCountRequest, &onCountRequest, 0, "CoopSetupScenario",
                                          "minimumControllerCountRequest");
     // The bench has no document manager: the root's layout is shown by the
     // game's own start-up.
     trace.expectError("No document manager for the layout build://UI/Layouts/Core/OutOfGameView.xaml");
+    trace.expectError("No document manager for the layout build://UI/Layouts/ControllerMenu/ControllerMenu.xaml", 2);
     {
         S::OutOfGameMC root;
         harness.host(*root.view()->getView());
@@ -148,31 +173,32 @@ void runCoopSetup(ScenarioTrace& trace)
         Kiv::UI::PopupManager::get()->dismissAll();
         harness.step(2);
 
-        for (uint32_t pad : {2u, 0u, 5u})
+        // Six pads: the input map numbers them 0 to 5 in their order.
+        for (uint32_t pad = 0; pad < 6; ++pad)
             trace.line("gamepad %u connects: %d", unsigned(pad), int(harness.connectPad(pad)));
         harness.step(2);
         openCoop(trace, harness, root);
         harness.step(14);
         state(trace, harness, root, "opened");
-        if (S::ControllerMappingMC* screen = mapping(root)) {
+        if (mapping(root)) {
             for (uint8_t pad : {2, 0, 5}) {
-                screen->join(pad);
+                press(harness, pad, "buttonA");
                 char what[32];
                 std::snprintf(what, sizeof what, "OK on gamepad %u", unsigned(pad));
                 state(trace, harness, root, what);
             }
-            screen->join(0);
+            press(harness, 0, "buttonA");
             state(trace, harness, root, "OK on gamepad 0 again");
-            screen->leave(0);
+            press(harness, 0, "buttonB");
             state(trace, harness, root, "BACK on gamepad 0 (player 1 leaves)");
             trace.line("frame %u the navigation's back request: used %d", harness.frame(), int(root.onBack()));
             harness.step(14);
             state(trace, harness, root, "after the back request");
-            screen->keyboardContinueOrJoin();
+            keyTap(harness, kUsageReturn);
             state(trace, harness, root, "Return on the keyboard");
             // Nor does the character selection find its layout on this bench.
             trace.expectError("No document manager for the layout build://UI/Layouts/SelectCharacter/SelectCharacter.xaml");
-            screen->keyboardContinueOrJoin();
+            keyTap(harness, kUsageReturn);
             harness.step(30);
             state(trace, harness, root, "Return again");
             C::NavigationEntry* top = root.navigation()->getTopEntry();
@@ -192,9 +218,9 @@ void runCoopSetup(ScenarioTrace& trace)
 
         openCoop(trace, harness, root);
         harness.step(14);
-        if (S::ControllerMappingMC* screen = mapping(root)) {
+        if (mapping(root)) {
             state(trace, harness, root, "opened again");
-            screen->leave(3);
+            press(harness, 3, "buttonB");
             harness.step(14);
             state(trace, harness, root, "BACK on gamepad 3, which has not joined");
         }

@@ -301,6 +301,7 @@ void runFrontEnd(ScenarioTrace& trace)
         Root root(bench, "back");
         step(bench, 12);
         trace.line("frame %u back at the home screen: used %u", harness.frame(), unsigned(bench.mpRoot->onBack()));
+        bench.mpTrace->expectError("No document manager for the layout build://UI/Layouts/ControllerMenu/ControllerMenu.xaml");
         open(bench, "controller menu", S::OutOfGameScreen::ControllerMenu, nullptr, 14);
         trace.line("frame %u back on the controller mapping: used %u", harness.frame(), unsigned(bench.mpRoot->onBack()));
         step(bench, 14);

@@ -1,11 +1,13 @@
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 
 #include "Client/Modules/Controls/InputMap.h"
+#include "Client/Views/ControllerMenu/ControllerMappingVC.h"
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
 #include "Client/Views/OutOfGame/RequestScreenEvent.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 
+#include <memory>
 #include <utility>
 
 namespace Kiv::Solvane {
@@ -18,13 +20,24 @@ ControllerMappingMC::ResultHook& resultHook()
 }
 } // namespace
 
-ControllerMappingMC::ControllerMappingMC() : FlatScreenMC(kColour, nullptr)
+ControllerMappingMC::ControllerMappingMC()
 {
+    auto view = std::make_unique<ControllerMappingVC>();
+    mpView = view.get();
+    setViewController(std::move(view));
+    mpView->setOwner(this);
     mDevices.addListener(Kiv::Composite::Callable::fromFunction(&ControllerMappingMC::onDevicesChanged, this));
     recomputeNextSlot();
+    mpView->refresh();
 }
 
-ControllerMappingMC::~ControllerMappingMC() { Kiv::Base::gClientEventBus.unsubscribeAll(this); }
+ControllerMappingMC::~ControllerMappingMC()
+{
+    Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    mpView->setOwner(nullptr);
+}
+
+Kiv::Composite::LayoutNode* ControllerMappingMC::viewNode() const { return mpView->getView(); }
 
 void ControllerMappingMC::setResultHook(ResultHook hook) { resultHook() = std::move(hook); }
 
@@ -32,7 +45,9 @@ void ControllerMappingMC::clearResultHook() { resultHook() = nullptr; }
 
 void ControllerMappingMC::onDevicesChanged(void* self, void*)
 {
-    static_cast<ControllerMappingMC*>(self)->recomputeNextSlot();
+    auto* screen = static_cast<ControllerMappingMC*>(self);
+    screen->recomputeNextSlot();
+    screen->mpView->refresh();
 }
 
 void ControllerMappingMC::recomputeNextSlot()

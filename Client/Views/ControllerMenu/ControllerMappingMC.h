@@ -9,20 +9,21 @@
 // confirmation, once the input map holds the new map, and (2, 0) after a
 // cancel; either way the screen asks the root for Back. A back request of
 // the navigation is used up by a player's leave since the last one, or
-// while any player has joined; otherwise the screen goes. The view is flat.
-// Frame thread only.
+// while any player has joined; otherwise the screen goes. The view
+// (ControllerMappingVC) shows the slots again after every change of the
+// working map. Frame thread only.
 #include "Client/App/LocalPlayerSlots.h"
-#include "Client/Views/Screens/FlatScreenMC.h"
+#include "KivUIML/Elements/ScreenModelController.h"
 
 #include <cstdint>
 #include <functional>
 
 namespace Kiv::Solvane {
 
-class ControllerMappingMC : public FlatScreenMC {
+class ControllerMappingVC;
+
+class ControllerMappingMC : public Kiv::UI::ScreenModelController {
 public:
-    static constexpr uint32_t kColour = 0xff7a6a3au;
-    static constexpr const char* kLayoutPath = "build://UI/Layouts/ControllerMenu/ControllerMenu.xaml";
     static constexpr uint32_t kResultConfirmed = 1;
     static constexpr uint32_t kResultBack = 2;
     // The device the keyboard joins under.
@@ -68,6 +69,9 @@ public:
     uint8_t nextPlayerSlot() const { return mNextPlayerSlot; }
     bool leftSinceBack() const { return mbLeftSinceBack; }
     uint32_t takenSlots() const;
+    ControllerMappingVC* view() const { return mpView; }
+    // The view node, or null.
+    Kiv::Composite::LayoutNode* viewNode() const;
 
 private:
     static void onDevicesChanged(void* self, void* map);
@@ -75,6 +79,7 @@ private:
     void recomputeNextSlot();
     void finish(uint32_t code, uint32_t value, bool hookFirst);
 
+    ControllerMappingVC* mpView = nullptr;
     LocalPlayerSlots mDevices;
     uint8_t mNextPlayerSlot = 0;
     bool mbLeftSinceBack = false;

@@ -1,0 +1,65 @@
+// The controller menu as the players see it, from the layout the game ships
+// with its English texts, drawn on the device and compared with its golden
+// byte for byte, whatever the number of rasteriser threads: two players
+// joined (their slots lit, the continue prompt in the console bar), the two
+// other slots waiting with their join prompts.
+#include "Client/App/SolvaneClientLocalization.h"
+#include "Client/Modules/Controls/InputMap.h"
+#include "Client/Views/ControllerMenu/ControllerMappingMC.h"
+#include "Client/Views/ControllerMenu/ControllerMappingVC.h"
+#include "KivBase/Loc/Language.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "Testing/RenderHarness.h"
+#include "Testing/ShippedMarkupStage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace C = Kiv::Composite;
+
+constexpr float kWidth = float(Kiv::Testing::ShippedMarkupStage::kWidth);
+constexpr float kHeight = float(Kiv::Testing::ShippedMarkupStage::kHeight);
+// Design points per pixel, near the phone's canvas.
+constexpr float kScale = 0.3125f;
+
+TEST(ControllerMenuGoldenTest, TwoPlayersJoinedAndTwoSlotsWaiting)
+{
+    C::Scheduler::create();
+    C::createPostedTaskList();
+    Kiv::Testing::ShippedMarkupStage stage;
+    ASSERT_NO_FATAL_FAILURE(stage.setUp());
+    Kiv::Base::Localization::init();
+    SolvaneClientLocalization::load(Kiv::Base::kLanguageEnglish);
+    ASSERT_NE(InputMap::create(), nullptr);
+    {
+        ControllerMappingMC screen;
+        screen.join(2);
+        screen.join(0);
+        ASSERT_TRUE(screen.canContinue());
+        C::LayoutNode& node = *screen.viewNode();
+        node.setSize(kWidth / kScale, kHeight / kScale);
+        node.setScale({kScale, kScale});
+        node.setPosition({kWidth / 2.0f, kHeight / 2.0f});
+        stage.harness().add(node);
+        stage.harness().step(2, 60.0f);
+
+        const Kiv::Testing::RgbaImage image = stage.harness().snapshot();
+        ASSERT_FALSE(image.rgba.empty());
+        EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/controller-menu", true), "");
+        node.removeFromParent(false);
+    }
+    InputMap::destroy();
+    Kiv::Base::Localization::shutdown();
+    stage.tearDown();
+    C::destroyPostedTaskList();
+    C::Scheduler::destroy();
+}
+
+} // namespace
+} // namespace Kiv::Solvane
