@@ -42,6 +42,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -413,6 +414,7 @@ PlayerDevice::Purse PlayerDevice::purseOf(G::CActor* hero)
         purse.mLight = S::PlayerInfo::runLightCoins(*info);
         purse.mDark = S::PlayerInfo::runDarkCoins(*info);
         purse.mDice = S::PlayerInfo::luckyDice(*info);
+        purse.mRevives = S::PlayerInfo::reviveTokens(*info);
     }
     return purse;
 }
@@ -425,10 +427,14 @@ void PlayerDevice::writePaid()
         return;
     const Purse now = purseOf(hero);
     const Purse& was = mPurseBefore;
+    // The revive tokens only when they changed (few rewards grant one).
+    char revives[48] = "";
+    if (now.mRevives != was.mRevives)
+        std::snprintf(revives, sizeof revives, ", revive tokens %d -> %d", int(was.mRevives), int(now.mRevives));
     mTrace.line("  device: the reward paid: health %.0f -> %.0f, coins %d -> %d, light %d -> %d, dark %d -> %d, "
-                "dice %d -> %d",
+                "dice %d -> %d%s",
                 double(was.mHealth), double(now.mHealth), int(was.mCoins), int(now.mCoins), int(was.mLight),
-                int(now.mLight), int(was.mDark), int(now.mDark), int(was.mDice), int(now.mDice));
+                int(now.mLight), int(was.mDark), int(now.mDark), int(was.mDice), int(now.mDice), revives);
 }
 
 void PlayerDevice::took(G::CActor*)

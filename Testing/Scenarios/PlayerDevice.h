@@ -21,8 +21,8 @@
 // boost) instead of the power, writing the rewards of each offer it is
 // made. The reward of a slot the offer shows locked it never takes. Half a
 // second after each reward or power it takes, the device writes what the
-// hero's health, coins, light and dark coins and lucky dice were before it
-// and are now; with a power it picks, the powers the choice held. A player
+// hero's health, coins, light and dark coins and lucky dice (and revive
+// tokens, when they changed) were before it and are now; with a power it picks, the powers the choice held. A player
 // who watches the floor (dodges warnings) walks the hero out of any
 // enemy's warning decal (circle, line or cone), area zone or beam fired
 // straight ahead it stands in, to the nearest spot around it clear of them
@@ -111,6 +111,7 @@ private:
         int32_t mLight = 0;
         int32_t mDark = 0;
         int32_t mDice = 0;
+        int32_t mRevives = 0;
     };
     static Purse purseOf(Kiv::Gameplay::CActor* hero);
     // The line of what the last reward paid, against the purse now.
