@@ -1,7 +1,8 @@
 // The hex run choices on a host with one remote peer, on the fake clock and
 // the shipped data ("hex-choices"): Praxton (this machine's) takes hexes
 // and the trace shows what each takes away: the power category hexes take up
-// to two counts of their tag (never below 0); the disabling hexes apply
+// to two counts of their tag (never below 0) and set the base value of the
+// statistic that qualifies the hero for their category to 0; the disabling hexes apply
 // their player-facing buffs; the attribute hexes hold their modifiers while
 // they last (the heroes get a speed of 6, so that the slows show above the
 // attribute's floor of 1.0); the fire-strike payload spawns its locator in
@@ -195,12 +196,37 @@ struct HexRoom {
                        double(set->getValue(2)), double(set->getValue(36)));
     }
 
+    // Each power category hex: the category, its tag and the statistic
+    // that qualifies the hero for it.
+    struct CategoryHex {
+        const char* mpHex;
+        const char* mpCategory;
+        int32_t mTag;
+        uint32_t mStat;
+    };
+    static constexpr CategoryHex kCategoryHexes[] = {
+        {"Buff_Hex_009", "flame", 2, 251}, {"Buff_Hex_010", "water", 7, 254}, {"Buff_Hex_011", "zhelk", 46, 255},
+        {"Buff_Hex_012", "ninja", 20, 256}, {"Buff_Hex_013", "ooze", 13, 252}, {"Buff_Hex_014", "metal", 56, 328},
+        {"Buff_Hex_015", "astral", 32, 253},
+    };
+
+    // Praxton's category tags and the base values of their statistics.
     void tags(ScenarioTrace& trace)
     {
-        const CSolvaneTagManager* tags = CSolvaneTagManager::findOn(cast.find("Praxton"));
-        if (tags)
-            trace.line("  Praxton tags: flame (2) %d, water (7) %d, metal (56) %d", tags->count(2), tags->count(7),
-                       tags->count(56));
+        CActor* hero = cast.find("Praxton");
+        const CSolvaneTagManager* tags = CSolvaneTagManager::findOn(hero);
+        const auto* info = findChild<Kiv::Solvane::CPlayerInfo>(hero);
+        if (!tags || !info)
+            return;
+        std::string line;
+        for (const CategoryHex& hex : kCategoryHexes) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%s %s (%d) %d, stat %u %.0f", line.empty() ? "" : ";", hex.mpCategory,
+                          int(hex.mTag), tags->count(hex.mTag), unsigned(hex.mStat),
+                          double(info->mRunStats.getValue(hex.mStat, 0)));
+            line += text;
+        }
+        trace.line("  Praxton tags and statistics:%s", line.c_str());
     }
 
     // Every actor within 12 of the origin, spawned or not: its place and
@@ -484,17 +510,22 @@ void runDamageHexSteps(ScenarioTrace& trace, HexRoom& room)
 
 void runHexSteps(ScenarioTrace& trace, HexRoom& room)
 {
-    trace.line("the power category hexes take two counts of their tag, never below 0");
-    if (auto* tags = CSolvaneTagManager::findOn(room.cast.find("Praxton"))) {
-        tags->raise(2);
-        tags->raise(7);
-        tags->raise(7);
-        tags->raise(7);
-    }
+    trace.line("the power category hexes take two counts of their tag, never below 0, and set the base of their "
+               "statistic to 0");
+    // Counts of one (flame, ooze), none (ninja, metal), two (zhelk), three
+    // (water) and four (astral); every statistic qualifies.
+    const int32_t raised[][2] = {{2, 1}, {7, 3}, {46, 2}, {13, 1}, {32, 4}};
+    CActor* praxton = room.cast.find("Praxton");
+    if (auto* tags = CSolvaneTagManager::findOn(praxton))
+        for (const auto& [tag, count] : raised)
+            for (int32_t i = 0; i < count; ++i)
+                tags->raise(tag);
+    if (auto* info = findChild<Kiv::Solvane::CPlayerInfo>(praxton))
+        for (const HexRoom::CategoryHex& hex : HexRoom::kCategoryHexes)
+            info->mRunStats.setValue(hex.mStat, 0, 1.0f);
     room.tags(trace);
-    applyFor(trace, room, "Praxton", "Buff_Hex_009", -1.0f);
-    applyFor(trace, room, "Praxton", "Buff_Hex_010", -1.0f);
-    applyFor(trace, room, "Praxton", "Buff_Hex_014", -1.0f);
+    for (const HexRoom::CategoryHex& hex : HexRoom::kCategoryHexes)
+        applyFor(trace, room, "Praxton", hex.mpHex, -1.0f);
     room.frames(trace, 1);
     room.tags(trace);
 

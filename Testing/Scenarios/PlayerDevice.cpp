@@ -42,6 +42,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -86,12 +87,16 @@ constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*")
 constexpr uint32_t kPizzaSlice = Kiv::Base::hashFnv1a("*PizzaSliceActor*");
 constexpr uint32_t kLargePizza = Kiv::Base::hashFnv1a("*PizzaSliceActor_Large*");
 constexpr int32_t kExitsEnabled = 3;
-// The reward kind that heals, and the share of its health below which a
-// player takes it.
-constexpr int32_t kHealKind = 1;
+// The rewards that heal (a boost, the dice and the other instant rewards are
+// granted the same way, but heal nothing), and the share of its health below
+// which a player takes one.
+constexpr uint32_t kHealBuffs[] = {Kiv::Base::hashFnv1a("Buff_RoomRewards_Instant_001_Heal_Small"),
+                                   Kiv::Base::hashFnv1a("Buff_RoomRewards_Instant_002_Heal_Large")};
 constexpr float kHurtShare = 0.5f;
-// The reward that opens the power choice.
+// The rewards that open a second choice (of powers, of upgrades): a room's
+// own reward is none of them.
 constexpr int32_t kPowerChoiceKind = 9;
+constexpr int32_t kUpgradePackKind = 11;
 
 // An offer names its rewards; a claim names the reward's buff.
 uint32_t buffOf(uint32_t reward) { return S::RewardDefinitionView::find(reward).nameHash(); }
@@ -409,6 +414,7 @@ PlayerDevice::Purse PlayerDevice::purseOf(G::CActor* hero)
         purse.mLight = S::PlayerInfo::runLightCoins(*info);
         purse.mDark = S::PlayerInfo::runDarkCoins(*info);
         purse.mDice = S::PlayerInfo::luckyDice(*info);
+        purse.mRevives = S::PlayerInfo::reviveTokens(*info);
     }
     return purse;
 }
@@ -421,10 +427,14 @@ void PlayerDevice::writePaid()
         return;
     const Purse now = purseOf(hero);
     const Purse& was = mPurseBefore;
+    // The revive tokens only when they changed (few rewards grant one).
+    char revives[48] = "";
+    if (now.mRevives != was.mRevives)
+        std::snprintf(revives, sizeof revives, ", revive tokens %d -> %d", int(was.mRevives), int(now.mRevives));
     mTrace.line("  device: the reward paid: health %.0f -> %.0f, coins %d -> %d, light %d -> %d, dark %d -> %d, "
-                "dice %d -> %d",
+                "dice %d -> %d%s",
                 double(was.mHealth), double(now.mHealth), int(was.mCoins), int(now.mCoins), int(was.mLight),
-                int(now.mLight), int(was.mDark), int(now.mDark), int(was.mDice), int(now.mDice));
+                int(now.mLight), int(was.mDark), int(now.mDark), int(was.mDice), int(now.mDice), revives);
 }
 
 void PlayerDevice::took(G::CActor*)
@@ -442,20 +452,40 @@ uint32_t PlayerDevice::wantedHeal(G::CActor* hero) const
     const float maximum = attributes->getValue(S::kAttributeHealthMax);
     if (!(maximum > 0.0f) || attributes->getValue(S::kAttributeHealth) >= kHurtShare * maximum)
         return 0;
-    for (uint32_t reward : mOfferRewards)
-        if (reward && S::RewardDefinitionView::find(reward).kind() == kHealKind)
-            return reward;
-    return 0;
+    return healOf(mOfferRewards, takableSlots(mOfferRewards, mbLastSlotLocked));
 }
 
 uint32_t PlayerDevice::roomReward() const
 {
+    return roomRewardOf(mOfferRewards, takableSlots(mOfferRewards, mbLastSlotLocked), mTaken);
+}
+
+int PlayerDevice::takableSlots(const uint32_t (&rewards)[4], bool lastLocked)
+{
+    // The locked slot is the fourth, shown only when the offer fills all four.
+    return lastLocked && rewards[3] != 0 ? 3 : 4;
+}
+
+uint32_t PlayerDevice::healOf(const uint32_t (&rewards)[4], int slots)
+{
+    for (int slot = 0; slot < slots && slot < 4; ++slot)
+        for (uint32_t heal : kHealBuffs)
+            if (rewards[slot] && buffOf(rewards[slot]) == heal)
+                return rewards[slot];
+    return 0;
+}
+
+uint32_t PlayerDevice::roomRewardOf(const uint32_t (&rewards)[4], int slots, const std::set<uint32_t>& taken)
+{
     // The last not taken yet (the offer's later slots hold its extras:
     // dice and boosts).
     uint32_t wanted = 0;
-    for (uint32_t reward : mOfferRewards)
-        if (reward && mTaken.count(reward) == 0 && S::RewardDefinitionView::find(reward).kind() != kPowerChoiceKind)
+    for (int slot = 0; slot < slots && slot < 4; ++slot) {
+        const uint32_t reward = rewards[slot];
+        const int32_t kind = reward ? S::RewardDefinitionView::find(reward).kind() : 0;
+        if (reward && taken.count(reward) == 0 && kind != kPowerChoiceKind && kind != kUpgradePackKind)
             wanted = reward;
+    }
     return wanted;
 }
 
@@ -752,6 +782,12 @@ void PlayerDevice::onRewards(void* self, const S::RewardsNotice* notice)
         device->mPowerChoices[slot] = notice->mPowerChoices[slot];
     for (int slot = 0; slot < 4; ++slot)
         device->mOfferRewards[slot] = notice->mRewards[slot];
+    device->mbLastSlotLocked = notice->mRewardsSlotLocked != 0;
+    if (device->mHabits.mbTakesRoomRewards)
+        device->mTrace.line("  device: the offer holds %08x %08x %08x %08x%s", notice->mRewards[0],
+                            notice->mRewards[1], notice->mRewards[2], notice->mRewards[3],
+                            takableSlots(device->mOfferRewards, device->mbLastSlotLocked) < 4 ? ", the last locked"
+                                                                                               : "");
     for (uint32_t reward : notice->mRewards)
         if (reward) {
             device->mOffer = reward;

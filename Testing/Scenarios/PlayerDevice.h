@@ -18,17 +18,18 @@
 // half its health, taking a heal the offer holds instead of its power (and,
 // hurt at all, walking onto the cleared room's pizza slices); and
 // taking a room's own reward it has not taken before (currency, dice, a
-// boost) instead of the power. Half a second after each reward or power it
-// takes, the device writes what the hero's health, coins, light and dark
-// coins and lucky dice were before it and are now; with a power it picks it
-// writes the powers the choice held. A player who watches the floor
-// (dodges warnings) walks the hero out of any enemy's warning decal
-// (circle, line or cone), area zone or beam fired straight ahead it stands
-// in, to the nearest spot around it clear of them all that it can walk to
-// straight over the floor (trying another way when a wall holds it up;
-// turned toward it, the hero dashes there when the dash holds a charge),
-// and waits up to two seconds before walking into one that covers where it
-// would strike its enemy from. A long aim's line counts only in its last
+// boost) instead of the power, writing the rewards of each offer it is
+// made. The reward of a slot the offer shows locked it never takes. Half a
+// second after each reward or power it takes, the device writes what the
+// hero's health, coins, light and dark coins and lucky dice (and revive
+// tokens, when they changed) were before it and are now; with a power it picks, the powers the choice held. A player
+// who watches the floor (dodges warnings) walks the hero out of any
+// enemy's warning decal (circle, line or cone), area zone or beam fired
+// straight ahead it stands in, to the nearest spot around it clear of them
+// all that it can walk to straight over the floor (trying another way when
+// a wall holds it up; turned toward it, the hero dashes there when the dash
+// holds a charge), and waits up to two seconds before walking into one that
+// covers where it would strike its enemy from. A long aim's line counts only in its last
 // second (until then its bearer turns it after the hero), and a beam that
 // sweeps, turns or stays up for good (a shield generator's) never.
 #include "KivBase/Components/WeakHandle.h"
@@ -77,6 +78,15 @@ public:
     PlayerDevice& operator=(const PlayerDevice&) = delete;
 
     void frame();
+
+    // What a player can take of an offer's rewards (slot order): the four
+    // slots, or the first three when the fourth shows locked.
+    static int takableSlots(const uint32_t (&rewards)[4], bool lastLocked);
+    // The heal among the first `slots` rewards; 0 without one.
+    static uint32_t healOf(const uint32_t (&rewards)[4], int slots);
+    // The last of the first `slots` rewards that opens no second choice (of
+    // powers or upgrades) and is not `taken`; 0 without one.
+    static uint32_t roomRewardOf(const uint32_t (&rewards)[4], int slots, const std::set<uint32_t>& taken);
     // The run is over: the player puts the pad down, and the device acts no
     // more (the last presses settle before the run's end is compared).
     void rest() { mbAtRest = true; }
@@ -101,6 +111,7 @@ private:
         int32_t mLight = 0;
         int32_t mDark = 0;
         int32_t mDice = 0;
+        int32_t mRevives = 0;
     };
     static Purse purseOf(Kiv::Gameplay::CActor* hero);
     // The line of what the last reward paid, against the purse now.
@@ -117,8 +128,10 @@ private:
     const void* mpLastGoal = nullptr;
     const char mExitMark = 0;
     uint32_t mOffer = 0;
-    // The rewards of the last offer, slot by slot.
+    // The rewards of the last offer, slot by slot, and whether its fourth
+    // slot shows locked (its reward is not to be had).
     uint32_t mOfferRewards[4] = {};
+    bool mbLastSlotLocked = false;
     // The first power the offer's power choice holds, picked once the
     // reward that opens it is taken, and all the powers it holds.
     uint32_t mPowerChoice = 0;

@@ -975,8 +975,9 @@ const std::vector<Scenario>& allScenarios()
         {"shipped-run",
          "a run on the shipped data alone, started in the run's entry mode through the local session's start "
          "and played by local player 0's device (moves, attacks, reward choices): each second the mode, the "
-         "room, the heroes' health, the enemies alive, the damage dealt and taken and the deaths, with the plan, "
-         "the choices, the switches and saves; it stops at the run's end or at a stall, then the save's digest "
+         "room, the heroes' health, currencies and powers (a boost with its rooms left), the enemies alive, the "
+         "damage dealt and taken and the deaths, with the plan, each offer, the reward or power taken and what "
+         "it paid, the switches and saves; it stops at the run's end or at a stall, then the save's digest "
          "and the player's statistics",
          &runShippedRun, nullptr},
         {"shipped-run-save-start",
@@ -986,7 +987,8 @@ const std::vector<Scenario>& allScenarios()
          &runShippedRunSaveStart, nullptr},
         {"shipped-run-save-start-seeds",
          "seeds 2 to 5 of the shipped run from the upgrades save: per seed its first second (the save's upgrades "
-         "on the hero), where it ended, the save's digest and the player's statistics",
+         "on the hero), each reward taken with what it paid, where it ended, the save's digest and the player's "
+         "statistics",
          &runShippedRunSaveStartSeeds, nullptr},
         {"shipped-run-docks", "the shipped run started in the Docks, before its first room, to its boss room",
          [](ScenarioTrace& trace) { runShippedRunChapter(trace, 2); }, nullptr},
@@ -998,7 +1000,7 @@ const std::vector<Scenario>& allScenarios()
          [](ScenarioTrace& trace) { runShippedRunChapter(trace, 5); }, nullptr},
         {"shipped-run-chapter-seeds",
          "seeds 2 to 5 of the shipped run started in each of the Docks, the Streets, the Junkyard and the Rooftops: "
-         "where each ends, its save and its statistics",
+         "each reward taken with what it paid, where each ends, its save and its statistics",
          &runShippedRunChapterSeeds, nullptr},
         {"local-session",
          "local sessions on the shipped data through the game's local co-op session delegate, frame by frame: "
@@ -1014,8 +1016,8 @@ const std::vector<Scenario>& allScenarios()
          "refused state, saves the sound one once and sends nothing back",
          &runOnlineSession, &replayOnlineSession},
         {"shipped-run-seeds",
-         "the shipped run of seeds 2 to 5, each to its end or its stall: per seed where it ended, the save's "
-         "digest and the player's statistics",
+         "the shipped run of seeds 2 to 5, each to its end or its stall: per seed each reward taken with what it "
+         "paid, the boss rooms it entered, where it ended, the save's digest and the player's statistics",
          &runShippedRunSeeds, nullptr},
         {"shipped-run-analytics",
          "the shipped run of seed 1 to its end or its stall with the analytics uploader started as the client's "
@@ -1515,8 +1517,8 @@ const std::vector<Scenario>& allScenarios()
          "every packet in hex; its frames replay in the peer's client",
          &runRewardBoosts, &replayRewardBoosts},
         {"hex-choices",
-         "hex run choices on a hero of a host with one remote peer: the power category hexes' tags, the "
-         "disabling and attribute hexes; every packet in hex; its frames replay in the peer's client",
+         "hex run choices on a hero of a host with one remote peer: the power category hexes' tags and "
+         "statistics, the disabling and attribute hexes; every packet in hex; its frames replay in the peer's client",
          &runHexChoices, &replayHexChoices},
         {"room-rewards",
          "room rewards granted by the room reward manager to two heroes of a host with one remote peer: scrap, "

@@ -983,8 +983,8 @@ bool secondLineRoom(const std::string& line, int& second, std::string& mode, std
 
 // Each seed's run of the chapter in a trace of its own; its start, each
 // boss room (type 6) it entered and the last chapter room it stood in, where it
-// ended and the save and statistics lines come over (logged lines reach
-// this trace directly). A run from a save also brings its first second,
+// ended, each reward the device took with what it paid, and the save and
+// statistics lines come over (logged lines reach this trace directly). A run from a save also brings its first second,
 // where the save's upgrades show on the hero.
 void writeSeedRuns(ScenarioTrace& trace, int32_t chapter, const RunStart& start = {})
 {
@@ -993,6 +993,7 @@ void writeSeedRuns(ScenarioTrace& trace, int32_t chapter, const RunStart& start 
         playRun(run, seed, 0, false, chapter, start);
         std::set<std::string> bossRooms;
         std::string lastRoom;
+        bool paidPending = false;
         for (const std::string& line : run.lines()) {
             if (start.mpSave && line.rfind("   1 s: ", 0) == 0) {
                 trace.line("%s", line.c_str());
@@ -1013,9 +1014,21 @@ void writeSeedRuns(ScenarioTrace& trace, int32_t chapter, const RunStart& start 
             }
             if (line.rfind("the run is over", 0) == 0 && !lastRoom.empty())
                 trace.line("  the last room: %s", lastRoom.c_str());
+            // What a reward the device took paid (a power's line shows
+            // nothing paid, and is left out).
+            if (line.rfind("  device: the reward paid", 0) == 0) {
+                if (paidPending)
+                    trace.line("%s", line.c_str());
+                paidPending = false;
+                continue;
+            }
+            if (line.rfind("  device: picks", 0) == 0)
+                paidPending = false;
+            if (line.rfind("  device: takes", 0) == 0)
+                paidPending = true;
             for (const char* prefix :
                  {"seed ", "stall:", "  a level logic without", "  standing at the stall:", "no end", "the run is over",
-                  "save:", "statistics:"}) {
+                  "save:", "statistics:", "  device: takes"}) {
                 if (line.rfind(prefix, 0) == 0) {
                     trace.line("%s", line.c_str());
                     break;
