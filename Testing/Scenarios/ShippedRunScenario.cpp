@@ -68,6 +68,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/EnemyActivityWatch.h"
 #include "Testing/Scenarios/PlayerDevice.h"
 #include "Testing/Scenarios/PeerState.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -713,6 +714,14 @@ struct RunStart {
     std::function<bool()> mRestsWhen;
 };
 
+// The chapter and room index the level stands in, as the enemies' lines
+// name them.
+std::string roomWords()
+{
+    return "chapter " + liveLevelText(S::RogueVar_CurrentChapter) + " room index " +
+           liveLevelText(S::kRogueVar_CurrentRoomSequenceIndex);
+}
+
 // The sound layer's calls since the last frame, without the volume and
 // place updates every playing sound and the listener make each frame.
 void writeSoundCalls(ScenarioTrace& trace)
@@ -814,6 +823,11 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     habits.mbTakesRoomRewards = habits.mbTakesRoomRewards || (chapter == 1 && !start.mpMode);
     habits.mbDodgesWarnings = habits.mbDodgesWarnings || chapter > 1;
     PlayerDevice device(trace, habits);
+    // The runs of the game's own flow say what the enemies did in each room.
+    std::unique_ptr<EnemyActivityWatch> enemies;
+    if (watched && !start.mpMode)
+        enemies = std::make_unique<EnemyActivityWatch>(trace);
+    std::string room = roomWords();
     std::string plan;
     int quiet = 0;
     int second = 0;
@@ -854,6 +868,10 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             continue;
         writePlan(trace, plan);
         run.writeSecond(second + 1, session);
+        if (enemies && roomWords() != room) {
+            enemies->write(room);
+            room = roomWords();
+        }
         quiet = run.progressed() ? 0 : quiet + 1;
         if (link)
             peerView.write(trace, "host", second + 1, session);
@@ -899,6 +917,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     } else {
         trace.line("no end after %d s", second);
     }
+    if (enemies)
+        enemies->write(room);
     writeEnd(trace);
     if (link) {
         std::map<std::string, int> sent;
