@@ -36,21 +36,6 @@ ControllerMappingVC* viewOf(const Kiv::Base::Delegate* self)
     return self ? static_cast<ControllerMappingVC*>(self->mpObject) : nullptr;
 }
 
-// Builds the view's document again on the next update.
-class ReloadOnce final : public C::Updater {
-public:
-    explicit ReloadOnce(ControllerMappingVC* view) : mpView(view) {}
-    bool step() override
-    {
-        mpView->reload();
-        return true;
-    }
-    const void* target() const override { return mpView; }
-
-private:
-    ControllerMappingVC* mpView;
-};
-
 void setBool(ControllerMappingVC& view, const char* name, bool value)
 {
     view.setValue(name, &value, Kiv::RTTI::typeOf<bool>());
@@ -68,7 +53,7 @@ ControllerMappingVC::ControllerMappingVC()
     }
     Kiv::Base::gClientEventBus.subscribe(
         this, kLanguageChanged,
-        +[](void* self) { C::registerUpdater(new ReloadOnce(static_cast<ControllerMappingVC*>(self))); }, 0,
+        +[](void* self) { C::registerUpdater(new C::OnceUpdater<ControllerMappingVC, &ControllerMappingVC::reload>(static_cast<ControllerMappingVC*>(self))); }, 0,
         kSubscriber, kLanguageChangedName);
     if (InputMap* map = InputMap::instance()) {
         map->mOnGamepadButtonOKTriggered.add(Kiv::Base::Delegate{this, nullptr, &onPadOk});

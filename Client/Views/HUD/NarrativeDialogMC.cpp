@@ -72,22 +72,6 @@ bool sameSpeaker(const void* a, const void* b)
 
 } // namespace
 
-// The deferred run of a finished voice-over: one step, aimed at the
-// controller so that the controller's teardown drops it.
-class NarrativeAudioDoneUpdater final : public C::Updater {
-public:
-    explicit NarrativeAudioDoneUpdater(NarrativeDialogMC* owner) : mpOwner(owner) {}
-    bool step() override
-    {
-        mpOwner->onAudioDoneDeferred();
-        return true;
-    }
-    const void* target() const override { return mpOwner; }
-
-private:
-    NarrativeDialogMC* mpOwner;
-};
-
 NarrativeDialogMC::NarrativeDialogMC()
 {
     auto view = std::make_unique<HUDNarrativeDialog>(this);
@@ -271,7 +255,7 @@ void NarrativeDialogMC::onClickedScreen()
         advance(true);
 }
 
-void NarrativeDialogMC::onLineAudioDone() { C::registerUpdater(new NarrativeAudioDoneUpdater(this)); }
+void NarrativeDialogMC::onLineAudioDone() { C::registerUpdater(new C::OnceUpdater<NarrativeDialogMC, &NarrativeDialogMC::onAudioDoneDeferred>(this)); }
 
 void NarrativeDialogMC::onAudioDoneDeferred()
 {

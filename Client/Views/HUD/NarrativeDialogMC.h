@@ -80,7 +80,6 @@ private:
     static void onSpeakerChangeDue(void* self, void* argument);
     // The deferred part of onLineAudioDone.
     void onAudioDoneDeferred();
-    friend class NarrativeAudioDoneUpdater;
 
     HUDNarrativeDialog* mpView = nullptr;
     uint32_t mSceneId = 0;

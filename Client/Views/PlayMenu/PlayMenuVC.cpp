@@ -102,21 +102,6 @@ static_assert(kMenuHandlers + 12 == PlayMenuVC::kHandlerCount);
 constexpr const char* kRowWords[4] = {"One", "Two", "Three", "Four"};
 constexpr const char* kRowActions[3] = {"KickedButtonClicked", "ReportButtonClicked", "InfoButtonClicked"};
 
-// Instantiates the view's document again on the next update.
-class ReloadOnce final : public C::Updater {
-public:
-    explicit ReloadOnce(PlayMenuVC* view) : mpView(view) {}
-    bool step() override
-    {
-        mpView->reload();
-        return true;
-    }
-    const void* target() const override { return mpView; }
-
-private:
-    PlayMenuVC* mpView;
-};
-
 constexpr const char* kLanguageChanged = "clientevent_onLanguageChanged";
 
 void hideNode(C::Node* node)
@@ -225,7 +210,7 @@ PlayMenuVC::PlayMenuVC()
     Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
     bus.subscribe(
         this, hashFnv1a(kLanguageChanged),
-        +[](void* self) { C::registerUpdater(new ReloadOnce(static_cast<PlayMenuVC*>(self))); }, 0, kSubscriber,
+        +[](void* self) { C::registerUpdater(new C::OnceUpdater<PlayMenuVC, &PlayMenuVC::reload>(static_cast<PlayMenuVC*>(self))); }, 0, kSubscriber,
         kLanguageChanged);
     bus.subscribe(
         this, hashFnv1a(kEventExitGame),

@@ -97,21 +97,6 @@ private:
     bool mbDeleting;
 };
 
-// The model's first reload, once the screen is in place.
-class SaveSlotsReloadStep final : public C::Updater {
-public:
-    explicit SaveSlotsReloadStep(SaveSlotsMC* owner) : mpOwner(owner) {}
-    bool step() override
-    {
-        mpOwner->reload();
-        return true;
-    }
-    const void* target() const override { return mpOwner; }
-
-private:
-    SaveSlotsMC* mpOwner;
-};
-
 SaveSlotsVC::SaveSlotsVC()
 {
     gLiveViews.push_back(this);
@@ -349,7 +334,7 @@ SaveSlotsMC::SaveSlotsMC()
     mpView = view.get();
     setViewController(std::move(view));
     mpView->setOwner(this);
-    C::registerUpdater(new SaveSlotsReloadStep(this));
+    C::registerUpdater(new C::OnceUpdater<SaveSlotsMC, &SaveSlotsMC::reload>(this));
     publishScreenEnter(kAnalyticsName);
 }
 

@@ -137,7 +137,6 @@ public:
 
 private:
     static void onRefreshDue(void* self, void* data);
-    friend class SaveSlotsReloadStep;
 
     SaveSlotsVC* mpView = nullptr;
     bool mbClosing = false;

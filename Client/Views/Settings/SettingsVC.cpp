@@ -81,21 +81,6 @@ Kiv::UI::CheckBox* selectedBox(const C::Event& event)
 
 void onLanguageEvent(void* self) { static_cast<SettingsVC*>(self)->onLanguageChanged(); }
 
-// The one-shot rebuild after a language change.
-class ReloadUpdater : public C::Updater {
-public:
-    explicit ReloadUpdater(SettingsVC* view) : mpView(view) {}
-    bool step() override
-    {
-        mpView->reload();
-        return true;
-    }
-    const void* target() const override { return mpView; }
-
-private:
-    SettingsVC* mpView;
-};
-
 } // namespace
 
 SettingsVC::SettingsVC(SettingsViewDelegate* delegate) : mpDelegate(delegate)
@@ -229,7 +214,7 @@ void SettingsVC::onLanguageChanged()
 {
     if (mbReloadPending)
         return;
-    if (C::registerUpdater(new ReloadUpdater(this)))
+    if (C::registerUpdater(new C::OnceUpdater<SettingsVC, &SettingsVC::reload>(this)))
         mbReloadPending = true;
 }
 

@@ -40,6 +40,24 @@ private:
     bool mbDone = false;
 };
 
+// An updater that calls the member function on its target in the next pass
+// and is done; aimed at the target, so cancelUpdatersFor drops it with the
+// target: new OnceUpdater<Screen, &Screen::reload>(screen).
+template <class Target, auto Method>
+class OnceUpdater final : public Updater {
+public:
+    explicit OnceUpdater(Target* target) : mpTarget(target) {}
+    bool step() override
+    {
+        (mpTarget->*Method)();
+        return true;
+    }
+    const void* target() const override { return mpTarget; }
+
+private:
+    Target* mpTarget;
+};
+
 // The usual task: a callable invoked with a null argument; it refers to its
 // target object.
 class CallableTask : public PostedTask {
