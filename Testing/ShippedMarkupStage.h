@@ -62,6 +62,19 @@ public:
 
     UiHarness& harness() { return *mpHarness; }
 
+    // Design points per pixel near the phone's canvas.
+    static constexpr float kPhoneScale = 0.3125f;
+    // The node shown at the image's size, scaled to it, in the middle, after
+    // two frames; the test takes it off the stage before tearDown.
+    void place(Kiv::Composite::LayoutNode& node, float scale = kPhoneScale)
+    {
+        node.setSize(float(kWidth) / scale, float(kHeight) / scale);
+        node.setScale({scale, scale});
+        node.setPosition({float(kWidth) / 2.0f, float(kHeight) / 2.0f});
+        mpHarness->add(node);
+        mpHarness->step(2, 60.0f);
+    }
+
 private:
     std::unique_ptr<UiHarness> mpHarness;
     std::unique_ptr<UiThemeAssets> mpAssets;

@@ -23,11 +23,6 @@ namespace {
 
 namespace C = Kiv::Composite;
 
-constexpr float kWidth = float(Kiv::Testing::ShippedMarkupStage::kWidth);
-constexpr float kHeight = float(Kiv::Testing::ShippedMarkupStage::kHeight);
-// Design points per pixel, near the phone's canvas.
-constexpr float kScale = 0.3125f;
-
 TEST(ControllerMenuGoldenTest, TwoPlayersJoinedAndTwoSlotsWaiting)
 {
     C::Scheduler::create();
@@ -43,11 +38,7 @@ TEST(ControllerMenuGoldenTest, TwoPlayersJoinedAndTwoSlotsWaiting)
         screen.join(0);
         ASSERT_TRUE(screen.canContinue());
         C::LayoutNode& node = *screen.viewNode();
-        node.setSize(kWidth / kScale, kHeight / kScale);
-        node.setScale({kScale, kScale});
-        node.setPosition({kWidth / 2.0f, kHeight / 2.0f});
-        stage.harness().add(node);
-        stage.harness().step(2, 60.0f);
+        stage.place(node);
 
         const Kiv::Testing::RgbaImage image = stage.harness().snapshot();
         ASSERT_FALSE(image.rgba.empty());

@@ -36,11 +36,6 @@ namespace {
 
 namespace C = Kiv::Composite;
 
-constexpr float kWidth = float(Kiv::Testing::ShippedMarkupStage::kWidth);
-constexpr float kHeight = float(Kiv::Testing::ShippedMarkupStage::kHeight);
-// Design points per pixel, near the phone's canvas.
-constexpr float kScale = 0.3125f;
-
 class QuietListener : public EndRunListener {
 public:
     void refreshView() override {}
@@ -127,11 +122,7 @@ protected:
     void place(C::LayoutNode& node)
     {
         mpPlaced = &node;
-        node.setSize(kWidth / kScale, kHeight / kScale);
-        node.setScale({kScale, kScale});
-        node.setPosition({kWidth / 2.0f, kHeight / 2.0f});
-        mStage.harness().add(node);
-        mStage.harness().step(2, 60.0f);
+        mStage.place(node);
     }
     void send(const char* name)
     {

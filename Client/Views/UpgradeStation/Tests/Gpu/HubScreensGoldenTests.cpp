@@ -42,11 +42,6 @@ namespace C = Kiv::Composite;
 using Kiv::Base::hashFnv1a;
 using Kiv::Solvane::Testing::DesignImage;
 
-constexpr float kWidth = float(Kiv::Testing::ShippedMarkupStage::kWidth);
-constexpr float kHeight = float(Kiv::Testing::ShippedMarkupStage::kHeight);
-// Design points per pixel, near the phone's canvas.
-constexpr float kScale = 0.3125f;
-
 // The upgrade the golden selects: its second level needs 4 of statistic 6.
 constexpr const char* kGated = "*PermaUpgrade_Golden_Gated*";
 
@@ -136,11 +131,7 @@ protected:
     void place(C::LayoutNode& node)
     {
         mpNode = &node;
-        node.setSize(kWidth / kScale, kHeight / kScale);
-        node.setScale({kScale, kScale});
-        node.setPosition({kWidth / 2.0f, kHeight / 2.0f});
-        mStage.harness().add(node);
-        mStage.harness().step(2, 60.0f);
+        mStage.place(node);
     }
 
     void openCombatStation()
