@@ -574,6 +574,12 @@ TEST_F(ZhelkChain, TechnoOrganicAtLevelTwoUsesWordsSixAndEighteenOnly)
     const float healthOne = getAttributeVector(mpHero, 1).x - maximum;
     ASSERT_GT(speedOne, 0.0f);
     ASSERT_GT(healthOne, 0.0f);
+    // Both words are shares of the attribute in its bonus slot: the first
+    // level adds a share of the hero's speed and maximum health, not a
+    // multiple of them.
+    EXPECT_NEAR(healthOne, maximum * word(kRow, 17), 1e-3f * maximum);
+    EXPECT_LT(healthOne, maximum);
+    EXPECT_LT(speedOne, speed);
     givePower("Buff_Zhelk_011_TechnoOrganicInterface", 1);
     run(1);
     // The health slot scales one word alike at every level: the level-2

@@ -4,12 +4,12 @@
 // branches); an enemy within reach at the first step; a hero found at a
 // later step; a chase that finds no one and ends with the stop animation;
 // the reach under Projection; the Shadow pursuit; a second pursuit after a
-// first that reached; the stab on its own, hitting and missing; and bad
-// input (no target, a target that dies mid-chase). Every frame the
-// fighter's place, its flag and running abilities are printed, with the
-// actors' state, the presentation lines and every frame the peer receives.
-// The replay feeds those frames to the peer's client world and sends
-// nothing back.
+// first that reached; the stab on its own, hitting, at the edge of its reach
+// and missing; and bad input (no target, a target that dies mid-chase).
+// Every frame the fighter's place, its flag and running abilities are
+// printed, with the actors' state, the presentation lines and every frame
+// the peer receives. The replay feeds those frames to the peer's client
+// world and sends nothing back.
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -168,6 +168,10 @@ void runDaggerPursuit(ScenarioTrace& trace)
 
         trace.line("the stab on its own: the hero 1.0 away");
         pursue(plain, "Daggers_StabbyPursuit_Stabby_Ninja", hero, {0.0f, 0.0f, 1.0f}, 1.6f);
+        trace.line("the stab at the edge of its reach: the hero 3.0 away");
+        pursue(plain, "Daggers_StabbyPursuit_Stabby_Ninja", hero, {0.0f, 0.0f, 3.0f}, 1.6f);
+        trace.line("the stab just out of its reach: the hero 3.6 away, the hop still comes");
+        pursue(plain, "Daggers_StabbyPursuit_Stabby_Ninja", hero, {0.0f, 0.0f, 3.6f}, 1.6f);
         trace.line("the stab missing: the hero 8 away, the hop still comes");
         pursue(plain, "Daggers_StabbyPursuit_Stabby_Ninja", hero, {0.0f, 0.0f, 8.0f}, 1.6f);
 

@@ -817,11 +817,15 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     RunWatch run(trace, music.mEngine);
     // The player of the run from the Sewers also tries the room's own
     // rewards; the chapter starts keep to the powers, which carry their
-    // heroes further, and their player watches the floor: the later
-    // chapters' fighters fill it with warned strikes and zones.
+    // heroes further, and their player watches the floor (the later
+    // chapters' fighters fill it with warned strikes and zones) and plays
+    // the special and the tool whenever they hold a charge: the mini-bosses
+    // and Morthane carry thousands of health that the primary alone wears
+    // down too slowly.
     PlayerDevice::Habits habits = start.mHabits;
     habits.mbTakesRoomRewards = habits.mbTakesRoomRewards || (chapter == 1 && !start.mpMode);
     habits.mbDodgesWarnings = habits.mbDodgesWarnings || chapter > 1;
+    habits.mbPressesEveryButton = habits.mbPressesEveryButton || chapter > 1;
     PlayerDevice device(trace, habits);
     // The runs of the game's own flow say what the enemies did in each room.
     std::unique_ptr<EnemyActivityWatch> enemies;

@@ -86,6 +86,25 @@ G::BlockCondition* flagClear()
 bool isTrue(G::TimelineContext&) { return true; }
 bool isFalse(G::TimelineContext&) { return false; }
 
+// The stab lands on its target only while the target's body still reaches
+// into the circle the follow-up picked it from (its queue's radius, grown
+// as the fighter's other reaches are): a target that got away during the
+// strike's wind-up is missed, and the hop back comes all the same.
+constexpr float kBodyReach = 0.65f;
+bool stabReachesTarget(G::TimelineContext& context)
+{
+    const G::CActor* fighter = context.getOwnerActor();
+    G::CActor* target = context.mpAbility ? context.mpAbility->getTargetActor() : nullptr;
+    if (!fighter || !target)
+        return false;
+    const Vector3 from = fighter->getPosition();
+    const Vector3 to = target->getPosition();
+    const float dx = to.x - from.x;
+    const float dz = to.z - from.z;
+    const float reach = kStabbyQueueRadius * EnemyScaling::projectionFactor() + kBodyReach * target->getBodyRadius();
+    return dx * dx + dz * dz <= reach * reach;
+}
+
 G::ApplyBuffParams onSelf(const char* buff)
 {
     G::ApplyBuffParams apply(buff);
@@ -322,6 +341,9 @@ void buildDaggersStabby(G::CAbility* ability, uint32_t variantIndex)
     deal.setMultiplier(factor);
     deal.setDamageFlags(TargetQuery::kShapeDamageFlags);
     deal.mTargetChoice = 1;
+    G::AbilityIfParams inReach;
+    inReach.mpCondition = FunctionCondition::create(&stabReachesTarget);
+    inReach.mThen.append(create(AttackStep::kDealDamage, &deal));
     const G::FacingParams once = facing(true, true);
     const G::ValueSource turnWait = fixedWait(0.2f);
     const G::PlayAnimationParams hop = plainAnimation(kHopAnimation, 2);
@@ -340,7 +362,7 @@ void buildDaggersStabby(G::CAbility* ability, uint32_t variantIndex)
         ElementRecord{AttackStep::kPlayAnimation, &attack}, ElementRecord{AttackStep::kTime, &strikeWait},
         ElementRecord{AttackStep::kApplyBuff, &stance}, ElementRecord{AttackStep::kCallback, &marker},
         ElementRecord{AttackStep::kSound3D, &swing}, ElementRecord{kAddTarget, nullptr},
-        ElementRecord{AttackStep::kDealDamage, &deal}, ElementRecord{AttackStep::kSetFacingDirection, &once},
+        ElementRecord{AttackStep::kIf, &inReach}, ElementRecord{AttackStep::kSetFacingDirection, &once},
         ElementRecord{AttackStep::kTime, &turnWait}, ElementRecord{AttackStep::kPlayAnimation, &hop},
         ElementRecord{AttackStep::kSound3D, &whoosh}, ElementRecord{AttackStep::kDash, &back},
         ElementRecord{AttackStep::kTime, &hopWait}, ElementRecord{AttackStep::kTime, &landWait},

@@ -2,7 +2,8 @@
 // The dagger fighter's own melee: the variant colours its effects take, the
 // glints on its blades, and the stabby pursuit: a wind-up, then up to 20
 // re-pathing chase steps that stop and queue the "Stabby" follow-up as soon
-// as an enemy comes within reach; the stab ends with a hop backwards.
+// as an enemy comes within reach; the stab lands only on a target still
+// within its reach and ends with a hop backwards.
 // Builders run while the instance's scratch scope is open.
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 
