@@ -56,16 +56,16 @@ public:
         mImage.names(at + L::kChallenges, b.mChallenges);
         mImage.keyed(at, "ArenaBiome", b.mKey);
     }
-    // A theme whose three image pairs are "<atlas>:<prefix>Header",
-    // "<atlas>:<prefix>Inner" and "<atlas>:<prefix>Background".
-    void theme(const std::string& name, const std::string& atlas, const std::string& prefix)
+    // A theme whose header, inner background and background are those
+    // images of the atlas.
+    void theme(const std::string& name, const std::string& atlas, const std::string& header, const std::string& inner,
+               const std::string& background)
     {
         namespace L = Kiv::Solvane::ArenaBiomeThemeLayout;
         const uint32_t at = mImage.record(L::kSize);
         const std::pair<uint32_t, std::string> texts[] = {
-            {L::kHeaderAtlas, atlas},  {L::kHeaderImage, prefix + "Header"},
-            {L::kInnerAtlas, atlas},   {L::kInnerImage, prefix + "Inner"},
-            {L::kBackgroundAtlas, atlas}, {L::kBackgroundImage, prefix + "Background"}};
+            {L::kHeaderAtlas, atlas},     {L::kHeaderImage, header},         {L::kInnerAtlas, atlas},
+            {L::kInnerImage, inner},      {L::kBackgroundAtlas, atlas},      {L::kBackgroundImage, background}};
         for (const auto& [offset, text] : texts)
             mImage.text(at + offset, text);
         mImage.symbol(at, "ArenaBiomeTheme", name);

@@ -117,7 +117,7 @@ protected:
         }
         d.biome(biome);
         if (!theme.empty())
-            d.theme(theme, "build://Fixture.atlas", "Theme");
+            d.theme(theme, "build://Fixture.atlas", "ThemeHeader", "ThemeInner", "ThemeBackground");
         ASSERT_TRUE(d.load());
     }
     void open(uint32_t key = kBiomeKey)
