@@ -3,6 +3,8 @@
 // from the local player's stats and completions, the theme's images, the
 // console bar, the clicks (a locked card does nothing) and the start of a
 // challenge (its record, then the biome's request).
+#include "Client/App/SolvaneClientLocalization.h"
+#include "Client/Flows/InGame/InGameView.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/ArenaMode/ArenaModeOptionsMC.h"
 #include "Client/Views/ArenaMode/ArenaModeOptionsVC.h"
@@ -15,6 +17,7 @@
 #include "Common/Helpers/PlayerStatistics.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Language.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Events/UIEvents.h"
@@ -359,6 +362,58 @@ TEST_F(ArenaModeOptionsTest, WithoutThePlayersInfoOnlyFreeChallengesAreOpen)
                              "[ArenaModeOptionsMC] The local player has no player info: challenges not completed, "
                              "and locked where they cost something."),
               1u);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// The shipped biomes under the keys the in-game view opens them by: each
+// lists its three challenges under the ids the arena's end knows them by,
+// of its own biome, with an English title and a cost it can be played for.
+TEST(ArenaModeOptionsShippedTest, EachBiomeListsItsThreeChallengesWithTitles)
+{
+    registerStartupTypes();
+    Testing::ContentWorld world(&Testing::setTestCapacities, GameRole::kHost, true);
+    ASSERT_TRUE(world.ready());
+    Kiv::Base::Localization::init();
+    SolvaneClientLocalization::load(Kiv::Base::kLanguageEnglish);
+    CPlayerInfo* info = nullptr;
+    Kiv::Gameplay::CActor* player = world.addPlayer(&info);
+    ASSERT_NE(info, nullptr);
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(player, 0, 0);
+    struct Biome {
+        uint32_t mScreen;
+        uint32_t mBiome;
+        uint32_t mChallenges[3];
+        const char* mpFirstTitle;
+    };
+    const Biome biomes[] = {
+        {0, 1, {0x25ce2a97u, 0x6980fbc1u, 0xa2216eb3u}, "Dockside Scuffle"},
+        {1, 2, {0x56e36ac8u, 0x0bc47686u, 0x4fd94920u}, "Street Fight"},
+        {2, 3, {0x16610501u, 0xcbbc7da3u, 0x44497ee1u}, "Down the Drain"},
+    };
+    {
+        ArenaModeOptionsMC screen;
+        for (const Biome& biome : biomes) {
+            SCOPED_TRACE(biome.mBiome);
+            screen.open(InGameView::kArenaSelectorDefinitions[biome.mScreen]);
+            ASSERT_EQ(screen.entries().size(), 3u);
+            for (uint32_t i = 0; i < 3; ++i) {
+                const ArenaChallengeEntry& entry = screen.entries()[i];
+                EXPECT_EQ(entry.mChallengeId, biome.mChallenges[i]) << i;
+                EXPECT_EQ(entry.mBiome, biome.mBiome) << i;
+                EXPECT_FALSE(entry.mTitle.isEmpty()) << i;
+                EXPECT_LE(entry.mDifficulty, 3u) << i;
+                EXPECT_TRUE(entry.mCostCurrency == ArenaModeOptionsMC::kNoCost || entry.mCost > 0) << i;
+            }
+            EXPECT_EQ(screen.entries()[0].mTitle.str(), biome.mpFirstTitle);
+        }
+    }
+    Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+    Kiv::Base::Localization::shutdown();
 }
 
 } // namespace
