@@ -57,8 +57,14 @@ constexpr const char* kSideHubMode = "*GameMode_SubLair_Base*";
 constexpr uint32_t kDocksOneWins = 345;
 const char* const kStateNames[] = {"locked", "open", "completed"};
 
-void onCloseSelector(void* trace) { static_cast<ScenarioTrace*>(trace)->line("  event gameEvent_onCloseArenaModeSelector"); }
-void onBiomeRequested(void* trace) { static_cast<ScenarioTrace*>(trace)->line("  event gameEvent_onArenaBiomeRequested"); }
+void onCloseSelector(void* trace)
+{
+    static_cast<ScenarioTrace*>(trace)->line("  event gameEvent_onCloseArenaModeSelector");
+}
+void onBiomeRequested(void* trace)
+{
+    static_cast<ScenarioTrace*>(trace)->line("  event gameEvent_onArenaBiomeRequested");
+}
 
 void listen(ScenarioTrace& trace)
 {
@@ -126,7 +132,8 @@ void traceOptions(ScenarioTrace& trace, InGameView& view)
             continue;
         }
         trace.line("    card %u: %s, %s, title \"%s\", boss mark %d, complete mark %d, lock %d%s%s", unsigned(slot),
-                   card->hasFlag(C::kNodeActive) ? "shown" : "hidden", own.isWidgetEnabled(slot) ? "enabled" : "disabled",
+                   card->hasFlag(C::kNodeActive) ? "shown" : "hidden",
+                   own.isWidgetEnabled(slot) ? "enabled" : "disabled",
                    cardText(own, slot, "Title").c_str(), int(cardShows(own, slot, "BossMarker")),
                    int(cardShows(own, slot, "CompleteMark")), int(cardShows(own, slot, "LockPanel")),
                    cardShows(own, slot, "LockPanel") ? ", cost " : "",
