@@ -10,6 +10,7 @@
 // frames replay into a client world whose own hero has the Docks' options
 // open: the request starts the same portal logic there and closes its
 // screen; the challenge record stays the host's own.
+#include "Client/App/SolvaneClientLocalization.h"
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Views/ArenaMode/ArenaModeOptionsMC.h"
@@ -24,6 +25,8 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Language.h"
+#include "KivBase/Loc/Localization.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
@@ -159,6 +162,18 @@ bool useMode(CGameMode& mode, const char* name)
     return mode.mMode.isValid();
 }
 
+// The client's English texts while it lives.
+struct EnglishTexts {
+    EnglishTexts()
+    {
+        Kiv::Base::Localization::init();
+        SolvaneClientLocalization::load(Kiv::Base::kLanguageEnglish);
+    }
+    ~EnglishTexts() { Kiv::Base::Localization::shutdown(); }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+};
+
 void traceStarts(ScenarioTrace& trace, ArenaLogicLog& logics)
 {
     for (const std::string& start : logics.take())
@@ -176,8 +191,10 @@ void runArenaScreens(ScenarioTrace& trace)
             trace.line("world not loaded");
             return;
         }
-        // The client's start-up makes the challenge record.
+        // The client's start-up makes the challenge record and loads its
+        // texts.
         ArenaChallengeSelection::create();
+        const EnglishTexts texts;
         world.makeLocal("Praxton", 0);
         auto* mode = G::componentAs<CGameMode>(G::spawnComponent(CGameMode::sTypeIndex, nullptr));
         trace.line("the side hub: mode %s", mode && useMode(*mode, kSideHubMode) ? "shipped" : "missing");
