@@ -12,6 +12,7 @@
 #include "Common/Actions/ArenaActions.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/ArenaPortals.h"
 #include "Common/Helpers/PlayerStatistics.h"
@@ -411,6 +412,19 @@ TEST(ArenaModeOptionsShippedTest, EachBiomeListsItsThreeChallengesWithTitles)
             }
             EXPECT_EQ(screen.entries()[0].mTitle.str(), biome.mpFirstTitle);
         }
+    }
+    // The themes name their images in the menu atlas.
+    const char* const themes[][2] = {{"ArenaBiomeTheme_Docks", "ArenaHeader_Docks"},
+                                     {"ArenaBiomeTheme_City", "ArenaHeader_City"},
+                                     {"ArenaBiomeTheme_Sewers", "ArenaHeader_Sewers"}};
+    for (const auto& [name, header] : themes) {
+        SCOPED_TRACE(name);
+        const DesignRecord theme = ArenaRecords::findNamed(name, DesignTypes::gArenaBiomeTheme);
+        ASSERT_TRUE(theme.isValid());
+        EXPECT_STREQ(theme.readText(ArenaBiomeThemeLayout::kHeaderAtlas), "build://MenuImages.atlas");
+        EXPECT_STREQ(theme.readText(ArenaBiomeThemeLayout::kHeaderImage), header);
+        EXPECT_STREQ(theme.readText(ArenaBiomeThemeLayout::kInnerImage), "ArenaCardInner");
+        EXPECT_STREQ(theme.readText(ArenaBiomeThemeLayout::kBackgroundImage), "ArenaCardBackground");
     }
     Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
     Kiv::Base::Localization::shutdown();
