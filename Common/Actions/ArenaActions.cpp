@@ -119,6 +119,8 @@ void ActionArenaAnalyticsFlexHexChosen::replicate()
 void ActionRequestArenaBiome::apply()
 {
     raiseGameEvent(kEventArenaBiomeRequested);
+    // The chosen biome's portal is on its way: the options screen goes.
+    raiseGameEvent(kEventCloseArenaModeSelector);
     if (ArenaChallengeSelection::exists())
         startArenaSubLairPortal(mBiome);
 }

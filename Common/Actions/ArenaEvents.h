@@ -22,5 +22,7 @@ inline constexpr uint32_t kEventArenaFlexHexOffered = Kiv::Base::hashFnv1a("game
 inline constexpr uint32_t kEventArenaFlexHexChosen = Kiv::Base::hashFnv1a("gameEvent_ArenaFlexHexChosen");
 // No arguments.
 inline constexpr uint32_t kEventArenaBiomeRequested = Kiv::Base::hashFnv1a("gameEvent_onArenaBiomeRequested");
+// No arguments: the HUD closes the arena options screen.
+inline constexpr uint32_t kEventCloseArenaModeSelector = Kiv::Base::hashFnv1a("gameEvent_onCloseArenaModeSelector");
 
 } // namespace Kiv::Solvane

@@ -18,8 +18,36 @@ namespace ArenaChallengeLayout {
 constexpr uint32_t kSize = 112;
 constexpr uint32_t kId = 0; // u32, the key it is found under
 constexpr uint32_t kRoomSets = 72; // list of references to ArenaRoomSet
+constexpr uint32_t kTitle = 8; // text: its FNV-1a is the title's text id
+constexpr uint32_t kHasBoss = 32; // bool
+constexpr uint32_t kCostCurrency = 48; // u32 player stat kind; 21 costs nothing
+constexpr uint32_t kCost = 52; // i32
+constexpr uint32_t kCompletionAttribute = 56; // u32 attribute counting completions
+constexpr uint32_t kDifficulty = 60; // u32, 0 to 3
 constexpr uint32_t kRulesName = 80; // text
+constexpr uint32_t kBiome = 104; // u32: 1 docks, 2 city, 3 sewers
 } // namespace ArenaChallengeLayout
+
+namespace ArenaBiomeLayout {
+constexpr uint32_t kSize = 32;
+constexpr uint32_t kBiome = 0; // u32: 1 docks, 2 city, 3 sewers
+constexpr uint32_t kThemeName = 8; // text: an ArenaBiomeTheme's name
+constexpr uint32_t kGameMode = 16; // u32
+constexpr uint32_t kChallenges = 24; // list of references to ArenaChallenge
+} // namespace ArenaBiomeLayout
+
+namespace ArenaBiomeThemeLayout {
+constexpr uint32_t kSize = 80;
+constexpr uint32_t kBiome = 0; // u32
+// Nine texts from here; the first three are not read by the screens.
+constexpr uint32_t kTexts = 8;
+constexpr uint32_t kHeaderAtlas = 32;
+constexpr uint32_t kHeaderImage = 40;
+constexpr uint32_t kInnerAtlas = 48;
+constexpr uint32_t kInnerImage = 56;
+constexpr uint32_t kBackgroundAtlas = 64;
+constexpr uint32_t kBackgroundImage = 72;
+} // namespace ArenaBiomeThemeLayout
 
 namespace ArenaRoomSetLayout {
 constexpr uint32_t kSize = 216;

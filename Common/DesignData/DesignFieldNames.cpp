@@ -527,7 +527,20 @@ const FieldName kVfxSuite[] = {
 };
 
 const FieldName kArenaChallenge[] = {
-    NAMED(ArenaChallengeLayout, Id), NAMED(ArenaChallengeLayout, RoomSets), NAMED(ArenaChallengeLayout, RulesName)};
+    NAMED(ArenaChallengeLayout, Id),           NAMED(ArenaChallengeLayout, Title),
+    NAMED(ArenaChallengeLayout, HasBoss),      NAMED(ArenaChallengeLayout, CostCurrency),
+    NAMED(ArenaChallengeLayout, Cost),         NAMED(ArenaChallengeLayout, CompletionAttribute),
+    NAMED(ArenaChallengeLayout, Difficulty),   NAMED(ArenaChallengeLayout, RoomSets),
+    NAMED(ArenaChallengeLayout, RulesName),    NAMED(ArenaChallengeLayout, Biome)};
+
+const FieldName kArenaBiome[] = {NAMED(ArenaBiomeLayout, Biome), NAMED(ArenaBiomeLayout, ThemeName),
+                                 NAMED(ArenaBiomeLayout, GameMode), NAMED(ArenaBiomeLayout, Challenges)};
+
+const FieldName kArenaBiomeTheme[] = {
+    NAMED(ArenaBiomeThemeLayout, Biome),          NAMED_RUN(ArenaBiomeThemeLayout, Texts, 3, 8),
+    NAMED(ArenaBiomeThemeLayout, HeaderAtlas),    NAMED(ArenaBiomeThemeLayout, HeaderImage),
+    NAMED(ArenaBiomeThemeLayout, InnerAtlas),     NAMED(ArenaBiomeThemeLayout, InnerImage),
+    NAMED(ArenaBiomeThemeLayout, BackgroundAtlas), NAMED(ArenaBiomeThemeLayout, BackgroundImage)};
 
 const FieldName kArenaRoomSet[] = {
     NAMED(ArenaRoomSetLayout, RandomCombatRooms), NAMED(ArenaRoomSetLayout, RandomSpecialRooms),
@@ -727,6 +740,8 @@ const RecordFieldNames kTables[] = {
     table("AOE", kAoe),
     table("VFXSuite", kVfxSuite),
     table("ArenaChallenge", kArenaChallenge),
+    table("ArenaBiome", kArenaBiome),
+    table("ArenaBiomeTheme", kArenaBiomeTheme),
     table("ArenaRoomSet", kArenaRoomSet),
     table("ArenaConfig", kArenaConfig),
     table("ArenaScaling", kArenaScaling),

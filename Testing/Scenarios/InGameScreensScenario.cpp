@@ -14,7 +14,7 @@
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
-#include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
+#include "Client/Views/ArenaMode/ArenaModeOptionsMC.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
 #include "Client/Views/DemoEnd/DemoEndScreenMC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"

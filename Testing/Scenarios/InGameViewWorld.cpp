@@ -8,7 +8,7 @@
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
-#include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
+#include "Client/Views/ArenaMode/ArenaModeOptionsMC.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
 #include "Client/Views/DemoEnd/DemoEndScreenMC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"
@@ -164,7 +164,7 @@ std::string describeStack(const Kiv::Solvane::InGameView& view)
         {screenTypeId<NarrativeDialogMC>(), "narrative-dialog"},
         {screenTypeId<DemoEndScreenMC>(), "demo-end"},
         {screenTypeId<ArenaModeEndRunMC>(), "arena-end-run"},
-        {screenTypeId<ArenaModeSelectorMC>(), "arena-selector"},
+        {screenTypeId<ArenaModeOptionsMC>(), "arena-selector"},
         {screenTypeId<ArenaRunDetailsMC>(), "arena-player-details"},
         {screenTypeId<StoreMC>(), "store"},
         {screenTypeId<RewardsMC>(), "rewards"}};

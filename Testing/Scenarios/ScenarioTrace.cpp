@@ -769,6 +769,13 @@ const std::vector<Scenario>& allScenarios()
          "the best; the close action's frame in hex; then an arena run of the Docks ends on the arena end-of-run "
          "screen and its close; the frames replay in the peer's client",
          &runEndOfRun, &replayEndOfRun},
+        {"arena-screens",
+         "the arena options of the Docks in the side hub's in-game view on a host with its local hero and a remote "
+         "peer: three challenges, the first completed, the second open, the third locked with its cost; a release "
+         "on the locked card does nothing, one on the second records the challenge and asks for the Docks' portal "
+         "(packets 231 then 232 in hex), which closes the screen and starts the portal logic; the frames replay in "
+         "the peer's client, whose own options close as the same portal logic starts",
+         &runArenaScreens, &replayArenaScreens},
         {"coop-setup",
          "the controller mapping before a local co-op game on the front end's root: the co-op entry without a pad, "
          "then gamepads 2, 0 and 5 connect and join in that order, player 1 leaves and gamepad 5 moves down, the "

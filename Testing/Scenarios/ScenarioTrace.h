@@ -572,6 +572,8 @@ void replayKettlejaw(ScenarioTrace& trace, const std::string& frames);
 void runInGameScreens(ScenarioTrace& trace);
 void runDemoEnd(ScenarioTrace& trace);
 void runEndOfRun(ScenarioTrace& trace);
+void runArenaScreens(ScenarioTrace& trace);
+void replayArenaScreens(ScenarioTrace& trace, const std::string& recorded);
 void runCoopSetup(ScenarioTrace& trace);
 void replayEndOfRun(ScenarioTrace& trace, const std::string& recorded);
 void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded);

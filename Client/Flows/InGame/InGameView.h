@@ -114,7 +114,8 @@ public:
     static constexpr uint8_t kAnyDeviceContext = 254;
     static constexpr float kStatsDelaySeconds = 0.1f;
     static constexpr float kRewardDelaySeconds = 0.3f;
-    // The arena selectors' definitions.
+    // The keys of the ArenaBiome records of the arena options screens
+    // (Docks, City, Sewers).
     static constexpr uint32_t kArenaSelectorDefinitions[3] = {0x02a5183bu, 0xe434a473u, 0xfb6e3251u};
     // The HUD element ids the close actions carry.
     static constexpr uint32_t kCloseRewards = 15;

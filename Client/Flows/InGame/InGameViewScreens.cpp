@@ -7,7 +7,7 @@
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
-#include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
+#include "Client/Views/ArenaMode/ArenaModeOptionsMC.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
 #include "Client/Views/DemoEnd/DemoEndScreenMC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"
@@ -88,7 +88,7 @@ uint32_t typeIdOfKind(uint32_t kind)
     case SCREEN_ARENA_MODE_SELECTOR_1:
     case SCREEN_ARENA_MODE_SELECTOR_2:
     case SCREEN_ARENA_MODE_SELECTOR_3:
-        return screenTypeId<ArenaModeSelectorMC>();
+        return screenTypeId<ArenaModeOptionsMC>();
     case SCREEN_ARENA_PLAYER_DETAILS:
         return screenTypeId<ArenaRunDetailsMC>();
     case SCREEN_STORE:
@@ -294,10 +294,10 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
     case SCREEN_ARENA_MODE_SELECTOR_1:
     case SCREEN_ARENA_MODE_SELECTOR_2:
     case SCREEN_ARENA_MODE_SELECTOR_3: {
-        ArenaModeSelectorMC* selector = bringToFrontOrPush<ArenaModeSelectorMC>(stack);
-        if (!selector)
+        ArenaModeOptionsMC* options = bringToFrontOrPush<ArenaModeOptionsMC>(stack);
+        if (!options)
             return false;
-        selector->open(kArenaSelectorDefinitions[kind - SCREEN_ARENA_MODE_SELECTOR_1], 0);
+        options->open(kArenaSelectorDefinitions[kind - SCREEN_ARENA_MODE_SELECTOR_1]);
         return true;
     }
     case SCREEN_STORE:

@@ -3,7 +3,7 @@
 // the three popup options.
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
-#include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
+#include "Client/Views/ArenaMode/ArenaModeOptionsMC.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
 #include "Client/Views/DemoEnd/DemoEndScreenMC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"
@@ -228,7 +228,7 @@ TEST_F(ScreenEntriesTest, EndOfRunScreensSwallowBackAndTheStationsAskTheirContro
         {"arena end run", [](C::NavigationNode& s) { return entryBack<ArenaModeEndRunMC>(s); }, true},
         {"play menu", [](C::NavigationNode& s) { return entryBack<PlayMenuMC>(s); }, false},
         {"run details", [](C::NavigationNode& s) { return entryBack<RunDetailsMC>(s); }, false},
-        {"arena selector", [](C::NavigationNode& s) { return entryBack<ArenaModeSelectorMC>(s); }, false},
+        {"arena selector", [](C::NavigationNode& s) { return entryBack<ArenaModeOptionsMC>(s); }, false},
         {"closed station", [](C::NavigationNode& s) { return entryBack<UpgradeStationMC>(s); }, false},
         {"artifacts without a detail", [](C::NavigationNode& s) { return entryBack<ArtifactsMC>(s); }, false},
     };
@@ -246,7 +246,7 @@ TEST(ScreenTypeIds, AreEqualWithinAClassAndDifferAcrossClasses)
     const uint32_t ids[] = {screenTypeId<PlayMenuMC>(),       screenTypeId<RunDetailsMC>(),
                             screenTypeId<UpgradeStationMC>(), screenTypeId<ArtifactsMC>(),
                             screenTypeId<EndRunVictoryMC>(),  screenTypeId<DemoEndScreenMC>(),
-                            screenTypeId<ArenaModeEndRunMC>(), screenTypeId<ArenaModeSelectorMC>(),
+                            screenTypeId<ArenaModeEndRunMC>(), screenTypeId<ArenaModeOptionsMC>(),
                             screenTypeId<SettingsMC>(),       screenTypeId<StatsMC>()};
     for (size_t i = 0; i < std::size(ids); ++i)
         for (size_t j = i + 1; j < std::size(ids); ++j)

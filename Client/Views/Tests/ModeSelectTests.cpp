@@ -6,7 +6,7 @@
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Client/UI/Kit/WidgetElements.h"
-#include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
+#include "Client/Views/ArenaMode/ArenaModeOptionsMC.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "KivBase/Events/EventBus.h"
@@ -186,7 +186,7 @@ TEST_F(ModeSelectTest, AClickUnderAnotherPopupDoesNothing)
 {
     ModeSelectMC* mc = present(0);
     ASSERT_NE(mc, nullptr);
-    ASSERT_NE(presentScreenPopup<ArenaModeSelectorMC>(true, true, false), nullptr);
+    ASSERT_NE(presentScreenPopup<ArenaModeOptionsMC>(true, true, false), nullptr);
     settle();
     mc->onStoryModeClicked();
     mc->onChallengeModeClicked();
