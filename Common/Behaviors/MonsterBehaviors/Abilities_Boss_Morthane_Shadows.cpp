@@ -42,7 +42,6 @@
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/EvalContext.h"
-#include "KivGameplay/Common/World/ActorQuery.h"
 
 #include <cmath>
 #include <cstddef>
@@ -101,6 +100,14 @@ void detonateOn(G::ShotTrigger* trigger)
     ShotDetonateParams detonate;
     detonate.mForceFlag = 1; // the shot's triggers hear it
     appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
+}
+
+// A shot's first spawn value, as the shared detonating-shot set-up writes it:
+// the launch speed the motions add to their own and the collision radius.
+void setFirstSpawnValue(G::CShot* shot, float value)
+{
+    shot->mLaunchSpeed = value;
+    shot->setRadius(value);
 }
 
 // ---- the shadow core ---------------------------------------------------------------
@@ -175,7 +182,7 @@ void buildShadowCoreShot(G::CShot* shot, void* presentation, bool reverse)
     if (!shot)
         return;
     ShotHelpers::snapshotOwnerAttributes(shot);
-    shot->setRadius(0.5f);
+    setFirstSpawnValue(shot, 0.5f);
     shot->setLifetime(2.2222223f);
     // Out across its aim, braking from 16 to 8 units per second over its
     // 16-unit path.
@@ -220,21 +227,6 @@ G::ApplyBuffParams curseOnSelection(int32_t attuned, int32_t phase3)
     curse.mIntParam2 = G::makeIntValue(phase3);
     curse.mTarget = G::kTargetsSelection;
     return curse;
-}
-
-// The shot owner's foes within 0.65 of the shot; nobody without a shot or
-// an owner.
-void foesWhereTheShotLands(G::BlockContextRef context, G::ActorQuery& query)
-{
-    G::ShotContext* running = context.shot();
-    G::CShot* shot = running ? running->mpShot : nullptr;
-    G::CActor* owner = shot ? shot->getOwner() : nullptr;
-    if (!shot || !owner) {
-        query.setRadius(0.0f);
-        return;
-    }
-    query.setTeamRelations(false, true, false, owner);
-    query.setCircle(shot->getPosition(), 0.65f);
 }
 
 } // namespace
@@ -356,10 +348,13 @@ void buildShadowGraspThrownShot(G::CShot* shot, void* presentation, bool attuned
     }
     if (!shot)
         return;
-    shot->setRadius(1.2f);
+    // Its first spawn value is the arc's launch speed only, as the mortar's
+    // shell takes it: a collision radius of 1.2 would meet the floor a unit
+    // short of the landing point, out of the 0.65 the throw reaches.
+    shot->mLaunchSpeed = 1.2f;
     shot->setLifetime(3.0f);
     if (auto* arc = G::createShotMotion<G::ArcShotMotion>(shot))
-        arc->setStart(shot, 1.2f).addControlPoint(shot, 0.5f, 0.0f, 2.0f * 3.14159265f / 7.0f);
+        arc->setStartBySpeed(shot, 1.2f).addControlPoint(shot, 0.5f, 0.0f, 2.0f * 3.14159265f / 7.0f);
 
     DealDamageParams deal;
     deal.init();
@@ -375,15 +370,18 @@ void buildShadowGraspThrownShot(G::CShot* shot, void* presentation, bool attuned
         curse.mIntParam1 = G::makeIntValue(1);
         curse.mIntParam2 = G::makeIntValue(phase3 ? 1 : 0);
     }
+    // Static geometry: the damage and the curse on the event's selection,
+    // which holds nobody there.
     if (auto* wall = addShotTrigger<G::ShotTrigger_WorldContact>(shot)) {
         G::ShotTrigger::bindComponent(wall, shot);
         appendShotBlock(wall->mBlocks, "SB_DealDamage", &deal);
         appendShotBlock(wall->mBlocks, "SB_ApplyBuff", &curse);
         detonateOn(wall);
     }
+    // The landing: the owner's foes whose bodies (at 0.65 of their radius)
+    // touch the point.
     if (auto* landed = addShotTrigger<G::ShotTrigger_MotionFinished>(shot)) {
-        G::SelectActorsParams near;
-        near.setCircleFilter(&foesWhereTheShotLands, 0);
+        const G::SelectActorsParams near;
         appendShotBlock(landed->mBlocks, "SB_SelectActorsFromFilter", &near);
         DealDamageParams onSelection = deal;
         onSelection.mTargetChoice = 1;
@@ -586,10 +584,10 @@ void buildShadowClawShot(G::CShot* shot, void* presentation)
     }
     if (!shot)
         return;
-    shot->setRadius(1.5f);
+    setFirstSpawnValue(shot, 1.5f);
     shot->setLifetime(6.0f);
-    // Straight at the marked actor it was fired at, 7.2 units per second (and
-    // the launch's speed bonus), on along its line once that actor is gone;
+    // Straight at the marked actor it was fired at, 7.2 units per second and
+    // the launch speed (8.7 in all), on along its line once that actor is gone;
     // it ends where it reaches him. The lob model the claw was drawn with
     // moves a shot only by a speed or a flight time it is given, and the
     // claw gives neither: it would hang at its point for its whole life.
