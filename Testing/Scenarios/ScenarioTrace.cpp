@@ -1895,6 +1895,12 @@ const std::vector<Scenario>& allScenarios()
          "heroes and an attuned claw whose boss dies before its points fire; presentation lines and every frame the "
          "peer receives in hex; its frames replay in a client world",
          &runMorthaneShadows, &replayMorthaneShadows},
+        {"ruzz-ranged",
+         "Ruzz's ranged and leaping attacks on two heroes on a host with one remote peer on a flat floor: as built, "
+         "the mortar with its zones, the leap in the default variant and in variant A, the random chain, the croak "
+         "and the enrage with its two hop-and-croak cycles; presentation lines and every frame the peer receives "
+         "in hex; its frames replay in a client world",
+         &runRuzzRanged, &replayRuzzRanged},
         {"mirefang-charge",
          "Mirefang's charge through a hero on a host with one remote peer on a flat floor, its sounds mixed by the "
          "sound layer frame by frame; the sound calls and every frame the peer receives in hex; its frames replay "
