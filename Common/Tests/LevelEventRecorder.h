@@ -6,6 +6,7 @@
 // game's factory back.
 #include "Common/Behaviors/BlockFactoryOf.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <cstdint>
@@ -57,6 +58,40 @@ public:
     }
     ScopedLevelEventRecorder(const ScopedLevelEventRecorder&) = delete;
     ScopedLevelEventRecorder& operator=(const ScopedLevelEventRecorder&) = delete;
+};
+
+// The same for the events buffs raise (BB_TriggerCustomLevelEvent), into
+// the same list. Buffs are built at each application, so the ones applied
+// while the recorder stands record. Registering a block's key again adds a
+// factory to its chain, so each side forgets the chain first.
+class RecordingBuffLevelEvent : public Kiv::Gameplay::BB_TriggerCustomLevelEvent {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override
+    {
+        uint32_t event = 0;
+        std::memcpy(&event, mParams.mEvent.payload(), sizeof event);
+        raisedLevelEvents().push_back({event, levelEventFrame()});
+        return Kiv::Gameplay::BB_TriggerCustomLevelEvent::execute(context);
+    }
+};
+
+class ScopedBuffLevelEventRecorder {
+public:
+    ScopedBuffLevelEventRecorder()
+    {
+        raisedLevelEvents().clear();
+        Kiv::Gameplay::unregisterBuildingBlock(Kiv::Gameplay::BB_TriggerCustomLevelEvent::kHash);
+        Kiv::Gameplay::registerBuildingBlock(Kiv::Gameplay::BB_TriggerCustomLevelEvent::kHash,
+                                             &BlockFactoryOf::buffOf<RecordingBuffLevelEvent>);
+    }
+    ~ScopedBuffLevelEventRecorder()
+    {
+        Kiv::Gameplay::unregisterBuildingBlock(Kiv::Gameplay::BB_TriggerCustomLevelEvent::kHash);
+        Kiv::Gameplay::registerBuildingBlock(Kiv::Gameplay::BB_TriggerCustomLevelEvent::kHash,
+                                             &BlockFactoryOf::buffOf<Kiv::Gameplay::BB_TriggerCustomLevelEvent>);
+    }
+    ScopedBuffLevelEventRecorder(const ScopedBuffLevelEventRecorder&) = delete;
+    ScopedBuffLevelEventRecorder& operator=(const ScopedBuffLevelEventRecorder&) = delete;
 };
 
 } // namespace Kiv::Solvane::Testing

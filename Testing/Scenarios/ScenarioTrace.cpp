@@ -1897,6 +1897,19 @@ const std::vector<Scenario>& allScenarios()
          "attuned one, each with its burst; presentation lines and every frame the peer receives in hex; its "
          "frames replay in a client world",
          &runMorthaneMoves, &replayMorthaneMoves},
+        {"morthane-shadows",
+         "Morthane's shadow core, Shadow Grasp and Shadow Claw on two heroes on a host with one remote peer on a "
+         "flat floor: as built, the core's events without its buff, its plain and attuned detonations with the "
+         "burst's hit, the grasp plain, attuned and in the third phase with their areas, the claw with two marked "
+         "heroes and an attuned claw whose boss dies before its points fire; presentation lines and every frame the "
+         "peer receives in hex; its frames replay in a client world",
+         &runMorthaneShadows, &replayMorthaneShadows},
+        {"ruzz-ranged",
+         "Ruzz's ranged and leaping attacks on two heroes on a host with one remote peer on a flat floor: as built, "
+         "the mortar with its zones, the leap in the default variant and in variant A, the random chain, the croak "
+         "and the enrage with its two hop-and-croak cycles; presentation lines and every frame the peer receives "
+         "in hex; its frames replay in a client world",
+         &runRuzzRanged, &replayRuzzRanged},
         {"mirefang-charge",
          "Mirefang's charge through a hero on a host with one remote peer on a flat floor, its sounds mixed by the "
          "sound layer frame by frame; the sound calls and every frame the peer receives in hex; its frames replay "

@@ -640,6 +640,10 @@ void replayRuzzMiniboss(ScenarioTrace& trace, const std::string& frames);
 void replayRuzzFrame(ScenarioTrace& trace, const std::string& frames);
 void runMorthaneMoves(ScenarioTrace& trace);
 void replayMorthaneMoves(ScenarioTrace& trace, const std::string& frames);
+void runMorthaneShadows(ScenarioTrace& trace);
+void replayMorthaneShadows(ScenarioTrace& trace, const std::string& frames);
+void runRuzzRanged(ScenarioTrace& trace);
+void replayRuzzRanged(ScenarioTrace& trace, const std::string& frames);
 void runMirefangCharge(ScenarioTrace& trace);
 void replayMirefangCharge(ScenarioTrace& trace, const std::string& frames);
 

@@ -237,7 +237,7 @@ Kiv::Math::Vector3 oppositeFacing(G::TimelineContext& context)
     return {-forward.x, 0.0f, -forward.y};
 }
 
-// ---- definitions that build nothing yet -----------------------------------------
+// ---- the definition tables --------------------------------------------------------
 
 // The blinks: one builder, the ability it queues as its argument.
 constexpr uint32_t kToFracture = hashFnv1a("Boss_Morthane_ShadowFracture");
@@ -269,8 +269,29 @@ void blinkTo(G::CAbility* ability)
     buildBlink(ability, Queued);
 }
 
-void buildNothing(G::CAbility*) {}
-void buildNoShot(G::CShot*, void*) {}
+template <bool Attuned>
+void graspOf(G::CAbility* ability)
+{
+    buildShadowGrasp(ability, Attuned);
+}
+
+template <bool Attuned>
+void clawOf(G::CAbility* ability)
+{
+    buildShadowClaw(ability, Attuned);
+}
+
+template <bool Reverse>
+void coreShotOf(G::CShot* shot, void* presentation)
+{
+    buildShadowCoreShot(shot, presentation, Reverse);
+}
+
+template <bool Attuned>
+void thrownShotOf(G::CShot* shot, void* presentation)
+{
+    buildShadowGraspThrownShot(shot, presentation, Attuned);
+}
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {"Boss_Morthane_Hit_Reaction", &abilityThunk<&buildHitReaction>, nullptr},
@@ -284,8 +305,8 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Boss_Morthane_ShadowCharge_Attuned", &abilityThunk<&buildShadowChargeAttuned>, nullptr},
     {"Boss_Morthane_ShadowKick", &abilityThunk<&buildShadowKick>, nullptr},
     {"Boss_Morthane_ShurikenKick", &abilityThunk<&buildShadowKick>, nullptr},
-    {"Boss_Morthane_ShadowGrasp", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowGrasp_Attuned", &abilityThunk<&buildNothing>, nullptr},
+    {"Boss_Morthane_ShadowGrasp", &abilityThunk<&graspOf<false>>, nullptr},
+    {"Boss_Morthane_ShadowGrasp_Attuned", &abilityThunk<&graspOf<true>>, nullptr},
     {"Boss_Morthane_Lunge", &abilityThunk<&buildLunge>, nullptr},
     {"Boss_Morthane_BackAttack", &abilityThunk<&buildBackAttack>, nullptr},
     {"Boss_Morthane_Slash", &abilityThunk<&buildSlash>, nullptr},
@@ -305,8 +326,8 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Boss_Morthane_ShadowPursuit_Attuned", &abilityThunk<&pursuitOf<true>>, nullptr},
     {"Boss_Morthane_ShadowPursuit_Success", &abilityThunk<&buildPursuitSuccess>, nullptr},
     {"Boss_Morthane_ShadowPursuit_Success_Attuned", &abilityThunk<&buildPursuitSuccess>, nullptr},
-    {"Boss_Morthane_ShadowClaw", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowClaw_Attuned", &abilityThunk<&buildNothing>, nullptr},
+    {"Boss_Morthane_ShadowClaw", &abilityThunk<&clawOf<false>>, nullptr},
+    {"Boss_Morthane_ShadowClaw_Attuned", &abilityThunk<&clawOf<true>>, nullptr},
 };
 static_assert(std::size(gAbilities) == 34);
 
@@ -314,28 +335,28 @@ G::BuffDefinitionRecord gBuffs[] = {
     {kPersistent, &buffThunk<&buildPersistent>, nullptr},
     {kHitReactionBuff, &buffThunk<&buildHitReactionBuff>, nullptr},
     {"Buff_Boss_Morthane_RainOfFire", &buffThunk<&buildRainOfFire>, nullptr},
-    {"Buff_Boss_Morthane_ShadowCore", &markerBuffThunk, nullptr},
-    {"Buff_Boss_Morthane_ShadowCore_Explosion1", &markerBuffThunk, nullptr},
-    {"Buff_Boss_Morthane_ShadowCore_Explosion2", &markerBuffThunk, nullptr},
-    {"Buff_Boss_Morthane_ShadowGrasp", &markerBuffThunk, nullptr},
-    {"Buff_Morthane_ShadowRoomVortex", &markerBuffThunk, nullptr},
-    {"Buff_Boss_Morthane_ShadowClaw_FireShot", &markerBuffThunk, nullptr},
-    {"Buff_Boss_Morthane_ShadowClaw_TargetMarker", &markerBuffThunk, nullptr},
+    {"Buff_Boss_Morthane_ShadowCore", &buffThunk<&buildShadowCore>, nullptr},
+    {kCoreExplosion1, &buffThunk<&buildShadowCoreExplosion1>, nullptr},
+    {kCoreExplosion2, &buffThunk<&buildShadowCoreExplosion2>, nullptr},
+    {kGraspCurse, &buffThunk<&buildShadowGraspCurse>, nullptr},
+    {"Buff_Morthane_ShadowRoomVortex", &buffThunk<&buildShadowRoomVortex>, nullptr},
+    {kClawFireShot, &buffThunk<&buildShadowClawFireShot>, nullptr},
+    {kClawTargetMarker, &markerBuffThunk, nullptr},
 };
 static_assert(std::size(gBuffs) == 10);
 
 G::ShotDefinitionRecord gShots[] = {
     {"Morthane_ShadowFracture_Shot", &shotThunk<&fractureShotOf<false>>, nullptr},
     {"Morthane_ShadowFracture_Shot_Attuned", &shotThunk<&fractureShotOf<true>>, nullptr},
-    {"Boss_Morthane_ShadowCore_Projectile", &shotThunk<&buildNoShot>, nullptr},
-    {"Boss_Morthane_ShadowCore_Projectile_Reverse", &shotThunk<&buildNoShot>, nullptr},
+    {kCoreShot, &shotThunk<&coreShotOf<false>>, nullptr},
+    {kCoreShotReverse, &shotThunk<&coreShotOf<true>>, nullptr},
     {"Boss_Morthane_ShadowCharge_Shot", &shotThunk<&buildShadowChargeShot>, nullptr},
     {"Boss_Morthane_ShadowCharge_Attuned_Shot", &shotThunk<&buildShadowChargeAttunedShot>, nullptr},
     {"Boss_Morthane_Shadowkick_Attack_SelfProjectile", &shotThunk<&buildShadowKickShot>, nullptr},
-    {"Boss_Morthane_ShadowGrasp_ThrownProjectile", &shotThunk<&buildNoShot>, nullptr},
-    {"Boss_Morthane_ShadowGrasp_ThrownProjectile_Attuned", &shotThunk<&buildNoShot>, nullptr},
+    {"Boss_Morthane_ShadowGrasp_ThrownProjectile", &shotThunk<&thrownShotOf<false>>, nullptr},
+    {"Boss_Morthane_ShadowGrasp_ThrownProjectile_Attuned", &shotThunk<&thrownShotOf<true>>, nullptr},
     {"Boss_Morthane_ShadowPursuit_ShadowEffect", &shotThunk<&buildPursuitShadowEffect>, nullptr},
-    {"Boss_Morthane_ShadowClaw_Projectile", &shotThunk<&buildNoShot>, nullptr},
+    {kClawShot, &shotThunk<&buildShadowClawShot>, nullptr},
 };
 static_assert(std::size(gShots) == 11);
 

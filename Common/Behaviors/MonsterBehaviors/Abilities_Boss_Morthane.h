@@ -3,9 +3,9 @@
 // makes him a boss, his hit feedback, spawn, arena spawn, taunt and death)
 // and his melee strikes (lunge, back attack, slash, spin kick, double
 // strike), Shadow Fracture with the rain of fire, Shadow Charge with the
-// kicks, the blinks, the pursuits and the leaps. The unit links all 55 definitions of the boss at start-up, in its
-// table order; the other shadow families are linked here with builders that
-// build nothing yet.
+// kicks, the blinks, the pursuits, the leaps, and the shadow core, Shadow
+// Grasp and Shadow Claw. The unit links all 55 definitions of the boss at
+// start-up, in its table order.
 //
 // Every strike follows one frame: both locks, a turn, a warning of the area
 // for a wind-up that shrinks with the attack tempo, the hit, and with
@@ -112,6 +112,48 @@ void buildLeapPhase3(Kiv::Gameplay::CAbility* ability);
 // without one.
 void appendLeapByPhase(Kiv::Gameplay::Timeline& list, bool forced);
 
+// The shadow core: "Buff_Boss_Morthane_ShadowCore" glows on its bearer and
+// hears the two detonations: the plain one only ends it, the attuned one
+// gives one burst of eight projectiles and destroys the core 0.1 s later.
+constexpr const char* kCoreDetonateBase = "Detonate_Base";
+constexpr const char* kCoreDetonateAttuned = "Detonate_Attuned";
+constexpr const char* kCoreExplosion1 = "Buff_Boss_Morthane_ShadowCore_Explosion1";
+constexpr const char* kCoreExplosion2 = "Buff_Boss_Morthane_ShadowCore_Explosion2";
+constexpr const char* kCoreShot = "Boss_Morthane_ShadowCore_Projectile";
+constexpr const char* kCoreShotReverse = "Boss_Morthane_ShadowCore_Projectile_Reverse";
+constexpr float kCoreShotDamage = 7.5f;
+void buildShadowCore(Kiv::Gameplay::CBuff* buff);
+void buildShadowCoreExplosion1(Kiv::Gameplay::CBuff* buff);
+void buildShadowCoreExplosion2(Kiv::Gameplay::CBuff* buff);
+// Turned a quarter to one side (the reverse twin to the other) and braked
+// from 16 to 8 units per second over 16 units; 7.5 at its first hit.
+void buildShadowCoreShot(Kiv::Gameplay::CShot* shot, void* presentation, bool reverse);
+// Shadow Grasp: the curse on the target after 0.85 s (its integers: attuned,
+// and whether the boss carried "Buff_Boss_Morthane_P3"), the boss kept from
+// dashing for 7 s. The curse rains shadow flame within 6 of its bearer every
+// 0.4 s (zones of 7 s and 16 in the third phase, else strikes of 10; x 1.35
+// with the thorn), attuned lightning every 0.3 s, and raises its bearer's
+// hero event.
+constexpr const char* kGraspCurse = "Buff_Boss_Morthane_ShadowGrasp";
+constexpr uint32_t kGraspLevelEvent = 0x6602d9c2;
+void buildShadowGrasp(Kiv::Gameplay::CAbility* ability, bool attuned);
+void buildShadowGraspCurse(Kiv::Gameplay::CBuff* buff);
+AreaEffectSpec graspRainArea(bool phase3);
+AreaEffectSpec graspLightningArea();
+void buildShadowGraspThrownShot(Kiv::Gameplay::CShot* shot, void* presentation, bool attuned);
+void buildShadowRoomVortex(Kiv::Gameplay::CBuff* buff);
+// Shadow Claw: the boss marks himself for 10 s and opens 21 claw points
+// behind his target (20 attuned, the nearest row traded for six side points)
+// 0.4 x T after the start; each point hurls a claw of 7 at every marked actor
+// after 0.5, 0.7 or 0.9 s by its row and is gone.
+constexpr const char* kClawTargetMarker = "Buff_Boss_Morthane_ShadowClaw_TargetMarker";
+constexpr const char* kClawFireShot = "Buff_Boss_Morthane_ShadowClaw_FireShot";
+constexpr const char* kClawShot = "Boss_Morthane_ShadowClaw_Projectile";
+constexpr float kClawDamage = 7.0f;
+void buildShadowClaw(Kiv::Gameplay::CAbility* ability, bool attuned);
+void buildShadowClawFireShot(Kiv::Gameplay::CBuff* buff);
+void buildShadowClawShot(Kiv::Gameplay::CShot* shot, void* presentation);
+
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
     std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
@@ -141,4 +183,9 @@ Kiv::Math::Vector2 ownFacing(Kiv::Gameplay::TimelineContext& context);
 // boss to it (along his own facing when the two are closer than
 // sqrt(0.001)); his own position without an ability.
 Kiv::Math::Vector3 pointPastTarget(Kiv::Gameplay::TimelineContext& context);
+// The ability's target position G moved by distance along the unit direction
+// from the boss to G turned by the angle on the ground ((x, z) to
+// (x cos a - z sin a, x sin a + z cos a)); the engine's default direction
+// when the two are closer than 0.01. At G's height.
+Kiv::Math::Vector3 pointAroundTarget(Kiv::Gameplay::TimelineContext& context, float distance, float angleDegrees);
 } // namespace Kiv::Solvane::MorthaneValues

@@ -47,11 +47,17 @@ LinearShotMotion& LinearShotMotion::launch(CShot* shot, float speed, float range
     shot->setHeading(mTotalDistance > 0.0001f ? Vector3{dx / mTotalDistance, 0.0f, dz / mTotalDistance}
                                               : Vector3::kUnitX);
 
-    const float turn = shot->getLaunchAngle() + angle;
+    const float turn = shot->getLaunchAngle() + mAddedAngle + angle;
     if (turn != 0.0f) {
         const Vector3 heading = normaliseBelow(shot->getDirection(), 0.001f, Vector3::kUnitX);
         shot->setHeading(rotateAboutVertical(heading, turn));
     }
+    return *this;
+}
+
+LinearShotMotion& LinearShotMotion::addAngle(float degrees)
+{
+    mAddedAngle += degrees;
     return *this;
 }
 

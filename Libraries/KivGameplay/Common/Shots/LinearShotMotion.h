@@ -17,6 +17,9 @@ public:
     // the flight ends range away from the launch actor, towards the target
     // point, and is turned by the shot's launch angle + angle (degrees).
     LinearShotMotion& launch(CShot* shot, float speed, float range, float angle);
+    // Degrees added to the turn the launch gives the heading (set up before
+    // the launch; the calls add up).
+    LinearShotMotion& addAngle(float degrees);
     // Degrees per second, added to the turn rate.
     LinearShotMotion& addTurnRate(float degreesPerSecond);
     LinearShotMotion& setAcceleration(float acceleration, float minimumSpeed, float maximumSpeed);
@@ -39,6 +42,7 @@ public:
     float mMaximumSpeed = 0.0f;
     float mTravelled = 0.0f;
     float mTurnRate = 0.0f; // degrees per second
+    float mAddedAngle = 0.0f; // degrees, turned at the launch
     ShotTimeout mTimeout;
     ShotWobble mHeadingWobble;
     ShotWobble mTurnWobble;

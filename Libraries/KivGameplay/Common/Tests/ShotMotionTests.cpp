@@ -832,6 +832,66 @@ TEST_F(LinearTest, RangeIsMeasuredFromTheLauncherAndTheLaunchAngleTurnsIt)
     EXPECT_FLOAT_EQ(fromShot.mTotalDistance, 3.0f);
 }
 
+TEST_F(LinearTest, AddedAnglesTurnTheLaunchHeadingWithTheShotsAndTheLaunchsOwn)
+{
+    // The target lies along +x; +90 degrees turns the heading to +z.
+    struct Case {
+        const char* name;
+        std::vector<float> added;
+        float shotAngle;
+        float launchAngle;
+        Vector3 heading;
+    };
+    const Case cases[] = {
+        {"none", {}, 0.0f, 0.0f, {1.0f, 0.0f, 0.0f}},
+        {"one side", {90.0f}, 0.0f, 0.0f, {0.0f, 0.0f, 1.0f}},
+        {"the other side", {-90.0f}, 0.0f, 0.0f, {0.0f, 0.0f, -1.0f}},
+        {"calls add up", {45.0f, 45.0f}, 0.0f, 0.0f, {0.0f, 0.0f, 1.0f}},
+        {"with the shot's and the launch's angles", {90.0f}, 45.0f, 45.0f, {-1.0f, 0.0f, 0.0f}},
+        {"cancelled by the launch's angle", {90.0f}, 0.0f, -90.0f, {1.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CShot* shot = shotTo({0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, mpThrower);
+        shot->mLaunchAngle = test.shotAngle;
+        LinearShotMotion motion;
+        for (float degrees : test.added)
+            motion.addAngle(degrees);
+        motion.launch(shot, 4.0f, 8.0f, test.launchAngle);
+        expectNear(shot->getDirection(), test.heading);
+        EXPECT_FLOAT_EQ(motion.mTotalDistance, 8.0f); // the turn leaves the range
+        advance(0.5f);
+        EXPECT_EQ(motion.update(shot, 0.5f), kShotKeepFlying);
+        expectNear(shot->getPosition(), {test.heading.x * 2.0f, 0.0f, test.heading.z * 2.0f});
+    }
+}
+
+TEST_F(LinearTest, ABrakedSideLaunchFliesItsWholeRangeAtTheLowerBound)
+{
+    // Launched at 16 across its aim, braking by 25 per second down to 8: the
+    // 16 units are flown in about 1.84 s, none faster than 16 or slower than 8.
+    LinearShotMotion motion;
+    motion.addAngle(90.0f).setAcceleration(-25.0f, 8.0f, 18.0f).launch(mpShot, 16.0f, 16.0f, 0.0f);
+    int steps = 0;
+    int32_t result = kShotKeepFlying;
+    float lastSpeed = 0.0f;
+    while (result == kShotKeepFlying && steps < 600) {
+        const Vector3 before = mpShot->getPosition();
+        result = step(motion, 1.0f / 60.0f);
+        ++steps;
+        const float speed = distance(before, mpShot->getPosition()) * 60.0f;
+        EXPECT_LE(speed, 16.0f + 1e-2f);
+        if (result == kShotKeepFlying) {
+            EXPECT_GE(speed, 8.0f - 1e-2f);
+        }
+        lastSpeed = speed;
+    }
+    EXPECT_EQ(result, kShotFlightOver);
+    EXPECT_LE(lastSpeed, 8.0f + 1e-2f);
+    EXPECT_NEAR(steps / 60.0f, 1.84f, 0.05f);
+    expectNear(mpShot->getPosition(), {0.0f, 0.0f, 16.0f}, 1e-3f);
+}
+
 TEST_F(LinearTest, NeverLaunchedEndsAtItsFirstStep)
 {
     LinearShotMotion motion;
