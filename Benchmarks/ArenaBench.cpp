@@ -35,9 +35,9 @@
 // seconds each run took through its four stages to the challenge's end at
 // the side hub (the victories are counted too). Checked once before
 // timing: the run plays its four stages to that end with no undeclared
-// Error line. In a fresh process every run is won; after other worlds in
-// the process the draws differ and the scripted hero may fall in the last
-// stage, whose defeat report and way home end the challenge as well.
+// Error line. Each world starts as the process's first did, so every run
+// plays the same, after other worlds too; a defeat in the last stage (its
+// report and the way home) would end the challenge as well.
 //
 // Checked once before timing: the stage room runs its stage logic and the
 // baseline none; the stage brings in what it should (Combat_001 its 5, 5
@@ -356,10 +356,9 @@ constexpr int kSewersStages = 4;
 
 // The seconds the arena-core run took to the challenge's end report and the
 // group's return to the side hub, from its goal line, once all four stages
-// had started; 0 when it ended elsewhere. A run after other worlds in the
-// same process draws differently (the process's statics go on), and the
-// scripted hero may then fall in the last stage: the defeat report and the
-// way home end the challenge as the victory does. `won` tells which.
+// had started; 0 when it ended elsewhere. A defeat in the last stage (its
+// report and the way home) ends the challenge as the victory does. `won`
+// tells which.
 int challengeSeconds(const Kiv::Testing::ScenarioTrace& trace, bool* won = nullptr)
 {
     static constexpr char kGoal[] = "the run's goal at ";
@@ -405,8 +404,7 @@ void BM_ArenaSewersChallenge(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         Kiv::Testing::playArenaChallenge(trace, false);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // A later run in the same process may draw differently (the
-        // process's statics go on), so each run counts its own seconds.
+        // Each run counts its own seconds.
         bool won = false;
         const int played = challengeSeconds(trace, &won);
         if (played <= 0) {

@@ -11,6 +11,7 @@
 #include "Common/Components/SolvaneComponents.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/GameModule.h"
+#include "Common/Statics/WorldEndReset.h"
 #include "KivBase/Log/Log.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
@@ -165,6 +166,7 @@ void stopRole(GameRole)
     G::setClient(false);
     G::setLocalPlayerAuthority(false);
     G::setNetworkedSession(false);
+    resetAtWorldEnd();
 }
 
 void startSession(GameRole role)

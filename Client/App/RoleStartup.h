@@ -61,7 +61,9 @@ void applyRoleFlags(GameRole role);
 // Error line, when the world could not start.
 bool startRole(GameRole role, const Kiv::Gameplay::WorldConfig& config);
 // Stops what startRole started (the client's visibility test and facing
-// update too) and clears every role flag.
+// update too), clears every role flag and forgets the game's state of the
+// world that ended (resetAtWorldEnd), so that the next world starts as the
+// process's first did.
 void stopRole(GameRole role);
 
 // The session set-up of the role (sets the role flags first).

@@ -322,10 +322,11 @@ void RunHashRecord::fromJson(SaveFileReader& reader)
 namespace {
 
 GameStateRecord* gpStore = nullptr;
+bool gbReleaseAtExit = false;
 
 // At exit the store is taken out of its pointer, which stays null, and then
-// destroyed. Registered when the store is made, so the process-wide objects
-// go in the reverse order of their creation.
+// destroyed. Registered when the first store is made, so the process-wide
+// objects go in the reverse order of their creation.
 void releaseStore()
 {
     GameStateRecord* store = std::exchange(gpStore, nullptr);
@@ -338,10 +339,15 @@ GameStateRecord* GameStateRecord::instance()
 {
     if (!gpStore) {
         gpStore = new GameStateRecord();
-        std::atexit(&releaseStore);
+        if (!gbReleaseAtExit) {
+            gbReleaseAtExit = true;
+            std::atexit(&releaseStore);
+        }
     }
     return gpStore;
 }
+
+void GameStateRecord::release() { releaseStore(); }
 
 void GameStateRecord::toJson(SaveFile& file) const
 {

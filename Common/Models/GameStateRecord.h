@@ -189,8 +189,13 @@ public:
     static constexpr int32_t kCurrentVersion = 1;
 
     // The game state of the running game, built on first use with a new
-    // record's values and kept until the process ends. Frame thread only.
+    // record's values and kept until its world ends (release) or the process
+    // does. Frame thread only.
     static GameStateRecord* instance();
+    // Destroys the game state of the world that ended: the next instance()
+    // builds a new record, as the process's first did. Nothing when none
+    // was built.
+    static void release();
 
     // Guests in byte order of their uuid, co-op entries in ascending hash;
     // "state.guests" and "state.coop" of the document are removed first.

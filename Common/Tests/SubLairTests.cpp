@@ -80,7 +80,7 @@ void setArenaWins(const std::vector<uint32_t>& won)
 
 TEST(SubLairHelpers, TheSpawnSpotsGoRoundOneToFourAndOnAcrossVisits)
 {
-    SubLair::resetSpawnCounterForTests();
+    SubLair::resetSpawnCounter();
     const int32_t expected[] = {1, 2, 3, 4, 1, 2, 3, 4, 1};
     for (int32_t number : expected)
         EXPECT_EQ(SubLair::takeSpawnNumber(), number);
@@ -88,7 +88,7 @@ TEST(SubLairHelpers, TheSpawnSpotsGoRoundOneToFourAndOnAcrossVisits)
     EXPECT_EQ(SubLair::takeSpawnLocator(), spawnSpot(2));
     EXPECT_EQ(SubLair::nextSpawnLocator().mBits, spawnSpot(3));
     EXPECT_EQ(spawnSpot(1), hashFnv1a("Vonnel_Spawn_01"));
-    SubLair::resetSpawnCounterForTests();
+    SubLair::resetSpawnCounter();
 }
 
 TEST(SubLairHelpers, BiomesAreCompleteWithAllThreeChallengesWon)
@@ -253,14 +253,14 @@ public:
             G::ActorHelpers::setLocalPlayerActor(mHeroes[0], 0, 0);
             G::changeWorldFlags(mHeroes[0], G::kActorFlagLocalPlayer, true);
         }
-        SubLair::resetSpawnCounterForTests();
+        SubLair::resetSpawnCounter();
     }
     ~Hub()
     {
         G::setServer(false);
         G::ActorHelpers::clearLocalPlayers();
         Testing::clearRegistries();
-        SubLair::resetSpawnCounterForTests();
+        SubLair::resetSpawnCounter();
         setArenaWins({});
         GameStateRecord::instance()->mLifetime.mStats.setValue(257, 0, 0.0f);
     }

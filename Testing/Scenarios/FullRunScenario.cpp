@@ -460,6 +460,11 @@ private:
             level ? "index " + std::to_string(level->mCurrentRoomSequenceIndex) + " chapter " +
                         std::to_string(level->mCurrentChapter)
                   : std::string("no state"));
+        if (state) {
+            auto& saved = static_cast<RunView*>(self)->mpLastSaved;
+            saved = std::make_unique<S::GameStateRecord>();
+            saved->assign(*state);
+        }
     }
     static std::string quoted(const std::string& text) { return "\"" + text + "\""; }
     static void present(void* self, const char* line)
@@ -485,6 +490,12 @@ private:
     size_t mPresented = 0;
     size_t mNotes = 0;
     std::vector<std::string> mSavedLevels;
+
+public:
+    // The game state the last save held.
+    std::unique_ptr<S::GameStateRecord> mpLastSaved;
+
+private:
     size_t mSaved = 0;
     std::string mMusic;
     uint64_t mMask = 0;
@@ -641,6 +652,11 @@ public:
             mTrace.line("world not ready");
             return;
         }
+        // The game's mode switch keeps the device's game state in its world;
+        // each chapter here is a world of its own, which starts with the
+        // state the chapter before saved as it switched.
+        if (mView.mpLastSaved)
+            S::GameStateRecord::instance()->assign(*mView.mpLastSaved);
         RogueFlowWorld& flow = stage.flow();
         G::CActor* local = stage.mHeroes[0];
         G::CActor* remote = stage.mHeroes[1];

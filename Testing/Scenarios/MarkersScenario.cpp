@@ -65,6 +65,7 @@
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"
+#include "KivGameplay/Common/Components/CBehaviorTreeController.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -481,6 +482,14 @@ void runTWBuffs(ScenarioTrace& trace)
 {
     runRoom(trace, kStreets, kFightSeed, "tw-buffs", true,
             [&](RogueFlowWorld&, BossFlow::Clock& clock, const std::array<G::CActor*, 2>& heroes) {
+                // The bots would fight with their heroes' abilities (lunges,
+                // dashes and their invulnerability): here the heroes stand
+                // where the driver puts them and take the strikes the
+                // stand-ins deal.
+                trace.line("the heroes' trees are switched off: they stand where the driver puts them");
+                for (G::CActor* hero : heroes)
+                    if (auto* tree = hero ? G::findChild<G::CBehaviorTreeController>(hero) : nullptr)
+                        tree->setEnabled(false);
                 G::CLocatorSet* locators = G::CLevel::findLive() ? G::CLevel::findLive()->getLocatorSet() : nullptr;
                 const auto spot = [&](const char* suffix, Vector3& at, Vector3& facing) {
                     Kiv::Math::Matrix4 transform;

@@ -85,7 +85,7 @@ constexpr int kChoiceFrame = 4 * 60;
 
 void runSubLair(ScenarioTrace& trace)
 {
-    Hub::resetSpawnCounterForTests();
+    Hub::resetSpawnCounter();
     Departure departure;
     LevelLogicWatch* watch = nullptr;
     int frames = 0;

@@ -209,16 +209,20 @@ void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames) { repl
 void runTutorialRooftops(ScenarioTrace& trace)
 {
     ModeSwitch switched;
-    const auto ended = [&switched]() -> const char* {
+    // The device's first-time flag as the switch leaves it (the store goes
+    // with the world).
+    int ftue = -1;
+    const auto ended = [&switched, &ftue]() -> const char* {
         if (switched.mMode.empty())
             return nullptr;
         switched.mText = "the tutorial switched to " + switched.mMode;
+        ftue = int(S::GameStateRecord::instance()->mLifetime.mFtue);
         return switched.mText.c_str();
     };
     const LevelLogicNames names{kRooftopsVariableNames, {}, kRooftopsAnnouncementNames, kRooftopsActorNames,
                                 kEventNames, kKeyedEventNames};
     playTutorial(trace, "tutorial-rooftops", names, ended, true);
-    trace.line("ftue %d", int(S::GameStateRecord::instance()->mLifetime.mFtue));
+    trace.line("ftue %d", ftue);
 }
 
 void replayTutorialRooftops(ScenarioTrace& trace, const std::string& frames) { replayShippedRunPeer(trace, frames); }

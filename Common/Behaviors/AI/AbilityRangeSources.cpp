@@ -1,5 +1,6 @@
 #include "Common/Behaviors/AI/AbilityRangeSources.h"
 
+#include "Common/Behaviors/AI/BotKitKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Behavior/BehaviorTreeContext.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -16,7 +17,7 @@ float abilityRangeOf(BehaviorTreeContext& context, uint32_t abilityId)
 {
     Kiv::Gameplay::CActor* actor = context.owner();
     auto* set = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CAbilitySet>(actor) : nullptr;
-    Kiv::Gameplay::CAbility* ability = set ? set->findAbility(abilityId) : nullptr;
+    Kiv::Gameplay::CAbility* ability = set ? set->findAbility(BotKitKeys::resolve(*set, abilityId)) : nullptr;
     return ability ? ability->getRange() : 0.0f;
 }
 

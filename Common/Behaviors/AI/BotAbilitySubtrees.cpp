@@ -1,6 +1,7 @@
 // The seven ability-use subtrees of the bots and their target choice.
 #include "Common/Behaviors/AI/BotAbilitySubtrees.h"
 
+#include "Common/Behaviors/AI/BotKitKeys.h"
 #include "Common/Behaviors/AI/UnifiedBuilding.h"
 
 #include <optional>
@@ -14,6 +15,17 @@ namespace Field = BotPersonalityLayout;
 namespace {
 
 constexpr uint64_t kFlaggedActor = 0x40000;
+
+// An ability node that names its ability by a kit key: a bot made from a
+// hero plays the hero slot the key stands for.
+template <class Node>
+class KitAbilityNode : public Node {
+public:
+    uint32_t abilityIdIn(CAbilitySet& set) const override
+    {
+        return BotKitKeys::resolve(set, Kiv::Base::hashFnv1a(this->mpAbilityName));
+    }
+};
 
 struct DirectorGroup {
     const char* mpRequired;
@@ -155,7 +167,7 @@ void addDashPointChoice(BehaviorTreeBuilder& builder, const BotPersonality* pers
 void addAbilityUse(BehaviorTreeBuilder& builder, const AbilityUse& use, const BotPersonality* personality)
 {
     open<SequenceNode>(builder);
-    addCanUse(builder, use.mpAbility);
+    add<KitAbilityNode<AbilityReadyNode>>(builder)->setAbilityName(use.mpAbility);
     addNotHolds(builder, use.mpDisableBuff);
     if (use.mpGroup) {
         open<SelectorNode>(builder);
@@ -166,9 +178,9 @@ void addAbilityUse(BehaviorTreeBuilder& builder, const AbilityUse& use, const Bo
     addTargetPreferenceChoice(builder, use, personality);
     if (use.mbLocationDash) {
         addDashPointChoice(builder, personality);
-        addPlayAtPoint(builder, use.mpAbility, false);
+        add<KitAbilityNode<PlayAbilityAtPointNode>>(builder)->setAbilityName(use.mpAbility);
     } else {
-        addPlayOnTarget(builder, use.mpAbility, false);
+        add<KitAbilityNode<PlayAbilityOnTargetNode>>(builder)->setAbilityName(use.mpAbility);
     }
     if (use.mpGroup)
         add<CancelBuffNode>(builder)->setName(use.mpGroup->mpToken);

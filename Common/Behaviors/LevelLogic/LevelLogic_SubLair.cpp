@@ -426,7 +426,7 @@ uint32_t takeSpawnLocator() { return spawnLocatorOf(takeSpawnNumber()); }
 
 G::ValueWord nextSpawnLocator() { return G::ValueWord::ofInt(static_cast<int32_t>(takeSpawnLocator())); }
 
-void resetSpawnCounterForTests() { gNextSpawn = 1; }
+void resetSpawnCounter() { gNextSpawn = 1; }
 
 ArenaProgress arenaProgress()
 {

@@ -118,14 +118,15 @@ constexpr float kFadeDelay = 0.2f;
 constexpr float kPortalLockSeconds = 2.0f;
 
 // The hero spawn spots, handed out in turn by one counter for the whole
-// process: 1, 2, 3, 4, then 1 again; the counter is never reset (it carries
-// over from one visit to the next). The number taken, and the hash of the
-// spot's name.
+// process: 1, 2, 3, 4, then 1 again; the counter carries over from one visit
+// to the next, and only a world's end puts it back (the next world starts
+// as the process's first did). The number taken, and the hash of the spot's
+// name.
 int32_t takeSpawnNumber();
 uint32_t takeSpawnLocator();
 Kiv::Gameplay::ValueWord nextSpawnLocator();
-// Tests only: the counter back to its first value.
-void resetSpawnCounterForTests();
+// The counter back to its first value.
+void resetSpawnCounter();
 
 // The profile's arena progress: a challenge counts as won when its stat is
 // above 0; a biome is complete when its three challenges are won.

@@ -20,15 +20,15 @@ CAbilitySet* abilitySetOf(BehaviorTreeContext& context, CActor** outOwner)
     return owner ? findChild<CAbilitySet>(owner) : nullptr;
 }
 
-uint32_t abilityIdOf(const char* name) { return Kiv::Base::hashFnv1a(name); }
-
 } // namespace
+
+uint32_t AbilityTaskNode::abilityIdIn(CAbilitySet&) const { return Kiv::Base::hashFnv1a(mpAbilityName); }
 
 BehaviorStatus AbilityReadyNode::update(BehaviorTreeContext& context, BehaviorTreeNode*&)
 {
     CActor* owner = nullptr;
     CAbilitySet* abilities = abilitySetOf(context, &owner);
-    if (!abilities || !abilities->canActivate(abilityIdOf(mpAbilityName), 0))
+    if (!abilities || !abilities->canActivate(abilityIdIn(*abilities), 0))
         return BehaviorStatus::Failure;
     return BehaviorStatus::Success;
 }
@@ -37,8 +37,10 @@ BehaviorStatus PlayAbilityNode::update(BehaviorTreeContext& context, BehaviorTre
 {
     CActor* owner = nullptr;
     CAbilitySet* abilities = abilitySetOf(context, &owner);
-    const uint32_t id = abilityIdOf(mpAbilityName);
-    if (!abilities || (mbCheckReady && !abilities->canActivate(id, 0)))
+    if (!abilities)
+        return BehaviorStatus::Failure;
+    const uint32_t id = abilityIdIn(*abilities);
+    if (mbCheckReady && !abilities->canActivate(id, 0))
         return BehaviorStatus::Failure;
     ActionPlayAbility action(ActorReference(owner), static_cast<int32_t>(id));
     action.execute(false);
@@ -49,8 +51,10 @@ BehaviorStatus PlayAbilityOnTargetNode::update(BehaviorTreeContext& context, Beh
 {
     CActor* owner = nullptr;
     CAbilitySet* abilities = abilitySetOf(context, &owner);
-    const uint32_t id = abilityIdOf(mpAbilityName);
-    if (!abilities || (mbCheckReady && !abilities->canActivate(id, 0)))
+    if (!abilities)
+        return BehaviorStatus::Failure;
+    const uint32_t id = abilityIdIn(*abilities);
+    if (mbCheckReady && !abilities->canActivate(id, 0))
         return BehaviorStatus::Failure;
     ActionPlayAbility action(ActorReference(owner), ActorReference(context.mTarget.resolve()),
                              static_cast<int32_t>(id));
@@ -64,7 +68,7 @@ BehaviorStatus PlayAbilityAtPointNode::update(BehaviorTreeContext& context, Beha
     CAbilitySet* abilities = abilitySetOf(context, &owner);
     if (!abilities || BehaviorMath::isZero(context.mPointOfInterest))
         return BehaviorStatus::Failure;
-    const uint32_t id = abilityIdOf(mpAbilityName);
+    const uint32_t id = abilityIdIn(*abilities);
     if (mbCheckReady && !abilities->canActivate(id, 0))
         return BehaviorStatus::Failure;
     // The point is the ability's target point; the live target, when there

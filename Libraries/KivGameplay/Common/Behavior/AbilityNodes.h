@@ -1,7 +1,8 @@
 #pragma once
 // Leaf tasks that test and use the owner's abilities, through its first
 // CAbilitySet (without one they fail). The ability is named by the builder;
-// its id is the FNV-1a hash of the name, taken at every use.
+// its id is the FNV-1a hash of the name, taken at every use (a subclass may
+// answer another key or id of the owner's set for the name: abilityIdIn).
 //   AbilityReadyNode          Success when the ability can be used now
 //   PlayAbilityNode           plays the ability
 //   PlayAbilityOnTargetNode   plays it at the target
@@ -15,8 +16,14 @@
 
 namespace Kiv::Gameplay {
 
+class CAbilitySet;
+
 class AbilityTaskNode : public BehaviorTreeNode {
 public:
+    // The key or id the node tests and plays in the owner's set: the hash
+    // of the name.
+    virtual uint32_t abilityIdIn(CAbilitySet& set) const;
+
     AbilityTaskNode* setAbilityName(const char* name)
     {
         mpAbilityName = name;

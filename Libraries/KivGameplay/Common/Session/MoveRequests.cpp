@@ -77,6 +77,12 @@ int32_t nextMoveSequence()
     return static_cast<int32_t>(gMoveSequence);
 }
 
+void resetMoveRequests()
+{
+    gMoveSequence = 0;
+    gImpulse = Kiv::Math::Vector3{0.0f, 0.0f, 0.0f};
+}
+
 void setImpulse(const Kiv::Math::Vector3& impulse) { gImpulse = impulse; }
 
 bool getImpulse(Kiv::Math::Vector3* out)

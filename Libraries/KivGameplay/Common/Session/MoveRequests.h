@@ -38,6 +38,9 @@ bool requestStopAt(CActor* actor, const Kiv::Math::Vector3& request, const Kiv::
 // The process-wide move sequence counter after raising it (from -2 it wraps
 // to 0, so it never answers -1, "none").
 int32_t nextMoveSequence();
+// The counter and the impulse back to their start values (the world's
+// start-up calls it, so each world numbers its moves as the first did).
+void resetMoveRequests();
 
 // The process-wide impulse vector (starts at zero).
 void setImpulse(const Kiv::Math::Vector3& impulse);

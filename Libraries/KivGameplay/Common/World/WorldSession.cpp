@@ -5,6 +5,8 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ArenaBlockPool.h"
+#include "KivGameplay/Common/Components/CBehaviorTreeController.h"
+#include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/CollisionWorld2D.h"
@@ -15,6 +17,8 @@ namespace Kiv::Gameplay {
 ArchetypeRegistry* startWorld(const WorldConfig& config)
 {
     resetWorldFrame();
+    resetMoveRequests();
+    CBehaviorTreeController::resetTickPass();
     setLocalPlayerAuthority(config.localPlayerAuthority != 0);
     setNetworkedSession(config.networkedSession != 0);
     if (!ArenaBlockPool::create())

@@ -10,8 +10,9 @@ namespace Kiv::Gameplay {
 class ArchetypeRegistry;
 struct WorldConfig;
 
-// Copies the configuration's authority and networked-session flags into the
-// roles, then makes the arena block pool, the peer manager (when asked),
+// Puts the world frame, the move requests' counter and the behaviour trees'
+// evaluation pass back to their start values, copies the configuration's authority and networked-session flags
+// into the roles, then makes the arena block pool, the peer manager (when asked),
 // the collision world and the action queue, and replaces the archetype
 // registry by an empty one, which it answers (null when it cannot be made).
 // Archetypes are registered after this call.
