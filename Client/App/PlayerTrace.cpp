@@ -1,6 +1,7 @@
 #include "Client/App/PlayerTrace.h"
 
 #include "Client/App/HostHooks.h"
+#include "Client/Flows/InGame/HudButtonRules.h"
 #include "Common/Actions/NarrativeActions.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "KivBase/Events/EventBus.h"
@@ -13,6 +14,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
 #include <cstdio>
+#include <string>
 
 namespace Kiv::Solvane {
 
@@ -55,8 +57,10 @@ void PlayerTrace::frame()
     G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0);
     if (!hero) {
         mpLastHero = nullptr;
+        mMarkers = 0;
         return;
     }
+    traceMarkers(hero);
     // A hero seen for the first time is only noted: the trace shows moves.
     const Kiv::Math::Vector3 at = hero->getPosition();
     const bool seen = hero == mpLastHero;
@@ -66,6 +70,24 @@ void PlayerTrace::frame()
     mLastPosition = at;
     if (seen)
         traceLine("player hero at %.3f %.3f %.3f", double(at.x), double(at.y), double(at.z));
+}
+
+void PlayerTrace::traceMarkers(G::CActor* hero)
+{
+    namespace Rules = HudButtonRules;
+    uint32_t markers = 0;
+    for (uint32_t marker = 0; marker < Rules::kMarkerCount; ++marker)
+        markers |= Rules::carries(hero, Rules::Marker(marker)) ? 1u << marker : 0u;
+    if (markers == mMarkers)
+        return;
+    mMarkers = markers;
+    std::string line = "player hero buttons";
+    for (uint32_t marker = 0; marker < Rules::kMarkerCount; ++marker)
+        if (markers & (1u << marker))
+            line.append(" ").append(Rules::kMarkers[marker].mpName);
+    if (markers == 0)
+        line.append(" none");
+    traceLine("%s", line.c_str());
 }
 
 void PlayerTrace::onApplied(const G::GameplayAction& action)

@@ -6,6 +6,7 @@
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/GearItem.h"
 #include "Common/Models/HeroList.h"
+#include "Common/Models/ProgressionTransfer.h"
 #include "Common/Models/SaveRecordPackets.h"
 
 #include "KivBase/Codec/LittleEndian.h"
@@ -241,6 +242,10 @@ void ServerMatch::spawnHero(int32_t peerId, const uint8_t* packet, uint32_t leng
     LoadoutRecord loadout;
     PlayerSpawn::pickRandomLoadout(hero, loadout, true);
     PlayerSpawn::initialisePlayer(actor, Kiv::Base::WString(name.c_str()), loadout, PlayerSpawn::kLocalPlayerFlags);
+    // The player's profile comes with its set-up: its lifetime statistics
+    // (the coins it spends between runs among them), its upgrades and its
+    // artifacts are its hero's here, as a host's own profile is its hero's.
+    ProgressionTransfer::restoreLifetime(actor, state.mLifetime);
     // Every peer learns the binding again, now that the actor exists.
     G::ActionPeerSetActor(G::getWorldId(actor), uuid.c_str(), true).execute(false);
     G::ActionActorSpawn(actor, actor->getPosition(), actor->getForward(), 0).execute(false);
