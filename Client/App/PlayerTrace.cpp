@@ -3,7 +3,9 @@
 #include "Client/App/HostHooks.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
 #include "Common/Actions/NarrativeActions.h"
+#include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Actions/RewardStoreActions.h"
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionMoveToRequest.h"
 #include "KivGameplay/Common/Actions/ActionStopAtRequest.h"
@@ -36,6 +38,14 @@ bool nameActor(G::CActor* actor, char* text, size_t size)
     else
         std::snprintf(text, size, "player %u", unsigned(slot));
     return true;
+}
+
+// As nameActor, and any other actor by its world id: the spending requests
+// a server carries out are its joined players'.
+void nameSpender(G::CActor* actor, char* text, size_t size)
+{
+    if (!nameActor(actor, text, size))
+        std::snprintf(text, size, "actor %012llx", static_cast<unsigned long long>(actor ? G::getWorldId(actor) : 0));
 }
 
 } // namespace
@@ -92,7 +102,7 @@ void PlayerTrace::traceMarkers(G::CActor* hero)
 
 void PlayerTrace::onApplied(const G::GameplayAction& action)
 {
-    char name[24];
+    char name[32];
     if (const auto* move = dynamic_cast<const G::ActionMoveToRequest*>(&action)) {
         G::ActorReference actor = move->mpActor;
         if (!nameActor(actor.resolve(), name, sizeof name))
@@ -128,6 +138,38 @@ void PlayerTrace::onApplied(const G::GameplayAction& action)
             return;
         traceLine("action %u ActionRequestRewards %s kind %u", ActionRequestRewards::kPacketId, name,
                   unsigned(request->mSource));
+    } else if (const auto* claim = dynamic_cast<const ActionClaimReward*>(&action)) {
+        // The spending screens' requests and what the authority answers.
+        G::ActorReference actor = claim->mActor;
+        nameSpender(actor.resolve(), name, sizeof name);
+        traceLine("action %u ActionClaimReward %s claim %u values %d %d %d", ActionClaimReward::kPacketId, name,
+                  unsigned(claim->mClaimType), int(claim->mArgA), int(claim->mArgB), int(claim->mArgC));
+    } else if (const auto* bought = dynamic_cast<const ActionPermaUpgradePurchased*>(&action)) {
+        G::ActorReference actor = bought->mActor;
+        G::CActor* player = actor.resolve();
+        nameSpender(player, name, sizeof name);
+        traceLine("action %u ActionPermaUpgradePurchased %s upgrade %08x level %d", ActionPermaUpgradePurchased::kPacketId,
+                  name, unsigned(bought->mUpgradeId), int(RewardHelpers::permaUpgradeLevel(player, uint32_t(bought->mUpgradeId))));
+    } else if (const auto* found = dynamic_cast<const ActionArtifactPurchased*>(&action)) {
+        G::ActorReference actor = found->mActor;
+        G::CActor* player = actor.resolve();
+        nameSpender(player, name, sizeof name);
+        traceLine("action %u ActionArtifactPurchased %s artifact %08x level %d", ActionArtifactPurchased::kPacketId,
+                  name, unsigned(found->mArtifactId), int(RewardHelpers::artifactLevel(player, found->mArtifactId)));
+    } else if (const auto* choose = dynamic_cast<const ActionChooseArtifact*>(&action)) {
+        G::ActorReference actor = choose->mActor;
+        nameSpender(actor.resolve(), name, sizeof name);
+        traceLine("action %u ActionChooseArtifact %s artifact %08x aux %d", ActionChooseArtifact::kPacketId, name,
+                  unsigned(choose->mArtifact), int(choose->mAux));
+    } else if (const auto* chosen = dynamic_cast<const ActionChosenArtifact*>(&action)) {
+        G::ActorReference actor = chosen->mActor;
+        nameSpender(actor.resolve(), name, sizeof name);
+        traceLine("action %u ActionChosenArtifact %s artifact %08x", ActionChosenArtifact::kPacketId, name,
+                  unsigned(chosen->mArtifactId));
+    } else if (const auto* activity = dynamic_cast<const ActionNotifyPlayerActivity*>(&action)) {
+        G::ActorReference actor = activity->mActor;
+        nameSpender(actor.resolve(), name, sizeof name);
+        traceLine("action %u ActionNotifyPlayerActivity %s", ActionNotifyPlayerActivity::kPacketId, name);
     } else if (const auto* pause = dynamic_cast<const ActionNarrativePause*>(&action)) {
         traceLine("action %u ActionNarrativePause state %u", ActionNarrativePause::kPacketId, unsigned(pause->mState));
     }

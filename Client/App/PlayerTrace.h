@@ -5,7 +5,10 @@
 // and its sequence number) and each ability activation of a local player's
 // actor, and once a frame the position of local player 0's actor when it
 // moved since the frame before and the HUD buttons its marker buffs offer
-// when they changed ("player hero buttons NAME ..."). Frame thread only.
+// when they changed ("player hero buttons NAME ..."); and the spending
+// requests and answers of the lair's screens (claims, purchases, artifact
+// choices, activity) of any actor, a non-local one by its world id. Frame
+// thread only.
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivBase/Math/Vector.h"
 
