@@ -923,6 +923,7 @@ printf '[Server]\nbind = 192.0.2.1\n' >"$work/foreign.ini"
 printf '[Network]\nkey_suffix = 12\n' >"$work/badsecret.ini"
 printf '[Server]\nmax_peers = 4\nthis line has no separator\n' >"$work/noparse.ini"
 printf '[Server\nmax_peers = 4\n' >"$work/nobracket.ini"
+printf '[Server]\ngame_mode = *GameMode_Nowhere*\n' >"$work/nomode.ini"
 mkdir -p "$work/folder.ini"
 while IFS='|' read -r name code reason args; do
   # Without --frames a server that started would serve on: the time-out
@@ -942,6 +943,7 @@ no-config|2|--config "$work/none.ini": cannot be read: No such file or directory
 config-folder|2|--config "$work/folder.ini": cannot be read: Is a directory|--server 0 --config $work/folder.ini
 config-line|2|noparse.ini": line 3: neither a section header|--server 0 --config $work/noparse.ini
 config-header|2|nobracket.ini": line 1: a section header without "]"|--server 0 --config $work/nobracket.ini
+no-game-mode|1|solvane: the server did not start: [Server] game_mode "*GameMode_Nowhere*" names no game mode with a level|--server 0 --config $work/nomode.ini
 client-no-config|2|cannot be read: No such file or directory|--connect 127.0.0.1:$held --config $work/none.ini
 client-bad-secret|1|solvane: online play did not start: the start-up settings are refused: [Network] key_suffix|--connect 127.0.0.1:$held --config $work/badsecret.ini
 EOF
@@ -1022,6 +1024,55 @@ expect_order "$t" "player PktStopAt hero at .*" "input mOnAttackHeld"
 expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1"
 same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1" ||
   fail "J's press and the first swing fell in different frames"
+
+# --- The lair's combat station with a pad: from his spot (-2, 2) the hero
+# walks left 7 units and down the screen (+z) about 11 to the combat
+# station (-9, 14), whose volume gives him its button; the left shoulder
+# presses it, the station opens over the HUD and pauses the game, and B
+# backs out of it. The profile is a saved one with no tutorial under way.
+scenario="the lair's combat station with a pad"
+script station <<'EOF2'
+frame 100: pad connect 1 "Xbox One" Microsoft
+frame 400: pad stick 1 left -1 0
+frame 469: pad stick 1 left 0 -1
+frame 582: pad stick 1 left 0 0
+frame 600: pad press 1 leftShoulder 1
+frame 602: pad press 1 leftShoulder 0
+frame 700: pad press 1 buttonB 1
+frame 702: pad press 1 buttonB 0
+EOF2
+mkdir -p "$work/station-home/.local/share/com.kiv.solvane"
+printf '%s' '{"version":2,"fullVersion":1,"player_id":"","handle":"","rev":"00000000-0000-4000-8000-000000000301",'\
+'"device":"vm","installation":"00000000-0000-4000-8000-000000000302","timestamp":1798966016.0,'\
+'"state":{"version":1,"lifetime":{"version":3,"ftue":0,"stats":{"version":1,'\
+'"dark_coins":{"value":300.0,"values":[{"key":0,"value":300.0}]}},"upgrades":[]},"guests":[],"coop":[]}}' \
+  >"$work/station-home/.local/share/com.kiv.solvane/local.GameState0.json"
+HOME="$work/station-home" XDG_DATA_HOME="$work/station-home/.local/share" \
+  run station --frames 800 --fps 0 --events "$work/station.events" --trace "$work/station.trace"
+t="$work/station.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+errors=$(grep -e "Error:" "$work/station.out" | grep -v -e "Error: 'Record not found'")
+[ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
+expect_order "$t" "in-game match set up local in \*GameMode_HomeLair_0\*" "player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton"
+# The button comes once the hero's body (0.35) reaches into the station's
+# volume, 2 units about (-9, 14): within 2.5 of it (a frame's step, 0.1,
+# beside), and no nearer than the volume's edge less his body.
+awk '
+  /^player hero at / { x = $4; z = $6 }
+  /^player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton$/ { found = 1; exit }
+  END { d = (x + 9) * (x + 9) + (z - 14) * (z - 14); exit !(found && d <= 6.25 && d >= 2.25) }' "$t" ||
+  fail "the station's button came away from the station"
+expect_order "$t" "player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton" "input mOnGamepadBumperLeftTriggered 0"
+expect_order "$t" "input mOnGamepadBumperLeftTriggered 0" "ui screen entered Upgrade_Station"
+expect_order "$t" "ui screen entered Upgrade_Station" "in-game screens 2 play menu closed"
+expect_order "$t" "in-game screens 2 play menu closed" "menu pause on"
+expect_order "$t" "menu pause on" "input mOnBack 0"
+expect_order "$t" "input mOnBack 0" "menu pause off"
+expect_order "$t" "menu pause off" "ui screen left Upgrade_Station"
+[ "$(count_lines "$t" 'ui screen entered Upgrade_Station')" -eq 1 ] || fail "the station did not open once"
+[ "$(count_lines "$t" 'ui screen left Upgrade_Station')" -eq 1 ] || fail "the station did not close once"
+# Back at the HUD alone.
+awk '/^in-game screens / { last = $3 } END { exit !(last == 1) }' "$t" || fail "the station stayed on the stack"
 
 # --- Local play through the menus: started on the menus, a tap closes the
 # cloud-save notice (the connectivity test has not succeeded), a tap on

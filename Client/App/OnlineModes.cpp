@@ -18,6 +18,9 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Helpers/ArchetypeParts.h"
+#include "Common/Models/GameModeDefinition.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/ArenaPortals.h"
 #include "Common/Behaviors/Destructibles.h"
 #include "Common/Components/CFlexHexManager.h"
@@ -46,8 +49,11 @@
 #include "KivBase/Strings/PrintableText.h"
 #include "KivBase/Time/Clock.h"
 #include "KivGameplay/Client/ClientGameplay.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/NetworkPing.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -113,16 +119,75 @@ bool splitHostPort(const char* text, std::string& host, uint16_t& port)
 
 // The server's clock for "PktStartWorldSync": seconds since it started.
 uint64_t gServerStartTicks = 0;
+// The mode of the server's match ([Server] game_mode) and the world id of
+// the server's level of it; both 0 while the match plays the game's start
+// mode, of which the server holds no level. The level is made at the first
+// player's join.
+uint32_t gServerModeId = 0;
+uint64_t gServerLevelId = 0;
+// The server's status line, for the mode's start.
+Kiv::Gameplay::GameServer* gpServer = nullptr;
 
-// A joining client learns the server's match, then its world follows. The
-// server's match plays the game's start mode; the server holds no level of
-// it, so the client's level takes an id of the client's own.
+// Whether the mode's record and the level it names are in the data.
+bool modeHasLevel(uint32_t modeId)
+{
+    const GameModeDefinition mode(ArchetypeParts::findRecord(modeId, DesignTypes::gGameMode.value).data());
+    if (!mode.isValid())
+        return false;
+    const char* level = mode.record().readText(GameModeLayout::kLevelName);
+    return level && *level &&
+           ArchetypeParts::findRecord(Kiv::Base::hashFnv1a(level), DesignTypes::gLevel.value).isValid();
+}
+
+// The server's mode is made: its level, its content and its level logic,
+// as a host's local session makes its own. Every joined peer learns it
+// ("PktGameModeCreate") and then each actor its content makes.
+void createServerMode()
+{
+    Kiv::Gameplay::CGameSession* session = ServerMatch::session();
+    if (session) {
+        ActionGameModeCreate(gServerModeId, 1).execute(false);
+        Kiv::Gameplay::ActionQueue::flush();
+    }
+    const Kiv::Gameplay::CLevel* level = session ? session->getLevel() : nullptr;
+    gServerLevelId = level ? Kiv::Gameplay::getWorldId(level) : 0;
+    char line[64];
+    std::snprintf(line, sizeof(line), "server: game mode level=%llx", static_cast<unsigned long long>(gServerLevelId));
+    if (gpServer)
+        gpServer->statusLine(line);
+}
+
+// A joining client learns the server's match, then its world follows. A
+// match of the game's start mode has no level here, so the client's level
+// takes an id of the client's own; a match of the server's own mode names
+// the server's level, which the world's packets then refer to. The first
+// player to join opens its world first and then sees the server's mode
+// made, so it learns every actor of the mode's content: the server sends
+// no actor made before a player's join to that player.
 void sendWorldSyncStart(int32_t peerId)
 {
     uint64_t ticks = 0;
     Kiv::Base::highResTicks(ticks);
-    sendJoinWorldSync(peerId, Kiv::Base::hashFnv1a(SolvaneClientCoordinator::kChapterLoaderMode), 0,
-                      float(Kiv::Base::ticksToSeconds(ticks - gServerStartTicks)));
+    const float clock = float(Kiv::Base::ticksToSeconds(ticks - gServerStartTicks));
+    if (gServerModeId != 0 && gServerLevelId == 0) {
+        sendStartWorldSync(peerId, clock);
+        createServerMode();
+        return;
+    }
+    const uint32_t mode =
+        gServerModeId != 0 ? gServerModeId : Kiv::Base::hashFnv1a(SolvaneClientCoordinator::kChapterLoaderMode);
+    sendJoinWorldSync(peerId, mode, gServerLevelId, clock);
+}
+
+// With a trace, every level logic's start as one line: "level logic
+// <definition name>" (its hash when the name is unknown).
+void traceLevelLogicStart(Kiv::Gameplay::CLevelLogic* logic)
+{
+    const uint32_t key = Kiv::Gameplay::getSlotTag(logic);
+    if (const char* name = levelLogicDefinitionName(key))
+        traceLine("level logic %s", name);
+    else
+        traceLine("level logic %08x", key);
 }
 
 // The client game's coordinator once the game started the world (host and
@@ -249,17 +314,6 @@ private:
         return !startup.empty() && Kiv::Base::IniSettings::getBool(startup.c_str(), "Debug", "start_in_menu", false);
     }
 
-    // With a host trace, every level logic's start as one line: "level logic
-    // <definition name>" (its hash when the name is unknown).
-    static void traceLevelLogicStart(Kiv::Gameplay::CLevelLogic* logic)
-    {
-        const uint32_t key = Kiv::Gameplay::getSlotTag(logic);
-        if (const char* name = levelLogicDefinitionName(key))
-            traceLine("level logic %s", name);
-        else
-            traceLine("level logic %08x", key);
-    }
-
     // Startup.ini [Debug] "arena_challenge": an arena challenge id (decimal
     // or 0x hex, default 0) the local start selects, as the arena screen's
     // ActionSelectArenaChallenge would, before the mode's level starts. An
@@ -362,6 +416,8 @@ public:
         // The match: a joining player's set-up gives it its hero here, and
         // its leader's requests are read here.
         mpMatch = std::make_unique<ServerMatch>(*mpServer);
+        if (!startGameMode(settings.mGameMode, why))
+            return false;
         if (!mpServer->start()) {
             why = mpServer->startError();
             return false;
@@ -370,6 +426,12 @@ public:
     }
     ~ServerMode() override
     {
+        if (mbModeStarted) {
+            gServerModeId = 0;
+            gServerLevelId = 0;
+            gpServer = nullptr;
+            Kiv::Gameplay::CLevelLogic::setStartObserver(nullptr);
+        }
         mpMatch.reset();
         mpServer.reset();
         if (mbSessionStarted)
@@ -385,10 +447,38 @@ public:
     void pump() override {}
 
 private:
+    // [Server] game_mode: the match plays that mode here as a host's local
+    // session does. The server makes its level with the mode's content and
+    // runs its level logic at the first player's join; the players' heroes
+    // stand in it. A name without a mode of that name, or of a mode without
+    // its level, stops the start.
+    bool startGameMode(const std::string& name, std::string& why)
+    {
+        if (name.empty())
+            return true;
+        const uint32_t mode = Kiv::Base::hashFnv1a(name.c_str());
+        const std::string shown = statusText(name);
+        if (!modeHasLevel(mode)) {
+            why = "[Server] game_mode " + shown + " names no game mode with a level";
+            return false;
+        }
+        if (getHostHooks().mpTrace)
+            Kiv::Gameplay::CLevelLogic::setStartObserver(&traceLevelLogicStart);
+        mbModeStarted = true;
+        gServerModeId = mode;
+        gServerLevelId = 0;
+        gpServer = mpServer.get();
+        const std::string line = "server: game mode " + shown;
+        mpServer->statusLine(line.c_str());
+        traceLine("server match plays %s", name.c_str());
+        return true;
+    }
+
     std::unique_ptr<Kiv::Gameplay::GameServer> mpServer;
     std::unique_ptr<ServerMatch> mpMatch;
     bool mbWorldStarted = false;
     bool mbSessionStarted = false;
+    bool mbModeStarted = false;
 };
 
 class ClientMode : public OnlineMode {

@@ -12,7 +12,10 @@
 // is 1, which leaves the menu waiting for "Play"), the client hands it the
 // server's host, port and session. The server starts its own world through
 // the role start-up and tells each client that joins its match's game mode
-// (the game's start mode), whose level starts the client's match. Each mode is
+// (the game's start mode, or the one [Server] game_mode names, whose level,
+// content and level logic the server makes at the first player's join and
+// whose level the joining clients are told), whose level starts the
+// client's match. Each mode is
 // made on the frame thread's first frame and runs inside the frame; the
 // online modes print their status lines to stdout ("net: ..." and
 // "server: ..."). A server or client that cannot start, and a client

@@ -1,8 +1,11 @@
 #include "Client/App/PlayerTrace.h"
 
 #include "Client/App/HostHooks.h"
+#include "Client/Flows/InGame/HudButtonRules.h"
 #include "Common/Actions/NarrativeActions.h"
+#include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Actions/RewardStoreActions.h"
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionMoveToRequest.h"
 #include "KivGameplay/Common/Actions/ActionStopAtRequest.h"
@@ -13,6 +16,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
 #include <cstdio>
+#include <string>
 
 namespace Kiv::Solvane {
 
@@ -36,6 +40,14 @@ bool nameActor(G::CActor* actor, char* text, size_t size)
     return true;
 }
 
+// As nameActor, and any other actor by its world id: the spending requests
+// a server carries out are its joined players'.
+void nameSpender(G::CActor* actor, char* text, size_t size)
+{
+    if (!nameActor(actor, text, size))
+        std::snprintf(text, size, "actor %012llx", static_cast<unsigned long long>(actor ? G::getWorldId(actor) : 0));
+}
+
 } // namespace
 
 PlayerTrace::PlayerTrace()
@@ -55,8 +67,10 @@ void PlayerTrace::frame()
     G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0);
     if (!hero) {
         mpLastHero = nullptr;
+        mMarkers = 0;
         return;
     }
+    traceMarkers(hero);
     // A hero seen for the first time is only noted: the trace shows moves.
     const Kiv::Math::Vector3 at = hero->getPosition();
     const bool seen = hero == mpLastHero;
@@ -68,9 +82,27 @@ void PlayerTrace::frame()
         traceLine("player hero at %.3f %.3f %.3f", double(at.x), double(at.y), double(at.z));
 }
 
+void PlayerTrace::traceMarkers(G::CActor* hero)
+{
+    namespace Rules = HudButtonRules;
+    uint32_t markers = 0;
+    for (uint32_t marker = 0; marker < Rules::kMarkerCount; ++marker)
+        markers |= Rules::carries(hero, Rules::Marker(marker)) ? 1u << marker : 0u;
+    if (markers == mMarkers)
+        return;
+    mMarkers = markers;
+    std::string line = "player hero buttons";
+    for (uint32_t marker = 0; marker < Rules::kMarkerCount; ++marker)
+        if (markers & (1u << marker))
+            line.append(" ").append(Rules::kMarkers[marker].mpName);
+    if (markers == 0)
+        line.append(" none");
+    traceLine("%s", line.c_str());
+}
+
 void PlayerTrace::onApplied(const G::GameplayAction& action)
 {
-    char name[24];
+    char name[32];
     if (const auto* move = dynamic_cast<const G::ActionMoveToRequest*>(&action)) {
         G::ActorReference actor = move->mpActor;
         if (!nameActor(actor.resolve(), name, sizeof name))
@@ -106,6 +138,38 @@ void PlayerTrace::onApplied(const G::GameplayAction& action)
             return;
         traceLine("action %u ActionRequestRewards %s kind %u", ActionRequestRewards::kPacketId, name,
                   unsigned(request->mSource));
+    } else if (const auto* claim = dynamic_cast<const ActionClaimReward*>(&action)) {
+        // The spending screens' requests and what the authority answers.
+        G::ActorReference actor = claim->mActor;
+        nameSpender(actor.resolve(), name, sizeof name);
+        traceLine("action %u ActionClaimReward %s claim %u values %d %d %d", ActionClaimReward::kPacketId, name,
+                  unsigned(claim->mClaimType), int(claim->mArgA), int(claim->mArgB), int(claim->mArgC));
+    } else if (const auto* bought = dynamic_cast<const ActionPermaUpgradePurchased*>(&action)) {
+        G::ActorReference actor = bought->mActor;
+        G::CActor* player = actor.resolve();
+        nameSpender(player, name, sizeof name);
+        traceLine("action %u ActionPermaUpgradePurchased %s upgrade %08x level %d", ActionPermaUpgradePurchased::kPacketId,
+                  name, unsigned(bought->mUpgradeId), int(RewardHelpers::permaUpgradeLevel(player, uint32_t(bought->mUpgradeId))));
+    } else if (const auto* found = dynamic_cast<const ActionArtifactPurchased*>(&action)) {
+        G::ActorReference actor = found->mActor;
+        G::CActor* player = actor.resolve();
+        nameSpender(player, name, sizeof name);
+        traceLine("action %u ActionArtifactPurchased %s artifact %08x level %d", ActionArtifactPurchased::kPacketId,
+                  name, unsigned(found->mArtifactId), int(RewardHelpers::artifactLevel(player, found->mArtifactId)));
+    } else if (const auto* choose = dynamic_cast<const ActionChooseArtifact*>(&action)) {
+        G::ActorReference actor = choose->mActor;
+        nameSpender(actor.resolve(), name, sizeof name);
+        traceLine("action %u ActionChooseArtifact %s artifact %08x aux %d", ActionChooseArtifact::kPacketId, name,
+                  unsigned(choose->mArtifact), int(choose->mAux));
+    } else if (const auto* chosen = dynamic_cast<const ActionChosenArtifact*>(&action)) {
+        G::ActorReference actor = chosen->mActor;
+        nameSpender(actor.resolve(), name, sizeof name);
+        traceLine("action %u ActionChosenArtifact %s artifact %08x", ActionChosenArtifact::kPacketId, name,
+                  unsigned(chosen->mArtifactId));
+    } else if (const auto* activity = dynamic_cast<const ActionNotifyPlayerActivity*>(&action)) {
+        G::ActorReference actor = activity->mActor;
+        nameSpender(actor.resolve(), name, sizeof name);
+        traceLine("action %u ActionNotifyPlayerActivity %s", ActionNotifyPlayerActivity::kPacketId, name);
     } else if (const auto* pause = dynamic_cast<const ActionNarrativePause*>(&action)) {
         traceLine("action %u ActionNarrativePause state %u", ActionNarrativePause::kPacketId, unsigned(pause->mState));
     }

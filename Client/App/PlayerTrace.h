@@ -4,9 +4,15 @@
 // packet that carries it, "PktMoveTo" or "PktStopAt", the actor, the point
 // and its sequence number) and each ability activation of a local player's
 // actor, and once a frame the position of local player 0's actor when it
-// moved since the frame before. Frame thread only.
+// moved since the frame before and the HUD buttons its marker buffs offer
+// when they changed ("player hero buttons NAME ..."); and the spending
+// requests and answers of the lair's screens (claims, purchases, artifact
+// choices, activity) of any actor, a non-local one by its world id. Frame
+// thread only.
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivBase/Math/Vector.h"
+
+#include <cstdint>
 
 namespace Kiv::Gameplay {
 class CAbility;
@@ -29,10 +35,13 @@ public:
     void onApplied(const Kiv::Gameplay::GameplayAction& action) override;
 
 private:
+    void traceMarkers(Kiv::Gameplay::CActor* hero);
     static void onAbilityActivate(void* self, Kiv::Gameplay::CActor* actor, Kiv::Gameplay::CAbility* ability);
 
     Kiv::Gameplay::CActor* mpLastHero = nullptr;
     Kiv::Math::Vector3 mLastPosition{0.0f, 0.0f, 0.0f};
+    // One bit per HUD button marker the hero carried at the last frame.
+    uint32_t mMarkers = 0;
 };
 
 } // namespace Kiv::Solvane

@@ -6,6 +6,7 @@
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/GearItem.h"
 #include "Common/Models/HeroList.h"
+#include "Common/Models/ProgressionTransfer.h"
 #include "Common/Models/SaveRecordPackets.h"
 
 #include "KivBase/Codec/LittleEndian.h"
@@ -60,14 +61,6 @@ std::string heroNameOf(const GameStateRecord& state)
 
 // The match of this process; its readers are plain router functions.
 ServerMatch* gMatch = nullptr;
-
-G::CGameSession* theSession()
-{
-    G::Component* found = nullptr;
-    if (G::enumerateComponents(&found, 1, G::CGameSession::sTypeIndex, false) == 0)
-        return nullptr;
-    return G::componentAs<G::CGameSession>(found);
-}
 
 } // namespace
 
@@ -157,6 +150,14 @@ uint64_t ServerMatch::heroOf(int32_t peerId) const
     return player ? player->mHero : 0;
 }
 
+G::CGameSession* ServerMatch::session()
+{
+    G::Component* found = nullptr;
+    if (G::enumerateComponents(&found, 1, G::CGameSession::sTypeIndex, false) > 0)
+        return G::componentAs<G::CGameSession>(found);
+    return G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
+}
+
 bool ServerMatch::isLeader(void* self, const char* uuid)
 {
     auto* match = static_cast<ServerMatch*>(self);
@@ -220,11 +221,10 @@ void ServerMatch::spawnHero(int32_t peerId, const uint8_t* packet, uint32_t leng
     GameStateRecord state;
     if (!SaveRecords::unpackFromPacket(state, packet, length, P::kSizesOffset))
         return;
-    // The server plays no level of the match: the heroes stand in a session
+    // The heroes stand in the level of the server's game mode; without one
+    // the server plays no level of the match, and they stand in a session
     // and level of their own, made with the first of them.
-    G::CGameSession* session = theSession();
-    if (!session)
-        session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
+    G::CGameSession* session = ServerMatch::session();
     if (!session)
         return;
     if (!session->getLevel())
@@ -242,6 +242,10 @@ void ServerMatch::spawnHero(int32_t peerId, const uint8_t* packet, uint32_t leng
     LoadoutRecord loadout;
     PlayerSpawn::pickRandomLoadout(hero, loadout, true);
     PlayerSpawn::initialisePlayer(actor, Kiv::Base::WString(name.c_str()), loadout, PlayerSpawn::kLocalPlayerFlags);
+    // The player's profile comes with its set-up: its lifetime statistics
+    // (the coins it spends between runs among them), its upgrades and its
+    // artifacts are its hero's here, as a host's own profile is its hero's.
+    ProgressionTransfer::restoreLifetime(actor, state.mLifetime);
     // Every peer learns the binding again, now that the actor exists.
     G::ActionPeerSetActor(G::getWorldId(actor), uuid.c_str(), true).execute(false);
     G::ActionActorSpawn(actor, actor->getPosition(), actor->getForward(), 0).execute(false);

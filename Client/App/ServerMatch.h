@@ -9,8 +9,9 @@
 // makes it and every peer learns it: the actor's creation under the id the
 // server bound the player to at its join, its name and loadout, the binding
 // again ("PktPeerSetActor"), its spawn, its readiness and its revival. The
-// heroes stand in a session and a bare level of the server's own, made with
-// the first of them. A set-up shorter than its header or with an unreadable
+// heroes stand in the level of the server's game mode ([Server] game_mode)
+// when the server plays one, else in a session and a bare level of the
+// server's own, made with the first of them. A set-up shorter than its header or with an unreadable
 // record spawns nothing, with one Warning; a player whose hero exists or an
 // unknown peer changes nothing. Each hero spawned gives the status line
 // "server: hero spawned peer=P hero=NAME".
@@ -37,8 +38,9 @@
 #include <vector>
 
 namespace Kiv::Gameplay {
+class CGameSession;
 class GameServer;
-}
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
 
@@ -58,6 +60,10 @@ public:
     std::string leader() const;
     // The world id of the peer's hero; 0 without one.
     uint64_t heroOf(int32_t peerId) const;
+
+    // The session the match plays in: the live one, made when there is
+    // none; null when it cannot be made.
+    static Kiv::Gameplay::CGameSession* session();
 
     // The readers, for the running match (nothing without one); `peerId`
     // is the sending connection's peer.

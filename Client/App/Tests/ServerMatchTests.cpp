@@ -5,6 +5,13 @@
 #include "Client/App/OnlineModes.h"
 #include "Client/App/ServerMatch.h"
 #include "Client/App/Tests/ServerModeInTheTest.h"
+#include "Testing/TempDir.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "Common/Actions/MatchActions.h"
+#include "Client/App/StartWorldSyncPacket.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerSlots.h"
@@ -38,19 +45,25 @@ using namespace Kiv::Solvane;
 using namespace Kiv::Gameplay;
 using Kiv::Solvane::Testing::ApplicationWorldTable;
 using Kiv::Testing::ProtocolClient;
+namespace G = Kiv::Gameplay;
 namespace P = SaveRecordPackets;
 
 constexpr char kSession[] = "server-match-session";
 constexpr char kLeaderUuid[] = "00000000-0000-4000-8000-000000000301";
 constexpr char kOtherUuid[] = "00000000-0000-4000-8000-000000000302";
 constexpr uint64_t kDeadFlag = 0x800;
+// The lifetime statistic of the dragon coins.
+constexpr uint32_t kDarkCoinsStat = 2;
+constexpr char kLairMode[] = "*GameMode_HomeLair_0*";
 
 // A player's set-up as the client's online start sends it, for the hero
 // whose id text is given (none: the record names no hero).
-std::vector<uint8_t> setUpPacket(const char* name, const char* heroId)
+std::vector<uint8_t> setUpPacket(const char* name, const char* heroId, float dragonCoins = 0.0f)
 {
     GameStateRecord state;
     state.mRun.mHero = heroId ? Kiv::Base::hashFnv1a(heroId) : 0u;
+    if (dragonCoins != 0.0f)
+        state.mLifetime.mStats.setValue(kDarkCoinsStat, 0, dragonCoins);
     Kiv::Testing::RecordingPacketSink sink;
     sendInitializePlayer(-1, Kiv::Base::WString(name), "player", 1, nullptr, "", 0, 0, state, 0, 2, "");
     const std::vector<Kiv::Testing::SentPacket> sent = sink.packets();
@@ -95,6 +108,7 @@ protected:
         ASSERT_NE(options.mPort, 0);
         options.mbHasSession = true;
         options.mSession = kSession;
+        options.mConfigPath = configPath();
         std::string why;
         mpServer = OnlineMode::create(options, why);
         ASSERT_NE(mpServer, nullptr) << why;
@@ -102,6 +116,9 @@ protected:
         join(mLeader, kLeaderUuid, "Leader");
         join(mOther, kOtherUuid, "Other");
     }
+    // The start-up settings file the server reads; none by default.
+    virtual std::string configPath() { return std::string(); }
+
     void TearDown() override
     {
         mLeader.disconnect();
@@ -340,6 +357,104 @@ TEST_F(ServerMatchLoopback, TheLeadersHeroHostsTheMatchAndEveryPlayerIsTold)
     ASSERT_TRUE(pump([&] { return !alive(leaderHero); }));
     ASSERT_TRUE(pump([&] { return toldHost(mOther) == (otherHero & 0xFFFFFFFFFFFFull); }));
     EXPECT_EQ(PlayerSlots::actor(0), findActorByGuid(otherHero));
+}
+
+// A player's set-up brings its profile: its hero on the server holds the
+// lifetime statistics of the record it sent (the dragon coins the lair's
+// stations take among them).
+TEST_F(ServerMatchLoopback, ASetUpBringsThePlayersLifetimeStatistics)
+{
+    ASSERT_TRUE(mLeader.send(setUpPacket("Leader", "*Praxton*", 300.0f)));
+    ASSERT_TRUE(pump([&] { return alive(boundActor(kLeaderUuid)); }));
+    ASSERT_TRUE(mOther.send(setUpPacket("Other", nullptr)));
+    ASSERT_TRUE(pump([&] { return alive(boundActor(kOtherUuid)); }));
+    G::ActionQueue::flush();
+    EXPECT_EQ(PlayerInfo::darkCoinBalance(findActorByGuid(boundActor(kLeaderUuid))), 300);
+    EXPECT_EQ(PlayerInfo::darkCoinBalance(findActorByGuid(boundActor(kOtherUuid))), 0);
+}
+
+// The server of a match whose start-up settings name the home lair.
+class ServerLairLoopback : public ServerMatchLoopback {
+protected:
+    std::string configPath() override
+    {
+        EXPECT_TRUE(mDir.write("Startup.ini", std::string("[Server]\ngame_mode = ") + kLairMode + "\n"));
+        return mDir.file("Startup.ini");
+    }
+
+    // The mode and level the client was told of, in the order told.
+    static std::vector<std::pair<uint32_t, uint64_t>> modesTold(ProtocolClient& client)
+    {
+        std::vector<std::pair<uint32_t, uint64_t>> told;
+        for (const ProtocolClient::Packet& packet : client.inbox())
+            if (ProtocolClient::idOf(packet) == ActionGameModeCreate::kPacketId &&
+                packet.size() >= ActionGameModeCreate::kPacketSize)
+                told.emplace_back(Kiv::Base::readU32(packet.data() + 10), Kiv::Base::readU64(packet.data() + 2));
+        return told;
+    }
+    // The inbox position of the first packet with that id; -1 without one.
+    static long firstOf(ProtocolClient& client, uint16_t id)
+    {
+        const auto& inbox = client.inbox();
+        for (size_t i = 0; i < inbox.size(); ++i)
+            if (ProtocolClient::idOf(inbox[i]) == id)
+                return long(i);
+        return -1;
+    }
+
+    Kiv::Testing::TempDir mDir;
+};
+
+// The lair is made at the first player's join, after that player's world
+// opened, so it hears of the mode and of every actor of its content; the
+// player that joins later is told the same mode and the server's level.
+// The server's level holds the lair's stations, and the heroes stand in it.
+TEST_F(ServerLairLoopback, TheFirstJoinMakesTheModeAndEveryPlayerLearnsTheServersLevel)
+{
+    settle();
+    CGameSession* session = CGameSession::findLive();
+    ASSERT_NE(session, nullptr);
+    const CLevel* level = session->getLevel();
+    ASSERT_NE(level, nullptr);
+    const uint64_t levelId = getWorldId(level);
+    const uint32_t mode = Kiv::Base::hashFnv1a(kLairMode);
+    using Told = std::vector<std::pair<uint32_t, uint64_t>>;
+    EXPECT_EQ(modesTold(mLeader), (Told{{mode, levelId & 0xFFFFFFFFFFFFull}}));
+    EXPECT_EQ(modesTold(mOther), (Told{{mode, levelId & 0xFFFFFFFFFFFFull}}));
+    const long worldOpened = firstOf(mLeader, kStartWorldSyncId);
+    ASSERT_GE(worldOpened, 0);
+    EXPECT_LT(worldOpened, firstOf(mLeader, ActionGameModeCreate::kPacketId)) << "the world opens first";
+
+    Component* found[64] = {};
+    const uint32_t actors = enumerateComponents(found, 64, CActor::sTypeIndex, false);
+    uint32_t stations = 0;
+    for (uint32_t i = 0; i < actors; ++i)
+        stations += componentAs<CActor>(found[i])->mDefinitionId == Kiv::Base::hashFnv1a("*PermaUpgradeActor_Combat*");
+    EXPECT_EQ(stations, 1u);
+
+    spawnBoth();
+    EXPECT_EQ(session->getLevel(), level) << "no second level for the heroes";
+    EXPECT_EQ(modesTold(mLeader).size(), 1u);
+}
+
+// A game mode the data does not hold stops the server's start, naming it.
+TEST(ServerGameMode, AModeWithoutALevelStopsTheStart)
+{
+    ApplicationWorldTable table(true);
+    ASSERT_TRUE(table.mbMade);
+    for (const char* name : {"*GameMode_Nowhere*", "Level_HomeLair"}) {
+        SCOPED_TRACE(name);
+        Kiv::Testing::TempDir dir;
+        ASSERT_TRUE(dir.write("Startup.ini", std::string("[Server]\ngame_mode = ") + name + "\n"));
+        OnlineOptions options;
+        options.mMode = OnlineOptions::Mode::kServer;
+        options.mConfigPath = dir.file("Startup.ini");
+        std::string why;
+        Kiv::Testing::LogCapture log;
+        EXPECT_EQ(OnlineMode::create(options, why), nullptr);
+        EXPECT_EQ(why, std::string("the server did not start: [Server] game_mode \"") + name +
+                           "\" names no game mode with a level");
+    }
 }
 
 } // namespace

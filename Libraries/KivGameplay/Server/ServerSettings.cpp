@@ -97,6 +97,7 @@ bool loadServerSettings(const char* path, ServerSettings& out, std::string& erro
         return valid;
     out.mSession = Kiv::Base::IniSettings::getString(path, "Network", "session", "").c_str();
     out.mBind = Kiv::Base::IniSettings::getString(path, "Server", "bind", out.mBind.c_str()).c_str();
+    out.mGameMode = Kiv::Base::IniSettings::getString(path, "Server", "game_mode", "").c_str();
     int64_t revision = out.mRevision, peers = out.mMaxPeers, idle = out.mIdleTimeoutSeconds,
             archetype = out.mPlayerArchetype, unidentified = out.mMaxUnidentified,
             perAddress = out.mMaxUnidentifiedPerAddress;

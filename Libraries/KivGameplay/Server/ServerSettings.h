@@ -10,6 +10,9 @@
 //                                 together, 1..16384 (256)
 //   max_unidentified_per_address  the same from one source address,
 //                                 1..max_unidentified (16)
+//   game_mode                     the name of the game mode the server's
+//                                 match plays (empty: the game's start mode,
+//                                 of which the server holds no level)
 // A new connection beyond either cap closes the oldest unidentified one (of
 // its address for the second). The numbers are whole numbers in decimal (or
 // hexadecimal after "0x"), nothing before or after them.
@@ -37,6 +40,8 @@ struct ServerSettings {
     int32_t mMaxUnidentified = kDefaultMaxUnidentified;
     int32_t mMaxUnidentifiedPerAddress = kDefaultMaxUnidentifiedPerAddress;
     std::string mSession;
+    // Taken as given; the game checks that it names a mode.
+    std::string mGameMode;
     NetworkSecrets mSecrets = builtInNetworkSecrets();
 };
 

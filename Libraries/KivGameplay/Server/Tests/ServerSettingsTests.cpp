@@ -20,6 +20,7 @@ TEST(ServerSettingsTest, AbsentFileOrKeysKeepTheDefaults)
     EXPECT_EQ(settings.mMaxUnidentified, 256);
     EXPECT_EQ(settings.mMaxUnidentifiedPerAddress, 16);
     EXPECT_EQ(settings.mSession, "");
+    EXPECT_EQ(settings.mGameMode, "");
 
     Kiv::Testing::TempDir dir;
     ASSERT_TRUE(dir.write("Startup.ini", "[Other]\nx = 1\n"));
@@ -33,7 +34,8 @@ TEST(ServerSettingsTest, ReadsBothSections)
     Kiv::Testing::TempDir dir;
     ASSERT_TRUE(dir.write("Startup.ini", "[Network]\nsession = match-7\n[Server]\nbind = 0.0.0.0\nrevision = 42\n"
                                          "max_peers = 8\nidle_timeout_s = 30\nplayer_archetype = 3\n"
-                                         "max_unidentified = 40\nmax_unidentified_per_address = 40\n"));
+                                         "max_unidentified = 40\nmax_unidentified_per_address = 40\n"
+                                         "game_mode = *GameMode_HomeLair_0*\n"));
     ServerSettings settings;
     std::string error;
     ASSERT_TRUE(loadServerSettings(dir.file("Startup.ini").c_str(), settings, error));
@@ -45,6 +47,7 @@ TEST(ServerSettingsTest, ReadsBothSections)
     EXPECT_EQ(settings.mPlayerArchetype, 3u);
     EXPECT_EQ(settings.mMaxUnidentified, 40);
     EXPECT_EQ(settings.mMaxUnidentifiedPerAddress, 40);
+    EXPECT_EQ(settings.mGameMode, "*GameMode_HomeLair_0*");
 }
 
 TEST(ServerSettingsTest, ATotalBelowTheDefaultPerAddressCapAlsoCapsEachAddress)
