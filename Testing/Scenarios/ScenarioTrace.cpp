@@ -990,6 +990,10 @@ const std::vector<Scenario>& allScenarios()
          &runShippedRunSaveStartSeeds, nullptr},
         {"shipped-run-docks", "the shipped run started in the Docks, before its first room, to its boss room",
          [](ScenarioTrace& trace) { runShippedRunChapter(trace, 2); }, nullptr},
+        {"shipped-run-docks-wraith",
+         "the shipped run started in the Docks from a save whose mini-boss slot holds the astral wraith's "
+         "encounter, to its boss room",
+         &runShippedRunDocksWraith, nullptr},
         {"shipped-run-streets", "the shipped run started in the Streets, before its first room, to its boss room",
          [](ScenarioTrace& trace) { runShippedRunChapter(trace, 3); }, nullptr},
         {"shipped-run-junkyard", "the shipped run started in the Junkyard, before its first room, to its boss room",
