@@ -104,6 +104,8 @@ StageOptions stageOptions()
     options.mbShippedProps = true;
     options.mShippedDocuments = {"build://Definitions/Effects/Flame.def"};
     options.mbShippedDocumentsFirst = true;
+    // The Junkyard's boss room, the mech's arena.
+    options.mRoom = {"build://Levels/Junkyard.level", "Level_Junkyard", 150.0f, 150.0f};
     return options;
 }
 
