@@ -1,4 +1,5 @@
-// The astral wraith's kit on a host with one remote peer, frame by frame on
+// The astral wraith's kit on a host with one remote peer in the Sewers'
+// mini-boss room (its markers and navigation meshes), frame by frame on
 // the fake clock (0.05 s frames) with seeded draws, the wraith's explosion
 // actors from the shipped wraith records: a Water-only wraith casts
 // nothing; a Fire and Ooze wraith fires a fire orb, then an ooze orb, each
