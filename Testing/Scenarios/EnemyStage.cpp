@@ -1,4 +1,5 @@
 #include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/Scenarios/ShippedLevelLocators.h"
 
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Blocks/TargetQueries.h"
@@ -167,6 +168,10 @@ Kiv::Math::Vector3 heroPlace(uint32_t index, uint32_t count)
 }
 
 int32_t gFloorSlot = -1;
+// The origin of the stage's room in the world.
+Kiv::Math::Vector3 gOrigin{0.0f, 0.0f, 0.0f};
+
+Kiv::Math::Vector3 inRoom(const Kiv::Math::Vector3& at) { return {at.x + gOrigin.x, at.y, at.z + gOrigin.z}; }
 
 bool layFloor(const std::vector<StageOptions::Floor>& floors)
 {
@@ -181,9 +186,10 @@ bool layFloor(const std::vector<StageOptions::Floor>& floors)
         return false;
     session->setLevel(level);
     NavMeshBuilder builder;
-    builder.addFloor(-30.0f, -30.0f, 30.0f, 30.0f);
+    const float x = gOrigin.x, z = gOrigin.z;
+    builder.addFloor(x - 30.0f, z - 30.0f, x + 30.0f, z + 30.0f);
     for (const StageOptions::Floor& floor : floors)
-        builder.addFloor(floor.mX0, floor.mZ0, floor.mX1, floor.mZ1, floor.mY);
+        builder.addFloor(x + floor.mX0, z + floor.mZ0, x + floor.mX1, z + floor.mZ1, floor.mY);
     const std::vector<uint8_t> blob = builder.buildBlob();
     auto* mesh = componentAs<CNavMesh>(spawnComponent(CNavMesh::sTypeIndex, level));
     if (blob.empty() || !mesh)
@@ -205,8 +211,10 @@ bool raiseWalls(const std::vector<StageOptions::Wall>& walls)
             return false;
         const float nx = -dz / length * 0.2f;
         const float nz = dx / length * 0.2f;
-        const Kiv::Math::Vector2 a{wall.mX0 + nx, wall.mZ0 + nz}, b{wall.mX1 + nx, wall.mZ1 + nz};
-        const Kiv::Math::Vector2 c{wall.mX1 - nx, wall.mZ1 - nz}, d{wall.mX0 - nx, wall.mZ0 - nz};
+        const float x0 = wall.mX0 + gOrigin.x, z0 = wall.mZ0 + gOrigin.z;
+        const float x1 = wall.mX1 + gOrigin.x, z1 = wall.mZ1 + gOrigin.z;
+        const Kiv::Math::Vector2 a{x0 + nx, z0 + nz}, b{x1 + nx, z1 + nz};
+        const Kiv::Math::Vector2 c{x1 - nx, z1 - nz}, d{x0 - nx, z0 - nz};
         const Kiv::Math::Vector2 triangles[6] = {a, b, c, a, c, d};
         if (collision->addPolygon(0, 0, triangles, 6, wall.mMask) == CollisionWorld2D::kNoBody)
             return false;
@@ -456,6 +464,7 @@ SeededDraws::~SeededDraws() { Kiv::Base::setRandomSource(nullptr); }
 Stage::Stage(const StageOptions& options)
     : scene(stageActors(options), SceneRole{&registerStageComponents}), mEnemiesPerTier(options.mEnemiesPerTier)
 {
+    gOrigin = {options.mRoom.mX, 0.0f, options.mRoom.mZ};
     if (!scene.loaded() || !layFloor(options.mFloors))
         return;
     if (!raiseWalls(options.mWalls))
@@ -467,11 +476,16 @@ Stage::Stage(const StageOptions& options)
     foldShotDefinitions();
     if (!loadFixtureRecords(options))
         return;
-    if (!options.mShippedDocuments.empty() || options.mbShippedProps) {
+    const bool inShippedRoom = !options.mRoom.mLevelUrl.empty();
+    if (!options.mShippedDocuments.empty() || options.mbShippedProps || inShippedRoom) {
         mpDataHold = std::make_unique<ShippedDataHold>();
         if (!mpDataHold->mounted())
             return;
     }
+    if (inShippedRoom &&
+        (placeShippedLocators(options.mRoom.mLevelUrl.c_str(), options.mRoom.mLevelName.c_str()) == 0 ||
+         loadShippedNavMeshes(options.mRoom.mLevelUrl.c_str(), options.mRoom.mLevelName.c_str()) == 0))
+        return;
     if (options.mbShippedDocumentsFirst && !options.mShippedDocuments.empty() &&
         !loadShippedDocumentsIntoWorld(options.mShippedDocuments))
         return;
@@ -486,15 +500,15 @@ Stage::Stage(const StageOptions& options)
     }
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
         for (uint32_t i = 0; i < options.mEnemiesPerTier; ++i) {
-            CActor* actor = fighter(scene, enemyName(tier, i), enemyPlace(tier, i), 2, options.mbMovable);
+            CActor* actor = fighter(scene, enemyName(tier, i), inRoom(enemyPlace(tier, i)), 2, options.mbMovable);
             if (!actor)
                 return;
-            actor->setTransformFromFacing(enemyPlace(tier, i), {0.0f, 0.0f, -1.0f});
+            actor->setTransformFromFacing(inRoom(enemyPlace(tier, i)), {0.0f, 0.0f, -1.0f});
             mEnemies.push_back(actor);
             mEnemyHandles.emplace_back(actor);
         }
     for (uint32_t i = 0; i < options.mHeroes; ++i) {
-        CActor* actor = fighter(scene, heroName(i), heroPlace(i, options.mHeroes), 1, options.mbMovable);
+        CActor* actor = fighter(scene, heroName(i), inRoom(heroPlace(i, options.mHeroes)), 1, options.mbMovable);
         if (!actor)
             return;
         if (options.mbHeroPlayers && (!createComponent(actor, Kiv::Solvane::CPlayerInfo::sTypeIndex) ||
@@ -550,13 +564,17 @@ void Stage::place(CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::
 {
     if (!actor)
         return;
-    ActionTeleport(ActorReference(actor), at, facing, -1, 0.0f).execute(false);
+    const Kiv::Math::Vector3 there = inRoom(at);
+    ActionTeleport(ActorReference(actor), there, facing, -1, 0.0f).execute(false);
     if (auto* agent = findChild<CNavAgent>(actor))
-        agent->setPosition(at);
+        agent->setPosition(there);
 }
+
+Kiv::Math::Vector3 Stage::origin() { return gOrigin; }
 
 Stage::~Stage()
 {
+    gOrigin = {0.0f, 0.0f, 0.0f};
     gBodyScales.clear();
     NavigationManager::destroy();
     clearSceneDefinitions();
@@ -863,7 +881,7 @@ void replayOnClient(ScenarioTrace& trace, const std::string& frames, const Stage
             };
             std::optional<StageSounds> sounds;
             if (mixSounds)
-                sounds.emplace();
+                sounds.emplace(Stage::origin());
             const auto eachFrame = [&] {
                 if (sounds)
                     StageSounds::update(trace, delta);

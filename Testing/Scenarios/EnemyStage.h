@@ -113,6 +113,17 @@ struct StageOptions {
         float mX0, mZ0, mX1, mZ1, mY;
     };
     std::vector<Floor> mFloors = {};
+    // A room of a shipped level the stage stands in (empty: none): the
+    // level record's locators and navigation meshes join the stage's level,
+    // and the stage's own coordinates (its floor, walls and floors, where
+    // the fighters stand, place) are the room's, from its origin in the
+    // level.
+    struct ShippedRoom {
+        std::string mLevelUrl;
+        std::string mLevelName;
+        float mX = 0.0f, mZ = 0.0f;
+    };
+    ShippedRoom mRoom = {};
 };
 
 // Draws come from a generator of the seed (Kiv::Base::drawRandom) until the
@@ -155,8 +166,12 @@ public:
     // would (values a builder reads, such as run modifiers and tuning rows,
     // are read again). The ability, or null.
     static Kiv::Gameplay::CAbility* rebuild(Kiv::Gameplay::CActor* actor, const char* name);
-    // Moves the actor, facing the direction, through a teleport.
+    // Moves the actor, facing the direction, through a teleport; `at` is
+    // in the stage's coordinates (from the origin of its room).
     static void place(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing);
+    // Where the stage's coordinates start in the world: the origin of its
+    // shipped room, else (0, 0, 0).
+    static Kiv::Math::Vector3 origin();
     // The host gives each enemy its tier's buff (once its peers are in).
     void applyTiers();
     // One world frame of the delta, through the game's frame step.

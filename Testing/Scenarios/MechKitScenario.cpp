@@ -1,6 +1,7 @@
-// The GrimVelk mech's kit on a host with one remote peer, frame by frame on
-// the fake clock (0.05 s frames) with seeded draws, the mech's flame zones
-// from the shipped effect records. The lines marked "(stand-in)" apply what
+// The GrimVelk mech's kit on a host with one remote peer in the Junkyard's
+// boss room (its markers, the arena centre among them, and navigation
+// meshes), frame by frame on the fake clock (0.05 s frames) with seeded
+// draws, the mech's flame zones from the shipped effect records. The lines marked "(stand-in)" apply what
 // the mech's encounter and the narrative apply in the game: the intro
 // buffs, a variant, hard mode, a post-boss boost, the persistent set and the
 // teleport-out marker. The armour against damage taken and dealt; the
@@ -13,6 +14,7 @@
 // nothing is sent back.
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
+#include "Common/Helpers/GameplayHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
@@ -104,6 +106,8 @@ StageOptions stageOptions()
     options.mbShippedProps = true;
     options.mShippedDocuments = {"build://Definitions/Effects/Flame.def"};
     options.mbShippedDocumentsFirst = true;
+    // The Junkyard's boss room, the mech's arena.
+    options.mRoom = {"build://Levels/Junkyard.level", "Level_Junkyard", 150.0f, 150.0f};
     return options;
 }
 
@@ -220,6 +224,15 @@ void runMechKit(ScenarioTrace& trace)
         setBase(run.mpMech, 1, 1000.0f);
         setBase(run.mpMech, 0, 1000.0f);
         run.place();
+
+        // Where the mech's openings and decisions measure from: the room's
+        // "ArenaCenter", as the mech looks it up from where it stands.
+        const Kiv::Math::Vector3 room = Stage::origin();
+        const Kiv::Math::Vector3 mech = run.mpMech->getPosition();
+        const Kiv::Math::Vector3 toCentre = Kiv::Solvane::LevelLocators::offsetToNearest(
+            hashFnv1a("ArenaCenter"), mech.x, mech.y, mech.z);
+        trace.line("the arena centre the mech finds stands at (%.2f, %.2f) in the room",
+                   double(mech.x + toCentre.x - room.x), double(mech.z + toCentre.z - room.z));
 
         trace.line("the armour takes 0.75 off the reduction term of damage taken, none of damage dealt");
         run.strengths("plain");

@@ -999,6 +999,10 @@ const std::vector<Scenario>& allScenarios()
          &runShippedRunSaveStartSeeds, nullptr},
         {"shipped-run-docks", "the shipped run started in the Docks, before its first room, to its boss room",
          [](ScenarioTrace& trace) { runShippedRunChapter(trace, 2); }, nullptr},
+        {"shipped-run-docks-wraith",
+         "the shipped run started in the Docks from a save whose mini-boss slot holds the astral wraith's "
+         "encounter, to its boss room",
+         &runShippedRunDocksWraith, nullptr},
         {"shipped-run-streets", "the shipped run started in the Streets, before its first room, to its boss room",
          [](ScenarioTrace& trace) { runShippedRunChapter(trace, 3); }, nullptr},
         {"shipped-run-junkyard", "the shipped run started in the Junkyard, before its first room, to its boss room",
@@ -1215,14 +1219,14 @@ const std::vector<Scenario>& allScenarios()
          "client world",
          &runEnemyFrame, &replayEnemyFrame},
         {"wraith-kit",
-         "the astral wraith's kit on a host with one remote peer on a flat floor: the casts by element marker, the "
+         "the astral wraith's kit on a host with one remote peer in the Sewers' mini-boss room: the casts by element marker, the "
          "orbs' elements and lingering effects, the light shell, the burn, guard break and slow, the heavy orb's "
          "explosion actors, the teleports, the swipe and the despawn, its sounds mixed by the sound layer frame by "
          "frame; presentation lines, the sound calls and every frame the peer receives in hex; its frames replay "
          "in a client world that mixes the sounds it plays",
          &runWraithKit, &replayWraithKit},
         {"mech-kit",
-         "the GrimVelk mech's kit on a host with one remote peer on a flat floor: the armour, the variants' and "
+         "the GrimVelk mech's kit on a host with one remote peer in the Junkyard's boss room: the armour, the variants' and "
          "hard mode's cooldowns, the boosts, the spawn and intro, each attack at the hero, the kit under variant C "
          "and hard mode, the death; presentation lines and every frame the peer receives in hex; its frames "
          "replay in a client world",

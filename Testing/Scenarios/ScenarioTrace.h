@@ -309,6 +309,7 @@ void runDefeat(ScenarioTrace& trace);
 void runSewersWalk(ScenarioTrace& trace);
 // The shipped run started in another chapter, before its first room.
 void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter);
+void runShippedRunDocksWraith(ScenarioTrace& trace);
 // The shipped run from the Sewers, started from a save whose player owns
 // the upgrades and an artifact.
 void runShippedRunSaveStart(ScenarioTrace& trace);

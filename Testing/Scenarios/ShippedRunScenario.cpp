@@ -76,6 +76,7 @@
 #include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/Scenarios/SaveAndModeWatch.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/WraithRunWatch.h"
 #include "Testing/SourceTree.h"
 #include "Testing/TimeHooks.h"
 #include "Platform/FMOD/FMODHost.h"
@@ -151,6 +152,12 @@ constexpr char kPeerRunName[] = "shipped-run-peer";
 // every fortune and combat upgrade at level 3 and carries the drum stick
 // at level 3 (our own test data).
 constexpr char kUpgradesSave[] = "sewers-upgrades.json";
+// The Docks' save with the astral wraith's mini-boss encounter in its
+// mini-boss slot: the chapter's save as the Sewers' run wrote it, with the
+// slot's encounter room and the plan's chosen mini-boss those of
+// "Illumination" (a player who has met the chapter's later mini-bosses
+// draws it; our own test data).
+constexpr char kWraithSave[] = "docks-illumination.json";
 
 // The host's session start: the local session's own (the world's set-up
 // is the role world's, so the delegate is the base one with the local
@@ -1211,6 +1218,16 @@ void runShippedRunSaveStartSeeds(ScenarioTrace& trace)
     RunStart start;
     start.mpSave = kUpgradesSave;
     writeSeedRuns(trace, 1, start);
+}
+
+void runShippedRunDocksWraith(ScenarioTrace& trace)
+{
+    WraithRunWatch wraiths(trace);
+    RunStart start;
+    start.mpSave = kWraithSave;
+    start.mPerFrame = [&wraiths] { wraiths.frame(); };
+    playRun(trace, 1, 0, false, 2, start);
+    trace.line("end");
 }
 
 void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter)

@@ -8,13 +8,13 @@
 
 namespace Kiv::Testing {
 
-StageSounds::StageSounds() : mBank(Kiv::Sound::kNoBank)
+StageSounds::StageSounds(const Kiv::Math::Vector3& below) : mBank(Kiv::Sound::kNoBank)
 {
     if (Kiv::Sound::getSoundSystem() && mountShippedData())
         mBank = Kiv::Sound::loadBank("build://Audio/Master.bank", Kiv::Sound::kBankLoadNormal);
     Kiv::Sound::setCallRecording(true);
     Kiv::Sound::clearCallRecord();
-    Kiv::Sound::setListener({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    Kiv::Sound::setListener({below.x, below.y + 10.0f, below.z}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
     spCurrent = this;
 }
 

@@ -5,6 +5,7 @@
 // document is loaded here from that data, as the start-up does when the
 // data is there. The calls of each frame are trace lines, but for the
 // volume and the place a playing event is held at each frame.
+#include "KivBase/Math/Vector.h"
 #include "Testing/FixtureSoundBank.h"
 
 #include <cstdint>
@@ -15,7 +16,8 @@ class ScenarioTrace;
 
 class StageSounds {
 public:
-    StageSounds();
+    // The listener stands 10 above `below`, looking down.
+    explicit StageSounds(const Kiv::Math::Vector3& below = {0.0f, 0.0f, 0.0f});
     ~StageSounds();
     StageSounds(const StageSounds&) = delete;
     StageSounds& operator=(const StageSounds&) = delete;

@@ -1,4 +1,5 @@
-// The astral wraith's kit on a host with one remote peer, frame by frame on
+// The astral wraith's kit on a host with one remote peer in the Sewers'
+// mini-boss room (its markers and navigation meshes), frame by frame on
 // the fake clock (0.05 s frames) with seeded draws, the wraith's explosion
 // actors from the shipped wraith records: a Water-only wraith casts
 // nothing; a Fire and Ooze wraith fires a fire orb, then an ooze orb, each
@@ -88,6 +89,8 @@ StageOptions stageOptions()
     options.mShippedDocuments = {"build://Definitions/Enemies/Wraiths.def",
                                  "build://Definitions/Powers/PowerValues.def"};
     options.mbShippedDocumentsFirst = true;
+    // The Sewers' mini-boss room, where the chapter's wraith fights.
+    options.mRoom = {"build://Levels/Sewers.level", "Level_Sewers", 100.0f, 150.0f};
     return options;
 }
 
@@ -198,7 +201,7 @@ public:
 void runWraithKit(ScenarioTrace& trace)
 {
     runOnHost(trace, stageOptions(), kSeed, "wraith-kit", [&](Stage& stage, ScenarioWatch& watch) {
-        StageSounds sounds;
+        StageSounds sounds(Stage::origin());
         Run run(trace, stage, watch);
         if (!run.mpWraith || !run.mpHero) {
             trace.line("no wraith or hero");
@@ -283,7 +286,8 @@ void runWraithKit(ScenarioTrace& trace)
             run.place();
             run.play(teleport);
             const auto at = run.mpWraith->getPosition();
-            trace.line("  the wraith stands at (%.2f, %.2f)", double(at.x), double(at.z));
+            const auto room = Stage::origin();
+            trace.line("  the wraith stands at (%.2f, %.2f) in the room", double(at.x - room.x), double(at.z - room.z));
             run.frames(40);
         }
 

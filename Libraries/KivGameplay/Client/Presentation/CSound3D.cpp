@@ -6,6 +6,7 @@
 #include "KivGameplay/Client/Presentation/CSound2D.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,10 +50,26 @@ uint32_t CSound3D::registerClass(ComponentRegistry& registry)
     const uint32_t index = registerComponentClass<CSound3D>(registry, "CSound3D", kDefaultCapacity);
     registry.setHandler(5, &CSound3D::update, false);
     registry.setBatchHandler(5, &CSound3D::updateAll);
+    registry.addMessageHandler(kMsgTeleport, &CSound3D::onTeleport);
     return index;
 }
 
 void CSound3D::update(Component* component) { static_cast<CSound3D*>(component)->frame(); }
+
+void CSound3D::onTeleport(Component* component, uint32_t hash, ...)
+{
+    auto* sound = static_cast<CSound3D*>(component);
+    if (hash != kMsgTeleport || !sound->readFollowed())
+        return;
+    if (sound->mChannel != S::kNoSound && S::isSoundPlaying(sound->mChannel))
+        S::setSound3DAttributes(sound->mChannel, sound->mPosition, kStill, sound->mMinDistance,
+                                sound->mMaxDistance * S::getFadeVolume());
+    // An instance moves as soon as it plays, loaded or not yet.
+    if (sound->mInstance != S::kNoEvent && S::isEventPlaying(sound->mInstance)) {
+        S::setEvent3DAttributes(sound->mInstance, sound->mPosition, kStill, sound->mForward, sound->mUp);
+        S::setEventVolume(sound->mInstance, sound->effectiveVolume());
+    }
+}
 
 void CSound3D::updateAll(void*, const uint16_t*, uint32_t) {}
 

@@ -40,9 +40,13 @@ public:
     static constexpr float kSilent = 0.001f;
 
     // Registers the type, its phase-5 handler and the phase-5 batch (which
-    // does nothing); answers its index.
+    // does nothing), and its teleport handler; answers its index.
     static uint32_t registerClass(ComponentRegistry& registry);
     static void update(Component* component);
+    // A followed actor that teleports takes its sound along at once: a sound
+    // started earlier in the frame (a client's timeline, before the frame's
+    // packets bring the move) is mixed from the new place, not the old.
+    static void onTeleport(Component* component, uint32_t hash, ...);
     static void updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
 
     // The factor shared by every sound with kBoost: 1.2 + (t - 1)^3 with

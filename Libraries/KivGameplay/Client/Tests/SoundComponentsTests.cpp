@@ -10,6 +10,8 @@
 #include "KivGameplay/Client/Presentation/CSound3D.h"
 #include "KivGameplay/Client/Presentation/CWeather.h"
 #include "KivGameplay/Client/Presentation/SoundStateMachine.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionTeleport.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
@@ -503,6 +505,45 @@ TEST_F(SoundComponentsTest, AFollowingSound3DStaysWhereItsActorDied)
     EXPECT_FLOAT_EQ(at.x, 5.0f);
     EXPECT_FLOAT_EQ(at.z, 6.0f);
     sound->destroy(0);
+    frame();
+}
+
+// An actor teleported after a sound on it started in the frame (a client's
+// timeline plays the sound, the frame's packets then bring the move) is
+// heard from its new place in that frame's mix, before the next update: the
+// following sound moves with the teleport itself. A sound placed on the same
+// actor without following it stays where it was put.
+TEST_F(SoundComponentsTest, AFollowingSound3DMovesWithItsActorsTeleportAtOnce)
+{
+    CActor* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_NE(actor, nullptr);
+    actor->init(0, {3.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f}, 0.5f, 1.0f);
+    auto* following = componentAs<CSound3D>(spawnComponent(CSound3D::sTypeIndex, actor));
+    auto* placed = componentAs<CSound3D>(spawnComponent(CSound3D::sTypeIndex, actor));
+    ASSERT_NE(following, nullptr);
+    ASSERT_NE(placed, nullptr);
+    following->setEvent(kLoop, false, false, false, 0, 1.0f);
+    following->follow(actor);
+    following->play();
+    placed->setEvent(kLoop, false, false, false, 0, 1.0f);
+    placed->setPosition({1.0f, 0.0f, 1.0f});
+    placed->play();
+    ASSERT_NE(ActionQueue::instance(), nullptr);
+
+    ActionTeleport(ActorReference(actor), {-7.0f, 0.5f, 9.0f}, {1.0f, 0.0f, 0.0f}, -1, 0.0f).execute(true);
+    Kiv::Math::Vector3 at;
+    ASSERT_TRUE(S::getPlayingPosition(following->mInstance, true, at));
+    EXPECT_FLOAT_EQ(at.x, -7.0f);
+    EXPECT_FLOAT_EQ(at.y, 0.5f);
+    EXPECT_FLOAT_EQ(at.z, 9.0f);
+    EXPECT_FLOAT_EQ(following->mForward.x, 1.0f);
+    ASSERT_TRUE(S::getPlayingPosition(placed->mInstance, true, at));
+    EXPECT_FLOAT_EQ(at.x, 1.0f);
+    EXPECT_FLOAT_EQ(at.z, 1.0f);
+
+    following->destroy(0);
+    placed->destroy(0);
+    actor->destroy(0);
     frame();
 }
 
