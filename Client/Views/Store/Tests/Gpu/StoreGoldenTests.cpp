@@ -3,8 +3,10 @@
 // theme's fonts and compared with one golden each byte for byte, whatever
 // the number of rasteriser threads: the rewards screen with an offer of
 // three item cards, the first selected and the last gated with its unlock
-// cost; the shop with the compare panel open on an item that replaces a
+// cost; the same screen with the second card selected and its two tips in
+// the details panel; the shop with the compare panel open on an item that replaces a
 // reward the hero holds.
+#include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/Store/RewardsMC.h"
 #include "Client/Views/Store/StoreMC.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
@@ -156,6 +158,54 @@ TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
     EXPECT_EQ(mpRewards->items()[1].mbPurchased, 1);
     EXPECT_EQ(mpRewards->items()[0].mbPurchased, 0);
     EXPECT_FALSE(view.isShown());
+}
+
+TEST_F(StoreGoldenTest, TheRewardsScreenShowsTheSelectedItemsTips)
+{
+    ASSERT_TRUE(mpWorld->loadTexts({{"#DC2FED49", "Choose a Reward"},
+                                    {"#5BD871B3", "Choose"},
+                                    {"golden_iron_skin", "Iron Skin"},
+                                    {"golden_coin_purse", "Coin Purse"},
+                                    {"golden_ember_blade", "Ember Blade"},
+                                    {"golden_tip_coins", "Coins"},
+                                    {"golden_tip_coins_body", "Paid at once."},
+                                    {"golden_tip_shop", "Shops"},
+                                    {"golden_tip_shop_body", "Spend in shops."}}));
+    ASSERT_TRUE(mpWorld->loadDesign({{"Golden_Iron_Skin", 1, 1, 30, 1, "golden_iron_skin"},
+                                     {"Golden_Coin_Purse", 3, 1, 45, 1, "golden_coin_purse", {}, {},
+                                      {{"golden_tip_coins", "golden_tip_coins_body"},
+                                       {"golden_tip_shop", "golden_tip_shop_body"}}},
+                                     {"Golden_Ember_Blade", 4, 1, 60, 1, "golden_ember_blade"}},
+                                    {}, {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
+    Kiv::Gameplay::CActor* hero = mpWorld->addHero(100);
+    ASSERT_NE(hero, nullptr);
+    mpRewards = std::make_unique<S::RewardsMC>();
+    S::BaseStoreVCV2& view = *mpRewards->view();
+    S::StoreOffer offer;
+    offer.mRewards[0] = S::Testing::StoreWorld::id("Golden_Iron_Skin");
+    offer.mRewards[1] = S::Testing::StoreWorld::id("Golden_Coin_Purse");
+    offer.mRewards[2] = S::Testing::StoreWorld::id("Golden_Ember_Blade");
+    mpRewards->setOffer(0, hero, offer);
+    view.show();
+    place(view);
+    mStage.harness().step(60, 60.0f);
+    ASSERT_NE(view.cards()[1]->button(), nullptr);
+    tap(*view.cards()[1]->button());
+    mStage.harness().step(2, 60.0f);
+
+    EXPECT_EQ(view.selectedItem(), 1);
+    EXPECT_TRUE(view.cards()[1]->isSelectedStyle());
+    EXPECT_FALSE(view.cards()[0]->isSelectedStyle());
+    ASSERT_NE(view.details(), nullptr);
+    EXPECT_TRUE(view.details()->isShowing());
+    ASSERT_EQ(view.details()->item().tips().count(), 2u);
+    EXPECT_EQ(labelOf(view.details()->item(), "TipTitle1")->getText(), Kiv::Base::WString("Shops"));
+    EXPECT_EQ(labelOf(view.details()->item(), "TipDesc0")->getText(), Kiv::Base::WString("Paid at once."));
+    EXPECT_FALSE(shown(view.details()->item(), "Tip2"));
+
+    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/rewards-screen", true), "");
 }
 
 TEST_F(StoreGoldenTest, TheShopComparesAnItemWithTheRewardItReplaces)
