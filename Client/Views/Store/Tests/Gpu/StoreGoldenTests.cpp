@@ -4,12 +4,14 @@
 // the number of rasteriser threads: the rewards screen with an offer of
 // three item cards, the first selected and the last gated with its unlock
 // cost; the same screen with the second card selected and its two tips in
-// the details panel; the shop with the compare panel open on an item that replaces a
+// the details panel; a zoomed enhancement pack under the banner of a double
+// selection's second pick; the shop with the compare panel open on an item that replaces a
 // reward the hero holds.
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/Store/RewardsMC.h"
 #include "Client/Views/Store/StoreMC.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivUI/Controls/Label.h"
@@ -206,6 +208,75 @@ TEST_F(StoreGoldenTest, TheRewardsScreenShowsTheSelectedItemsTips)
     const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/rewards-screen", true), "");
+}
+
+// The rewards screen opens zoomed into a single enhancement pack offered in
+// a doubled slot. The first pick is granted and a second offer asked for;
+// when the game reports it ("gameEvent_onDoubleSelectSuccessful", which
+// this world without a rewards manager raises itself), the banner shows
+// over the pack's new picks.
+TEST_F(StoreGoldenTest, TheSecondPickOfADoubleSelectionShowsTheBanner)
+{
+    ASSERT_TRUE(mpWorld->loadTexts({{"#8838C6AB", "Enhancement Pack"},
+                                    {"#B3E82C74", "Pick one more"},
+                                    {"#5BD871B3", "Choose"},
+                                    {"golden_pack", "Flame Pack"},
+                                    {"golden_spark", "Spark"},
+                                    {"golden_blaze", "Blaze"},
+                                    {"golden_cinder", "Cinder"},
+                                    {"golden_ember", "Ember"},
+                                    {"golden_flare", "Flare"}}));
+    ASSERT_TRUE(mpWorld->loadDesign({{"Golden_Pack", 9, 3, 0, 1, "golden_pack"},
+                                     {"Golden_Spark", 5, 3, 0, 3, "golden_spark", {41}},
+                                     {"Golden_Blaze", 5, 3, 0, 3, "golden_blaze", {42}},
+                                     {"Golden_Cinder", 5, 3, 0, 3, "golden_cinder", {43}},
+                                     {"Golden_Ember", 5, 3, 0, 3, "golden_ember", {44}},
+                                     {"Golden_Flare", 5, 3, 0, 3, "golden_flare", {45}}},
+                                    {}, {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
+    Kiv::Gameplay::CActor* hero = mpWorld->addHero(100);
+    ASSERT_NE(hero, nullptr);
+    mpRewards = std::make_unique<S::RewardsMC>();
+    S::BaseStoreVCV2& view = *mpRewards->view();
+    auto offerOf = [](std::initializer_list<const char*> picks) {
+        S::StoreOffer offer;
+        offer.mRewards[0] = S::Testing::StoreWorld::id("Golden_Pack");
+        offer.mDoubledSlots = 1u << 3; // slot 0
+        uint32_t slot = 0;
+        for (const char* pick : picks)
+            offer.mPowerChoices[slot++] = S::Testing::StoreWorld::id(pick);
+        return offer;
+    };
+    mpRewards->setOffer(0, hero, offerOf({"Golden_Spark", "Golden_Blaze", "Golden_Cinder"}));
+    view.show();
+    place(view);
+    mStage.harness().step(60, 60.0f);
+    ASSERT_EQ(view.zoomMode(), 2) << "a single pack opens zoomed";
+    ASSERT_EQ(view.items().count(), 3u);
+    C::LayoutNode* confirm = view.findNamedNode(Kiv::Base::hashFnv1a("Confirm"));
+    ASSERT_NE(confirm, nullptr);
+    tap(*confirm);
+    EXPECT_TRUE(view.isShown()) << "the first pick of a double selection keeps the screen open";
+    EXPECT_EQ(mpRewards->doubleSelectKind(), 2);
+
+    // The game's second offer of picks, then its report.
+    mpRewards->setOffer(0, hero, offerOf({"Golden_Cinder", "Golden_Ember", "Golden_Flare"}));
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onDoubleSelectSuccessful"), int32_t(1));
+    EXPECT_TRUE(mpRewards->isDoubleSelectDone());
+    EXPECT_TRUE(view.isBannerShown());
+    EXPECT_EQ(view.bannerKind(), 2);
+    EXPECT_EQ(view.headerImage(), "build://HudImages.atlas:HUD_BannerZone_Boss");
+    mStage.harness().step(30, 60.0f);
+    // The new picks fade in under the banner.
+    for (S::StoreItemWidgetV2* card : view.cards())
+        card->playFadeInAnimation();
+    mStage.harness().step(30, 60.0f);
+    EXPECT_EQ(labelOf(view, "HeaderText")->getText(), Kiv::Base::WString("Pick one more"));
+    EXPECT_EQ(labelOf(view, "HeaderTitle")->getText(), Kiv::Base::WString("Enhancement Pack"));
+    EXPECT_EQ(view.cards()[1]->mItemName, Kiv::Base::WString("Ember"));
+
+    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/store-pack", true), "");
 }
 
 TEST_F(StoreGoldenTest, TheShopComparesAnItemWithTheRewardItReplaces)
