@@ -70,8 +70,10 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
                           C::EventHandler::member<&BaseStoreVCV2::onBannerIntroDone>(this));
         view->addListener(C::eventIdFromName("OnCompareClicked"),
                           C::EventHandler::member<&BaseStoreVCV2::onCompareClicked>(this));
-        view->addListener(Kiv::UI::EVENT_SCROLL, C::EventHandler::member<&BaseStoreVCV2::onScrolled>(this));
-        view->addListener(Kiv::UI::EVENT_SCROLL_ENDED, C::EventHandler::member<&BaseStoreVCV2::onScrolled>(this));
+        view->addListener(C::eventIdFromName("UI::EVENT_SCROLL"),
+                          C::EventHandler::member<&BaseStoreVCV2::onScrolled>(this));
+        view->addListener(C::eventIdFromName("UI::EVENT_SCROLL_ENDED"),
+                          C::EventHandler::member<&BaseStoreVCV2::onScrolled>(this));
     }
     bindCompareCards();
     ensureCards(kCardCount);
@@ -501,12 +503,7 @@ void BaseStoreVCV2::enterCompare(const StoreItemData& offered, const StoreItemDa
         mCompareCards[0]->setFocused(true);
         mCompareCards[0]->refresh();
     }
-    static const uint32_t sReset = Kiv::Base::hashFnv1a("Reset");
-    for (StoreItemWidgetV2* card : mWidgets) {
-        card->getView()->stopAllActions();
-        if (card->document())
-            card->playAction(card->getView(), &sReset, false);
-    }
+    playResetOnCards();
 }
 
 void BaseStoreVCV2::leaveCompare()
@@ -767,7 +764,7 @@ bool BaseStoreVCV2::clickReroll()
     return true;
 }
 
-void BaseStoreVCV2::resetItemAnimations()
+void BaseStoreVCV2::playResetOnCards()
 {
     static const uint32_t sReset = Kiv::Base::hashFnv1a("Reset");
     for (StoreItemWidgetV2* card : mWidgets) {
@@ -775,6 +772,11 @@ void BaseStoreVCV2::resetItemAnimations()
         if (card->document())
             card->playAction(card->getView(), &sReset, false);
     }
+}
+
+void BaseStoreVCV2::resetItemAnimations()
+{
+    playResetOnCards();
     pushBool("CompareUpgradeVisible", false);
     mReplace.mbVisible = false;
     pushBool("ReplaceVisible", false);

@@ -269,7 +269,8 @@ public:
     // zoom mode outside 0 to 2.
     bool rerollKind(uint8_t& kind) const;
     // Every card's running actions stopped and its "Reset" storyboard
-    // played.
+    // played; the compare button's upgrade mark and the replace panel
+    // hidden.
     void resetItemAnimations();
 
     void setOwner(Owner* owner) { mpStoreOwner = owner; }
@@ -313,6 +314,8 @@ private:
     void onCompareCardHovered(Kiv::Composite::Event& event, uint64_t side);
     // Finds `Compare0` and `Compare1` and listens to them.
     void bindCompareCards();
+    // Every list card's running actions stopped and "Reset" played.
+    void playResetOnCards();
     // Feeds a compare card from a record and refreshes it.
     static void feedCompareCard(StoreItemWidgetV2& card, const StoreItemData& item);
     bool hasSelection() const { return mSelected >= 0 && mSelected < int32_t(mItems.count()); }

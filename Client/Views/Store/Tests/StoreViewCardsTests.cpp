@@ -315,13 +315,14 @@ TEST_F(StoreViewCardsTest, AClickOnACardSelectsItsItem)
 struct RecordingOwner : BaseStoreVCV2::Owner {
     void confirmItem(const StoreItemData& item) override { mConfirmed.push_back(item.mTitleId); }
     void close() override { ++mCloses; }
-    void markActive() override {}
+    void markActive() override { ++mActive; }
     void reroll(uint8_t kind) override { mRerolls.push_back(int(kind)); }
     void compareItem(const StoreItemData& item) override { mCompared.push_back(item.mTitleId); }
     std::vector<std::string> mConfirmed;
     std::vector<std::string> mCompared;
     std::vector<int> mRerolls;
     uint32_t mCloses = 0;
+    uint32_t mActive = 0;
 };
 
 // A shown view takes a confirmation only once its 0.8 s have passed, or at
@@ -674,10 +675,18 @@ TEST_F(StoreCompareTest, TheScrollArrowsPointWhereCardsAreHidden)
     EXPECT_TRUE(view.isGoDownVisible());
     auto* scroll = dynamic_cast<UI::ScrollView*>(view.findNamedNode(hashFnv1a("ScrollView")));
     ASSERT_NE(scroll, nullptr);
+    const uint32_t active = owner.mActive;
     scroll->scrollTo(nullptr, {0.0f, -50.0f}, 0.0f);
     mHarness.step(3);
     EXPECT_TRUE(view.isGoUpVisible());
     EXPECT_FALSE(view.isGoDownVisible());
+    EXPECT_GT(owner.mActive, active) << "a scroll is the player's activity";
+    // Hidden, a scroll is not.
+    view.hide();
+    const uint32_t hidden = owner.mActive;
+    scroll->scrollTo(nullptr, {0.0f, 0.0f}, 0.0f);
+    mHarness.step(3);
+    EXPECT_EQ(owner.mActive, hidden);
     view.getView()->removeFromParent(false);
 }
 
