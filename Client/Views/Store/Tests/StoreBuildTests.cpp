@@ -14,6 +14,7 @@
 #include "KivBase/Hash/Lookup2.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ShippedData.h"
 
 #include <gtest/gtest.h>
 
@@ -856,6 +857,35 @@ TEST_F(StoreBuildTest, ComparingShowsTheHeldRewardWithItsCategoryName)
         EXPECT_FALSE(view.isComparing()) << "a second compare closes the panel";
         rewards.compareItem(rewards.items()[1]);
         EXPECT_FALSE(view.isComparing()) << "an item that replaces nothing";
+    }
+}
+
+// The name table the game ships names the reward families by their
+// category; the categories without a family have no name.
+TEST_F(StoreBuildTest, TheShippedNameTableNamesTheHeldRewardsFamily)
+{
+    struct Case {
+        int32_t category;
+        const char* categoryName;
+    } const cases[] = {{1, "Astral"}, {3, "Flame"}, {9, "Metal"}, {4, ""}, {0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        freshWorld();
+        ASSERT_TRUE(mpFixture->loadTexts({{"STORE_CATEGORY_ASTRAL", "Astral"},
+                                          {"STORE_CATEGORY_FLAME", "Flame"},
+                                          {"STORE_CATEGORY_METAL", "Metal"}}));
+        std::vector<StoreDefinition> definitions = standardDefinitions();
+        definitions.push_back({"Held_Grow", 7, c.category, 0, 5, "title_plain_a", {31}});
+        ASSERT_TRUE(mpFixture->loadDesign(definitions, {}, {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
+        ASSERT_TRUE(Kiv::Testing::loadShippedDocumentsIntoWorld({"build://Definitions/Economy/StoreCategories.def"}));
+        Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+        mpFixture->giveReward(hero, "Buff_Held_Grow", "Held_Grow", 1);
+        RewardsMC rewards;
+        rewards.setOffer(0, hero, offerOf({id("Grow")}));
+        ASSERT_EQ(rewards.items().count(), 1u);
+        rewards.compareItem(rewards.items()[0]);
+        ASSERT_TRUE(rewards.view()->isComparing());
+        EXPECT_EQ(narrow(rewards.view()->compareCurrent().mCategoryText), c.categoryName);
     }
 }
 
