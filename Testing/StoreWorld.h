@@ -43,6 +43,8 @@ struct StoreDefinition {
     std::vector<int32_t> granted = {};
     // The buff the reward grants (its name), none when empty.
     std::string buff = {};
+    // The tips it lists beside its description: title and body keys.
+    std::vector<std::pair<std::string, std::string>> tips = {};
 };
 
 class StoreWorld {
@@ -93,6 +95,14 @@ public:
             image.i32(at + PurchaseLayout::kRewardMaxLevel, definition.maxLevel);
             if (!definition.titleKey.empty())
                 image.text(at + RewardLayout::kTitleKey, definition.titleKey);
+            std::vector<uint32_t> tips;
+            for (const auto& [title, body] : definition.tips) {
+                tips.push_back(image.record(RewardTooltipLayout::kSize));
+                image.text(tips.back() + RewardTooltipLayout::kTitleKey, title);
+                image.text(tips.back() + RewardTooltipLayout::kBodyKey, body);
+            }
+            if (!tips.empty())
+                image.list(at + RewardLayout::kTooltips, tips);
         }
         for (const Kiv::Testing::TestReward& reward : rewards)
             Kiv::Testing::addReward(image, reward);

@@ -13,8 +13,9 @@
 // its prices against the coins, the power choice's pack bought (charged,
 // zoomed into its picks without a grant), a reroll of the pack with none
 // left, back refused while the picks are listed, a pick bought with the
-// pad (free), an unknown hero id keeping the portrait, and back out. Then
-// an offer for the remote peer's hero goes to its machine only.
+// pad (free), an unknown hero id keeping the portrait, the compare button
+// on an item that replaces nothing (the panel stays closed), and back out.
+// Then an offer for the remote peer's hero goes to its machine only.
 // After each step a line gives the stack and the store screen on top (its
 // zoom, selection, reroll count, portrait, readiness, title, confirm button
 // the console bar's price and reroll prompts and each listed item; this world loads no client texts, so the title and
@@ -230,6 +231,33 @@ public:
         writeHero(mTrace, "host", mpHero);
     }
 
+    // The compare and replace panels of the store screen on top.
+    void describeCompare(const char* what)
+    {
+        InGameView::StoreController* controller = top();
+        if (!controller) {
+            mTrace.line("%s: no store screen on top", what);
+            return;
+        }
+        const BaseStoreVCV2* view = controller->view();
+        const BaseStoreVCV2::ReplacePanel& replace = view->replacePanel();
+        mTrace.line("%s: selected %d, comparing %d, replace panel %s (image %s, slot %s)", what,
+                    int(view->selectedItem()), int(view->isComparing()), replace.mbVisible ? "shown" : "hidden",
+                    replace.mResource.empty() ? "none" : replace.mResource.c_str(),
+                    replace.mSlot.empty() ? "none" : replace.mSlot.c_str());
+        if (!view->isComparing())
+            return;
+        const StoreItemData* sides[2] = {&view->compareOffered(), &view->compareCurrent()};
+        for (uint32_t side = 0; side < 2; ++side) {
+            const StoreItemData& item = *sides[side];
+            const StoreItemWidgetV2* card = side < view->compareCards().size() ? view->compareCards()[side] : nullptr;
+            mTrace.line("  side %u: %s kind %d level %d%s, card %s", unsigned(side),
+                        item.mSymbol.empty() ? "-" : item.mSymbol.c_str(), int(item.mKind), int(item.mLevel),
+                        item.mbEnabled ? "" : " unavailable",
+                        card ? (card->isFocused() ? "focused" : "shown") : "none");
+        }
+    }
+
     // A click that the screen's layout dispatches, sent from the first
     // card's button and bubbling up, as a button's own dispatch is.
     void dispatch(const char* name, int32_t code = 0)
@@ -393,6 +421,10 @@ public:
             store->view()->setHeroPortrait(7);
         describe("  portrait");
 
+        mTrace.line("== compare the selected item, which replaces nothing");
+        dispatch("OnCompareClicked");
+        describeCompare("  compare");
+
         mTrace.line("== back from the shop");
         dispatch("OnBackButtonClicked");
         settle("  back", 2);
@@ -402,6 +434,8 @@ public:
     }
 
 private:
+    // The next break room's shop: a pack bought, and its pick that grows a
+    // power the hero holds compared with it, then bought.
     ScenarioTrace& mTrace;
     InGameViewWorld& mWorld;
     InGameView& mView;

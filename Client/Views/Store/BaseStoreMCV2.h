@@ -150,6 +150,12 @@ public:
     // was obtained and closes the rewards screen; the first pick of a
     // double selection asks for a free second offer instead.
     void confirmItem(const StoreItemData& item) override;
+    // The item against the definition it replaces: while the view compares
+    // already, or for an item that replaces nothing, the view leaves the
+    // compare panel. Otherwise the hero is marked active and the view
+    // compares the item with a record of the replaced definition (its
+    // category's name from the name table, not available).
+    void compareItem(const StoreItemData& item) override;
     // The second pick of a double selection is under way: set when the game
     // reports the double selection's new offer while the screen is visible.
     bool isDoubleSelectDone() const { return mbDoubleSelectDone; }

@@ -367,7 +367,6 @@ void BaseStoreMCV2<TView>::updateVCData()
     Kiv::Gameplay::CActor* shownHero = resolveHero();
     const uint32_t characterId = shownHero ? shownHero->mDefinitionId : 0;
     mpView->setHeroPortrait(characterId);
-    mpView->hideCompare();
     mpView->setFirstTime(GameModeHelpers::isTutorialMode() &&
                          !Flags::test(ProgressionModel::currentGameState().mLifetime, kFirstTimePurchasedFlag));
     mpView->setRerollCount(shownHero ? PlayerInfo::luckyDiceBalance(shownHero) : 0);
@@ -452,6 +451,21 @@ void BaseStoreMCV2<TView>::markActive()
 {
     if (Kiv::Gameplay::CActor* actor = resolveHero())
         ActionNotifyPlayerActivity(ActorRef(actor)).execute(false);
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::compareItem(const StoreItemData& item)
+{
+    if (mpView->isComparing() || !item.mpLinkedEntry) {
+        mpView->leaveCompare();
+        return;
+    }
+    markActive();
+    const RewardDefinitionView replaced(item.mpLinkedEntry);
+    StoreItemData current(item.mpLinkedEntry, StoreBuild::displayNameOf(StoreBuild::nameTable(), replaced),
+                          resolveHero(), kBuildMain, 0);
+    current.mbEnabled = 0;
+    mpView->enterCompare(item, current);
 }
 
 template <class TView>

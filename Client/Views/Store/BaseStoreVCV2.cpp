@@ -9,6 +9,7 @@
 #include "Common/Helpers/RoomQueries.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutStacked.h"
+#include "KivGameEntry/Input/GamepadQueries.h"
 #include "KivGameEntry/Input/Input.h"
 
 #include "KivBase/Hash/Fnv1a.h"
@@ -22,11 +23,15 @@
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Controls/PushButton.h"
+#include "KivUI/Controls/ScrollView.h"
+#include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/ColorValueElement.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace Kiv::Solvane {
 
@@ -63,7 +68,14 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
                           C::EventHandler::member<&BaseStoreVCV2::onBackClicked>(this));
         view->addListener(C::eventIdFromName("OnBannerIntroDone"),
                           C::EventHandler::member<&BaseStoreVCV2::onBannerIntroDone>(this));
+        view->addListener(C::eventIdFromName("OnCompareClicked"),
+                          C::EventHandler::member<&BaseStoreVCV2::onCompareClicked>(this));
+        view->addListener(C::eventIdFromName("UI::EVENT_SCROLL"),
+                          C::EventHandler::member<&BaseStoreVCV2::onScrolled>(this));
+        view->addListener(C::eventIdFromName("UI::EVENT_SCROLL_ENDED"),
+                          C::EventHandler::member<&BaseStoreVCV2::onScrolled>(this));
     }
+    bindCompareCards();
     ensureCards(kCardCount);
     bindReroll();
     setValue(kScreenTypeValue, &mScreenIndex, R::typeOf<int32_t>());
@@ -85,11 +97,14 @@ void BaseStoreVCV2::onBeforeReload()
 {
     // The cards go with the document's nodes.
     mWidgets.clear();
+    mCompareCards.clear();
 }
 
 void BaseStoreVCV2::onAfterReload()
 {
     mWidgets.clear();
+    mbBusy = false;
+    bindCompareCards();
     ensureCards(kCardCount);
     bindReroll();
     setValue(kScreenTypeValue, &mScreenIndex, R::typeOf<int32_t>());
@@ -172,7 +187,12 @@ void BaseStoreVCV2::setItems(const Kiv::Base::Array<StoreItemData>& items)
     }
 }
 
-void BaseStoreVCV2::refreshRows() { refreshCards(); }
+void BaseStoreVCV2::refreshRows()
+{
+    leaveCompare();
+    refreshCards();
+    updateScrollArrows();
+}
 
 void BaseStoreVCV2::selectFirstItem()
 {
@@ -203,6 +223,7 @@ void BaseStoreVCV2::selectItem(int32_t index, bool)
         panel->showItem(this, mItems[uint32_t(index)]);
     updateConfirmButton(mItems[uint32_t(index)]);
     updatePricePrompt();
+    updateReplacePanel();
 }
 
 void BaseStoreVCV2::updatePricePrompt()
@@ -423,10 +444,189 @@ void BaseStoreVCV2::pushPortrait()
     setStringValue("CharacterPortrait", mPortraitImage.c_str());
 }
 
-void BaseStoreVCV2::hideCompare()
+void BaseStoreVCV2::bindCompareCards()
 {
-    pushBool("CompareUpgradeVisible", false);
-    pushBool("ReplaceVisible", false);
+    mCompareCards.clear();
+    auto* view = getView();
+    if (!view)
+        return;
+    for (uint32_t side = 0; side < 2; ++side) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Compare%u", unsigned(side));
+        C::LayoutNode* node = view->existingMember(Kiv::Base::hashFnv1a(name));
+        auto* card = node ? dynamic_cast<StoreItemWidgetV2*>(StoreItemV2Element::cardOf(node)) : nullptr;
+        if (!card)
+            continue;
+        node->addListener(C::eventIdFromName("OnItemClicked"),
+                          C::EventHandler::member<&BaseStoreVCV2::onCompareCardClicked>(this), side);
+        node->addListener(C::eventIdFromName("OnItemHoverChanged"),
+                          C::EventHandler::member<&BaseStoreVCV2::onCompareCardHovered>(this), side);
+        mCompareCards.push_back(card);
+    }
+}
+
+void BaseStoreVCV2::feedCompareCard(StoreItemWidgetV2& card, const StoreItemData& item)
+{
+    card.setButtonTag(item.mTitleId);
+    card.setItemName(item.mTitle);
+    card.setItemDescription(item.mDescription);
+    card.setItemCategory(item.mCategoryText);
+    card.setItemRarity(item.mSubKind);
+    card.setIconSource(item.mIcon);
+    card.setAvailable(item.mbEnabled != 0);
+    card.setGateEnabled(item.mbGated != 0);
+    card.setGate(item.mGateText, item.mGateIcon);
+    card.setLevel(uint32_t(item.mLevel > 1 ? item.mLevel : 1));
+    card.refresh();
+}
+
+void BaseStoreVCV2::enterCompare(const StoreItemData& offered, const StoreItemData& current)
+{
+    // The records may be the view's own sides.
+    StoreItemData offeredCopy(offered);
+    StoreItemData currentCopy(current);
+    mCompareOffered = std::move(offeredCopy);
+    mCompareCurrent = std::move(currentCopy);
+    if (mCompareCards.size() == 2) {
+        feedCompareCard(*mCompareCards[0], mCompareOffered);
+        feedCompareCard(*mCompareCards[1], mCompareCurrent);
+    }
+    mbComparing = true;
+    pushBool("CompareVisible", true);
+    mCompareButtonText = Kiv::Base::getLocalizedText(kCompareButtonText);
+    setValue("CompareButtonText", &mCompareButtonText, R::typeOf<Kiv::Base::WString>());
+    for (StoreItemWidgetV2* card : mWidgets) {
+        card->setButtonEnabled(false);
+        card->refresh();
+    }
+    if (!mCompareCards.empty()) {
+        mCompareCards[0]->setFocused(true);
+        mCompareCards[0]->refresh();
+    }
+    playResetOnCards();
+}
+
+void BaseStoreVCV2::leaveCompare()
+{
+    mbComparing = false;
+    mCompareSide = -1;
+    pushBool("CompareVisible", false);
+    for (StoreItemWidgetV2* card : mWidgets) {
+        card->setButtonEnabled(true);
+        card->refresh();
+    }
+    for (StoreItemWidgetV2* card : mCompareCards) {
+        card->setFocused(false);
+        card->refresh();
+    }
+    if (!hasSelection())
+        return;
+    const auto index = uint32_t(mSelected);
+    if (RewardsDetailWidget* panel = details())
+        panel->showItem(this, mItems[index]);
+    updateReplacePanel();
+    updateConfirmButton(mItems[index]);
+    if (index < mWidgets.size())
+        mWidgets[index]->focus();
+}
+
+void BaseStoreVCV2::selectCompareSide(uint32_t side)
+{
+    RewardsDetailWidget* panel = details();
+    if (!panel || mCompareCards.size() != 2 || side > 1 || !mCompareCards[side]->isFocused())
+        return;
+    mCompareCards[side]->setFocused(true);
+    mCompareCards[1 - side]->setFocused(false);
+    mCompareCards[0]->refresh();
+    mCompareCards[1]->refresh();
+    const StoreItemData& record = side == 0 ? mCompareOffered : mCompareCurrent;
+    mCompareSide = int32_t(side);
+    panel->showItem(this, record);
+    updateConfirmButton(record);
+}
+
+void BaseStoreVCV2::onCompareCardClicked(C::Event& event, uint64_t side)
+{
+    event.setHandled();
+    if (mbBusy || side >= mCompareCards.size())
+        return;
+    mCompareCards[side]->setFocused(true);
+    selectCompareSide(uint32_t(side));
+    // With a pad the offered side is bought at once.
+    if (side == 0 && Kiv::Input::hasGamepads() && Kiv::Input::isGamepadConnected(Kiv::Input::kAnyPad))
+        confirmSelected();
+}
+
+void BaseStoreVCV2::onCompareCardHovered(C::Event& event, uint64_t side)
+{
+    event.setHandled();
+    if (mbBusy)
+        return;
+    const auto* trigger = static_cast<const C::Event*>(event.getData());
+    if (!trigger || !trigger->isType(C::HoverEvent::sClassId) ||
+        !static_cast<const C::HoverEvent*>(trigger)->mHovering)
+        return;
+    selectCompareSide(uint32_t(side));
+}
+
+void BaseStoreVCV2::onCompareClicked(C::Event&, uint64_t)
+{
+    if (mbBusy || !mpStoreOwner || !hasSelection())
+        return;
+    // The owner's answer may replace the items: the selected one is copied.
+    const StoreItemData item = mItems[uint32_t(mSelected)];
+    mpStoreOwner->compareItem(item);
+}
+
+void BaseStoreVCV2::updateReplacePanel()
+{
+    if ((mZoomMode != 0 && mZoomMode != 2) || !hasSelection())
+        return;
+    const StoreItemData& item = mItems[uint32_t(mSelected)];
+    if (!item.mpLinkedEntry) {
+        mReplace.mbVisible = false;
+        pushBool("ReplaceVisible", false);
+        return;
+    }
+    const StoreItemData replaced(item.mpLinkedEntry, Kiv::Base::WString(), nullptr, 0, 0);
+    mReplace.mbVisible = true;
+    mReplace.mDesc = replaced.mTitle;
+    mReplace.mResource = replaced.mIcon;
+    mReplace.mSlot = replaced.mCurrencyIcon;
+    pushBool("ReplaceVisible", true);
+    setValue("ReplaceDesc", &mReplace.mDesc, R::typeOf<Kiv::Base::WString>());
+    setStringValue("ResourceSource", mReplace.mResource.c_str());
+    setStringValue("ReplaceSlotSource", mReplace.mSlot.c_str());
+    mCompareButtonText = Kiv::Base::getLocalizedText(kReplaceButtonText);
+    setValue("CompareButtonText", &mCompareButtonText, R::typeOf<Kiv::Base::WString>());
+}
+
+void BaseStoreVCV2::updateScrollArrows()
+{
+    auto* view = getView();
+    auto* scroll = view ? dynamic_cast<Kiv::UI::ScrollView*>(view->existingMember(Kiv::Base::hashFnv1a("ScrollView")))
+                        : nullptr;
+    if (!scroll || mWidgets.empty())
+        return;
+    const auto cards = uint32_t(mWidgets.size());
+    const uint32_t last = mItems.empty() ? cards - 1 : std::min(cards - 1, mItems.count() - 1);
+    const bool first = scroll->isChildVisible(mWidgets[0]->getView(), kCardInViewFraction);
+    const bool lastInView = scroll->isChildVisible(mWidgets[last]->getView(), kCardInViewFraction);
+    mbGoUp = lastInView && !first;
+    mbGoDown = first && !lastInView;
+    pushBool("GoUpVisible", mbGoUp);
+    pushBool("GoDownVisible", mbGoDown);
+}
+
+void BaseStoreVCV2::onAfterLayout() { updateScrollArrows(); }
+
+void BaseStoreVCV2::onScrolled(C::Event&, uint64_t)
+{
+    if (mbBusy || !mbShown)
+        return;
+    if (mpStoreOwner)
+        mpStoreOwner->markActive();
+    updateScrollArrows();
 }
 
 void BaseStoreVCV2::setFirstTime(bool firstTime)
@@ -564,7 +764,7 @@ bool BaseStoreVCV2::clickReroll()
     return true;
 }
 
-void BaseStoreVCV2::resetItemAnimations()
+void BaseStoreVCV2::playResetOnCards()
 {
     static const uint32_t sReset = Kiv::Base::hashFnv1a("Reset");
     for (StoreItemWidgetV2* card : mWidgets) {
@@ -572,6 +772,14 @@ void BaseStoreVCV2::resetItemAnimations()
         if (card->document())
             card->playAction(card->getView(), &sReset, false);
     }
+}
+
+void BaseStoreVCV2::resetItemAnimations()
+{
+    playResetOnCards();
+    pushBool("CompareUpgradeVisible", false);
+    mReplace.mbVisible = false;
+    pushBool("ReplaceVisible", false);
 }
 
 void BaseStoreVCV2::onRerollClicked(C::Event&, uint64_t) { clickReroll(); }

@@ -70,6 +70,9 @@ public:
         virtual void markActive() = 0;
         // A new offer of the kind, spending one of the hero's rerolls.
         virtual void reroll(uint8_t kind) = 0;
+        // The item against the definition it replaces (the compare panel),
+        // or the compare panel closed.
+        virtual void compareItem(const StoreItemData& item) = 0;
 
     protected:
         ~Owner() = default;
@@ -134,8 +137,51 @@ public:
     void setHeroPortrait(const uint32_t& characterId);
     const std::string& portraitFrame() const { return mPortraitFrame; }
     const std::string& portraitImage() const { return mPortraitImage; }
-    // "CompareUpgradeVisible" and "ReplaceVisible" off.
-    void hideCompare();
+    // The compare panel: the offered item on `Compare0`, the definition it
+    // replaces on `Compare1`. The list's buttons are disabled, `Compare0`
+    // takes the focus and every list card plays "Reset".
+    void enterCompare(const StoreItemData& offered, const StoreItemData& current);
+    // The compare panel closed: the list's buttons enabled, the compare
+    // cards unfocused, and the details panel, the replace panel, the
+    // confirm button and the focus back on the selected item.
+    void leaveCompare();
+    bool isComparing() const { return mbComparing; }
+    const StoreItemData& compareOffered() const { return mCompareOffered; }
+    const StoreItemData& compareCurrent() const { return mCompareCurrent; }
+    // The layout's compare cards, offered first; empty without them.
+    const std::vector<StoreItemWidgetV2*>& compareCards() const { return mCompareCards; }
+    // A compare card's side (0 offered, 1 current) in the details panel and
+    // on the confirm button; only with the details panel and both cards,
+    // and only while that card has the focus.
+    void selectCompareSide(uint32_t side);
+    // The side the details panel last showed; -1 for none.
+    int32_t compareSide() const { return mCompareSide; }
+    static constexpr uint32_t kCompareButtonText = 1077027620u;
+    static constexpr uint32_t kReplaceButtonText = 1480386910u;
+
+    // What the replace panel shows: the definition the selected item
+    // replaces, by its title, item image and category image.
+    struct ReplacePanel {
+        Kiv::Base::WString mDesc;
+        std::string mResource;
+        std::string mSlot;
+        bool mbVisible = false;
+    };
+    // After a selection in the full list or an enhancement pack's content:
+    // visible with the replaced definition when the selected item names
+    // one, else hidden. The upgrade pack's content leaves it as it is.
+    void updateReplacePanel();
+    const ReplacePanel& replacePanel() const { return mReplace; }
+    const Kiv::Base::WString& compareButtonText() const { return mCompareButtonText; }
+
+    // The arrows beside the scroll view: up while the last card is in view
+    // and the first is not, down the other way round (a card is in view with
+    // 0.8 of its area inside the viewport). Nothing without the scroll view
+    // or cards.
+    void updateScrollArrows();
+    bool isGoUpVisible() const { return mbGoUp; }
+    bool isGoDownVisible() const { return mbGoDown; }
+    static constexpr float kCardInViewFraction = 0.8f;
     void setFirstTime(bool firstTime);
     bool isFirstTime() const { return mbFirstTime; }
     // The count on the reroll widget, visible only above 0, with the cost;
@@ -223,7 +269,8 @@ public:
     // zoom mode outside 0 to 2.
     bool rerollKind(uint8_t& kind) const;
     // Every card's running actions stopped and its "Reset" storyboard
-    // played.
+    // played; the compare button's upgrade mark and the replace panel
+    // hidden.
     void resetItemAnimations();
 
     void setOwner(Owner* owner) { mpStoreOwner = owner; }
@@ -240,6 +287,7 @@ public:
 protected:
     void onBeforeReload() override;
     void onAfterReload() override;
+    void onAfterLayout() override;
 
 private:
     static void onIntroDue(void* self, void* argument);
@@ -256,6 +304,21 @@ private:
     void onBackClicked(Kiv::Composite::Event& event, uint64_t userValue);
     // "OnBannerIntroDone": the banner's second storyboard.
     void onBannerIntroDone(Kiv::Composite::Event& event, uint64_t userValue);
+    // "OnCompareClicked": the selected item against what it replaces.
+    void onCompareClicked(Kiv::Composite::Event& event, uint64_t userValue);
+    // The scroll view moved or came to rest.
+    void onScrolled(Kiv::Composite::Event& event, uint64_t userValue);
+    // A compare card's "OnItemClicked" and "OnItemHoverChanged"; the user
+    // value is the card's side.
+    void onCompareCardClicked(Kiv::Composite::Event& event, uint64_t side);
+    void onCompareCardHovered(Kiv::Composite::Event& event, uint64_t side);
+    // Finds `Compare0` and `Compare1` and listens to them.
+    void bindCompareCards();
+    // Every list card's running actions stopped and "Reset" played.
+    void playResetOnCards();
+    // Feeds a compare card from a record and refreshes it.
+    static void feedCompareCard(StoreItemWidgetV2& card, const StoreItemData& item);
+    bool hasSelection() const { return mSelected >= 0 && mSelected < int32_t(mItems.count()); }
     void pushBool(const char* name, bool value);
     // The colour of the layout's colour resource with the name's hash;
     // false, the colour as it was, without one.
@@ -265,6 +328,12 @@ private:
     void refreshRows();
 
     Kiv::Base::Array<StoreItemData> mItems;
+    StoreItemData mCompareOffered;
+    StoreItemData mCompareCurrent;
+    // Owned by their views, which the layout holds.
+    std::vector<StoreItemWidgetV2*> mCompareCards;
+    ReplacePanel mReplace;
+    Kiv::Base::WString mCompareButtonText;
     ConfirmButton mConfirm;
     Prompts mPrompts;
     // Owned by their views, which the item container holds.
@@ -292,6 +361,10 @@ private:
     bool mbBusy = false;
     bool mbReady = true;
     bool mbBannerShown = false;
+    bool mbComparing = false;
+    bool mbGoUp = false;
+    bool mbGoDown = false;
+    int32_t mCompareSide = -1;
     int32_t mDoubleSelectKind = 0;
 };
 

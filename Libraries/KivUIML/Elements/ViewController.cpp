@@ -65,8 +65,10 @@ void ControllerView::clearContent()
 
 void ControllerView::onLayoutEnd()
 {
-    if (mpController)
-        mpController->layoutContent();
+    if (!mpController)
+        return;
+    mpController->layoutContent();
+    mpController->onAfterLayout();
 }
 
 ControllerView::~ControllerView()

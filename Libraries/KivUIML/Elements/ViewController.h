@@ -275,6 +275,8 @@ public:
 protected:
     virtual void onBeforeReload() {}
     virtual void onAfterReload() {}
+    // The end of each layout pass of the view.
+    virtual void onAfterLayout() {}
 
 private:
     friend class ControllerView;

@@ -237,7 +237,7 @@ TEST_F(ShippedLayoutTest, TheStoreLayoutTakesItsCardsDetailsAndReroll)
 
     mpStore->setFirstTime(true);
     EXPECT_TRUE(shown(*mpStore, "FirstTimeHint"));
-    mpStore->hideCompare();
+    mpStore->leaveCompare();
     EXPECT_FALSE(shown(*mpStore, "Compare"));
 }
 

@@ -14,6 +14,7 @@
 #include "KivBase/Hash/Lookup2.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ShippedData.h"
 
 #include <gtest/gtest.h>
 
@@ -809,6 +810,82 @@ TEST_F(StoreBuildTest, AnyOfferBuildsAConsistentListTwiceAlike)
         const std::vector<std::string> first = snapshot(store.items());
         store.updateVCData();
         EXPECT_EQ(snapshot(store.items()), first);
+    }
+}
+
+// --- the compare panel -------------------------------------------------------
+
+// Comparing an item that replaces a held reward shows that reward's record,
+// named by its category from the name table (nothing past the table or
+// without a key) and not available; comparing again, or an item that
+// replaces nothing, closes the panel.
+TEST_F(StoreBuildTest, ComparingShowsTheHeldRewardWithItsCategoryName)
+{
+    struct Case {
+        const char* name;
+        int32_t category;
+        const char* categoryName;
+    } const cases[] = {
+        {"in the table", 3, "Fire"},
+        {"without a key", 2, ""},
+        {"past the table", 40, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorld();
+        loadStandard({{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}},
+                     {{"Held_Grow", 7, c.category, 0, 5, "title_plain_a", {31}}});
+        Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+        mpFixture->giveReward(hero, "Buff_Held_Grow", "Held_Grow", 2);
+        RewardsMC rewards;
+        rewards.setOffer(0, hero, offerOf({id("Grow"), id("Plain_B")}));
+        ASSERT_EQ(rewards.items().count(), 2u);
+        const StoreItemData offered = rewards.items()[0];
+        ASSERT_EQ(offered.mpLinkedEntry, RewardDefinitionView::find(id("Held_Grow")).data());
+        BaseStoreVCV2& view = *rewards.view();
+
+        rewards.compareItem(offered);
+        ASSERT_TRUE(view.isComparing());
+        EXPECT_EQ(view.compareOffered().mTitleId, "title_grow");
+        const StoreItemData& current = view.compareCurrent();
+        EXPECT_EQ(current.mpReward, offered.mpLinkedEntry);
+        EXPECT_EQ(current.mTitle, WString("Plain A"));
+        EXPECT_EQ(narrow(current.mCategoryText), c.categoryName);
+        EXPECT_EQ(current.mbEnabled, 0);
+
+        rewards.compareItem(offered);
+        EXPECT_FALSE(view.isComparing()) << "a second compare closes the panel";
+        rewards.compareItem(rewards.items()[1]);
+        EXPECT_FALSE(view.isComparing()) << "an item that replaces nothing";
+    }
+}
+
+// The name table the game ships names the reward families by their
+// category; the categories without a family have no name.
+TEST_F(StoreBuildTest, TheShippedNameTableNamesTheHeldRewardsFamily)
+{
+    struct Case {
+        int32_t category;
+        const char* categoryName;
+    } const cases[] = {{1, "Astral"}, {3, "Flame"}, {9, "Metal"}, {4, ""}, {0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        freshWorld();
+        ASSERT_TRUE(mpFixture->loadTexts({{"STORE_CATEGORY_ASTRAL", "Astral"},
+                                          {"STORE_CATEGORY_FLAME", "Flame"},
+                                          {"STORE_CATEGORY_METAL", "Metal"}}));
+        std::vector<StoreDefinition> definitions = standardDefinitions();
+        definitions.push_back({"Held_Grow", 7, c.category, 0, 5, "title_plain_a", {31}});
+        ASSERT_TRUE(mpFixture->loadDesign(definitions, {}, {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
+        ASSERT_TRUE(Kiv::Testing::loadShippedDocumentsIntoWorld({"build://Definitions/Economy/StoreCategories.def"}));
+        Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+        mpFixture->giveReward(hero, "Buff_Held_Grow", "Held_Grow", 1);
+        RewardsMC rewards;
+        rewards.setOffer(0, hero, offerOf({id("Grow")}));
+        ASSERT_EQ(rewards.items().count(), 1u);
+        rewards.compareItem(rewards.items()[0]);
+        ASSERT_TRUE(rewards.view()->isComparing());
+        EXPECT_EQ(narrow(rewards.view()->compareCurrent().mCategoryText), c.categoryName);
     }
 }
 

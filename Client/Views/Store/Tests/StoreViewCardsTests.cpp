@@ -1,7 +1,10 @@
 // The store view over a layout with an item container and a details panel:
 // its four cards fed from the items (the rest hidden and disabled, the fed
 // ones enabled 0.8 s later), linked for navigation, the selection of an
-// index outside the list, and a view gone with its cards' updates pending.
+// index outside the list, and a view gone with its cards' updates pending;
+// with compare cards and a scroll view, the compare panel, the replace
+// panel and the scroll arrows.
+#include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/Store/BaseStoreVCV2.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
@@ -11,10 +14,13 @@
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Scheduler/Scheduler.h"
+#include "KivUI/Controls/ScrollView.h"
+#include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
@@ -309,11 +315,14 @@ TEST_F(StoreViewCardsTest, AClickOnACardSelectsItsItem)
 struct RecordingOwner : BaseStoreVCV2::Owner {
     void confirmItem(const StoreItemData& item) override { mConfirmed.push_back(item.mTitleId); }
     void close() override { ++mCloses; }
-    void markActive() override {}
+    void markActive() override { ++mActive; }
     void reroll(uint8_t kind) override { mRerolls.push_back(int(kind)); }
+    void compareItem(const StoreItemData& item) override { mCompared.push_back(item.mTitleId); }
     std::vector<std::string> mConfirmed;
+    std::vector<std::string> mCompared;
     std::vector<int> mRerolls;
     uint32_t mCloses = 0;
+    uint32_t mActive = 0;
 };
 
 // A shown view takes a confirmation only once its 0.8 s have passed, or at
@@ -482,6 +491,203 @@ TEST_F(StoreViewCardsTest, AViewGoneWithItsCardsWaitingLeavesNothingBehind)
     }
     EXPECT_EQ(C::Scheduler::getPendingCount(), 0u);
     C::Scheduler::tick(1.0); // ASan: would call into deleted cards
+}
+
+// The store layout with the compare cards, the details panel and a scroll
+// view 150 points high around a column of cards 100 points high.
+class StoreCompareTest : public StoreViewCardsTest {
+protected:
+    void SetUp() override
+    {
+        StoreViewCardsTest::SetUp();
+        UI::registerElementType<StoreItemV2Element>(hashFnv1a("StoreItemWidgetV2"));
+        ASSERT_TRUE(registerStoreItemWidgetMarkup());
+        serve(BaseStoreVCV2::kLayoutPath,
+              "<ContentPage><StackLayout Mode=\"STACK_ALL\"><BoxLayout Direction=\"TOP_TO_BOTTOM\">"
+              "<LayoutNode Name=\"Frame\" Width=\"200\" Height=\"150\">"
+              "<ScrollView Name=\"ScrollView\" SizePolicyH=\"EXPANDING\" SizePolicyV=\"EXPANDING\">"
+              "<BoxLayout Direction=\"TOP_TO_BOTTOM\"><LayoutNode Name=\"ItemContainer\">"
+              "<BoxLayout Direction=\"TOP_TO_BOTTOM\"/></LayoutNode></BoxLayout></ScrollView></LayoutNode>"
+              "<BoxLayout Direction=\"LEFT_TO_RIGHT\"><StoreItemWidgetV2 Name=\"Compare0\"/>"
+              "<StoreItemWidgetV2 Name=\"Compare1\"/></BoxLayout></BoxLayout>"
+              "<RewardsDetailWidget Name=\"Details\"/></StackLayout></ContentPage>");
+        serve(StoreItemWidgetV2::kLayoutPath,
+              "<ContentPage><StackLayout><PushButton Name=\"Button\" Width=\"100\" Height=\"100\" "
+              "UserTag=\"{Binding Path=ButtonTag}\">"
+              "<PushButton.Clicked><Dispatch EventName=\"OnItemClicked\"/></PushButton.Clicked>"
+              "<PushButton.HoverChanged><Dispatch EventName=\"OnItemHoverChanged\"/></PushButton.HoverChanged>"
+              "</PushButton></StackLayout></ContentPage>");
+        const char* title = "held_title";
+        std::memcpy(mHeld + RewardLayout::kTitleId, &title, sizeof title);
+    }
+    // What the player holds now: a record of its own, not available.
+    StoreItemData held() const
+    {
+        StoreItemData record;
+        record.mTitleId = "held";
+        record.mTitle = WString("Held");
+        record.mpReward = mHeld;
+        record.mbEnabled = 0;
+        return record;
+    }
+
+    alignas(8) unsigned char mHeld[RewardLayout::kSize] = {};
+};
+
+TEST_F(StoreCompareTest, TheComparePanelShowsBothSidesAndGivesTheListBack)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    const auto& compare = view.compareCards();
+    ASSERT_EQ(compare.size(), 2u);
+    view.setItems(items(3));
+    C::Scheduler::tick(0.9);
+    view.selectItem(1, false);
+    const StoreItemData offered = view.items()[1];
+    view.enterCompare(offered, held());
+    EXPECT_TRUE(view.isComparing());
+    EXPECT_EQ(view.compareCurrent().mTitleId, "held");
+    EXPECT_STREQ(compare[0]->mButtonTag.c_str(), "item_1");
+    EXPECT_EQ(compare[1]->mItemName, WString("Held"));
+    EXPECT_EQ(compare[1]->mLevel, 1u) << "a level of at least 1";
+    EXPECT_FALSE(compare[1]->mbAvailable);
+    EXPECT_EQ(view.compareButtonText(), Kiv::Base::getLocalizedText(BaseStoreVCV2::kCompareButtonText));
+    EXPECT_TRUE(compare[0]->isFocused());
+    for (StoreItemWidgetV2* card : view.cards())
+        EXPECT_FALSE(buttonEnabled(card)) << "the list waits while the panel is open";
+
+    // A side is shown only while its card has the focus; a click gives it.
+    view.selectCompareSide(1);
+    EXPECT_EQ(view.compareSide(), -1);
+    C::Event click(C::eventIdFromName("OnItemClicked"));
+    compare[1]->button()->sendEvent(click, true);
+    EXPECT_EQ(view.compareSide(), 1);
+    EXPECT_TRUE(compare[1]->isFocused());
+    EXPECT_FALSE(compare[0]->isFocused());
+    EXPECT_EQ(view.details()->shownItem().mpReward, static_cast<const void*>(mHeld));
+    EXPECT_FALSE(view.confirmButton().mbPurchaseEnabled) << "the held side cannot be bought";
+    EXPECT_EQ(view.selectedItem(), 1) << "the list's selection stays";
+
+    view.leaveCompare();
+    EXPECT_FALSE(view.isComparing());
+    EXPECT_FALSE(compare[0]->isFocused());
+    EXPECT_FALSE(compare[1]->isFocused());
+    EXPECT_TRUE(view.cards()[1]->isFocused());
+    EXPECT_TRUE(view.confirmButton().mbPurchaseEnabled);
+    for (StoreItemWidgetV2* card : view.cards())
+        EXPECT_TRUE(buttonEnabled(card));
+
+    // New items close the panel.
+    view.enterCompare(offered, held());
+    view.setItems(items(2));
+    EXPECT_FALSE(view.isComparing());
+}
+
+// A hover over a compare card shows its side only when the pointer enters.
+TEST_F(StoreCompareTest, AHoverShowsASideOnlyWhenThePointerEnters)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    view.setItems(items(2));
+    view.selectItem(0, false);
+    view.enterCompare(view.items()[0], held());
+    view.compareCards()[1]->setFocused(true);
+    struct Case {
+        bool hovering;
+        int32_t side;
+    } const cases[] = {{false, -1}, {true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hovering);
+        C::HoverEvent hover(Kiv::UI::EVENT_HOVER_CHANGED, 0, c.hovering, 0.0f, 0.0f);
+        C::Event changed(C::eventIdFromName("OnItemHoverChanged"), &hover);
+        view.compareCards()[1]->getView()->sendEvent(changed, false);
+        EXPECT_EQ(view.compareSide(), c.side);
+    }
+}
+
+// "OnCompareClicked" asks the owner to compare the selected item; without
+// a selection nothing is asked.
+TEST_F(StoreCompareTest, TheCompareButtonAsksForTheSelectedItem)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    RecordingOwner owner;
+    view.setOwner(&owner);
+    C::Event compare(C::eventIdFromName("OnCompareClicked"));
+    view.getView()->sendEvent(compare, false);
+    EXPECT_TRUE(owner.mCompared.empty());
+    view.setItems(items(3));
+    view.selectItem(2, false);
+    view.getView()->sendEvent(compare, false);
+    EXPECT_EQ(owner.mCompared, (std::vector<std::string>{"item_2"}));
+}
+
+// The replace panel follows the selected item in the full list and in an
+// enhancement pack's content; the upgrade pack's content leaves it alone.
+TEST_F(StoreCompareTest, TheReplacePanelShowsWhatTheSelectedItemReplaces)
+{
+    struct Case {
+        const char* name;
+        int32_t zoom;
+        bool replaces;
+        bool visible;
+    } const cases[] = {
+        {"full list", 0, true, true},
+        {"enhancement pack", 2, true, true},
+        {"replaces nothing", 0, false, false},
+        {"upgrade pack", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseStoreVCV2 view(0, nullptr, nullptr);
+        Kiv::Base::Array<StoreItemData> list = items(2);
+        list[1].mpLinkedEntry = c.replaces ? static_cast<const void*>(mHeld) : nullptr;
+        view.setZoomMode(c.zoom);
+        view.setItems(list);
+        view.selectItem(1, false);
+        const BaseStoreVCV2::ReplacePanel& panel = view.replacePanel();
+        EXPECT_EQ(panel.mbVisible, c.visible);
+        if (c.visible) {
+            EXPECT_EQ(panel.mDesc, Kiv::Base::getLocalizedText(hashFnv1a("held_title")));
+            EXPECT_EQ(view.compareButtonText(), Kiv::Base::getLocalizedText(BaseStoreVCV2::kReplaceButtonText));
+        }
+        // Selecting an item that replaces nothing hides it again.
+        view.selectItem(0, false);
+        EXPECT_FALSE(view.replacePanel().mbVisible);
+    }
+}
+
+// The arrows say which way cards lie outside the scroll view: the first
+// card fully in view and the second half in view shows "down"; scrolled to
+// the end, "up"; everything in view, neither.
+TEST_F(StoreCompareTest, TheScrollArrowsPointWhereCardsAreHidden)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    RecordingOwner owner;
+    view.setOwner(&owner);
+    mHarness.add(*view.getView());
+    view.getView()->setSize(640.0f, 360.0f);
+    view.show();
+    view.setItems(items(1));
+    mHarness.step(2);
+    EXPECT_FALSE(view.isGoUpVisible());
+    EXPECT_FALSE(view.isGoDownVisible());
+    view.setItems(items(2));
+    mHarness.step(2);
+    EXPECT_FALSE(view.isGoUpVisible());
+    EXPECT_TRUE(view.isGoDownVisible());
+    auto* scroll = dynamic_cast<UI::ScrollView*>(view.findNamedNode(hashFnv1a("ScrollView")));
+    ASSERT_NE(scroll, nullptr);
+    const uint32_t active = owner.mActive;
+    scroll->scrollTo(nullptr, {0.0f, -50.0f}, 0.0f);
+    mHarness.step(3);
+    EXPECT_TRUE(view.isGoUpVisible());
+    EXPECT_FALSE(view.isGoDownVisible());
+    EXPECT_GT(owner.mActive, active) << "a scroll is the player's activity";
+    // Hidden, a scroll is not.
+    view.hide();
+    const uint32_t hidden = owner.mActive;
+    scroll->scrollTo(nullptr, {0.0f, 0.0f}, 0.0f);
+    mHarness.step(3);
+    EXPECT_EQ(owner.mActive, hidden);
+    view.getView()->removeFromParent(false);
 }
 
 } // namespace
