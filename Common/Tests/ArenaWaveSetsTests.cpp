@@ -910,6 +910,22 @@ TEST_F(ArenaWaveSetRun, ABossMixedBarClosesWhenThePairIsDeadAndNotBefore)
     }
 }
 
+// The last enemies falling in one frame win the set once: each death's
+// check, 2 s later, finds nobody alive, but the set is won only by the first.
+TEST_F(ArenaWaveSetRun, TheLastTwoEnemiesFallingInOneFrameWinTheSetOnce)
+{
+    ASSERT_TRUE(mFlow.ready());
+    spawnPlaces();
+    ASSERT_NE(start("Arena_Encounter_Boss_Mixed_Sewers"), nullptr);
+    run(3.5f);
+    const std::vector<G::CActor*> pair = members(ActorSet_SpawnTrigger_A);
+    ASSERT_EQ(pair.size(), 2u);
+    kill(pair[0]);
+    kill(pair[1]);
+    run(3.0f);
+    EXPECT_EQ(times(ArenaEvent_EncounterComplete).size(), 1u);
+}
+
 TEST_F(ArenaWaveSetRun, TheWraithsBossSetIsWonWithItsStreamsStillAlive)
 {
     ASSERT_TRUE(mFlow.ready());
