@@ -46,14 +46,14 @@ protected:
     void SetUp() override
     {
         gSeed = 1;
-        Kiv::Base::setPresentationRandomSource(&fixedDraw);
+        Kiv::Base::setRandomSource(&fixedDraw);
         ParticleSystem::init(nullptr, nullptr, true);
         ParticleSystem::getInstance()->setThreaded(false);
     }
     void TearDown() override
     {
         ParticleSystem::shutdown();
-        Kiv::Base::setPresentationRandomSource(nullptr);
+        Kiv::Base::setRandomSource(nullptr);
     }
 
     // An instance of the source (one emitter unless the source has more).
