@@ -5,7 +5,9 @@
 # greeting shows, S walks the hero from the shop's entry (0, -9) down the
 # screen onto the middle flex-hex choice (0, 1), where it stops. Standing on
 # a choice that holds its pack brings up the choice's popup (the flex and
-# the hex side by side, Confirm between the disabled Prev and Next). The
+# the hex side by side with their titles and descriptions, Confirm between
+# the disabled Prev and Next); each of the three choices shows its violet
+# selection ring on the floor. The
 # frame twenty frames after the hero stops, with the greeting still up and
 # the popup shown, is captured and compared with its golden, at one and at
 # sixteen rasteriser threads.

@@ -315,6 +315,8 @@ const FieldName kReward[] = {
     NAMED(RewardLayout, RequiredTags), NAMED(RewardLayout, ExcludedTags), NAMED(RewardLayout, GrantedTags),
     NAMED(RewardLayout, ReplacedTags),
     NAMED(RewardLayout, BasePrice),    NAMED(RewardLayout, TitleKey),
+    FieldName{"DescriptionKey", RewardLayout::kDescriptionId}, NAMED(RewardLayout, IconAtlas),
+    NAMED(RewardLayout, IconFrame),
 };
 
 const FieldName kStoreNameTable[] = {NAMED(StoreNameTableLayout, Entries)};

@@ -19,6 +19,10 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Client/Presentation/ParticleBlocks.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -37,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,6 +222,48 @@ TEST_F(ArenaShopRoom, AReRollBeforeTheShopLogicSpawnsThreeChoices)
     raise(ArenaShop::Arena_RerollFlexHexPacks);
     run(2);
     EXPECT_EQ(tracked(ArenaShop::kChoicesSet), 3u);
+}
+
+// The effect blocks a buff on the actor holds, by the buff's name.
+std::vector<const BB_PlayPfx*> effectBlocks(CActor* actor, const char* buff)
+{
+    std::vector<const BB_PlayPfx*> found;
+    const CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
+    for (const CBuff* held = set ? set->mpFirst : nullptr; held; held = held->mpNext) {
+        if (!held->getName() || std::strcmp(held->getName(), buff) != 0)
+            continue;
+        for (const BuffScript* script = held->mpFirstOperation; script; script = script->mpNext)
+            for (const BuildingBlock* block = script->mBlocks.mpFirst; block; block = block->mpNext)
+                if (const auto* pfx = dynamic_cast<const BB_PlayPfx*>(block))
+                    found.push_back(pfx);
+    }
+    return found;
+}
+
+// Each choice the shop spawns carries the selection effect, placed at the
+// choice once (an attach mode that spawns, not following the choice),
+// sorted 11 and tinted violet.
+TEST_F(ArenaShopRoom, EachChoiceCarriesTheSelectionEffectPlacedWhereItStands)
+{
+    ASSERT_TRUE(build(1));
+    ASSERT_NE(start(ArenaShop::kRoomShopName), nullptr);
+    runFor(1.0f);
+    CActorSet* choices = findTrackedSet(ArenaShop::kChoicesSet);
+    ASSERT_NE(choices, nullptr);
+    ASSERT_EQ(choices->getCount(), 3u);
+    for (uint32_t i = 0; i < choices->getCount(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<const BB_PlayPfx*> effects = effectBlocks(choices->get(i), "Buff_Arena_FlexHex_Visuals");
+        ASSERT_EQ(effects.size(), 1u);
+        const PfxParams& effect = effects[0]->mParams;
+        EXPECT_STREQ(effect.mpPath, ArenaCore::kFlexHexEffect);
+        EXPECT_EQ(effect.attachMode(), kPfxAttachOrigin) << "an attach mode that spawns nothing";
+        EXPECT_EQ(effect.mFlags & kPfxFollow, 0);
+        EXPECT_EQ(effect.mSortValue, 11);
+        EXPECT_EQ(effect.mColor[0], 179);
+        EXPECT_EQ(effect.mColor[1], 51);
+        EXPECT_EQ(effect.mColor[2], 255);
+    }
 }
 
 TEST_F(ArenaShopRoom, LeavingTheShopRemovesTheChoicesAndTheShopIncome)

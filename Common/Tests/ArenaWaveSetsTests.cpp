@@ -3,19 +3,33 @@
 // drawn once per entry and per stream, the boss picks (distinct, bounded
 // under a constant source, the Morthane set's nine), the Morthane group and
 // the health-bar callbacks, their registration by name, the shipped profile
-// behind every name, and the schedules played out on a fake clock.
+// behind every name, and the schedules played out on a fake clock; the
+// boss sets also with their members spawned on a floor and killed.
+#include "Common/Actions/SessionActions.h"
 #include "Common/Behaviors/LevelLogic/ArenaEncounter.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaWaveSets.h"
+#include "Common/Components/CArenaManager.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Tests/EncounterWorld.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/MinibossDump.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CNavMesh.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
+#include "Testing/NavMeshBuilder.h"
 #include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
@@ -516,6 +530,8 @@ std::vector<HeardAt>& heardAt()
     return heard;
 }
 float gNow = 0.0f;
+// A boss bar closed, among the heard events.
+constexpr uint32_t kBarClosed = 0;
 uint32_t noteAt(G::LevelLogicRunContext&, int32_t event)
 {
     heardAt().push_back({static_cast<uint32_t>(event), gNow});
@@ -574,7 +590,97 @@ protected:
         return value;
     }
 
+    ~ArenaWaveSetRun() override { G::NavigationManager::destroy(); }
+    // A walkable floor under the level, the arena's spawn group with three
+    // places on it, and Morthane's own.
+    void spawnPlaces()
+    {
+        ASSERT_NE(mFlow.sessionOnLevel(), nullptr);
+        G::NavigationManager* navigation = G::NavigationManager::create();
+        ASSERT_NE(navigation, nullptr);
+        Kiv::Testing::NavMeshBuilder builder;
+        builder.addFloor(-30.0f, -30.0f, 30.0f, 30.0f);
+        const std::vector<uint8_t> blob = builder.buildBlob();
+        auto* mesh = G::componentAs<G::CNavMesh>(G::spawnComponent(G::CNavMesh::sTypeIndex, G::CLevel::findLive()));
+        ASSERT_NE(mesh, nullptr);
+        mesh->mSlot = navigation->addNavMesh(G::NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
+        mesh->mNameHash = G::kDefaultSpawnMeshId;
+        CArenaManager* arena = findArenaManager();
+        ASSERT_NE(arena, nullptr);
+        constexpr uint32_t kGroup = 0x5a0a0001;
+        arena->mSpawnLocators.clear();
+        arena->mSpawnLocators.add(kGroup);
+        G::CLocatorSet* locators = G::CLevel::findLive()->getLocatorSet();
+        ASSERT_NE(locators, nullptr);
+        const auto place = [&](uint32_t name, float x, float z) {
+            Kiv::Math::Matrix4 at{};
+            at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
+            at.m[12] = x;
+            at.m[14] = z;
+            locators->setLocator(name, at, 0, true);
+        };
+        for (uint32_t i = 0; i < 3; ++i) {
+            place(kGroup + 1 + i, -4.0f + 4.0f * float(i), 6.0f);
+            locators->addAlias(kGroup + 1 + i, kGroup);
+        }
+        place(W::ArenaLocator_MorthaneSpawn, 0.0f, 10.0f);
+    }
+    // The living members of a tracked set.
+    static std::vector<G::CActor*> members(uint32_t set)
+    {
+        std::vector<G::CActor*> out;
+        G::CActorSet* actors = G::findTrackedSet(set);
+        for (uint32_t i = 0; actors && i < actors->getCount(); ++i)
+            if (G::CActor* actor = actors->get(i); actor && !(G::getWorldFlags(actor) & G::CAbility::kActorDead))
+                out.push_back(actor);
+        return out;
+    }
+    // A death as the damage pipeline reports one.
+    static void kill(G::CActor* actor)
+    {
+        const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
+        G::changeWorldFlags(actor, G::CAbility::kActorDead, true);
+        Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, actor, static_cast<G::CActor*>(nullptr), int32_t(0),
+                                         0.0f, static_cast<const void*>(&direction));
+    }
+    // The boss bars the logic opens (on an actor) and closes (on none).
+    struct Bars : G::ActionDispatchObserver {
+        struct Bar {
+            G::CActor* mpBoss;
+            float mTime;
+        };
+        Bars() { G::ActionQueue::setDispatchObserver(this); }
+        ~Bars() override { G::ActionQueue::setDispatchObserver(nullptr); }
+        Bars(const Bars&) = delete;
+        Bars& operator=(const Bars&) = delete;
+        void onApplied(const G::GameplayAction& action) override
+        {
+            if (const auto* bar = dynamic_cast<const ActionHUDBossHealth*>(&action)) {
+                auto boss = bar->mBoss;
+                mBars.push_back({boss.resolve(), gNow});
+                if (!mBars.back().mpBoss)
+                    heardAt().push_back({kBarClosed, gNow});
+            }
+        }
+        std::vector<Bar> mBars;
+    };
+
+    // When the boss's bar was first shown, -1 for never; the bars closed.
+    float barShownAt(const G::CActor* boss) const
+    {
+        for (const Bars::Bar& bar : mBars.mBars)
+            if (bar.mpBoss == boss)
+                return bar.mTime;
+        return -1.0f;
+    }
+    int closes() const
+    {
+        return int(std::count_if(mBars.mBars.begin(), mBars.mBars.end(),
+                                 [](const Bars::Bar& bar) { return bar.mpBoss == nullptr; }));
+    }
+
     Testing::RogueFlowWorld mFlow;
+    Bars mBars;
 };
 
 // The first heard time, -1 for never.
@@ -720,6 +826,130 @@ TEST_F(ArenaWaveSetRun, TheMorthaneGroupCountsItselfOnTheTriggerWithoutAMembersD
     EXPECT_NEAR(first(times(ArenaEvent_SpawnTriggerPrimary)), 1.0f, 0.051f);
     EXPECT_EQ(own(logic, kTotal), 2);
     EXPECT_EQ(own(logic, kSpawned), 2);
+}
+
+// -- the boss sets played out: spawned on a floor, killed as deaths report --------
+
+TEST_F(ArenaWaveSetRun, MorthaneArrivesAtOneSecondAndHisBarAtTwoAndAHalf)
+{
+    ASSERT_TRUE(mFlow.ready());
+    spawnPlaces();
+    ASSERT_NE(start("Arena_Encounter_Boss_MorthanePlusMiniboss_City"), nullptr);
+    float arrived = -1.0f;
+    while (gNow < 4.0f && arrived < 0.0f) {
+        run(0.05f);
+        for (G::CActor* actor : members(ArenaActorSet_Primary))
+            if (actor->mDefinitionId == W::kMorthaneActorHash)
+                arrived = gNow;
+    }
+    EXPECT_NEAR(arrived, 1.0f, 0.051f);
+    run(4.0f - gNow);
+    const std::vector<G::CActor*> primary = members(ArenaActorSet_Primary);
+    ASSERT_EQ(primary.size(), 1u);
+    EXPECT_NEAR(barShownAt(primary[0]), 2.5f, 0.051f);
+    // He is in the arena-wide set too; his mini-boss is not in the primary.
+    const std::vector<G::CActor*> enemies = members(ArenaActorSet_Enemy);
+    EXPECT_EQ(std::count(enemies.begin(), enemies.end(), primary[0]), 1);
+    ASSERT_EQ(members(ActorSet_SpawnTrigger_A).size(), 1u);
+    EXPECT_NE(members(ActorSet_SpawnTrigger_A)[0]->mDefinitionId, W::kMorthaneActorHash);
+}
+
+TEST_F(ArenaWaveSetRun, MorthaneAloneDoesNotWinHisSetAndHisDeathClosesTheBar)
+{
+    ASSERT_TRUE(mFlow.ready());
+    spawnPlaces();
+    ASSERT_NE(start("Arena_Encounter_Boss_MorthanePlusMiniboss_City"), nullptr);
+    // Past the mini-boss's latest arrival (the trigger at 1 s, then up to 2 s).
+    run(3.5f);
+    const std::vector<G::CActor*> morthane = members(ArenaActorSet_Primary);
+    const std::vector<G::CActor*> miniboss = members(ActorSet_SpawnTrigger_A);
+    ASSERT_EQ(morthane.size(), 1u);
+    ASSERT_EQ(miniboss.size(), 1u);
+    kill(morthane[0]);
+    run(0.05f);
+    EXPECT_EQ(closes(), 1);
+    run(5.0f);
+    EXPECT_TRUE(times(ArenaEvent_EncounterComplete).empty()) << "won with the mini-boss alive";
+    // The win comes with the last arena enemy, after the 2 s check.
+    const float last = gNow;
+    kill(miniboss[0]);
+    run(2.5f);
+    ASSERT_EQ(times(ArenaEvent_EncounterComplete).size(), 1u);
+    EXPECT_NEAR(times(ArenaEvent_EncounterComplete)[0] - last, 2.0f, 0.11f);
+}
+
+TEST_F(ArenaWaveSetRun, ABossMixedBarClosesWhenThePairIsDeadAndNotBefore)
+{
+    ASSERT_TRUE(mFlow.ready());
+    spawnPlaces();
+    for (const char* name :
+         {"Arena_Encounter_Boss_Mixed_Docks", "Arena_Encounter_Boss_Mixed_Sewers", "Arena_Encounter_Boss_Mixed_City"}) {
+        SCOPED_TRACE(name);
+        mBars.mBars.clear();
+        heardAt().clear();
+        G::CLevelLogic* logic = start(name);
+        ASSERT_NE(logic, nullptr);
+        run(3.5f);
+        const std::vector<G::CActor*> pair = members(ActorSet_SpawnTrigger_A);
+        ASSERT_EQ(pair.size(), 2u);
+        // Two different bosses, each with its bar.
+        EXPECT_NE(pair[0]->mDefinitionId, pair[1]->mDefinitionId);
+        EXPECT_GE(barShownAt(pair[0]), 0.0f);
+        EXPECT_GE(barShownAt(pair[1]), 0.0f);
+        kill(pair[0]);
+        run(3.0f);
+        EXPECT_EQ(closes(), 0) << "closed with one boss alive";
+        EXPECT_TRUE(times(ArenaEvent_EncounterComplete).empty());
+        kill(pair[1]);
+        run(0.05f);
+        EXPECT_EQ(closes(), 1);
+        run(2.5f);
+        EXPECT_EQ(times(ArenaEvent_EncounterComplete).size(), 1u);
+        G::markForDestroy(logic);
+        run(0.05f);
+    }
+}
+
+// The last enemies falling in one frame win the set once: each death's
+// check, 2 s later, finds nobody alive, but the set is won only by the first.
+TEST_F(ArenaWaveSetRun, TheLastTwoEnemiesFallingInOneFrameWinTheSetOnce)
+{
+    ASSERT_TRUE(mFlow.ready());
+    spawnPlaces();
+    ASSERT_NE(start("Arena_Encounter_Boss_Mixed_Sewers"), nullptr);
+    run(3.5f);
+    const std::vector<G::CActor*> pair = members(ActorSet_SpawnTrigger_A);
+    ASSERT_EQ(pair.size(), 2u);
+    kill(pair[0]);
+    kill(pair[1]);
+    run(3.0f);
+    EXPECT_EQ(times(ArenaEvent_EncounterComplete).size(), 1u);
+}
+
+TEST_F(ArenaWaveSetRun, TheWraithsBossSetIsWonWithItsStreamsStillAlive)
+{
+    ASSERT_TRUE(mFlow.ready());
+    spawnPlaces();
+    ASSERT_NE(start("Arena_Encounter_Boss_Wraiths_001"), nullptr);
+    // The streams' first ticks come 10 s after the trigger, each member up
+    // to 2 s later; their second ticks 10 s after that.
+    run(13.5f);
+    const std::vector<G::CActor*> boss = members(ArenaActorSet_Primary);
+    ASSERT_EQ(boss.size(), 1u);
+    EXPECT_GE(barShownAt(boss[0]), 0.0f);
+    const size_t streamed = members(ArenaActorSet_Enemy).size() - 1;
+    ASSERT_EQ(streamed, 2u) << "one of each stream";
+    ASSERT_TRUE(times(ArenaEvent_SpawnTrigger_A_Stop).empty());
+    kill(boss[0]);
+    run(0.05f);
+    ASSERT_EQ(times(ArenaEvent_EncounterComplete).size(), 1u);
+    // The bar closed first, on the same death.
+    const auto closed = std::find_if(heardAt().begin(), heardAt().end(),
+                                     [](const HeardAt& heard) { return heard.mEvent == kBarClosed; });
+    const auto won = std::find_if(heardAt().begin(), heardAt().end(),
+                                  [](const HeardAt& heard) { return heard.mEvent == ArenaEvent_EncounterComplete; });
+    ASSERT_NE(closed, heardAt().end());
+    EXPECT_LT(closed, won);
 }
 
 } // namespace

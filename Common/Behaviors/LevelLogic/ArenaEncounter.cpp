@@ -44,6 +44,8 @@ namespace {
 constexpr uint32_t kLB_SpawnActor = hashFnv1a("LB_SpawnActor");
 constexpr uint32_t kLB_Trace = 0x350a775d;
 constexpr uint32_t kLB_SelectActorsFromFilter = 0xf0d90b48;
+// Set on the encounter's own variables once it is won.
+constexpr uint32_t kEncounterWon = hashFnv1a("kScriptVar_Arena_EncounterWon");
 
 constexpr uint32_t kHex002 = hashFnv1a("Buff_Hex_002");
 constexpr const char* kRatProfile = "*Profile_Rats_Feral*";
@@ -446,8 +448,14 @@ void addAllSetsCompletion(G::CLevelLogic* logic)
     G::ActorNameFilter living(ArenaActorSet_Enemy, 0);
     living.mbIncludeDead = 0;
     check << create(G::LB_SelectTrackedActors::kHash, "LB_SelectTrackedActors", &living);
+    // Enemies falling in one frame each run this check in the same later
+    // frame: only the first that finds nobody alive wins the encounter, so
+    // the stage completes once.
+    StepList won;
+    won << RogueSteps::setOwnInt(kEncounterWon, 1) << RogueSteps::callback(&doNothing)
+        << RogueSteps::raise(ArenaEvent_EncounterComplete, true);
     StepList none;
-    none << RogueSteps::callback(&doNothing) << RogueSteps::raise(ArenaEvent_EncounterComplete, true);
+    none << RogueSteps::ifThen(RogueSteps::compareOwnInt(kEncounterWon, 2, 0), won.take());
     check << RogueSteps::ifThenElse(RogueSteps::selectionAbove(0), G::BuildingBlockList{}, none.take());
 
     // Total <= Spawned: the own variables compared with each other.

@@ -409,8 +409,11 @@ void buildFlexHexVisuals(G::CBuff* buff)
         return;
     G::PfxParams effect;
     effect.setPath(kFlexHexEffect);
-    // Not attached, flag bits 3 and 4 clear.
-    effect.mFlags = uint8_t(effect.mFlags & ~(G::kPfxAttachModeMask | G::kPfxFollow | G::kPfxParentToActor));
+    // Placed once at the choice's origin and left there: neither following
+    // it nor under its representation. (With no attach mode at all the
+    // block would spawn nothing, and no choice would ever show it.)
+    effect.mFlags = uint8_t(effect.mFlags & ~(G::kPfxFollow | G::kPfxParentToActor));
+    effect.setAttachOrigin();
     effect.setSortValue(11);
     effect.setColor(179u | (51u << 8) | (255u << 16));
     G::BuildingBlockList list;
