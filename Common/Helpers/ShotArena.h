@@ -6,7 +6,9 @@
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/ShotBlock.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/World/BuildingBlock.h"
+#include "Common/Blocks/ShotBlocks.h"
 
 #include <new>
 
@@ -27,6 +29,17 @@ inline void appendShotBlock(Kiv::Gameplay::BuildingBlockList& list, const char* 
     if (Kiv::Gameplay::ShotBlock* block =
             Kiv::Gameplay::ShotBlockRegistry::create(Kiv::Base::hashFnv1a(name), name, record))
         list.append(block);
+}
+
+// Appends "SB_Detonate" to the trigger's blocks; forced, the shot's own
+// triggers hear the detonation. Nothing for a null trigger.
+inline void appendDetonate(Kiv::Gameplay::ShotTrigger* trigger, bool forced)
+{
+    if (!trigger)
+        return;
+    ShotDetonateParams detonate;
+    detonate.mForceFlag = forced ? 1 : 0;
+    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
 }
 
 // A trigger of the kind linked behind the shot's others; null without memory.

@@ -63,14 +63,6 @@ G::PfxParams chargeUp(const char* joint)
 }
 
 
-void detonateOn(G::ShotTrigger* trigger)
-{
-    if (!trigger)
-        return;
-    ShotDetonateParams detonate;
-    detonate.mForceFlag = 1; // the shot's triggers hear it
-    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
-}
 
 // The lob motion's set-up in its order: start height 18, both flags, the
 // weave of 0.2 from now, the wander (a random sign, its interval in 0.2 to
@@ -208,8 +200,8 @@ void buildShadowFractureShot(G::CShot* shot, void*, bool attuned)
     shot->setLifetime(kShotLifetime);
     crawl(shot);
     ShotList::appendSpawnAndBuff(shot, &area, kTrailPeriod);
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), true);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), true);
 }
 
 void buildRainOfFire(G::CBuff* buff)

@@ -93,14 +93,6 @@ G::PfxParams darkness()
     return record;
 }
 
-void detonateOn(G::ShotTrigger* trigger)
-{
-    if (!trigger)
-        return;
-    ShotDetonateParams detonate;
-    detonate.mForceFlag = 1; // the shot's triggers hear it
-    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
-}
 
 // A shot's first spawn value, as the shared detonating-shot set-up writes it:
 // the launch speed the motions add to their own and the collision radius.
@@ -201,14 +193,14 @@ void buildShadowCoreShot(G::CShot* shot, void* presentation, bool reverse)
         deal.setDamageFlags(0xc000);
         appendShotBlock(hit->mBlocks, "SB_DealDamage", &deal);
         // One hit and the projectile is spent.
-        detonateOn(hit);
+        appendDetonate(hit, true);
     }
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionFinished>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), true);
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionFinished>(shot), true);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), true);
     if (auto* wall = addShotTrigger<G::ShotTrigger_WorldContact>(shot)) {
         G::ShotTrigger::bindComponent(wall, shot);
-        detonateOn(wall);
+        appendDetonate(wall, true);
     }
     shot->setMarked(1);
 }
@@ -376,7 +368,7 @@ void buildShadowGraspThrownShot(G::CShot* shot, void* presentation, bool attuned
         G::ShotTrigger::bindComponent(wall, shot);
         appendShotBlock(wall->mBlocks, "SB_DealDamage", &deal);
         appendShotBlock(wall->mBlocks, "SB_ApplyBuff", &curse);
-        detonateOn(wall);
+        appendDetonate(wall, true);
     }
     // The landing: the owner's foes whose bodies (at 0.65 of their radius)
     // touch the point.
@@ -387,7 +379,7 @@ void buildShadowGraspThrownShot(G::CShot* shot, void* presentation, bool attuned
         onSelection.mTargetChoice = 1;
         appendShotBlock(landed->mBlocks, "SB_DealDamage", &onSelection);
         appendShotBlock(landed->mBlocks, "SB_ApplyBuff", &curse);
-        detonateOn(landed);
+        appendDetonate(landed, true);
     }
     shot->setMarked(1);
 }
@@ -604,9 +596,9 @@ void buildShadowClawShot(G::CShot* shot, void* presentation)
         deal.setDamageFlags(0x204000);
         appendShotBlock(hit->mBlocks, "SB_DealDamage", &deal);
     }
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionFinished>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), true);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), true);
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionFinished>(shot), true);
     shot->setMarked(1);
 }
 

@@ -242,13 +242,6 @@ void shotVisuals(void* presentation, const char* core, const char* trail, const 
     visuals->mRadiusOverride = radius;
 }
 
-void detonateOn(G::ShotTrigger* trigger)
-{
-    if (!trigger)
-        return;
-    ShotDetonateParams detonate;
-    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
-}
 
 // The shot form of the select: radius, the hostile or any-team choice.
 G::SelectActorsParams shotSelect(float radius, bool sameTeam)
@@ -635,11 +628,11 @@ void buildMinigunShot(G::CShot* shot, void* presentation, bool hardMode)
         G::ShotTrigger::excludeOwner(ally);
         const G::ApplyBuffParams mark = shotApply(kTriggerDamage, 1.0f, 1);
         appendShotBlock(ally->mBlocks, "SB_ApplyBuff", &mark);
-        detonateOn(ally);
+        appendDetonate(ally, false);
     }
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionFinished>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionFinished>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_WorldContact>(shot), false);
     shot->setMarked(1);
 }
 
@@ -687,7 +680,7 @@ void buildAirburstShot(G::CShot* shot, void* presentation)
         appendShotBlock(enemy->mBlocks, "SB_DealDamage", &deal);
         const G::ApplyBuffParams mark = shotApply(kTriggerDamage, 1.0f, 5);
         appendShotBlock(enemy->mBlocks, "SB_ApplyBuff", &mark);
-        detonateOn(enemy);
+        appendDetonate(enemy, false);
     }
     if (auto* ally = addShotTrigger<G::ShotTrigger_Hit>(shot)) {
         ally->mbSameTeam = 1;
@@ -719,9 +712,9 @@ void buildAirburstShot(G::CShot* shot, void* presentation)
         ignite.mFlag = 1;
         appendShotBlock(stop->mBlocks, "SB_CustomBuffEvent", &ignite);
     }
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionFinished>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionFinished>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), false);
     if (auto* wall = addShotTrigger<G::ShotTrigger_WorldContact>(shot)) {
         const G::SelectActorsParams select = shotSelect(4.5f, false);
         appendShotBlock(wall->mBlocks, "SB_SelectActorsFromFilter", &select);
@@ -729,7 +722,7 @@ void buildAirburstShot(G::CShot* shot, void* presentation)
         appendShotBlock(wall->mBlocks, "SB_DealDamage", &deal);
         const G::ApplyBuffParams mark = shotApply(kTriggerDamage, 1.0f, 5);
         appendShotBlock(wall->mBlocks, "SB_ApplyBuff", &mark);
-        detonateOn(wall);
+        appendDetonate(wall, false);
     }
     shot->setMarked(1);
 }
@@ -870,7 +863,7 @@ void buildFireBarrageShot(G::CShot* shot, void* presentation)
         G::SoundParams burst(0);
         burst.setFMODEventPath(kBurstImpact);
         appendShotBlock(landing->mBlocks, "SB_Sound3D", &burst);
-        detonateOn(landing);
+        appendDetonate(landing, false);
     }
     shot->setMarked(1);
 }
@@ -885,7 +878,7 @@ void buildBigShotShot(G::CShot* shot, void* presentation)
         burst.setFMODEventPath(kBurstImpact);
         ShotList::appendSelectSoundDamage(landing->mBlocks, shotSelect(2.5f, false), burst, areaDamage(4.0f));
         appendShotBlock(landing->mBlocks, "SB_ClearSelection", nullptr);
-        detonateOn(landing);
+        appendDetonate(landing, false);
     }
     shot->setMarked(1);
 }

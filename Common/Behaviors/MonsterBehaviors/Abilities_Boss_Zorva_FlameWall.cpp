@@ -73,14 +73,6 @@ const G::LockMovementElementParams kUnlock{0, 0};
 const G::LockAbilitiesElementParams kBlock{1};
 const G::LockAbilitiesElementParams kUnblock{0};
 
-void detonateOn(G::ShotTrigger* trigger)
-{
-    if (!trigger)
-        return;
-    ShotDetonateParams detonate;
-    detonate.mForceFlag = 1;
-    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
-}
 
 // Straight toward the target with a slow heading wobble and a turn wobble.
 void straightMotion(G::CShot* shot)
@@ -172,8 +164,8 @@ void buildFlameWallShot(G::CShot* shot, void* presentation, FlameWallShot kind)
     else
         straightMotion(shot);
     ShotList::appendSpawnAndBuff(shot, &zone, kZonePeriod);
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), true);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), true);
 }
 
 void buildFlameWallDamage(G::CBuff* buff, uint64_t damageFlags)

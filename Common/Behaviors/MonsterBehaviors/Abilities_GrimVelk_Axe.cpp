@@ -89,14 +89,6 @@ public:
     }
 };
 
-void detonateOn(G::ShotTrigger* trigger)
-{
-    if (!trigger)
-        return;
-    ShotDetonateParams detonate;
-    detonate.mForceFlag = 1;
-    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
-}
 
 // The straight line from an arm's warning locator, 10 ahead.
 G::TimelineElementList armWarning(const char* locator)
@@ -166,9 +158,9 @@ void buildBoomeraxeShot(G::CShot* shot, void* presentation)
         turn.mpCondition = inShotArena<CountWallHit>(shot);
         appendShotBlock(wall->mBlocks, "SB_If", &turn);
     }
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionFinished>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionFinished>(shot), true);
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), true);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), true);
     shot->setMarked(1);
 }
 

@@ -60,14 +60,6 @@ struct Linker {
 };
 const Linker gLinker;
 
-void detonateOn(G::ShotTrigger* trigger)
-{
-    if (!trigger)
-        return;
-    ShotDetonateParams detonate;
-    detonate.mForceFlag = 1;
-    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
-}
 
 } // namespace
 
@@ -97,10 +89,10 @@ void buildBolt(G::CShot* shot, void* presentation, float damage, float radius, f
         detonate.mForceFlag = 1;
         ShotList::appendSoundDamageDetonate(hit->mBlocks, beep, deal, detonate);
     }
-    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionFinished>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_WorldContact>(shot), true);
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionFinished>(shot), true);
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), true);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), true);
     shot->setMarked(1);
 }
 

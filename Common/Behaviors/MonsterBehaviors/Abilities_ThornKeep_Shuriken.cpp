@@ -70,13 +70,6 @@ G::ShotColour unpack(uint32_t packed)
     return {uint8_t(packed), uint8_t(packed >> 8), uint8_t(packed >> 16), uint8_t(packed >> 24)};
 }
 
-void detonateOn(G::ShotTrigger* trigger)
-{
-    if (!trigger)
-        return;
-    ShotDetonateParams detonate;
-    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
-}
 
 // The hit trigger of actors of other teams, its body made with the radius
 // the shot has by then.
@@ -110,9 +103,9 @@ void appendActorHit(G::CShot* shot, const char* sound, float amount, uint64_t fl
 // Arrival (2), stop (1) and expiry each detonate.
 void appendEndings(G::CShot* shot)
 {
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionFinished>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionFinished>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), false);
 }
 
 class CountCondition : public G::BlockCondition {
@@ -405,7 +398,7 @@ void buildStarShot(G::CShot* shot, void* presentation, float turnRate)
         motion->flyStraightWhenTargetLost();
     }
     appendActorHit(shot, kBeep, 4.0f, kStarDamageFlags);
-    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_WorldContact>(shot), false);
     appendEndings(shot);
     shot->setMarked(1);
 }
@@ -449,7 +442,7 @@ void buildVortexShot(G::CShot* shot, void* presentation)
         motion->addTurnRate(150.0f);
     }
     appendActorHit(shot, kCollide, 4.0f, 0);
-    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_WorldContact>(shot), false);
     appendEndings(shot);
     shot->setMarked(1);
 }

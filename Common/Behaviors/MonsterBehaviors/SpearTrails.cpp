@@ -3,6 +3,7 @@
 // (shadow fracture: shrinking shadow-flame walls, curving in toward the
 // target; flame wall: flame walls, forward and backward), then queues its
 // jump attack of the element.
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
@@ -143,15 +144,6 @@ Trigger* addTrigger(G::CShot* shot)
     return trigger;
 }
 
-void detonateOn(G::ShotTrigger* trigger)
-{
-    if (!trigger)
-        return;
-    ShotDetonateParams detonate;
-    detonate.mForceFlag = 0;
-    if (G::ShotBlock* block = G::ShotBlockRegistry::create(hashFnv1a("SB_Detonate"), "SB_Detonate", &detonate))
-        trigger->mBlocks.append(block);
-}
 
 float seededDraw(uint32_t& state, float low, float high) { return Kiv::Base::randomFloat(state, low, high); }
 
@@ -212,8 +204,8 @@ void buildSpearTrailShot(G::CShot* shot, void*, TrailShot kind)
     else
         flameMotion(shot);
     ShotList::appendSpawnAndBuff(shot, &wall, kDropPeriod);
-    detonateOn(addTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addTrigger<G::ShotTrigger_Expire>(shot));
+    appendDetonate(addTrigger<G::ShotTrigger_MotionStopped>(shot), false);
+    appendDetonate(addTrigger<G::ShotTrigger_Expire>(shot), false);
 }
 
 void buildSpearShadowFracture(G::CAbility* ability)

@@ -176,14 +176,6 @@ BuildingBlockList explosionDamage(uint32_t wordIndex)
     return list;
 }
 
-void detonateOn(G::ShotTrigger* trigger, uint8_t force)
-{
-    if (!trigger)
-        return;
-    ShotDetonateParams detonate;
-    detonate.mForceFlag = force;
-    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
-}
 
 void buildFireball(G::CShot* shot, void* presentation, bool targeted)
 {
@@ -228,9 +220,9 @@ void buildFireball(G::CShot* shot, void* presentation, bool targeted)
         ShotDetonateParams detonate;
         appendShotBlock(hit->mBlocks, "SB_Detonate", &detonate);
     }
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), 0);
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot), 0);
-    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot), 1);
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_WorldContact>(shot), true);
     shot->setMarked(1);
 }
 

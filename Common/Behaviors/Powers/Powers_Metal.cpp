@@ -399,13 +399,6 @@ BuildingBlockList applyToTouched(const char* buff)
     return list;
 }
 
-void detonateOn(G::ShotTrigger* trigger)
-{
-    if (!trigger)
-        return;
-    ShotDetonateParams detonate;
-    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
-}
 
 // One laser: it steers at its target at word 0's speed for word 4 ÷ word 0
 // seconds; a hit deals the owner's level of damage, locks the enemy out and
@@ -454,9 +447,9 @@ void buildLaserShot(G::CShot* shot, void* presentation)
         ShotDetonateParams detonate;
         appendShotBlock(hit->mBlocks, "SB_Detonate", &detonate);
     }
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_WorldContact>(shot), false);
     shot->setMarked(1);
 }
 
@@ -565,10 +558,10 @@ void buildDroneShot(G::CShot* shot, void* presentation)
                                           droneShotDamage(record, 11, flags, impact), std::move(belowThree));
         hit->mBlocks.appendList(damage);
     }
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionFinished>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionFinished>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_WorldContact>(shot), false);
     shot->setMarked(1);
 }
 
@@ -1207,7 +1200,7 @@ void buildWirelessShot(G::CShot* shot, void* presentation)
             shotIf(ShotOwnerHasBuffCondition::create(kWireless, 3, 0), regenForOwner(15), std::move(lower));
         hit->mBlocks.appendList(regen);
     }
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), false);
     shot->setMarked(1);
 }
 

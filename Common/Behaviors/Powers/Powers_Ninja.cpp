@@ -155,13 +155,6 @@ public:
     bool evaluate(G::ShotContext& context) override { return countWallTouch(context); }
 };
 
-void detonateOn(G::ShotTrigger* trigger)
-{
-    if (!trigger)
-        return;
-    ShotDetonateParams detonate;
-    appendShotBlock(trigger->mBlocks, "SB_Detonate", &detonate);
-}
 
 void fillPresentation(G::ShotVisuals* visuals, bool electric, bool ooze, bool chakram)
 {
@@ -1073,16 +1066,16 @@ void buildShurikenShot(G::CShot* shot, void* presentation, ShurikenShotVariant v
     }
 
     // The endings: back home (2), stopped (1), expired, and the wall.
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionFinished>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionFinished>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_MotionStopped>(shot), false);
+    appendDetonate(addShotTrigger<G::ShotTrigger_Expire>(shot), false);
     if (auto* wall = addShotTrigger<G::ShotTrigger_WorldContact>(shot)) {
         if (chakram) {
             G::IfParams turn;
             turn.mpCondition = inShotArena<WallTouchCondition>(shot);
             appendShotBlock(wall->mBlocks, "SB_If", &turn);
         } else {
-            detonateOn(wall);
+            appendDetonate(wall, false);
         }
     }
     shot->setMarked(1);
