@@ -74,16 +74,14 @@ CClientPlayerController* self(const Kiv::Base::Delegate* delegate)
     return static_cast<CClientPlayerController*>(delegate->mpObject);
 }
 
-uint8_t readByte(const void* value) { return value ? *static_cast<const uint8_t*>(value) : uint8_t(255); }
-
 void inventoryThunk(const Kiv::Base::Delegate* d, const void* device, const void*, const void*, const void*)
 {
-    self(d)->onInventoryButton(readByte(device));
+    self(d)->onInventoryButton(Kiv::Solvane::inputPayloadByte(device));
 }
 
 void pauseThunk(const Kiv::Base::Delegate* d, const void* device, const void*, const void*, const void*)
 {
-    self(d)->onPauseButton(readByte(device));
+    self(d)->onPauseButton(Kiv::Solvane::inputPayloadByte(device));
 }
 
 // The input map's pointer action: x, y, the modifier byte and the view.

@@ -61,8 +61,6 @@ Vector2 readVector(const void* value)
     return xy ? Vector2{xy[0], xy[1]} : Vector2{0.0f, 0.0f};
 }
 
-uint8_t readByte(const void* value) { return value ? *static_cast<const uint8_t*>(value) : uint8_t(255); }
-
 PlayerMovementController* self(const Kiv::Base::Delegate* delegate)
 {
     return static_cast<PlayerMovementController*>(delegate->mpObject);
@@ -75,18 +73,18 @@ void moveKeyThunk(const Kiv::Base::Delegate* d, const void* direction, const voi
 
 void stickTriggeredThunk(const Kiv::Base::Delegate* d, const void* device, const void*, const void*, const void*)
 {
-    self(d)->onStickTriggered(readByte(device));
+    self(d)->onStickTriggered(inputPayloadByte(device));
 }
 
 void stickHeldThunk(const Kiv::Base::Delegate* d, const void* device, const void* direction, const void*,
                     const void*)
 {
-    self(d)->onStickHeld(readByte(device), readVector(direction));
+    self(d)->onStickHeld(inputPayloadByte(device), readVector(direction));
 }
 
 void stickReleasedThunk(const Kiv::Base::Delegate* d, const void* device, const void*, const void*, const void*)
 {
-    self(d)->onStickReleased(readByte(device));
+    self(d)->onStickReleased(inputPayloadByte(device));
 }
 
 constexpr Kiv::Base::Delegate::Invoke kThunks[] = {&moveKeyThunk, &stickTriggeredThunk, &stickHeldThunk,

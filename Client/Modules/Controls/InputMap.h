@@ -28,6 +28,13 @@ struct InputEvent;
 
 namespace Kiv::Solvane {
 
+// A list's Byte payload (a gamepad slot, the back source, a context); 255
+// for none.
+inline uint8_t inputPayloadByte(const void* payload)
+{
+    return payload ? *static_cast<const uint8_t*>(payload) : uint8_t(255);
+}
+
 class InputMap {
 public:
     static constexpr uint8_t kNoDeviceKind = 255;

@@ -29,8 +29,6 @@ constexpr uint32_t kLanguageChanged = hashFnv1a(kLanguageChangedName);
 constexpr const char* kReadyNames[LocalPlayerSlots::kSlotCount] = {"Player0Ready", "Player1Ready", "Player2Ready",
                                                                    "Player3Ready"};
 
-uint8_t readByte(const void* value) { return value ? *static_cast<const uint8_t*>(value) : uint8_t(255); }
-
 ControllerMappingVC* viewOf(const Kiv::Base::Delegate* self)
 {
     return self ? static_cast<ControllerMappingVC*>(self->mpObject) : nullptr;
@@ -148,14 +146,14 @@ void ControllerMappingVC::onPadOk(const Kiv::Base::Delegate* self, const void* p
                                   const void*)
 {
     if (ControllerMappingVC* view = viewOf(self); view && view->mpOwner)
-        view->mpOwner->join(readByte(pad));
+        view->mpOwner->join(inputPayloadByte(pad));
 }
 
 void ControllerMappingVC::onPadBack(const Kiv::Base::Delegate* self, const void* pad, const void*, const void*,
                                     const void*)
 {
     if (ControllerMappingVC* view = viewOf(self); view && view->mpOwner)
-        view->mpOwner->leave(readByte(pad));
+        view->mpOwner->leave(inputPayloadByte(pad));
 }
 
 void ControllerMappingVC::onPadMenu(const Kiv::Base::Delegate* self, const void*, const void*, const void*,
@@ -169,7 +167,7 @@ void ControllerMappingVC::onConnection(const Kiv::Input::Callback* self, const v
                                        const void*, const void*)
 {
     if (ControllerMappingVC* view = viewOf(self); view && view->mpOwner)
-        view->mpOwner->onGamepadConnectionChanged(readByte(pad), readByte(connected) != 0);
+        view->mpOwner->onGamepadConnectionChanged(inputPayloadByte(pad), inputPayloadByte(connected) != 0);
 }
 
 void ControllerMappingVC::Bindings::onDeviceKindChanged(uint16_t) { mpView->refresh(); }
