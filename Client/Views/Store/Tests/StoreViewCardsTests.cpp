@@ -19,6 +19,7 @@
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Scheduler/Scheduler.h"
+#include "KivGameEntry/Input/Input.h"
 #include "KivUI/Controls/ScrollView.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
@@ -30,6 +31,7 @@
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
+#include "Platform/GameController/ControllerList.h"
 
 #include <gtest/gtest.h>
 
@@ -580,6 +582,42 @@ TEST_F(StoreCompareTest, TheComparePanelShowsBothSidesAndGivesTheListBack)
     view.enterCompare(offered, held());
     view.setItems(items(2));
     EXPECT_FALSE(view.isComparing());
+}
+
+// A click on the offered compare card buys it at once while a pad is
+// connected; the held card, or any card without a pad, is only shown.
+TEST_F(StoreCompareTest, WithAPadTheOfferedCompareCardIsBoughtAtOnce)
+{
+    struct Case {
+        bool pad;
+        uint32_t side;
+        bool bought;
+    } const cases[] = {{true, 0, true}, {true, 1, false}, {false, 0, false}, {false, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pad " << c.pad << " side " << c.side);
+        Kiv::Platform::resetGameControllers();
+        Kiv::Input::initInput(Kiv::Input::INPUT_INIT_GAMEPADS);
+        if (c.pad) {
+            ASSERT_NE(Kiv::Platform::connectVirtualController(3, "Xbox One", "Pad"), nullptr);
+        }
+        Kiv::Input::updateInput();
+        {
+            BaseStoreVCV2 view(0, nullptr, nullptr);
+            RecordingOwner owner;
+            view.setOwner(&owner);
+            view.setItems(items(3));
+            C::Scheduler::tick(0.9);
+            view.selectItem(1, false);
+            view.enterCompare(view.items()[1], held());
+            C::Event click(C::eventIdFromName("OnItemClicked"));
+            view.compareCards()[c.side]->button()->sendEvent(click, true);
+            EXPECT_EQ(view.compareSide(), int32_t(c.side)) << "the clicked side is shown either way";
+            EXPECT_FALSE(view.isBusy()) << "the purchase's animation has run";
+            EXPECT_EQ(owner.mConfirmed, c.bought ? std::vector<std::string>{"item_1"} : std::vector<std::string>{});
+        }
+        Kiv::Input::shutdownInput();
+        Kiv::Platform::resetGameControllers();
+    }
 }
 
 // A hover over a compare card shows its side only when the pointer enters.
