@@ -361,7 +361,6 @@ void BaseStoreMCV2<TView>::updateVCData()
     const Kiv::Base::Array<StoreItemData>& shown = chooseZoom(onlyPacks, zoomMode);
     mpView->setZoomMode(zoomMode);
     mpView->setItems(shown);
-    mpView->selectFirstItem();
 
     // The header.
     Kiv::Gameplay::CActor* shownHero = resolveHero();
@@ -515,7 +514,6 @@ void BaseStoreMCV2<TView>::confirmItem(const StoreItemData& chosen)
         mZoomInType = uint32_t(kind);
         mpView->setZoomMode(kind == kKindEnhancementPack ? kZoomModeEnhancementPack : kZoomModeUpgradePack);
         mpView->setItems(item.mChildren);
-        mpView->selectFirstItem();
         traceLine("store %s confirm %s kind %d: zoom into the pack", mbChargePrices ? "Store" : "Rewards",
                   item.mSymbol.c_str(), int(kind));
         return;

@@ -177,14 +177,17 @@ void BaseStoreVCV2::setZoomMode(int32_t mode)
 
 void BaseStoreVCV2::setItems(const Kiv::Base::Array<StoreItemData>& items)
 {
-    StoreItemData::assignList(mItems, items);
-    if (mSelected >= int32_t(mItems.count()))
-        mSelected = -1;
-    refreshRows();
-    if (mSelected >= 0) {
-        updateConfirmButton(mItems[uint32_t(mSelected)]);
-        updatePricePrompt();
+    // New items end a confirmation under way, and the selection starts over
+    // at the first of them (also after a purchase in the shop).
+    if (mbBusy) {
+        mbBusy = false;
+        if (C::LayoutNode* view = getView())
+            view->stopAllActions();
+        for (StoreItemWidgetV2* card : mWidgets)
+            card->getView()->stopAllActions();
     }
+    StoreItemData::assignList(mItems, items);
+    selectFirstItem();
 }
 
 void BaseStoreVCV2::refreshRows()

@@ -173,6 +173,23 @@ TEST_F(StoreViewCardsTest, AnIndexOutsideTheListSelectsTheLastItem)
     EXPECT_FALSE(view.details()->isShowing()) << "the first lists none";
 }
 
+// New items start the selection over at the first of them, as after a
+// purchase in the shop; no items leave nothing selected.
+TEST_F(StoreViewCardsTest, NewItemsSelectTheFirstOfThem)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    view.setItems(items(3));
+    EXPECT_EQ(view.selectedItem(), 0);
+    view.selectItem(2, false);
+    view.setItems(items(3));
+    EXPECT_EQ(view.selectedItem(), 0);
+    EXPECT_TRUE(view.cards()[0]->isSelectedStyle());
+    EXPECT_FALSE(view.cards()[2]->isSelectedStyle());
+    EXPECT_FALSE(view.details()->isShowing()) << "the first item lists no tip";
+    view.setItems(Kiv::Base::Array<StoreItemData>());
+    EXPECT_EQ(view.selectedItem(), -1);
+}
+
 // The confirm button follows the selected item: the rewards screen's label
 // is its text, the shop's the price; an unavailable item takes the
 // unavailable tints and cannot be bought; a taken one hides the shop's buy
