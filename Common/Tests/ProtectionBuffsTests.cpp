@@ -2,6 +2,7 @@
 // and callbacks, including their bad inputs.
 #include "Common/Behaviors/LevelLogic/LevelLogic_SubLair.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_TutorialLair.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Miniboss_Ruzz.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
@@ -185,6 +186,13 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "level", TutorialRoom3::links());
          addTable(lines, "buff", TutorialRoom3::buffLinks());
+         return lines;
+     }},
+    {"TutorialLair",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", TutorialLair::links());
+         addTable(lines, "buff", TutorialLair::buffLinks());
          return lines;
      }},
     {"SubLair",

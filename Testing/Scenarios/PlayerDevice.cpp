@@ -115,6 +115,11 @@ bool isGuideTarget(G::CActor* actor)
 {
     return G::getBuffStacks(actor, Kiv::Base::hashFnv1a("Buff_Rogue_GuideToBestower")) > 0;
 }
+// The hero's primary attack is switched off (the tutorials' first steps).
+bool cannotStrike(G::CActor* hero)
+{
+    return G::getBuffStacks(hero, Kiv::Base::hashFnv1a("Buff_PlayerFacing_DisablePrimary")) > 0;
+}
 // What a player sees and can hit: an actor hidden and intangible at once
 // (the Docks boss room's guide target) is no enemy to walk to.
 bool hiddenMarker(G::CActor* actor)
@@ -614,6 +619,11 @@ void PlayerDevice::frame()
         return;
     G::CActor* goal = nearest(hero, &isRewardPickup);
     const char* what = "reward";
+    // A hero who cannot strike yet goes where the guide arrow points, unless
+    // it points at an enemy (which it walks up to as to any other).
+    if (!goal && mHabits.mbFollowsTheGuide && cannotStrike(hero) &&
+        (goal = nearest(hero, [hero](G::CActor* actor) { return isGuideTarget(actor) && !isEnemyOf(hero, actor); })))
+        what = "guide target";
     for (auto it = mPassedOver.begin(); it != mPassedOver.end();)
         it = (--it->second <= 0 || !it->first.resolve()) ? mPassedOver.erase(it) : it + 1;
     if (!goal &&

@@ -1051,6 +1051,13 @@ const std::vector<Scenario>& allScenarios()
          "events, variables, HUD, announcements, lines, buffs, statistics and analytics records as they happen; "
          "the frames a peer is sent are recorded, and the replay ends in the host's state",
          &runTutorialRooftops, &replayTutorialRooftops},
+        {"tutorial-lair",
+         "the lair's tutorial on the shipped data, started in its mode through the local session's start and "
+         "played by local player 0's device, which follows the guide arrow: the hero's arrival at his spot, the "
+         "idle doubles, the mentor's astral form, the walk to it, the healing and the dragon coin's toss, up to "
+         "the wait for the permanent-upgrade screen; the steps, spawns, variables, HUD, lines and buffs as they "
+         "happen; the frames a peer is sent are recorded, and the replay ends in the host's state",
+         &runTutorialLair, &replayTutorialLair},
         {"home-lair",
          "the home lair on the shipped data, started in the lair's mode through the local session's start and "
          "played by local player 0's device, which follows the guide arrow: the set-up's spawns in order and "

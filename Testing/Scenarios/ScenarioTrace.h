@@ -349,6 +349,8 @@ void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames);
 void runTutorialRooftops(ScenarioTrace& trace);
 void replayTutorialRooftops(ScenarioTrace& trace, const std::string& frames);
 void runHomeLair(ScenarioTrace& trace);
+void runTutorialLair(ScenarioTrace& trace);
+void replayTutorialLair(ScenarioTrace& trace, const std::string& frames);
 void replayHomeLair(ScenarioTrace& trace, const std::string& frames);
 void runSubLair(ScenarioTrace& trace);
 void replaySubLair(ScenarioTrace& trace, const std::string& frames);

@@ -61,6 +61,7 @@
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_TutorialLair.h"
 #include "Common/Helpers/Tutorial.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Models/ActorDefinition.h"
@@ -573,6 +574,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"the status effects", StatusEffects::spawnedActors()},
         {"the camera controller", CameraController::spawnedActors()},
         {"the rooftops tutorial's first room", TutorialRoom1::spawnedActors()},
+        {"the lair's tutorial", TutorialLair::spawnedActors()},
     };
     for (const UnitNames& spawner : spawners)
         for (const char* actor : spawner.mNames)
@@ -583,6 +585,8 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         walk.profile(profile, "the rooftops tutorial's first room");
     for (const char* buff : TutorialRoom1::namedBuffs())
         walk.buff(buff, "the rooftops tutorial's first room");
+    for (const char* buff : TutorialLair::namedBuffs())
+        walk.buff(buff, "the lair's tutorial");
 
     // Every buff the content links a builder for has its descriptor.
     for (const Kiv::Gameplay::BuffDefinitionRecord* record : linkedContentBuffs())

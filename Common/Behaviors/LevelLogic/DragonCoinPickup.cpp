@@ -49,7 +49,6 @@ using Kiv::Base::hashFnv1a;
 namespace {
 
 constexpr const char* kDespawnPfx = "build://Effects/UI/RewardDrop_Despawn/RewardDrop_Despawn.pfx";
-constexpr const char* kShotPfx = "build://Effects/UI/RewardDrop_Shot/RewardDrop_Shot.pfx";
 constexpr float kFlightSeconds = 0.7f;
 
 // The despawn effect at the bearer's body centre, ended by a kill, placed
@@ -185,16 +184,7 @@ void buildPayload(G::CBuff* buff)
 
 void buildCoinShot(G::CShot* shot, void* presentation)
 {
-    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
-        visuals->mpProjectileEffect = kShotPfx;
-        visuals->mTint.r = 255;
-        visuals->mTint.g = 215;
-        visuals->mTint.b = 50;
-        visuals->mSecondColour.r = 0;
-        visuals->mSecondColour.g = 255;
-        visuals->mSecondColour.b = 0;
-        visuals->setFlagBytes(0, 1);
-    }
+    PickupBlocks::setCoinShotVisuals(presentation);
     G::ApplyBuffParams payload(hashFnv1a(kPayloadBuff));
     payload.mDuration = G::makeFloatValue(-1.0f);
     payload.mDurationScale = G::makeFloatValue(1.0f);

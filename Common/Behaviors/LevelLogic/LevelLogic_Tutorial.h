@@ -84,6 +84,8 @@ static_assert(kScriptVar_HeroesPresent == 0xACC3D910u);
 
 // The buff event the heroes' transition fade answers by fading the view out.
 constexpr uint32_t kBuffEvent_TransitionFadeOut = 0x32f928a8u;
+// ... and by fading it in again.
+constexpr uint32_t kBuffEvent_TransitionFadeIn = 0xb50e787bu;
 
 // The in-game view's scene node the fade's events go to.
 constexpr const char* kInGameViewNode = "ingame-view";

@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/Shots/ArcShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 
 #include <cstddef>
@@ -100,6 +101,21 @@ RewardArc rewardArc(float u1, float u2, float u3, float u4)
 {
     const float spread = 0.4f + 0.8f * u2;
     return {0.15f + 0.35f * u1, spread * (2.0f * u4 - 1.0f), std::numbers::pi_v<float> / (4.5f + 2.0f * u3)};
+}
+
+void setCoinShotVisuals(void* presentation)
+{
+    auto* visuals = static_cast<G::ShotVisuals*>(presentation);
+    if (!visuals)
+        return;
+    visuals->mpProjectileEffect = "build://Effects/UI/RewardDrop_Shot/RewardDrop_Shot.pfx";
+    visuals->mTint.r = 255;
+    visuals->mTint.g = 215;
+    visuals->mTint.b = 50;
+    visuals->mSecondColour.r = 0;
+    visuals->mSecondColour.g = 255;
+    visuals->mSecondColour.b = 0;
+    visuals->setFlagBytes(0, 1);
 }
 
 void buildRewardShot(G::CShot* shot, const RewardFlight& flight, const G::SoundParams* arrival,

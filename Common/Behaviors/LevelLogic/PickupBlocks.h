@@ -54,6 +54,9 @@ Kiv::Gameplay::BuffScript* appendVanishShootDestroy(Kiv::Gameplay::BuffScript* o
 
 namespace Kiv::Solvane::PickupBlocks {
 
+// A dragon coin's look in flight: the reward drop's shot tinted gold.
+void setCoinShotVisuals(void* presentation);
+
 // The flight of a pickup's reward shot toward a hero.
 struct RewardFlight {
     float mFlightSeconds = 0.0f;
