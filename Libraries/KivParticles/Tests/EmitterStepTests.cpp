@@ -46,14 +46,14 @@ protected:
     void SetUp() override
     {
         gSeed = 1;
-        Kiv::Base::setRandomSource(&fixedDraw);
+        Kiv::Base::setPresentationRandomSource(&fixedDraw);
         ParticleSystem::init(nullptr, nullptr, true);
         ParticleSystem::getInstance()->setThreaded(false);
     }
     void TearDown() override
     {
         ParticleSystem::shutdown();
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
     }
 
     // An instance of the source (one emitter unless the source has more).
