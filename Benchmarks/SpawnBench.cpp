@@ -92,11 +92,12 @@ void BM_SpawnRing(benchmark::State& state)
     ParticleStore& store = system->store();
     uint16_t indices[kParticles];
     store.take(indices, kParticles);
-    // Checked once: from the same draws both write the same lifetimes.
-    std::srand(7);
+    // Checked once: from the same draws of the presentation's sequence both
+    // write the same lifetimes.
+    Kiv::Base::seedPresentationRandom(7);
     spawner->initParticles(store, kParticles, indices, nullptr, nullptr, nullptr, 0.0f, 0.0f);
     const float lifetime = store.mLifetime[indices[100]];
-    std::srand(7);
+    Kiv::Base::seedPresentationRandom(7);
     plainSpawn(store, indices, kParticles);
     if (std::fabs(store.mLifetime[indices[100]] - lifetime) > 1e-5f)
         state.SkipWithError("the loop writes other values than the spawner");

@@ -91,7 +91,9 @@ ParticleKernel defaultKernel(DefaultKernel which)
     return nullptr;
 }
 
-float drawFraction() { return float(Kiv::Base::drawRandom()) * (1.0f / 2147483648.0f); }
+// Particles are presentation: their draws come from the presentation's own
+// sequence, so that spawning an effect never moves the simulation's draws.
+float drawFraction() { return float(Kiv::Base::drawPresentationRandom()) * (1.0f / 2147483648.0f); }
 
 void Spawner::spawn(ParticleStore&, uint32_t, const uint16_t*, const ParameterBlock*, const EmitterContext*,
                     const float*, float, float)
@@ -225,7 +227,7 @@ void Spawner::initParticles(ParticleStore& store, uint32_t count, const uint16_t
             store.mLifetime[index] = 1.0f;
         if (!mColourKernel) {
             for (int c = 0; c < 3; ++c)
-                store.mColour[index][c] = 0.5f + float(Kiv::Base::drawRandom()) * (1.0f / 4294967296.0f);
+                store.mColour[index][c] = 0.5f + float(Kiv::Base::drawPresentationRandom()) * (1.0f / 4294967296.0f);
             store.mColour[index][3] = 1.0f;
         }
     }

@@ -98,7 +98,7 @@ void scatterFloat(ParticleStore& store, ParticleKernel kernel, uint32_t count, c
 void scaleVelocities(ParticleStore& store, ParticleKernel kernel, uint32_t count, const uint16_t* indices,
                      const ParameterBlock* block, const EmitterContext* context, float systemTime, float emitterTime);
 
-// A fraction in [0, 1) from the shared generator (rand() x 2^-31).
+// A fraction in [0, 1) from the presentation's sequence (r x 2^-31).
 float drawFraction();
 
 } // namespace Kiv::Particles

@@ -191,7 +191,7 @@ std::string particleText(const Kiv::Particles::ParticleStore& store, uint16_t in
 void runParticlesSim(ScenarioTrace& trace)
 {
     gSimSeed = 1;
-    Kiv::Base::setRandomSource(&simDraw);
+    Kiv::Base::setPresentationRandomSource(&simDraw);
     {
         Particles system;
         std::ifstream in(sourcePath("Testing/Effects/ParticlesSim.fx.json"), std::ios::binary);
@@ -199,7 +199,7 @@ void runParticlesSim(ScenarioTrace& trace)
         source << in.rdbuf();
         if (!registerFakeEffectSource("build://Effects/Scenario/Sim.pfx", source.str())) {
             trace.line("the effect source does not compile");
-            Kiv::Base::setRandomSource(nullptr);
+            Kiv::Base::setPresentationRandomSource(nullptr);
             return;
         }
         EffectInstance* instance = system->getEffect("build://Effects/Scenario/Sim.pfx");
@@ -223,7 +223,7 @@ void runParticlesSim(ScenarioTrace& trace)
         system->update(nullptr, kStep, kStep);
         trace.line("released: free particles %d", system->store().freeCount());
     }
-    Kiv::Base::setRandomSource(nullptr);
+    Kiv::Base::setPresentationRandomSource(nullptr);
 }
 
 } // namespace Kiv::Testing

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -46,14 +47,14 @@ protected:
     void SetUp() override
     {
         gSeed = 1;
-        Kiv::Base::setRandomSource(&fixedDraw);
+        Kiv::Base::setPresentationRandomSource(&fixedDraw);
         ParticleSystem::init(nullptr, nullptr, true);
         ParticleSystem::getInstance()->setThreaded(false);
     }
     void TearDown() override
     {
         ParticleSystem::shutdown();
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
     }
 
     // An instance of the source (one emitter unless the source has more).
@@ -106,6 +107,27 @@ TEST_F(EmitterStepTest, TheStartDelayHoldsTheClockAndTheSpawningAtZero)
         EXPECT_EQ(mpEmitter->mParticleCount, c.count) << "instance time " << c.time;
         EXPECT_EQ(mpEmitter->mbWaitingForStart != 0, c.waiting) << "instance time " << c.time;
     }
+}
+
+// The simulation's shared generator gives the same next value whether or not
+// an emitter of every spawn shape spawned particles in between: what a host
+// shows never moves the draws a dedicated server makes.
+TEST_F(EmitterStepTest, SpawningLeavesTheSimulationsNextDrawWhereItWas)
+{
+    Kiv::Base::setRandomSource(nullptr);
+    std::srand(4242);
+    const int expected = Kiv::Base::drawRandom();
+    std::srand(4242);
+    make(R"({"emitters": [{"spawners": [{"shape": "box", "rate": 0, "burst": 8, "lifetime": -1},
+             {"shape": "cone", "spread": 90, "rate": 0, "burst": 8, "lifetime": -1},
+             {"shape": "ring", "rate": 0, "burst": 8, "lifetime": -1},
+             {"shape": "rectangle", "rate": 50, "lifetime": -1}]}]})");
+    const uint32_t presentationBefore = gSeed;
+    for (int frame = 0; frame < 5; ++frame)
+        step(0.1f * float(frame), 0.1f);
+    ASSERT_GT(mpEmitter->mParticleCount, 24u);
+    EXPECT_NE(gSeed, presentationBefore);
+    EXPECT_EQ(Kiv::Base::drawRandom(), expected);
 }
 
 TEST_F(EmitterStepTest, ADurationClosesEmissionWhileTheParticlesLiveOnAndDie)

@@ -50,9 +50,9 @@ struct FixedDraws {
     {
         gDraws = 0;
         gSeed = 1;
-        Kiv::Base::setRandomSource(&fixedDraw);
+        Kiv::Base::setPresentationRandomSource(&fixedDraw);
     }
-    ~FixedDraws() { Kiv::Base::setRandomSource(nullptr); }
+    ~FixedDraws() { Kiv::Base::setPresentationRandomSource(nullptr); }
 };
 
 // The spawners of the test effect Spawning.fx.json, built by the loader.
@@ -286,6 +286,26 @@ TEST_F(SpawnTest, DefaultsAndKernelsInitialiseTheNewParticles)
         for (uint16_t i : p)
             EXPECT_EQ(store().mFlags[i] & ParticleStore::kFrozen, ParticleStore::kFrozen);
     }
+}
+
+// Particles are presentation: every spawner's random placement and default
+// colour draw from the presentation's sequence and never from the
+// simulation's, so an effect shown on a host leaves its draws where a
+// dedicated server has them.
+TEST_F(SpawnTest, SpawningDrawsNothingFromTheSimulationsSource)
+{
+    static uint32_t simulationDraws = 0;
+    simulationDraws = 0;
+    Kiv::Base::setRandomSource([] {
+        ++simulationDraws;
+        return 0;
+    });
+    FixedDraws draws;
+    for (uint32_t k = 0; k < mSpawners.size(); ++k)
+        spawn(k, 4);
+    Kiv::Base::setRandomSource(nullptr);
+    EXPECT_EQ(simulationDraws, 0u);
+    EXPECT_GT(gDraws, 0u);
 }
 
 TEST_F(SpawnTest, ConesSpreadOverTheirCap)
