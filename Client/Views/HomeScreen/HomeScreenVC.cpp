@@ -1,5 +1,6 @@
 #include "Client/Views/HomeScreen/HomeScreenVC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Views/CoopSelector/CoopSelector.h"
 #include "Client/Views/Screens/FlatScreenView.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -227,6 +228,7 @@ bool HomeScreenVC::showCoopSelector()
     mpCoopSelector->setSizePair(view->getSize());
     view->addChild(mpCoopSelector, true);
     view->invalidateLayout(false);
+    traceLine("menus co-op selector shown");
     return true;
 }
 
@@ -251,6 +253,7 @@ void HomeScreenVC::deleteCoopSelector()
     delete mpCoopSelector;
     mpCoopSelector = nullptr;
     mbCoopSelectorClosing = false;
+    traceLine("menus co-op selector removed");
 }
 
 void HomeScreenVC::onAfterLayout()
