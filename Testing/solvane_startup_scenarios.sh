@@ -718,17 +718,18 @@ if [ -x "$work/Data/solvane" ]; then
   expected+='menus navigation popped: stack 2|'
   [ "$(grep -e '^menus ' -e '^ui ' -e '^selection ' "$t" | tr '\n' '|')" = "$expected" ] \
     || fail "the menus' lines are \"$(grep -e '^menus ' -e '^ui ' -e '^selection ' "$t" | tr '\n' '|')\""
-  # Each step follows its input.
+  # Each step follows its input (a pad's press is heard before its frame's
+  # input line: the frame before stands for it).
   awk '
     /^input frame 61 / { coop = NR }
     /^menus co-op selector shown$/ { shown = NR }
     /^input frame 91 / { local = NR }
     /^menus screen 10 opened/ { menu = NR }
-    /^input frame 130 / { first = NR }
+    /^input frame 129 / { first = NR }
     /^menus controller 0 joins / { joined1 = NR }
-    /^input frame 150 / { second = NR }
+    /^input frame 149 / { second = NR }
     /^menus controller 1 joins / { joined2 = NR }
-    /^input frame 170 / { cont = NR }
+    /^input frame 169 / { cont = NR }
     /^selection for 2 players/ { selection = NR }
     END { exit !(coop && shown && local && menu && first && joined1 && second && joined2 && cont && selection \
                  && coop < shown && shown < local && local < menu && menu < first && first < joined1 \
