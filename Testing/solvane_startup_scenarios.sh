@@ -675,6 +675,69 @@ if [ -x "$work/Data/solvane" ]; then
   grep -q '^coordinator flow 3 ' "$t" && fail "a run started"
 fi
 
+scenario="the home screen's local co-op"
+# From the menus with a fresh save: two pads connect, the cloud-save notice
+# is answered, a tap on "Co-op" shows the co-op selector beside it, and a
+# tap on its local co-op button takes the selector away and opens the
+# controller menu; each pad's OK joins its player (the join pulse's haptic
+# request traced, as the host has no pad motors), the first pad's menu
+# button continues, and the character selection opens for the two players.
+if [ -x "$work/Data/solvane" ]; then
+  coop="$work/homecoop"
+  mkdir -p "$coop/home"
+  printf '[Debug]\nstart_in_menu=1\n' >"$coop/Startup.ini"
+  : >"$coop/User.ini"
+  {
+    printf 'frame 20: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 21: pad connect 2 "DualShock 4" Sony\n'
+    printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n'
+    printf 'frame 60: touch began 2 570 226\nframe 61: touch ended 2 570 226 1\n'
+    printf 'frame 90: touch began 3 628 227\nframe 91: touch ended 3 628 227 1\n'
+    printf 'frame 130: pad press 1 buttonA 1\nframe 131: pad press 1 buttonA 0\n'
+    printf 'frame 150: pad press 2 buttonA 1\nframe 151: pad press 2 buttonA 0\n'
+    printf 'frame 170: pad press 1 buttonMenu 1\nframe 171: pad press 1 buttonMenu 0\n'
+    printf 'frame 240: terminate\n'
+  } >"$coop/events.txt"
+  HOME="$coop/home" XDG_DATA_HOME="$coop/home/.local/share" "$work/Data/solvane" --frames 400 --fps 0 \
+    --config "$coop/Startup.ini" --userdata "$coop/User.ini" --events "$coop/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$coop/run.trace" >"$coop/run.out" 2>&1 || fail "exit code $?"
+  t="$coop/run.trace"
+  grep -q -F '[UIML] ERROR' "$coop/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$coop/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$coop/run.out")
+  expected='ui screen entered Home_Screen|ui popup presented (unnamed)|ui popup dismissed (unnamed)|'
+  expected+='menus co-op selector shown|'
+  expected+='menus navigation pushed: stack 2|menus screen 10 opened: stack 2|menus co-op selector removed|'
+  expected+='menus controller 0 joins as player 1: haptic request (0.40 1.00 0.12)|'
+  expected+='menus controller 1 joins as player 2: haptic request (0.40 1.00 0.12)|'
+  expected+='menus screen 12 opened: stack 1|menus hero 0 presented|'
+  expected+='ui screen entered Select_Character|menus navigation pushed: stack 2|'
+  expected+='selection for 2 players, play mode 4, resume 0|menus screen 4 opened: stack 2|'
+  expected+='menus navigation popped: stack 2|'
+  [ "$(grep -e '^menus ' -e '^ui ' -e '^selection ' "$t" | tr '\n' '|')" = "$expected" ] \
+    || fail "the menus' lines are \"$(grep -e '^menus ' -e '^ui ' -e '^selection ' "$t" | tr '\n' '|')\""
+  # Each step follows its input (a pad's press is heard before its frame's
+  # input line: the frame before stands for it).
+  awk '
+    /^input frame 61 / { coop = NR }
+    /^menus co-op selector shown$/ { shown = NR }
+    /^input frame 91 / { local = NR }
+    /^menus screen 10 opened/ { menu = NR }
+    /^input frame 129 / { first = NR }
+    /^menus controller 0 joins / { joined1 = NR }
+    /^input frame 149 / { second = NR }
+    /^menus controller 1 joins / { joined2 = NR }
+    /^input frame 169 / { cont = NR }
+    /^selection for 2 players/ { selection = NR }
+    END { exit !(coop && shown && local && menu && first && joined1 && second && joined2 && cont && selection \
+                 && coop < shown && shown < local && local < menu && menu < first && first < joined1 \
+                 && joined1 < second && second < joined2 && joined2 < cont && cont < selection) }' "$t" \
+    || fail "the co-op steps did not follow their inputs"
+  grep -q '^coordinator flow 3 ' "$t" && fail "a run started"
+fi
+
 scenario="the character selection by keys, pad and touch"
 # The path of "the home screen's screens" into the character selection,
 # which presents hero 0; the movement keys D, D and A step to heroes 1, 2

@@ -1,5 +1,6 @@
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/ControllerMenu/ControllerMappingVC.h"
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
@@ -114,7 +115,11 @@ void ControllerMappingMC::join(uint8_t device)
 {
     if (mNextPlayerSlot >= LocalPlayerSlots::kSlotCount || mDevices.hasSlot(device))
         return;
-    mDevices.assign(device, mNextPlayerSlot);
+    const uint8_t slot = mNextPlayerSlot;
+    mDevices.assign(device, slot);
+    // The host has no pad motors: the request itself is what a run shows.
+    traceLine("menus controller %u joins as player %u: haptic request (%.2f %.2f %.2f)", unsigned(device),
+              unsigned(slot) + 1u, double(kPulseIntensity), double(kPulseSharpness), double(kPulseDuration));
     Kiv::Gameplay::ClientHaptics::playCustom(device, kPulseIntensity, kPulseSharpness, kPulseDuration);
 }
 

@@ -57,6 +57,9 @@ ControllerMappingVC::ControllerMappingVC()
         map->mOnGamepadButtonOKTriggered.add(Kiv::Base::Delegate{this, nullptr, &onPadOk});
         map->mOnGamepadButtonBACKTriggered.add(Kiv::Base::Delegate{this, nullptr, &onPadBack});
         map->mOnGamepadButtonOptionRightTriggered.add(Kiv::Base::Delegate{this, nullptr, &onPadMenu});
+        // The menus' own binding of the same button: the gameplay one above
+        // is off while the menus are shown.
+        map->mOnGamepadMenuButton.add(Kiv::Base::Delegate{this, nullptr, &onPadMenu});
     }
     bindLayout();
     mConnectionCallback.mpObject = this;
@@ -74,6 +77,7 @@ ControllerMappingVC::~ControllerMappingVC()
         map->mOnGamepadButtonOKTriggered.remove(Kiv::Base::Delegate{this, nullptr, &onPadOk});
         map->mOnGamepadButtonBACKTriggered.remove(Kiv::Base::Delegate{this, nullptr, &onPadBack});
         map->mOnGamepadButtonOptionRightTriggered.remove(Kiv::Base::Delegate{this, nullptr, &onPadMenu});
+        map->mOnGamepadMenuButton.remove(Kiv::Base::Delegate{this, nullptr, &onPadMenu});
     }
     if (C::LayoutNode* view = getView())
         view->removeListeners(C::eventIdFromName("OnBackButtonClicked"), this);

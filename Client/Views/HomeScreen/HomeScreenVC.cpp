@@ -1,10 +1,13 @@
 #include "Client/Views/HomeScreen/HomeScreenVC.h"
 
+#include "Client/App/HostHooks.h"
+#include "Client/Views/CoopSelector/CoopSelector.h"
 #include "Client/Views/Screens/FlatScreenView.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Nodes/RectNode.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Scheduler/Callable.h"
@@ -27,7 +30,18 @@ namespace C = Kiv::Composite;
 namespace {
 
 // The handlers bound by event name on the view.
-enum Handler : uint64_t { kDebugPlay, kCoop, kMultiplayer, kSaveSlots, kNews, kArtBook, kSettings, kStats };
+enum Handler : uint64_t {
+    kDebugPlay,
+    kCoop,
+    kMultiplayer,
+    kSaveSlots,
+    kNews,
+    kArtBook,
+    kSettings,
+    kStats,
+    kLocalCoop,
+    kOnlineCoop,
+};
 
 struct HandlerName {
     const char* mpName;
@@ -38,6 +52,7 @@ constexpr HandlerName kHandlers[] = {
     {"OnDebugPlayClicked", kDebugPlay}, {"OnCoopClicked", kCoop},   {"OnMultiplayerClicked", kMultiplayer},
     {"OnSaveSlotsClicked", kSaveSlots}, {"OnNewsClicked", kNews}, {"OnArtBookDLCClicked", kArtBook},
     {"OnSettingsClicked", kSettings},   {"OnStatsClicked", kStats},
+    {"OnLocalCoopClicked", kLocalCoop}, {"OnOnlineCoopClicked", kOnlineCoop},
 };
 
 } // namespace
@@ -65,6 +80,7 @@ HomeScreenVC::HomeScreenVC(Listener* listener) : mpListener(listener)
 HomeScreenVC::~HomeScreenVC()
 {
     C::Scheduler::cancel(C::Callable::fromFunction(&HomeScreenVC::onFirstFocusDue, this));
+    deleteCoopSelector();
     if (Kiv::UI::ControllerView* view = getView()) {
         view->removeListeners(C::EVENT_VISIBILITY_CHANGED);
         view->removeListeners(Kiv::UI::EVENT_GAMEPAD_BUTTON_TRIGGERED);
@@ -128,6 +144,8 @@ void HomeScreenVC::onVisibility(C::Event& event, uint64_t)
 {
     const bool visible = (reinterpret_cast<uintptr_t>(event.getData()) & 1u) != 0;
     mbIsTop = visible;
+    if (!visible)
+        closeCoopSelector();
     if (mpListener)
         mpListener->onVisibilityChanged(visible);
 }
@@ -145,7 +163,15 @@ void HomeScreenVC::onHandler(C::Event&, uint64_t handler)
         mpListener->onPlay(true);
         break;
     case kCoop:
-        mpListener->onCoop();
+        showCoopSelector();
+        break;
+    case kLocalCoop:
+        if (closeCoopSelector())
+            mpListener->onCoop();
+        break;
+    case kOnlineCoop:
+        if (closeCoopSelector())
+            mpListener->onMultiplayer();
         break;
     case kMultiplayer:
         mpListener->onMultiplayer();
@@ -178,6 +204,83 @@ void HomeScreenVC::onGamepadButton(C::Event& event, uint64_t)
     if (popups && popups->hasPopup())
         return;
     mpListener->openNews();
+}
+
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+
+bool HomeScreenVC::showCoopSelector()
+{
+    C::LayoutNode* view = getView();
+    if (!view)
+        return false;
+    if (mpCoopSelector) {
+        if (!mbCoopSelectorClosing)
+            return false;
+        mbCoopSelectorClosing = false;
+        return true;
+    }
+    mpCoopSelector = new CoopSelector();
+    if (C::RectNode* backdrop = mpCoopSelector->backdrop())
+        backdrop->addListener(Kiv::UI::EVENT_TOUCH_RELEASED,
+                              C::EventHandler::member<&HomeScreenVC::onCoopBackdrop>(this));
+    mpCoopSelector->setSizePair(view->getSize());
+    view->addChild(mpCoopSelector, true);
+    view->invalidateLayout(false);
+    traceLine("menus co-op selector shown");
+    return true;
+}
+
+bool HomeScreenVC::closeCoopSelector()
+{
+    if (!mpCoopSelector || mbCoopSelectorClosing)
+        return false;
+    mbCoopSelectorClosing = true;
+    if (C::LayoutNode* view = getView())
+        view->invalidateLayout(false);
+    return true;
+}
+
+void HomeScreenVC::onCoopBackdrop(C::Event&, uint64_t) { closeCoopSelector(); }
+
+void HomeScreenVC::deleteCoopSelector()
+{
+    if (!mpCoopSelector)
+        return;
+    if (mpCoopSelector->mpParent)
+        mpCoopSelector->removeFromParent(false);
+    delete mpCoopSelector;
+    mpCoopSelector = nullptr;
+    mbCoopSelectorClosing = false;
+    traceLine("menus co-op selector removed");
+}
+
+void HomeScreenVC::onAfterLayout()
+{
+    if (!mpCoopSelector)
+        return;
+    if (mbCoopSelectorClosing) {
+        deleteCoopSelector();
+        return;
+    }
+    C::LayoutNode* view = getView();
+    if (!view)
+        return;
+    // Over everything the view holds, a reloaded document included.
+    if (mpCoopSelector->mpParent != view || mpCoopSelector->mpNextSibling) {
+        if (mpCoopSelector->mpParent)
+            mpCoopSelector->removeFromParent(false);
+        view->addChild(mpCoopSelector, true);
+    }
+    mpCoopSelector->setSizePair(view->getSize());
+    mpCoopSelector->invalidateLayout(false);
+    auto* button = dynamic_cast<C::LayoutNode*>(findNamedNode(Kiv::Base::hashFnv1a(kCoopButtonName)));
+    if (!button || !button->mpParent)
+        return;
+    const Kiv::Math::Vector2 topLeft =
+        C::Node::convertPoint(button->normalizedToParent({0.0f, 0.0f}), button->mpParent, view);
+    mpCoopSelector->setSpacing(topLeft.x + kCoopSelectorGap + button->getSize().x / 2.0f, topLeft.y);
 }
 
 } // namespace Kiv::Solvane

@@ -2,9 +2,18 @@
 // The home screen's view: the home screen layout with its "Play" button;
 // without the layout it shows a flat rectangle. A click on the button is
 // "OnPlayClicked", which plays only while the home screen is the top
-// screen; the other handlers ("OnDebugPlayClicked", "OnCoopClicked",
-// "OnMultiplayerClicked", "OnSaveSlotsClicked", "OnNewsClicked",
-// "OnArtBookDLCClicked", "OnSettingsClicked", "OnStatsClicked") are events of those names sent to the view.
+// screen; the other handlers ("OnDebugPlayClicked", "OnMultiplayerClicked",
+// "OnSaveSlotsClicked", "OnNewsClicked", "OnArtBookDLCClicked",
+// "OnSettingsClicked", "OnStatsClicked") are events of those names sent to
+// the view.
+// "OnCoopClicked" shows the co-op selector over the whole view (one at a
+// time, the view's last child); each layout of the view then places its
+// panel right of the middle of "CoopButton" (the button's x + 20 + half its
+// width, its y). Its local co-op button ("OnLocalCoopClicked") is the
+// listener's onCoop, its online co-op button ("OnOnlineCoopClicked") the
+// listener's onMultiplayer; either, a press on its clear backdrop, or the
+// home screen leaving the top marks the selector for removal, and the next
+// layout detaches and deletes it.
 // "EVENT_VISIBILITY_CHANGED" on the view keeps the top state and tells the
 // listener; the gamepad's top button opens the news while the screen is on
 // top and no popup is shown. Every handler does nothing without a listener.
@@ -23,6 +32,8 @@ class Event;
 
 namespace Kiv::Solvane {
 
+class CoopSelector;
+
 class HomeScreenVC : public Kiv::UI::ViewController {
 public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/HomeScreen/HomeScreen.xaml";
@@ -32,6 +43,10 @@ public:
     static constexpr uint32_t kMultiplayerButtonHash = 0x2f231a13u;
     static constexpr uint32_t kActivityIndicatorHash = 0xce49d10du;
     static constexpr float kFirstFocusSeconds = 0.5f;
+    static constexpr const char* kCoopButtonName = "CoopButton";
+    // The selector's panel starts this far right of the co-op button's
+    // middle.
+    static constexpr float kCoopSelectorGap = 20.0f;
 
     class Listener {
     public:
@@ -62,9 +77,20 @@ public:
     bool applyFirstFocus();
     bool isFocusApplied() const { return mbFocusApplied; }
 
+    // "OnCoopClicked": makes the co-op selector and adds it; false (nothing
+    // done) while one is shown or the view has no node. A selector marked
+    // for removal is kept instead.
+    bool showCoopSelector();
+    // Marks the selector for removal at the next layout; false without one.
+    bool closeCoopSelector();
+    CoopSelector* coopSelector() const { return mpCoopSelector; }
+    bool isCoopSelectorClosing() const { return mbCoopSelectorClosing; }
+
 protected:
     // A reloaded layout gets the button's listener again.
     void onAfterReload() override;
+    // Places the co-op selector, or removes the one marked for removal.
+    void onAfterLayout() override;
 
 private:
     void bindPlay();
@@ -72,6 +98,8 @@ private:
     void onVisibility(Kiv::Composite::Event& event, uint64_t userValue);
     void onHandler(Kiv::Composite::Event& event, uint64_t handler);
     void onGamepadButton(Kiv::Composite::Event& event, uint64_t userValue);
+    void onCoopBackdrop(Kiv::Composite::Event& event, uint64_t userValue);
+    void deleteCoopSelector();
 
     static void onFirstFocusDue(void* self, void* data);
     void pushDebugFlag();
@@ -79,6 +107,9 @@ private:
     Listener* mpListener;
     bool mbIsTop = false;
     bool mbFocusApplied = false;
+    // Owned; a child of the view while it lives.
+    CoopSelector* mpCoopSelector = nullptr;
+    bool mbCoopSelectorClosing = false;
 };
 
 } // namespace Kiv::Solvane

@@ -160,6 +160,8 @@ void OutOfGameMC::openScreen(uint32_t kind, void* arguments)
             screen->setPlayerCount(int32_t(request->mPlayerCount));
             screen->setPlayRequestKind(int32_t(request->mPlayMode));
             screen->setResumeRun(request->mFlag != 0);
+            traceLine("selection for %d players, play mode %d, resume %d", screen->playerCount(),
+                      screen->playRequestKind(), int(screen->isResumeRun()));
         }
         break;
     case OutOfGameScreen::SelectCharacterOnline:

@@ -159,6 +159,19 @@ TEST_F(ControllerMappingViewTest, TheSlotsPromptsAndHintFollowThePads)
     EXPECT_EQ(map.deviceOfSlot(1), 4);
 }
 
+// In the menus the pad's menu button comes through the menus' own binding:
+// it continues as well, once, and not before two players joined.
+TEST_F(ControllerMappingViewTest, TheMenusMenuButtonContinuesToo)
+{
+    InputMap& map = *InputMap::instance();
+    pad(map.mOnGamepadButtonOKTriggered, 1);
+    pad(map.mOnGamepadMenuButton, 1);
+    EXPECT_TRUE(mResults.empty()) << "one player may not continue";
+    pad(map.mOnGamepadButtonOKTriggered, 2);
+    pad(map.mOnGamepadMenuButton, 2);
+    EXPECT_EQ(mResults, (std::vector<Result>{{1, 2}}));
+}
+
 TEST_F(ControllerMappingViewTest, TheKeyboardJoinsOncePerFrameAndEscapeCancelsBeforeItJoined)
 {
     keys({kUsageA, kUsageB});

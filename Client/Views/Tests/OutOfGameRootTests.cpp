@@ -7,6 +7,7 @@
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
+#include "Client/Views/CoopSelector/CoopSelector.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 #include "Client/Views/HomeScreen/OnlineEntryServices.h"
 #include "Client/Views/ArtBook/ImageViewerMC.h"
@@ -29,13 +30,16 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Navigation/NavigationEntry.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivGameEntry/Input/InputTypes.h"
+#include "KivGameEntry/Input/GamepadQueries.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
+#include "KivUI/Controls/PushButton.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "Testing/RecordingPopup.h"
 #include "Testing/ScriptedOnlineEntry.h"
@@ -75,7 +79,7 @@ void onEnter(void* self, const char* name) { static_cast<Heard*>(self)->mScreens
 class OutOfGameRootTest : public Testing::HudMarkupTest {
 protected:
     OutOfGameRootTest()
-        : HudMarkupTest({"UI/Layouts/Core/OutOfGameView.xaml"},
+        : HudMarkupTest({"UI/Layouts/Core/OutOfGameView.xaml", "UI/Layouts/HomeScreen/CoopSelector.xaml"},
                         {{"#5AA0DB3F", "Connect a controller"}, {"UI_BUTTON_OK", "OK"}}, 1600, 900)
     {
     }
@@ -660,17 +664,121 @@ TEST_F(HomeScreenOnTheRootTest, PlayLeadsWhereTheSaveStands)
     }
 }
 
-TEST_F(HomeScreenOnTheRootTest, CoopWithoutAControllerOnlyShowsTheControllerMessage)
+// The co-op button shows the selector over the home screen and starts
+// nothing; what the selector's buttons and its backdrop lead to, without
+// and then with a controller: the controller message, the controller menu
+// (whose confirmation by two players opens the character selection for
+// two), the online entry's controller count, or nothing. The selector goes
+// at the next layout in every row.
+TEST_F(HomeScreenOnTheRootTest, TheCoopButtonShowsTheSelectorAndItsButtonsLeadOn)
+{
+    enum Press { kLocal, kOnline, kBackdrop };
+    enum Expect { kControllerMessage, kControllerMenu, kOnlineCount, kNothing };
+    struct Row {
+        const char* mpName;
+        bool mbPad;
+        Press mPress;
+        Expect mExpect;
+    };
+    // The rows without a controller come first: a pad stays connected.
+    const Row rows[] = {
+        {"local co-op, no controller", false, kLocal, kControllerMessage},
+        {"backdrop, no controller", false, kBackdrop, kNothing},
+        {"online co-op", false, kOnline, kOnlineCount},
+        {"local co-op, one controller", true, kLocal, kControllerMenu},
+        {"backdrop, one controller", true, kBackdrop, kNothing},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        if (row.mbPad && Kiv::Input::getGamepadCount() == 0) {
+            ASSERT_TRUE(mHarness.connectPad(1));
+            mHarness.step(2);
+        }
+        mCountRequests.clear();
+        send("OnCoopClicked");
+        CoopSelector* selector = home().view()->coopSelector();
+        ASSERT_NE(selector, nullptr);
+        ASSERT_NE(selector->view().document(), nullptr);
+        EXPECT_EQ(selector->mpParent, home().view()->getView());
+        EXPECT_EQ(depth(), 1u);
+        EXPECT_EQ(mpPopups->popupCount(), 0u);
+        EXPECT_TRUE(mCountRequests.empty());
+        // A second click keeps the one selector.
+        send("OnCoopClicked");
+        EXPECT_EQ(home().view()->coopSelector(), selector);
+
+        if (row.mPress == kBackdrop) {
+            C::Event released(Kiv::UI::EVENT_TOUCH_RELEASED, nullptr);
+            selector->backdrop()->sendEvent(released, true);
+        } else {
+            auto* button = dynamic_cast<Kiv::UI::PushButton*>(selector->view().findNamedNode(
+                hashFnv1a(row.mPress == kLocal ? "LocalCoopButton" : "OnlineCoopButton")));
+            ASSERT_NE(button, nullptr);
+            C::ValueEvent click(Kiv::UI::EVENT_COMMAND_CLICK, 0);
+            button->sendEvent(click, false);
+        }
+        mHarness.step(30);
+        EXPECT_EQ(home().view()->coopSelector(), nullptr);
+
+        switch (row.mExpect) {
+        case kControllerMessage: {
+            EXPECT_EQ(depth(), 1u);
+            EXPECT_TRUE(mCountRequests.empty());
+            ASSERT_EQ(mpPopups->popupCount(), 1u);
+            const auto* content =
+                dynamic_cast<const Kiv::Testing::RecordedPopupContent*>(mpPopups->topPopupObject()->content());
+            ASSERT_NE(content, nullptr);
+            EXPECT_EQ(content->mTitle, "");
+            EXPECT_EQ(content->mMessage, "Connect a controller");
+            EXPECT_EQ(content->mButtons[0].mLabel, "OK");
+            mpPopups->dismissTemplate("");
+            mHarness.step(2);
+            break;
+        }
+        case kControllerMenu: {
+            ASSERT_EQ(depth(), 2u);
+            ASSERT_NE(top<ControllerMappingMC>(), nullptr);
+            EXPECT_EQ(mpPopups->popupCount(), 0u);
+            top<ControllerMappingMC>()->join(0);
+            top<ControllerMappingMC>()->join(1);
+            top<ControllerMappingMC>()->confirm();
+            EXPECT_EQ(mCountRequests, std::vector<uint32_t>{2});
+            answer(true);
+            ASSERT_EQ(depth(), 2u) << "the mapping left and the selection stays on top";
+            ASSERT_NE(top<SelectCharacterMC>(), nullptr);
+            EXPECT_EQ(top<SelectCharacterMC>()->playerCount(), 2);
+            EXPECT_EQ(top<SelectCharacterMC>()->playRequestKind(), 4);
+            EXPECT_FALSE(top<SelectCharacterMC>()->isResumeRun());
+            EXPECT_FALSE(top<SelectCharacterMC>()->isOnline());
+            open(OutOfGameScreen::Back);
+            break;
+        }
+        case kOnlineCount:
+            EXPECT_EQ(mCountRequests, std::vector<uint32_t>{1});
+            EXPECT_EQ(home().deferredAction(), HomeScreenMC::kDeferredOnline);
+            EXPECT_EQ(depth(), 1u);
+            EXPECT_EQ(mpPopups->popupCount(), 0u);
+            answer(false);
+            break;
+        case kNothing:
+            EXPECT_EQ(depth(), 1u);
+            EXPECT_EQ(mpPopups->popupCount(), 0u);
+            EXPECT_TRUE(mCountRequests.empty());
+            break;
+        }
+        ASSERT_EQ(depth(), 1u);
+    }
+}
+
+// A screen pushed over the home screen takes the selector away.
+TEST_F(HomeScreenOnTheRootTest, TheSelectorGoesWhenAScreenCoversTheHomeScreen)
 {
     send("OnCoopClicked");
-    EXPECT_EQ(depth(), 1u);
-    EXPECT_TRUE(mCountRequests.empty());
-    ASSERT_EQ(mpPopups->popupCount(), 1u);
-    const auto* content = dynamic_cast<const Kiv::Testing::RecordedPopupContent*>(mpPopups->topPopupObject()->content());
-    ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->mTitle, "");
-    EXPECT_EQ(content->mMessage, "Connect a controller");
-    EXPECT_EQ(content->mButtons[0].mLabel, "OK");
+    ASSERT_NE(home().view()->coopSelector(), nullptr);
+    open(OutOfGameScreen::News);
+    EXPECT_EQ(home().view()->coopSelector(), nullptr);
+    open(OutOfGameScreen::Back);
+    EXPECT_EQ(home().view()->coopSelector(), nullptr);
 }
 
 TEST_F(HomeScreenOnTheRootTest, TheControllerMappingsConfirmationStartsTheLocalCoop)

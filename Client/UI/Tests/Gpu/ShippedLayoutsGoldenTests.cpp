@@ -4,6 +4,7 @@
 // golden (byte for byte, whatever the number of rasteriser threads); the
 // store view's layout with the parts its view controller fills. The menu's
 // words are the shipped English texts.
+#include "Client/Views/CoopSelector/CoopSelector.h"
 #include "Client/Views/HomeScreen/HomeScreenVC.h"
 #include "Client/Views/Store/BaseStoreVCV2.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
@@ -136,7 +137,8 @@ TEST_F(ShippedLayoutTest, TheMenuButtonsReachTheirHandlers)
     const Row rows[] = {
         {"Play", "play "},
         {"MultiplayerButton", "multiplayer "},
-        {"CoopButton", "coop "},
+        // The co-op button shows the co-op selector; its buttons follow.
+        {"CoopButton", ""},
         {"NewsButton", "news "},
         {"SaveSlotsButton", "save-slots "},
         {"SettingsButton", "settings "},
@@ -154,6 +156,29 @@ TEST_F(ShippedLayoutTest, TheMenuButtonsReachTheirHandlers)
         // A dispatched handler runs as an action of the next frame.
         mStage.harness().step(1, 60.0f);
         EXPECT_EQ(mHome.mCalls, row.mpCall);
+    }
+    // The selector's buttons, each from a selector the co-op button showed.
+    const Row selectorRows[] = {
+        {"LocalCoopButton", "coop "},
+        {"OnlineCoopButton", "multiplayer "},
+    };
+    auto* coop = dynamic_cast<Kiv::UI::PushButton*>(mpView->findNamedNode(Kiv::Base::hashFnv1a("CoopButton")));
+    ASSERT_NE(coop, nullptr);
+    for (const Row& row : selectorRows) {
+        SCOPED_TRACE(row.mpButton);
+        C::ValueEvent open(Kiv::UI::EVENT_COMMAND_CLICK, 0);
+        coop->sendEvent(open, false);
+        mStage.harness().step(1, 60.0f);
+        ASSERT_NE(mpView->coopSelector(), nullptr);
+        auto* button = dynamic_cast<Kiv::UI::PushButton*>(
+            mpView->coopSelector()->view().findNamedNode(Kiv::Base::hashFnv1a(row.mpButton)));
+        ASSERT_NE(button, nullptr);
+        mHome.mCalls.clear();
+        C::ValueEvent click(Kiv::UI::EVENT_COMMAND_CLICK, 0);
+        button->sendEvent(click, false);
+        mStage.harness().step(1, 60.0f);
+        EXPECT_EQ(mHome.mCalls, row.mpCall);
+        EXPECT_EQ(mpView->coopSelector(), nullptr);
     }
     // The debug play is hidden unless the screen says it is a debug build.
     const C::LayoutNode* debug = mpView->findNamedNode(Kiv::Base::hashFnv1a("DebugPlayButton"));
