@@ -13,7 +13,6 @@
 #include "Client/App/ClientEventKeys.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Helpers/SharedHelpers.h"
-#include "Client/Models/CloudDocuments.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/OutOfGame/OutOfGameEvents.h"
@@ -27,7 +26,6 @@
 #include "Common/Models/AttributeSet.h"
 #include "Common/Models/DefaultPoolInitializer.h"
 #include "Common/Models/GameStateRecord.h"
-#include "Common/Models/SaveFile.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/Event.h"
@@ -47,7 +45,6 @@
 #include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "Platform/CloudKit/CloudStorageHelper.h"
-#include "Platform/Foundation/FileManager.h"
 #include "Platform/GameKit/GKLocalPlayer.h"
 #include "Platform/GameKit/GameKitHost.h"
 #include "Testing/CloudSandbox.h"
@@ -57,6 +54,7 @@
 #include "Testing/Scenarios/InGameViewWorld.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/SaveSlotStores.h"
 #include "Testing/ScopedEnv.h"
 #include "Testing/TimeHooks.h"
 #include "Testing/UiHarness.h"
@@ -170,19 +168,10 @@ struct Saves {
         made.mState.setStat(kKills, 0, kills);
         return made;
     }
-    static void writeLocal(uint32_t slot, const S::ProgressionDocument& made)
-    {
-        const std::string path = S::ProgressionModel::localPath(slot);
-        Kiv::Platform::createFolderWithParents(std::filesystem::path(path).parent_path().string());
-        S::SaveFile file(path, true, false);
-        made.write(file, made.mTimestamp);
-        file.write();
-    }
+    static void writeLocal(uint32_t slot, const S::ProgressionDocument& made) { writeSlotFile(slot, made); }
     static void storeCloud(uint32_t slot, const S::ProgressionDocument& made)
     {
-        S::CloudDocumentWriter writer(S::ProgressionModel::documentName(slot), false);
-        made.write(writer, made.mTimestamp);
-        writer.write();
+        writeSlotCloud(slot, made);
         settleCloud();
     }
     static void clearAll()
@@ -354,8 +343,8 @@ void runSaveSlots(Bench& bench)
                 int32_t mSource;
                 int32_t mSlot;
             };
-            for (const Hover& hover : {Hover{"pointer hover on slot 2", 1, 2}, Hover{"focus to slot 2", 4, 2},
-                                       Hover{"focus to slot 1", 4, 1}, Hover{"touch hover on slot 3", 2, 3},
+            for (const Hover& hover : {Hover{"pointer hover on slot 2", 1, 2}, Hover{"focus to slot 1", 4, 1},
+                                       Hover{"focus to slot 0", 4, 0}, Hover{"touch hover on slot 3", 2, 3},
                                        Hover{"focus to slot 3", 4, 3}}) {
                 C::HoverEvent event(Kiv::UI::EVENT_HOVER_CHANGED, hover.mSource, true, -1.0f, -1.0f);
                 if (C::Node* button = mc->view()->slotButton(hover.mSlot))
