@@ -433,6 +433,11 @@ const std::vector<Scenario>& allScenarios()
          "player: the first-run confirmation, the hand-off's values, three players' turns and taken heroes, the "
          "full tutorial skip's save, a resume, the hero swap in the game and the player count's bounds",
          &runSelectCharacter, nullptr},
+        {"save-screens",
+         "the save screens in a client world on the shipped data over the cloud stand-in with a signed-in player "
+         "and the wall clock fixed: the save slots' copies, conflicts, deletes and scrolling, the save summary's "
+         "names, the resume-run screen's answers and the conflict popup kept both ways",
+         &runSaveScreens, nullptr},
         {"button-press",
          "two push buttons pressed by the mouse and by touches at 60 fps: clicks passed on or kept by the parent, "
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "

@@ -136,6 +136,7 @@ void runUiPopups(ScenarioTrace& trace);
 void runSelectCharacterView(ScenarioTrace& trace);
 void runSelectCharacterSound(ScenarioTrace& trace);
 void runSelectCharacter(ScenarioTrace& trace);
+void runSaveScreens(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
 void runInputMap(ScenarioTrace& trace);
 void runPlayerAbilities(ScenarioTrace& trace);

@@ -7,7 +7,8 @@
 // second, so the focus starts on "No", and a content popup showing a text
 // page of its opener; and the character selection with Kettlejaw shown
 // while his gate is unmet (the tutorial criteria, no OK prompt) and Praxton
-// taken by another player.
+// taken by another player; and the online selection while it waits for
+// the server (busy) with two heroes taken by the other players.
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Views/Popups/ContentPopupMC.h"
@@ -138,6 +139,30 @@ TEST_F(PopupGoldenTest, TheCharacterSelectionWithAGatedHeroAndATakenOne)
     ASSERT_NE(glyph, nullptr);
     EXPECT_TRUE(glyph->isVisible());
     EXPECT_EQ(snapshot("ui/select-character"), "");
+}
+
+TEST_F(PopupGoldenTest, TheOnlineSelectionBusyWithTwoHeroesTaken)
+{
+    Kiv::Testing::UiHarness& harness = mpRoom->harness;
+    Kiv::Testing::serveShippedPictures(*harness.textures());
+    S::ScreenPopup<S::SelectCharacterMC>* popup = S::presentScreenPopup<S::SelectCharacterMC>(true, true, false);
+    ASSERT_NE(popup, nullptr);
+    S::SelectCharacterMC* mc = popup->controller();
+    mc->setOnlineMode(true);
+    ASSERT_TRUE(mc->isOnline());
+    S::SelectCharacterVC* view = mc->view();
+    ASSERT_NE(view->document(), nullptr);
+    view->selectHero(0);
+    view->setHeroUsed(1, true);
+    view->setHeroUsed(4, true);
+    view->setBusy(true);
+    constexpr float kScreenFit = 256.0f / 780.0f;
+    popup->contentView()->setScale({kScreenFit, kScreenFit});
+    mpRoom->frames(mTrace, 12);
+    ASSERT_NE(view->busyOverlay(), nullptr);
+    EXPECT_TRUE(view->busyOverlay()->isVisible());
+    EXPECT_EQ(snapshot("ui/select-character-online"), "");
+    mc->setOnlineMode(false);
 }
 
 } // namespace
