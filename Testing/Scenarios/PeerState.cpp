@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -199,33 +200,44 @@ bool splitPeerStateRecord(const std::string& body, std::string& frames, std::vec
     return splitTrailingRecord(kRecordTag, body, frames, block);
 }
 
-std::string frameTimesRecord(const std::vector<float>& times)
+constexpr const char* kBetweenWord = " between";
+
+std::string frameTimesRecord(const std::vector<float>& times, const std::vector<uint8_t>& betweenFrames)
 {
     std::vector<std::string> lines;
-    for (float time : times) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6f", double(time));
+    for (size_t i = 0; i < times.size(); ++i) {
+        char text[48];
+        const bool between = i < betweenFrames.size() && betweenFrames[i];
+        std::snprintf(text, sizeof text, "%.6f%s", double(times[i]), between ? kBetweenWord : "");
         lines.push_back(text);
     }
     return trailingRecord(kTimesTag, lines);
 }
 
-bool splitFrameTimesRecord(const std::string& body, std::string& frames, std::vector<float>& times)
+bool splitFrameTimesRecord(const std::string& body, std::string& frames, std::vector<float>& times,
+                           std::vector<uint8_t>* betweenFrames)
 {
     std::vector<std::string> lines;
     std::string before;
     if (!splitTrailingRecord(kTimesTag, body, before, lines))
         return false;
     std::vector<float> read;
+    std::vector<uint8_t> between;
     for (const std::string& line : lines) {
         char* end = nullptr;
         const float time = std::strtof(line.c_str(), &end);
-        if (line.empty() || !end || *end != '\0')
+        if (line.empty() || !end)
+            return false;
+        const bool marked = std::strcmp(end, kBetweenWord) == 0;
+        if (*end != '\0' && !marked)
             return false;
         read.push_back(time);
+        between.push_back(marked ? 1 : 0);
     }
     frames = std::move(before);
     times = std::move(read);
+    if (betweenFrames)
+        *betweenFrames = std::move(between);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // with what the host replicates to its peers. The host writes its block
 // after the frames of its record file; the replay builds the same block
 // from its own world and fails on any difference.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,13 @@ bool splitPeerStateRecord(const std::string& body, std::string& frames, std::vec
 // last, the time its recording ended: the replay's client runs its own
 // clock to each frame's time before it takes the frame, as a client whose
 // frames arrive while it plays does. "gpscenario-times N" ends the record.
-std::string frameTimesRecord(const std::vector<float>& times);
+// A frame sent between two of the host's frames (betweenFrames 1) has the
+// word "between" after its time.
+std::string frameTimesRecord(const std::vector<float>& times, const std::vector<uint8_t>& betweenFrames = {});
 // False (frames and times untouched) when the body ends in no such record
-// or a time does not read.
-bool splitFrameTimesRecord(const std::string& body, std::string& frames, std::vector<float>& times);
+// or a time does not read; betweenFrames, when given, gets one entry a time.
+bool splitFrameTimesRecord(const std::string& body, std::string& frames, std::vector<float>& times,
+                           std::vector<uint8_t>* betweenFrames = nullptr);
 
 // The lines in which the two blocks differ ("host:   LINE", "replay: LINE"),
 // each block taken as a set of lines; empty when they agree.

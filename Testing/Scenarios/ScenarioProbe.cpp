@@ -27,6 +27,7 @@ namespace {
 
 ScenarioTrace* gpTrace = nullptr;
 const char* gpPhase = "--";
+bool gbInFrame = false;
 int gSubscriber = 0;
 ScenarioWatch::Checkpoint gpfnCheckpoint = nullptr;
 
@@ -160,7 +161,9 @@ ScenarioWatch::~ScenarioWatch()
     gpPhase = "--";
 }
 
-void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta)
+void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta) { runFrame(scene, frame, delta, {}); }
+
+void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta, const std::function<void()>& atPump)
 {
     if (gpTrace)
         gpTrace->line("frame %u dt %.3f", frame, delta);
@@ -169,17 +172,30 @@ void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta)
     scene.advance(delta);
     // The game's own frame step; "cs" labels its collision step.
     gpPhase = "cs";
+    gbInFrame = true;
     WorldFrameHooks hooks;
     hooks.afterSessionStep = [](void*) { gpPhase = "p2"; };
     hooks.beforeLate = [](void*) { gpPhase = "p6"; };
+    if (atPump) {
+        hooks.afterPhases = [](void* context) {
+            const char* phase = gpPhase;
+            gpPhase = "np";
+            (*static_cast<const std::function<void()>*>(context))();
+            gpPhase = phase;
+        };
+        hooks.context = const_cast<void*>(static_cast<const void*>(&atPump));
+    }
     runWorldFrame(hooks);
     if (gpfnCheckpoint)
         gpfnCheckpoint();
     gpPhase = "--";
+    gbInFrame = false;
 }
 
 void ScenarioWatch::setCheckpoint(Checkpoint checkpoint) { gpfnCheckpoint = checkpoint; }
 
 const char* ScenarioWatch::phase() { return gpPhase; }
+
+bool ScenarioWatch::betweenFrames() { return !gbInFrame; }
 
 } // namespace Kiv::Testing
