@@ -27,13 +27,14 @@ bool splitPeerStateRecord(const std::string& body, std::string& frames, std::vec
 // last, the time its recording ended: the replay's client runs its own
 // clock to each frame's time before it takes the frame, as a client whose
 // frames arrive while it plays does. "gpscenario-times N" ends the record.
-// A frame sent between two of the host's frames (betweenFrames 1) has the
-// word "between" after its time.
-std::string frameTimesRecord(const std::vector<float>& times, const std::vector<uint8_t>& betweenFrames = {});
+// After its time, the word "after-pump" marks a frame the host sent late in
+// its frame (frame point 1, ScenarioWatch::FramePoint) and "between" one it
+// sent between two frames (2).
+std::string frameTimesRecord(const std::vector<float>& times, const std::vector<uint8_t>& framePoints = {});
 // False (frames and times untouched) when the body ends in no such record
-// or a time does not read; betweenFrames, when given, gets one entry a time.
+// or a line does not read; framePoints, when given, gets one entry a time.
 bool splitFrameTimesRecord(const std::string& body, std::string& frames, std::vector<float>& times,
-                           std::vector<uint8_t>* betweenFrames = nullptr);
+                           std::vector<uint8_t>* framePoints = nullptr);
 
 // The lines in which the two blocks differ ("host:   LINE", "replay: LINE"),
 // each block taken as a set of lines; empty when they agree.

@@ -56,7 +56,7 @@ RecordingConnection::~RecordingConnection()
         mpStateTrace->setPeerState(peerStateBlock(*mpStateTrace));
         if (mpFile) {
             mFrameTimes.push_back(Kiv::Gameplay::getWorldTime());
-            mpStateTrace->setFrameTimes(mFrameTimes, mBetweenFrames);
+            mpStateTrace->setFrameTimes(mFrameTimes, mFramePoints);
         }
     }
     PacketRouter::instance().removeConnection(mId);
@@ -82,7 +82,7 @@ void RecordingConnection::onFrame(void* context, const uint8_t* frame, uint32_t 
         std::fwrite(frame, 1, length, self->mpFile);
         std::fflush(self->mpFile);
         self->mFrameTimes.push_back(Kiv::Gameplay::getWorldTime());
-        self->mBetweenFrames.push_back(ScenarioWatch::betweenFrames() ? 1 : 0);
+        self->mFramePoints.push_back(ScenarioWatch::framePoint());
     }
 
     std::vector<uint8_t> payload(FrameCodec::kMaxPayloadSize);
@@ -164,19 +164,23 @@ bool RecordingConnection::feedAtClientPump(ScenarioTrace& trace, const std::stri
     size_t offset = 0;
     int number = 1;
     bool incomplete = false;
-    const std::vector<uint8_t>& between = hostFramesSentBetweenFrames();
-    // The frames due by the client's world time, in their order: at a
-    // frame's pump those the host sent within its frame of that time, and
-    // between two frames those the host sent between the same two of its
-    // own (a scene's step, which the host's next frame already sees). A
-    // frame without a time of its own (beyond the host's list) is due at
-    // once.
+    const std::vector<uint8_t>& points = hostFramePoints();
+    // The frames due by the client's world time, in their order. At a
+    // frame's pump: those the host sent before the same point of its frame.
+    // After a frame: those the host sent after that point or after the
+    // frame (a scene's step, which its next frame already sees). Either
+    // takes a frame left over from an earlier frame, and before the clock
+    // first runs every frame sent by then is due. A frame without a time of
+    // its own (beyond the host's list) is due at once.
+    bool clockRan = false;
     const auto due = [&](size_t index, bool atPump) {
         if (index + 1 >= times.size())
             return true;
-        if (atPump && index < between.size() && between[index])
-            return false;
-        return Kiv::Gameplay::getWorldTime() + 0.5f * delta >= times[index];
+        const float now = Kiv::Gameplay::getWorldTime();
+        if (!clockRan || now - 0.5f * delta >= times[index])
+            return now + 0.5f * delta >= times[index];
+        const bool early = index >= points.size() || points[index] == ScenarioWatch::kBeforePump;
+        return early == atPump && now + 0.5f * delta >= times[index];
     };
     const auto handOverDue = [&](bool atPump, bool all) {
         while (!incomplete && offset < frames.size()) {
@@ -198,6 +202,7 @@ bool RecordingConnection::feedAtClientPump(ScenarioTrace& trace, const std::stri
     const Pump pump = [&] { handOverDue(true, false); };
     bool running = false;
     handOverDue(false, false);
+    clockRan = true;
     while (Kiv::Gameplay::getWorldTime() + 0.5f * delta < times.back()) {
         if (!running) {
             trace.line("the client's clock runs with the host's");
@@ -296,16 +301,16 @@ void RecordingConnection::recordFramesOf(ScenarioTrace& trace, const char* scena
 
 namespace {
 std::vector<float> gHostFrameTimes;
-std::vector<uint8_t> gHostBetweenFrames;
+std::vector<uint8_t> gHostFramePoints;
 } // namespace
 
-void setHostFrameTimes(std::vector<float> times, std::vector<uint8_t> betweenFrames)
+void setHostFrameTimes(std::vector<float> times, std::vector<uint8_t> framePoints)
 {
     gHostFrameTimes = std::move(times);
-    gHostBetweenFrames = std::move(betweenFrames);
+    gHostFramePoints = std::move(framePoints);
 }
 const std::vector<float>& hostFrameTimes() { return gHostFrameTimes; }
-const std::vector<uint8_t>& hostFramesSentBetweenFrames() { return gHostBetweenFrames; }
+const std::vector<uint8_t>& hostFramePoints() { return gHostFramePoints; }
 
 void becomeReplayClient()
 {

@@ -27,7 +27,7 @@ namespace {
 
 ScenarioTrace* gpTrace = nullptr;
 const char* gpPhase = "--";
-bool gbInFrame = false;
+ScenarioWatch::FramePoint gFramePoint = ScenarioWatch::kBetweenFrames;
 int gSubscriber = 0;
 ScenarioWatch::Checkpoint gpfnCheckpoint = nullptr;
 
@@ -172,30 +172,32 @@ void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta, con
     scene.advance(delta);
     // The game's own frame step; "cs" labels its collision step.
     gpPhase = "cs";
-    gbInFrame = true;
+    gFramePoint = kBeforePump;
     WorldFrameHooks hooks;
     hooks.afterSessionStep = [](void*) { gpPhase = "p2"; };
     hooks.beforeLate = [](void*) { gpPhase = "p6"; };
-    if (atPump) {
-        hooks.afterPhases = [](void* context) {
+    hooks.afterPhases = [](void* context) {
+        if (context) {
             const char* phase = gpPhase;
             gpPhase = "np";
             (*static_cast<const std::function<void()>*>(context))();
             gpPhase = phase;
-        };
+        }
+        gFramePoint = kAfterPump;
+    };
+    if (atPump)
         hooks.context = const_cast<void*>(static_cast<const void*>(&atPump));
-    }
     runWorldFrame(hooks);
     if (gpfnCheckpoint)
         gpfnCheckpoint();
     gpPhase = "--";
-    gbInFrame = false;
+    gFramePoint = kBetweenFrames;
 }
 
 void ScenarioWatch::setCheckpoint(Checkpoint checkpoint) { gpfnCheckpoint = checkpoint; }
 
 const char* ScenarioWatch::phase() { return gpPhase; }
 
-bool ScenarioWatch::betweenFrames() { return !gbInFrame; }
+ScenarioWatch::FramePoint ScenarioWatch::framePoint() { return gFramePoint; }
 
 } // namespace Kiv::Testing

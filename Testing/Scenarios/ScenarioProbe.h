@@ -54,8 +54,11 @@ public:
     void followClock(ScopedTimebase& clock) { mpClock = &clock; }
     // The label of the running phase ("cs" in the frame's collision step).
     static const char* phase();
-    // Outside runFrame: a scene's own step between two frames.
-    static bool betweenFrames();
+    // Where the world's frames stand: within runFrame before or after the
+    // point where a client's frame reads its connection (after phase 5), or
+    // outside runFrame (a scene's own step between two frames).
+    enum FramePoint : uint8_t { kBeforePump = 0, kAfterPump = 1, kBetweenFrames = 2 };
+    static FramePoint framePoint();
 
     // Called at the end of each phase that reports (with the label of the
     // phase that ran) and at the end of each frame, until the watch ends.
