@@ -32,10 +32,14 @@ void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerRep
         trace.line("  the client sent %s: %s", packet.name.c_str(), hexPacked(packet.bytes).c_str());
     });
     // With the host's frame times the client's clock runs with the host's:
-    // each frame arrives once the client's world has reached the time the
-    // host sent it at, and the replay ends at the time the host's recording
-    // ended. Without them every frame arrives at once and the clock then
-    // runs on for the replay's own frames.
+    // in the client's frame whose world time reaches the time the host sent
+    // a frame at, the frame arrives where the client's frame reads its
+    // connection (after its early phases, before its queued actions) when
+    // the host sent it before that point of its own frame, and after the
+    // client's frame when the host sent it later (see feedAtClientPump);
+    // the replay ends at the time the host's recording ended. Without them
+    // every frame arrives at once and the clock then runs on for the
+    // replay's own frames.
     std::optional<ScenarioWatch> watch;
     uint32_t frame = 0;
     const auto afterEach = [&] {
@@ -44,10 +48,10 @@ void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerRep
     };
     bool timed = false;
     if (replay.mpScene)
-        timed = own.feedWithHostClock(trace, frames, replay.mDelta, [&] {
+        timed = own.feedAtClientPump(trace, frames, replay.mDelta, [&](const RecordingConnection::Pump& pump) {
             if (!watch)
                 watch.emplace(trace);
-            watch->runFrame(*replay.mpScene, ++frame, replay.mDelta);
+            watch->runFrame(*replay.mpScene, ++frame, replay.mDelta, pump);
             if (replay.mEachFrame)
                 replay.mEachFrame();
             shown.write(replay.mState());

@@ -4,10 +4,12 @@
 // too), the hero becomes its local player, the frames are fed one by one
 // and the state lines written as they change. The client's clock runs with
 // the host's when the frame file holds the host's frame times (each frame
-// arrives at the time it was sent, and the replay ends when the host's
-// recording did); otherwise it runs on after the feed so its timed buffs
-// end. The replay ends with the whole state and the count of packets the
-// client sent, each of them traced.
+// arrives at the time it was sent, where the client's frame reads its
+// connection when the host sent it before that point of its own frame, and
+// the replay ends when the host's recording did);
+// otherwise it runs on after the feed so its timed buffs end. The replay
+// ends with the whole state and the count of packets the client sent, each
+// of them traced.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -199,33 +200,48 @@ bool splitPeerStateRecord(const std::string& body, std::string& frames, std::vec
     return splitTrailingRecord(kRecordTag, body, frames, block);
 }
 
-std::string frameTimesRecord(const std::vector<float>& times)
+// The words after a time, by frame point; none for point 0.
+constexpr const char* kPointWords[] = {"", " after-pump", " between"};
+constexpr uint8_t kPointCount = 3;
+
+std::string frameTimesRecord(const std::vector<float>& times, const std::vector<uint8_t>& framePoints)
 {
     std::vector<std::string> lines;
-    for (float time : times) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6f", double(time));
+    for (size_t i = 0; i < times.size(); ++i) {
+        char text[48];
+        const uint8_t point = i < framePoints.size() && framePoints[i] < kPointCount ? framePoints[i] : 0;
+        std::snprintf(text, sizeof text, "%.6f%s", double(times[i]), kPointWords[point]);
         lines.push_back(text);
     }
     return trailingRecord(kTimesTag, lines);
 }
 
-bool splitFrameTimesRecord(const std::string& body, std::string& frames, std::vector<float>& times)
+bool splitFrameTimesRecord(const std::string& body, std::string& frames, std::vector<float>& times,
+                           std::vector<uint8_t>* framePoints)
 {
     std::vector<std::string> lines;
     std::string before;
     if (!splitTrailingRecord(kTimesTag, body, before, lines))
         return false;
     std::vector<float> read;
+    std::vector<uint8_t> points;
     for (const std::string& line : lines) {
         char* end = nullptr;
         const float time = std::strtof(line.c_str(), &end);
-        if (line.empty() || !end || *end != '\0')
+        if (line.empty() || !end || end == line.c_str())
+            return false;
+        uint8_t point = 0;
+        while (point < kPointCount && std::strcmp(end, kPointWords[point]) != 0)
+            ++point;
+        if (point == kPointCount)
             return false;
         read.push_back(time);
+        points.push_back(point);
     }
     frames = std::move(before);
     times = std::move(read);
+    if (framePoints)
+        *framePoints = std::move(points);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // with what the host replicates to its peers. The host writes its block
 // after the frames of its record file; the replay builds the same block
 // from its own world and fails on any difference.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,14 @@ bool splitPeerStateRecord(const std::string& body, std::string& frames, std::vec
 // last, the time its recording ended: the replay's client runs its own
 // clock to each frame's time before it takes the frame, as a client whose
 // frames arrive while it plays does. "gpscenario-times N" ends the record.
-std::string frameTimesRecord(const std::vector<float>& times);
+// After its time, the word "after-pump" marks a frame the host sent late in
+// its frame (frame point 1, ScenarioWatch::FramePoint) and "between" one it
+// sent between two frames (2).
+std::string frameTimesRecord(const std::vector<float>& times, const std::vector<uint8_t>& framePoints = {});
 // False (frames and times untouched) when the body ends in no such record
-// or a time does not read.
-bool splitFrameTimesRecord(const std::string& body, std::string& frames, std::vector<float>& times);
+// or a line does not read; framePoints, when given, gets one entry a time.
+bool splitFrameTimesRecord(const std::string& body, std::string& frames, std::vector<float>& times,
+                           std::vector<uint8_t>* framePoints = nullptr);
 
 // The lines in which the two blocks differ ("host:   LINE", "replay: LINE"),
 // each block taken as a set of lines; empty when they agree.

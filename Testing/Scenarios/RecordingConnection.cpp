@@ -12,6 +12,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/PeerState.h"
+#include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <vector>
@@ -21,6 +22,32 @@ namespace Kiv::Testing {
 using Kiv::Gameplay::FrameCodec;
 using Kiv::Gameplay::PacketRouter;
 
+namespace {
+
+// The size of the recorded frame at offset; 0, with a line, when it is
+// incomplete.
+uint32_t recordedFrameSize(ScenarioTrace& trace, const std::string& frames, size_t offset, int number)
+{
+    const auto available = uint32_t(frames.size() - offset);
+    const uint32_t size = PacketRouter::instance().codec().decode(
+        reinterpret_cast<const uint8_t*>(frames.data()) + offset, available, nullptr, nullptr);
+    if (size == 0)
+        trace.line("frame %d is incomplete: %u bytes left", number, unsigned(available));
+    return size;
+}
+
+// Hands the recorded frame at offset to the router as received on the
+// connection, tracing "feed frame N of S bytes".
+void handOverFrame(ScenarioTrace& trace, int32_t connection, const std::string& frames, size_t offset, uint32_t size,
+                   int number)
+{
+    trace.line("feed frame %d of %u bytes", number, unsigned(size));
+    PacketRouter::instance().receive(connection, reinterpret_cast<const uint8_t*>(frames.data()) + offset,
+                                     uint32_t(frames.size() - offset));
+}
+
+} // namespace
+
 RecordingConnection::RecordingConnection() : mId(PacketRouter::instance().addConnection(&onFrame, this)) {}
 
 RecordingConnection::~RecordingConnection()
@@ -29,7 +56,7 @@ RecordingConnection::~RecordingConnection()
         mpStateTrace->setPeerState(peerStateBlock(*mpStateTrace));
         if (mpFile) {
             mFrameTimes.push_back(Kiv::Gameplay::getWorldTime());
-            mpStateTrace->setFrameTimes(mFrameTimes);
+            mpStateTrace->setFrameTimes(mFrameTimes, mFramePoints);
         }
     }
     PacketRouter::instance().removeConnection(mId);
@@ -55,6 +82,7 @@ void RecordingConnection::onFrame(void* context, const uint8_t* frame, uint32_t 
         std::fwrite(frame, 1, length, self->mpFile);
         std::fflush(self->mpFile);
         self->mFrameTimes.push_back(Kiv::Gameplay::getWorldTime());
+        self->mFramePoints.push_back(ScenarioWatch::framePoint());
     }
 
     std::vector<uint8_t> payload(FrameCodec::kMaxPayloadSize);
@@ -79,20 +107,14 @@ void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
                                const std::function<void()>& afterEach) const
 {
     takeStateAtClose(trace);
-    PacketRouter& router = PacketRouter::instance();
-    const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
     size_t offset = 0;
     for (int number = 1; offset < frames.size(); ++number) {
-        const auto available = uint32_t(frames.size() - offset);
-        const uint32_t size = router.codec().decode(bytes + offset, available, nullptr, nullptr);
-        if (size == 0) {
-            trace.line("frame %d is incomplete: %u bytes left", number, unsigned(available));
+        const uint32_t size = recordedFrameSize(trace, frames, offset, number);
+        if (size == 0)
             break;
-        }
         if (beforeEach)
             beforeEach(number);
-        trace.line("feed frame %d of %u bytes", number, unsigned(size));
-        router.receive(mId, bytes + offset, available);
+        handOverFrame(trace, mId, frames, offset, size, number);
         if (afterEach)
             afterEach();
         offset += size;
@@ -126,6 +148,75 @@ bool RecordingConnection::feedWithHostClock(ScenarioTrace& trace, const std::str
         },
         afterEach);
     runTo(times.back());
+    return true;
+}
+
+bool RecordingConnection::feedAtClientPump(ScenarioTrace& trace, const std::string& frames, float delta,
+                                           const std::function<void(const Pump& pump)>& step,
+                                           const std::function<void()>& afterEach) const
+{
+    const std::vector<float>& times = hostFrameTimes();
+    if (times.empty() || delta <= 0.0f) {
+        feed(trace, frames, afterEach);
+        return false;
+    }
+    takeStateAtClose(trace);
+    size_t offset = 0;
+    int number = 1;
+    bool incomplete = false;
+    const std::vector<uint8_t>& points = hostFramePoints();
+    // The frames due by the client's world time, in their order. At a
+    // frame's pump: those the host sent before the same point of its frame.
+    // After a frame: those the host sent after that point or after the
+    // frame (a scene's step, which its next frame already sees). Either
+    // takes a frame left over from an earlier frame, and before the clock
+    // first runs every frame sent by then is due. A frame without a time of
+    // its own (beyond the host's list) is due at once.
+    bool clockRan = false;
+    const auto due = [&](size_t index, bool atPump) {
+        if (index + 1 >= times.size())
+            return true;
+        const float now = Kiv::Gameplay::getWorldTime();
+        if (!clockRan || now - 0.5f * delta >= times[index])
+            return now + 0.5f * delta >= times[index];
+        const bool early = index >= points.size() || points[index] == ScenarioWatch::kBeforePump;
+        return early == atPump && now + 0.5f * delta >= times[index];
+    };
+    const auto handOverDue = [&](bool atPump, bool all) {
+        while (!incomplete && offset < frames.size()) {
+            const size_t index = size_t(number) - 1;
+            if (!all && !due(index, atPump))
+                return;
+            const uint32_t size = recordedFrameSize(trace, frames, offset, number);
+            if (size == 0) {
+                incomplete = true;
+                return;
+            }
+            handOverFrame(trace, mId, frames, offset, size, number);
+            if (!atPump && afterEach)
+                afterEach();
+            offset += size;
+            ++number;
+        }
+    };
+    const Pump pump = [&] { handOverDue(true, false); };
+    bool running = false;
+    handOverDue(false, false);
+    clockRan = true;
+    while (Kiv::Gameplay::getWorldTime() + 0.5f * delta < times.back()) {
+        if (!running) {
+            trace.line("the client's clock runs with the host's");
+            running = true;
+        }
+        step(pump);
+        handOverDue(false, false);
+    }
+    // Frames the host sent after its recording's end time (none when the
+    // times are its own) still arrive, at once.
+    if (!incomplete && offset < frames.size()) {
+        trace.line("frames left after the host's clock ended");
+        handOverDue(false, true);
+    }
     return true;
 }
 
@@ -210,10 +301,16 @@ void RecordingConnection::recordFramesOf(ScenarioTrace& trace, const char* scena
 
 namespace {
 std::vector<float> gHostFrameTimes;
+std::vector<uint8_t> gHostFramePoints;
 } // namespace
 
-void setHostFrameTimes(std::vector<float> times) { gHostFrameTimes = std::move(times); }
+void setHostFrameTimes(std::vector<float> times, std::vector<uint8_t> framePoints)
+{
+    gHostFrameTimes = std::move(times);
+    gHostFramePoints = std::move(framePoints);
+}
 const std::vector<float>& hostFrameTimes() { return gHostFrameTimes; }
+const std::vector<uint8_t>& hostFramePoints() { return gHostFramePoints; }
 
 void becomeReplayClient()
 {

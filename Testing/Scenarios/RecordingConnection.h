@@ -69,6 +69,21 @@ public:
     // True when the clock ran with the host's.
     bool feedWithHostClock(ScenarioTrace& trace, const std::string& frames, float delta,
                            const std::function<void()>& step, const std::function<void()>& afterEach) const;
+    // The same, with the frames handed over where a client's frame reads
+    // its connection: step runs one client frame and calls the pump it is
+    // given at that frame's pump point, where the frames the host sent
+    // before the same point of its frame of the same world time (within
+    // half a frame) are handed over. Those the host sent after that point
+    // of its frame, or between two frames (a scene's own step), come after
+    // the client's frame of the same time, before its next one, afterEach
+    // after each (hostFramePoints), as do those sent before either clock
+    // ran. The clock runs until it reaches the time the host's recording
+    // ended. Without the host's times it is feed. True when the clock ran
+    // with the host's.
+    using Pump = std::function<void()>;
+    bool feedAtClientPump(ScenarioTrace& trace, const std::string& frames, float delta,
+                          const std::function<void(const Pump& pump)>& step,
+                          const std::function<void()>& afterEach) const;
     // Hands the one recorded frame at offset to the router as received on
     // this connection, then flushes the action queue; traces "<what> frame
     // received, N bytes", or "no recorded frame for the <what>" when none is
@@ -97,14 +112,17 @@ private:
     std::string mFrames;
     std::FILE* mpFile = nullptr;
     std::vector<float> mFrameTimes; // the world time of each frame written to the file
+    std::vector<uint8_t> mFramePoints; // where in the world's frames each was sent
     mutable ScenarioTrace* mpStateTrace = nullptr;
 };
 
 // The host's world time of each recorded frame and, last, of the
 // recording's end, as the frame file being replayed holds them; empty when
-// it holds none. The replay runner sets them before the replay runs.
-void setHostFrameTimes(std::vector<float> times);
+// it holds none. The replay runner sets them before the replay runs, with
+// where in its frames the host sent each (ScenarioWatch::FramePoint).
+void setHostFrameTimes(std::vector<float> times, std::vector<uint8_t> framePoints = {});
 const std::vector<float>& hostFrameTimes();
+const std::vector<uint8_t>& hostFramePoints();
 
 // The process becomes the client a replay feeds: no server role, the client
 // role, the client's packet table registered.

@@ -27,6 +27,7 @@ namespace {
 
 ScenarioTrace* gpTrace = nullptr;
 const char* gpPhase = "--";
+ScenarioWatch::FramePoint gFramePoint = ScenarioWatch::kBetweenFrames;
 int gSubscriber = 0;
 ScenarioWatch::Checkpoint gpfnCheckpoint = nullptr;
 
@@ -160,7 +161,9 @@ ScenarioWatch::~ScenarioWatch()
     gpPhase = "--";
 }
 
-void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta)
+void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta) { runFrame(scene, frame, delta, {}); }
+
+void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta, const std::function<void()>& atPump)
 {
     if (gpTrace)
         gpTrace->line("frame %u dt %.3f", frame, delta);
@@ -169,17 +172,32 @@ void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta)
     scene.advance(delta);
     // The game's own frame step; "cs" labels its collision step.
     gpPhase = "cs";
+    gFramePoint = kBeforePump;
     WorldFrameHooks hooks;
     hooks.afterSessionStep = [](void*) { gpPhase = "p2"; };
     hooks.beforeLate = [](void*) { gpPhase = "p6"; };
+    hooks.afterPhases = [](void* context) {
+        if (context) {
+            const char* phase = gpPhase;
+            gpPhase = "np";
+            (*static_cast<const std::function<void()>*>(context))();
+            gpPhase = phase;
+        }
+        gFramePoint = kAfterPump;
+    };
+    if (atPump)
+        hooks.context = const_cast<void*>(static_cast<const void*>(&atPump));
     runWorldFrame(hooks);
     if (gpfnCheckpoint)
         gpfnCheckpoint();
     gpPhase = "--";
+    gFramePoint = kBetweenFrames;
 }
 
 void ScenarioWatch::setCheckpoint(Checkpoint checkpoint) { gpfnCheckpoint = checkpoint; }
 
 const char* ScenarioWatch::phase() { return gpPhase; }
+
+ScenarioWatch::FramePoint ScenarioWatch::framePoint() { return gFramePoint; }
 
 } // namespace Kiv::Testing

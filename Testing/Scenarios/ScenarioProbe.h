@@ -5,6 +5,7 @@
 #include "KivBase/Components/Component.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace Kiv::Gameplay {
 class ComponentRegistry;
@@ -43,12 +44,21 @@ public:
     // game's frame step (the collision world and peer manager, phases 2 to
     // 5, the queued actions, phase 6).
     void runFrame(ActorScene& scene, uint32_t frame, float delta);
+    // The same, calling atPump where a client's frame reads its connection:
+    // after phase 5, before the decay grids and the queued actions ("np"
+    // labels what happens in it).
+    void runFrame(ActorScene& scene, uint32_t frame, float delta, const std::function<void()>& atPump);
     // From now on each frame first moves the hand-set clock on by its
     // delta, as the device's clock runs on while the game plays (the
     // behaviour trees' real-time gates read it).
     void followClock(ScopedTimebase& clock) { mpClock = &clock; }
     // The label of the running phase ("cs" in the frame's collision step).
     static const char* phase();
+    // Where the world's frames stand: within runFrame before or after the
+    // point where a client's frame reads its connection (after phase 5), or
+    // outside runFrame (a scene's own step between two frames).
+    enum FramePoint : uint8_t { kBeforePump = 0, kAfterPump = 1, kBetweenFrames = 2 };
+    static FramePoint framePoint();
 
     // Called at the end of each phase that reports (with the label of the
     // phase that ran) and at the end of each frame, until the watch ends.

@@ -64,9 +64,15 @@ public:
     bool hasPeerState() const { return mbHasPeerState; }
     const std::vector<std::string>& peerState() const { return mPeerState; }
     // A recording host's: the world time at which each frame was sent, then
-    // the time the recording ended.
-    void setFrameTimes(std::vector<float> times) { mFrameTimes = std::move(times); }
+    // the time the recording ended; and for each frame where in the host's
+    // frames it was sent (ScenarioWatch::FramePoint).
+    void setFrameTimes(std::vector<float> times, std::vector<uint8_t> framePoints = {})
+    {
+        mFrameTimes = std::move(times);
+        mFramePoints = std::move(framePoints);
+    }
     const std::vector<float>& frameTimes() const { return mFrameTimes; }
+    const std::vector<uint8_t>& framePoints() const { return mFramePoints; }
 
 private:
     struct Expectation {
@@ -83,6 +89,7 @@ private:
     std::vector<std::string> mPeerState;
     bool mbHasPeerState = false;
     std::vector<float> mFrameTimes;
+    std::vector<uint8_t> mFramePoints;
 };
 
 // A scenario: a name, what it shows, and its run, which writes the trace.

@@ -234,7 +234,8 @@ bool appendPeerState(const std::string& path, const ScenarioTrace& trace)
         return false;
     }
     std::ofstream file(path, std::ios::binary | std::ios::app);
-    file << Kiv::Testing::frameTimesRecord(trace.frameTimes()) << Kiv::Testing::peerStateRecord(trace.peerState());
+    file << Kiv::Testing::frameTimesRecord(trace.frameTimes(), trace.framePoints())
+         << Kiv::Testing::peerStateRecord(trace.peerState());
     if (file.flush())
         return true;
     std::fprintf(stderr, "gpscenario: cannot write %s\n", path.c_str());
@@ -264,12 +265,13 @@ int replay(const Options& options)
     std::string frames;
     std::vector<std::string> hostState;
     std::vector<float> frameTimes;
+    std::vector<uint8_t> framePoints;
     if (!Kiv::Testing::splitPeerStateRecord(bytes.substr(lineEnd + 1), frames, hostState) ||
-        !Kiv::Testing::splitFrameTimesRecord(std::string(frames), frames, frameTimes)) {
+        !Kiv::Testing::splitFrameTimesRecord(std::string(frames), frames, frameTimes, &framePoints)) {
         std::fprintf(stderr, "gpscenario: %s ends in no host state\n", options.feedPath.c_str());
         return 1;
     }
-    Kiv::Testing::setHostFrameTimes(frameTimes);
+    Kiv::Testing::setHostFrameTimes(frameTimes, framePoints);
     const Scenario* scenario = Kiv::Testing::findScenario(name);
     if (!scenario || !scenario->mpfnReplay) {
         std::fprintf(stderr, "gpscenario: no scenario \"%s\" to replay\n", name.c_str());

@@ -56,6 +56,37 @@ TEST(PeerStateRecord, RefusesABodyWithoutAWholeBlock)
     }
 }
 
+TEST(FrameTimesRecord, KeepsEachFramesTimeAndWhereInTheHostsFrameItWasSent)
+{
+    const std::vector<float> times = {0.0f, 0.05f, 0.05f, 0.1f, 0.15f};
+    // Before the pump, after it, between frames; the recording's end has none.
+    const std::vector<uint8_t> points = {2, 0, 1, 2};
+    const std::string body = "frames" + Kiv::Testing::frameTimesRecord(times, points);
+    std::string frames;
+    std::vector<float> read;
+    std::vector<uint8_t> readPoints;
+    ASSERT_TRUE(Kiv::Testing::splitFrameTimesRecord(body, frames, read, &readPoints));
+    EXPECT_EQ(frames, "frames");
+    EXPECT_EQ(read, times);
+    EXPECT_EQ(readPoints, (std::vector<uint8_t>{2, 0, 1, 2, 0}));
+    // A record without points (an older file) reads as sent before the pump.
+    ASSERT_TRUE(Kiv::Testing::splitFrameTimesRecord("x" + Kiv::Testing::frameTimesRecord(times), frames, read,
+                                                    &readPoints));
+    EXPECT_EQ(readPoints, std::vector<uint8_t>(times.size(), 0));
+    // Only the known words read after a time.
+    const auto record = [](const std::string& line) {
+        const std::string text = line + "\n";
+        return "x" + text + "gpscenario-times " + std::to_string(text.size()) + "\n";
+    };
+    ASSERT_TRUE(Kiv::Testing::splitFrameTimesRecord(record("0.500000 between"), frames, read, &readPoints));
+    EXPECT_EQ(readPoints, std::vector<uint8_t>{2});
+    for (const char* line : {"0.500000 late", "0.500000 between ", "0.500000between", "between"}) {
+        std::string untouched = "untouched";
+        EXPECT_FALSE(Kiv::Testing::splitFrameTimesRecord(record(line), untouched, read, &readPoints)) << line;
+        EXPECT_EQ(untouched, "untouched") << line;
+    }
+}
+
 TEST(PeerStateDifferences, ListsEachSidesOwnLines)
 {
     struct Case {

@@ -51,6 +51,21 @@ void makeLaunchFrame(Kiv::Math::Matrix4& out, const Vector3& start, const Vector
 
 } // namespace
 
+bool CShot::hasOutlived(float age, float lifetime, float now, float delta)
+{
+    if (!(age > lifetime))
+        return false;
+    // The world time is a float sum of the frame deltas: each frame's sum
+    // rounds by up to half a unit in the last place of the time, so an age
+    // spanning n frames may stand up to n such halves off the frames' own
+    // sum (a 3 s shot at 60 frames a second reads 3.00064 near 100 s). An
+    // age within that of the lifetime is the lifetime itself.
+    const float frames = delta > 0.0f ? age / delta + 2.0f : 2.0f;
+    const float magnitude = std::fabs(now);
+    const float halfUnit = 0.5f * (std::nextafter(magnitude, FLT_MAX) - magnitude);
+    return age - lifetime > frames * halfUnit;
+}
+
 CShot::CShot()
     : mTransform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}
     , mTargetPosition{FLT_MAX, FLT_MAX, FLT_MAX}
@@ -189,7 +204,7 @@ void CShot::update(Component* component)
     // its clock first runs launches shots then, and they age all the same.
     // A shot that was never launched does not age.
     const float age = shot->mbLaunched ? now - shot->mSpawnTime : 0.0f;
-    if (age > shot->mLifetime) {
+    if (hasOutlived(age, shot->mLifetime, now, getFrameDelta())) {
         shot->raise(false, [shot](ShotTrigger* trigger) { trigger->onExpire(shot); });
         shot->destroy(0);
         return;

@@ -94,6 +94,11 @@ public:
     // onExpire and destroys the shot), radius growth, the target point, the
     // motion step, the body, then onUpdate.
     static void update(Component* component);
+    // Whether an age (world time now less the launch time) is above the
+    // lifetime by more than the world clock's rounding over the frames it
+    // spans (of about delta each): a lifetime of whole frames lasts exactly
+    // those frames wherever the clock stands.
+    static bool hasOutlived(float age, float lifetime, float now, float delta);
     // World phase 6: onStart once, the motion results, the finish message
     // once the finish is due, and the destroy of a finished final
     // detonation.

@@ -362,6 +362,72 @@ TEST_F(FlightTest, ExpiresOnlyOnceItsAgeExceedsTheLifetime)
     EXPECT_FALSE(alive(shot));
 }
 
+TEST_F(FlightTest, ALifetimeOfWholeFramesLastsThoseFramesWhereverTheWorldClockStands)
+{
+    // The world clock sums float frame deltas, so away from 0 an age of n
+    // frames reads a little more (or less) than n deltas: near 100 s a 3 s
+    // shot at 60 frames a second reads 3.00064 after its 180th frame.
+    struct Case {
+        float clock; // the world time at the launch
+        float delta;
+        float lifetime;
+        int framesLived; // the frames it lives through; it expires in the next
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f / 60.0f, 3.0f, 180},
+        {100.0f, 1.0f / 60.0f, 3.0f, 180}, // the clock runs fast here
+        {100.0f, 1.0f / 60.0f, 1.0f, 60},
+        {200.0f, 1.0f / 60.0f, 3.0f, 180}, // and slow here
+        {1500.0f, 1.0f / 60.0f, 3.0f, 180},
+        {35.0f, 0.05f, 3.0f, 60},
+        // Not whole frames: the first frame beyond the lifetime ends it.
+        {100.0f, 1.0f / 60.0f, 1.01f, 60},
+        {100.0f, 1.0f / 60.0f, 0.99f, 59},
+        {0.0f, 0.25f, 1.1f, 4},
+    };
+    CActor* gunner = actor("Gunner", {0, 0, 50});
+    for (const Case& c : cases) {
+        resetWorldFrame();
+        if (c.clock > 0.0f)
+            frame(c.clock);
+        CShot* shot = shoot("FlightTest_Still", gunner, {0, 0, 0}, {5, 0, 0});
+        ASSERT_NE(shot, nullptr);
+        shot->setLifetime(c.lifetime);
+        int lived = 0;
+        while (lived <= c.framesLived + 2) {
+            frame(c.delta);
+            if (!alive(shot))
+                break;
+            ++lived;
+        }
+        EXPECT_EQ(lived, c.framesLived) << "launched at " << c.clock << " s, lifetime " << c.lifetime << " s, delta "
+                                        << c.delta;
+    }
+}
+
+TEST(ShotExpiry, AnAgeWithinTheClocksRoundingIsTheLifetime)
+{
+    struct Case {
+        float age;
+        float lifetime;
+        float now;
+        float delta;
+        bool outlived;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 1.0f, 0.5f, false},            // equal
+        {1.25f, 1.0f, 1.25f, 0.25f, true},          // a frame beyond
+        {3.00064f, 3.0f, 103.0f, 1.0f / 60.0f, false}, // 180 frames near 100 s
+        {3.0173f, 3.0f, 103.0f, 1.0f / 60.0f, true},   // 181 frames near 100 s
+        {2.9f, 3.0f, 103.0f, 1.0f / 60.0f, false},
+        {3.0001f, 3.0f, 3.0f, 1.0f / 60.0f, true}, // beyond the rounding of a clock near 3 s
+        {3.001f, 3.0f, 103.0f, 0.0f, true},        // no frame delta: two frames' rounding
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CShot::hasOutlived(c.age, c.lifetime, c.now, c.delta), c.outlived)
+            << "age " << c.age << " lifetime " << c.lifetime << " at " << c.now;
+}
+
 TEST_F(FlightTest, ATriggerAddedAfterIdleOnesGetsEveryUpdate)
 {
     // Once the shot knows its triggers' updates do nothing it leaves them
