@@ -900,7 +900,9 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             ++second;
             break;
         }
-        if (RunSessionDelegate::runOver()) {
+        // A run whose goal lies in the lair plays on to that goal.
+        const bool waitsForLairGoal = start.mGoal && !goal && start.mGoalSettleSeconds > 0;
+        if (RunSessionDelegate::runOver() && !waitsForLairGoal) {
             if (overAt == 0) {
                 overAt = second + 1;
                 device.rest();

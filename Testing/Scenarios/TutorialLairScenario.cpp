@@ -59,19 +59,6 @@ constexpr const char* kActorNames[] = {
     Lair::kCombatStation,
 };
 
-// The tutorial's sixth step is running: it waits for the upgrade screen. A
-// level logic's slot tag is its definition's name hash.
-bool waitsForTheUpgradeScreen()
-{
-    namespace G = Kiv::Gameplay;
-    G::Component* logics[512];
-    const uint32_t count = G::enumerateComponents(logics, 512, G::CLevelLogic::sTypeIndex, false);
-    for (uint32_t i = 0; i < count; ++i)
-        if (G::getSlotTag(logics[i]) == Kiv::Base::hashFnv1a(Tutorial::kSteps[5]))
-            return true;
-    return false;
-}
-
 // The mentor's astral form, once it stands in the lair.
 Kiv::Gameplay::CActor* mentor()
 {
@@ -107,7 +94,7 @@ void runTutorialLair(ScenarioTrace& trace)
     };
     int seconds = 0;
     const auto reached = [&seconds]() -> const char* {
-        if (waitsForTheUpgradeScreen())
+        if (isLevelLogicRunning(Tutorial::kSteps[5]))
             return "the tutorial waits for the permanent-upgrade screen";
         return ++seconds >= kSecondsAtMost ? "the time limit" : nullptr;
     };

@@ -18,6 +18,7 @@
 #include "Client/Analytics/Analytics.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Behaviors/GameBlocks.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_TutorialLair.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/GameStateRecord.h"
@@ -212,11 +213,16 @@ void runTutorialRooftops(ScenarioTrace& trace)
     // The device's first-time flag as the switch leaves it (the store goes
     // with the world).
     int ftue = -1;
+    // The run ends once the lair's tutorial waits for the permanent-upgrade
+    // screen (nothing changes there while the device rests).
     const auto ended = [&switched, &ftue]() -> const char* {
         if (switched.mMode.empty())
             return nullptr;
-        switched.mText = "the tutorial switched to " + switched.mMode;
-        ftue = int(S::GameStateRecord::instance()->mLifetime.mFtue);
+        if (ftue < 0)
+            ftue = int(S::GameStateRecord::instance()->mLifetime.mFtue);
+        if (!isLevelLogicRunning(S::TutorialLair::kSteps[5]))
+            return nullptr;
+        switched.mText = "the tutorial switched to " + switched.mMode + " and its guided visit waits for the upgrade screen";
         return switched.mText.c_str();
     };
     const LevelLogicNames names{kRooftopsVariableNames, {}, kRooftopsAnnouncementNames, kRooftopsActorNames,
