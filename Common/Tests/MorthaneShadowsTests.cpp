@@ -346,6 +346,45 @@ TEST_F(MorthaneShadows, TheCurseRaisesTheEventOfItsBearersHeroOnly)
     }
 }
 
+TEST_F(MorthaneShadows, EachThrownProjectileDamagesAndCursesTheHeroItLandsOn)
+{
+    struct Case {
+        const char* name;
+        const char* shot;
+        bool phase3;     // the boss carries the phase-3 buff when it throws
+        float damage;
+        int32_t attuned; // the curse's integer parameters
+        int32_t third;
+    };
+    const Case cases[] = {
+        {"plain", "Boss_Morthane_ShadowGrasp_ThrownProjectile", false, 3.5f, 0, 0},
+        {"attuned", "Boss_Morthane_ShadowGrasp_ThrownProjectile_Attuned", false, 5.0f, 1, 0},
+        {"attuned in phase 3", "Boss_Morthane_ShadowGrasp_ThrownProjectile_Attuned", true, 5.0f, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.phase3)
+            give(mpBoss, "Buff_Boss_Morthane_P3");
+        run(1);
+        const float before = health(mpHero);
+        auto* shot = componentAs<CShot>(spawnComponent(CShot::sTypeIndex, nullptr));
+        ASSERT_NE(shot, nullptr);
+        shot->launchToLocation(hashFnv1a(c.shot), mpBoss, mpBoss, mpBoss->getPosition(), mpHero->getPosition(),
+                               nullptr);
+        runFor(3.2f);
+        EXPECT_TRUE(shotsOf(c.shot).empty()) << "the throw ends where it lands";
+        EXPECT_NEAR(before - health(mpHero), c.damage, 1e-3f);
+        const CBuff* curse = buffOn(mpHero, Morthane::kGraspCurse);
+        ASSERT_NE(curse, nullptr) << "the hero it lands on is cursed";
+        EXPECT_EQ(curse->getIntParam1(), c.attuned);
+        EXPECT_EQ(curse->getIntParam2(), c.third);
+        EXPECT_FALSE(holds(mpSecond, Morthane::kGraspCurse)) << "only where it lands";
+        take(mpHero, Morthane::kGraspCurse);
+        take(mpBoss, "Buff_Boss_Morthane_P3");
+        runFor(1.2f);
+    }
+}
+
 // ---- Shadow Claw -------------------------------------------------------------------
 
 TEST_F(MorthaneShadows, TheClawOpensItsRowsBehindTheTargetAndEachFiresAtItsDelay)

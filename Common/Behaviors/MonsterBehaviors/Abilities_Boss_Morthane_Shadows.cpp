@@ -348,37 +348,50 @@ void buildShadowGraspThrownShot(G::CShot* shot, void* presentation, bool attuned
     if (auto* arc = G::createShotMotion<G::ArcShotMotion>(shot))
         arc->setStartBySpeed(shot, 1.2f).addControlPoint(shot, 0.5f, 0.0f, 2.0f * 3.14159265f / 7.0f);
 
-    DealDamageParams deal;
-    deal.init();
-    deal.setAmount(G::makeFloatValue(attuned ? 5.0f : 3.5f));
-    deal.setDamageFlags(0x4000);
+    // Each trigger gets records of its own: a block takes its record over
+    // when it is made, leaving the caller's empty.
+    auto damage = [attuned](uint8_t targetChoice) {
+        DealDamageParams deal;
+        deal.init();
+        deal.setAmount(G::makeFloatValue(attuned ? 5.0f : 3.5f));
+        deal.setDamageFlags(0x4000);
+        deal.mTargetChoice = targetChoice;
+        return deal;
+    };
     // The attuned throw gives the one curse there is with the attuned
     // grasp's parameters, its phase fixed when the shot is built.
-    G::ApplyBuffParams curse = G::ApplyBuffParams::forShot(hashFnv1a(kGraspCurse));
-    curse.mTarget = G::kShotTargetSelection;
-    if (attuned) {
-        G::CActor* owner = shot->getOwner();
-        const bool phase3 = BuffStackCondition(hashFnv1a("Buff_Boss_Morthane_P3"), 0, 0).testActor(owner);
-        curse.mIntParam1 = G::makeIntValue(1);
-        curse.mIntParam2 = G::makeIntValue(phase3 ? 1 : 0);
-    }
+    const bool phase3 =
+        attuned && BuffStackCondition(hashFnv1a("Buff_Boss_Morthane_P3"), 0, 0).testActor(shot->getOwner());
+    auto curse = [attuned, phase3]() {
+        G::ApplyBuffParams record = G::ApplyBuffParams::forShot(hashFnv1a(kGraspCurse));
+        record.mTarget = G::kShotTargetSelection;
+        if (attuned) {
+            record.mIntParam1 = G::makeIntValue(1);
+            record.mIntParam2 = G::makeIntValue(phase3 ? 1 : 0);
+        }
+        return record;
+    };
     // Static geometry: the damage and the curse on the event's selection,
     // which holds nobody there.
     if (auto* wall = addShotTrigger<G::ShotTrigger_WorldContact>(shot)) {
         G::ShotTrigger::bindComponent(wall, shot);
+        DealDamageParams deal = damage(0);
         appendShotBlock(wall->mBlocks, "SB_DealDamage", &deal);
-        appendShotBlock(wall->mBlocks, "SB_ApplyBuff", &curse);
+        G::ApplyBuffParams cursed = curse();
+        appendShotBlock(wall->mBlocks, "SB_ApplyBuff", &cursed);
         appendDetonate(wall, true);
     }
-    // The landing: the owner's foes whose bodies (at 0.65 of their radius)
-    // touch the point.
+    // The landing: the actors within 0.65 of the point, their bodies (at
+    // 0.65 of their radius) included. A query without a radius of its own
+    // admits nobody.
     if (auto* landed = addShotTrigger<G::ShotTrigger_MotionFinished>(shot)) {
-        const G::SelectActorsParams near;
+        G::SelectActorsParams near;
+        near.setRadius(0.65f);
         appendShotBlock(landed->mBlocks, "SB_SelectActorsFromFilter", &near);
-        DealDamageParams onSelection = deal;
-        onSelection.mTargetChoice = 1;
+        DealDamageParams onSelection = damage(1);
         appendShotBlock(landed->mBlocks, "SB_DealDamage", &onSelection);
-        appendShotBlock(landed->mBlocks, "SB_ApplyBuff", &curse);
+        G::ApplyBuffParams cursed = curse();
+        appendShotBlock(landed->mBlocks, "SB_ApplyBuff", &cursed);
         appendDetonate(landed, true);
     }
     shot->setMarked(1);
