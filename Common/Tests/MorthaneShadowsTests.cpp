@@ -267,6 +267,7 @@ TEST_F(MorthaneShadows, TheGraspCursesItsTargetWithTheAreasOfItsPhaseAndAttuneme
         {"attuned: strikes and lightning", "Boss_Morthane_ShadowGrasp_Attuned", false, false, kStrike, 1.0f, 10.0f,
          true},
     };
+    ASSERT_NE(mpBoss->getTeam(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Thorn, c.thorn ? 1 : 0);
@@ -295,6 +296,7 @@ TEST_F(MorthaneShadows, TheGraspCursesItsTargetWithTheAreasOfItsPhaseAndAttuneme
             EXPECT_NEAR(buff->getDuration(), c.seconds, 1e-4f);
             EXPECT_NEAR(buff->getFloatParam2(), c.strength, 1e-3f);
             EXPECT_LE(groundDistance(area->getPosition(), mpHero->getPosition()), 6.0f + 1e-3f);
+            EXPECT_EQ(area->getTeam(), mpBoss->getTeam()) << "the areas stand on the boss's team";
         }
         EXPECT_TRUE(bearersOf(c.phase3 ? kStrike : kZone).empty()) << "only the phase's kind";
         const std::vector<CActor*> bolts = bearersOf(kLightning);
@@ -306,6 +308,7 @@ TEST_F(MorthaneShadows, TheGraspCursesItsTargetWithTheAreasOfItsPhaseAndAttuneme
             EXPECT_NEAR(buff->getIntParam1(), 21, 3);
             EXPECT_NEAR(buff->getDuration(), 4.7f, 1e-4f);
             EXPECT_NEAR(buff->getFloatParam2(), 6.6f, 1e-3f);
+            EXPECT_EQ(bolt->getTeam(), mpBoss->getTeam());
         }
         take(mpHero, Morthane::kGraspCurse);
         take(mpBoss, "Buff_Boss_Morthane_P3");

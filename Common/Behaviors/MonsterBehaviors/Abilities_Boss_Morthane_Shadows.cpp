@@ -35,6 +35,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Shots/ArcShotMotion.h"
 #include "KivGameplay/Common/Shots/LinearShotMotion.h"
 #include "KivGameplay/Common/Shots/GuidedShotMotion.h"
@@ -305,11 +306,18 @@ void buildShadowGraspCurse(G::CBuff* buff)
         return;
     const bool attuned = buff->getIntParam1() > 0;
     const bool phase3 = buff->getIntParam2() > 0;
+    // The areas fall around the cursed hero for whoever laid the curse: they
+    // stand on his team, so they spare his allies (and him). A curse whose
+    // instigator is unknown when it is laid keeps the areas' team 0.
+    const G::CActor* layer = G::findActorByGuid(buff->getInstigatorId());
+    const int32_t team = layer ? layer->getTeam() : 0;
     // Every spawn falls a period after the first delay, as the rain of fire's.
     AreaEffectSpec rain = graspRainArea(phase3);
+    rain.mTeam = team;
     AreaEffects::appendRepeatingSpawn(buff, &rain, 0.4f, 0.4f, false);
     if (attuned) {
         AreaEffectSpec lightning = graspLightningArea();
+        lightning.mTeam = team;
         AreaEffects::appendRepeatingSpawn(buff, &lightning, 0.3f, 0.3f, false);
     }
     if (G::BuffScript* applied = Steps::operation(buff, G::OnApplyTrigger())) {
