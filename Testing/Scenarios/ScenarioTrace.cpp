@@ -1878,6 +1878,15 @@ const std::vector<Scenario>& allScenarios()
          "changes, the events, the simulation speed and every frame the peer receives in hex; its frames replay "
          "in a client world",
          &runZorvaFlow, &replayZorvaFlow},
+        {"zorva-adds",
+         "the hard-mode Zorva fight's reinforcements in the shipped Docks boss room on a host with one remote peer, "
+         "seed 1: a challenge room brings the boss in hard mode with the adds' logic; her two requests for adds, "
+         "awaited from her hard-mode behaviour and raised by the driver when she did not raise them, each answered "
+         "with one spawn of flame-dagger soldiers around the heroes; her death and the victory's clean-up sending "
+         "every enemy away and ending the logic; a second victory and a later request answered by nobody; the "
+         "state as it changes, the events and every frame the peer receives in hex; its frames replay in a client "
+         "world",
+         &runZorvaAdds, &replayZorvaAdds},
         {"ruzz-frame",
          "Ruzz on a host with one remote peer on a flat floor: his frame's timelines as built, the persistent buff "
          "and what it holds, the spawn, the intro and its buffs, the quick turn on heroes 90, 120, 157.4 and 157.6 "

@@ -635,6 +635,8 @@ void runTandWFlow(ScenarioTrace& trace);
 void replayTandWFlow(ScenarioTrace& trace, const std::string& frames);
 void runZorvaFlow(ScenarioTrace& trace);
 void replayZorvaFlow(ScenarioTrace& trace, const std::string& frames);
+void runZorvaAdds(ScenarioTrace& trace);
+void replayZorvaAdds(ScenarioTrace& trace, const std::string& frames);
 void runRuzzFrame(ScenarioTrace& trace);
 void runRuzzMiniboss(ScenarioTrace& trace);
 void replayRuzzMiniboss(ScenarioTrace& trace, const std::string& frames);
