@@ -1887,6 +1887,13 @@ const std::vector<Scenario>& allScenarios()
          "state as it changes, the events and every frame the peer receives in hex; its frames replay in a client "
          "world",
          &runZorvaAdds, &replayZorvaAdds},
+        {"ulvey-scenes",
+         "Ulvey Dorsk's scenes on a host with one remote peer on a flat floor: the three timelines as built, his "
+         "entrance (hidden and held 1.8 s, then shown), the lair idle by chapter and story stage (chapter 3 and "
+         "stages 0, 2, 3 and 6), and the super soldier he strikes down (its warning marker, 10.4 s of waits); the "
+         "actors' scale and locks as they change, the presentation lines and every frame the peer receives; its "
+         "frames replay in a client world",
+         &runUlveyScenes, &replayUlveyScenes},
         {"ruzz-frame",
          "Ruzz on a host with one remote peer on a flat floor: his frame's timelines as built, the persistent buff "
          "and what it holds, the spawn, the intro and its buffs, the quick turn on heroes 90, 120, 157.4 and 157.6 "

@@ -636,6 +636,8 @@ void replayTandWFlow(ScenarioTrace& trace, const std::string& frames);
 void runZorvaFlow(ScenarioTrace& trace);
 void replayZorvaFlow(ScenarioTrace& trace, const std::string& frames);
 void runZorvaAdds(ScenarioTrace& trace);
+void runUlveyScenes(ScenarioTrace& trace);
+void replayUlveyScenes(ScenarioTrace& trace, const std::string& frames);
 void replayZorvaAdds(ScenarioTrace& trace, const std::string& frames);
 void runRuzzFrame(ScenarioTrace& trace);
 void runRuzzMiniboss(ScenarioTrace& trace);
