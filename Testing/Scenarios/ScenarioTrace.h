@@ -637,6 +637,8 @@ void runZorvaFlow(ScenarioTrace& trace);
 void replayZorvaFlow(ScenarioTrace& trace, const std::string& frames);
 void runZorvaAdds(ScenarioTrace& trace);
 void runUlveyScenes(ScenarioTrace& trace);
+void runRuzzCroak(ScenarioTrace& trace);
+void replayRuzzCroak(ScenarioTrace& trace, const std::string& frames);
 void replayUlveyScenes(ScenarioTrace& trace, const std::string& frames);
 void replayZorvaAdds(ScenarioTrace& trace, const std::string& frames);
 void runRuzzFrame(ScenarioTrace& trace);
