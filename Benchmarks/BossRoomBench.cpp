@@ -31,7 +31,10 @@
 //
 // Morthane's arena: four Morthanes casting Shadow Claw in turn at a hero
 // whenever idle, every hero marked, so that each claw point hurls a claw at
-// all four. Checked once to hurt every hero and to fly claws.
+// all four; and every second a shadow core in the middle of the heroes (an
+// effects actor of the bosses' team carrying the core's darkness) bursting
+// into its eight projectiles. Checked once to hurt every hero, to fly claws
+// and to burst cores.
 //
 // The encounter rooms: a boss's encounter playing in its shipped room on the
 // host (the shipped data, the chapter's mode, the room's locators, four
@@ -62,6 +65,9 @@
 #include "Common/Tests/RogueFlowWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -153,6 +159,9 @@ constexpr const char* kClawMoves[] = {"Boss_Morthane_ShadowClaw"};
 constexpr const char* kMortarZone = "Buff_AOE_Flame_Zone_Ruzz_Mortar";
 constexpr const char* kOozeNova = "Buff_AOE_Ooze_Nova_Ruzz";
 constexpr const char* kClawMarker = "Buff_Boss_Morthane_ShadowClaw_TargetMarker";
+constexpr const char* kCore = "Buff_Boss_Morthane_ShadowCore";
+// A core bursts this often in the arena.
+constexpr uint32_t kCoreEvery = 60;
 
 enum class Kind { kMorthane, kMirefang, kFixture, kRuzz, kClaws };
 
@@ -280,8 +289,14 @@ StageOptions clawArena()
 {
     StageOptions options;
     options.mAbilities.assign(std::begin(kClawMoves), std::end(kClawMoves));
-    options.mBuffs = {"Buff_Boss_Morthane_ShadowClaw_FireShot", kClawMarker, "Buff_Engaged", "Buff_DontDash_Marker",
-                      "Buff_Increase_AttackSpeed"};
+    options.mBuffs = {"Buff_Boss_Morthane_ShadowClaw_FireShot",
+                      kClawMarker,
+                      "Buff_Engaged",
+                      "Buff_DontDash_Marker",
+                      "Buff_Increase_AttackSpeed",
+                      kCore,
+                      "Buff_Boss_Morthane_ShadowCore_Explosion1",
+                      "Buff_Boss_Morthane_ShadowCore_Explosion2"};
     options.mbShippedProps = true;
     options.mHeroes = kHeroes;
     options.mbMovable = true;
@@ -332,6 +347,7 @@ struct MoveWatch {
     std::set<uint64_t> mMortarZones;
     std::set<uint64_t> mOozeNovas;
     std::set<uint64_t> mClaws;
+    std::set<uint64_t> mCoreShots;
     uint32_t mPursuits = 0;
     uint32_t mBursts = 0;
     uint32_t mLeaps = 0;
@@ -343,6 +359,7 @@ struct MoveWatch {
         static const uint32_t kMortar = Kiv::Base::hashFnv1a(kMortarZone);
         static const uint32_t kOoze = Kiv::Base::hashFnv1a(kOozeNova);
         static const uint32_t kClaw = Kiv::Base::hashFnv1a("Boss_Morthane_ShadowClaw_Projectile");
+        static const uint32_t kCoreShot = Kiv::Base::hashFnv1a("Boss_Morthane_ShadowCore_Projectile");
         findLiveInstance<CActor>([&](const CActor& actor) {
             const CBuffSet* buffs = findChild<CBuffSet>(&actor);
             if (buffs && buffs->hasBuff(kWall))
@@ -356,8 +373,11 @@ struct MoveWatch {
             return false;
         });
         findLiveInstance<CShot>([&](const CShot& shot) {
-            if (getSlotTag(const_cast<CShot*>(&shot)) == kClaw)
+            const uint32_t tag = getSlotTag(const_cast<CShot*>(&shot));
+            if (tag == kClaw)
                 mClaws.insert(getWorldId(const_cast<CShot*>(&shot)));
+            if (tag == kCoreShot)
+                mCoreShots.insert(getWorldId(const_cast<CShot*>(&shot)));
             return false;
         });
     }
@@ -377,7 +397,7 @@ struct MoveWatch {
         if (kind == Kind::kRuzz)
             return !mMortarZones.empty() && !mOozeNovas.empty();
         if (kind == Kind::kClaws)
-            return !mClaws.empty();
+            return !mClaws.empty() && !mCoreShots.empty();
         return !mFractureAreas.empty() && !mNovas.empty() && mPursuits > 0 && mBursts > 0 && mLeaps > 0;
     }
 };
@@ -472,6 +492,8 @@ public:
                     mNext[i] = (mNext[i] + 1) % uint32_t(moves.size());
                 }
             }
+            if (mKind == Kind::kClaws)
+                burstCores(frame);
             mStage.frame(kFrame);
             if (watch)
                 note(*watch);
@@ -485,6 +507,28 @@ public:
     }
 
 private:
+    // Every kCoreEvery frames a core stands in the middle of the heroes; the
+    // frame after, it detonates into its burst (and takes itself away).
+    void burstCores(uint32_t frame)
+    {
+        CActor* boss = mStage.enemies().front();
+        if (frame % kCoreEvery == 0) {
+            ActionActorCreate create(Kiv::Solvane::SharedHeaderConstants::kGenericEffectsLocatorArchetype,
+                                     Kiv::Base::hashFnv1a("*GenericEffectsLocator*"), 0, 0, {0.0f, 0.0f, 1.5f},
+                                     {0.0f, 0.0f, 1.0f}, 0);
+            create.execute(false);
+            if (CActor* core = create.mActor.resolve()) {
+                core->mTeam = boss->mTeam;
+                ActionApplyBuff(ActorReference(boss), ActorReference(core), Kiv::Base::hashFnv1a(kCore), 0, 0, 0, 0,
+                                -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                    .execute(false);
+                mCore = create.mActor;
+            }
+        } else if (frame % kCoreEvery == 1 && mCore.resolve()) {
+            ActionSignalBuffEvent(mCore, Kiv::Base::hashFnv1a("Detonate_Attuned"), 0, 0, 0, 0).execute(false);
+            mCore = ActorReference();
+        }
+    }
     // No ability of the fighter runs; for Morthane, none is queued for him
     // either (the leap a fracture queues, a pursuit's burst).
     bool isIdle(size_t fighter) const
@@ -516,6 +560,7 @@ private:
     std::vector<uint32_t> mNext;
     std::vector<CAbility*> mAbilities;
     std::vector<bool> mRunning;
+    ActorReference mCore;
 };
 
 // Once: each room hurts every hero; Morthane's besides drops the fracture's
