@@ -388,6 +388,36 @@ TEST_F(MorthaneShadows, EachThrownProjectileDamagesAndCursesTheHeroItLandsOn)
     }
 }
 
+TEST_F(MorthaneShadows, AThrownProjectileMeetingAWallDetonatesThereAndCursesNobody)
+{
+    // The same room with a wall across the throw, halfway between the boss
+    // and the hero.
+    mpStage.reset();
+    StageOptions walled = shadowStage();
+    walled.mWalls = {{-4.0f, 3.0f, 4.0f, 3.0f}};
+    mpStage = std::make_unique<Stage>(walled);
+    ASSERT_TRUE(mpStage->ready());
+    mpBoss = mpStage->enemy(kPlain);
+    mpHero = mpStage->hero(0);
+    for (CActor* actor : {mpHero, mpBoss}) {
+        setBase(actor, 1, 100000.0f);
+        setBase(actor, 0, 100000.0f);
+    }
+    Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(mpBoss, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+    run(2);
+    const float before = health(mpHero);
+    const char* thrown = "Boss_Morthane_ShadowGrasp_ThrownProjectile";
+    auto* shot = componentAs<CShot>(spawnComponent(CShot::sTypeIndex, nullptr));
+    ASSERT_NE(shot, nullptr);
+    shot->launchToLocation(hashFnv1a(thrown), mpBoss, mpBoss, mpBoss->getPosition(), mpHero->getPosition(), nullptr);
+    runFor(1.5f);
+    EXPECT_TRUE(shotsOf(thrown).empty()) << "gone at the wall, before its landing at 2.5 s";
+    runFor(1.5f);
+    EXPECT_NEAR(before - health(mpHero), 0.0f, 1e-3f);
+    EXPECT_FALSE(holds(mpHero, Morthane::kGraspCurse)) << "the wall's event selects nobody";
+}
+
 // ---- Shadow Claw -------------------------------------------------------------------
 
 TEST_F(MorthaneShadows, TheClawOpensItsRowsBehindTheTargetAndEachFiresAtItsDelay)
