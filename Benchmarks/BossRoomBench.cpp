@@ -23,6 +23,19 @@
 // whenever it is idle (the chase's bite follows by itself), against the
 // same fixture room.
 //
+// Ruzz's room, the same way: four Ruzzes of the default variant, each
+// firing his mortar (five shells leaving burning zones) and leaping (the big
+// leap and the hop, each slam an ooze nova) in turn whenever he is idle,
+// against 4 heroes. Checked once to hurt every hero and to leave mortar
+// zones and novas.
+//
+// Morthane's arena: four Morthanes casting Shadow Claw in turn at a hero
+// whenever idle, every hero marked, so that each claw point hurls a claw at
+// all four; and every second a shadow core in the middle of the heroes (an
+// effects actor of the bosses' team carrying the core's darkness) bursting
+// into its eight projectiles. Checked once to hurt every hero, to fly claws
+// and to burst cores.
+//
 // The encounter rooms: a boss's encounter playing in its shipped room on the
 // host (the shipped data, the chapter's mode, the room's locators, four
 // heroes tracked as the run's players), against the same room with the same
@@ -52,6 +65,9 @@
 #include "Common/Tests/RogueFlowWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -59,6 +75,7 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -137,12 +154,25 @@ constexpr const char* kMorthaneAbilities[] = {"Boss_Morthane_Lunge",
 constexpr const char* kMirefangMoves[] = {"Mirefang_Charge", "Mirefang_ChaseLunge"};
 constexpr const char* kMirefangAbilities[] = {"Mirefang_Charge", "Mirefang_ChaseLunge", "Mirefang_ChaseLunge_Success"};
 
-enum class Kind { kMorthane, kMirefang, kFixture };
+constexpr const char* kRuzzMoves[] = {"Ruzz_Mortar", "Ruzz_Leap"};
+constexpr const char* kClawMoves[] = {"Boss_Morthane_ShadowClaw"};
+constexpr const char* kMortarZone = "Buff_AOE_Flame_Zone_Ruzz_Mortar";
+constexpr const char* kOozeNova = "Buff_AOE_Ooze_Nova_Ruzz";
+constexpr const char* kClawMarker = "Buff_Boss_Morthane_ShadowClaw_TargetMarker";
+constexpr const char* kCore = "Buff_Boss_Morthane_ShadowCore";
+// A core bursts this often in the arena.
+constexpr uint32_t kCoreEvery = 60;
+
+enum class Kind { kMorthane, kMirefang, kFixture, kRuzz, kClaws };
 
 std::span<const char* const> movesOf(Kind kind, size_t fighter)
 {
     if (kind == Kind::kMirefang)
         return kMirefangMoves;
+    if (kind == Kind::kRuzz)
+        return kRuzzMoves;
+    if (kind == Kind::kClaws)
+        return kClawMoves;
     return fighter == kAttunedFighter ? std::span<const char* const>(kAttunedMoves) : kMorthaneMoves;
 }
 
@@ -151,6 +181,10 @@ std::span<const char* const> heldOf(Kind kind)
 {
     if (kind == Kind::kMirefang)
         return kMirefangAbilities;
+    if (kind == Kind::kRuzz)
+        return kRuzzMoves;
+    if (kind == Kind::kClaws)
+        return kClawMoves;
     return kMorthaneAbilities;
 }
 
@@ -228,6 +262,64 @@ StageOptions mirefangRoom()
     return options;
 }
 
+StageOptions fixtureRoom();
+
+StageOptions ruzzRoom()
+{
+    StageOptions options;
+    options.mAbilities.assign(std::begin(kRuzzMoves), std::end(kRuzzMoves));
+    options.mBuffs = {"Buff_Boss_Ruzz_Variant_Default",
+                      "Buff_HideMesh",
+                      "Buff_AbilityWarningIndicator",
+                      "Buff_DestroyBearerOnEnd",
+                      "Buff_Increase_AttackSpeed",
+                      "Buff_IncreaseStance",
+                      "Buff_Engaged",
+                      kMortarZone,
+                      kOozeNova};
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def", "build://Definitions/Effects/Fluids.def"};
+    options.mbShippedDocumentsFirst = true;
+    options.mbShippedProps = true;
+    options.mHeroes = kHeroes;
+    options.mbMovable = true;
+    return options;
+}
+
+StageOptions clawArena()
+{
+    StageOptions options;
+    options.mAbilities.assign(std::begin(kClawMoves), std::end(kClawMoves));
+    options.mBuffs = {"Buff_Boss_Morthane_ShadowClaw_FireShot",
+                      kClawMarker,
+                      "Buff_Engaged",
+                      "Buff_DontDash_Marker",
+                      "Buff_Increase_AttackSpeed",
+                      kCore,
+                      "Buff_Boss_Morthane_ShadowCore_Explosion1",
+                      "Buff_Boss_Morthane_ShadowCore_Explosion2"};
+    options.mbShippedProps = true;
+    options.mHeroes = kHeroes;
+    options.mbMovable = true;
+    return options;
+}
+
+StageOptions stageOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::kMorthane:
+        return bossRoom();
+    case Kind::kMirefang:
+        return mirefangRoom();
+    case Kind::kRuzz:
+        return ruzzRoom();
+    case Kind::kClaws:
+        return clawArena();
+    case Kind::kFixture:
+        break;
+    }
+    return fixtureRoom();
+}
+
 StageOptions fixtureRoom()
 {
     StageOptions options;
@@ -252,6 +344,10 @@ uint64_t worldIdOf(const CActor& actor) { return getWorldId(const_cast<CActor*>(
 struct MoveWatch {
     std::set<uint64_t> mFractureAreas;
     std::set<uint64_t> mNovas;
+    std::set<uint64_t> mMortarZones;
+    std::set<uint64_t> mOozeNovas;
+    std::set<uint64_t> mClaws;
+    std::set<uint64_t> mCoreShots;
     uint32_t mPursuits = 0;
     uint32_t mBursts = 0;
     uint32_t mLeaps = 0;
@@ -260,12 +356,28 @@ struct MoveWatch {
     {
         static const uint32_t kWall = Kiv::Base::hashFnv1a("Buff_AOE_ShadowFlame_Wall");
         static const uint32_t kNova = Kiv::Base::hashFnv1a("Buff_AOE_ShadowFlame_Nova");
+        static const uint32_t kMortar = Kiv::Base::hashFnv1a(kMortarZone);
+        static const uint32_t kOoze = Kiv::Base::hashFnv1a(kOozeNova);
+        static const uint32_t kClaw = Kiv::Base::hashFnv1a("Boss_Morthane_ShadowClaw_Projectile");
+        static const uint32_t kCoreShot = Kiv::Base::hashFnv1a("Boss_Morthane_ShadowCore_Projectile");
         findLiveInstance<CActor>([&](const CActor& actor) {
             const CBuffSet* buffs = findChild<CBuffSet>(&actor);
             if (buffs && buffs->hasBuff(kWall))
                 mFractureAreas.insert(worldIdOf(actor));
             if (buffs && buffs->hasBuff(kNova))
                 mNovas.insert(worldIdOf(actor));
+            if (buffs && buffs->hasBuff(kMortar))
+                mMortarZones.insert(worldIdOf(actor));
+            if (buffs && buffs->hasBuff(kOoze))
+                mOozeNovas.insert(worldIdOf(actor));
+            return false;
+        });
+        findLiveInstance<CShot>([&](const CShot& shot) {
+            const uint32_t tag = getSlotTag(const_cast<CShot*>(&shot));
+            if (tag == kClaw)
+                mClaws.insert(getWorldId(const_cast<CShot*>(&shot)));
+            if (tag == kCoreShot)
+                mCoreShots.insert(getWorldId(const_cast<CShot*>(&shot)));
             return false;
         });
     }
@@ -280,8 +392,12 @@ struct MoveWatch {
         else if (move == kLeap)
             ++mLeaps;
     }
-    bool complete() const
+    bool complete(Kind kind) const
     {
+        if (kind == Kind::kRuzz)
+            return !mMortarZones.empty() && !mOozeNovas.empty();
+        if (kind == Kind::kClaws)
+            return !mClaws.empty() && !mCoreShots.empty();
         return !mFractureAreas.empty() && !mNovas.empty() && mPursuits > 0 && mBursts > 0 && mLeaps > 0;
     }
 };
@@ -293,7 +409,7 @@ public:
     explicit Room(Kind kind)
         : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
           mKind(kind), mbBoss(kind != Kind::kFixture),
-          mStage(kind == Kind::kMorthane ? bossRoom() : (kind == Kind::kMirefang ? mirefangRoom() : fixtureRoom()))
+          mStage(stageOf(kind))
     {
         if (!mStage.ready())
             return;
@@ -304,6 +420,12 @@ public:
                 setBase(fighters[i], 24, 1.0f);
                 continue;
             }
+            if (mKind == Kind::kRuzz) {
+                give(fighters[i], "Buff_Boss_Ruzz_Variant_Default");
+                continue;
+            }
+            if (mKind == Kind::kClaws)
+                continue;
             if (mKind == Kind::kMirefang) {
                 give(fighters[i], "Buff_Boss_Mirefang_Persistent");
                 give(fighters[i], "Buff_Mirefang_Hit_Reaction");
@@ -327,6 +449,8 @@ public:
         for (CActor* hero : mStage.heroes()) {
             setBase(hero, 1, kHeroHealth);
             setBase(hero, 0, kHeroHealth);
+            if (mKind == Kind::kClaws)
+                give(hero, kClawMarker);
         }
         mStage.frame(kFrame);
         for (CActor* hero : mStage.heroes())
@@ -368,6 +492,8 @@ public:
                     mNext[i] = (mNext[i] + 1) % uint32_t(moves.size());
                 }
             }
+            if (mKind == Kind::kClaws)
+                burstCores(frame);
             mStage.frame(kFrame);
             if (watch)
                 note(*watch);
@@ -381,6 +507,28 @@ public:
     }
 
 private:
+    // Every kCoreEvery frames a core stands in the middle of the heroes; the
+    // frame after, it detonates into its burst (and takes itself away).
+    void burstCores(uint32_t frame)
+    {
+        CActor* boss = mStage.enemies().front();
+        if (frame % kCoreEvery == 0) {
+            ActionActorCreate create(Kiv::Solvane::SharedHeaderConstants::kGenericEffectsLocatorArchetype,
+                                     Kiv::Base::hashFnv1a("*GenericEffectsLocator*"), 0, 0, {0.0f, 0.0f, 1.5f},
+                                     {0.0f, 0.0f, 1.0f}, 0);
+            create.execute(false);
+            if (CActor* core = create.mActor.resolve()) {
+                core->mTeam = boss->mTeam;
+                ActionApplyBuff(ActorReference(boss), ActorReference(core), Kiv::Base::hashFnv1a(kCore), 0, 0, 0, 0,
+                                -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                    .execute(false);
+                mCore = create.mActor;
+            }
+        } else if (frame % kCoreEvery == 1 && mCore.resolve()) {
+            ActionSignalBuffEvent(mCore, Kiv::Base::hashFnv1a("Detonate_Attuned"), 0, 0, 0, 0).execute(false);
+            mCore = ActorReference();
+        }
+    }
     // No ability of the fighter runs; for Morthane, none is queued for him
     // either (the leap a fracture queues, a pursuit's burst).
     bool isIdle(size_t fighter) const
@@ -412,29 +560,33 @@ private:
     std::vector<uint32_t> mNext;
     std::vector<CAbility*> mAbilities;
     std::vector<bool> mRunning;
+    ActorReference mCore;
 };
 
 // Once: each room hurts every hero; Morthane's besides drops the fracture's
 // areas, sets novas off and runs a pursuit, its burst and a leap.
 bool checkOnce(Kind kind)
 {
-    static int checked[3] = {-1, -1, -1};
+    static int checked[5] = {-1, -1, -1, -1, -1};
     int& result = checked[int(kind)];
     if (result >= 0)
         return result == 1;
     Room room(kind);
     MoveWatch watch;
-    const bool moves = kind == Kind::kMorthane;
+    const bool moves = kind == Kind::kMorthane || kind == Kind::kRuzz || kind == Kind::kClaws;
     const float least = room.ready() ? room.run(moves ? &watch : nullptr) : -1.0f;
-    result = least > 0.0f && (!moves || watch.complete()) ? 1 : 0;
-    static const char* const kNames[] = {"Morthane", "Mirefang", "fixture"};
+    result = least > 0.0f && (!moves || watch.complete(kind)) ? 1 : 0;
+    static const char* const kNames[] = {"Morthane", "Mirefang", "fixture", "Ruzz", "claw arena"};
     if (!result)
         std::fprintf(stderr, "%s room: %s, least damage to a hero %.3f\n", kNames[int(kind)],
                      room.ready() ? "ready" : "not built", double(least));
     if (!result && moves)
-        std::fprintf(stderr, "Morthane room: %zu fracture areas, %zu novas, %u pursuits, %u bursts, %u leaps\n",
-                     watch.mFractureAreas.size(), watch.mNovas.size(), watch.mPursuits, watch.mBursts,
-                     watch.mLeaps);
+        std::fprintf(stderr,
+                     "%s room: %zu fracture areas, %zu novas, %u pursuits, %u bursts, %u leaps, %zu mortar zones, "
+                     "%zu ooze novas, %zu claws\n",
+                     kNames[int(kind)], watch.mFractureAreas.size(), watch.mNovas.size(), watch.mPursuits,
+                     watch.mBursts, watch.mLeaps, watch.mMortarZones.size(), watch.mOozeNovas.size(),
+                     watch.mClaws.size());
     return result == 1;
 }
 
@@ -458,6 +610,12 @@ BENCHMARK(BM_BossRoomMirefang)->Unit(benchmark::kMillisecond);
 
 void BM_BossRoomFixture(benchmark::State& state) { runRoom(state, Kind::kFixture); }
 BENCHMARK(BM_BossRoomFixture)->Unit(benchmark::kMillisecond);
+
+void BM_BossRoomRuzz(benchmark::State& state) { runRoom(state, Kind::kRuzz); }
+BENCHMARK(BM_BossRoomRuzz)->Unit(benchmark::kMillisecond);
+
+void BM_BossRoomMorthaneClaws(benchmark::State& state) { runRoom(state, Kind::kClaws); }
+BENCHMARK(BM_BossRoomMorthaneClaws)->Unit(benchmark::kMillisecond);
 
 // ---- the encounter rooms ----------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/LairHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Models/GameModeDefinition.h"
 #include "Common/Models/GameStateRecord.h"
@@ -69,6 +70,12 @@ Kiv::Gameplay::CallbackParams makeBoundClear(int32_t n)
 }
 
 } // namespace Callbacks
+
+namespace NarrativeFlags {
+
+int32_t storyStage() { return LairHelpers::lairStage(); }
+
+} // namespace NarrativeFlags
 
 namespace ProgressionStore {
 

@@ -42,6 +42,12 @@ uint32_t isFirstTutorialDone(Kiv::Gameplay::LevelLogicRunContext& context);
 // become 0; written directly, without an action.
 uint32_t onResetArtifactAux(Kiv::Gameplay::LevelLogicRunContext& context);
 
+namespace NarrativeFlags {
+// The story's stage, 0 to 6, as the saved progression tells it: the home
+// lair's stage (the story-progress flags and the mech victories).
+int32_t storyStage();
+} // namespace NarrativeFlags
+
 namespace PlayerInfo {
 // Whether the actor's lifetime "stat_currency_seen" is non-zero in the
 // context of currency n; false without a CPlayerInfo.

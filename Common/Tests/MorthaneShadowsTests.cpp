@@ -267,6 +267,7 @@ TEST_F(MorthaneShadows, TheGraspCursesItsTargetWithTheAreasOfItsPhaseAndAttuneme
         {"attuned: strikes and lightning", "Boss_Morthane_ShadowGrasp_Attuned", false, false, kStrike, 1.0f, 10.0f,
          true},
     };
+    ASSERT_NE(mpBoss->getTeam(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Thorn, c.thorn ? 1 : 0);
@@ -295,6 +296,7 @@ TEST_F(MorthaneShadows, TheGraspCursesItsTargetWithTheAreasOfItsPhaseAndAttuneme
             EXPECT_NEAR(buff->getDuration(), c.seconds, 1e-4f);
             EXPECT_NEAR(buff->getFloatParam2(), c.strength, 1e-3f);
             EXPECT_LE(groundDistance(area->getPosition(), mpHero->getPosition()), 6.0f + 1e-3f);
+            EXPECT_EQ(area->getTeam(), mpBoss->getTeam()) << "the areas stand on the boss's team";
         }
         EXPECT_TRUE(bearersOf(c.phase3 ? kStrike : kZone).empty()) << "only the phase's kind";
         const std::vector<CActor*> bolts = bearersOf(kLightning);
@@ -306,6 +308,7 @@ TEST_F(MorthaneShadows, TheGraspCursesItsTargetWithTheAreasOfItsPhaseAndAttuneme
             EXPECT_NEAR(buff->getIntParam1(), 21, 3);
             EXPECT_NEAR(buff->getDuration(), 4.7f, 1e-4f);
             EXPECT_NEAR(buff->getFloatParam2(), 6.6f, 1e-3f);
+            EXPECT_EQ(bolt->getTeam(), mpBoss->getTeam());
         }
         take(mpHero, Morthane::kGraspCurse);
         take(mpBoss, "Buff_Boss_Morthane_P3");
@@ -344,6 +347,75 @@ TEST_F(MorthaneShadows, TheCurseRaisesTheEventOfItsBearersHeroOnly)
             take(mpSecond, c.lifetime);
         runFor(1.2f);
     }
+}
+
+TEST_F(MorthaneShadows, EachThrownProjectileDamagesAndCursesTheHeroItLandsOn)
+{
+    struct Case {
+        const char* name;
+        const char* shot;
+        bool phase3;     // the boss carries the phase-3 buff when it throws
+        float damage;
+        int32_t attuned; // the curse's integer parameters
+        int32_t third;
+    };
+    const Case cases[] = {
+        {"plain", "Boss_Morthane_ShadowGrasp_ThrownProjectile", false, 3.5f, 0, 0},
+        {"attuned", "Boss_Morthane_ShadowGrasp_ThrownProjectile_Attuned", false, 5.0f, 1, 0},
+        {"attuned in phase 3", "Boss_Morthane_ShadowGrasp_ThrownProjectile_Attuned", true, 5.0f, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.phase3)
+            give(mpBoss, "Buff_Boss_Morthane_P3");
+        run(1);
+        const float before = health(mpHero);
+        auto* shot = componentAs<CShot>(spawnComponent(CShot::sTypeIndex, nullptr));
+        ASSERT_NE(shot, nullptr);
+        shot->launchToLocation(hashFnv1a(c.shot), mpBoss, mpBoss, mpBoss->getPosition(), mpHero->getPosition(),
+                               nullptr);
+        runFor(3.2f);
+        EXPECT_TRUE(shotsOf(c.shot).empty()) << "the throw ends where it lands";
+        EXPECT_NEAR(before - health(mpHero), c.damage, 1e-3f);
+        const CBuff* curse = buffOn(mpHero, Morthane::kGraspCurse);
+        ASSERT_NE(curse, nullptr) << "the hero it lands on is cursed";
+        EXPECT_EQ(curse->getIntParam1(), c.attuned);
+        EXPECT_EQ(curse->getIntParam2(), c.third);
+        EXPECT_FALSE(holds(mpSecond, Morthane::kGraspCurse)) << "only where it lands";
+        take(mpHero, Morthane::kGraspCurse);
+        take(mpBoss, "Buff_Boss_Morthane_P3");
+        runFor(1.2f);
+    }
+}
+
+TEST_F(MorthaneShadows, AThrownProjectileMeetingAWallDetonatesThereAndCursesNobody)
+{
+    // The same room with a wall across the throw, halfway between the boss
+    // and the hero.
+    mpStage.reset();
+    StageOptions walled = shadowStage();
+    walled.mWalls = {{-4.0f, 3.0f, 4.0f, 3.0f}};
+    mpStage = std::make_unique<Stage>(walled);
+    ASSERT_TRUE(mpStage->ready());
+    mpBoss = mpStage->enemy(kPlain);
+    mpHero = mpStage->hero(0);
+    for (CActor* actor : {mpHero, mpBoss}) {
+        setBase(actor, 1, 100000.0f);
+        setBase(actor, 0, 100000.0f);
+    }
+    Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(mpBoss, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+    run(2);
+    const float before = health(mpHero);
+    const char* thrown = "Boss_Morthane_ShadowGrasp_ThrownProjectile";
+    auto* shot = componentAs<CShot>(spawnComponent(CShot::sTypeIndex, nullptr));
+    ASSERT_NE(shot, nullptr);
+    shot->launchToLocation(hashFnv1a(thrown), mpBoss, mpBoss, mpBoss->getPosition(), mpHero->getPosition(), nullptr);
+    runFor(1.5f);
+    EXPECT_TRUE(shotsOf(thrown).empty()) << "gone at the wall, before its landing at 2.5 s";
+    runFor(1.5f);
+    EXPECT_NEAR(before - health(mpHero), 0.0f, 1e-3f);
+    EXPECT_FALSE(holds(mpHero, Morthane::kGraspCurse)) << "the wall's event selects nobody";
 }
 
 // ---- Shadow Claw -------------------------------------------------------------------

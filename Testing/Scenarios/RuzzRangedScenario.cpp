@@ -28,6 +28,7 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/StageSounds.h"
 
 #include <cstdio>
 #include <iterator>
@@ -47,6 +48,7 @@ namespace Ruzz = Kiv::Solvane::Ruzz;
 
 constexpr float kDelta = 0.02f;
 constexpr uint32_t kSeed = 0x7a21;
+constexpr uint32_t kCroakSeed = 0x7a22;
 constexpr uint32_t kRunOnFrames = 50;
 constexpr const char* kWatched[] = {"Ruzz_Mortar", "Ruzz_Leap",          "Ruzz_Leap_Max4_Random",
                                     "Ruzz_Croak",  "Ruzz_EnrageAbility", "Ruzz_CroakEnrage"};
@@ -251,6 +253,41 @@ void runRuzzRanged(ScenarioTrace& trace)
 void replayRuzzRanged(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);
+}
+
+void runRuzzCroak(ScenarioTrace& trace)
+{
+    runOnHost(trace, stageOptions(), kCroakSeed, "ruzz-croak", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
+        Run run{stage, watch, trace};
+        CActor* boss = stage.enemy(kPlain);
+        const auto frames = [&](uint32_t count) {
+            for (uint32_t i = 0; i < count; ++i) {
+                watch.runFrame(stage.scene, ++run.frame, kDelta);
+                StageSounds::update(trace, kDelta, run.frame);
+            }
+        };
+        setBase(boss, 1, 5000.0f);
+        setBase(boss, 0, 5000.0f);
+        run.setUp(boss, 5.5f);
+        frames(1);
+        trace.line("the croak on the hero 5.5 ahead: its inhale and its shock ring, the hit at 2.2 s");
+        const float before = getAttributeVector(stage.hero(0), 0).x;
+        Stage::play(boss, "Ruzz_Croak", stage.hero(0));
+        frames(uint32_t(3.5f / kDelta + 0.5f));
+        CAbility* croak = Stage::ability(boss, "Ruzz_Croak");
+        trace.line("  the croak %s, the hero took %.2f", croak && croak->isRunning() ? "still running" : "over",
+                   double(before - getAttributeVector(stage.hero(0), 0).x));
+        trace.line("the clock runs on");
+        frames(kRunOnFrames);
+        trace.line("host state");
+        run.state();
+    });
+}
+
+void replayRuzzCroak(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageMixingSounds(trace, frames, stageOptions(), kCroakSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

@@ -1890,6 +1890,22 @@ const std::vector<Scenario>& allScenarios()
          "changes, the events, the simulation speed and every frame the peer receives in hex; its frames replay "
          "in a client world",
          &runZorvaFlow, &replayZorvaFlow},
+        {"zorva-adds",
+         "the hard-mode Zorva fight's reinforcements in the shipped Docks boss room on a host with one remote peer, "
+         "seed 1: a challenge room brings the boss in hard mode with the adds' logic; her two requests for adds, "
+         "awaited from her hard-mode behaviour and raised by the driver when she did not raise them, each answered "
+         "with one spawn of flame-dagger soldiers around the heroes; her death and the victory's clean-up sending "
+         "every enemy away and ending the logic; a second victory and a later request answered by nobody; the "
+         "state as it changes, the events and every frame the peer receives in hex; its frames replay in a client "
+         "world",
+         &runZorvaAdds, &replayZorvaAdds},
+        {"ulvey-scenes",
+         "Ulvey Dorsk's scenes on a host with one remote peer on a flat floor: the three timelines as built, his "
+         "entrance (hidden and held 1.8 s, then shown), the lair idle by chapter and story stage (chapter 3 and "
+         "stages 0, 2, 3 and 6), and the super soldier he strikes down (its warning marker, 10.4 s of waits); the "
+         "actors' scale and locks as they change, the presentation lines and every frame the peer receives; its "
+         "frames replay in a client world",
+         &runUlveyScenes, &replayUlveyScenes},
         {"ruzz-frame",
          "Ruzz on a host with one remote peer on a flat floor: his frame's timelines as built, the persistent buff "
          "and what it holds, the spawn, the intro and its buffs, the quick turn on heroes 90, 120, 157.4 and 157.6 "
@@ -1936,6 +1952,11 @@ const std::vector<Scenario>& allScenarios()
          "the sound layer frame by frame; the sound calls and every frame the peer receives in hex; its frames "
          "replay in a client world that mixes the sounds it plays",
          &runMorthaneSpinKick, &replayMorthaneSpinKick},
+        {"ruzz-croak",
+         "Ruzz's croak at a hero on a host with one remote peer on a flat floor, its sounds mixed by the sound "
+         "layer frame by frame; the sound calls and every frame the peer receives in hex; its frames replay in a "
+         "client world that mixes the sounds it plays",
+         &runRuzzCroak, &replayRuzzCroak},
     };
     return scenarios;
 }

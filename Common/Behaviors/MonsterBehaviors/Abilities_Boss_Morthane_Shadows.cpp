@@ -35,6 +35,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Shots/ArcShotMotion.h"
 #include "KivGameplay/Common/Shots/LinearShotMotion.h"
 #include "KivGameplay/Common/Shots/GuidedShotMotion.h"
@@ -305,11 +306,18 @@ void buildShadowGraspCurse(G::CBuff* buff)
         return;
     const bool attuned = buff->getIntParam1() > 0;
     const bool phase3 = buff->getIntParam2() > 0;
+    // The areas fall around the cursed hero for whoever laid the curse: they
+    // stand on his team, so they spare his allies (and him). A curse whose
+    // instigator is unknown when it is laid keeps the areas' team 0.
+    const G::CActor* layer = G::findActorByGuid(buff->getInstigatorId());
+    const int32_t team = layer ? layer->getTeam() : 0;
     // Every spawn falls a period after the first delay, as the rain of fire's.
     AreaEffectSpec rain = graspRainArea(phase3);
+    rain.mTeam = team;
     AreaEffects::appendRepeatingSpawn(buff, &rain, 0.4f, 0.4f, false);
     if (attuned) {
         AreaEffectSpec lightning = graspLightningArea();
+        lightning.mTeam = team;
         AreaEffects::appendRepeatingSpawn(buff, &lightning, 0.3f, 0.3f, false);
     }
     if (G::BuffScript* applied = Steps::operation(buff, G::OnApplyTrigger())) {
@@ -348,37 +356,50 @@ void buildShadowGraspThrownShot(G::CShot* shot, void* presentation, bool attuned
     if (auto* arc = G::createShotMotion<G::ArcShotMotion>(shot))
         arc->setStartBySpeed(shot, 1.2f).addControlPoint(shot, 0.5f, 0.0f, 2.0f * 3.14159265f / 7.0f);
 
-    DealDamageParams deal;
-    deal.init();
-    deal.setAmount(G::makeFloatValue(attuned ? 5.0f : 3.5f));
-    deal.setDamageFlags(0x4000);
+    // Each trigger gets records of its own: a block takes its record over
+    // when it is made, leaving the caller's empty.
+    auto damage = [attuned](uint8_t targetChoice) {
+        DealDamageParams deal;
+        deal.init();
+        deal.setAmount(G::makeFloatValue(attuned ? 5.0f : 3.5f));
+        deal.setDamageFlags(0x4000);
+        deal.mTargetChoice = targetChoice;
+        return deal;
+    };
     // The attuned throw gives the one curse there is with the attuned
     // grasp's parameters, its phase fixed when the shot is built.
-    G::ApplyBuffParams curse = G::ApplyBuffParams::forShot(hashFnv1a(kGraspCurse));
-    curse.mTarget = G::kShotTargetSelection;
-    if (attuned) {
-        G::CActor* owner = shot->getOwner();
-        const bool phase3 = BuffStackCondition(hashFnv1a("Buff_Boss_Morthane_P3"), 0, 0).testActor(owner);
-        curse.mIntParam1 = G::makeIntValue(1);
-        curse.mIntParam2 = G::makeIntValue(phase3 ? 1 : 0);
-    }
+    const bool phase3 =
+        attuned && BuffStackCondition(hashFnv1a("Buff_Boss_Morthane_P3"), 0, 0).testActor(shot->getOwner());
+    auto curse = [attuned, phase3]() {
+        G::ApplyBuffParams record = G::ApplyBuffParams::forShot(hashFnv1a(kGraspCurse));
+        record.mTarget = G::kShotTargetSelection;
+        if (attuned) {
+            record.mIntParam1 = G::makeIntValue(1);
+            record.mIntParam2 = G::makeIntValue(phase3 ? 1 : 0);
+        }
+        return record;
+    };
     // Static geometry: the damage and the curse on the event's selection,
     // which holds nobody there.
     if (auto* wall = addShotTrigger<G::ShotTrigger_WorldContact>(shot)) {
         G::ShotTrigger::bindComponent(wall, shot);
+        DealDamageParams deal = damage(0);
         appendShotBlock(wall->mBlocks, "SB_DealDamage", &deal);
-        appendShotBlock(wall->mBlocks, "SB_ApplyBuff", &curse);
+        G::ApplyBuffParams cursed = curse();
+        appendShotBlock(wall->mBlocks, "SB_ApplyBuff", &cursed);
         appendDetonate(wall, true);
     }
-    // The landing: the owner's foes whose bodies (at 0.65 of their radius)
-    // touch the point.
+    // The landing: the actors within 0.65 of the point, their bodies (at
+    // 0.65 of their radius) included. A query without a radius of its own
+    // admits nobody.
     if (auto* landed = addShotTrigger<G::ShotTrigger_MotionFinished>(shot)) {
-        const G::SelectActorsParams near;
+        G::SelectActorsParams near;
+        near.setRadius(0.65f);
         appendShotBlock(landed->mBlocks, "SB_SelectActorsFromFilter", &near);
-        DealDamageParams onSelection = deal;
-        onSelection.mTargetChoice = 1;
+        DealDamageParams onSelection = damage(1);
         appendShotBlock(landed->mBlocks, "SB_DealDamage", &onSelection);
-        appendShotBlock(landed->mBlocks, "SB_ApplyBuff", &curse);
+        G::ApplyBuffParams cursed = curse();
+        appendShotBlock(landed->mBlocks, "SB_ApplyBuff", &cursed);
         appendDetonate(landed, true);
     }
     shot->setMarked(1);
