@@ -133,6 +133,7 @@ void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
 void runUiPopups(ScenarioTrace& trace);
+void runRunDetails(ScenarioTrace& trace);
 void runSelectCharacterView(ScenarioTrace& trace);
 void runSelectCharacterSound(ScenarioTrace& trace);
 void runSelectCharacter(ScenarioTrace& trace);

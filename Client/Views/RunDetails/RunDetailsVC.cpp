@@ -18,6 +18,7 @@
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/Layout.h"
 #include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Layout/LayoutItem.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Scheduler/Scheduler.h"
@@ -437,6 +438,11 @@ void RunDetailsVC::selectWidget(RunDetailsWidget& widget)
         const C::LayoutNode* item = widget.getView();
         const float height = item->getScaledSize().y;
         const float y = RunDetailsView::descriptionY(item->mPosition.y, height, widget.mIsModifier != 0);
+        // The panel keeps the place it is moved to: its layout no longer
+        // places it.
+        if (const Kiv::UI::NamedItem* placed = mpDescriptionsView->findNamedItem(hashFnv1a("Description")))
+            if (placed->mpItem)
+                placed->mpItem->setItemFlag(C::kItemEnabled, false);
         mpDescription->stopAllActions();
         mpDescription->runAction(C::MoveToAction::create(nullptr, mpDescription->mPosition.x, y, 0.0f));
     }
