@@ -192,6 +192,7 @@ void RunDetailsVC::buildChildren()
     mpDescriptionsView.reset();
     mpStatsView.reset();
     mDescription = RunDetailsDescriptionState();
+    mpSelectedWidget = nullptr;
     mpTooltip = new Kiv::UI::Tooltip();
     static_cast<C::Node*>(mpTooltip)->setFlag(C::kNodeOwnedByParent, false);
     if (Kiv::UI::UIMLDocumentManager::get()) {
@@ -424,6 +425,7 @@ void RunDetailsVC::selectWidget(RunDetailsWidget& widget)
         putOnDescriptions("DescriptionState", false);
         return;
     }
+    mpSelectedWidget = &widget;
     putOnDescriptions("DescriptionState", true);
     if (mpDescriptionBackground)
         mpDescriptionBackground->setFlag(C::kNodeHittable, true);
@@ -453,16 +455,16 @@ void RunDetailsVC::selectWidget(RunDetailsWidget& widget)
 void RunDetailsVC::onInfoClicked()
 {
     RewardsDetailWidget* details = detailsOf(mpDescriptionsView.get());
-    const void* selected = mDescription.selectedWidget();
     const RunDetailsDescriptionState::Details step = mDescription.toggleDetails(details != nullptr);
     if (step == RunDetailsDescriptionState::Details::Unchanged)
         return;
     if (step == RunDetailsDescriptionState::Details::Hide) {
         details->hide();
     } else {
+        // A record with every default but the selected widget's reward.
         StoreItemData item;
-        item.mpReward = static_cast<const RunDetailsWidget*>(selected)->mReward.data();
-        details->showItem(const_cast<void*>(selected), item);
+        item.mpReward = mpSelectedWidget->mReward.data();
+        details->showItem(mpSelectedWidget, item);
     }
     putOnDescriptions("TooltipTextButton", localized(mDescription.detailsButtonKey()));
 }

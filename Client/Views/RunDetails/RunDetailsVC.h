@@ -162,6 +162,8 @@ private:
     Kiv::Composite::LayoutNode* mpDescription = nullptr;
     Kiv::Composite::LayoutNode* mpConsoleBar = nullptr;
     RunDetailsDescriptionState mDescription;
+    // The widget whose description shows (one of this view's widgets).
+    RunDetailsWidget* mpSelectedWidget = nullptr;
 
     std::array<RunDetailsWidget*, kModifierWidgetCount> mModifierWidgets = {};
     std::array<RunDetailsWidget*, kPowerWidgetCount> mPowerWidgets = {};
