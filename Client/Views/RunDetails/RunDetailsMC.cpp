@@ -91,11 +91,14 @@ void RunDetailsMC::activateView()
 
 void RunDetailsMC::setup(bool authority, G::CActor* actor)
 {
-    // The flows open the screen through this entry: it takes input from now.
+    // The flows open the screen through this entry (the in-game view pauses
+    // the game itself): it takes input from now and shows the run's players.
     activateView();
     ++mSetupCalls;
     mbAuthority = authority;
     mActor = G::ActorReference(actor);
+    buildPlayers(actor);
+    refresh();
 }
 
 void RunDetailsMC::show(bool pausesGame, G::CActor* actor)

@@ -33,7 +33,8 @@ public:
     ~RunDetailsMC() override;
 
     // The flows' entry: records the authority and the actor; the view
-    // takes input from now.
+    // takes input from now and shows one record per player actor (the
+    // actor's own current), without pausing: the in-game view pauses.
     void setup(bool authority, Kiv::Gameplay::CActor* actor);
     // Opens on the run: pauses the game when asked (the side-panel buttons
     // then stay inactive, so no other player can be stepped to), gathers
