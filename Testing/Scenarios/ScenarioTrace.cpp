@@ -419,6 +419,16 @@ const std::vector<Scenario>& allScenarios()
          "at 60 fps: closing once, calls to action by tag, reloads, the answers and their callbacks, the close "
          "button and preferred-focus rules, input delays, and the analytics screen names",
          &runUiPopups, nullptr},
+        {"run-details",
+         "the run details screen over its shipped layouts in the HUD status room: opening with and without the "
+         "pause, closing, the pages and their steps, player steps and a player who leaves, the statistics panel, "
+         "the currency popup, the description panel, the health line, the tooltip's hide delay and a double press",
+         &runRunDetails, nullptr},
+        {"stats-and-popups",
+         "the statistics screen and the currency popup from their shipped layouts at 60 fps on a save in a private "
+         "folder: the run and lifetime figures, a reload after a new save, two openings, the popup's items, the "
+         "details of each selection and two quick close requests",
+         &runStatsAndPopups, nullptr},
         {"select-character-view",
          "the character selection's view from its shipped layout at 60 fps: touches, confirm presses, hover and "
          "focus on the cards, busy and taken heroes, the hero texts and flags, the selection sounds and the gates",

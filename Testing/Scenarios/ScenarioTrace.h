@@ -140,6 +140,8 @@ void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
 void runUiPopups(ScenarioTrace& trace);
+void runRunDetails(ScenarioTrace& trace);
+void runStatsAndPopups(ScenarioTrace& trace);
 void runSelectCharacterView(ScenarioTrace& trace);
 void runSelectCharacterSound(ScenarioTrace& trace);
 void runSelectCharacter(ScenarioTrace& trace);

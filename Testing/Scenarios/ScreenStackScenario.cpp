@@ -155,7 +155,9 @@ void runScreenStack(ScenarioTrace& trace)
     step(bench, 14);
 
     trace.line("-- run details and a station above it; the play menu brought back from third place");
-    pushScreen<RunDetailsMC>(*stack);
+    // Opened as the in-game view opens it: pushed, then set up.
+    if (RunDetailsMC* details = pushScreen<RunDetailsMC>(*stack))
+        details->setup(true, nullptr);
     step(bench, 13);
     pushScreen<UpgradeStationMC>(*stack);
     step(bench, 13);

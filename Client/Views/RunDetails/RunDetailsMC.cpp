@@ -2,19 +2,25 @@
 
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/Popups/InfoPopupMC.h"
+#include "Client/Views/RunDetails/RunDetailsVC.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
 #include "Client/Views/Screens/FlatScreenView.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/MenuPause.h"
+#include "Common/Models/GameModeDefinition.h"
 #include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Components/ComponentQuery.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivComposite/Focus/FocusEngine.h"
+#include "KivComposite/Layout/LayoutNode.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Kiv::Solvane {
 
@@ -48,7 +54,12 @@ int32_t stepped(int32_t cursor, int32_t count, int32_t step)
 
 RunDetailsMC::RunDetailsMC()
 {
-    setViewController(makeFlatScreenView(kColour));
+    auto view = std::make_unique<RunDetailsVC>();
+    mpView = view.get();
+    mpView->setListener(this);
+    if (!mpView->document())
+        fillFlatScreenView(*mpView, kColour);
+    setViewController(std::move(view));
     Kiv::Base::gGameEventBus.subscribe(this, Kiv::Base::hashFnv1a(kPlayerLeaveEvent), &onPlayerLeaveEvent, 0,
                                        kSubscriber, kPlayerLeaveEvent);
     publishScreenEnter(kScreenName);
@@ -58,22 +69,50 @@ RunDetailsMC::~RunDetailsMC()
 {
     Kiv::Base::gGameEventBus.unsubscribeAll(this);
     publishScreenClosed(kScreenName);
+    if (mpView)
+        mpView->setListener(nullptr);
+    mpView = nullptr;
+}
+
+bool RunDetailsMC::acceptsInput() const
+{
+    const Kiv::Composite::LayoutNode* node = mpView ? mpView->getView() : nullptr;
+    return node && node->isActive();
+}
+
+void RunDetailsMC::activateView()
+{
+    if (Kiv::Composite::LayoutNode* node = mpView->getView()) {
+        node->setFlag(Kiv::Composite::kNodeActive, true);
+        if (Kiv::Composite::FocusEngine* engine = node->getFocusEngine())
+            Kiv::Composite::registerFocusEngine(engine, true);
+    }
 }
 
 void RunDetailsMC::setup(bool authority, G::CActor* actor)
 {
+    // The flows open the screen through this entry (the in-game view pauses
+    // the game itself): it takes input from now and shows the run's players.
+    activateView();
     ++mSetupCalls;
     mbAuthority = authority;
     mActor = G::ActorReference(actor);
+    buildPlayers(actor);
+    refresh();
 }
 
 void RunDetailsMC::show(bool pausesGame, G::CActor* actor)
 {
     mbSidePanelButtonsActive = true;
+    mpView->setSidePanelLeftButtonActive(true);
+    mpView->setSidePanelRightButtonActive(true);
     mbPausesGame = pausesGame;
+    activateView();
     if (pausesGame) {
         MenuPause::enter();
         mbSidePanelButtonsActive = false;
+        mpView->setSidePanelLeftButtonActive(false);
+        mpView->setSidePanelRightButtonActive(false);
     }
     buildPlayers(actor);
     refresh();
@@ -123,13 +162,43 @@ RunDetailsPlayer* RunDetailsMC::currentRecord()
 
 void RunDetailsMC::refresh()
 {
+    mpView->resetWidgets();
+    const GameModeDefinition* mode = GameModeHelpers::currentModeOrNull();
+    mpView->setHideHealthBar(mode && mode->tutorialKind() == 1);
     RunDetailsPlayer* record = currentRecord();
     if (!record)
         return;
     record->mModifierPages = pagesOf(record->mModifiers, RunDetailsPlayer::kModifiersPerPage);
     record->mCurrentModifierPage = record->mModifierPages.empty() ? -1 : 0;
+    showModifiersPage();
+    mpView->setModifiersRightButtonState(record->mModifierPages.size() > 1);
+    mpView->setModifiersLeftButtonState(record->mModifierPages.size() > 1);
     record->mPowerPages = pagesOf(record->mPowers, RunDetailsPlayer::kPowersPerPage);
     record->mCurrentPowerPage = record->mPowerPages.empty() ? -1 : 0;
+    showPowersPage();
+    mpView->setPowerUpsRightButtonState(record->mPowerPages.size() > 1);
+    mpView->setPowerUpsLeftButtonState(record->mPowerPages.size() > 1);
+    if (!record->mPowerSlots.empty())
+        mpView->showPowerSlots(record->mPowerSlots);
+    mpView->showCurrencies(record->mCurrencies);
+    mpView->showAlias(record->mHeroIndex);
+    mpView->showCharacter(record->mHeroIndex);
+    mpView->showTimeInGame(record->mTimeText);
+    mpView->showArtifact(record->mArtifact);
+    mpView->showHealth(record->mMaxHealth, record->mHealth, record->mbIsLocalPlayer != 0);
+    mpView->showPlayerPlatformFamily(2);
+}
+
+void RunDetailsMC::showPowersPage()
+{
+    if (const std::vector<RunDetailsPowerEntry>* page = shownPowersPage())
+        mpView->showPowersPage(*page);
+}
+
+void RunDetailsMC::showModifiersPage()
+{
+    if (const std::vector<RunDetailsModifierEntry>* page = shownModifiersPage())
+        mpView->showModifiersPage(*page);
 }
 
 const std::vector<RunDetailsPowerEntry>* RunDetailsMC::shownPowersPage() const
@@ -151,27 +220,35 @@ const std::vector<RunDetailsModifierEntry>* RunDetailsMC::shownModifiersPage() c
 
 void RunDetailsMC::previousPowersPage()
 {
-    if (RunDetailsPlayer* record = currentRecord(); record && !record->mPowerPages.empty())
+    if (RunDetailsPlayer* record = currentRecord(); record && !record->mPowerPages.empty()) {
         record->mCurrentPowerPage = stepped(record->mCurrentPowerPage, int32_t(record->mPowerPages.size()), -1);
+        showPowersPage();
+    }
 }
 
 void RunDetailsMC::nextPowersPage()
 {
-    if (RunDetailsPlayer* record = currentRecord(); record && !record->mPowerPages.empty())
+    if (RunDetailsPlayer* record = currentRecord(); record && !record->mPowerPages.empty()) {
         record->mCurrentPowerPage = stepped(record->mCurrentPowerPage, int32_t(record->mPowerPages.size()), 1);
+        showPowersPage();
+    }
 }
 
 void RunDetailsMC::previousModifiersPage()
 {
-    if (RunDetailsPlayer* record = currentRecord(); record && record->mModifierPages.size() >= 2)
+    if (RunDetailsPlayer* record = currentRecord(); record && record->mModifierPages.size() >= 2) {
         record->mCurrentModifierPage =
             stepped(record->mCurrentModifierPage, int32_t(record->mModifierPages.size()), -1);
+        showModifiersPage();
+    }
 }
 
 void RunDetailsMC::nextModifiersPage()
 {
-    if (RunDetailsPlayer* record = currentRecord(); record && record->mModifierPages.size() >= 2)
+    if (RunDetailsPlayer* record = currentRecord(); record && record->mModifierPages.size() >= 2) {
         record->mCurrentModifierPage = stepped(record->mCurrentModifierPage, int32_t(record->mModifierPages.size()), 1);
+        showModifiersPage();
+    }
 }
 
 void RunDetailsMC::previousPlayer()

@@ -15,6 +15,8 @@
 
 namespace Kiv::Solvane {
 
+class RunDetailsVC;
+
 class RunDetailsMC : public Kiv::UI::ScreenModelController {
 public:
     static constexpr uint32_t kColour = 0xff4a6a2au;
@@ -24,13 +26,15 @@ public:
     // The component tag bits of the player actors.
     static constexpr uint64_t kPlayerActorTag = 0x40000;
 
-    // Shows a flat rectangle of its colour; listens for players leaving and
-    // reports the screen entered.
+    // Builds its view (a flat rectangle of its colour without the layout);
+    // listens for players leaving and reports the screen entered.
     RunDetailsMC();
     // Reports the screen closed.
     ~RunDetailsMC() override;
 
-    // The flows' entry: records the authority and the actor.
+    // The flows' entry: records the authority and the actor; the view
+    // takes input from now and shows one record per player actor (the
+    // actor's own current), without pausing: the in-game view pauses.
     void setup(bool authority, Kiv::Gameplay::CActor* actor);
     // Opens on the run: pauses the game when asked (the side-panel buttons
     // then stay inactive, so no other player can be stepped to), gathers
@@ -47,8 +51,12 @@ public:
     void close();
     void back() { close(); }
 
-    // Pages the current record's lists again from their first pages.
+    // Shows the current record on the view, its lists paged again from
+    // their first pages.
     void refresh();
+    // The view takes input while it is active (after show).
+    bool acceptsInput() const;
+    RunDetailsVC* view() const { return mpView; }
     // Page steps, wrapping; the modifier steps need two pages at least.
     void previousPowersPage();
     void nextPowersPage();
@@ -88,7 +96,11 @@ public:
 
 private:
     void buildPlayers(Kiv::Gameplay::CActor* shown);
+    void activateView();
+    void showPowersPage();
+    void showModifiersPage();
 
+    RunDetailsVC* mpView = nullptr;
     Kiv::Composite::Callable mCloseCallback;
     std::vector<RunDetailsPlayer> mPlayers;
     uint32_t mCurrentPlayer = 0;

@@ -1,21 +1,130 @@
 #include "Client/Views/RunDetails/RunDetailsVC.h"
 
+#include "Client/Modules/ColourMarkup.h"
+#include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/RunDetails/RunDetailsMC.h"
 #include "Client/Views/RunDetails/RunDetailsViewRules.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
+#include "Client/Views/Store/RewardsDetailWidget.h"
+#include "Client/Views/Store/StoreItemData.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Strings/String.h"
+#include "KivComposite/Actions/NodeActions.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Focus/FocusEngine.h"
+#include "KivComposite/Layout/Layout.h"
 #include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Layout/LayoutItem.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivGameEntry/Input/GamepadQueries.h"
+#include "KivGameEntry/Input/InputTypes.h"
 #include "KivGameplay/Client/UI/PlaqueBar.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/Events/TooltipRequestEvent.h"
+#include "KivUIML/Core/MarkupEvents.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdio>
 
 namespace Kiv::Solvane {
 
+namespace C = Kiv::Composite;
+using Kiv::Base::hashFnv1a;
+
 namespace {
+
+constexpr uint32_t kFadeIn = hashFnv1a("FadeIn");
+constexpr uint32_t kFadeOut = hashFnv1a("FadeOut");
+// The statistics panel's first action: hidden until asked for.
+constexpr uint32_t kStatsInitial = hashFnv1a("ForceHide");
+// The hero's model and portrait actions.
+constexpr uint32_t kCharacterAction = hashFnv1a("ShowCharacter");
+constexpr uint32_t kPortraitAction = hashFnv1a("ShowPortrait");
+
+enum Handler : uint32_t {
+    kClose,
+    kPowersLeft,
+    kPowersRight,
+    kModifiersLeft,
+    kModifiersRight,
+    kSidePanelLeft,
+    kSidePanelRight,
+    kViewStats,
+    kInfoButton,
+    kBack,
+    kDescriptionPanel,
+    kSidePanelHover,
+    kModifiersHover,
+    kPowersHover,
+    kInfo,
+};
+struct NamedHandler {
+    const char* mpName;
+    Handler mHandler;
+};
+constexpr NamedHandler kHandlers[] = {
+    {"OnCloseClicked", kClose},
+    {"onPowersLeftButtonClicked", kPowersLeft},
+    {"onPowersRightButtonClicked", kPowersRight},
+    {"onModifiersLeftButtonClicked", kModifiersLeft},
+    {"onModifiersRightButtonClicked", kModifiersRight},
+    {"onSidePanelLeftButtonClicked", kSidePanelLeft},
+    {"onSidePanelRightButtonClicked", kSidePanelRight},
+    {"onViewStatsButtonClicked", kViewStats},
+    {"onInfoButtonClicked", kInfoButton},
+    {"onBackButtonClicked", kBack},
+    {"onDescriptionPanelClicked", kDescriptionPanel},
+    {"onSidePanelHover", kSidePanelHover},
+    {"onModifiersHover", kModifiersHover},
+    {"onPowersHover", kPowersHover},
+    {"onInfoClicked", kInfo},
+};
+
+const uint32_t kPressEvents[] = {C::eventIdFromName("UI::EVENT_MOUSE_LEFT_DOWN"),
+                                 C::eventIdFromName("UI::EVENT_TOUCH_DOWN")};
+const uint32_t kReleaseEvents[] = {C::eventIdFromName("UI::EVENT_MOUSE_LEFT_RELEASED"),
+                                   C::eventIdFromName("UI::EVENT_TOUCH_RELEASED")};
+
+// The event a layout's dispatch carries, or the event itself.
+const C::Event& unwrap(const C::Event& event)
+{
+    if (event.isType(Kiv::UI::MarkupEvent::kClassId) && event.getData())
+        return *static_cast<const C::Event*>(event.getData());
+    return event;
+}
+
+bool isPointerEvent(const C::Event& event) { return unwrap(event).isType(C::PointerEvent::sClassId); }
+
+const Kiv::Base::WString& localized(const char* key) { return Kiv::Base::getLocalizedText(hashFnv1a(key)); }
+
+void hideTooltipOf(void* view, void*) { static_cast<RunDetailsVC*>(view)->hideTooltip(); }
+
+void selectOf(void* view, RunDetailsWidget* widget)
+{
+    if (widget)
+        static_cast<RunDetailsVC*>(view)->selectWidget(*widget);
+}
+
+RewardsDetailWidget* detailsOf(RunDetailsPanelView* panel)
+{
+    C::LayoutNode* root = panel ? panel->getView() : nullptr;
+    return root ? dynamic_cast<RewardsDetailWidget*>(panel->getView()->existingMember(hashFnv1a("Details"))) : nullptr;
+}
+
+bool anyRunning(const RunDetailsWidget* const* widgets, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        if (widgets[i] && widgets[i]->getView() && widgets[i]->getView()->mpActions)
+            return true;
+    return false;
+}
 
 void panelValue(RunDetailsPanelView* panel, const char* name, const void* value, const Kiv::RTTI::ITypeInfo* type)
 {
@@ -27,36 +136,416 @@ void panelValue(RunDetailsPanelView* panel, const char* name, const void* value,
 
 RunDetailsVC::RunDetailsVC()
 {
-    setLayout(kLayoutPath);
+    if (Kiv::UI::UIMLDocumentManager::get())
+        setLayout(kLayoutPath);
     buildChildren();
+    bindHandlers();
+    showStatsButtons();
+    put("ShowPlatformFamilyIcon", false);
+    if (!Kiv::Input::isGamepadConnected(Kiv::Input::kAnyPad))
+        put("SidePanelActive", false);
+    // No input until the model shows the screen.
+    if (C::LayoutNode* view = getView()) {
+        view->setFlag(C::kNodeActive, false);
+        if (C::FocusEngine* engine = view->getFocusEngine())
+            C::registerFocusEngine(engine, false);
+    }
+    updateGamepadFlags();
 }
 
 RunDetailsVC::~RunDetailsVC()
 {
+    if (mbTooltipHidePending)
+        C::Scheduler::cancel(C::Callable::fromFunction(&hideTooltipOf, this));
+    mbTooltipHidePending = false;
+    mTooltips.clearTooltip();
+    if (C::LayoutNode* view = getView()) {
+        view->removeListeners(Kiv::UI::EVENT_REQUEST_SHOW_TOOLTIP, this);
+        for (uint32_t id : mBoundHandlers)
+            view->removeListeners(id, this);
+        view->stopAllActions();
+    }
+    detachChildren();
+    delete mpTooltip;
+    mpTooltip = nullptr;
     mpDescriptionsView.reset();
     mpStatsView.reset();
 }
 
+void RunDetailsVC::detachChildren()
+{
+    mTooltips.clearTooltip();
+    if (mpTooltip && mpTooltip->mpParent)
+        mpTooltip->removeFromParent(false);
+    for (RunDetailsPanelView* panel : {mpDescriptionsView.get(), mpStatsView.get()})
+        if (panel && panel->getView() && panel->getView()->mpParent)
+            panel->getView()->removeFromParent(false);
+}
+
 void RunDetailsVC::buildChildren()
 {
+    detachChildren();
+    delete mpTooltip;
+    mpTooltip = nullptr;
+    if (C::LayoutNode* view = getView())
+        view->stopAllActions();
     mpDescriptionsView.reset();
     mpStatsView.reset();
-    mpDescriptionsView = std::make_unique<RunDetailsPanelView>(kDescriptionsLayoutPath);
-    mpStatsView = std::make_unique<RunDetailsPanelView>(kStatsLayoutPath);
+    mDescription = RunDetailsDescriptionState();
+    mpSelectedWidget = nullptr;
+    mpTooltip = new Kiv::UI::Tooltip();
+    static_cast<C::Node*>(mpTooltip)->setFlag(C::kNodeOwnedByParent, false);
+    if (Kiv::UI::UIMLDocumentManager::get()) {
+        mpDescriptionsView = std::make_unique<RunDetailsPanelView>(kDescriptionsLayoutPath);
+        mpStatsView = std::make_unique<RunDetailsPanelView>(kStatsLayoutPath);
+    }
     mbStatsShown = false;
-    const uint32_t descriptionsBox = Kiv::Base::hashFnv1a("DescriptionsBox");
-    const uint32_t statsBox = Kiv::Base::hashFnv1a("StatsLayoutBox");
-    auto attach = [this](uint32_t boxName, RunDetailsPanelView& panel) {
-        Kiv::Composite::LayoutNode* view = panel.getView();
+    mTooltips.setTooltip(mpTooltip, false, false);
+    mpMainPanel = member("MainPanelLayout");
+    mpDescriptionBackground = mpDescriptionsView && mpDescriptionsView->getView()
+                                  ? mpDescriptionsView->getView()->existingMember(hashFnv1a("DescriptionBackground"))
+                                  : nullptr;
+    mpDescription = mpDescriptionsView && mpDescriptionsView->getView()
+                        ? mpDescriptionsView->getView()->existingMember(hashFnv1a("Description"))
+                        : nullptr;
+    mpConsoleBar = document() ? ConsoleBarElement::findIn(*this, hashFnv1a("ConsoleBar")) : nullptr;
+    if (mpConsoleBar) {
+        ConsoleBarElement::setButtonText(mpConsoleBar, localized("UI_SELECT"));
+        ConsoleBarElement::setTopButtonVisible(mpConsoleBar, true);
+        ConsoleBarElement::setTopButtonText(mpConsoleBar, localized("UI_VIEW_STATS"));
+        ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, false);
+        ConsoleBarElement::setOkVisible(mpConsoleBar, true);
+        ConsoleBarElement::setBackVisible(mpConsoleBar, true);
+    }
+    findWidgets();
+    activate(this);
+    const uint32_t descriptionsBox = hashFnv1a("DescriptionsBox");
+    const uint32_t statsBox = hashFnv1a("StatsLayoutBox");
+    auto attach = [this](uint32_t boxName, RunDetailsPanelView* panel) {
+        C::LayoutNode* view = panel ? panel->getView() : nullptr;
         if (!view)
             return;
-        view->setFlag(Kiv::Composite::kNodeOwnedByParent, false);
-        if (auto* box = document() ? dynamic_cast<Kiv::Composite::LayoutBox*>(findNamedEntry(&boxName)) : nullptr)
-            box->addNode(view);
+        view->setFlag(C::kNodeOwnedByParent, false);
+        if (C::Layout* box = document() ? findNamedEntry(&boxName) : nullptr)
+            box->addItem(C::LayoutNodeItem::create(view, 0, 0));
     };
-    attach(descriptionsBox, *mpDescriptionsView);
-    attach(statsBox, *mpStatsView);
-    findWidgets();
+    attach(descriptionsBox, mpDescriptionsView.get());
+    attach(statsBox, mpStatsView.get());
+    if (mpStatsView && mpStatsView->getView())
+        mpStatsView->playAction(mpStatsView->getView(), &kStatsInitial, false);
+    // The tooltip over everything, the panels included; the description
+    // panel starts closed.
+    if (C::LayoutNode* view = getView())
+        view->addChild(mpTooltip, true);
+    putOnDescriptions("DescriptionState", false);
+    putOnDescriptions("TooltipState", false);
+    putOnDescriptions("TooltipTextButton", localized("UI_MORE"));
+    if (mpDescriptionBackground) {
+        for (uint32_t id : kPressEvents) {
+            mpDescriptionBackground->removeListeners(id, this);
+            mpDescriptionBackground->addListener(id, C::EventHandler::member<&RunDetailsVC::onBackgroundPressed>(this));
+        }
+        for (uint32_t id : kReleaseEvents) {
+            mpDescriptionBackground->removeListeners(id, this);
+            mpDescriptionBackground->addListener(id, C::EventHandler::member<&RunDetailsVC::onBackgroundReleased>(this));
+        }
+    }
+}
+
+void RunDetailsVC::bindHandlers()
+{
+    C::LayoutNode* view = getView();
+    if (!view)
+        return;
+    for (const NamedHandler& handler : kHandlers) {
+        const uint32_t id = C::eventIdFromName(handler.mpName);
+        view->addListener(id, C::EventHandler::member<&RunDetailsVC::onHandler>(this), handler.mHandler);
+        mBoundHandlers.push_back(id);
+    }
+    view->addListener(Kiv::UI::EVENT_REQUEST_SHOW_TOOLTIP,
+                      C::EventHandler::member<&RunDetailsVC::onTooltipRequested>(this));
+}
+
+void RunDetailsVC::onAfterReload()
+{
+    buildChildren();
+    showStatsButtons();
+    updateGamepadFlags();
+    if (mpListener)
+        mpListener->refresh();
+}
+
+void RunDetailsVC::onDeviceKindChanged(uint16_t kind)
+{
+    ActionBindingList::onDeviceKindChanged(kind);
+    updateGamepadFlags();
+}
+
+void RunDetailsVC::updateGamepadFlags()
+{
+    bool visible = false;
+    bool hidden = true;
+    getState("Gamepad_Visible", visible);
+    getState("Gamepad_Hidden", hidden);
+    putOnDescriptions("Gamepad_Visible", visible);
+    putOnDescriptions("Gamepad_Hidden", hidden);
+}
+
+void RunDetailsVC::showStatsButtons()
+{
+    const uint32_t mode = uint32_t(Kiv::UI::UIMLDocumentManager::mode());
+    put("ShowViewStatsButton", RunDetailsView::showViewStatsButton(mbStatsShown, mode));
+    put("ShowHideStatsButton", RunDetailsView::showHideStatsButton(mbStatsShown, mode));
+}
+
+bool RunDetailsVC::acceptsInput() const { return mpListener && mpListener->acceptsInput(); }
+
+void RunDetailsVC::onHandler(C::Event& event, uint64_t handler)
+{
+    switch (Handler(handler)) {
+    case kClose:
+        if (mpListener)
+            mpListener->close();
+        return;
+    case kInfoButton:
+        if (mpListener)
+            mpListener->openCurrencyInfo();
+        return;
+    case kBack:
+        if (mpListener)
+            mpListener->back();
+        return;
+    case kDescriptionPanel: onDescriptionPanelClicked(); return;
+    case kInfo: onInfoClicked(); return;
+    case kSidePanelHover:
+    case kModifiersHover:
+    case kPowersHover: {
+        const C::Event& data = unwrap(event);
+        if (!data.isType(C::HoverEvent::sClassId))
+            return;
+        const bool on = static_cast<const C::HoverEvent&>(data).mHovering != 0 &&
+                        Kiv::Input::hasGamepads() && Kiv::Input::isGamepadConnected(Kiv::Input::kAnyPad);
+        put(handler == kSidePanelHover ? "SidePanelActive" : handler == kModifiersHover ? "ModifiersActive"
+                                                                                        : "PowersActive",
+            on);
+        return;
+    }
+    default: break;
+    }
+    if (!acceptsInput())
+        return;
+    switch (Handler(handler)) {
+    case kPowersLeft:
+    case kPowersRight: pageWidgets(mPowerWidgets.data(), kPowerWidgetCount, handler == kPowersRight, false); break;
+    case kModifiersLeft:
+    case kModifiersRight:
+        pageWidgets(mModifierWidgets.data(), kModifierWidgetCount, handler == kModifiersRight, true);
+        break;
+    case kSidePanelLeft:
+    case kSidePanelRight: {
+        const char* name = handler == kSidePanelLeft ? "SidePanelLeftButton" : "SidePanelRightButton";
+        C::LayoutNode* button = member(name);
+        if (!button || !button->isActive() || (mpMainPanel && mpMainPanel->mpActions))
+            return;
+        handler == kSidePanelLeft ? mpListener->previousPlayer() : mpListener->nextPlayer();
+        if (mpMainPanel)
+            playAction(mpMainPanel, &kFadeIn, true);
+        break;
+    }
+    case kViewStats: toggleStats(); break;
+    default: break;
+    }
+}
+
+void RunDetailsVC::pageWidgets(const RunDetailsWidget* const* widgets, uint32_t count, bool next, bool modifiers)
+{
+    // A press while the last page's fade still runs is ignored.
+    if (anyRunning(widgets, count))
+        return;
+    if (modifiers)
+        next ? mpListener->nextModifiersPage() : mpListener->previousModifiersPage();
+    else
+        next ? mpListener->nextPowersPage() : mpListener->previousPowersPage();
+    for (uint32_t i = 0; i < count; ++i)
+        if (widgets[i] && widgets[i]->getView())
+            playAction(widgets[i]->getView(), &kFadeIn, true);
+}
+
+void RunDetailsVC::toggleStats()
+{
+    mbStatsShown = !mbStatsShown;
+    if (mbStatsShown)
+        mpListener->onStatsOpened();
+    else
+        mpListener->onStatsClosed();
+    showStatsButtons();
+    if (mpStatsView && mpStatsView->getView())
+        mpStatsView->playAction(mpStatsView->getView(), mbStatsShown ? &kFadeIn : &kFadeOut, true);
+}
+
+void RunDetailsVC::onTooltipRequested(C::Event& event, uint64_t)
+{
+    const C::Event& data = unwrap(event);
+    if (!data.isType(Kiv::UI::TooltipRequestEvent::kClassId))
+        return;
+    const auto& request = static_cast<const Kiv::UI::TooltipRequestEvent&>(data);
+    Kiv::UI::TooltipRequest id;
+    id.mId = request.mIdentifier;
+    mTooltips.showTooltip(request.mText, request.mpAnchor, id, request.mSide, request.mbToggle);
+    const C::Callable hide = C::Callable::fromFunction(&hideTooltipOf, this);
+    if (mbTooltipHidePending)
+        C::Scheduler::cancel(hide);
+    C::Scheduler::schedule(hide, nullptr, false, kTooltipSeconds);
+    mbTooltipHidePending = true;
+}
+
+void RunDetailsVC::hideTooltip()
+{
+    if (mbTooltipHidePending)
+        C::Scheduler::cancel(C::Callable::fromFunction(&hideTooltipOf, this));
+    mbTooltipHidePending = false;
+    if (mpTooltip)
+        mTooltips.hideTooltip(0);
+}
+
+void RunDetailsVC::hideDetails()
+{
+    if (RewardsDetailWidget* details = detailsOf(mpDescriptionsView.get()))
+        details->hide();
+}
+
+void RunDetailsVC::selectWidget(RunDetailsWidget& widget)
+{
+    const RunDetailsDescriptionState::Selection selection = mDescription.select(acceptsInput(), &widget);
+    if (selection == RunDetailsDescriptionState::Selection::Ignored)
+        return;
+    hideDetails();
+    putOnDescriptions("TooltipTextButton", localized("UI_MORE"));
+    if (selection == RunDetailsDescriptionState::Selection::Closed) {
+        putOnDescriptions("DescriptionState", false);
+        return;
+    }
+    mpSelectedWidget = &widget;
+    putOnDescriptions("DescriptionState", true);
+    if (mpDescriptionBackground)
+        mpDescriptionBackground->setFlag(C::kNodeHittable, true);
+    putOnDescriptions("DescriptionName", widget.mText);
+    Kiv::Base::WString text = widget.mDescription;
+    ColourMarkup::apply(text);
+    putOnDescriptions("DescriptionText", text);
+    const Kiv::Base::WString category = widget.categoryText();
+    putOnDescriptions("DescriptionCategory", category);
+    putOnDescriptions("ShowDescriptioncategory", !category.isEmpty());
+    if (mpDescription && widget.getView()) {
+        const C::LayoutNode* item = widget.getView();
+        const float height = item->getScaledSize().y;
+        const float y = RunDetailsView::descriptionY(item->mPosition.y, height, widget.mIsModifier != 0);
+        // The panel keeps the place it is moved to: its layout no longer
+        // places it.
+        if (const Kiv::UI::NamedItem* placed = mpDescriptionsView->findNamedItem(hashFnv1a("Description")))
+            if (placed->mpItem)
+                placed->mpItem->setItemFlag(C::kItemEnabled, false);
+        mpDescription->stopAllActions();
+        mpDescription->runAction(C::MoveToAction::create(nullptr, mpDescription->mPosition.x, y, 0.0f));
+    }
+    const bool hasDetails = widget.mReward.isValid() && widget.mReward.record().readList(RewardLayout::kTooltips);
+    putOnDescriptions("TooltipState", hasDetails);
+}
+
+void RunDetailsVC::onInfoClicked()
+{
+    RewardsDetailWidget* details = detailsOf(mpDescriptionsView.get());
+    const RunDetailsDescriptionState::Details step = mDescription.toggleDetails(details != nullptr);
+    if (step == RunDetailsDescriptionState::Details::Unchanged)
+        return;
+    if (step == RunDetailsDescriptionState::Details::Hide) {
+        details->hide();
+    } else {
+        // A record with every default but the selected widget's reward.
+        StoreItemData item;
+        item.mpReward = mpSelectedWidget->mReward.data();
+        details->showItem(mpSelectedWidget, item);
+    }
+    putOnDescriptions("TooltipTextButton", localized(mDescription.detailsButtonKey()));
+}
+
+void RunDetailsVC::onDescriptionPanelClicked()
+{
+    if (mpDescriptionBackground)
+        mpDescriptionBackground->setFlag(C::kNodeHittable, false);
+    putOnDescriptions("DescriptionState", false);
+    mDescription.closeFromPanel();
+}
+
+void RunDetailsVC::onBackgroundPressed(C::Event& event, uint64_t)
+{
+    if (isPointerEvent(event))
+        mDescription.pressBackground();
+}
+
+void RunDetailsVC::onBackgroundReleased(C::Event& event, uint64_t)
+{
+    if (!isPointerEvent(event))
+        return;
+    if (mDescription.releaseBackground()) {
+        if (mpDescriptionBackground)
+            mpDescriptionBackground->setFlag(C::kNodeHittable, false);
+        putOnDescriptions("DescriptionState", false);
+    }
+    hideDetails();
+}
+
+C::LayoutNode* RunDetailsVC::member(const char* name) const
+{
+    auto* root = document() ? dynamic_cast<Kiv::UI::ControllerView*>(getView()) : nullptr;
+    return root ? root->existingMember(hashFnv1a(name)) : nullptr;
+}
+
+void RunDetailsVC::setSidePanelButtonActive(const char* name, bool on)
+{
+    C::LayoutNode* button = member(name);
+    if (!button)
+        return;
+    button->setFlag(C::kNodeActive, on);
+    if (C::FocusEngine* engine = button->getFocusEngine())
+        C::registerFocusEngine(engine, on);
+}
+
+bool RunDetailsVC::isSidePanelButtonActive(const char* name) const
+{
+    const C::LayoutNode* button = member(name);
+    return button && button->isActive();
+}
+
+void RunDetailsVC::showPlayerPlatformFamily(int32_t family) { put("PlayerPlatformFamily", family); }
+
+void RunDetailsVC::showCharacter(uint32_t hero)
+{
+    char name[32];
+    for (uint32_t i = 0; i < RunDetailsView::kHeroCount; ++i) {
+        std::snprintf(name, sizeof name, "ShowCharacter_%u", i);
+        put(name, false);
+    }
+    const char* key = RunDetailsView::heroNameKey(hero);
+    if (!key)
+        return;
+    put("CharacterName", Kiv::Base::getLocalizedText(hashFnv1a(key)));
+    std::snprintf(name, sizeof name, "ShowCharacter_%u", hero);
+    put(name, true);
+    // Each hero's model element is "CharacterModel_<hero>".
+    std::snprintf(name, sizeof name, "CharacterModel_%u", hero);
+    if (C::LayoutNode* model = member(name))
+        playAction(model, &kCharacterAction, true);
+    std::snprintf(name, sizeof name, "Portrait_%u", hero);
+    if (C::LayoutNode* portrait = member(name))
+        playAction(portrait, &kPortraitAction, false);
+}
+
+template <class T>
+void RunDetailsVC::putOnDescriptions(const char* name, const T& value)
+{
+    if (mpDescriptionsView && mpDescriptionsView->document())
+        mpDescriptionsView->setValue(name, &value, Kiv::RTTI::typeOf<T>());
 }
 
 void RunDetailsVC::showCurrencies(const std::array<int32_t, 20>& counts)
@@ -73,7 +562,7 @@ void RunDetailsVC::showTimeInGame(const std::string& text)
 
 RunDetailsWidget* RunDetailsVC::widgetNamed(const char* name) const
 {
-    auto* root = dynamic_cast<Kiv::UI::ControllerView*>(getView());
+    auto* root = document() ? dynamic_cast<Kiv::UI::ControllerView*>(getView()) : nullptr;
     if (!root)
         return nullptr;
     auto* element = dynamic_cast<Kiv::UI::ControllerView*>(root->existingMember(Kiv::Base::hashFnv1a(name)));
@@ -96,6 +585,19 @@ void RunDetailsVC::findWidgets()
         mPowerSlotWidgets[i] = widgetNamed(name);
     }
     mpArtifactWidget = widgetNamed("ArtifactWidget");
+    auto select = [this](RunDetailsWidget* widget) {
+        if (!widget)
+            return;
+        widget->mpSelectionTarget = this;
+        widget->mpSelectionCallback = &selectOf;
+    };
+    for (RunDetailsWidget* widget : mModifierWidgets)
+        select(widget);
+    for (RunDetailsWidget* widget : mPowerWidgets)
+        select(widget);
+    for (RunDetailsWidget* widget : mPowerSlotWidgets)
+        select(widget);
+    select(mpArtifactWidget);
 }
 
 template <class T>
@@ -117,7 +619,7 @@ void RunDetailsVC::showHealth(uint32_t maxHealth, uint32_t health, bool localPla
         put("HealthBarVisible", false);
         return;
     }
-    auto* root = dynamic_cast<Kiv::UI::ControllerView*>(getView());
+    auto* root = document() ? dynamic_cast<Kiv::UI::ControllerView*>(getView()) : nullptr;
     auto* bar = root ? dynamic_cast<Kiv::UI::PlaqueBar*>(root->existingMember(Kiv::Base::hashFnv1a("HealthBar"))) : nullptr;
     if (!bar)
         return;

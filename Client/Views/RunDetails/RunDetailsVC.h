@@ -3,8 +3,14 @@
 // with its widgets for modifiers (6), powers (12), power slots (4) and the
 // artifact, found by name ("ModifierWidget_%d", "PowerWidget_%d",
 // "PowerSlotWidget_%d", "ArtifactWidget"); a widget the layout lacks stays
-// null and is passed over. Frame thread only.
+// null and is passed over. The presses reach the model (its listener); a
+// pressed widget opens the description panel beside it, and tooltips show
+// for 5 s. The view takes no input until the model shows it. Frame thread
+// only.
 #include "Client/Helpers/RunDetailsEntries.h"
+#include "Client/Modules/Controls/ActionBindingList.h"
+#include "Client/Views/RunDetails/RunDetailsDescriptionState.h"
+#include "KivUI/Controls/Tooltip.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <array>
@@ -14,8 +20,14 @@
 #include <string>
 #include <vector>
 
+namespace Kiv::Composite {
+class Event;
+class LayoutNode;
+} // namespace Kiv::Composite
+
 namespace Kiv::Solvane {
 
+class RunDetailsMC;
 class RunDetailsWidget;
 
 // A panel of the screen: a view over its own layout.
@@ -24,7 +36,7 @@ public:
     explicit RunDetailsPanelView(const char* layoutPath) { setLayout(layoutPath); }
 };
 
-class RunDetailsVC : public Kiv::UI::ViewController {
+class RunDetailsVC : public Kiv::UI::ViewController, public Kiv::UI::ActionBindingList {
 public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/RunDetails/RunDetails.xaml";
     static constexpr uint32_t kModifierWidgetCount = 6;
@@ -33,10 +45,16 @@ public:
     static constexpr const char* kDescriptionsLayoutPath = "build://UI/Layouts/RunDetails/RunDetailsDescriptions.xaml";
     static constexpr const char* kStatsLayoutPath = "build://UI/Layouts/RunDetails/Stats.xaml";
 
+    static constexpr float kTooltipSeconds = 5.0f;
+
     // The layout, its two panels inside "DescriptionsBox" and
-    // "StatsLayoutBox", and its widgets.
+    // "StatsLayoutBox", its widgets and its handlers; inactive.
     RunDetailsVC();
     ~RunDetailsVC() override;
+
+    // The model the presses reach (not owned).
+    void setListener(RunDetailsMC* listener) { mpListener = listener; }
+    RunDetailsMC* listener() const { return mpListener; }
 
     // On the statistics panel: the currency counts by name, the run time.
     void showCurrencies(const std::array<int32_t, 20>& counts);
@@ -54,6 +72,38 @@ public:
     void showPowerSlots(const std::map<uint32_t, RunDetailsPowerEntry>& slots);
     // Empty, unless the entry names, shows or describes something.
     void showArtifact(const RunDetailsModifierEntry& artifact);
+
+    // "ShowCharacter_0" to "_5" cleared; for heroes 0 to 5 the name, the
+    // hero's own flag and its model and portrait shown.
+    void showCharacter(uint32_t hero);
+    void showPlayerPlatformFamily(int32_t family);
+    // The side button active (with its focus engine) or not; nothing
+    // without the button.
+    void setSidePanelLeftButtonActive(bool on) { setSidePanelButtonActive("SidePanelLeftButton", on); }
+    void setSidePanelRightButtonActive(bool on) { setSidePanelButtonActive("SidePanelRightButton", on); }
+    bool isSidePanelButtonActive(const char* name) const;
+
+    // The description panel: a pressed widget opens it beside the widget,
+    // or closes it when open; the info button shows or hides the details
+    // of the selected power while it is open; a click on the panel, or a
+    // release of a press begun on its background, closes it.
+    void selectWidget(RunDetailsWidget& widget);
+    void onDescriptionPanelClicked();
+    void onInfoClicked();
+    void onBackgroundPressed(Kiv::Composite::Event& event, uint64_t);
+    void onBackgroundReleased(Kiv::Composite::Event& event, uint64_t);
+    const RunDetailsDescriptionState& description() const { return mDescription; }
+    Kiv::Composite::LayoutNode* descriptionNode() const { return mpDescription; }
+
+    // A tooltip shown over the view, hidden 5 s after the last request.
+    void onTooltipRequested(Kiv::Composite::Event& event, uint64_t);
+    void hideTooltip();
+    Kiv::UI::Tooltip* tooltip() const { return mpTooltip; }
+    bool isTooltipHidePending() const { return mbTooltipHidePending; }
+
+    bool statsShown() const { return mbStatsShown; }
+    // The model's answer, false without one.
+    bool acceptsInput() const;
 
     void setHideHealthBar(bool hide) { mbHideHealthBar = hide; }
     bool hideHealthBar() const { return mbHideHealthBar; }
@@ -77,15 +127,43 @@ public:
     RunDetailsWidget* artifactWidget() const { return mpArtifactWidget; }
 
 protected:
-    // A new instance of the layout: the widgets are found again.
-    void onAfterReload() override { buildChildren(); }
+    // A new instance of the layout: the children are built again and the
+    // model refreshes.
+    void onBeforeReload() override { detachChildren(); }
+    void onAfterReload() override;
+    void onDeviceKindChanged(uint16_t kind) override;
 
 private:
     void buildChildren();
+    void detachChildren();
     void findWidgets();
+    void bindHandlers();
+    void onHandler(Kiv::Composite::Event& event, uint64_t handler);
+    void pageWidgets(const RunDetailsWidget* const* widgets, uint32_t count, bool next, bool modifiers);
+    void toggleStats();
+    void showStatsButtons();
+    void updateGamepadFlags();
+    void hideDetails();
+    void setSidePanelButtonActive(const char* name, bool on);
+    Kiv::Composite::LayoutNode* member(const char* name) const;
     RunDetailsWidget* widgetNamed(const char* name) const;
     template <class T>
     void put(const char* name, const T& value);
+    template <class T>
+    void putOnDescriptions(const char* name, const T& value);
+
+    RunDetailsMC* mpListener = nullptr;
+    Kiv::UI::TooltipHolder mTooltips;
+    Kiv::UI::Tooltip* mpTooltip = nullptr;
+    bool mbTooltipHidePending = false;
+    std::vector<uint32_t> mBoundHandlers;
+    Kiv::Composite::LayoutNode* mpMainPanel = nullptr;
+    Kiv::Composite::LayoutNode* mpDescriptionBackground = nullptr;
+    Kiv::Composite::LayoutNode* mpDescription = nullptr;
+    Kiv::Composite::LayoutNode* mpConsoleBar = nullptr;
+    RunDetailsDescriptionState mDescription;
+    // The widget whose description shows (one of this view's widgets).
+    RunDetailsWidget* mpSelectedWidget = nullptr;
 
     std::array<RunDetailsWidget*, kModifierWidgetCount> mModifierWidgets = {};
     std::array<RunDetailsWidget*, kPowerWidgetCount> mPowerWidgets = {};

@@ -7,21 +7,34 @@
 // second, so the focus starts on "No", and a content popup showing a text
 // page of its opener; and the character selection with Kettlejaw shown
 // while his gate is unmet (the tutorial criteria, no OK prompt) and Praxton
-// taken by another player; and the online selection while it waits for
-// the server (busy) with two heroes taken by the other players.
+// taken by another player; the online selection while it waits for the
+// server (busy) with two heroes taken by the other players; the currency
+// information with its list and the first currency's details; the
+// report-player popup with its three reasons, the second picked; the
+// statistics of a save over the scroller; and the page of every controller
+// glyph with the buttons' names.
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
+#include "Client/Models/MultiPlayerModel.h"
+#include "Client/Models/ProgressionModel.h"
+#include "Client/Views/GlyphGallery/ControllerGlyphGallery.h"
 #include "Client/Views/Popups/ContentPopupMC.h"
+#include "Client/Views/Popups/InfoPopupMC.h"
+#include "Client/Views/ReportPlayerPopup/ReportPlayerPopupMC.h"
+#include "Client/Views/Stats/StatsMC.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Client/Views/Popups/SimplePopupMC.h"
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
+#include "KivUI/Controls/ToggleButton.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/Scenarios/InGameViewWorld.h"
 #include "Testing/Scenarios/HudStatusRoom.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +176,93 @@ TEST_F(PopupGoldenTest, TheOnlineSelectionBusyWithTwoHeroesTaken)
     EXPECT_TRUE(view->busyOverlay()->isVisible());
     EXPECT_EQ(snapshot("ui/select-character-online"), "");
     mc->setOnlineMode(false);
+}
+
+TEST_F(PopupGoldenTest, TheCurrencyInformationWithItsFirstCurrency)
+{
+    Kiv::Testing::serveShippedPictures(*mpRoom->harness.textures());
+    S::ScreenPopup<S::InfoPopupMC>* popup = S::presentScreenPopup<S::InfoPopupMC>(true, true, false);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(S::InfoPopupMC::liveCount(), 1u);
+    ASSERT_NE(popup->controller()->view()->document(), nullptr);
+    ASSERT_FALSE(S::InfoPopupMC::currencyInfos().empty());
+    constexpr float kScreenFit = 256.0f / 780.0f;
+    popup->contentView()->setScale({kScreenFit, kScreenFit});
+    mpRoom->frames(mTrace, 12);
+    EXPECT_EQ(snapshot("ui/info-popup"), "");
+}
+
+TEST_F(PopupGoldenTest, TheReportPlayerPopupWithItsSecondReasonPicked)
+{
+    Kiv::Testing::serveShippedPictures(*mpRoom->harness.textures());
+    S::MultiPlayerModel::create();
+    {
+        S::ScreenPopup<S::ReportPlayerPopupMC>* popup = S::presentScreenPopup<S::ReportPlayerPopupMC>(true, true, false);
+        ASSERT_NE(popup, nullptr);
+        S::ReportPlayerPopupVC* view = popup->controller()->view();
+        ASSERT_NE(view->document(), nullptr);
+        ASSERT_EQ(view->options().size(), 3u);
+        view->selectOption(1);
+        EXPECT_EQ(popup->controller()->reason(), 1);
+        EXPECT_TRUE(view->options()[1]->isToggled());
+        EXPECT_FALSE(view->options()[0]->isToggled());
+        constexpr float kScreenFit = 256.0f / 780.0f;
+        popup->contentView()->setScale({kScreenFit, kScreenFit});
+        mpRoom->frames(mTrace, 12);
+        EXPECT_EQ(snapshot("ui/report-player"), "");
+        Kiv::UI::PopupManager::get()->dismissAll();
+        mpRoom->frames(mTrace, 1);
+    }
+    S::MultiPlayerModel::destroy();
+}
+
+TEST_F(PopupGoldenTest, TheStatisticsOfASaveOverTheScroller)
+{
+    Kiv::Testing::UserSettingsFile user;
+    S::ProgressionModel::create();
+    {
+        S::GameStateRecord saved;
+        saved.mRun.mStats.setValue(7, 0, 12.9f); // kills
+        saved.mRun.mStats.setValue(6, 0, 1.0f); // deaths
+        saved.mRun.mStats.setValue(0, 0, 345.0f); // coins
+        saved.mLifetime.mStats.setValue(7, 0, 1280.0f);
+        saved.mLifetime.mStats.setValue(6, 0, 31.0f);
+        saved.mLifetime.mStats.setValue(11, 0x1111, 2.0f); // clears of two contexts
+        saved.mLifetime.mStats.setValue(11, 0x2222, 3.5f);
+        ASSERT_TRUE(S::ProgressionModel::saveGameState(saved, false, true));
+        S::ScreenPopup<S::StatsMC>* popup = S::presentScreenPopup<S::StatsMC>(true, true, false);
+        ASSERT_NE(popup, nullptr);
+        S::StatsVC* view = popup->controller()->view();
+        ASSERT_NE(view->document(), nullptr);
+        ASSERT_NE(view->getView()->existingMember(S::StatsVC::kScrollerName), nullptr);
+        constexpr float kScreenFit = 256.0f / 780.0f;
+        popup->contentView()->setScale({kScreenFit, kScreenFit});
+        mpRoom->frames(mTrace, 12);
+        EXPECT_EQ(snapshot("ui/stats"), "");
+        Kiv::UI::PopupManager::get()->dismissAll();
+        mpRoom->frames(mTrace, 1);
+    }
+    S::ProgressionModel::destroy();
+}
+
+TEST_F(PopupGoldenTest, ThePageOfEveryControllerGlyph)
+{
+    // The game's pictures (the pad glyphs among them), and a pad press: the
+    // pad is the device used last, so the prompts show its glyphs.
+    Kiv::Testing::UiHarness& harness = mpRoom->harness;
+    Kiv::Testing::serveShippedPictures(*harness.textures());
+    ASSERT_TRUE(harness.connectPad(1));
+    ASSERT_TRUE(harness.pad(1, "buttonA", true));
+    mpRoom->frames(mTrace, 1);
+    ASSERT_TRUE(harness.pad(1, "buttonA", false));
+    mpRoom->frames(mTrace, 1);
+    auto gallery = std::make_unique<S::ControllerGlyphGallery>();
+    harness.host(*gallery);
+    mpRoom->frames(mTrace, 4);
+    // The glyphs of a 512 x 256 screen: 28 points each.
+    EXPECT_EQ(S::ControllerGlyphGallery::glyphSize(512.0f, 256.0f), 28u);
+    EXPECT_EQ(snapshot("ui/glyph-gallery"), "");
+    harness.unhost(*gallery);
 }
 
 } // namespace
