@@ -106,16 +106,6 @@ G::LevelLogicBlock* respawnInPlace()
     return create("LB_RespawnActor", &params);
 }
 
-// "LB_QueueAbility" of the ability on every selected actor, now.
-G::LevelLogicBlock* queueOnSelection(const char* ability)
-{
-    G::QueueAbilityBlockParams params;
-    params.mAbility = hashFnv1a(ability);
-    params.mFlags[1] = 1;
-    params.mDelay = G::makeFloatValue(0.0f);
-    return G::LevelLogicBlockRegistry::create(G::LB_QueueAbility::kHash, "LB_QueueAbility", &params);
-}
-
 G::LevelLogicBlock* respondThen(const char* conceptName, uint32_t finish) { return respond(conceptName, finish); }
 
 bool isAuthority(G::LevelLogicRunContext&) { return SessionHelpers::isAuthority(); }

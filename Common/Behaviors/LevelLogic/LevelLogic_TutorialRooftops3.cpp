@@ -157,16 +157,6 @@ G::LevelLogicBlock* spawnAtFirstSelected(const char* definition)
     return create("LB_SpawnActor", &params);
 }
 
-// "LB_QueueAbility" of the ability on the selection (queue option 1).
-G::LevelLogicBlock* queueOnSelection(const char* ability)
-{
-    G::QueueAbilityBlockParams params;
-    params.mAbility = hashFnv1a(ability);
-    params.mFlags[1] = 1;
-    params.mDelay = G::makeFloatValue(0.0f);
-    return G::LevelLogicBlockRegistry::create(G::LB_QueueAbility::kHash, "LB_QueueAbility", &params);
-}
-
 bool tutorialDone(G::LevelLogicRunContext& context) { return isFirstTutorialDone(context) != 0; }
 
 void lockedCinematicActors(StepList& steps)

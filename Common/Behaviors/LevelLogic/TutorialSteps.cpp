@@ -63,6 +63,15 @@ LevelLogicBlock* tutorialEnded()
     return create("LB_TutorialAnalytics", &params);
 }
 
+LevelLogicBlock* queueOnSelection(const char* ability)
+{
+    G::QueueAbilityBlockParams params;
+    params.mAbility = hashFnv1a(ability);
+    params.mFlags[1] = 1;
+    params.mDelay = G::makeFloatValue(0.0f);
+    return G::LevelLogicBlockRegistry::create(G::LB_QueueAbility::kHash, "LB_QueueAbility", &params);
+}
+
 LevelLogicBlock* applyBuff(const char* buff, float duration)
 {
     G::ApplyBuffParams params = RogueSteps::applyDefaults(hashFnv1a(buff));

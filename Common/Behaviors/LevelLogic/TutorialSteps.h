@@ -59,6 +59,10 @@ LevelLogicBlock* highlightHud(uint32_t element, bool on);
 // event when the line has played.
 LevelLogicBlock* respond(const char* conceptName, uint32_t finish = 0);
 
+// "LB_QueueAbility" of the ability on every selected actor, now (queue
+// option 1).
+LevelLogicBlock* queueOnSelection(const char* ability);
+
 // "LB_ModifyAbilityCharge" setting the slot's charge on every selected actor.
 LevelLogicBlock* setCharge(const char* slot, float amount);
 
