@@ -1041,12 +1041,14 @@ frame 602: pad press 1 leftShoulder 0
 frame 700: pad press 1 buttonB 1
 frame 702: pad press 1 buttonB 0
 EOF2
+# The profile is kept as written: a run rewrites its own copy.
 mkdir -p "$work/station-home/.local/share/com.kiv.solvane"
 printf '%s' '{"version":2,"fullVersion":1,"player_id":"","handle":"","rev":"00000000-0000-4000-8000-000000000301",'\
 '"device":"vm","installation":"00000000-0000-4000-8000-000000000302","timestamp":1798966016.0,'\
 '"state":{"version":1,"lifetime":{"version":3,"ftue":0,"stats":{"version":1,'\
 '"dark_coins":{"value":300.0,"values":[{"key":0,"value":300.0}]}},"upgrades":[]},"guests":[],"coop":[]}}' \
-  >"$work/station-home/.local/share/com.kiv.solvane/local.GameState0.json"
+  >"$work/station-profile.json"
+cp "$work/station-profile.json" "$work/station-home/.local/share/com.kiv.solvane/local.GameState0.json"
 HOME="$work/station-home" XDG_DATA_HOME="$work/station-home/.local/share" \
   run station --frames 800 --fps 0 --events "$work/station.events" --trace "$work/station.trace"
 t="$work/station.trace"
@@ -1073,6 +1075,65 @@ expect_order "$t" "menu pause off" "ui screen left Upgrade_Station"
 [ "$(count_lines "$t" 'ui screen left Upgrade_Station')" -eq 1 ] || fail "the station did not close once"
 # Back at the HUD alone.
 awk '/^in-game screens / { last = $3 } END { exit !(last == 1) }' "$t" || fail "the station stayed on the stack"
+
+# --- The lair's combat station on a dedicated server: the server plays the
+# home lair ([Server] game_mode), a client joins with the saved profile of
+# the case above and walks its hero from his spot (-2, 2) left and down the
+# screen to the combat station (-9, 14) as there. The server's station
+# gives the joined hero its button (the server has no local hero of its
+# own), the client's HUD shows it, the left shoulder opens the station on
+# the client and B backs out of it. Neither side logs an Error. The presses
+# are held for 15 frames: a client under load reads its pad only on the
+# frames it draws.
+scenario="the lair's combat station on a dedicated server"
+printf '[Server]\ngame_mode = *GameMode_HomeLair_0*\n' >"$work/lairserver.ini"
+start_bg lairserver "$solvane" --server 0 --frames 0 --fps 60 --config "$work/lairserver.ini"
+port=$(port_of lairserver "server:")
+if [ -z "$port" ]; then
+  fail "the server printed no port"
+  stop_bg "$lairserver_pid"
+else
+  script lairclient <<'EOF'
+frame 100: pad connect 1 "Xbox One" Microsoft
+frame 400: pad stick 1 left -1 0
+frame 840: pad stick 1 left 0 -1
+frame 1500: pad stick 1 left 0 0
+frame 1540: pad press 1 leftShoulder 1
+frame 1555: pad press 1 leftShoulder 0
+frame 1700: pad press 1 buttonB 1
+frame 1715: pad press 1 buttonB 0
+EOF
+  mkdir -p "$work/lairclient-home/.local/share/com.kiv.solvane"
+  cp "$work/station-profile.json" "$work/lairclient-home/.local/share/com.kiv.solvane/local.GameState0.json"
+  HOME="$work/lairclient-home" XDG_DATA_HOME="$work/lairclient-home/.local/share" \
+    run lairclient --connect "127.0.0.1:$port" --frames 1800 --fps 60 --events "$work/lairclient.events" \
+    --trace "$work/lairclient.trace"
+  stop_bg "$lairserver_pid"
+  t="$work/lairclient.trace"
+  [ "$rc" -eq 0 ] || fail "the client's exit code $rc"
+  for side in lairserver lairclient; do
+    errors=$(grep -e "Error:" "$work/$side.out" | grep -v -e "Error: 'Record not found'")
+    [ -z "$errors" ] || fail "an Error line from the $side: $(printf '%s\n' "$errors" | head -1)"
+  done
+  expect_line "$work/lairserver.out" 'server: game mode "\*GameMode_HomeLair_0\*"'
+  expect_order "$work/lairserver.out" "server: game mode level=[0-9a-f]*" "server: hero spawned peer=[0-9]* hero=.*"
+  expect_order "$t" "in-game local player spawned" "player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton"
+  # The client sends its hero's moves with a destination some 2.25 ahead,
+  # which the server's hero walks to: the server's hero leads the one the
+  # client shows, and the button comes within 5 of the station (the
+  # volume's 2 and the body's 0.35 beside).
+  awk '
+    /^player hero at / { x = $4; z = $6 }
+    /^player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton$/ { found = 1; exit }
+    END { d = (x + 9) * (x + 9) + (z - 14) * (z - 14); exit !(found && d <= 25) }' "$t" ||
+    fail "the station's button came away from the station"
+  expect_order "$t" "player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton" "input mOnGamepadBumperLeftTriggered 0"
+  expect_order "$t" "input mOnGamepadBumperLeftTriggered 0" "ui screen entered Upgrade_Station"
+  expect_order "$t" "ui screen entered Upgrade_Station" "input mOnBack 0"
+  expect_order "$t" "input mOnBack 0" "ui screen left Upgrade_Station"
+  [ "$(count_lines "$t" 'ui screen entered Upgrade_Station')" -eq 1 ] || fail "the station did not open once"
+  [ "$(count_lines "$t" 'ui screen left Upgrade_Station')" -eq 1 ] || fail "the station did not close once"
+fi
 
 # --- Local play through the menus: started on the menus, a tap closes the
 # cloud-save notice (the connectivity test has not succeeded), a tap on

@@ -50,12 +50,15 @@
 #include "KivBase/Time/Clock.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/NetworkPing.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PeerPackets.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -68,6 +71,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace Kiv::Solvane {
 
@@ -164,6 +168,32 @@ void createServerMode()
 // player to join opens its world first and then sees the server's mode
 // made, so it learns every actor of the mode's content: the server sends
 // no actor made before a player's join to that player.
+// A player that joins once the mode's content is made learns each actor
+// of it that the server made before the join, where it stands: the world
+// it synchronises with is the server's. The players' heroes are not among
+// them: the match itself tells every peer of those.
+void sendLevelActors(int32_t peerId)
+{
+    constexpr uint32_t kMostActors = 4096;
+    std::vector<Kiv::Gameplay::Component*> actors(kMostActors);
+    const uint32_t count =
+        Kiv::Gameplay::enumerateComponents(actors.data(), kMostActors, Kiv::Gameplay::CActor::sTypeIndex, false);
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* actor = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(actors[i]);
+        if (!actor || actor->isPendingDestroy() ||
+            !(Kiv::Gameplay::getWorldFlags(actor) & Kiv::Gameplay::kActorFlagNetworked))
+            continue;
+        const uint64_t id = Kiv::Gameplay::getWorldId(actor);
+        if (Kiv::Gameplay::PeerInfoManager::findByActor(id))
+            continue;
+        const Kiv::Math::Vector3 at = actor->getPosition();
+        const Kiv::Math::Vector3 facing = actor->getForward();
+        Kiv::Gameplay::sendActorCreate(peerId, id, actor->mArchetypeId, actor->mDefinitionId,
+                                       Kiv::Gameplay::getSlotTag(actor), at, facing, 0);
+        Kiv::Gameplay::sendActorSpawn(peerId, id, at, facing, Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive);
+    }
+}
+
 void sendWorldSyncStart(int32_t peerId)
 {
     uint64_t ticks = 0;
@@ -177,6 +207,8 @@ void sendWorldSyncStart(int32_t peerId)
     const uint32_t mode =
         gServerModeId != 0 ? gServerModeId : Kiv::Base::hashFnv1a(SolvaneClientCoordinator::kChapterLoaderMode);
     sendJoinWorldSync(peerId, mode, gServerLevelId, clock);
+    if (gServerLevelId != 0)
+        sendLevelActors(peerId);
 }
 
 // With a trace, every level logic's start as one line: "level logic

@@ -1,6 +1,7 @@
 // The stations' trigger volumes with the game's real blocks on a headless
 // level: where this process has authority only the local hero of slot 0
-// gets an upgrade-station button, the shop gives it to every actor inside;
+// gets an upgrade-station button (a dedicated server, which has no local
+// hero, gives it to every joined hero), the shop gives it to every actor inside;
 // leaving takes the button and closes that player's store.
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Behaviors/BlockRegistration.h"
@@ -24,6 +25,8 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/LogCapture.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +149,103 @@ TEST_F(StationButtonTest, WithoutAuthorityEveryHeroGetsTheStationButton)
     volume(logic, G::LevelEvents::kOnVolumeInside, mpSecond);
     EXPECT_EQ(stacks(mpSecond, "Buff_Rogue_PermaUpgrade_Combat_ShowButton"), 1);
     EXPECT_TRUE(G::hasBuffDefinition(hashFnv1a(StationInteraction::kCabinetLockBuff)));
+}
+
+// The process's roles for one case, put back afterwards.
+class RolesFor {
+public:
+    RolesFor(bool server, bool client) : mbServer(G::isServer()), mbClient(G::isClient())
+    {
+        G::setServer(server);
+        G::setClient(client);
+    }
+    ~RolesFor()
+    {
+        G::setServer(mbServer);
+        G::setClient(mbClient);
+    }
+    RolesFor(const RolesFor&) = delete;
+    RolesFor& operator=(const RolesFor&) = delete;
+
+private:
+    bool mbServer;
+    bool mbClient;
+};
+
+TEST_F(StationButtonTest, EachRoleGivesTheStationButtonToItsOwnHeroesWithoutAnError)
+{
+    using namespace G::LevelEvents;
+    struct Case {
+        const char* what;
+        bool server;
+        bool client;
+        bool authority;
+        bool localHero;
+        int32_t joined;   // heroes in the volume besides the local one
+        bool joinedGetIt; // each of them gets the button
+    };
+    const Case cases[] = {
+        {"a local host", true, true, true, true, 1, false},
+        {"a dedicated server with one joined player", true, false, true, false, 1, true},
+        {"a dedicated server with two joined players", true, false, true, false, 2, true},
+        {"a client", false, true, false, true, 1, true},
+    };
+    const char* button = "Buff_Rogue_PermaUpgrade_Combat_ShowButton";
+    for (const Case& c : cases) {
+        RolesFor roles(c.server, c.client);
+        mWorld.mbAuthority = c.authority;
+        if (!mWorld.mpSession) {
+            ASSERT_NE(mWorld.addSession(), nullptr) << c.what;
+        }
+        G::ActorHelpers::setLocalPlayerActor(c.localHero ? mpHero : nullptr, 0, 0);
+        std::vector<G::CActor*> joined;
+        for (int32_t i = 0; i < c.joined; ++i)
+            joined.push_back(mWorld.addActor());
+        Kiv::Testing::LogCapture log;
+        G::WeakHandle logic = start("PermaUpgradeActor_Combat");
+        if (c.localHero)
+            volume(logic, kOnVolumeInside, mpHero);
+        for (G::CActor* hero : joined)
+            volume(logic, kOnVolumeInside, hero);
+        if (c.localHero) {
+            EXPECT_EQ(stacks(mpHero, button), 1) << c.what;
+        }
+        for (G::CActor* hero : joined)
+            EXPECT_EQ(stacks(hero, button), c.joinedGetIt ? 1 : 0) << c.what;
+
+        ClosedStores closed;
+        for (G::CActor* hero : joined)
+            volume(logic, kOnVolumeExit, hero);
+        for (G::CActor* hero : joined)
+            EXPECT_EQ(stacks(hero, button), 0) << c.what;
+        EXPECT_EQ(closed.mFor, c.joinedGetIt ? joined : std::vector<G::CActor*>{}) << c.what;
+        for (const Kiv::Testing::LoggedMessage& message : log.messages())
+            EXPECT_LT(message.level, Kiv::Base::kLogError) << c.what << ": " << message.text;
+    }
+}
+
+TEST_F(StationButtonTest, ADedicatedServersJoinedHeroGetsTheCabinetButtonByItsOwnLevel)
+{
+    RolesFor roles(true, false);
+    ASSERT_NE(mWorld.addSession(), nullptr);
+    G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
+    const char* button = "Buff_Rogue_PermaUpgrade_Artifact_ShowButton";
+    G::CActor* ready = mWorld.addActor();
+    G::CActor* fresh = mWorld.addActor();
+    for (G::CActor* hero : {ready, fresh}) {
+        CPlayerInfo* info = PlayerInfo::getOrCreate(hero);
+        ASSERT_NE(info, nullptr);
+        PlayerInfo::setInfoField(*info, 3, PlayerInfo::kStationLevelKey, hero == ready ? 1.0f : 0.0f);
+        mWorld.grant(hero, "Buff_Vonnel");
+    }
+    Kiv::Testing::LogCapture log;
+    G::WeakHandle logic = start("PermaUpgradeActor_Artifact");
+    volume(logic, G::LevelEvents::kOnVolumeInside, ready);
+    volume(logic, G::LevelEvents::kOnVolumeInside, fresh);
+    EXPECT_EQ(stacks(ready, button), 1);
+    EXPECT_EQ(stacks(fresh, button), 0);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
 }
 
 TEST_F(StationButtonTest, TheCabinetNeedsAHeroTheStationLevelAndNoLock)

@@ -24,7 +24,9 @@
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
+#include "KivGameplay/Common/Networking/PacketWire.h"
 #include "KivGameplay/Common/Networking/SessionKeys.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
@@ -435,6 +437,50 @@ TEST_F(ServerLairLoopback, TheFirstJoinMakesTheModeAndEveryPlayerLearnsTheServer
     spawnBoth();
     EXPECT_EQ(session->getLevel(), level) << "no second level for the heroes";
     EXPECT_EQ(modesTold(mLeader).size(), 1u);
+}
+
+// The world a player synchronises with is the server's: the player that
+// joins once the lair is made learns each actor the server made before its
+// join (the training dummies among them) as the first player did, its
+// making before its place.
+TEST_F(ServerLairLoopback, APlayerThatJoinsLaterLearnsEveryActorTheServerMadeBefore)
+{
+    settle();
+    // The actors each client was told of, made and placed.
+    auto told = [](ProtocolClient& client, uint16_t id) {
+        std::vector<uint64_t> actors;
+        for (const ProtocolClient::Packet& packet : client.inbox())
+            if (ProtocolClient::idOf(packet) == id && packet.size() >= 10)
+                actors.push_back(Wire::readActor(packet.data() + 2));
+        return actors;
+    };
+    Component* found[256] = {};
+    const uint32_t actors = enumerateComponents(found, 256, CActor::sTypeIndex, false);
+    uint32_t dummies = 0;
+    uint32_t networked = 0;
+    for (ProtocolClient* client : {&mLeader, &mOther}) {
+        const std::vector<uint64_t> made = told(*client, Packets::kActorCreate.mId);
+        const std::vector<uint64_t> placed = told(*client, Packets::kActorSpawn.mId);
+        for (uint32_t i = 0; i < actors; ++i) {
+            auto* actor = componentAs<CActor>(found[i]);
+            if (!(getWorldFlags(actor) & kActorFlagNetworked))
+                continue;
+            const uint64_t id = getWorldId(actor) & Wire::kActorIdMask;
+            const bool dummy = actor->mDefinitionId == Kiv::Base::hashFnv1a("*Dummy*");
+            if (client == &mLeader) {
+                ++networked;
+                dummies += dummy ? 1u : 0u;
+            }
+            const auto at = std::find(made.begin(), made.end(), id);
+            EXPECT_NE(at, made.end()) << (client == &mLeader ? "Leader" : "Other") << " was not told of actor "
+                                      << std::hex << id << (dummy ? " (a training dummy)" : "");
+            EXPECT_NE(std::find(placed.begin(), placed.end(), id), placed.end())
+                << (client == &mLeader ? "Leader" : "Other") << " was not told where actor " << std::hex << id
+                << " stands";
+        }
+    }
+    EXPECT_EQ(dummies, 2u);
+    EXPECT_GT(networked, dummies);
 }
 
 // A game mode the data does not hold stops the server's start, naming it.

@@ -17,6 +17,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <array>
 #include <span>
@@ -134,9 +135,19 @@ const Linker gLinker;
 
 } // namespace
 
+bool servesLocalHeroOnly()
+{
+    // A dedicated server (the server role without the client's) has no
+    // local hero: its heroes are all its joined players', each served on
+    // its own client, as where this process is not the session's authority.
+    if (G::isServer() && !G::isClient())
+        return false;
+    return SessionHelpers::isAuthority();
+}
+
 bool stationButtonAllowed(G::LevelLogicRunContext& context)
 {
-    if (!SessionHelpers::isAuthority())
+    if (!servesLocalHeroOnly())
         return true;
     G::CActor* local = G::ActorHelpers::getLocalPlayerActor(0, true);
     G::CActor* first = context.mSelection.count() > 0 ? G::targetAt(context.mSelection, 0) : nullptr;
@@ -166,7 +177,7 @@ void buildStation(G::CLevelLogic* logic, uint32_t buttonBuff)
 
 bool artifactCabinetUsable(G::LevelLogicRunContext& context)
 {
-    G::CActor* candidate = SessionHelpers::isAuthority()
+    G::CActor* candidate = servesLocalHeroOnly()
                                ? G::ActorHelpers::getLocalPlayerActor(0, true)
                                : (context.mSelection.count() > 0 ? G::targetAt(context.mSelection, 0) : nullptr);
     if (!candidate)

@@ -4,7 +4,8 @@
 // (renewed on every overlap update); leaving removes the buff and
 // force-closes that player's store. Upgrade stations and the statistics
 // viewer give the button only to the local hero where this process has
-// authority; the shop gives it to every actor inside. The artifact
+// authority and plays a client (a dedicated server serves every joined
+// hero); the shop gives it to every actor inside. The artifact
 // cabinet's lock buff is a plain marker.
 #include <cstdint>
 
@@ -18,13 +19,17 @@ namespace Kiv::Solvane::StationInteraction {
 constexpr float kButtonSeconds = 0.2f;
 constexpr const char* kCabinetLockBuff = "Buff_Lock_Artifact_Cabinet_For_Bearer";
 
-// True without authority; otherwise when the first selected actor is the
+// Whether the stations serve only the local hero of slot 0: where this
+// process has the session's authority, except on a dedicated server.
+bool servesLocalHeroOnly();
+
+// True when the stations serve every hero; otherwise when the first selected actor is the
 // local hero of slot 0 (an empty selection and no local hero count as
 // equal, so that case is true too).
 bool stationButtonAllowed(Kiv::Gameplay::LevelLogicRunContext& context);
 
-// The cabinet's candidate is the local hero of slot 0 where this process has
-// authority, else the first selected actor; it needs station level 1 (2 in
+// The cabinet's candidate is the local hero of slot 0 where the stations
+// serve only it, else the first selected actor; it needs station level 1 (2 in
 // a break room) and no lock buff.
 bool artifactCabinetUsable(Kiv::Gameplay::LevelLogicRunContext& context);
 
