@@ -9,11 +9,15 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivGameplay/Client/UI/PlaqueBar.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/Controls/ProgressBar.h"
 #include "KivUIML/Elements/ViewController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Kiv::Solvane {
+
+namespace C = Kiv::Composite;
 
 namespace {
 
@@ -25,9 +29,11 @@ void panelValue(RunDetailsPanelView* panel, const char* name, const void* value,
 
 } // namespace
 
-RunDetailsVC::RunDetailsVC()
+RunDetailsVC::RunDetailsVC() : RunDetailsVC(kLayoutPath) {}
+
+RunDetailsVC::RunDetailsVC(const char* layoutPath)
 {
-    setLayout(kLayoutPath);
+    setLayout(layoutPath);
     buildChildren();
 }
 
@@ -118,12 +124,19 @@ void RunDetailsVC::showHealth(uint32_t maxHealth, uint32_t health, bool localPla
         return;
     }
     auto* root = dynamic_cast<Kiv::UI::ControllerView*>(getView());
-    auto* bar = root ? dynamic_cast<Kiv::UI::PlaqueBar*>(root->existingMember(Kiv::Base::hashFnv1a("HealthBar"))) : nullptr;
-    if (!bar)
+    C::Node* member = root ? root->existingMember(Kiv::Base::hashFnv1a("HealthBar")) : nullptr;
+    auto* plaque = dynamic_cast<Kiv::UI::PlaqueBar*>(member);
+    auto* progress = plaque ? nullptr : dynamic_cast<Kiv::UI::ProgressBar*>(triggerNamed(getView(), "HealthBar"));
+    if (!plaque && !progress)
         return;
     put("HealthBarVisible", true);
-    bar->setMaximum(0, float(maxHealth));
-    bar->setValue(0, float(health), false);
+    if (plaque) {
+        plaque->setMaximum(0, float(maxHealth));
+        plaque->setValue(0, float(health), false);
+    } else {
+        // The bar's share: the health over the maximum, full at or above it.
+        progress->setProgress(false, maxHealth ? float(std::min(health, maxHealth)) / float(maxHealth) : 0.0f);
+    }
     put("Health", Kiv::Base::String(RunDetailsView::healthText(health, maxHealth).c_str()));
 }
 

@@ -64,8 +64,9 @@ public:
     // "Alias": the name of heroes 0 to 5; nothing for any other.
     void showAlias(uint32_t hero);
     // Hidden for another player's record or while hidden; else, with a
-    // "HealthBar" in the layout, the bar at the health over the maximum and
-    // "Health" as their line. Without the bar nothing is set.
+    // "HealthBar" in the layout (a plaque bar or a progress bar), the bar at
+    // the health over the maximum and "Health" as their line. Without the
+    // bar nothing is set.
     void showHealth(uint32_t maxHealth, uint32_t health, bool localPlayer);
 
     RunDetailsWidget* modifierWidget(uint32_t i) const { return i < kModifierWidgetCount ? mModifierWidgets[i] : nullptr; }
@@ -77,15 +78,19 @@ public:
     RunDetailsWidget* artifactWidget() const { return mpArtifactWidget; }
 
 protected:
+    // Another screen over the same panels and widgets: its own layout.
+    explicit RunDetailsVC(const char* layoutPath);
+
     // A new instance of the layout: the widgets are found again.
     void onAfterReload() override { buildChildren(); }
-
-private:
+    // The two panels made again and attached, the widgets found.
     void buildChildren();
-    void findWidgets();
     RunDetailsWidget* widgetNamed(const char* name) const;
     template <class T>
     void put(const char* name, const T& value);
+
+private:
+    void findWidgets();
 
     std::array<RunDetailsWidget*, kModifierWidgetCount> mModifierWidgets = {};
     std::array<RunDetailsWidget*, kPowerWidgetCount> mPowerWidgets = {};
