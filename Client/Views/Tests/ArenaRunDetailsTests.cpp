@@ -591,5 +591,41 @@ TEST_F(ArenaRunDetailsTest, StatsPageTooltipAndHero)
     view.setListener(nullptr);
 }
 
+
+// The arena view over the run details' panels: one tooltip, its own; after
+// a reload of its layout the model refreshes, the panels stand in the new
+// layout and the handlers and the description panel work again.
+TEST_F(ArenaRunDetailsTest, OneTooltipAndAReloadKeepsThePanelsAndHandlers)
+{
+    ArenaRunDetailsVC view;
+    CountingListener listener;
+    view.setListener(&listener);
+    auto tooltips = [&view] {
+        int count = 0;
+        for (C::Node* child = view.getView()->mpFirstChild; child; child = child->mpNextSibling)
+            count += dynamic_cast<Kiv::UI::Tooltip*>(child) != nullptr;
+        return count;
+    };
+    EXPECT_EQ(tooltips(), 1);
+    view.reload();
+    EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"refreshView"}));
+    EXPECT_EQ(tooltips(), 1);
+    for (RunDetailsPanelView* panel : {view.descriptionsView(), view.statsView()}) {
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->getView(), nullptr);
+        EXPECT_NE(panel->getView()->mpParent, nullptr) << "attached in the new layout";
+    }
+    dispatch(view, "OnCloseClicked");
+    EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"refreshView", "close"}));
+    RunDetailsModifierEntry modifier;
+    modifier.mName = Kiv::Base::WString("Tight Corners");
+    ASSERT_NE(view.modifierWidget(0), nullptr);
+    view.modifierWidget(0)->setModifier(modifier);
+    view.onItemSelected(*view.modifierWidget(0));
+    EXPECT_TRUE(shown(view.descriptionsView(), "Description"));
+    EXPECT_EQ(labelText(view.descriptionsView(), "DescriptionName"), "Tight Corners");
+    view.setListener(nullptr);
+}
+
 } // namespace
 } // namespace Kiv::Solvane
