@@ -152,12 +152,19 @@ public:
     Kiv::Gameplay::CBuff* giveReward(Kiv::Gameplay::CActor* hero, const char* buffName, const char* rewardSymbol,
                                      int32_t stacks)
     {
+        return giveRewardBuff(mDescriptors, hero, buffName, rewardSymbol, stacks);
+    }
+    // The same in any world, its descriptors kept in `descriptors`.
+    static Kiv::Gameplay::CBuff* giveRewardBuff(std::deque<Kiv::Gameplay::BuffDescriptor>& descriptors,
+                                                Kiv::Gameplay::CActor* hero, const char* buffName,
+                                                const char* rewardSymbol, int32_t stacks)
+    {
         using namespace Kiv::Gameplay;
         auto* set = hero ? findChild<CBuffSet>(hero) : nullptr;
         auto* buff = set ? static_cast<CBuff*>(createComponent(set, CBuff::sTypeIndex)) : nullptr;
         if (!buff)
             return nullptr;
-        BuffDescriptor& descriptor = mDescriptors.emplace_back();
+        BuffDescriptor& descriptor = descriptors.emplace_back();
         descriptor = BuffDescriptor{};
         descriptor.mpName = buffName;
         descriptor.mMaxStacks = 9;

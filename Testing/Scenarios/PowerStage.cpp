@@ -113,7 +113,12 @@ void pick(ScenarioTrace& trace, CActor* hero, const char* power)
     const std::string name(power);
     const std::string marker("BuffMarker_");
     const size_t prefix = name.rfind(marker, 0) == 0 ? marker.size() : std::string("Buff_").size();
-    const uint32_t entry = hashFnv1a(("*Reward_" + name.substr(prefix) + "*").c_str());
+    pickReward(trace, hero, power, ("*Reward_" + name.substr(prefix) + "*").c_str());
+}
+
+void pickReward(ScenarioTrace& trace, CActor* hero, const char* power, const char* rewardSymbol)
+{
+    const uint32_t entry = hashFnv1a(rewardSymbol);
     const Kiv::Solvane::RewardDefinitionView reward = Kiv::Solvane::RewardDefinitionView::find(entry);
     const int32_t level = Kiv::Solvane::CSolvaneRoomRewardsManager::currentLevelOf(reward, hero) + 1;
     CBuff* buff = Kiv::Solvane::CSolvaneRoomRewardsManager::grantEnhancement(nullptr, hero, hashFnv1a(power), reward,

@@ -38,6 +38,9 @@ void run(EnemyStage::Stage& stage, ScenarioWatch& watch, EnemyShotWatch& shots, 
 // A player's pick of the reward: the grant at the next level of what the
 // hero holds (the first pick purchased, as a claim is).
 void pick(ScenarioTrace& trace, Kiv::Gameplay::CActor* hero, const char* power);
+// The same pick of the buff from the reward of that symbol (an arena's flex
+// or hex choice is the reward named after its buff).
+void pickReward(ScenarioTrace& trace, Kiv::Gameplay::CActor* hero, const char* buff, const char* rewardSymbol);
 void signal(Kiv::Gameplay::CActor* actor, const char* event);
 void signal(ScenarioTrace& trace, Kiv::Gameplay::CActor* hero, const char* event);
 // The active buff of the name on the actor: its stacks and duration.

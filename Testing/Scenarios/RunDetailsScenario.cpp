@@ -145,7 +145,7 @@ struct Bench {
                     view().description().detailsShown() ? "shown" : "hidden",
                     label(view().descriptionsView(), "DescriptionName").c_str(),
                     shownIn(view().descriptionsView(), "DescriptionRoot") ? "shown" : "hidden",
-                    label(view().descriptionsView(), "InfoButtonText").c_str());
+                    label(view().descriptionsView(), "TooltipTextButton").c_str());
     }
     static bool shownIn(Kiv::UI::ViewController* owner, const char* name)
     {

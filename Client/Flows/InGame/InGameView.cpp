@@ -168,7 +168,7 @@ InGameView::InGameView()
     mRunDetails.setDormant(true);
     mStore.setDormant(true);
     mRewards.setDormant(true);
-    mArenaRunDetails.setDormant(true);
+    mArenaRunDetails.setBlocked(true);
     for (Kiv::UI::ScreenModelController* screen : {static_cast<Kiv::UI::ScreenModelController*>(&mRunDetails),
                                                    static_cast<Kiv::UI::ScreenModelController*>(&mStore),
                                                    static_cast<Kiv::UI::ScreenModelController*>(&mRewards),
@@ -398,7 +398,7 @@ void InGameView::onLayoutEnd()
     mRunDetails.setDormant(false);
     mRewards.setDormant(false);
     mStore.setDormant(false);
-    mArenaRunDetails.setDormant(false);
+    mArenaRunDetails.setBlocked(false);
 }
 
 bool InGameView::hasSession() const { return G::CGameSession::findLive() != nullptr; }

@@ -33,6 +33,8 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUI/Popups/PopupManager.h"
 
+#include <type_traits>
+
 namespace Kiv::Solvane {
 
 namespace C = Kiv::Composite;
@@ -218,7 +220,10 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
         auto setUp = [&](auto* details) {
             if (!details)
                 return false;
-            details->setup(authority, target);
+            if constexpr (std::is_same_v<decltype(details), ArenaRunDetailsMC*>)
+                details->show(authority, target);
+            else
+                details->setup(authority, target);
             if (findEntry(SCREEN_REWARDS) >= 0) {
                 setRewardsActive(false);
                 details->setCloseCallback(C::Callable::fromFunction(&InGameView::onRunDetailsClosed, this));

@@ -174,7 +174,7 @@ TEST_F(InGameViewTest, TheWarmUpRunsOnceAfterTheLoadingScreenIsGone)
         {"rewards", &mpView->rewards(), [](InGameView& view) { return view.isRewardsDormant(); }},
         {"store", &mpView->store(), [](InGameView& view) { return view.isStoreDormant(); }},
         {"arena run details", &mpView->arenaRunDetails(),
-         [](InGameView& view) { return view.arenaRunDetails().isDormant(); }},
+         [](InGameView& view) { return view.arenaRunDetails().isBlocked(); }},
     };
     mpView->setLoading(true);
     frames(3);

@@ -1,6 +1,6 @@
 #include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
 
-#include "Client/Helpers/TextTokens.h"
+#include "Client/Views/ArenaMode/ArenaModifiers.h"
 #include "Client/Views/ArenaMode/ArenaModeEndRunVC.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerStatistics.h"
@@ -18,7 +18,6 @@
 #include "KivUIML/Core/CoreTypes.h"
 
 #include <memory>
-#include <set>
 
 namespace Kiv::Solvane {
 
@@ -29,22 +28,6 @@ namespace {
 
 constexpr uint32_t kArenaLevelBuff = hashFnv1a("Buff_Arena_PlayerLevel");
 
-Kiv::Base::WString localized(const char* key)
-{
-    return key && key[0] ? Kiv::Base::getLocalizedText(hashFnv1a(key)) : Kiv::Base::WString();
-}
-
-// The actor's own buffs that carry the flag.
-void addOwnNames(std::set<uint32_t>& names, G::CActor* actor, uint64_t flag)
-{
-    const G::CBuffSet* set = actor ? G::findChild<G::CBuffSet>(actor) : nullptr;
-    if (!set)
-        return;
-    for (G::CBuff* buff : set->listBuffs())
-        if (buff && (G::getWorldFlags(buff) & flag) == flag && buff->getName())
-            names.insert(hashFnv1a(buff->getName()));
-}
-
 } // namespace
 
 ArenaModeEndRunMC::ArenaModeEndRunMC() : EndRunModel(kColour, std::make_unique<ArenaModeEndRunVC>(), "ArenaModeEndRunMC")
@@ -54,45 +37,10 @@ ArenaModeEndRunMC::ArenaModeEndRunMC() : EndRunModel(kColour, std::make_unique<A
 
 ArenaModeEndRunVC* ArenaModeEndRunMC::view() const { return static_cast<ArenaModeEndRunVC*>(baseView()); }
 
-void ArenaModeEndRunMC::collectArenaModifiers(EndRunPlayerRecord& record, G::CActor* actor)
-{
-    std::set<uint32_t> names;
-    addOwnNames(names, actor, kFirstModifierFlag);
-    addOwnNames(names, actor, kSecondModifierFlag);
-    if (G::CBuff::sTypeIndex == G::kNoTypeIndex)
-        return;
-    for (uint64_t flag : {kFirstModifierFlag, kSecondModifierFlag}) {
-        G::ComponentQuery query;
-        query.mFlags = G::kQueryType | G::kQueryMaskEqual;
-        query.mTypeIndex = G::CBuff::sTypeIndex;
-        query.mMask = flag;
-        query.mValue = flag;
-        G::Component* found[kModifierPassLimit];
-        const uint32_t count = query.collect(found, kModifierPassLimit);
-        for (uint32_t i = 0; i < count; ++i) {
-            auto* buff = G::componentAs<G::CBuff>(found[i]);
-            if (!buff || buff->getBearer() != actor)
-                continue;
-            const RewardDefinitionView definition = RewardDefinitionView::find(buff->getId());
-            if (!definition.isValid() || !names.count(definition.nameHash()))
-                continue;
-            RunDetailsModifierEntry entry;
-            entry.mName = localized(definition.titleId());
-            entry.mAtlas = definition.iconAtlas() ? definition.iconAtlas() : "";
-            entry.mIcon = definition.iconFrame() ? definition.iconFrame() : "";
-            entry.mDescription = expandTextTokens(localized(definition.descriptionId()), definition.displayVariables(),
-                                                  actor, definition.name(), uint32_t(definition.element()), 0,
-                                                  Kiv::Base::WString(), 0);
-            entry.mSymbol = definition.name() ? definition.name() : "";
-            record.mModifiers.push_back(entry);
-        }
-    }
-}
-
 void ArenaModeEndRunMC::fillPlayer(EndRunPlayerRecord& record, G::CActor* actor)
 {
     fillIdentity(record, actor);
-    collectArenaModifiers(record, actor);
+    ArenaModifiers::collect(actor, record.mModifiers);
     collectPowers(record, actor);
     const G::CBuffSet* set = G::findChild<G::CBuffSet>(actor);
     record.mArenaLevel = (set ? set->getStacks(kArenaLevelBuff) : 0) + 1;

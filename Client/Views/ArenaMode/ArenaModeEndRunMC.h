@@ -14,12 +14,6 @@ class ArenaModeEndRunVC;
 class ArenaModeEndRunMC : public EndRunModel {
 public:
     static constexpr uint32_t kColour = 0xff8a2a2au;
-    // The buff flags of the arena's modifiers, each gathered in a pass of
-    // its own, and the most buffs a pass takes.
-    static constexpr uint64_t kFirstModifierFlag = 0x20000;
-    static constexpr uint64_t kSecondModifierFlag = 0x40000;
-    static constexpr uint32_t kModifierPassLimit = 256;
-
     ArenaModeEndRunMC();
 
     ArenaModeEndRunVC* view() const;
@@ -28,9 +22,6 @@ protected:
     void fillPlayer(EndRunPlayerRecord& record, Kiv::Gameplay::CActor* actor) override;
     void fillStats(EndRunPlayerRecord& record) override;
     void showRecord(const EndRunPlayerRecord& record) override;
-
-private:
-    static void collectArenaModifiers(EndRunPlayerRecord& record, Kiv::Gameplay::CActor* actor);
 };
 
 } // namespace Kiv::Solvane

@@ -288,12 +288,17 @@ void RunDetailsPlayer::updateTimeText(G::CActor* actor)
         seconds = double(PlayerInfo::elapsedTime(*info)) + (tracked ? double(*tracked) : 0.0) -
                   double(PlayerInfo::excludedTime(*info));
     }
+    mTimeText = timeText(seconds);
+}
+
+std::string RunDetailsPlayer::timeText(double seconds)
+{
     // A paused time above the run time, or no time at all, shows 0.
     const double ms = seconds * 1000.0;
     const uint64_t total = ms > 0.0 && ms < 1.8e19 ? uint64_t(ms) : 0;
     char text[64];
     std::snprintf(text, sizeof text, "%ld min %ld s", long(total / 60000), long((total % 60000) / 1000));
-    mTimeText = text;
+    return text;
 }
 
 void RunDetailsPlayer::updateHealth(G::CActor* actor)

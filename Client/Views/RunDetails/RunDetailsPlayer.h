@@ -45,6 +45,8 @@ struct RunDetailsPlayer {
     // "<minutes> min <seconds> s" of the run time less the paused time; the
     // minutes go on past the hour, a negative or unknown time shows 0.
     void updateTimeText(Kiv::Gameplay::CActor* actor);
+    // "<minutes> min <seconds> s" of a time in seconds, as above.
+    static std::string timeText(double seconds);
 
     // The hero index of an actor definition id: 0 to 5, 0 for any other.
     static uint32_t heroIndexOf(uint32_t definitionId);
@@ -74,11 +76,15 @@ struct RunDetailsPlayer {
     std::map<uint32_t, RunDetailsPowerEntry> mPowerSlots;
     RunDetailsModifierEntry mArtifact;
 
+    // The actor's powers: the paged ones, and the first of each slot.
+    void addPowers(Kiv::Gameplay::CActor* actor);
+    // Only for the actor of local player 0: marks the record local and
+    // takes its health and maximum health, rounded up.
+    void updateHealth(Kiv::Gameplay::CActor* actor);
+
 private:
     void addBuffModifiers(Kiv::Gameplay::CActor* actor);
     void addPortalModifiers(Kiv::Gameplay::CActor* actor);
-    void addPowers(Kiv::Gameplay::CActor* actor);
-    void updateHealth(Kiv::Gameplay::CActor* actor);
 };
 
 } // namespace Kiv::Solvane

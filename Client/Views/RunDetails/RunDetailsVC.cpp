@@ -26,11 +26,13 @@
 #include "KivGameEntry/Input/InputTypes.h"
 #include "KivGameplay/Client/UI/PlaqueBar.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/Controls/ProgressBar.h"
 #include "KivUI/Events/TooltipRequestEvent.h"
 #include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/ViewController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Kiv::Solvane {
@@ -134,11 +136,8 @@ void panelValue(RunDetailsPanelView* panel, const char* name, const void* value,
 
 } // namespace
 
-RunDetailsVC::RunDetailsVC()
+RunDetailsVC::RunDetailsVC() : RunDetailsVC(kLayoutPath, true)
 {
-    if (Kiv::UI::UIMLDocumentManager::get())
-        setLayout(kLayoutPath);
-    buildChildren();
     bindHandlers();
     showStatsButtons();
     put("ShowPlatformFamilyIcon", false);
@@ -151,6 +150,15 @@ RunDetailsVC::RunDetailsVC()
             C::registerFocusEngine(engine, false);
     }
     updateGamepadFlags();
+}
+
+RunDetailsVC::RunDetailsVC(const char* layoutPath) : RunDetailsVC(layoutPath, false) {}
+
+RunDetailsVC::RunDetailsVC(const char* layoutPath, bool ownScreen) : mbOwnScreen(ownScreen)
+{
+    if (Kiv::UI::UIMLDocumentManager::get())
+        setLayout(layoutPath);
+    buildChildren();
 }
 
 RunDetailsVC::~RunDetailsVC()
@@ -193,14 +201,17 @@ void RunDetailsVC::buildChildren()
     mpStatsView.reset();
     mDescription = RunDetailsDescriptionState();
     mpSelectedWidget = nullptr;
-    mpTooltip = new Kiv::UI::Tooltip();
-    static_cast<C::Node*>(mpTooltip)->setFlag(C::kNodeOwnedByParent, false);
+    if (mbOwnScreen) {
+        mpTooltip = new Kiv::UI::Tooltip();
+        static_cast<C::Node*>(mpTooltip)->setFlag(C::kNodeOwnedByParent, false);
+    }
     if (Kiv::UI::UIMLDocumentManager::get()) {
         mpDescriptionsView = std::make_unique<RunDetailsPanelView>(kDescriptionsLayoutPath);
         mpStatsView = std::make_unique<RunDetailsPanelView>(kStatsLayoutPath);
     }
     mbStatsShown = false;
-    mTooltips.setTooltip(mpTooltip, false, false);
+    if (mpTooltip)
+        mTooltips.setTooltip(mpTooltip, false, false);
     mpMainPanel = member("MainPanelLayout");
     mpDescriptionBackground = mpDescriptionsView && mpDescriptionsView->getView()
                                   ? mpDescriptionsView->getView()->existingMember(hashFnv1a("DescriptionBackground"))
@@ -208,7 +219,7 @@ void RunDetailsVC::buildChildren()
     mpDescription = mpDescriptionsView && mpDescriptionsView->getView()
                         ? mpDescriptionsView->getView()->existingMember(hashFnv1a("Description"))
                         : nullptr;
-    mpConsoleBar = document() ? ConsoleBarElement::findIn(*this, hashFnv1a("ConsoleBar")) : nullptr;
+    mpConsoleBar = mbOwnScreen && document() ? ConsoleBarElement::findIn(*this, hashFnv1a("ConsoleBar")) : nullptr;
     if (mpConsoleBar) {
         ConsoleBarElement::setButtonText(mpConsoleBar, localized("UI_SELECT"));
         ConsoleBarElement::setTopButtonVisible(mpConsoleBar, true);
@@ -235,12 +246,12 @@ void RunDetailsVC::buildChildren()
         mpStatsView->playAction(mpStatsView->getView(), &kStatsInitial, false);
     // The tooltip over everything, the panels included; the description
     // panel starts closed.
-    if (C::LayoutNode* view = getView())
+    if (C::LayoutNode* view = getView(); view && mpTooltip)
         view->addChild(mpTooltip, true);
     putOnDescriptions("DescriptionState", false);
     putOnDescriptions("TooltipState", false);
     putOnDescriptions("TooltipTextButton", localized("UI_MORE"));
-    if (mpDescriptionBackground) {
+    if (mbOwnScreen && mpDescriptionBackground) {
         for (uint32_t id : kPressEvents) {
             mpDescriptionBackground->removeListeners(id, this);
             mpDescriptionBackground->addListener(id, C::EventHandler::member<&RunDetailsVC::onBackgroundPressed>(this));
@@ -269,6 +280,8 @@ void RunDetailsVC::bindHandlers()
 void RunDetailsVC::onAfterReload()
 {
     buildChildren();
+    if (!mbOwnScreen)
+        return;
     showStatsButtons();
     updateGamepadFlags();
     if (mpListener)
@@ -620,12 +633,19 @@ void RunDetailsVC::showHealth(uint32_t maxHealth, uint32_t health, bool localPla
         return;
     }
     auto* root = document() ? dynamic_cast<Kiv::UI::ControllerView*>(getView()) : nullptr;
-    auto* bar = root ? dynamic_cast<Kiv::UI::PlaqueBar*>(root->existingMember(Kiv::Base::hashFnv1a("HealthBar"))) : nullptr;
-    if (!bar)
+    C::Node* member = root ? root->existingMember(Kiv::Base::hashFnv1a("HealthBar")) : nullptr;
+    auto* plaque = dynamic_cast<Kiv::UI::PlaqueBar*>(member);
+    auto* progress = plaque || !root ? nullptr : dynamic_cast<Kiv::UI::ProgressBar*>(triggerNamed(getView(), "HealthBar"));
+    if (!plaque && !progress)
         return;
     put("HealthBarVisible", true);
-    bar->setMaximum(0, float(maxHealth));
-    bar->setValue(0, float(health), false);
+    if (plaque) {
+        plaque->setMaximum(0, float(maxHealth));
+        plaque->setValue(0, float(health), false);
+    } else {
+        // The bar's share: the health over the maximum, full at or above it.
+        progress->setProgress(false, maxHealth ? float(std::min(health, maxHealth)) / float(maxHealth) : 0.0f);
+    }
     put("Health", Kiv::Base::String(RunDetailsView::healthText(health, maxHealth).c_str()));
 }
 

@@ -114,8 +114,9 @@ public:
     // "Alias": the name of heroes 0 to 5; nothing for any other.
     void showAlias(uint32_t hero);
     // Hidden for another player's record or while hidden; else, with a
-    // "HealthBar" in the layout, the bar at the health over the maximum and
-    // "Health" as their line. Without the bar nothing is set.
+    // "HealthBar" in the layout (a plaque bar or a progress bar), the bar at
+    // the health over the maximum and "Health" as their line. Without the
+    // bar nothing is set.
     void showHealth(uint32_t maxHealth, uint32_t health, bool localPlayer);
 
     RunDetailsWidget* modifierWidget(uint32_t i) const { return i < kModifierWidgetCount ? mModifierWidgets[i] : nullptr; }
@@ -127,14 +128,27 @@ public:
     RunDetailsWidget* artifactWidget() const { return mpArtifactWidget; }
 
 protected:
-    // A new instance of the layout: the children are built again and the
-    // model refreshes.
+    // Another screen over the same panels and widgets, with its own layout:
+    // the layout, its two panels and its widgets, and nothing more; that
+    // screen binds its own handlers, tooltip, console bar and description
+    // panel presses, and takes or refuses input itself.
+    explicit RunDetailsVC(const char* layoutPath);
+
+    // A new instance of the layout: the children are built again and, on
+    // the run details screen, the model refreshes.
     void onBeforeReload() override { detachChildren(); }
     void onAfterReload() override;
     void onDeviceKindChanged(uint16_t kind) override;
+    // The two panels made again and attached, the widgets found (and, on
+    // the run details screen, its tooltip, console bar and panel presses).
+    void buildChildren();
+    RunDetailsWidget* widgetNamed(const char* name) const;
+    template <class T>
+    void put(const char* name, const T& value);
 
 private:
-    void buildChildren();
+    RunDetailsVC(const char* layoutPath, bool ownScreen);
+
     void detachChildren();
     void findWidgets();
     void bindHandlers();
@@ -146,12 +160,11 @@ private:
     void hideDetails();
     void setSidePanelButtonActive(const char* name, bool on);
     Kiv::Composite::LayoutNode* member(const char* name) const;
-    RunDetailsWidget* widgetNamed(const char* name) const;
-    template <class T>
-    void put(const char* name, const T& value);
     template <class T>
     void putOnDescriptions(const char* name, const T& value);
 
+    // The run details screen itself, not another screen over its panels.
+    bool mbOwnScreen = true;
     RunDetailsMC* mpListener = nullptr;
     Kiv::UI::TooltipHolder mTooltips;
     Kiv::UI::Tooltip* mpTooltip = nullptr;
