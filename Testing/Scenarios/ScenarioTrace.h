@@ -352,6 +352,8 @@ void replayTutorialRooftops(ScenarioTrace& trace, const std::string& frames);
 void runHomeLair(ScenarioTrace& trace);
 void runTutorialLair(ScenarioTrace& trace);
 void replayTutorialLair(ScenarioTrace& trace, const std::string& frames);
+void runNewPlayer(ScenarioTrace& trace);
+void replayNewPlayer(ScenarioTrace& trace, const std::string& frames);
 void replayHomeLair(ScenarioTrace& trace, const std::string& frames);
 void runSubLair(ScenarioTrace& trace);
 void replaySubLair(ScenarioTrace& trace, const std::string& frames);

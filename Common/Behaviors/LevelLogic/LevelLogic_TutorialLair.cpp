@@ -93,16 +93,20 @@ G::LevelLogicBlock* spawnAtSpot(uint32_t archetype, const char* definition, uint
     return create("LB_SpawnActor", &params);
 }
 
+// A hero who is not yet in play comes into play (as a spawn: with the
+// standing buffs of his record) at the spot, or where he stands.
 G::LevelLogicBlock* respawnAtSpot(uint32_t spot)
 {
     G::RespawnParams params;
     params.atLevelLocator(G::makeIntValue(static_cast<int32_t>(spot)));
+    params.setReviveFlag();
     return create("LB_RespawnActor", &params);
 }
 
 G::LevelLogicBlock* respawnInPlace()
 {
     G::RespawnParams params;
+    params.setReviveFlag();
     return create("LB_RespawnActor", &params);
 }
 
