@@ -647,7 +647,7 @@ void PlayerDevice::frame()
     // training dummies).
     if (!goal && mHabits.mbFollowsTheGuide &&
         (goal = nearest(hero, [](G::CActor* actor) { return isGuideTarget(actor) && isPortal(actor); })))
-        what = "guided portal";
+        what = "portal";
     for (auto it = mPassedOver.begin(); it != mPassedOver.end();)
         it = (--it->second <= 0 || !it->first.resolve()) ? mPassedOver.erase(it) : it + 1;
     if (!goal &&
