@@ -1066,6 +1066,11 @@ const std::vector<Scenario>& allScenarios()
          "analytics records as they happen; the frames a peer is sent are recorded, and the replay ends in the "
          "host's state",
          &runTutorialLair, &replayTutorialLair},
+        {"tutorial-lair-heroes",
+         "the lair's tutorial as in tutorial-lair with each other hero chosen before the mode starts (Praxton, "
+         "Yuskavarin, Jexamunde): the hero at his own spot, the idle doubles of the heroes he does not play, no "
+         "dragon coin tossed, and the departure into the first run",
+         &runTutorialLairHeroes, nullptr},
         {"new-player",
          "a new player's road on the shipped data from an empty profile, played by local player 0's device as in "
          "the two tutorials: the rooftops tutorial, its switch to the lair's tutorial, the lair's tutorial to its "

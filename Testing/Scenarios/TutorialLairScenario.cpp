@@ -19,6 +19,7 @@
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Models/GameStateRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -75,6 +76,9 @@ constexpr const char* kActorNames[] = {
     "*Ilvra*",
     "*Ostravel_Astral*",
     "*Zevrakin*",
+    "*Praxton*",
+    "*Yuskavarin*",
+    "*Jexamunde*",
     "*Zevrakin_TutorialIdle*",
     "*Yuskavarin_TutorialIdle*",
     "*Praxton_TutorialIdle*",
@@ -158,5 +162,66 @@ void runTutorialLair(ScenarioTrace& trace)
 }
 
 void replayTutorialLair(ScenarioTrace& trace, const std::string& frames) { replayShippedRunPeer(trace, frames); }
+
+void runTutorialLairHeroes(ScenarioTrace& trace)
+{
+    // The heroes other than the toss's own, each chosen before the mode
+    // starts (as the character selection does): his spot, the idle doubles
+    // of the others, the toss (or none) and the departure.
+    constexpr const char* kHeroes[] = {"*Praxton*", "*Yuskavarin*", "*Jexamunde*"};
+    constexpr const char* kKept[] = {"seed ",          "  spawns: *",          "  goes: *",  "  step starts: Tutorial_",
+                                     "  hero: Buff_Tutorial_", "  the dragon coin", "the run's goal", "at the departure",
+                                     "  device: walks to the portal", "  the hero "};
+    for (const char* hero : kHeroes) {
+        trace.line("hero %s", hero);
+        ScenarioTrace run;
+        ModeSwitchWatch switches;
+        LevelLogicWatch* watch = nullptr;
+        std::string kept;
+        bool received = false;
+        bool placed = false;
+        const auto perFrame = [&run, &watch, &switches, &kept, &received, &placed] {
+            if (!watch)
+                watch = new LevelLogicWatch(run, lairTutorialNames());
+            watch->frame();
+            // Where the hero first stands in play.
+            auto* player = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(S::LocalActorHandle::resolve());
+            if (!placed && player && (Kiv::Gameplay::getWorldFlags(player) & Kiv::Gameplay::kActorFlagSpawned)) {
+                placed = true;
+                run.line("  the hero %08x first stands at (%.1f, %.1f)", unsigned(player->mDefinitionId),
+                         double(player->getPosition().x), double(player->getPosition().z));
+            }
+            if (kept.empty() && !switches.first().empty())
+                kept = departureRecord();
+            Kiv::Gameplay::CActor* astral = mentor();
+            if (!received && astral &&
+                Kiv::Gameplay::getBuffStacks(astral, Kiv::Base::hashFnv1a(Tutorial::kBuffCoinReceived)) > 0) {
+                received = true;
+                run.line("  the dragon coin reaches the mentor");
+            }
+        };
+        int seconds = 0;
+        std::string left;
+        const auto reached = [&]() -> const char* {
+            if (!switches.first().empty()) {
+                left = "the tutorial switched to " + switches.first();
+                return left.c_str();
+            }
+            return ++seconds >= kSecondsAtMost ? "the time limit" : nullptr;
+        };
+        const uint32_t symbol = Kiv::Base::hashFnv1a(hero);
+        const auto choose = [symbol] { S::GameStateRecord::instance()->mRun.mHero = symbol; };
+        playModeRun(run, kTutorialMode, nullptr, perFrame, reached, false, choose);
+        delete watch;
+        if (!kept.empty())
+            run.line("at the departure: %s", kept.c_str());
+        for (const std::string& line : run.lines())
+            for (const char* prefix : kKept)
+                if (line.rfind(prefix, 0) == 0) {
+                    trace.line("%s", line.c_str());
+                    break;
+                }
+    }
+}
 
 } // namespace Kiv::Testing
