@@ -403,12 +403,16 @@ void buildStep008(G::CLevelLogic* logic)
     for (const LairHero* hero : {&kYuskavarin, &kZevrakin, &kPraxton, &kJexamunde})
         swapTo(logic, *hero);
 
+    // The heroes' counts go into the store before the first-time bit saves
+    // it: the run started and the tutorial cleared would be lost with the
+    // heroes at the switch otherwise.
     StepList leave;
     leave << RogueSteps::delay(0.4f) << selectHeroes() << replicatedBuffEvent(TutorialKeys::kBuffEvent_TransitionFadeOut)
           << RogueSteps::clearSelection() << RogueSteps::delay(0.3f) << selectHeroes()
           << BossFlowSteps::incPlayerStatIn(kStatRunsStarted, 1) << analytics("Tutorial_Lair_07_TutorialLairComplete")
           << tutorialEnded() << BossFlowSteps::incPlayerStatIn(kStatClears, 1, hashFnv1a(kTutorialClearKey))
-          << RogueSteps::clearSelection() << RogueSteps::callback(&ProgressionStore::onMarkModeFtue)
+          << RogueSteps::clearSelection() << RogueSteps::callback(&Tutorial::captureProgression)
+          << RogueSteps::callback(&ProgressionStore::onMarkModeFtue)
           << RogueSteps::callback(&PlayerProgression::aggregate) << RogueSteps::switchGameMode(&firstRunMode)
           << RogueSteps::destroyThis();
     onCustom(logic, LairSetup::LogicEvent_OnChapterComplete, leave);
