@@ -171,11 +171,17 @@ void runTutorialRooftops(ScenarioTrace& trace)
     // with the world).
     int ftue = -1;
     std::string text;
+    // The goal a second after the switch: the lair tutorial's arrival (its
+    // teleport's effect on the hero among it) is then seen out on a peer
+    // within the settling seconds.
     const auto ended = [&switched, &ftue, &text]() -> const char* {
         if (switched.first().empty())
             return nullptr;
+        if (ftue < 0) {
+            ftue = int(S::GameStateRecord::instance()->mLifetime.mFtue);
+            return nullptr;
+        }
         text = "the tutorial switched to " + switched.first();
-        ftue = int(S::GameStateRecord::instance()->mLifetime.mFtue);
         return text.c_str();
     };
     playTutorialRun(trace, kTutorialMode, "tutorial-rooftops", rooftopsTutorialNames(), ended, true);
