@@ -83,6 +83,11 @@ struct EndScreen {
 constexpr EndScreen kEndScreens[] = {{S::RunReset::kVictoryScreen, "the victory screen"},
                                      {S::RunReset::kArenaEndScreen, "the arena's end screen"}};
 constexpr int kVictoryFrames = 120;
+// The permanent-upgrade screen's HUD button, pressed half a second after it
+// shows; the screen it opens is read for two seconds and closed.
+constexpr int32_t kUpgradeButton = 23;
+constexpr int kUpgradePressFrames = 30;
+constexpr int kUpgradeReadFrames = 120;
 constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*");
 constexpr uint32_t kPizzaSlice = Kiv::Base::hashFnv1a("*PizzaSliceActor*");
 constexpr uint32_t kLargePizza = Kiv::Base::hashFnv1a("*PizzaSliceActor_Large*");
@@ -388,6 +393,9 @@ PlayerDevice::PlayerDevice(ScenarioTrace& trace, Habits habits) : mTrace(trace),
 void PlayerDevice::onHudElement(void* self, int32_t element, bool visible)
 {
     auto& device = *static_cast<PlayerDevice*>(self);
+    if (visible && element == kUpgradeButton && device.mHabits.mbOpensUpgradeScreen &&
+        device.mUpgradeCloseFramesLeft == 0)
+        device.mUpgradePressFramesLeft = kUpgradePressFrames;
     if (!visible || device.mVictoryFramesLeft != 0)
         return;
     for (const EndScreen& screen : kEndScreens) {
@@ -560,6 +568,16 @@ void PlayerDevice::frame()
                 mTrace.line("  device: closes %s", screen.mpName);
         S::ActionCloseHUDElement(mEndScreen, S::ActorRef()).execute(false);
     }
+    // The button opens the screen on this device alone; its close is what
+    // the game hears.
+    if (mUpgradePressFramesLeft > 0 && --mUpgradePressFramesLeft == 0) {
+        mTrace.line("  device: opens the permanent-upgrade screen");
+        mUpgradeCloseFramesLeft = kUpgradeReadFrames;
+    }
+    if (mUpgradeCloseFramesLeft > 0 && --mUpgradeCloseFramesLeft == 0) {
+        mTrace.line("  device: closes the permanent-upgrade screen");
+        S::ActionCloseHUDElement(kUpgradeButton, S::ActorRef()).execute(false);
+    }
     G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
     if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))
         return;
@@ -624,6 +642,12 @@ void PlayerDevice::frame()
     if (!goal && mHabits.mbFollowsTheGuide && cannotStrike(hero) &&
         (goal = nearest(hero, [hero](G::CActor* actor) { return isGuideTarget(actor) && !isEnemyOf(hero, actor); })))
         what = "guide target";
+    // A portal the guide arrow points at is the way on the game shows: the
+    // player takes it rather than striking what stands about (the lair's
+    // training dummies).
+    if (!goal && mHabits.mbFollowsTheGuide &&
+        (goal = nearest(hero, [](G::CActor* actor) { return isGuideTarget(actor) && isPortal(actor); })))
+        what = "portal";
     for (auto it = mPassedOver.begin(); it != mPassedOver.end();)
         it = (--it->second <= 0 || !it->first.resolve()) ? mPassedOver.erase(it) : it + 1;
     if (!goal &&

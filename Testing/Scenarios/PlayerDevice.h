@@ -7,11 +7,14 @@
 // frame() once in each world frame, where the online session would send;
 // the device writes what it chooses into the trace.
 //
-// Seven habits of a player's machine are off unless asked for: pressing
+// Eight habits of a player's machine are off unless asked for: pressing
 // every ability button the HUD shows enabled (dash now and then, the special
 // and the tool whenever they hold a charge) besides the primary; reporting
 // the end of each voice line the HUD plays (the narrative resume and the
 // line's end, one second after the line began: this host plays no sound);
+// opening the permanent-upgrade screen when the HUD shows its button
+// (element 23) and closing it two seconds later (the screen is the device's
+// own: only the close is sent);
 // closing the reward ceremony (HUD element 30) one second after a reward or
 // power was taken (this host shows no ceremony); and, with nothing else to
 // do, walking to the actor the guide arrow points at; with the hero below
@@ -69,6 +72,9 @@ public:
         bool mbTakesRoomRewards = false;
         // Steps out of the warnings and area zones of the enemies.
         bool mbDodgesWarnings = false;
+        // Opens the permanent-upgrade screen its HUD button offers, reads
+        // it and closes it.
+        bool mbOpensUpgradeScreen = false;
     };
 
     explicit PlayerDevice(ScenarioTrace& trace);
@@ -172,6 +178,10 @@ private:
     // without one.
     int mVictoryFramesLeft = 0;
     int32_t mEndScreen = 0;
+    // Frames until the permanent-upgrade button is pressed, and then until
+    // the screen it opened is closed; 0 without either.
+    int mUpgradePressFramesLeft = 0;
+    int mUpgradeCloseFramesLeft = 0;
     // The purse before the last reward taken, and the frames until the
     // line of what it paid; 0 without one pending.
     Purse mPurseBefore;

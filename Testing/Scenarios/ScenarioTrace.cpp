@@ -1069,10 +1069,25 @@ const std::vector<Scenario>& allScenarios()
         {"tutorial-lair",
          "the lair's tutorial on the shipped data, started in its mode through the local session's start and "
          "played by local player 0's device, which follows the guide arrow: the hero's arrival at his spot, the "
-         "idle doubles, the mentor's astral form, the walk to it, the healing and the dragon coin's toss, up to "
-         "the wait for the permanent-upgrade screen; the steps, spawns, variables, HUD, lines and buffs as they "
-         "happen; the frames a peer is sent are recorded, and the replay ends in the host's state",
+         "idle doubles, the mentor's astral form, the walk to it, the healing and the dragon coin's toss, the "
+         "permanent-upgrade screen the device opens and closes, the unlocked lair with its portal and stations, and "
+         "the walk into the run portal: the departure's fade, statistics, analytics and switch to the first run, "
+         "with what it left in the saved state; the steps, level events, spawns, variables, HUD, lines, buffs and "
+         "analytics records as they happen; the frames a peer is sent are recorded, and the replay ends in the "
+         "host's state",
          &runTutorialLair, &replayTutorialLair},
+        {"tutorial-lair-heroes",
+         "the lair's tutorial as in tutorial-lair with each other hero chosen before the mode starts (Praxton, "
+         "Yuskavarin, Jexamunde): the hero at his own spot, the idle doubles of the heroes he does not play, no "
+         "dragon coin tossed, and the departure into the first run",
+         &runTutorialLairHeroes, nullptr},
+        {"new-player",
+         "a new player's road on the shipped data from an empty profile, played by local player 0's device as in "
+         "the two tutorials: the rooftops tutorial, its switch to the lair's tutorial, the lair's tutorial to its "
+         "departure and the first room of the first run; the two mode switches and the saved state's first-time "
+         "bits, runs started and tutorial clears; the frames a peer is sent are recorded, and the replay ends in "
+         "the host's state",
+         &runNewPlayer, &replayNewPlayer},
         {"home-lair",
          "the home lair on the shipped data, started in the lair's mode through the local session's start and "
          "played by local player 0's device, which follows the guide arrow: the set-up's spawns in order and "

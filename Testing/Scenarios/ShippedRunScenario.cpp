@@ -172,7 +172,9 @@ public:
         mTrace.line("session start: %s", modeName ? modeName : "(null)");
         mLocalStart.startMode(modeName);
         const std::string mode = modeName ? modeName : "";
-        if (mode.rfind("*GameMode_Rogue_", 0) == 0)
+        // The rooftops tutorial is no chapter: the lair's tutorial after it
+        // is a step on the road, not the return from a run.
+        if (mode.rfind("*GameMode_Rogue_", 0) == 0 && mode != S::SolvaneClientCoordinator::kTutorialMode)
             sbInRun = true;
         else if (sbInRun && mode.rfind("*GameMode_HomeLair", 0) == 0)
             sbRunOver = true;
@@ -968,8 +970,9 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
 {
     const bool withPeer = name != nullptr;
     // A player of the tutorial presses every button it shows, hears each
-    // voice line to its end, sees each reward ceremony out and follows the
-    // guide arrow.
+    // voice line to its end, sees each reward ceremony out, opens and closes
+    // the permanent-upgrade screen its button offers and follows the guide
+    // arrow.
     RunStart start;
     start.mpMode = mode;
     start.mPerFrame = perFrame;
@@ -977,6 +980,7 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mHabits.mbEndsVoiceLines = true;
     start.mHabits.mbClosesCeremonies = true;
     start.mHabits.mbFollowsTheGuide = true;
+    start.mHabits.mbOpensUpgradeScreen = true;
     start.mbTracePackets = withPeer;
     start.mGoal = goal;
     start.mGoalSettleSeconds = goalInLair ? kLairArrivalSeconds : 0;

@@ -4,21 +4,32 @@
 // Besides the shipped run's per-second lines, each frame prints what
 // changed (the steps as they start and end, the actors they spawn and where,
 // the variables, the hero's buffs, the HUD, the lines), and every packet the
-// joined peer is sent, in hex. The run ends once the tutorial waits for the
-// permanent-upgrade screen to be closed, or at its time limit; the replay
-// feeds the frames into a client world, which ends in the host's state.
+// joined peer is sent, in hex. The device opens and closes the
+// permanent-upgrade screen its button offers and walks into the run portal
+// of the unlocked lair; the run ends at the departure's switch of game mode
+// (what the departure left in the saved state and on the hero follows), or
+// at its time limit; the replay feeds the frames into a client world, which
+// ends in the host's state.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include "Common/Behaviors/LevelLogic/LevelLogic_Room_Lair.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_TutorialLair.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/LocalPlayerHandles.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "Common/Models/GameStateRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
+#include "Testing/Scenarios/ModeSwitchWatch.h"
+#include "Testing/Scenarios/TutorialRuns.h"
 
+#include <cstdio>
 #include <string>
 
 namespace Kiv::Testing {
@@ -30,9 +41,9 @@ namespace Lair = Kiv::Solvane::LairSetup;
 namespace Tutorial = Kiv::Solvane::TutorialLair;
 
 constexpr const char* kTutorialMode = "*GameMode_HomeLair_Tutorial*";
-// At most this long: the arrival, the mentor, the walk, the healing and the
-// coin take about half of it.
-constexpr int kSecondsAtMost = 60;
+// At most this long: the arrival, the mentor, the walk, the healing, the
+// coin, the upgrade screen and the walk to the portal take about half of it.
+constexpr int kSecondsAtMost = 90;
 
 constexpr const char* kVariableNames[] = {
     "RogueVar_CurrentChapter",
@@ -43,11 +54,31 @@ constexpr KeyedName kKeyedVariables[] = {
     {0xACC3D910u, "kScriptVar_HeroesPresent"},
 };
 
+// The level events the steps raise and hear, by name and by key.
+constexpr const char* kEventNames[] = {
+    "Tutorial_HomeLair_Room_001_Step_001_PlayerSelected",
+    "LogicEvent_OnChapterComplete",
+    "Skin_Hero_Zevrakin",
+    "Skin_Hero_Yuskavarin",
+    "Skin_Hero_Praxton",
+    "Skin_Hero_Jexamunde",
+};
+constexpr KeyedName kKeyedEventNames[] = {
+    {0x5298aa8fu, "LogicEvent_NarrativeBegin"},     {0x9a3482ecu, "LogicEvent_NarrativeEnd"},
+    {0xd2a29df9u, "TutorialEvent_ResponseDone_10"}, {0xcfa29940u, "TutorialEvent_ResponseDone_11"},
+    {0xd0a29ad3u, "TutorialEvent_ResponseDone_12"}, {0xd5a2a2b2u, "TutorialEvent_ResponseDone_13"},
+    {0xd6a2a445u, "TutorialEvent_ResponseDone_14"}, {0xd3a29f8cu, "TutorialEvent_ResponseDone_15"},
+    {0xd4a2a11fu, "TutorialEvent_ResponseDone_16"},
+};
+
 constexpr const char* kActorNames[] = {
     Lair::kDummy,
     "*Ilvra*",
     "*Ostravel_Astral*",
     "*Zevrakin*",
+    "*Praxton*",
+    "*Yuskavarin*",
+    "*Jexamunde*",
     "*Zevrakin_TutorialIdle*",
     "*Yuskavarin_TutorialIdle*",
     "*Praxton_TutorialIdle*",
@@ -75,15 +106,39 @@ Kiv::Gameplay::CActor* mentor()
 
 } // namespace
 
+std::string departureRecord()
+{
+    namespace G = Kiv::Gameplay;
+    const S::MetaRecord& lifetime = S::GameStateRecord::instance()->mLifetime;
+    const uint32_t tutorial = Kiv::Base::hashFnv1a(Tutorial::kTutorialClearKey);
+    char text[256];
+    int written = std::snprintf(text, sizeof text, "saved ftue %d, runs_started %g, *Tutorial* clears %g",
+                                int(lifetime.mFtue), double(lifetime.mStats.getValue(Tutorial::kStatRunsStarted, 0)),
+                                double(lifetime.mStats.getValue(Tutorial::kStatClears, tutorial)));
+    const S::CPlayerInfo* info = S::PlayerInfo::find(S::LocalActorHandle::resolve());
+    if (info && written > 0 && size_t(written) < sizeof text)
+        std::snprintf(text + written, sizeof text - size_t(written), "; the hero's runs_started %g, *Tutorial* clears %g",
+                      double(info->mLifetimeStats.getValue(Tutorial::kStatRunsStarted, 0)),
+                      double(info->mLifetimeStats.getValue(Tutorial::kStatClears, tutorial)));
+    return text;
+}
+
+const LevelLogicNames& lairTutorialNames()
+{
+    static const LevelLogicNames names{kVariableNames, kKeyedVariables, {}, kActorNames, kEventNames, kKeyedEventNames};
+    return names;
+}
+
 void runTutorialLair(ScenarioTrace& trace)
 {
-    LevelLogicWatch* watch = nullptr;
-    const LevelLogicNames names{kVariableNames, kKeyedVariables, {}, kActorNames};
+    ModeSwitchWatch switches;
     bool received = false;
-    const auto perFrame = [&trace, &watch, &names, &received] {
-        if (!watch)
-            watch = new LevelLogicWatch(trace, names);
-        watch->frame();
+    // What the departure left, read in the frame of its switch (the hero
+    // still stands).
+    std::string kept;
+    const auto perFrame = [&trace, &received, &switches, &kept] {
+        if (kept.empty() && !switches.first().empty())
+            kept = departureRecord();
         // The toss's end: the coin has reached the mentor.
         Kiv::Gameplay::CActor* astral = mentor();
         if (!received && astral &&
@@ -93,15 +148,80 @@ void runTutorialLair(ScenarioTrace& trace)
         }
     };
     int seconds = 0;
-    const auto reached = [&seconds]() -> const char* {
-        if (isLevelLogicRunning(Tutorial::kSteps[5]))
-            return "the tutorial waits for the permanent-upgrade screen";
+    std::string left;
+    const auto reached = [&]() -> const char* {
+        if (!switches.first().empty()) {
+            left = "the tutorial switched to " + switches.first();
+            return left.c_str();
+        }
         return ++seconds >= kSecondsAtMost ? "the time limit" : nullptr;
     };
-    playModeRun(trace, kTutorialMode, "tutorial-lair", perFrame, reached);
-    delete watch;
+    playTutorialRun(trace, kTutorialMode, "tutorial-lair", lairTutorialNames(), reached, true, perFrame);
+    if (!kept.empty())
+        trace.line("at the departure: %s", kept.c_str());
 }
 
 void replayTutorialLair(ScenarioTrace& trace, const std::string& frames) { replayShippedRunPeer(trace, frames); }
+
+void runTutorialLairHeroes(ScenarioTrace& trace)
+{
+    // The heroes other than the toss's own, each chosen before the mode
+    // starts (as the character selection does): his spot, the idle doubles
+    // of the others, the toss (or none) and the departure.
+    constexpr const char* kHeroes[] = {"*Praxton*", "*Yuskavarin*", "*Jexamunde*"};
+    constexpr const char* kKept[] = {"seed ",          "  spawns: *",          "  goes: *",  "  step starts: Tutorial_",
+                                     "  hero: Buff_Tutorial_", "  the dragon coin", "the run's goal", "at the departure",
+                                     "  device: walks to the portal", "  the hero "};
+    for (const char* hero : kHeroes) {
+        trace.line("hero %s", hero);
+        ScenarioTrace run;
+        ModeSwitchWatch switches;
+        LevelLogicWatch* watch = nullptr;
+        std::string kept;
+        bool received = false;
+        bool placed = false;
+        const auto perFrame = [&run, &watch, &switches, &kept, &received, &placed] {
+            if (!watch)
+                watch = new LevelLogicWatch(run, lairTutorialNames());
+            watch->frame();
+            // Where the hero first stands in play.
+            auto* player = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(S::LocalActorHandle::resolve());
+            if (!placed && player && (Kiv::Gameplay::getWorldFlags(player) & Kiv::Gameplay::kActorFlagSpawned)) {
+                placed = true;
+                run.line("  the hero %08x first stands at (%.1f, %.1f)", unsigned(player->mDefinitionId),
+                         double(player->getPosition().x), double(player->getPosition().z));
+            }
+            if (kept.empty() && !switches.first().empty())
+                kept = departureRecord();
+            Kiv::Gameplay::CActor* astral = mentor();
+            if (!received && astral &&
+                Kiv::Gameplay::getBuffStacks(astral, Kiv::Base::hashFnv1a(Tutorial::kBuffCoinReceived)) > 0) {
+                received = true;
+                run.line("  the dragon coin reaches the mentor");
+            }
+        };
+        int seconds = 0;
+        std::string left;
+        const auto reached = [&]() -> const char* {
+            if (!switches.first().empty()) {
+                left = "the tutorial switched to " + switches.first();
+                return left.c_str();
+            }
+            return ++seconds >= kSecondsAtMost ? "the time limit" : nullptr;
+        };
+        const uint32_t symbol = Kiv::Base::hashFnv1a(hero);
+        const auto choose = [symbol] { S::GameStateRecord::instance()->mRun.mHero = symbol; };
+        playModeRun(run, kTutorialMode, nullptr, perFrame, reached, false, choose);
+        delete watch;
+        if (!kept.empty())
+            run.line("at the departure: %s", kept.c_str());
+        for (const std::string& line : run.lines())
+            for (const char* prefix : kKept)
+                if (line.rfind(prefix, 0) == 0) {
+                    trace.line("%s", line.c_str());
+                    break;
+                }
+    }
+}
 
 } // namespace Kiv::Testing

@@ -18,7 +18,6 @@
 #include "Client/Analytics/Analytics.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Behaviors/GameBlocks.h"
-#include "Common/Behaviors/LevelLogic/LevelLogic_TutorialLair.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/GameStateRecord.h"
@@ -43,6 +42,8 @@
 #include "Testing/ScopedEnv.h"
 #include "Testing/Scenarios/AnalyticsLines.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
+#include "Testing/Scenarios/ModeSwitchWatch.h"
+#include "Testing/Scenarios/TutorialRuns.h"
 #include "Testing/TempDir.h"
 
 #include <cstdio>
@@ -145,89 +146,45 @@ struct FirstExit {
     }
 };
 
-// The first mode switch asked for: the tutorial's end.
-struct ModeSwitch {
-    ModeSwitch() { Kiv::Base::gGameEventBus.subscribe(this, G::ActionSwitchGameMode::kEventOnSwitchMode, &onSwitch); }
-    ~ModeSwitch() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
-    ModeSwitch(const ModeSwitch&) = delete;
-    ModeSwitch& operator=(const ModeSwitch&) = delete;
-    static void onSwitch(void* self, const char* mode)
-    {
-        auto& watch = *static_cast<ModeSwitch*>(self);
-        if (watch.mMode.empty() && mode)
-            watch.mMode = mode;
-    }
-    std::string mMode;
-    std::string mText;
-};
-
-// The tutorial's run in its mode under the names, to the goal (one in the
-// home lair seen through the lair's arrival), then the analytics records it
-// cached.
-void playTutorial(ScenarioTrace& trace, const char* name, const LevelLogicNames& names,
-                  const std::function<const char*()>& goal, bool goalInLair = false)
-{
-    // The analytics cache in a folder of this run's own; the client's
-    // start-up with analytics on starts the uploader's provider.
-    Kiv::Testing::TempDir home;
-    Kiv::Testing::ScopedEnv data("XDG_DATA_HOME", home.path().c_str());
-    Kiv::Services::serviceAnalyticsClearRecords();
-    S::Analytics::start(S::Analytics::kProviderUploader);
-    {
-        LevelLogicWatch* watch = nullptr;
-        const auto perFrame = [&trace, &watch, &names] {
-            // The watch starts with the session (the level logics' names
-            // are registered by then).
-            if (!watch)
-                watch = new LevelLogicWatch(trace, names);
-            watch->frame();
-        };
-        playModeRun(trace, kTutorialMode, name, perFrame, goal, goalInLair);
-        delete watch;
-    }
-    for (const std::string& text : Kiv::Services::serviceAnalyticsCachedEvents()) {
-        const std::vector<std::string> lines = analyticsLines(text);
-        trace.line("analytics %s", lines.front().c_str());
-        for (size_t i = 1; i < lines.size(); ++i)
-            trace.line("%s", lines[i].c_str());
-    }
-    Kiv::Services::serviceAnalyticsDestroy();
-    Kiv::Services::serviceAnalyticsShutdownUploader();
-    Kiv::Services::serviceAnalyticsClearRecords();
-}
-
 } // namespace
+
+const LevelLogicNames& rooftopsTutorialNames()
+{
+    static const LevelLogicNames names{kRooftopsVariableNames, {}, kRooftopsAnnouncementNames, kRooftopsActorNames,
+                                       kEventNames, kKeyedEventNames};
+    return names;
+}
 
 void runTutorialRoom1(ScenarioTrace& trace)
 {
     const LevelLogicNames names{kVariableNames, {}, kAnnouncementNames, kActorNames, kEventNames, kKeyedEventNames};
     FirstExit exit;
-    playTutorial(trace, "tutorial-room1", names, [&exit] { return exit.taken(); });
+    playTutorialRun(trace, kTutorialMode, "tutorial-room1", names, [&exit] { return exit.taken(); });
 }
 
 void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames) { replayShippedRunPeer(trace, frames); }
 
 void runTutorialRooftops(ScenarioTrace& trace)
 {
-    ModeSwitch switched;
+    ModeSwitchWatch switched;
     // The device's first-time flag as the switch leaves it (the store goes
     // with the world).
     int ftue = -1;
-    // The run ends once the lair's tutorial waits for the permanent-upgrade
-    // screen (nothing changes there while the device rests).
-    const auto ended = [&switched, &ftue]() -> const char* {
-        if (switched.mMode.empty())
+    std::string text;
+    // The goal a second after the switch: the lair tutorial's arrival (its
+    // teleport's effect on the hero among it) is then seen out on a peer
+    // within the settling seconds.
+    const auto ended = [&switched, &ftue, &text]() -> const char* {
+        if (switched.first().empty())
             return nullptr;
-        if (ftue < 0)
+        if (ftue < 0) {
             ftue = int(S::GameStateRecord::instance()->mLifetime.mFtue);
-        if (!isLevelLogicRunning(S::TutorialLair::kSteps[5]))
             return nullptr;
-        switched.mText = "the tutorial switched to " + switched.mMode + " and its guided visit waits for the upgrade screen";
-        return switched.mText.c_str();
+        }
+        text = "the tutorial switched to " + switched.first();
+        return text.c_str();
     };
-    const LevelLogicNames names{kRooftopsVariableNames, {}, kRooftopsAnnouncementNames, kRooftopsActorNames,
-                                kEventNames, kKeyedEventNames};
-    playTutorial(trace, "tutorial-rooftops", names, ended, true);
+    playTutorialRun(trace, kTutorialMode, "tutorial-rooftops", rooftopsTutorialNames(), ended, true);
     trace.line("ftue %d", ftue);
 }
 

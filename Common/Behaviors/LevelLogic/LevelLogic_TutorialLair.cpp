@@ -93,16 +93,20 @@ G::LevelLogicBlock* spawnAtSpot(uint32_t archetype, const char* definition, uint
     return create("LB_SpawnActor", &params);
 }
 
+// A hero who is not yet in play comes into play (as a spawn: with the
+// standing buffs of his record) at the spot, or where he stands.
 G::LevelLogicBlock* respawnAtSpot(uint32_t spot)
 {
     G::RespawnParams params;
     params.atLevelLocator(G::makeIntValue(static_cast<int32_t>(spot)));
+    params.setReviveFlag();
     return create("LB_RespawnActor", &params);
 }
 
 G::LevelLogicBlock* respawnInPlace()
 {
     G::RespawnParams params;
+    params.setReviveFlag();
     return create("LB_RespawnActor", &params);
 }
 
@@ -389,12 +393,16 @@ void buildStep008(G::CLevelLogic* logic)
     for (const LairHero* hero : {&kYuskavarin, &kZevrakin, &kPraxton, &kJexamunde})
         swapTo(logic, *hero);
 
+    // The heroes' counts go into the store before the first-time bit saves
+    // it: the run started and the tutorial cleared would be lost with the
+    // heroes at the switch otherwise.
     StepList leave;
     leave << RogueSteps::delay(0.4f) << selectHeroes() << replicatedBuffEvent(TutorialKeys::kBuffEvent_TransitionFadeOut)
           << RogueSteps::clearSelection() << RogueSteps::delay(0.3f) << selectHeroes()
           << BossFlowSteps::incPlayerStatIn(kStatRunsStarted, 1) << analytics("Tutorial_Lair_07_TutorialLairComplete")
           << tutorialEnded() << BossFlowSteps::incPlayerStatIn(kStatClears, 1, hashFnv1a(kTutorialClearKey))
-          << RogueSteps::clearSelection() << RogueSteps::callback(&ProgressionStore::onMarkModeFtue)
+          << RogueSteps::clearSelection() << RogueSteps::callback(&Tutorial::captureProgression)
+          << RogueSteps::callback(&ProgressionStore::onMarkModeFtue)
           << RogueSteps::callback(&PlayerProgression::aggregate) << RogueSteps::switchGameMode(&firstRunMode)
           << RogueSteps::destroyThis();
     onCustom(logic, LairSetup::LogicEvent_OnChapterComplete, leave);
