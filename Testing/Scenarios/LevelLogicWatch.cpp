@@ -158,17 +158,6 @@ void LevelLogicWatch::writeActors()
     mActors = std::move(now);
 }
 
-bool isLevelLogicRunning(const char* definition)
-{
-    // A level logic's slot tag is its definition's name hash.
-    std::vector<G::Component*> logics(512);
-    logics.resize(G::enumerateComponents(logics.data(), uint32_t(logics.size()), G::CLevelLogic::sTypeIndex, false));
-    for (G::Component* logic : logics)
-        if (G::getSlotTag(logic) == Kiv::Base::hashFnv1a(definition))
-            return true;
-    return false;
-}
-
 // The level logics running now against the last frame's.
 void LevelLogicWatch::writeLogics()
 {

@@ -42,9 +42,6 @@ struct LevelLogicNames {
 // A hash as eight hexadecimal digits.
 std::string hexName(uint32_t hash);
 
-// A level logic of the definition is running now.
-bool isLevelLogicRunning(const char* definition);
-
 class LevelLogicWatch {
 public:
     // Made once the session runs (the level logics' names are registered

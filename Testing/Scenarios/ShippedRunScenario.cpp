@@ -902,9 +902,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             ++second;
             break;
         }
-        // A run whose goal lies in the lair plays on to that goal.
-        const bool waitsForLairGoal = start.mGoal && !goal && start.mGoalSettleSeconds > 0;
-        if (RunSessionDelegate::runOver() && !waitsForLairGoal) {
+        if (RunSessionDelegate::runOver()) {
             if (overAt == 0) {
                 overAt = second + 1;
                 device.rest();
