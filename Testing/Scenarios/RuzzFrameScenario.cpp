@@ -439,9 +439,11 @@ void runRuzzFrame(ScenarioTrace& trace)
         run.state();
         run.watchBoss(boss, "Ruzz_Death", 5.0f);
         run.state();
-        trace.line("the encounter's marker goes on: the boss sinks for 3.0 s");
+        trace.line("the encounter's marker goes on: the boss sinks for 3.0 s, then his body is destroyed");
         give(boss, "Buff_Boss_Narrative_TeleportOut");
-        run.watchBoss(boss, "Ruzz_Death", 3.2f);
+        run.watchBoss(boss, "Ruzz_Death", 2.9f);
+        run.frames(uint32_t(0.3f / kDelta + 0.5f));
+        trace.line("  the body %s", stage.enemy(kPlain) ? "stays" : "is gone");
         trace.line("the clock runs on");
         run.frames(kRunOnFrames);
         trace.line("host state");

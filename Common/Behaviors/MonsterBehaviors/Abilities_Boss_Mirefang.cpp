@@ -530,9 +530,9 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Mirefang_FootSlam", &abilityThunk<&buildFootSlam>, nullptr},
     {"Mirefang_DiveIntoWater", &abilityThunk<&buildDiveIntoWater>, nullptr},
     {"Mirefang_DiveOutOfWater", &abilityThunk<&buildDiveOutOfWater>, nullptr},
-    {"Mirefang_Ambush_Setup", &abilityThunk<&buildNothing>, nullptr},
+    {"Mirefang_Ambush_Setup", &abilityThunk<&buildAmbushSetup>, nullptr},
     {"Mirefang_Ambush", &abilityThunk<&buildNothing>, nullptr},
-    {"Mire_Ambush_ClearStateBuffs", &abilityThunk<&buildNothing>, nullptr},
+    {"Mire_Ambush_ClearStateBuffs", &abilityThunk<&buildClearAmbushState>, nullptr},
 };
 static_assert(std::size(gAbilities) == 17);
 
@@ -563,10 +563,9 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_DivePreview", &buffThunk<&buildDivePreview>, nullptr},
     {"Buff_MirefangMarker_DiveIn", &buffThunk<&buildDiveInMarker>, nullptr},
     {"Buff_MirefangMarker_DiveOut", &buffThunk<&buildDiveOutMarker>, nullptr},
-    // The ambush's state markers and pierce: built later.
-    {"Buff_WavePierce", &markerBuffThunk, nullptr},
-    {"Mirefang_Ambush_EndedInWater", &markerBuffThunk, nullptr},
-    {"Mirefang_Ambush_EndedInCollision", &markerBuffThunk, nullptr},
+    {kWavePierce, &buffThunk<&buildWavePierce>, nullptr},
+    {kEndedInWater, &markerBuffThunk, nullptr},
+    {kEndedInCollision, &markerBuffThunk, nullptr},
 };
 static_assert(std::size(gBuffs) == 29);
 
@@ -574,8 +573,8 @@ G::ShotDefinitionRecord gShots[] = {
     {kChargeShot, &shotThunk<&buildChargeShot>, nullptr},
     {kChargeShotHard, &shotThunk<&buildChargeShotHardMode>, nullptr},
     {"Mirefang_Ambush_Charge", &shotThunk<&buildNoShot>, nullptr},
-    {"Mirefang_Ambush_Wave_NorthSouth", &shotThunk<&buildNoShot>, nullptr},
-    {"Mirefang_Ambush_Wave_EastWest", &shotThunk<&buildNoShot>, nullptr},
+    {kWaveShotNorthSouth, &shotThunk<&buildWaveShotNorthSouth>, nullptr},
+    {kWaveShotEastWest, &shotThunk<&buildWaveShotEastWest>, nullptr},
 };
 static_assert(std::size(gShots) == 5);
 

@@ -153,6 +153,21 @@ constexpr float kSubmergedSeconds = 10.0f;
 void buildDiveIntoWater(Kiv::Gameplay::CAbility* ability);
 void buildDiveOutOfWater(Kiv::Gameplay::CAbility* ability);
 
+// The ambush's set-up raises the encounter's set-up event (the encounter
+// picks the crossing); the clearing removes both end markers. The waves his
+// launchers fire run 28 (north-south) or 32 (east-west) at 25 per second,
+// radius 2: each opponent once for 6, each of his own team but himself once
+// for 18, each with the 3 s pierce, ending at the path's end or a wall.
+constexpr const char* kWavePierce = "Buff_WavePierce";
+constexpr const char* kEndedInWater = "Mirefang_Ambush_EndedInWater";
+constexpr const char* kEndedInCollision = "Mirefang_Ambush_EndedInCollision";
+void buildAmbushSetup(Kiv::Gameplay::CAbility* ability);
+void buildClearAmbushState(Kiv::Gameplay::CAbility* ability);
+void buildWaveShotOf(Kiv::Gameplay::CShot* shot, void* presentation, float length);
+void buildWaveShotNorthSouth(Kiv::Gameplay::CShot* shot, void* presentation);
+void buildWaveShotEastWest(Kiv::Gameplay::CShot* shot, void* presentation);
+void buildWavePierce(Kiv::Gameplay::CBuff* buff);
+
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
     std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;

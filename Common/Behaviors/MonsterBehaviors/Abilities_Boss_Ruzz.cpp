@@ -337,6 +337,8 @@ void appendSequence(G::Timeline& list, const Values& values)
     Steps::wait(list, 1.5f);
     Steps::cancelBuff(list, hashFnv1a("Buff_OverrideCamera"));
     BossDeath::appendRelease(list, values.mpfnReleased, values.mEffectScale);
+    if (values.mbDestroyAfterSink)
+        Steps::destroyOwner(list);
     Steps::add(list, K::kLockMovement, &kUnlock);
     Steps::add(list, K::kLockAbilities, &kUnblock);
 }
@@ -424,7 +426,7 @@ void buildDeath(G::CAbility* ability)
 {
     if (ability)
         BossDeath::appendSequence(ability->mTimeline,
-                                  {kDeathEvent, kRuzzDeathSound, 1.0f, &RuzzConditions::hasTeleportOutBuff});
+                                  {kDeathEvent, kRuzzDeathSound, 1.0f, &RuzzConditions::hasTeleportOutBuff, true});
 }
 
 void buildRotate(G::CAbility* ability)

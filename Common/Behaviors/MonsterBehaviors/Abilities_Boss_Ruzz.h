@@ -9,7 +9,8 @@
 //
 // The death holds the boss, intangible and without plaque, after its
 // animation until he carries "Buff_Boss_Narrative_TeleportOut": only then
-// the death effect plays and he sinks into the ground.
+// the death effect plays and he sinks into the ground; Ruzz's body is then
+// destroyed, as the room he fights in goes on after him.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -37,12 +38,16 @@ struct Values {
     const char* mpSound = nullptr;
     float mEffectScale = 1.0f; // the death effect's absolute scale
     bool (*mpfnReleased)(Kiv::Gameplay::TimelineContext& context) = nullptr;
+    // The body destroyed once it has sunk (before the locks are released),
+    // for a boss whose room goes on after him.
+    bool mbDestroyAfterSink = false;
 };
 // The nineteen nodes in their fixed order: both locks, intangibility and
 // hidden plaque for good, the level event, the camera override for the
 // ability, "death", the sound, three waits (0.1, 1.0, 1.5), the override
 // cancelled, the wait for the release, the death effect, the summon sound,
-// the sink (5 deep over 3 s), a 3 s wait, both locks released. A kind this
+// the sink (5 deep over 3 s), a 3 s wait, the body destroyed when asked
+// for, both locks released. A kind this
 // process does not register is left out; the others keep their order.
 void appendSequence(Kiv::Gameplay::Timeline& list, const Values& values);
 // The end every boss's death shares: the wait for the release, the death
