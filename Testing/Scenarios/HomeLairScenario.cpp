@@ -5,9 +5,9 @@
 // changed (the actors the set-up spawns and where, the lair's characters
 // no player plays, the level logics, the
 // variables, the hero's buffs, the HUD), and every packet the joined peer
-// is sent, in hex. The run ends after its first seconds, or earlier should
-// the heroes leave the lair; the replay feeds the frames into a client
-// world, which ends in the host's state.
+// is sent, in hex. The run ends 3 s after the heroes left the lair through
+// its run portal (or after its first seconds, should they not); the replay
+// feeds the frames into a client world, which ends in the host's state.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include "Common/Behaviors/LevelLogic/LevelLogic_Room_Lair.h"
@@ -26,9 +26,9 @@ namespace S = Kiv::Solvane;
 namespace Lair = Kiv::Solvane::LairSetup;
 
 constexpr const char* kLairMode = "*GameMode_HomeLair_1*";
-// The seconds the lair is watched: the set-up, the connect, the hero's
-// arrival and its first steps toward the dummies.
-constexpr int kSeconds = 2;
+// The seconds the lair is watched at most: the set-up, the connect, the
+// hero's arrival, his walk to the guided run portal and the departure.
+constexpr int kSeconds = 8;
 
 constexpr const char* kVariableNames[] = {
     "kRogueVar_CurrentRoomSequenceIndex",
@@ -101,7 +101,7 @@ void runHomeLair(ScenarioTrace& trace)
         }
         return ++seconds >= kSeconds ? "the lair stands furnished" : nullptr;
     };
-    playModeRun(trace, kLairMode, "home-lair", perFrame, left);
+    playModeRun(trace, kLairMode, "home-lair", perFrame, left, true);
     delete watch;
 }
 
