@@ -4,6 +4,7 @@
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/RunDetails/RunDetailsViewRules.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
+#include "Client/Views/RunDetails/TimedTooltip.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/Store/StoreItemData.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -139,8 +140,7 @@ ArenaRunDetailsVC::ArenaRunDetailsVC() : RunDetailsVC(kLayoutPath)
 
 ArenaRunDetailsVC::~ArenaRunDetailsVC()
 {
-    if (mbTooltipHidePending)
-        C::Scheduler::cancel(C::Callable::fromFunction(&hideTooltipOf, this));
+    TimedTooltip::cancelHide(C::Callable::fromFunction(&hideTooltipOf, this), mbTooltipHidePending);
     mTooltips.clearTooltip();
     if (mpTooltip) {
         if (mpTooltip->mpParent)
@@ -240,9 +240,7 @@ void ArenaRunDetailsVC::unbindHandlers()
 
 void ArenaRunDetailsVC::onBeforeReload()
 {
-    if (mbTooltipHidePending)
-        C::Scheduler::cancel(C::Callable::fromFunction(&hideTooltipOf, this));
-    mbTooltipHidePending = false;
+    TimedTooltip::cancelHide(C::Callable::fromFunction(&hideTooltipOf, this), mbTooltipHidePending);
     mTooltips.clearTooltip();
     if (mpTooltip && mpTooltip->mpParent)
         mpTooltip->removeFromParent(false);
@@ -467,21 +465,13 @@ void ArenaRunDetailsVC::onTooltipRequested(C::Event& event, uint64_t)
     if (!event.isType(Kiv::UI::TooltipRequestEvent::kClassId))
         return;
     const auto& request = static_cast<const Kiv::UI::TooltipRequestEvent&>(event);
-    Kiv::UI::TooltipRequest id;
-    id.mId = request.mIdentifier;
-    mTooltips.showTooltip(request.mText, request.mpAnchor, id, request.mSide, request.mbToggle);
-    const C::Callable hide = C::Callable::fromFunction(&hideTooltipOf, this);
-    if (mbTooltipHidePending)
-        C::Scheduler::cancel(hide);
-    C::Scheduler::schedule(hide, nullptr, false, kTooltipSeconds);
-    mbTooltipHidePending = true;
+    TimedTooltip::show(mTooltips, request, C::Callable::fromFunction(&hideTooltipOf, this), mbTooltipHidePending,
+                       kTooltipSeconds);
 }
 
 void ArenaRunDetailsVC::hideTooltip()
 {
-    if (mbTooltipHidePending)
-        C::Scheduler::cancel(C::Callable::fromFunction(&hideTooltipOf, this));
-    mbTooltipHidePending = false;
+    TimedTooltip::cancelHide(C::Callable::fromFunction(&hideTooltipOf, this), mbTooltipHidePending);
     if (mpTooltip)
         mTooltips.hideTooltip(0);
 }

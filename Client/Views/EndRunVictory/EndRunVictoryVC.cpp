@@ -4,6 +4,7 @@
 #include "Client/UI/Kit/PlatformFamilyIcon.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/EndRunVictory/EndRunVictoryWidget.h"
+#include "Client/Views/RunDetails/TimedTooltip.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Actions/NodeActions.h"
@@ -135,8 +136,7 @@ EndRunVictoryVC::EndRunVictoryVC(const char* layoutPath, bool withStats)
 
 EndRunVictoryVC::~EndRunVictoryVC()
 {
-    if (mbTooltipHidePending)
-        C::Scheduler::cancel(C::Callable::fromFunction(&hideTooltipOf, this));
+    TimedTooltip::cancelHide(C::Callable::fromFunction(&hideTooltipOf, this), mbTooltipHidePending);
     mTooltips.clearTooltip();
     if (mpTooltip) {
         if (mpTooltip->mpParent)
@@ -272,21 +272,13 @@ void EndRunVictoryVC::onTooltipRequested(C::Event& event, uint64_t)
     if (!event.isType(Kiv::UI::TooltipRequestEvent::kClassId))
         return;
     const auto& request = static_cast<const Kiv::UI::TooltipRequestEvent&>(event);
-    Kiv::UI::TooltipRequest id;
-    id.mId = request.mIdentifier;
-    mTooltips.showTooltip(request.mText, request.mpAnchor, id, request.mSide, request.mbToggle);
-    const C::Callable hide = C::Callable::fromFunction(&hideTooltipOf, this);
-    if (mbTooltipHidePending)
-        C::Scheduler::cancel(hide);
-    C::Scheduler::schedule(hide, nullptr, false, kTooltipSeconds);
-    mbTooltipHidePending = true;
+    TimedTooltip::show(mTooltips, request, C::Callable::fromFunction(&hideTooltipOf, this), mbTooltipHidePending,
+                       kTooltipSeconds);
 }
 
 void EndRunVictoryVC::hideTooltip()
 {
-    if (mbTooltipHidePending)
-        C::Scheduler::cancel(C::Callable::fromFunction(&hideTooltipOf, this));
-    mbTooltipHidePending = false;
+    TimedTooltip::cancelHide(C::Callable::fromFunction(&hideTooltipOf, this), mbTooltipHidePending);
     if (mpTooltip)
         mTooltips.hideTooltip(0);
 }

@@ -5,6 +5,7 @@
 #include "Client/Views/RunDetails/RunDetailsMC.h"
 #include "Client/Views/RunDetails/RunDetailsViewRules.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
+#include "Client/Views/RunDetails/TimedTooltip.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/Store/StoreItemData.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -163,9 +164,7 @@ RunDetailsVC::RunDetailsVC(const char* layoutPath, bool ownScreen) : mbOwnScreen
 
 RunDetailsVC::~RunDetailsVC()
 {
-    if (mbTooltipHidePending)
-        C::Scheduler::cancel(C::Callable::fromFunction(&hideTooltipOf, this));
-    mbTooltipHidePending = false;
+    TimedTooltip::cancelHide(C::Callable::fromFunction(&hideTooltipOf, this), mbTooltipHidePending);
     mTooltips.clearTooltip();
     if (C::LayoutNode* view = getView()) {
         view->removeListeners(Kiv::UI::EVENT_REQUEST_SHOW_TOOLTIP, this);
@@ -402,21 +401,13 @@ void RunDetailsVC::onTooltipRequested(C::Event& event, uint64_t)
     if (!data.isType(Kiv::UI::TooltipRequestEvent::kClassId))
         return;
     const auto& request = static_cast<const Kiv::UI::TooltipRequestEvent&>(data);
-    Kiv::UI::TooltipRequest id;
-    id.mId = request.mIdentifier;
-    mTooltips.showTooltip(request.mText, request.mpAnchor, id, request.mSide, request.mbToggle);
-    const C::Callable hide = C::Callable::fromFunction(&hideTooltipOf, this);
-    if (mbTooltipHidePending)
-        C::Scheduler::cancel(hide);
-    C::Scheduler::schedule(hide, nullptr, false, kTooltipSeconds);
-    mbTooltipHidePending = true;
+    TimedTooltip::show(mTooltips, request, C::Callable::fromFunction(&hideTooltipOf, this), mbTooltipHidePending,
+                       kTooltipSeconds);
 }
 
 void RunDetailsVC::hideTooltip()
 {
-    if (mbTooltipHidePending)
-        C::Scheduler::cancel(C::Callable::fromFunction(&hideTooltipOf, this));
-    mbTooltipHidePending = false;
+    TimedTooltip::cancelHide(C::Callable::fromFunction(&hideTooltipOf, this), mbTooltipHidePending);
     if (mpTooltip)
         mTooltips.hideTooltip(0);
 }
