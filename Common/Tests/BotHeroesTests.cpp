@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 
 namespace Kiv::Solvane {
@@ -59,6 +61,9 @@ protected:
         if (session && level)
             session->setLevel(level);
         mbReady = mWorld.ready() && session && level;
+        // The game's draws (the bots' choices among them) from a fixed seed,
+        // as every scene of the game's runs plays.
+        std::srand(1);
     }
 
     static Kiv::Testing::RoleWorldOptions options()
