@@ -29,8 +29,8 @@
 // against 4 heroes. Checked once to hurt every hero and to leave mortar
 // zones and novas.
 //
-// Morthane's arena: the room's Morthane casting Shadow Claw at a hero in
-// turn whenever idle, the other three fighters standing by; the claw marks
+// Morthane's arena: the room's Morthane casting Shadow Claw at the first
+// hero whenever idle, the other three fighters standing by; the claw marks
 // its caster, so each of the 21 claw points hurls one claw back at him
 // through the heroes (as in his room, where he is the only bearer of the
 // mark: with four casters every point would fire at all four, and marked
@@ -496,14 +496,10 @@ public:
                         Stage::play(fighters[i], Fixture::kAttack, hero);
                     continue;
                 }
-                // In the arena only the first fighter casts, at each hero in
-                // turn.
-                if (mKind == Kind::kClaws && i == 0)
-                    hero = mStage.hero(mCasts % kHeroes);
+                // In the arena only the first fighter casts.
                 if (isIdle(i) && (mKind != Kind::kClaws || i == 0)) {
                     const std::span<const char* const> moves = movesOf(mKind, i);
                     Stage::play(fighters[i], moves[mNext[i]], hero);
-                    ++mCasts;
                     mNext[i] = (mNext[i] + 1) % uint32_t(moves.size());
                 }
             }
@@ -575,7 +571,6 @@ private:
     std::vector<uint32_t> mNext;
     std::vector<CAbility*> mAbilities;
     std::vector<bool> mRunning;
-    uint32_t mCasts = 0;
     ActorReference mCore;
 };
 
