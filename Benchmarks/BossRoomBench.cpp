@@ -29,12 +29,16 @@
 // against 4 heroes. Checked once to hurt every hero and to leave mortar
 // zones and novas.
 //
-// Morthane's arena: four Morthanes casting Shadow Claw in turn at a hero
-// whenever idle, every hero marked, so that each claw point hurls a claw at
-// all four; and every second a shadow core in the middle of the heroes (an
-// effects actor of the bosses' team carrying the core's darkness) bursting
-// into its eight projectiles. Checked once to hurt every hero, to fly claws
-// and to burst cores.
+// Morthane's arena: the room's Morthane casting Shadow Claw at the first
+// hero whenever idle, the other three fighters standing by; the claw marks
+// its caster, so each of the 21 claw points hurls one claw back at him
+// through the heroes (as in his room, where he is the only bearer of the
+// mark: with four casters every point would fire at all four, and marked
+// heroes are nothing the game makes). Every second a shadow core in the
+// middle of the heroes (an effects actor of the bosses' team carrying the
+// core's darkness) bursts into its eight projectiles. Checked once to hurt
+// every hero, to burst cores and to fly every cast's claws (none lost to a
+// full shot pool).
 //
 // The encounter rooms: a boss's encounter playing in its shipped room on the
 // host (the shipped data, the chapter's mode, the room's locators, four
@@ -156,6 +160,8 @@ constexpr const char* kMirefangAbilities[] = {"Mirefang_Charge", "Mirefang_Chase
 
 constexpr const char* kRuzzMoves[] = {"Ruzz_Mortar", "Ruzz_Leap"};
 constexpr const char* kClawMoves[] = {"Boss_Morthane_ShadowClaw"};
+// The claw points of a plain cast; each fires one claw at the caster.
+constexpr size_t kClawPoints = 21;
 constexpr const char* kMortarZone = "Buff_AOE_Flame_Zone_Ruzz_Mortar";
 constexpr const char* kOozeNova = "Buff_AOE_Ooze_Nova_Ruzz";
 constexpr const char* kClawMarker = "Buff_Boss_Morthane_ShadowClaw_TargetMarker";
@@ -351,6 +357,7 @@ struct MoveWatch {
     uint32_t mPursuits = 0;
     uint32_t mBursts = 0;
     uint32_t mLeaps = 0;
+    uint32_t mClawCasts = 0;
 
     void look()
     {
@@ -391,13 +398,18 @@ struct MoveWatch {
             ++mPursuits;
         else if (move == kLeap)
             ++mLeaps;
+        else if (move == kClawMoves[0])
+            ++mClawCasts;
     }
     bool complete(Kind kind) const
     {
         if (kind == Kind::kRuzz)
             return !mMortarZones.empty() && !mOozeNovas.empty();
+        // Every cast's points fired, but the last cast's, which the run's
+        // end may cut short.
         if (kind == Kind::kClaws)
-            return !mClaws.empty() && !mCoreShots.empty();
+            return mClawCasts > 1 && mClaws.size() >= kClawPoints * (mClawCasts - 1) &&
+                   mClaws.size() <= kClawPoints * mClawCasts && !mCoreShots.empty();
         return !mFractureAreas.empty() && !mNovas.empty() && mPursuits > 0 && mBursts > 0 && mLeaps > 0;
     }
 };
@@ -449,8 +461,6 @@ public:
         for (CActor* hero : mStage.heroes()) {
             setBase(hero, 1, kHeroHealth);
             setBase(hero, 0, kHeroHealth);
-            if (mKind == Kind::kClaws)
-                give(hero, kClawMarker);
         }
         mStage.frame(kFrame);
         for (CActor* hero : mStage.heroes())
@@ -486,7 +496,8 @@ public:
                         Stage::play(fighters[i], Fixture::kAttack, hero);
                     continue;
                 }
-                if (isIdle(i)) {
+                // In the arena only the first fighter casts.
+                if (isIdle(i) && (mKind != Kind::kClaws || i == 0)) {
                     const std::span<const char* const> moves = movesOf(mKind, i);
                     Stage::play(fighters[i], moves[mNext[i]], hero);
                     mNext[i] = (mNext[i] + 1) % uint32_t(moves.size());
@@ -583,10 +594,10 @@ bool checkOnce(Kind kind)
     if (!result && moves)
         std::fprintf(stderr,
                      "%s room: %zu fracture areas, %zu novas, %u pursuits, %u bursts, %u leaps, %zu mortar zones, "
-                     "%zu ooze novas, %zu claws\n",
+                     "%zu ooze novas, %zu claws of %u casts\n",
                      kNames[int(kind)], watch.mFractureAreas.size(), watch.mNovas.size(), watch.mPursuits,
                      watch.mBursts, watch.mLeaps, watch.mMortarZones.size(), watch.mOozeNovas.size(),
-                     watch.mClaws.size());
+                     watch.mClaws.size(), watch.mClawCasts);
     return result == 1;
 }
 
