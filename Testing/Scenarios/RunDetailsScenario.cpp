@@ -9,7 +9,8 @@
 // description panel's presses, its details button, its place beside a
 // power and a modifier and a release not begun on its background; the
 // health line and the hero flags; a second tooltip within the hide delay;
-// a double press on a page button. Lines give what the model and the
+// a double press on a page button; three shipped powers the host's hero
+// holds. Lines give what the model and the
 // layout show after each step.
 #include "Common/Components/CPlayerInfo.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
@@ -19,6 +20,8 @@
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/PlayerStatistics.h"
+#include "Common/Helpers/RewardHelpers.h"
+#include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Components/Component.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -26,6 +29,7 @@
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Scheduler/Callable.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -214,6 +218,42 @@ void paging(Bench& bench)
     bench.pages();
 }
 
+// The host's hero given three powers of the shipped rewards (the first
+// three of the list the power choices draw from), as a claimed reward
+// gives them: the reward's buff applied with the reward as its design key,
+// the second at three stacks. The screen gathers them from the hero.
+void shippedPowers(Bench& bench, G::CActor* host)
+{
+    ScenarioTrace& trace = bench.mTrace;
+    S::RunDetailsMC& screen = bench.mScreen;
+    trace.line("-- the host's hero holds three shipped powers, the second at 3 stacks");
+    std::vector<const char*> rewards;
+    for (const char* symbol : S::DesignRows::listedNames(0, S::RewardHelpers::kAllRewardsList)) {
+        const S::RewardDefinitionView reward = S::RewardDefinitionView::find(hashFnv1a(symbol));
+        if (reward.isValid() && reward.kind() == 5 && reward.name() && rewards.size() < 3)
+            rewards.push_back(symbol);
+    }
+    for (size_t i = 0; i < rewards.size() && host; ++i) {
+        const S::RewardDefinitionView reward = S::RewardDefinitionView::find(hashFnv1a(rewards[i]));
+        G::ActionApplyBuff(host, host, hashFnv1a(reward.name()), hashFnv1a(rewards[i]), 0, 0, 0, -1.0f,
+                           i == 1 ? 3 : 1, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+        trace.line("  given %s (%s)", rewards[i], reward.name());
+    }
+    bench.frames(1);
+    screen.show(false, host);
+    bench.frames(1);
+    const S::RunDetailsPlayer* record = screen.currentRecord();
+    trace.line("  shown for %s: %zu powers, %zu in slots", record ? record->mPlayerName.c_str() : "none",
+               record ? record->mPowers.size() : 0, record ? record->mPowerSlots.size() : 0);
+    if (record)
+        for (const S::RunDetailsPowerEntry& power : record->mPowers)
+            trace.line("    %s \"%s\" level %u, category %u, icon %s:%s", power.mSymbol.c_str(),
+                       power.mName.str().c_str(), power.mLevel, power.mCategory, power.mAtlas.c_str(),
+                       power.mIcon.c_str());
+    bench.pages();
+}
+
 void leave(Bench& bench)
 {
     ScenarioTrace& trace = bench.mTrace;
@@ -399,6 +439,7 @@ void runRunDetails(ScenarioTrace& trace)
         descriptionPanel(bench);
         healthAndHero(bench);
         tooltipAndDoublePress(bench);
+        shippedPowers(bench, host);
         leave(bench);
         screen->view()->getView()->removeFromParent(false);
     }

@@ -9,6 +9,8 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Common/Tests/LiveWorld.h"
 #include "Client/App/LocalSessionStart.h"
+#include "Client/Views/RunDetails/RunDetailsMC.h"
+#include "Client/Views/RunDetails/RunDetailsPlayer.h"
 #include "Common/Actions/MatchActions.h"
 #include "Client/Components/CClientPlayerController.h"
 #include "Client/Components/PlayerMovementController.h"
@@ -781,4 +783,48 @@ TEST(ShippedLevels, TheLocalSessionStartJoinsLocalPlayerZeroAndFollowsSwitches)
     Kiv::Base::gGameEventBus.publish(G::ActionSwitchGameMode::kEventOnSwitchMode, "*GameMode_Rogue_Streets*");
     EXPECT_EQ(world.session()->mbSwitchPending, 0);
     G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
+}
+
+// The run details list the heroes of a run the local session started, with
+// no flag given by the test: local player 0's hero and a second local
+// player who joined, each marked a human player actor by its set-up.
+TEST(ShippedLevels, TheRunDetailsListTheHeroesTheLocalSessionJoined)
+{
+    ShippedWorld world;
+    ASSERT_TRUE(world.ready());
+    Kiv::Solvane::GameStateRecord::instance()->resetRun();
+    Kiv::Solvane::GameStateRecord::instance()->mLevel.mCurrentChapter = 1;
+    {
+        Kiv::Solvane::LocalSessionStart start;
+        start.startMode("*GameMode_Rogue_Sewers*");
+        G::ActionQueue::flush();
+        G::CActor* first = G::ActorHelpers::getLocalPlayerActor(0);
+        ASSERT_NE(first, nullptr);
+        G::CActor* second = Kiv::Solvane::LocalSessionStart::joinLocalPlayer(hashFnv1a("*Praxton*"), 1,
+                                                                             Kiv::Base::WString("Second"));
+        ASSERT_NE(second, nullptr);
+        G::ActionQueue::flush();
+        for (G::CActor* hero : {first, second})
+            EXPECT_NE(G::getWorldFlags(hero) & Kiv::Solvane::RunDetailsMC::kPlayerActorTag, 0u);
+
+        Kiv::Solvane::RunDetailsMC screen;
+        // As the in-game view opens it, for the second player's hero.
+        screen.setup(true, second);
+        ASSERT_EQ(screen.players().size(), 2u);
+        const Kiv::Solvane::RunDetailsPlayer* current = screen.currentRecord();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->mPlayerName, "Second");
+        EXPECT_EQ(current->mHeroIndex, Kiv::Solvane::RunDetailsPlayer::heroIndexOf(hashFnv1a("*Praxton*")));
+        // Both heroes, in the world's order: local player 0's Zevrakin and
+        // the second player's Praxton.
+        std::vector<uint32_t> heroes;
+        for (const Kiv::Solvane::RunDetailsPlayer& record : screen.players())
+            heroes.push_back(record.mHeroIndex);
+        std::sort(heroes.begin(), heroes.end());
+        std::vector<uint32_t> expected = {Kiv::Solvane::RunDetailsPlayer::heroIndexOf(hashFnv1a("*Zevrakin*")),
+                                          Kiv::Solvane::RunDetailsPlayer::heroIndexOf(hashFnv1a("*Praxton*"))};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(heroes, expected);
+    }
+    G::ActorHelpers::clearLocalPlayers();
 }

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -177,6 +181,79 @@ TEST_F(PlaqueBarTest, WithoutStyleOrImagesNothingIsDrawnAndOutOfRangeSlotsAreIgn
     EXPECT_EQ(bar.preferredSize().x, 1.0f + 160.0f / 400.0f) << "the style's size function of scale x total";
     EXPECT_EQ(bar.preferredSize().y, 2.0f);
     EXPECT_EQ(bar.getTextures(textures), 1u);
+}
+
+// The fixture atlas, answered only when told: until then the bar's style
+// images are on their way, as the game's are while its atlases load.
+class HeldAtlasTextures : public Kiv::Testing::UiAtlasTextures {
+public:
+    bool request(const char* url, Kiv::Rasterizer::TextureRecord* texture) override
+    {
+        mHeld.emplace_back(url, texture);
+        return true;
+    }
+    void answer()
+    {
+        for (const auto& [url, texture] : mHeld)
+            UiAtlasTextures::request(url.c_str(), texture);
+        mHeld.clear();
+    }
+    size_t held() const { return mHeld.size(); }
+
+private:
+    std::vector<std::pair<std::string, Kiv::Rasterizer::TextureRecord*>> mHeld;
+};
+
+TEST_F(PlaqueBarTest, ValuesSetWhileTheImagesAreOnTheirWayAreShownOnceTheyArrive)
+{
+    // The theme again, its images requested through the held atlas.
+    Kiv::Testing::clearPlaqueTestTheme();
+    mpTextures.reset();
+    auto held = std::make_unique<HeldAtlasTextures>();
+    HeldAtlasTextures& textures = *held;
+    mpTheme = Kiv::Testing::registerPlaqueTestTheme();
+    ASSERT_NE(mpTheme, nullptr);
+    {
+        PlaqueBar bar;
+        bar.setStyleName("bar-two");
+        ASSERT_NE(bar.barStyle(), nullptr);
+        ASSERT_GT(textures.held(), 0u);
+        EXPECT_EQ(bar.slotCount(), 0u) << "no slot is in use before its images";
+        bar.setRect({10.0f, 20.0f}, {100.0f, 12.0f});
+        bar.setMaximum(0, 80.0f);
+        bar.setValue(0, 60.0f, false);
+        bar.setMaximum(1, 120.0f);
+        bar.setValue(1, 30.0f, false);
+        bar.setValue(3, 20.0f, false); // the style has no images for slot 3
+        EXPECT_TRUE(Kiv::Testing::recordQuads(bar).empty());
+        frame(bar, 0.125f);
+        EXPECT_EQ(bar.slotCount(), 0u);
+        EXPECT_EQ(bar.total(), 0.0f);
+
+        textures.answer();
+        frame(bar, 0.125f);
+        ASSERT_EQ(bar.slotCount(), 2u);
+        EXPECT_EQ(bar.slot(0).mMaximum, 80.0f);
+        EXPECT_EQ(bar.slot(0).mValue, 60.0f);
+        EXPECT_EQ(bar.slot(0).mTrail, 60.0f);
+        EXPECT_EQ(bar.slot(1).mMaximum, 120.0f);
+        EXPECT_EQ(bar.slot(1).mValue, 30.0f);
+        EXPECT_EQ(bar.slot(3).mValue, 0.0f) << "a slot the style cannot fill keeps nothing";
+        EXPECT_EQ(bar.total(), 200.0f);
+        // Inner 96 wide over a total of 200: slot 0 is round(60 x 96 / 200)
+        // = 29 wide, slot 1 round(14.4) = 14.
+        const std::vector<RecordedQuad> quads = Kiv::Testing::recordQuads(bar);
+        ASSERT_GE(quads.size(), 5u);
+        EXPECT_EQ(quads[1].mImage, "fill");
+        EXPECT_EQ(quads[1].mX1 - quads[1].mX0, 29.0f);
+        EXPECT_EQ(quads[3].mImage, "fill");
+        EXPECT_EQ(quads[3].mX1 - quads[3].mX0, 14.0f);
+    }
+    // The fixture's own theme and atlas back for the tear-down.
+    Kiv::Testing::clearPlaqueTestTheme();
+    held.reset();
+    mpTextures = std::make_unique<Kiv::Testing::UiAtlasTextures>();
+    mpTheme = Kiv::Testing::registerPlaqueTestTheme();
 }
 
 TEST_F(PlaqueBarTest, StackedBarQuadsFollowTheDrawSteps)

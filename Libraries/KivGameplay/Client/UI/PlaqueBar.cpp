@@ -38,18 +38,58 @@ void PlaqueBar::refreshState()
     if (!style)
         return;
     uint32_t count = 0;
-    while (count < kPlaqueBarSlots) {
-        const PlaqueBarSlotStyle& slotStyle = style->mSlots[count];
-        const bool loaded = std::all_of(std::begin(slotStyle.mFill), std::end(slotStyle.mFill),
-                                        [](const StyleImage& image) { return image.isLoaded(); });
-        if (!loaded)
-            break;
+    while (count < kPlaqueBarSlots && slotImagesLoaded(style->mSlots[count]))
         ++count;
-    }
     mSlotCount = count;
     mFlags = style->mTrail.isLoaded() ? uint8_t(mFlags | kFlagTrailImage) : uint8_t(mFlags & ~kFlagTrailImage);
     recomputeTotal();
     recomputePreferredSize();
+}
+
+bool PlaqueBar::slotImagesLoaded(const PlaqueBarSlotStyle& slotStyle)
+{
+    return std::all_of(std::begin(slotStyle.mFill), std::end(slotStyle.mFill),
+                       [](const StyleImage& image) { return image.isLoaded(); });
+}
+
+bool PlaqueBar::slotAwaitsImages(uint32_t slot) const
+{
+    const PlaqueBarStyle* style = barStyle();
+    if (!style || slot >= kPlaqueBarSlots || slot < mSlotCount)
+        return false;
+    // Every slot up to this one asked for its nine fill images: the slot
+    // comes into use once they have arrived.
+    for (uint32_t i = mSlotCount; i <= slot; ++i) {
+        for (const StyleImage& image : style->mSlots[i].mFill) {
+            if (image.mAtlasPath.empty())
+                return false;
+        }
+    }
+    return true;
+}
+
+bool PlaqueBar::acceptsSlot(uint32_t slot) const { return slot < mSlotCount || slotAwaitsImages(slot); }
+
+void PlaqueBar::takeArrivedImages()
+{
+    const PlaqueBarStyle* style = barStyle();
+    if (!style)
+        return;
+    const uint8_t trailFlag = style->mTrail.isLoaded() ? uint8_t(kFlagTrailImage) : uint8_t(0);
+    mFlags = uint8_t((mFlags & ~kFlagTrailImage) | trailFlag);
+    if (!slotAwaitsImages(mSlotCount))
+        return;
+    const uint32_t before = mSlotCount;
+    while (mSlotCount < kPlaqueBarSlots && slotAwaitsImages(mSlotCount) &&
+           slotImagesLoaded(style->mSlots[mSlotCount]))
+        ++mSlotCount;
+    if (mSlotCount == before)
+        return;
+    // The values kept while the images were on their way now count.
+    mbSlotsLoaded = false;
+    recomputeTotal();
+    recomputePreferredSize();
+    invalidateLayout(false);
 }
 
 void PlaqueBar::recomputeTotal()
@@ -75,7 +115,7 @@ void PlaqueBar::recomputePreferredSize()
 
 void PlaqueBar::setMaximum(uint32_t slot, float value)
 {
-    if (slot >= mSlotCount || mSlots[slot].mMaximum == value)
+    if (!acceptsSlot(slot) || mSlots[slot].mMaximum == value)
         return;
     Slot& entry = mSlots[slot];
     entry.mMaximum = value;
@@ -89,7 +129,7 @@ void PlaqueBar::setMaximum(uint32_t slot, float value)
 void PlaqueBar::setValue(uint32_t slot, float value, bool animated)
 {
     const PlaqueBarStyle* style = barStyle();
-    if (slot >= mSlotCount || !style || mSlots[slot].mValue == value)
+    if (!style || !acceptsSlot(slot) || mSlots[slot].mValue == value)
         return;
     Slot& entry = mSlots[slot];
     if (value < entry.mValue)
@@ -173,6 +213,7 @@ bool PlaqueBar::usedSlotsLoaded() const
 void PlaqueBar::onUpdate(float dt)
 {
     Control::onUpdate(dt);
+    takeArrivedImages();
     const PlaqueBarStyle* style = barStyle();
     if (!style || !usedSlotsLoaded())
         return;

@@ -107,6 +107,9 @@ public:
     void refreshState() override;
     uint32_t defaultStyleId() const override { return kDefaultStyleId; }
 
+    // A slot beyond the slot count whose style images are still on their
+    // way keeps what it is given, and comes into use with it once they have
+    // arrived (checked every update).
     void setMaximum(uint32_t slot, float value);
     void setValue(uint32_t slot, float value, bool animated);
     void setIndicatorPosition(uint32_t slot, float fraction);
@@ -148,6 +151,14 @@ private:
     // until the style is applied again: held images do not unload (and
     // each draw still tests its own image).
     bool usedSlotsLoaded() const;
+    static bool slotImagesLoaded(const PlaqueBarSlotStyle& slotStyle);
+    // The slot is not in use yet, but it and every slot before it asked
+    // for their fill images.
+    bool slotAwaitsImages(uint32_t slot) const;
+    bool acceptsSlot(uint32_t slot) const;
+    // Slots whose images have arrived since the style was applied come into
+    // use; the trail flag follows its image.
+    void takeArrivedImages();
     void recomputeTotal();
     void recomputePreferredSize();
     void drawStacked(Kiv::Composite::VertexWriter& writer, const PlaqueBarStyle& style, float x, float y, float width,
