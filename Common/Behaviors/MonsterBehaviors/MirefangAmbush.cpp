@@ -240,11 +240,8 @@ G::ShotTrigger_Hit* chargeHit(G::CShot* shot, bool ownTeam)
     if (!hit)
         return nullptr;
     G::ShotTrigger::bindComponent(hit, shot, 0);
-    if (ownTeam) {
+    if (ownTeam)
         hit->mbSameTeam = 1;
-        // The boss's own body rides inside the volume: never himself.
-        hit->mbAllowOwner = 0;
-    }
     appendPierceAndDamage(hit, kChargeDamage, kChargeDamageFlags);
     return hit;
 }
