@@ -19,6 +19,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
 #include "Common/Behaviors/LevelLogic/MinibossSets.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -590,6 +591,25 @@ TEST_F(ShippedChapters, TheTwoBossRoomsTriggerActorsRunTheirLogicsAndItsHazardsW
     }
 }
 
+// Mirefang's dive markers show themselves and go through the buff each
+// starts with.
+TEST_F(ShippedChapters, MirefangsDiveMarkersStartWithTheirBuffs)
+{
+    const struct {
+        const char* mpActor;
+        const char* mpBuff;
+    } markers[] = {{Mirefang::kDiveInMarker, "Buff_MirefangMarker_DiveIn"},
+                   {Mirefang::kDiveOutMarker, "Buff_MirefangMarker_DiveOut"}};
+    for (const auto& c : markers) {
+        SCOPED_TRACE(c.mpActor);
+        const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.mpActor));
+        ASSERT_TRUE(actor.isValid());
+        const char* buff = actor.record().readText(ActorLayout::kSpawnBuffA);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_STREQ(buff, c.mpBuff);
+    }
+}
+
 TEST_F(ShippedChapters, TheRooftopsBossRoomIsMorthanesArena)
 {
     const GameModeDefinition* mode = useMode("*GameMode_Rogue_Rooftops*");
@@ -682,7 +702,16 @@ TEST_F(ShippedChapters, TheDocksAndStreetsBossRoomsRunTheirEncountersOnTheirSpot
          MirefangEncounter::kName,
          {{MirefangEncounter::kBossSpawnLocator, false},
           {MirefangEncounter::kAllySpawnLocator, false},
-          {MirefangEncounter::kAllyOutroLocators, true}}},
+          {MirefangEncounter::kAllyOutroLocators, true},
+          // The water's edges Mirefang dives from and surfaces at, the floor
+          // points he lands on and the ambush's four entries (named for
+          // their room).
+          {Kiv::Base::hashFnv1a(Mirefang::kWaterEdges), true},
+          {Kiv::Base::hashFnv1a(Mirefang::kLandings), true},
+          {Kiv::Base::hashFnv1a("Sewers_Boss_Room_Ambush_North"), false},
+          {Kiv::Base::hashFnv1a("Sewers_Boss_Room_Ambush_East"), false},
+          {Kiv::Base::hashFnv1a("Sewers_Boss_Room_Ambush_South"), false},
+          {Kiv::Base::hashFnv1a("Sewers_Boss_Room_Ambush_West"), false}}},
         {"*GameMode_Rogue_Junkyard*",
          "Junkyard",
          GrimVelkMechEncounter::kName,

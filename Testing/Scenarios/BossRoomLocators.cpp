@@ -47,13 +47,13 @@ void placeMirefangBossRoom()
     for (int lane = 0; lane < 7; ++lane) {
         const std::string letter(1, char('A' + lane));
         const float along = 135.0f + 5.0f * float(lane);
-        placeNamed("ch1BossRoom_North_Out_" + letter, along, 169.0f, {"ch1BossRoom_North_Out"});
-        placeNamed("ch1BossRoom_South_Out_" + letter, along, 131.0f, {"ch1BossRoom_South_Out"});
+        placeNamed("ch1BossRoom_North_Out_" + letter, along, 169.0f, {"ch1BossRoom_North_Out", "ch1BossRoom_Out"});
+        placeNamed("ch1BossRoom_South_Out_" + letter, along, 131.0f, {"ch1BossRoom_South_Out", "ch1BossRoom_Out"});
         if (lane == 6)
             continue;
         const float across = 137.5f + 5.0f * float(lane);
-        placeNamed("ch1BossRoom_West_Out_" + letter, 131.0f, across, {"ch1BossRoom_West_Out"});
-        placeNamed("ch1BossRoom_East_Out_" + letter, 169.0f, across, {"ch1BossRoom_East_Out"});
+        placeNamed("ch1BossRoom_West_Out_" + letter, 131.0f, across, {"ch1BossRoom_West_Out", "ch1BossRoom_Out"});
+        placeNamed("ch1BossRoom_East_Out_" + letter, 169.0f, across, {"ch1BossRoom_East_Out", "ch1BossRoom_Out"});
     }
 }
 

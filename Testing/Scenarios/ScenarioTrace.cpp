@@ -364,6 +364,15 @@ const std::vector<Scenario>& allScenarios()
          "profile bits, the events heard and every frame the peer receives in hex; its frames replay in a "
          "client world",
          &runBossMirefang, &replayBossMirefang},
+        {"mirefang-water",
+         "the Sewers boss's water phase in its boss room on the shipped data, on a host with one remote peer: "
+         "after the intro the boss held by the narrative wait plays two growls with the waves the encounter "
+         "launches, a dive into the water and out, an east-west and a north-south ambush each cleared and "
+         "surfaced from, and the enrage with its automatic waves; whenever they change the boss's place, "
+         "ability and markers, the heroes' health and cameras, the launchers, warnings and markers alive and "
+         "the crossing's variables, the events heard and each second the frames the peer was sent; its frames "
+         "replay in a client world",
+         &runMirefangWater, &replayMirefangWater},
         {"boss-grimvelkmech",
          "the Junkyard boss's encounter in its boss room on the shipped data, on a host with one remote peer: a "
          "first fight in the default variant, variant A, variant C and hard mode, each through the intro chain, "

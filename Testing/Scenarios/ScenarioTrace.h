@@ -303,6 +303,8 @@ void runBossMorthane(ScenarioTrace& trace);
 void replayBossMorthane(ScenarioTrace& trace, const std::string& frames);
 void runBossMirefang(ScenarioTrace& trace);
 void replayBossMirefang(ScenarioTrace& trace, const std::string& frames);
+void runMirefangWater(ScenarioTrace& trace);
+void replayMirefangWater(ScenarioTrace& trace, const std::string& frames);
 void runBossGrimVelkMech(ScenarioTrace& trace);
 void replayBossGrimVelkMech(ScenarioTrace& trace, const std::string& frames);
 void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);

@@ -512,9 +512,6 @@ void playAtTempo(G::Timeline& list, const char* animation)
     Steps::add(list, PresentationKind::kPlayAnimation, &record);
 }
 
-void buildNothing(G::CAbility*) {}
-void buildNoShot(G::CShot*, void*) {}
-
 G::AbilityDefinitionRecord gAbilities[] = {
     {"Mirefang_Spawn", &abilityThunk<&buildSpawn>, nullptr},
     {"Mirefang_Death", &abilityThunk<&buildDeath>, nullptr},
@@ -531,7 +528,7 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Mirefang_DiveIntoWater", &abilityThunk<&buildDiveIntoWater>, nullptr},
     {"Mirefang_DiveOutOfWater", &abilityThunk<&buildDiveOutOfWater>, nullptr},
     {"Mirefang_Ambush_Setup", &abilityThunk<&buildAmbushSetup>, nullptr},
-    {"Mirefang_Ambush", &abilityThunk<&buildNothing>, nullptr},
+    {"Mirefang_Ambush", &abilityThunk<&buildAmbush>, nullptr},
     {"Mire_Ambush_ClearStateBuffs", &abilityThunk<&buildClearAmbushState>, nullptr},
 };
 static_assert(std::size(gAbilities) == 17);
@@ -572,7 +569,7 @@ static_assert(std::size(gBuffs) == 29);
 G::ShotDefinitionRecord gShots[] = {
     {kChargeShot, &shotThunk<&buildChargeShot>, nullptr},
     {kChargeShotHard, &shotThunk<&buildChargeShotHardMode>, nullptr},
-    {"Mirefang_Ambush_Charge", &shotThunk<&buildNoShot>, nullptr},
+    {kAmbushChargeShot, &shotThunk<&buildAmbushChargeShot>, nullptr},
     {kWaveShotNorthSouth, &shotThunk<&buildWaveShotNorthSouth>, nullptr},
     {kWaveShotEastWest, &shotThunk<&buildWaveShotEastWest>, nullptr},
 };

@@ -5,10 +5,11 @@
 // reaction) and his frame and straight attacks (spawn, death, hit shake,
 // the charge with its self projectile, the chase lunge and its bite), his
 // growl and his enrage, his whirlwind, his double bite, his pummel and his
-// foot slam. The unit links every definition of the boss at start-up, in
-// its table order; the ambush is linked with builders that build nothing
-// yet.
+// foot slam, his dives, the water waves and his ambush. The unit links
+// every definition of the boss at start-up, in its table order.
 #include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/Abilities/Timeline.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/TypedValue.h"
@@ -150,8 +151,17 @@ constexpr const char* kDiveInMarker = "*Marker_Mirefang_DiveIn*";
 constexpr const char* kDiveOutMarker = "*Marker_Mirefang_DiveOut*";
 constexpr uint32_t kMarkerArchetype = 0x4e71799a;
 constexpr float kSubmergedSeconds = 10.0f;
+constexpr uint32_t kDiveInAnimation = 0xf4523b67;
+constexpr uint32_t kDiveOutAnimation = 0x37dd874c;
+constexpr const char* kDiveInSound = "event:/Combat/BOSSES/MireFang/Boss_MireFang_DiveIn";
+constexpr const char* kDiveOutSound = "event:/Combat/BOSSES/MireFang/Boss_MireFang_DiveOut";
 void buildDiveIntoWater(Kiv::Gameplay::CAbility* ability);
 void buildDiveOutOfWater(Kiv::Gameplay::CAbility* ability);
+// The steps the dives and the ambush share: a dash to the callback's point
+// in that many seconds, the point taken as it is (off the navigation mesh);
+// the tier-3 camera shake for every player.
+void dashToPoint(Kiv::Gameplay::Timeline& list, Kiv::Gameplay::DashParams::DestinationFn point, float seconds);
+void shakeForEveryone(Kiv::Gameplay::Timeline& list);
 
 // The ambush's set-up raises the encounter's set-up event (the encounter
 // picks the crossing); the clearing removes both end markers. The waves his
@@ -163,6 +173,22 @@ constexpr const char* kEndedInWater = "Mirefang_Ambush_EndedInWater";
 constexpr const char* kEndedInCollision = "Mirefang_Ambush_EndedInCollision";
 void buildAmbushSetup(Kiv::Gameplay::CAbility* ability);
 void buildClearAmbushState(Kiv::Gameplay::CAbility* ability);
+// The crossing the encounter picked (its four locator variables): moved
+// hidden to the surfacing edge, the warning line from it 1.0 s in, visible
+// and dashing onto the floor from 2.1 to 2.8 s, the charge at 28 per
+// second from 3.1 s for T (the locators' distance over 28, whatever a wall
+// does to the dash), then the dive into the far edge, hidden at 4.2 s + T
+// with the water marker, and the heroes' far camera given back at 5.2 s +
+// T. The boss carries the hitbox marker from the start to the charge's end.
+constexpr const char* kHitboxActive = "Mirefang_Ambush_Hitbox_Active";
+constexpr const char* kAmbushChargeShot = "Mirefang_Ambush_Charge";
+constexpr float kAmbushChargeSpeed = 28.0f;
+void buildAmbush(Kiv::Gameplay::CAbility* ability);
+// The charge's hit volume rides on the boss while he carries the hitbox
+// marker: the first opponent it touches takes 30 with the pierce and ends
+// it; his own team (not himself) takes the same, without ending it, when the
+// encounter's switch allows it as the shot is built.
+void buildAmbushChargeShot(Kiv::Gameplay::CShot* shot, void* presentation);
 void buildWaveShotOf(Kiv::Gameplay::CShot* shot, void* presentation, float length);
 void buildWaveShotNorthSouth(Kiv::Gameplay::CShot* shot, void* presentation);
 void buildWaveShotEastWest(Kiv::Gameplay::CShot* shot, void* presentation);
@@ -202,6 +228,12 @@ Kiv::Math::Vector2 landingDirection(Kiv::Gameplay::TimelineContext& context);
 // in the ability's memory (the boss's own position when the two lie within
 // 0.01), read each time it is asked.
 Kiv::Math::Vector3 whirlwindSectorPoint(Kiv::Gameplay::TimelineContext& context, uint32_t quarters);
+// The crossing's places: the locator whose name hash the level variable
+// holds (false, the point at the world origin, when the variable is unset
+// or names no locator); the charge's time, the distance from the
+// surfacing dash's end to the charge's end over 28 (0 s without the setup).
+bool crossingPoint(uint32_t variable, Kiv::Math::Vector3& out);
+float ambushChargeTime();
 // The first selected actor's position; without a selection 3 ahead.
 Kiv::Math::Vector3 chaseTargetPoint(Kiv::Gameplay::TimelineContext& context);
 } // namespace MirefangValues

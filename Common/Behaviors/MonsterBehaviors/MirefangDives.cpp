@@ -28,10 +28,10 @@ namespace K = AttackStep;
 namespace {
 
 constexpr uint32_t kTeleportKind = 0xdfb080a8; // "AB_Teleport"
-constexpr uint32_t kDiveInAnimation = 0xf4523b67;
-constexpr uint32_t kDiveOutAnimation = 0x37dd874c;
-constexpr const char* kDiveInSound = "event:/Combat/BOSSES/MireFang/Boss_MireFang_DiveIn";
-constexpr const char* kDiveOutSound = "event:/Combat/BOSSES/MireFang/Boss_MireFang_DiveOut";
+using Mirefang::kDiveInAnimation;
+using Mirefang::kDiveInSound;
+using Mirefang::kDiveOutAnimation;
+using Mirefang::kDiveOutSound;
 
 const G::CLocatorSet* levelLocators()
 {
@@ -89,15 +89,6 @@ void spawnMarker(G::Timeline& list, const char* marker)
     Steps::add(list, hashFnv1a("AB_SpawnActor"), &spawn);
 }
 
-void dashTo(G::Timeline& list, G::DashParams::DestinationFn point, float seconds)
-{
-    G::DashParams dash;
-    dash.setDestinationCallback(point, 0.0f, false);
-    dash.setDuration(seconds);
-    dash.setIgnoreNavigation(true);
-    Steps::add(list, K::kDash, &dash);
-}
-
 } // namespace
 
 namespace MirefangValues {
@@ -139,6 +130,23 @@ Kiv::Math::Vector2 landingDirection(G::TimelineContext& context)
 
 namespace Mirefang {
 
+void dashToPoint(G::Timeline& list, G::DashParams::DestinationFn point, float seconds)
+{
+    G::DashParams dash;
+    dash.setDestinationCallback(point, 0.0f, false);
+    dash.setDuration(seconds);
+    dash.setIgnoreNavigation(true);
+    Steps::add(list, K::kDash, &dash);
+}
+
+void shakeForEveryone(G::Timeline& list)
+{
+    G::ShakeCameraParams rumble;
+    G::ShakePreset::apply(rumble, 3, false);
+    rumble.setMode();
+    Steps::add(list, K::kShakeCamera, &rumble);
+}
+
 void buildDiveIntoWater(G::CAbility* ability)
 {
     if (!ability)
@@ -150,7 +158,7 @@ void buildDiveIntoWater(G::CAbility* ability)
     Steps::playAnimation(list, kDiveInAnimation);
     spawnMarker(list, kDiveInMarker);
     Steps::wait(list, 0.4f);
-    dashTo(list, &nearestEdgeTo, 0.7f);
+    Mirefang::dashToPoint(list, &nearestEdgeTo, 0.7f);
     Steps::sound3D(list, kDiveInSound);
     Steps::wait(list, 0.7f);
     Steps::hideMesh(list, false, false);
@@ -177,13 +185,8 @@ void buildDiveOutOfWater(G::CAbility* ability)
     spawnMarker(list, kDiveOutMarker);
     Steps::sound3D(list, kDiveOutSound);
     Steps::wait(list, 0.2f);
-    {
-        G::ShakeCameraParams rumble;
-        G::ShakePreset::apply(rumble, 3, false);
-        rumble.setMode();
-        Steps::add(list, K::kShakeCamera, &rumble);
-    }
-    dashTo(list, &landingTo, 0.6f);
+    Mirefang::shakeForEveryone(list);
+    Mirefang::dashToPoint(list, &landingTo, 0.6f);
     Steps::wait(list, 0.8f);
     Steps::cancelBuff(list, hashFnv1a("Buff_Invulnerability"));
     Steps::cancelBuff(list, hashFnv1a("Buff_Intangibility"));
