@@ -1,9 +1,11 @@
-// The lair tutorial's unlocked lair ("Tutorial_HomeLair_001_Step_008")
-// when a later hero arrives: the idle doubles of the last arrival go and
-// every hero no player plays stands idle at his spot again, so the hero
-// who just arrived has no double; the arriving hero comes into play and
-// counts among the heroes present.
+// The lair tutorial's arrivals: the first hero comes into play at his own
+// spot, known by his symbol or by his second symbol; in the unlocked lair
+// ("Tutorial_HomeLair_001_Step_008") each later arrival sends the idle
+// doubles of the last one away and every hero no player plays stands idle
+// at his spot again, so the hero who just arrived has no double; the
+// arriving hero comes into play and counts among the heroes present.
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_LairCharacters.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_TutorialLair.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -98,22 +100,23 @@ public:
     UnlockedLair(const UnlockedLair&) = delete;
     UnlockedLair& operator=(const UnlockedLair&) = delete;
 
-    G::CLevelLogic* start()
+    G::CLevelLogic* start(const char* step = T::kSteps[7])
     {
         mpLogic = G::componentAs<G::CLevelLogic>(G::createComponent(mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
         if (mpLogic)
-            mpLogic->start(nullptr, hashFnv1a(T::kSteps[7]));
+            mpLogic->start(nullptr, hashFnv1a(step));
         G::ActionQueue::flush();
         return mpLogic;
     }
     // A player joins with the hero: the hero is made (not yet in play),
     // then becomes ready.
-    G::CActor* arrive(const char* symbol)
+    G::CActor* arrive(const char* symbol) { return arrive(hashFnv1a(symbol)); }
+    G::CActor* arrive(uint32_t symbol)
     {
         G::CActor* hero = mWorld.addActor(0, {-20.0f - float(mHeroes.size()), 0.0f, -20.0f});
         if (!hero)
             return nullptr;
-        hero->mDefinitionId = hashFnv1a(symbol);
+        hero->mDefinitionId = symbol;
         G::changeWorldFlags(hero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5, true);
         Testing::applyListedBuff(hero, "Buff_Vonnel");
         G::changeWorldFlags(hero, G::kActorFlagDead, true);
@@ -183,6 +186,33 @@ TEST(TutorialLairArrival, EachLaterArrivalRebuildsTheIdleDoublesWithoutTheArrivi
         // Every hero who arrived is still in play.
         for (G::CActor* hero : lair.mHeroes)
             EXPECT_EQ(G::getWorldFlags(hero) & G::kActorFlagDead, 0u);
+    }
+}
+
+TEST(TutorialLairArrival, TheFirstHeroComesIntoPlayAtHisSpotByEitherSymbol)
+{
+    const struct {
+        const char* mpWhat;
+        uint32_t mSymbol;
+        float mX; // where the hero stands afterwards
+    } rows[] = {
+        {"Zevrakin", hashFnv1a(T::kZevrakin.mSymbol), 1.0f},
+        {"Zevrakin by the second symbol", LairHelpers::kZevrakinAltSymbol, 1.0f},
+        {"Praxton by the second symbol", LairHelpers::kPraxtonAltSymbol, 2.0f},
+        {"Yuskavarin", hashFnv1a(T::kYuskavarin.mSymbol), 3.0f},
+        {"Jexamunde by the second symbol", LairHelpers::kJexamundeAltSymbol, 4.0f},
+        {"a hero of no lair kind stays where he is", 0x12345678u, -20.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mpWhat);
+        UnlockedLair lair;
+        ASSERT_NE(lair.start(T::kSteps[0]), nullptr);
+        G::CActor* hero = lair.arrive(row.mSymbol);
+        ASSERT_NE(hero, nullptr);
+        EXPECT_FLOAT_EQ(hero->getPosition().x, row.mX);
+        if (row.mX != -20.0f) {
+            EXPECT_FLOAT_EQ(hero->getPosition().z, 5.0f);
+        }
     }
 }
 
