@@ -1090,6 +1090,11 @@ const std::vector<Scenario>& allScenarios()
          "Yuskavarin, Jexamunde): the hero at his own spot, the idle doubles of the heroes he does not play, no "
          "dragon coin tossed, and the departure into the first run",
          &runTutorialLairHeroes, nullptr},
+        {"tutorial-lair-coin",
+         "the lair's tutorial as in tutorial-lair, its dragon-coin toss over a table: Zevrakin, Zevrakin under his "
+         "second symbol, Praxton, the mentor gone before the toss and the mentor gone while the coin flies; when "
+         "the coin leaves the hero, when it is gone, and whether the mentor shows it received",
+         &runTutorialLairCoin, nullptr},
         {"new-player",
          "a new player's road on the shipped data from an empty profile, played by local player 0's device as in "
          "the two tutorials: the rooftops tutorial, its switch to the lair's tutorial, the lair's tutorial to its "

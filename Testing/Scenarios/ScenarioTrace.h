@@ -364,6 +364,7 @@ void runHomeLair(ScenarioTrace& trace);
 void runTutorialLair(ScenarioTrace& trace);
 void replayTutorialLair(ScenarioTrace& trace, const std::string& frames);
 void runTutorialLairHeroes(ScenarioTrace& trace);
+void runTutorialLairCoin(ScenarioTrace& trace);
 void runNewPlayer(ScenarioTrace& trace);
 void replayNewPlayer(ScenarioTrace& trace, const std::string& frames);
 void replayHomeLair(ScenarioTrace& trace, const std::string& frames);

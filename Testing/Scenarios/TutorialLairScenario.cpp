@@ -19,9 +19,12 @@
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Models/GameStateRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -102,6 +105,14 @@ Kiv::Gameplay::CActor* mentor()
             return actor;
     }
     return nullptr;
+}
+
+// The shots in flight (in the lair's tutorial only the coin flies).
+uint32_t shotsInFlight()
+{
+    namespace G = Kiv::Gameplay;
+    G::Component* shots[64];
+    return G::enumerateComponents(shots, 64, G::CShot::sTypeIndex, false);
 }
 
 } // namespace
@@ -221,6 +232,103 @@ void runTutorialLairHeroes(ScenarioTrace& trace)
                     trace.line("%s", line.c_str());
                     break;
                 }
+    }
+}
+
+void runTutorialLairCoin(ScenarioTrace& trace)
+{
+    namespace G = Kiv::Gameplay;
+    // The toss with each case's hero and mentor: the harness acts once, when
+    // the healing starts (before the toss) or when the coin leaves the hero.
+    enum class Mentor { kStays, kGoneBeforeToss, kGoneInFlight };
+    struct Case {
+        const char* mpLabel;
+        const char* mpHero;
+        uint32_t mSymbolForToss; // 0: the hero's own
+        Mentor mMentor;
+    };
+    const Case kCases[] = {
+        {"Zevrakin", "*Zevrakin*", 0, Mentor::kStays},
+        {"Zevrakin under his second symbol 92112fde", "*Zevrakin*", 0x92112fdeu, Mentor::kStays},
+        {"Praxton", "*Praxton*", 0, Mentor::kStays},
+        {"Zevrakin, the mentor gone before the toss", "*Zevrakin*", 0, Mentor::kGoneBeforeToss},
+        {"Zevrakin, the mentor gone while the coin flies", "*Zevrakin*", 0, Mentor::kGoneInFlight},
+    };
+    const uint32_t heal = Kiv::Base::hashFnv1a(Tutorial::kBuffHeal);
+    const uint32_t toss = Kiv::Base::hashFnv1a(Tutorial::kBuffShootCoin);
+    const uint32_t received = Kiv::Base::hashFnv1a(Tutorial::kBuffCoinReceived);
+    for (const Case& entry : kCases) {
+        trace.line("case %s", entry.mpLabel);
+        ScenarioTrace run;
+        ModeSwitchWatch switches;
+        bool healed = false;
+        bool tossed = false;
+        bool receivedSeen = false;
+        uint32_t ownSymbol = 0;
+        float launched = -1.0f;
+        float gone = -1.0f;
+        uint32_t coins = 0;
+        const auto perFrame = [&] {
+            const float now = Kiv::Gameplay::getWorldTime();
+            auto* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+            G::CActor* astral = mentor();
+            if (!healed && hero && G::getBuffStacks(hero, heal) > 0) {
+                healed = true;
+                run.line("  t %.3f: the healing starts, the mentor %s", double(now), astral ? "stands" : "is not there");
+                if (entry.mSymbolForToss) {
+                    ownSymbol = hero->mDefinitionId;
+                    hero->mDefinitionId = entry.mSymbolForToss;
+                    run.line("  the hero carries the symbol %08x for the toss", unsigned(entry.mSymbolForToss));
+                }
+                if (entry.mMentor == Mentor::kGoneBeforeToss && astral) {
+                    G::ActionActorDestroy(G::getWorldId(astral), true).execute(false);
+                    run.line("  the mentor goes");
+                }
+            }
+            if (!tossed && hero && G::getBuffStacks(hero, toss) > 0) {
+                tossed = true;
+                run.line("  t %.3f: the toss is applied to the hero", double(now));
+            }
+            const uint32_t flying = shotsInFlight();
+            if (flying > 0 && launched < 0.0f) {
+                launched = now;
+                coins = flying;
+                run.line("  t %.3f: %u coin(s) leave the hero", double(now), unsigned(flying));
+                if (entry.mMentor == Mentor::kGoneInFlight && astral) {
+                    G::ActionActorDestroy(G::getWorldId(astral), true).execute(false);
+                    run.line("  the mentor goes");
+                }
+            }
+            if (flying == 0 && launched >= 0.0f && gone < 0.0f) {
+                gone = now;
+                run.line("  t %.3f: the coin is gone, %.3f s after it left", double(now), double(gone - launched));
+            }
+            if (!receivedSeen && astral && G::getBuffStacks(astral, received) > 0) {
+                receivedSeen = true;
+                run.line("  t %.3f: the mentor shows the coin received", double(now));
+            }
+            // The hero's own symbol back once the toss is over.
+            if (ownSymbol && hero && tossed && (gone >= 0.0f || G::getBuffStacks(hero, toss) == 0)) {
+                hero->mDefinitionId = ownSymbol;
+                ownSymbol = 0;
+            }
+        };
+        int seconds = 0;
+        std::string left;
+        const auto reached = [&]() -> const char* {
+            if (!switches.first().empty()) {
+                left = "the tutorial switched to " + switches.first();
+                return left.c_str();
+            }
+            return ++seconds >= kSecondsAtMost ? "the time limit" : nullptr;
+        };
+        const uint32_t symbol = Kiv::Base::hashFnv1a(entry.mpHero);
+        const auto choose = [symbol] { S::GameStateRecord::instance()->mRun.mHero = symbol; };
+        playModeRun(run, kTutorialMode, nullptr, perFrame, reached, false, choose);
+        for (const std::string& line : run.lines())
+            if (line.rfind("  t ", 0) == 0 || line.rfind("  the ", 0) == 0 || line.rfind("the run's goal", 0) == 0)
+                trace.line("%s", line.c_str());
+        trace.line("  coins fired %u, the received effect %s", unsigned(coins), receivedSeen ? "shown" : "never shown");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/LevelLogic/BossFlowSteps.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicCallbacks.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_LairCharacters.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Room_Lair.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Common/Behaviors/LevelLogic/PickupBlocks.h"
@@ -119,19 +120,33 @@ void firstRunMode(G::LevelLogicRunContext&, char* out, uint32_t capacity)
     std::snprintf(out, capacity, "%s", kFirstRunMode);
 }
 
-// The selected hero is the lair hero (the hero table's two symbols).
-template <HeroPredicates::Hero Which>
-bool selectedIs(G::LevelLogicRunContext& context)
+// The actor is the lair hero: by the hero table's symbols or by the
+// hero's second symbol, which counts as the same hero.
+template <HeroPredicates::Hero Which, uint32_t Second>
+bool actorIs(const G::CActor* actor)
 {
-    return HeroPredicates::actorIsHero(G::componentAs<G::CActor>(context.mSelection.actorAt(0)), Which);
+    return actor && (actor->mDefinitionId == Second || HeroPredicates::actorIsHero(actor, Which));
 }
 
-template <HeroPredicates::Hero Which>
+// The first selected actor is the lair hero (false with none selected).
+template <HeroPredicates::Hero Which, uint32_t Second>
+bool selectedIs(G::LevelLogicRunContext& context)
+{
+    return actorIs<Which, Second>(G::componentAs<G::CActor>(context.mSelection.actorAt(0)));
+}
+
+template <HeroPredicates::Hero Which, uint32_t Second>
 G::LevelLogicBlock* respawnIfSelected(uint32_t spot)
 {
     StepList respawn;
     respawn << respawnAtSpot(spot);
-    return ifRun<&selectedIs<Which>>(respawn.take());
+    return ifRun<&selectedIs<Which, Second>>(respawn.take());
+}
+
+// The toss's bearer is Zevrakin.
+bool bearerIsZevrakin(G::EvalContext& context)
+{
+    return actorIs<HeroPredicates::Hero::kZevrakin, LairHelpers::kZevrakinAltSymbol>(context.getBearer());
 }
 
 // The first step's start, once the hero is ready.
@@ -142,10 +157,10 @@ StepList heroReady()
           << RogueSteps::raise(TutorialRoom1::kNarrativeEnd, true)
           << RogueSteps::addLevelInt(TutorialKeys::kScriptVar_HeroesPresent, 1) << selectActorOfInterest()
           << RogueSteps::callback(&PlayerProgression::applyToHero)
-          << respawnIfSelected<HeroPredicates::Hero::kZevrakin>(kSpotZevrakin)
-          << respawnIfSelected<HeroPredicates::Hero::kPraxton>(kSpotPraxton)
-          << respawnIfSelected<HeroPredicates::Hero::kYuskavarin>(kSpotYuskavarin)
-          << respawnIfSelected<HeroPredicates::Hero::kJexamunde>(kSpotJexamunde);
+          << respawnIfSelected<HeroPredicates::Hero::kZevrakin, LairHelpers::kZevrakinAltSymbol>(kSpotZevrakin)
+          << respawnIfSelected<HeroPredicates::Hero::kPraxton, LairHelpers::kPraxtonAltSymbol>(kSpotPraxton)
+          << respawnIfSelected<HeroPredicates::Hero::kYuskavarin, LairHelpers::kYuskavarinAltSymbol>(kSpotYuskavarin)
+          << respawnIfSelected<HeroPredicates::Hero::kJexamunde, LairHelpers::kJexamundeAltSymbol>(kSpotJexamunde);
     for (const char* buff : {"Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableDash",
                              "Buff_PlayerFacing_DisableTool", "Buff_PlayerFacing_DisableSpecial", "Buff_LockMovement",
                              "Buff_HidePlaque", "Buff_HideHeroIndicator", "Buff_Transition_Fade", "Buff_NoForceIdle"})
@@ -424,13 +439,17 @@ void buildShootCoin(G::CBuff* buff)
     toss.mAbility = hashFnv1a(kAbilityShootCoin);
     toss.mFlags[1] = 1;
     toss.mDelay = G::makeFloatValue(0.0f);
+    G::AddAbilityParams grant;
+    grant.mAbility = hashFnv1a(kAbilityShootCoinEntry);
+    grant.mKey = hashFnv1a(kAbilityShootCoin);
     G::BuildingBlockList then;
     Steps::block(then, hashFnv1a("BB_SelectBearer"), nullptr);
+    Steps::block(then, hashFnv1a("BB_AddAbility"), &grant);
     Steps::block(then, hashFnv1a("BB_QueueAbility"), &toss);
     Steps::block(then, hashFnv1a("BB_ClearSelection"), nullptr);
     G::BuildingBlockList otherwise;
     G::BuildingBlockList list;
-    Steps::ifBlock(list, FunctionCondition::create(&HeroPredicates::bearerIsZevrakin), then, otherwise);
+    Steps::ifBlock(list, FunctionCondition::create(&bearerIsZevrakin), then, otherwise);
     if (G::BuffScript* applied = Steps::operation(buff, G::OnApplyTrigger()))
         applied->addBlocks(std::move(list));
 }

@@ -49,6 +49,9 @@ constexpr uint32_t kStepCount = 8;
 constexpr const char* kBuffHeal = "Buff_Tutorial_HealEffect";
 constexpr const char* kBuffShootCoin = "Buff_Tutorial_ShootDragonCoin";
 constexpr const char* kAbilityShootCoin = "Ability_Tutorial_ShootDragonCoin";
+// The toss's entry in the game data: no hero's set lists it; the toss gives
+// it to the hero it queues it on (one who holds it already keeps his).
+constexpr const char* kAbilityShootCoinEntry = "Zevrakin_Entry_Ability_Tutorial_ShootDragonCoin";
 // A shot definition despite its prefix.
 constexpr const char* kShotCoin = "Buff_Tutorial_ShootDragonCoin_Shot";
 constexpr const char* kBuffCoinReceived = "Buff_Tutorial_DragonCoinReceived";
