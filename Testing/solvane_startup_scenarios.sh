@@ -930,4 +930,77 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
   fi
 fi
 
+scenario="the side hub's Docks challenge and the arena's player details"
+# Started in the side hub (Startup.ini [Debug] game_mode) with a fresh save
+# and a pad: D and then S walk the hero from its spawn (-2, 2) into the
+# Docks portal's volume at (9, 5), whose button buff the hero then bears;
+# the pad's left bumper presses the shown Docks button, which pushes the
+# arena options and pauses; a tap on the first card (Dockside Scuffle)
+# sends the challenge (231) before the biome request (232), which starts
+# the Docks' portal logic and closes the options; the portal takes the
+# hero into the Docks arena. There the pad's options button (the run-details
+# key) opens the player details over the HUD with the pause, and B closes
+# them again. Each push, pop and analytics screen event is in the trace.
+if [ -x "$work/Data/solvane" ]; then
+  hub="$work/sidehub"
+  mkdir -p "$hub/home"
+  printf '[Debug]\ngame_mode=*GameMode_SubLair_Base*\n' >"$hub/Startup.ini"
+  : >"$hub/User.ini"
+  {
+    printf 'frame 10: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 30: key down 7\nframe 174: key up 7\n'
+    printf 'frame 174: key down 22\nframe 204: key up 22\n'
+    printf 'frame 240: pad press 1 leftShoulder 1\nframe 241: pad press 1 leftShoulder 0\n'
+    printf 'frame 280: touch began 1 148 85\nframe 281: touch ended 1 148 85 1\n'
+    printf 'frame 420: pad press 1 buttonOptions 1\nframe 421: pad press 1 buttonOptions 0\n'
+    printf 'frame 480: pad press 1 buttonB 1\nframe 481: pad press 1 buttonB 0\n'
+    printf 'frame 540: terminate\n'
+  } >"$hub/events.txt"
+  HOME="$hub/home" XDG_DATA_HOME="$hub/home/.local/share" "$work/Data/solvane" --frames 600 --fps 0 \
+    --config "$hub/Startup.ini" --userdata "$hub/User.ini" --events "$hub/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$hub/run.trace" >"$hub/run.out" 2>&1 || fail "exit code $?"
+  t="$hub/run.trace"
+  grep -q -F '[UIML] ERROR' "$hub/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$hub/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$hub/run.out")
+  expected='ui screen entered Home_Screen|ui screen left Home_Screen|'
+  expected+='ui screen entered Run_Details|ui screen entered Run_Details|ui screen entered Hud|'
+  expected+='in-game screens 1 play menu closed|in-game match set up local in *GameMode_SubLair_Base*|'
+  expected+='in-game screens 2 play menu closed|menu pause on|'
+  expected+='action 231 ActionSelectArenaChallenge challenge 25ce2a97|level logic Arena_SubLair_Portal_Docks_To_Run|'
+  expected+='action 232 ActionRequestArenaBiome biome 1|in-game screens 1 play menu closed|menu pause off|'
+  expected+='in-game screens 0 play menu closed|ui screen left Hud|ui screen left Run_Details|ui screen left Run_Details|'
+  expected+='in-game match set up local in *GameMode_Rogue_Zorva_Thin_Place*|'
+  expected+='ui screen entered Run_Details|ui screen entered Run_Details|ui screen entered Hud|'
+  expected+='in-game screens 1 play menu closed|'
+  expected+='ui screen entered Run_Details|in-game screens 2 play menu closed|menu pause on|'
+  expected+='in-game screens 1 play menu closed|menu pause off|ui screen left Run_Details|'
+  lines() {
+    grep -e '^ui ' -e '^in-game screens ' -e '^menu pause ' -e '^action 23[12] ' \
+      -e '^level logic Arena_SubLair_Portal_' -e '^in-game match set up ' "$t" | tr '\n' '|'
+  }
+  [ "$(lines)" = "$expected" ] || fail "the hub's and the arena's lines are \"$(lines)\""
+  # Each step follows its input (a pad's press is heard in the frame
+  # before its own input line), the Docks button only once the hero bears
+  # its buff.
+  awk '
+    /^player hero buttons .*Buff_Rogue_Arena_Biome_Docks_ShowButton_Host/ { if (!docks) docks = NR }
+    /^input frame 239 / { bumper = NR }
+    /^in-game screens 2 / { if (!options) options = NR; else if (!details) details = NR }
+    /^input frame 281 / { tap = NR }
+    /^action 231 / { selected = NR }
+    /^action 232 / { requested = NR }
+    /^in-game match set up local in \*GameMode_Rogue_Zorva_Thin_Place\*$/ { arena = NR }
+    /^input frame 419 / { key = NR }
+    /^input frame 479 / { back = NR }
+    /^ui screen left Run_Details$/ { closed = NR }
+    END { exit !(docks && bumper && options && tap && selected && requested && arena && key && details && back \
+                 && closed && docks < bumper && bumper < options && options < tap && tap < selected \
+                 && selected < requested && requested < arena && arena < key && key < details && details < back \
+                 && back < closed) }' "$t" \
+    || fail "the hub's and the arena's steps did not follow their inputs"
+fi
+
 finish start-up

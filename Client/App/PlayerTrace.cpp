@@ -2,9 +2,11 @@
 
 #include "Client/App/HostHooks.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
+#include "Common/Actions/ArenaActions.h"
 #include "Common/Actions/NarrativeActions.h"
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Actions/RewardStoreActions.h"
+#include "Common/Actions/SessionActions.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionMoveToRequest.h"
@@ -172,6 +174,13 @@ void PlayerTrace::onApplied(const G::GameplayAction& action)
         traceLine("action %u ActionNotifyPlayerActivity %s", ActionNotifyPlayerActivity::kPacketId, name);
     } else if (const auto* pause = dynamic_cast<const ActionNarrativePause*>(&action)) {
         traceLine("action %u ActionNarrativePause state %u", ActionNarrativePause::kPacketId, unsigned(pause->mState));
+    } else if (const auto* select = dynamic_cast<const ActionSelectArenaChallenge*>(&action)) {
+        // The arena options' start: the challenge, then the biome's portal.
+        traceLine("action %u ActionSelectArenaChallenge challenge %08x", ActionSelectArenaChallenge::kPacketId,
+                  unsigned(select->mChallengeId));
+    } else if (const auto* biome = dynamic_cast<const ActionRequestArenaBiome*>(&action)) {
+        traceLine("action %u ActionRequestArenaBiome biome %u", ActionRequestArenaBiome::kPacketId,
+                  unsigned(biome->mBiome));
     }
 }
 

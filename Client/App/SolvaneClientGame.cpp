@@ -20,6 +20,7 @@
 #include "Client/Models/LocalNotification.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/GameTheme.h"
+#include "Common/Helpers/ArenaPortals.h"
 #include "Common/Components/CFlexHexManager.h"
 #include "Common/Models/DefaultPoolInitializer.h"
 #include "KivBase/Components/ComponentTable.h"
@@ -176,6 +177,10 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     DefaultPoolInitializer::initialize();
     traceLine("game 3 definition pools");
     createOnlineSessionRecord();
+    // The arena challenge a player chooses in the side hub's options is held
+    // here until the arena's run starts (none chosen yet).
+    if (!ArenaChallengeSelection::exists())
+        ArenaChallengeSelection::create();
     traceLine("game 4 online session record");
     SolvaneClientNetworking::create();
     traceLine("game 5 client networking");
@@ -406,6 +411,7 @@ void SolvaneClientGame::shutdown()
         SolvaneClientNetworking::destroy();
         destroyOnlineSessionRecord();
     }
+    ArenaChallengeSelection::destroy();
     DefaultPoolInitializer::reset();
     gpCurrent = nullptr;
     traceLine("game shutdown");

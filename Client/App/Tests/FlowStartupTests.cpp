@@ -25,6 +25,7 @@
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Modules/Controls/InputMap.h"
+#include "Common/Helpers/ArenaPortals.h"
 #include "Common/Helpers/MenuPause.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Device/DeviceInfo.h"
@@ -212,6 +213,20 @@ TEST_F(FlowStartupTest, TheStartUpRunsOneFlowOnItsOwnNavigationNodeUnderTheFlowL
         EXPECT_FALSE(flow->isFinished());
         Kiv::GameEntry::destroyApplication();
     }
+}
+
+// The game holds the arena challenge that the side hub's options choose
+// from its start to its end: without the holder the choice recorded
+// nothing and the biome's request started no portal.
+TEST_F(FlowStartupTest, TheGameHoldsTheArenaChallengeChoiceFromStartToShutdown)
+{
+    useStartup(kMenuFirst);
+    ASSERT_FALSE(ArenaChallengeSelection::exists());
+    ASSERT_NE(launch(), nullptr);
+    EXPECT_TRUE(ArenaChallengeSelection::exists());
+    EXPECT_EQ(ArenaChallengeSelection::selected(), 0u) << "nothing chosen yet";
+    Kiv::GameEntry::destroyApplication();
+    EXPECT_FALSE(ArenaChallengeSelection::exists());
 }
 
 // Launch URLs (the host's --launch-url) and URLs opened later go through

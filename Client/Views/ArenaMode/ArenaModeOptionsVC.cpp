@@ -182,6 +182,9 @@ void ArenaModeOptionsVC::showChallenges(const std::vector<ArenaChallengeEntry>& 
             setInt(view, "ChallengeCost", entry.mCost);
             mbEnabled[slot] = false;
         }
+        // The card takes the taps on it: without it the screen's view, the
+        // hit beneath, would take them and the card would hear nothing.
+        node->setFlag(C::kNodeHittable, true);
         for (uint32_t id : {Kiv::UI::EVENT_MOUSE_LEFT_RELEASED, Kiv::UI::EVENT_TOUCH_RELEASED}) {
             node->removeListeners(id, this);
             node->addListener(id, C::EventHandler::member<&ArenaModeOptionsVC::onWidgetReleased>(this), slot);

@@ -14,7 +14,6 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
-#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -74,26 +73,13 @@ RunDetailsMC::~RunDetailsMC()
     mpView = nullptr;
 }
 
-bool RunDetailsMC::acceptsInput() const
-{
-    const Kiv::Composite::LayoutNode* node = mpView ? mpView->getView() : nullptr;
-    return node && node->isActive();
-}
-
-void RunDetailsMC::activateView()
-{
-    if (Kiv::Composite::LayoutNode* node = mpView->getView()) {
-        node->setFlag(Kiv::Composite::kNodeActive, true);
-        if (Kiv::Composite::FocusEngine* engine = node->getFocusEngine())
-            Kiv::Composite::registerFocusEngine(engine, true);
-    }
-}
+bool RunDetailsMC::acceptsInput() const { return mpView && mpView->isActive(); }
 
 void RunDetailsMC::setup(bool authority, G::CActor* actor)
 {
     // The flows open the screen through this entry (the in-game view pauses
     // the game itself): it takes input from now and shows the run's players.
-    activateView();
+    mpView->setActive(true);
     ++mSetupCalls;
     mbAuthority = authority;
     mActor = G::ActorReference(actor);
@@ -107,7 +93,7 @@ void RunDetailsMC::show(bool pausesGame, G::CActor* actor)
     mpView->setSidePanelLeftButtonActive(true);
     mpView->setSidePanelRightButtonActive(true);
     mbPausesGame = pausesGame;
-    activateView();
+    mpView->setActive(true);
     if (pausesGame) {
         MenuPause::enter();
         mbSidePanelButtonsActive = false;

@@ -96,7 +96,6 @@ public:
 
 private:
     void buildPlayers(Kiv::Gameplay::CActor* shown);
-    void activateView();
     void showPowersPage();
     void showModifiersPage();
 

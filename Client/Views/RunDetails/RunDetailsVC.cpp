@@ -47,9 +47,6 @@ constexpr uint32_t kFadeIn = hashFnv1a("FadeIn");
 constexpr uint32_t kFadeOut = hashFnv1a("FadeOut");
 // The statistics panel's first action: hidden until asked for.
 constexpr uint32_t kStatsInitial = hashFnv1a("ForceHide");
-// The hero's model and portrait actions.
-constexpr uint32_t kCharacterAction = hashFnv1a("ShowCharacter");
-constexpr uint32_t kPortraitAction = hashFnv1a("ShowPortrait");
 
 enum Handler : uint32_t {
     kClose,
@@ -124,9 +121,18 @@ RewardsDetailWidget* detailsOf(RunDetailsPanelView* panel)
 bool anyRunning(const RunDetailsWidget* const* widgets, uint32_t count)
 {
     for (uint32_t i = 0; i < count; ++i)
-        if (widgets[i] && widgets[i]->getView() && widgets[i]->getView()->mpActions)
+        if (widgets[i] && widgets[i]->getView() && widgets[i]->getView()->hasActions())
             return true;
     return false;
+}
+
+bool gamepadConnected() { return Kiv::Input::hasGamepads() && Kiv::Input::isGamepadConnected(Kiv::Input::kAnyPad); }
+
+void setActiveFlag(C::Node& node, bool on)
+{
+    node.setFlag(C::kNodeActive, on);
+    if (C::FocusEngine* engine = node.getFocusEngine())
+        C::registerFocusEngine(engine, on);
 }
 
 void panelValue(RunDetailsPanelView* panel, const char* name, const void* value, const Kiv::RTTI::ITypeInfo* type)
@@ -137,29 +143,30 @@ void panelValue(RunDetailsPanelView* panel, const char* name, const void* value,
 
 } // namespace
 
-RunDetailsVC::RunDetailsVC() : RunDetailsVC(kLayoutPath, true)
+// The run details screen: the stats toggle on the console bar, each hero's
+// model and portrait with their actions, the background's presses from a
+// pointer only.
+RunDetailsVC::RunDetailsVC()
+    : RunDetailsVC(Screen{kLayoutPath, true, "CharacterModel_%u", hashFnv1a("ShowCharacter"),
+                          hashFnv1a("ShowPortrait"), true})
 {
-    bindHandlers();
-    showStatsButtons();
-    put("ShowPlatformFamilyIcon", false);
-    if (!Kiv::Input::isGamepadConnected(Kiv::Input::kAnyPad))
-        put("SidePanelActive", false);
-    // No input until the model shows the screen.
-    if (C::LayoutNode* view = getView()) {
-        view->setFlag(C::kNodeActive, false);
-        if (C::FocusEngine* engine = view->getFocusEngine())
-            C::registerFocusEngine(engine, false);
-    }
-    updateGamepadFlags();
 }
 
-RunDetailsVC::RunDetailsVC(const char* layoutPath) : RunDetailsVC(layoutPath, false) {}
-
-RunDetailsVC::RunDetailsVC(const char* layoutPath, bool ownScreen) : mbOwnScreen(ownScreen)
+RunDetailsVC::RunDetailsVC(const Screen& screen) : mScreen(screen)
 {
     if (Kiv::UI::UIMLDocumentManager::get())
-        setLayout(layoutPath);
+        setLayout(mScreen.mpLayoutPath);
     buildChildren();
+    bindHandlers();
+    showStatsButtons();
+    // The family icon shows only for a remote client on a device of a
+    // family below 2: never on this one.
+    put("ShowPlatformFamilyIcon", false);
+    if (!gamepadConnected())
+        put("SidePanelActive", false);
+    // No input until the model shows the screen.
+    setActive(false);
+    updateGamepadFlags();
 }
 
 RunDetailsVC::~RunDetailsVC()
@@ -200,17 +207,14 @@ void RunDetailsVC::buildChildren()
     mpStatsView.reset();
     mDescription = RunDetailsDescriptionState();
     mpSelectedWidget = nullptr;
-    if (mbOwnScreen) {
-        mpTooltip = new Kiv::UI::Tooltip();
-        static_cast<C::Node*>(mpTooltip)->setFlag(C::kNodeOwnedByParent, false);
-    }
+    mpTooltip = new Kiv::UI::Tooltip();
+    static_cast<C::Node*>(mpTooltip)->setFlag(C::kNodeOwnedByParent, false);
     if (Kiv::UI::UIMLDocumentManager::get()) {
         mpDescriptionsView = std::make_unique<RunDetailsPanelView>(kDescriptionsLayoutPath);
         mpStatsView = std::make_unique<RunDetailsPanelView>(kStatsLayoutPath);
     }
     mbStatsShown = false;
-    if (mpTooltip)
-        mTooltips.setTooltip(mpTooltip, false, false);
+    mTooltips.setTooltip(mpTooltip, false, false);
     mpMainPanel = member("MainPanelLayout");
     mpDescriptionBackground = mpDescriptionsView && mpDescriptionsView->getView()
                                   ? mpDescriptionsView->getView()->existingMember(hashFnv1a("DescriptionBackground"))
@@ -218,11 +222,12 @@ void RunDetailsVC::buildChildren()
     mpDescription = mpDescriptionsView && mpDescriptionsView->getView()
                         ? mpDescriptionsView->getView()->existingMember(hashFnv1a("Description"))
                         : nullptr;
-    mpConsoleBar = mbOwnScreen && document() ? ConsoleBarElement::findIn(*this, hashFnv1a("ConsoleBar")) : nullptr;
+    mpConsoleBar = document() ? ConsoleBarElement::findIn(*this, hashFnv1a("ConsoleBar")) : nullptr;
     if (mpConsoleBar) {
         ConsoleBarElement::setButtonText(mpConsoleBar, localized("UI_SELECT"));
-        ConsoleBarElement::setTopButtonVisible(mpConsoleBar, true);
-        ConsoleBarElement::setTopButtonText(mpConsoleBar, localized("UI_VIEW_STATS"));
+        ConsoleBarElement::setTopButtonVisible(mpConsoleBar, mScreen.mbConsoleStatsButton);
+        if (mScreen.mbConsoleStatsButton)
+            ConsoleBarElement::setTopButtonText(mpConsoleBar, localized("UI_VIEW_STATS"));
         ConsoleBarElement::setLeftButtonVisible(mpConsoleBar, false);
         ConsoleBarElement::setOkVisible(mpConsoleBar, true);
         ConsoleBarElement::setBackVisible(mpConsoleBar, true);
@@ -250,7 +255,7 @@ void RunDetailsVC::buildChildren()
     putOnDescriptions("DescriptionState", false);
     putOnDescriptions("TooltipState", false);
     putOnDescriptions("TooltipTextButton", localized("UI_MORE"));
-    if (mbOwnScreen && mpDescriptionBackground) {
+    if (mpDescriptionBackground) {
         for (uint32_t id : kPressEvents) {
             mpDescriptionBackground->removeListeners(id, this);
             mpDescriptionBackground->addListener(id, C::EventHandler::member<&RunDetailsVC::onBackgroundPressed>(this));
@@ -279,12 +284,9 @@ void RunDetailsVC::bindHandlers()
 void RunDetailsVC::onAfterReload()
 {
     buildChildren();
-    if (!mbOwnScreen)
-        return;
     showStatsButtons();
     updateGamepadFlags();
-    if (mpListener)
-        mpListener->refresh();
+    request(Request::Refresh);
 }
 
 void RunDetailsVC::onDeviceKindChanged(uint16_t kind)
@@ -312,21 +314,42 @@ void RunDetailsVC::showStatsButtons()
 
 bool RunDetailsVC::acceptsInput() const { return mpListener && mpListener->acceptsInput(); }
 
+void RunDetailsVC::request(Request request)
+{
+    if (!mpListener)
+        return;
+    switch (request) {
+    case Request::Refresh: mpListener->refresh(); break;
+    case Request::Close: mpListener->close(); break;
+    case Request::PreviousPowersPage: mpListener->previousPowersPage(); break;
+    case Request::NextPowersPage: mpListener->nextPowersPage(); break;
+    case Request::PreviousModifiersPage: mpListener->previousModifiersPage(); break;
+    case Request::NextModifiersPage: mpListener->nextModifiersPage(); break;
+    case Request::PreviousPlayer: mpListener->previousPlayer(); break;
+    case Request::NextPlayer: mpListener->nextPlayer(); break;
+    case Request::StatsOpened: mpListener->onStatsOpened(); break;
+    case Request::StatsClosed: mpListener->onStatsClosed(); break;
+    case Request::CurrencyInfo: mpListener->openCurrencyInfo(); break;
+    case Request::Back: mpListener->back(); break;
+    }
+}
+
+void RunDetailsVC::setActive(bool on)
+{
+    if (C::LayoutNode* view = getView())
+        setActiveFlag(*view, on);
+}
+
+bool RunDetailsVC::isActive() const { return getView() && getView()->isActive(); }
+
+RewardsDetailWidget* RunDetailsVC::details() const { return detailsOf(mpDescriptionsView.get()); }
+
 void RunDetailsVC::onHandler(C::Event& event, uint64_t handler)
 {
     switch (Handler(handler)) {
-    case kClose:
-        if (mpListener)
-            mpListener->close();
-        return;
-    case kInfoButton:
-        if (mpListener)
-            mpListener->openCurrencyInfo();
-        return;
-    case kBack:
-        if (mpListener)
-            mpListener->back();
-        return;
+    case kClose: request(Request::Close); return;
+    case kInfoButton: request(Request::CurrencyInfo); return;
+    case kBack: request(Request::Back); return;
     case kDescriptionPanel: onDescriptionPanelClicked(); return;
     case kInfo: onInfoClicked(); return;
     case kSidePanelHover:
@@ -335,8 +358,7 @@ void RunDetailsVC::onHandler(C::Event& event, uint64_t handler)
         const C::Event& data = unwrap(event);
         if (!data.isType(C::HoverEvent::sClassId))
             return;
-        const bool on = static_cast<const C::HoverEvent&>(data).mHovering != 0 &&
-                        Kiv::Input::hasGamepads() && Kiv::Input::isGamepadConnected(Kiv::Input::kAnyPad);
+        const bool on = static_cast<const C::HoverEvent&>(data).mHovering != 0 && gamepadConnected();
         put(handler == kSidePanelHover ? "SidePanelActive" : handler == kModifiersHover ? "ModifiersActive"
                                                                                         : "PowersActive",
             on);
@@ -347,19 +369,20 @@ void RunDetailsVC::onHandler(C::Event& event, uint64_t handler)
     if (!acceptsInput())
         return;
     switch (Handler(handler)) {
-    case kPowersLeft:
-    case kPowersRight: pageWidgets(mPowerWidgets.data(), kPowerWidgetCount, handler == kPowersRight, false); break;
+    case kPowersLeft: pageWidgets(mPowerWidgets.data(), kPowerWidgetCount, Request::PreviousPowersPage); break;
+    case kPowersRight: pageWidgets(mPowerWidgets.data(), kPowerWidgetCount, Request::NextPowersPage); break;
     case kModifiersLeft:
-    case kModifiersRight:
-        pageWidgets(mModifierWidgets.data(), kModifierWidgetCount, handler == kModifiersRight, true);
+        pageWidgets(mModifierWidgets.data(), kModifierWidgetCount, Request::PreviousModifiersPage);
         break;
+    case kModifiersRight: pageWidgets(mModifierWidgets.data(), kModifierWidgetCount, Request::NextModifiersPage); break;
     case kSidePanelLeft:
     case kSidePanelRight: {
+        // A button the layout lacks does not hold the step back.
         const char* name = handler == kSidePanelLeft ? "SidePanelLeftButton" : "SidePanelRightButton";
-        C::LayoutNode* button = member(name);
-        if (!button || !button->isActive() || (mpMainPanel && mpMainPanel->mpActions))
+        const C::LayoutNode* button = member(name);
+        if ((button && !button->isActive()) || (mpMainPanel && mpMainPanel->hasActions()))
             return;
-        handler == kSidePanelLeft ? mpListener->previousPlayer() : mpListener->nextPlayer();
+        request(handler == kSidePanelLeft ? Request::PreviousPlayer : Request::NextPlayer);
         if (mpMainPanel)
             playAction(mpMainPanel, &kFadeIn, true);
         break;
@@ -369,15 +392,12 @@ void RunDetailsVC::onHandler(C::Event& event, uint64_t handler)
     }
 }
 
-void RunDetailsVC::pageWidgets(const RunDetailsWidget* const* widgets, uint32_t count, bool next, bool modifiers)
+void RunDetailsVC::pageWidgets(const RunDetailsWidget* const* widgets, uint32_t count, Request page)
 {
     // A press while the last page's fade still runs is ignored.
     if (anyRunning(widgets, count))
         return;
-    if (modifiers)
-        next ? mpListener->nextModifiersPage() : mpListener->previousModifiersPage();
-    else
-        next ? mpListener->nextPowersPage() : mpListener->previousPowersPage();
+    request(page);
     for (uint32_t i = 0; i < count; ++i)
         if (widgets[i] && widgets[i]->getView())
             playAction(widgets[i]->getView(), &kFadeIn, true);
@@ -386,10 +406,7 @@ void RunDetailsVC::pageWidgets(const RunDetailsWidget* const* widgets, uint32_t 
 void RunDetailsVC::toggleStats()
 {
     mbStatsShown = !mbStatsShown;
-    if (mbStatsShown)
-        mpListener->onStatsOpened();
-    else
-        mpListener->onStatsClosed();
+    request(mbStatsShown ? Request::StatsOpened : Request::StatsClosed);
     showStatsButtons();
     if (mpStatsView && mpStatsView->getView())
         mpStatsView->playAction(mpStatsView->getView(), mbStatsShown ? &kFadeIn : &kFadeOut, true);
@@ -452,7 +469,10 @@ void RunDetailsVC::selectWidget(RunDetailsWidget& widget)
         mpDescription->stopAllActions();
         mpDescription->runAction(C::MoveToAction::create(nullptr, mpDescription->mPosition.x, y, 0.0f));
     }
-    const bool hasDetails = widget.mReward.isValid() && widget.mReward.record().readList(RewardLayout::kTooltips);
+    // Only a power carries a reward (a modifier keeps the one of a power
+    // its widget showed before).
+    const bool hasDetails = !widget.mIsModifier && widget.mReward.isValid() &&
+                            widget.mReward.record().readList(RewardLayout::kTooltips);
     putOnDescriptions("TooltipState", hasDetails);
 }
 
@@ -483,13 +503,13 @@ void RunDetailsVC::onDescriptionPanelClicked()
 
 void RunDetailsVC::onBackgroundPressed(C::Event& event, uint64_t)
 {
-    if (isPointerEvent(event))
+    if (!mScreen.mbBackgroundPointerOnly || isPointerEvent(event))
         mDescription.pressBackground();
 }
 
 void RunDetailsVC::onBackgroundReleased(C::Event& event, uint64_t)
 {
-    if (!isPointerEvent(event))
+    if (mScreen.mbBackgroundPointerOnly && !isPointerEvent(event))
         return;
     if (mDescription.releaseBackground()) {
         if (mpDescriptionBackground)
@@ -507,12 +527,8 @@ C::LayoutNode* RunDetailsVC::member(const char* name) const
 
 void RunDetailsVC::setSidePanelButtonActive(const char* name, bool on)
 {
-    C::LayoutNode* button = member(name);
-    if (!button)
-        return;
-    button->setFlag(C::kNodeActive, on);
-    if (C::FocusEngine* engine = button->getFocusEngine())
-        C::registerFocusEngine(engine, on);
+    if (C::LayoutNode* button = member(name))
+        setActiveFlag(*button, on);
 }
 
 bool RunDetailsVC::isSidePanelButtonActive(const char* name) const
@@ -536,13 +552,12 @@ void RunDetailsVC::showCharacter(uint32_t hero)
     put("CharacterName", Kiv::Base::getLocalizedText(hashFnv1a(key)));
     std::snprintf(name, sizeof name, "ShowCharacter_%u", hero);
     put(name, true);
-    // Each hero's model element is "CharacterModel_<hero>".
-    std::snprintf(name, sizeof name, "CharacterModel_%u", hero);
+    std::snprintf(name, sizeof name, mScreen.mpHeroElementFormat, hero);
     if (C::LayoutNode* model = member(name))
-        playAction(model, &kCharacterAction, true);
+        playAction(model, &mScreen.mHeroAction, true);
     std::snprintf(name, sizeof name, "Portrait_%u", hero);
     if (C::LayoutNode* portrait = member(name))
-        playAction(portrait, &kPortraitAction, false);
+        playAction(portrait, &mScreen.mPortraitAction, false);
 }
 
 template <class T>

@@ -5,8 +5,10 @@
 // "PowerSlotWidget_%d", "ArtifactWidget"); a widget the layout lacks stays
 // null and is passed over. The presses reach the model (its listener); a
 // pressed widget opens the description panel beside it, and tooltips show
-// for 5 s. The view takes no input until the model shows it. Frame thread
-// only.
+// for 5 s. The view takes no input until the model shows it. Another screen
+// over the same panels and widgets (the arena's player details) derives
+// from it with its own layout, hero elements and console bar, and answers
+// the presses through its own listener. Frame thread only.
 #include "Client/Helpers/RunDetailsEntries.h"
 #include "Client/Modules/Controls/ActionBindingList.h"
 #include "Client/Views/RunDetails/RunDetailsDescriptionState.h"
@@ -27,6 +29,7 @@ class LayoutNode;
 
 namespace Kiv::Solvane {
 
+class RewardsDetailWidget;
 class RunDetailsMC;
 class RunDetailsWidget;
 
@@ -103,7 +106,14 @@ public:
 
     bool statsShown() const { return mbStatsShown; }
     // The model's answer, false without one.
-    bool acceptsInput() const;
+    virtual bool acceptsInput() const;
+    // The view's active flag and its focus engine together: the model makes
+    // the view active when it shows it.
+    void setActive(bool on);
+    bool isActive() const;
+    // "Details" of the descriptions panel (the selected reward's tips).
+    RewardsDetailWidget* details() const;
+    Kiv::Composite::LayoutNode* mainPanel() const { return mpMainPanel; }
 
     void setHideHealthBar(bool hide) { mbHideHealthBar = hide; }
     bool hideHealthBar() const { return mbHideHealthBar; }
@@ -128,32 +138,62 @@ public:
     RunDetailsWidget* artifactWidget() const { return mpArtifactWidget; }
 
 protected:
-    // Another screen over the same panels and widgets, with its own layout:
-    // the layout, its two panels and its widgets, and nothing more; that
-    // screen binds its own handlers, tooltip, console bar and description
-    // panel presses, and takes or refuses input itself.
-    explicit RunDetailsVC(const char* layoutPath);
+    // What another screen over the same panels and widgets sets apart.
+    struct Screen {
+        const char* mpLayoutPath;
+        // The console bar's top button: the stats toggle ("UI_VIEW_STATS"),
+        // or hidden.
+        bool mbConsoleStatsButton;
+        // The name of each hero's large element (a format taking the hero
+        // index) and the action played on it (restarted); then the action
+        // played on "Portrait_<hero>" (not restarted).
+        const char* mpHeroElementFormat;
+        uint32_t mHeroAction;
+        uint32_t mPortraitAction;
+        // The description background's press and release count only when
+        // they come from a pointer.
+        bool mbBackgroundPointerOnly;
+    };
+    // What the user asks of the model, in the listener's terms.
+    enum class Request : uint8_t {
+        Refresh,
+        Close,
+        PreviousPowersPage,
+        NextPowersPage,
+        PreviousModifiersPage,
+        NextModifiersPage,
+        PreviousPlayer,
+        NextPlayer,
+        StatsOpened,
+        StatsClosed,
+        CurrencyInfo,
+        Back,
+    };
 
-    // A new instance of the layout: the children are built again and, on
-    // the run details screen, the model refreshes.
+    // The view with that screen's layout and parts: built as the run
+    // details screen is.
+    explicit RunDetailsVC(const Screen& screen);
+    // Passes the request to the model; nothing without one.
+    virtual void request(Request request);
+
+    // A new instance of the layout: the children are built again and the
+    // model refreshes.
     void onBeforeReload() override { detachChildren(); }
     void onAfterReload() override;
     void onDeviceKindChanged(uint16_t kind) override;
-    // The two panels made again and attached, the widgets found (and, on
-    // the run details screen, its tooltip, console bar and panel presses).
+
+private:
+    // The tooltip and the two panels made again and attached, the widgets,
+    // the console bar and the panel presses found.
     void buildChildren();
     RunDetailsWidget* widgetNamed(const char* name) const;
     template <class T>
     void put(const char* name, const T& value);
-
-private:
-    RunDetailsVC(const char* layoutPath, bool ownScreen);
-
     void detachChildren();
     void findWidgets();
     void bindHandlers();
     void onHandler(Kiv::Composite::Event& event, uint64_t handler);
-    void pageWidgets(const RunDetailsWidget* const* widgets, uint32_t count, bool next, bool modifiers);
+    void pageWidgets(const RunDetailsWidget* const* widgets, uint32_t count, Request page);
     void toggleStats();
     void showStatsButtons();
     void updateGamepadFlags();
@@ -163,8 +203,7 @@ private:
     template <class T>
     void putOnDescriptions(const char* name, const T& value);
 
-    // The run details screen itself, not another screen over its panels.
-    bool mbOwnScreen = true;
+    Screen mScreen;
     RunDetailsMC* mpListener = nullptr;
     Kiv::UI::TooltipHolder mTooltips;
     Kiv::UI::Tooltip* mpTooltip = nullptr;

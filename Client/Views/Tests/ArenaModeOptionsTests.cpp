@@ -350,6 +350,31 @@ TEST_F(ArenaModeOptionsTest, AClickOnAnOpenCardRecordsTheChallengeThenAsksForIts
     Kiv::Base::gGameEventBus.unsubscribe(&selectedAtClose, hashFnv1a("gameEvent_onCloseArenaModeSelector"));
 }
 
+// A press and release of the pointer over the open card, as a player taps
+// it, reaches the card and starts the challenge: the screen's own view lies
+// beneath the cards and must not take the tap.
+TEST_F(ArenaModeOptionsTest, APointerTapOnAnOpenCardStartsItsChallenge)
+{
+    design({{"Pick_Free", "T_ONE", false, kFree, 0, 345, 0, 2}});
+    open();
+    AppliedPackets packets;
+    Kiv::Gameplay::ActionQueue::setDispatchObserver(&packets);
+    C::LayoutNode* card = view().widgetNode(0);
+    ASSERT_NE(card, nullptr);
+    Kiv::Math::Vector2 topLeft, bottomRight;
+    card->getPixelRect(topLeft, bottomRight);
+    const float x = (topLeft.x + bottomRight.x) * 0.5f;
+    const float y = (topLeft.y + bottomRight.y) * 0.5f;
+    mHarness.hover(x, y);
+    mHarness.step();
+    mHarness.press(x, y);
+    mHarness.step();
+    mHarness.release(x, y);
+    mHarness.step();
+    EXPECT_EQ(packets.mIds, (std::vector<uint32_t>{231, 232}));
+    EXPECT_EQ(ArenaChallengeSelection::selected(), hashFnv1a("Pick_Free"));
+}
+
 TEST_F(ArenaModeOptionsTest, WithoutThePlayersInfoOnlyFreeChallengesAreOpen)
 {
     Kiv::Gameplay::ActorHelpers::clearLocalPlayers();

@@ -8,6 +8,7 @@
 // the stats page, the tooltip's hide and the hero's name and
 // character states.
 #include "Client/UI/GameMarkupTypes.h"
+#include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/ArenaMode/ArenaRunDetailsMC.h"
 #include "Client/Views/ArenaMode/ArenaRunDetailsVC.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
@@ -624,6 +625,52 @@ TEST_F(ArenaRunDetailsTest, OneTooltipAndAReloadKeepsThePanelsAndHandlers)
     view.onItemSelected(*view.modifierWidget(0));
     EXPECT_TRUE(shown(view.descriptionsView(), "Description"));
     EXPECT_EQ(labelText(view.descriptionsView(), "DescriptionName"), "Tight Corners");
+    view.setListener(nullptr);
+}
+
+// The arena's parts of the run details' behaviour: the console bar without
+// the stats button (the layout has its own), and the description panel
+// standing where it is moved, beside the pressed item (120 above a power's
+// top, 20 below a modifier's bottom), frames after the move.
+TEST_F(ArenaRunDetailsTest, TheConsoleBarHasNoStatsButtonAndTheDescriptionStaysBesideTheItem)
+{
+    ArenaRunDetailsVC view;
+    CountingListener listener;
+    view.setListener(&listener);
+    auto* bar = static_cast<Kiv::UI::ControllerView*>(ConsoleBarElement::findIn(view, hashFnv1a("ConsoleBar")));
+    ASSERT_NE(bar, nullptr);
+    auto prompt = [bar](const char* name) {
+        C::Node* node = bar->existingMember(hashFnv1a(name));
+        return node && node->isVisible();
+    };
+    EXPECT_FALSE(prompt(ConsoleBarElement::kTopButton));
+    EXPECT_FALSE(prompt(ConsoleBarElement::kLeftButton));
+    EXPECT_TRUE(prompt(ConsoleBarElement::kOkayButton));
+    EXPECT_TRUE(prompt(ConsoleBarElement::kBackButton));
+
+    // Shown, as the model shows it: an inactive view runs no actions.
+    view.setActive(true);
+    mHarness.host(*view.getView());
+    mHarness.step(1);
+    RunDetailsPowerEntry power;
+    power.mName = Kiv::Base::WString("Tide Call");
+    view.powerWidget(0)->setPower(power);
+    RunDetailsModifierEntry modifier;
+    modifier.mName = Kiv::Base::WString("Tight Corners");
+    view.modifierWidget(0)->setModifier(modifier);
+    for (RunDetailsWidget* widget : {view.powerWidget(0), view.modifierWidget(0)}) {
+        SCOPED_TRACE(widget->mIsModifier ? "modifier" : "power");
+        C::LayoutNode* node = widget->getView();
+        node->setPosition({node->mPosition.x, 500.0f});
+        node->setSize(node->getSize().x, 100.0f / node->mScale.y);
+        view.onItemSelected(*widget);
+        ASSERT_TRUE(view.descriptionPanel().descriptionShown());
+        mHarness.step(2);
+        ASSERT_NE(view.descriptionNode(), nullptr);
+        EXPECT_FLOAT_EQ(view.descriptionNode()->mPosition.y, widget->mIsModifier ? 570.0f : 80.0f);
+        dispatch(view, "onDescriptionPanelClicked");
+    }
+    mHarness.unhost(*view.getView());
     view.setListener(nullptr);
 }
 
