@@ -2,7 +2,9 @@
 // What the boss fights' tests spawn and look at: plain actors (a buff set,
 // the record's place, facing and definition) made by the spawn callback
 // the tests install, kept in the order they came; the buffs an actor
-// carries; a locator of the live level placed on the floor.
+// carries; a locator of the live level placed on the floor (in a group
+// when one is named).
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Matrix4.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -60,7 +62,7 @@ inline bool holds(Kiv::Gameplay::CActor* actor, const char* buff)
     return set && set->hasBuff(Kiv::Base::hashFnv1a(buff));
 }
 
-inline void placeLocator(uint32_t name, float x, float z)
+inline void placeLocator(uint32_t name, float x, float z, const char* group = nullptr)
 {
     Kiv::Gameplay::CLevel* level = Kiv::Gameplay::CLevel::findLive();
     Kiv::Gameplay::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
@@ -71,6 +73,8 @@ inline void placeLocator(uint32_t name, float x, float z)
     at.m[12] = x;
     at.m[14] = z;
     locators->setLocator(name, at, 0, true);
+    if (group)
+        locators->addAlias(name, Kiv::Base::hashFnv1a(group));
 }
 
 } // namespace Kiv::Testing::BossRoomSpawns

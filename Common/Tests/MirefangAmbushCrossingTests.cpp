@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/BossRoomSpawns.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
 
@@ -75,21 +76,6 @@ StageOptions ambushStage(bool wall)
     return options;
 }
 
-void placeLocator(const char* name, const char* group, float x)
-{
-    CLevel* level = CLevel::findLive();
-    CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
-    if (!locators)
-        return;
-    Kiv::Math::Matrix4 at{};
-    at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
-    at.m[12] = x;
-    at.m[14] = kLane;
-    locators->setLocator(hashFnv1a(name), at, 0, true);
-    if (group)
-        locators->addAlias(hashFnv1a(name), hashFnv1a(group));
-}
-
 uint32_t bearersOf(const char* buff)
 {
     uint32_t count = 0;
@@ -140,10 +126,10 @@ protected:
         mpBoss = mpStage->enemy(kPlain);
         ASSERT_NE(mpBoss, nullptr);
         Stage::rebuild(mpBoss, "Mirefang_Ambush");
-        placeLocator("Test_SurfaceEdge", Mirefang::kWaterEdges, kSurface);
-        placeLocator("Test_ChargeFrom", Mirefang::kLandings, kChargeFrom);
-        placeLocator("Test_ChargeTo", Mirefang::kLandings, kChargeTo);
-        placeLocator("Test_DiveEdge", Mirefang::kWaterEdges, kDive);
+        Kiv::Testing::BossRoomSpawns::placeLocator(hashFnv1a("Test_SurfaceEdge"), kSurface, kLane, Mirefang::kWaterEdges);
+        Kiv::Testing::BossRoomSpawns::placeLocator(hashFnv1a("Test_ChargeFrom"), kChargeFrom, kLane, Mirefang::kLandings);
+        Kiv::Testing::BossRoomSpawns::placeLocator(hashFnv1a("Test_ChargeTo"), kChargeTo, kLane, Mirefang::kLandings);
+        Kiv::Testing::BossRoomSpawns::placeLocator(hashFnv1a("Test_DiveEdge"), kDive, kLane, Mirefang::kWaterEdges);
         if (crossing) {
             LevelVariables::setName(MirefangDiveOutOfWater_Out, hashFnv1a("Test_SurfaceEdge"));
             LevelVariables::setName(MirefangDiveOutOfWater_In, hashFnv1a("Test_ChargeFrom"));

@@ -26,6 +26,7 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/BossRoomSpawns.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
 
@@ -371,26 +372,12 @@ TEST_F(MirefangRoars, TheDivePreviewAndTheMarkersRemoveTheirBearersOnTime)
 
 // ---- the dives -------------------------------------------------------------------------
 
-void placeInGroup(const char* name, const char* group, float x, float z)
-{
-    CLevel* level = CLevel::findLive();
-    CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
-    if (!locators)
-        return;
-    Kiv::Math::Matrix4 at{};
-    at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
-    at.m[12] = x;
-    at.m[14] = z;
-    locators->setLocator(hashFnv1a(name), at, 0, true);
-    locators->addAlias(hashFnv1a(name), hashFnv1a(group));
-}
-
 TEST_F(MirefangRoars, TheDiveGoesToTheOneWaterEdgeAndTheSurfacingLandsNearestWhereItCameUp)
 {
     // One water's edge; two landings, the nearer to the edge at (6, 5).
-    placeInGroup("Test_Edge", Mirefang::kWaterEdges, 10.0f, 5.0f);
-    placeInGroup("Test_LandingNear", Mirefang::kLandings, 6.0f, 5.0f);
-    placeInGroup("Test_LandingFar", Mirefang::kLandings, -6.0f, -5.0f);
+    Kiv::Testing::BossRoomSpawns::placeLocator(hashFnv1a("Test_Edge"), 10.0f, 5.0f, Mirefang::kWaterEdges);
+    Kiv::Testing::BossRoomSpawns::placeLocator(hashFnv1a("Test_LandingNear"), 6.0f, 5.0f, Mirefang::kLandings);
+    Kiv::Testing::BossRoomSpawns::placeLocator(hashFnv1a("Test_LandingFar"), -6.0f, -5.0f, Mirefang::kLandings);
     Stage::place(mpBoss, {-5.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f}); // on no landing in particular
     run(1);
     EXPECT_NEAR(play("Mirefang_DiveIntoWater"), 1.1f, 3.0f * kDelta);
