@@ -136,6 +136,20 @@ void UiHarness::hold(float x, float y, uint32_t frames, uint32_t button)
     step();
 }
 
+void UiHarness::tap(Kiv::Composite::Node& node)
+{
+    Kiv::Math::Vector2 topLeft, bottomRight;
+    node.getPixelRect(topLeft, bottomRight);
+    const float x = (topLeft.x + bottomRight.x) * 0.5f;
+    const float y = (topLeft.y + bottomRight.y) * 0.5f;
+    hover(x, y);
+    step();
+    press(x, y);
+    step();
+    release(x, y);
+    step();
+}
+
 void UiHarness::wheel(float dx, float dy) { mMouse.wheel(dx, dy); }
 
 void UiHarness::touch(const void* id, int phase, float x, float y)

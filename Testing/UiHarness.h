@@ -70,6 +70,9 @@ public:
     void press(float x, float y, uint32_t button = 0);
     void release(float x, float y, uint32_t button = 0);
     void hold(float x, float y, uint32_t frames, uint32_t button = 0);
+    // A tap in the middle of the node as drawn: hover, press and release,
+    // a frame each.
+    void tap(Kiv::Composite::Node& node);
     void wheel(float dx, float dy);
     // A touch of the platform's touch callback (id any stable address).
     void touch(const void* id, int phase, float x, float y);

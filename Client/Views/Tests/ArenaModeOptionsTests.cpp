@@ -361,16 +361,7 @@ TEST_F(ArenaModeOptionsTest, APointerTapOnAnOpenCardStartsItsChallenge)
     Kiv::Gameplay::ActionQueue::setDispatchObserver(&packets);
     C::LayoutNode* card = view().widgetNode(0);
     ASSERT_NE(card, nullptr);
-    Kiv::Math::Vector2 topLeft, bottomRight;
-    card->getPixelRect(topLeft, bottomRight);
-    const float x = (topLeft.x + bottomRight.x) * 0.5f;
-    const float y = (topLeft.y + bottomRight.y) * 0.5f;
-    mHarness.hover(x, y);
-    mHarness.step();
-    mHarness.press(x, y);
-    mHarness.step();
-    mHarness.release(x, y);
-    mHarness.step();
+    mHarness.tap(*card);
     EXPECT_EQ(packets.mIds, (std::vector<uint32_t>{231, 232}));
     EXPECT_EQ(ArenaChallengeSelection::selected(), hashFnv1a("Pick_Free"));
 }

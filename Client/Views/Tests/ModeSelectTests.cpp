@@ -209,16 +209,7 @@ TEST_F(ModeSelectTest, ATapOnTheStoryCardChoosesStory)
     ASSERT_NE(mc, nullptr);
     C::Node* card = mc->view()->findInstanceNode("StoryModeTap");
     ASSERT_NE(card, nullptr);
-    Kiv::Math::Vector2 topLeft, bottomRight;
-    card->getPixelRect(topLeft, bottomRight);
-    const float x = (topLeft.x + bottomRight.x) * 0.5f;
-    const float y = (topLeft.y + bottomRight.y) * 0.5f;
-    mHarness.hover(x, y);
-    mHarness.step();
-    mHarness.press(x, y);
-    mHarness.step();
-    mHarness.release(x, y);
-    mHarness.step();
+    mHarness.tap(*card);
     settle();
     EXPECT_EQ(mode(), 1);
     EXPECT_EQ(mHeard.mChanged, 1u);

@@ -70,19 +70,7 @@ protected:
         mStage.harness().add(*node);
     }
     // A tap in the middle of the node: hover, press and release.
-    void tap(C::Node& target)
-    {
-        Kiv::Math::Vector2 topLeft, bottomRight;
-        target.getPixelRect(topLeft, bottomRight);
-        const float x = (topLeft.x + bottomRight.x) * 0.5f;
-        const float y = (topLeft.y + bottomRight.y) * 0.5f;
-        mStage.harness().hover(x, y);
-        mStage.harness().step();
-        mStage.harness().press(x, y);
-        mStage.harness().step();
-        mStage.harness().release(x, y);
-        mStage.harness().step();
-    }
+    void tap(C::Node& target) { mStage.harness().tap(target); }
 
     std::unique_ptr<S::RewardsMC> mpRewards;
     std::unique_ptr<S::StoreMC> mpStore;
