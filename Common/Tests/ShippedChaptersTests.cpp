@@ -114,6 +114,17 @@ std::vector<DesignRecord> listOf(const DesignRecord& record, uint32_t offset, ui
     return out;
 }
 
+// The shipped actor starts with the buff.
+void expectSpawnBuff(const char* name, const char* wanted)
+{
+    SCOPED_TRACE(name);
+    const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(name));
+    ASSERT_TRUE(actor.isValid());
+    const char* buff = actor.record().readText(ActorLayout::kSpawnBuffA);
+    ASSERT_NE(buff, nullptr);
+    EXPECT_STREQ(buff, wanted);
+}
+
 // A host world on the shipped data with a level and a game mode whose record
 // a test points at a shipped chapter mode.
 class ShippedChapters : public ::testing::Test {
@@ -581,14 +592,8 @@ TEST_F(ShippedChapters, TheTwoBossRoomsTriggerActorsRunTheirLogicsAndItsHazardsW
         const char* mpBuff;
     } hazards[] = {{"*Boss_Tazlo_OilSpill_Container_Gauntlet*", "Boss_Tazlo_OilArea_Gauntlet_Buff"},
                    {"*Boss_Wendolvast_ProximityCharge_Gauntlet*", "Boss_Wendolvast_ProximityCharge_Gauntlet_Buff"}};
-    for (const auto& c : hazards) {
-        SCOPED_TRACE(c.mpActor);
-        const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.mpActor));
-        ASSERT_TRUE(actor.isValid());
-        const char* buff = actor.record().readText(ActorLayout::kSpawnBuffA);
-        ASSERT_NE(buff, nullptr);
-        EXPECT_STREQ(buff, c.mpBuff);
-    }
+    for (const auto& c : hazards)
+        expectSpawnBuff(c.mpActor, c.mpBuff);
 }
 
 // Mirefang's dive markers show themselves and go through the buff each
@@ -600,14 +605,8 @@ TEST_F(ShippedChapters, MirefangsDiveMarkersStartWithTheirBuffs)
         const char* mpBuff;
     } markers[] = {{Mirefang::kDiveInMarker, "Buff_MirefangMarker_DiveIn"},
                    {Mirefang::kDiveOutMarker, "Buff_MirefangMarker_DiveOut"}};
-    for (const auto& c : markers) {
-        SCOPED_TRACE(c.mpActor);
-        const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.mpActor));
-        ASSERT_TRUE(actor.isValid());
-        const char* buff = actor.record().readText(ActorLayout::kSpawnBuffA);
-        ASSERT_NE(buff, nullptr);
-        EXPECT_STREQ(buff, c.mpBuff);
-    }
+    for (const auto& c : markers)
+        expectSpawnBuff(c.mpActor, c.mpBuff);
 }
 
 TEST_F(ShippedChapters, TheRooftopsBossRoomIsMorthanesArena)
