@@ -1,5 +1,7 @@
 #include "KivBase/Codec/Uuid.h"
 
+#include "KivBase/Math/Random.h"
+
 #include <cstdlib>
 
 namespace Kiv::Base {
@@ -42,6 +44,13 @@ String makeUuid()
 {
     char text[kUuidTextSize];
     writeUuid(text);
+    return String(text, 36);
+}
+
+String makePresentationUuid()
+{
+    char text[kUuidTextSize];
+    writeUuidWith(text, [] { return unsigned(drawPresentationRandom()); });
     return String(text, 36);
 }
 
