@@ -209,14 +209,6 @@ TEST_F(LoadingScreenTest, TheSlowFillStartsOnceAndEndsAtTheFullBar)
 TEST_F(LoadingScreenTest, TheSlowFillLeavesTheSimulationsNextDrawWhereItWas)
 {
     gDraw = 0x40000000;
-    // The fonts' first load stamps each font set with an identifier drawn
-    // from the C library's generator; a screen shown before loads them.
-    {
-        LoadingScreenVC warm;
-        C::getRoot()->addChild(warm.getView(), true);
-        seconds(0.25f);
-        warm.getView()->removeFromParent(false);
-    }
     std::srand(4242);
     const int expected = Kiv::Base::drawRandom();
     std::srand(4242);

@@ -689,19 +689,12 @@ TEST_F(SplashTest, TheLoadingStageEndsAfterItsDelayAndHoldsTheHandOverWhileTheBa
 }
 
 // The loading delay and every shown screen's hint are presentation: a full
-// and a short splash draw them from the presentation's sequence and leave
-// the simulation's next draw where it was, so a splash never moves the
-// draws a dedicated server makes.
+// and a short splash draw them from the presentation's sequence (one for
+// the delay, one per shown screen) and leave the simulation's next draw
+// where it was, so a splash never moves the draws a dedicated server makes.
 TEST_F(SplashTest, TheDelayAndTheHintsLeaveTheSimulationsNextDrawWhereItWas)
 {
     static uint32_t sPresentationDraws = 0;
-    // The fonts' first load stamps each font set with an identifier drawn
-    // from the C library's generator; a splash run before loads them.
-    make(false)->start();
-    frames(kFullSplashFrames);
-    ASSERT_EQ(mFinished, 1u);
-    delete mpSplash;
-    mpSplash = nullptr;
     for (const bool resumed : {false, true}) {
         SCOPED_TRACE(resumed ? "short splash" : "full splash");
         mLog.clear();
@@ -721,9 +714,8 @@ TEST_F(SplashTest, TheDelayAndTheHintsLeaveTheSimulationsNextDrawWhereItWas)
             return line.rfind("ShowScreenSplashStage ", 0) == 0;
         }));
         EXPECT_EQ(shown, resumed ? 1u : 5u);
-        // The delay and a hint per screen at least (the fonts' reload stamps
-        // draw there too).
-        EXPECT_GT(sPresentationDraws, shown);
+        // The delay and one hint per shown screen.
+        EXPECT_EQ(sPresentationDraws, shown + 1);
         EXPECT_EQ(Kiv::Base::drawRandom(), expected);
         Kiv::Base::setPresentationRandomSource(nullptr);
         delete mpSplash;

@@ -1,7 +1,5 @@
 #include "KivBase/Codec/Uuid.h"
 
-#include "KivBase/Math/Random.h"
-
 #include <cstdlib>
 
 namespace Kiv::Base {
@@ -44,13 +42,6 @@ String makeUuid()
 {
     char text[kUuidTextSize];
     writeUuid(text);
-    return String(text, 36);
-}
-
-String makePresentationUuid()
-{
-    char text[kUuidTextSize];
-    writeUuidWith(text, [] { return unsigned(drawPresentationRandom()); });
     return String(text, 36);
 }
 

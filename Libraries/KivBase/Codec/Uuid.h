@@ -15,11 +15,6 @@ constexpr int kUuidTextSize = 37; // 36 characters and the terminator
 String makeUuid();
 void writeUuid(char out[kUuidTextSize]);
 
-// An identifier of presentation (a font set's reload stamp), drawn from the
-// presentation's sequence: making one never moves the simulation's draws,
-// however often a shown screen reloads its fonts.
-String makePresentationUuid();
-
 // Identifiers made while the game runs (event and session ids) come from a
 // generator of their own: drawing them from rand() would move the game's
 // random sequence, which hosts and clients replay in step.

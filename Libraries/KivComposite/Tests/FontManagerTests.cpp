@@ -446,16 +446,20 @@ TEST_F(FontTest, KindTwoRangesWithALastOfZeroAreSkipped)
     EXPECT_EQ(set->findGlyph('x'), kNoGlyph);
 }
 
-// A set's version stamp is presentation: loading and reloading sets gives
-// each load a new stamp and leaves the simulation's next draw where it was,
-// so a screen that loads its fonts never moves the draws a dedicated server
-// makes.
+// A set's version stamp comes from the manager's own generator: loading and
+// reloading sets gives each load a new stamp and leaves the simulation's and
+// the presentation's next draws where they were, so a screen that loads its
+// fonts never moves the draws a dedicated server makes.
 TEST_F(FontTest, LoadsAndReloadsLeaveTheSimulationsNextDrawWhereItWas)
 {
     Kiv::Base::setRandomSource(nullptr);
+    Kiv::Base::setPresentationRandomSource(nullptr);
     std::srand(4242);
     const int expected = Kiv::Base::drawRandom();
     std::srand(4242);
+    Kiv::Base::seedPresentationRandom(4242);
+    const int expectedPresentation = Kiv::Base::drawPresentationRandom();
+    Kiv::Base::seedPresentationRandom(4242);
     const uint8_t body = loadFile("build://UI/Body.font", sans(), 20);
     const uint8_t title = loadFile("build://UI/Title.font", sans(), 30);
     ASSERT_NE(body, kNoFontSet);
@@ -467,6 +471,7 @@ TEST_F(FontTest, LoadsAndReloadsLeaveTheSimulationsNextDrawWhereItWas)
     EXPECT_NE(getFontSet(body)->mVersion, first);
     releaseFontSet(body);
     EXPECT_EQ(Kiv::Base::drawRandom(), expected);
+    EXPECT_EQ(Kiv::Base::drawPresentationRandom(), expectedPresentation);
 }
 
 std::vector<std::pair<int, uintptr_t>> gReloadCalls;

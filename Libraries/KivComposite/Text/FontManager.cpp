@@ -290,9 +290,7 @@ void FontManager::fillSet(FontSet& set, const FontDocument& document)
         }
     }
     measureDigits(set);
-    // The stamp is presentation: a screen that reloads its fonts leaves the
-    // simulation's draws where they were.
-    set.mVersion = Kiv::Base::hashFnv1a(Kiv::Base::makePresentationUuid().c_str());
+    set.mVersion = Kiv::Base::hashFnv1a(mStamps.next().c_str());
 }
 
 FontInstance* FontManager::instanceForFile(const char* documentName, const char* fileName, uint32_t kind,
