@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace Kiv::Solvane {
@@ -224,8 +225,9 @@ void BaseStoreVCV2::selectItem(int32_t index, bool)
             card->playAction(card->getView(), &sSelect, true);
     }
     mSelected = index;
+    const std::string& symbol = mItems[uint32_t(index)].mSymbol;
     traceLine("store %s select %d %s", mScreenType == kStoreScreenType ? "Store" : "Rewards", int(index),
-              mItems[uint32_t(index)].mSymbol.c_str());
+              symbol.empty() ? "-" : symbol.c_str());
     if (RewardsDetailWidget* panel = details())
         panel->showItem(this, mItems[uint32_t(index)]);
     updateConfirmButton(mItems[uint32_t(index)]);
