@@ -274,8 +274,10 @@ TEST_F(StoreChoiceTest, APackZoomsIntoItsContentsWithoutAGrantAndItsPickComplete
     ASSERT_EQ(rewards.view()->zoomMode(), 0);
     gTrace.clear();
     rewards.confirmItem(*itemOf(rewards, "Pack_Enh"));
-    ASSERT_EQ(gTrace.size(), 1u);
-    EXPECT_EQ(gTrace[0], "store Rewards confirm Buff_Pack_Enh kind 9: zoom into the pack");
+    // The pack's picks listed, their first selected, then the zoom told.
+    ASSERT_EQ(gTrace.size(), 2u);
+    EXPECT_EQ(gTrace[0], "store Rewards select 0 Buff_Enh_A");
+    EXPECT_EQ(gTrace[1], "store Rewards confirm Buff_Pack_Enh kind 9: zoom into the pack");
     EXPECT_EQ(rewards.zoomInType(), 9u);
     EXPECT_EQ(rewards.view()->zoomMode(), 2);
     ASSERT_EQ(rewards.view()->items().count(), 2u);
