@@ -994,6 +994,57 @@ expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero
 same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1" ||
   fail "J's press and the first swing fell in different frames"
 
+# --- A room's reward on the host's local session: in the sewers (Escape
+# dismisses the mode selection, as above) S walks the hero down the screen
+# into the first room's reward pickup at (0, 2), whose offer (a pack of
+# three powers) opens the rewards screen over the HUD; a tap on the second
+# card selects it and a tap on "Choose" takes it: the player's activity
+# and the claim of that card's power go out, and the screen closes. The
+# store screens report their analytics names once the in-game view has
+# made them. On a 844 x 390 screen at scale 1 the cards stand at x 99,
+# 361 and 623 (96 wide) from y 60 to 175 and the button "Choose" at (21,
+# 344) to (117, 374).
+scenario="a room's reward on the rewards screen"
+script reward <<'EOF'
+frame 60: key down 41
+frame 61: key up 41
+frame 100: key down 22
+frame 220: key up 22
+frame 340: touch began 1 409 118
+frame 341: touch ended 1 409 118 1
+frame 380: touch began 2 69 359
+frame 381: touch ended 2 69 359 1
+EOF
+mkdir -p "$work/reward-home"
+HOME="$work/reward-home" XDG_DATA_HOME="$work/reward-home/.local/share" \
+  run reward --config "$work/play.ini" --frames 460 --fps 0 --events "$work/reward.events" \
+  --set scale=1 --set native_scale=1 --trace "$work/reward.trace"
+t="$work/reward.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+errors=$(grep -e "Error:" -e "\[UIML\] ERROR" "$work/reward.out" "$t" | grep -v -e "Error: 'Record not found'")
+[ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
+expect_order "$t" "ui screen entered Rewards" "in-game local player spawned"
+expect_order "$t" "ui screen entered Store" "in-game local player spawned"
+expect_order "$t" "in-game mode selection closed" "action 200 ActionRewards hero roll 0 mode 0 rewards 1 powers 3 upgrades 0"
+expect_order "$t" "action 200 ActionRewards hero .*" "store Rewards offer 0 hero [0-9a-f]* zoom 2 items 3: .*"
+expect_order "$t" "store Rewards offer .*" "in-game screens 2 play menu closed"
+expect_order "$t" "in-game screens 2 play menu closed" "store Rewards select 1 .*"
+expect_order "$t" "store Rewards select 1 .*" "action 224 ActionNotifyPlayerActivity hero"
+expect_order "$t" "action 224 ActionNotifyPlayerActivity hero" "action 207 ActionClaimReward hero claim 3 values 5 .*"
+expect_order "$t" "action 207 ActionClaimReward hero .*" "store Rewards confirm .* grant type 3 kind 5 .*"
+awk '/^store Rewards confirm / { confirmed = 1 } confirmed && /^in-game screens 1 play menu closed$/ { popped = 1 }
+  END { exit !popped }' "$t" || fail "the rewards screen did not close after the choice"
+# The tap chose the second card: the power granted is the one it selected,
+# the second of the offer's three.
+offered=$(sed -n 's/^store Rewards offer .* items 3: \[[^]]*\] \[\([^ ]*\) kind 5 .*/\1/p' "$t" | head -1)
+[ -n "$offered" ] && expect_line "$t" "store Rewards select 1 $offered"
+[ -n "$offered" ] && expect_line "$t" "store Rewards confirm $offered kind 5: grant type 3 kind 5 id .* value 0"
+[ "$(count_lines "$t" 'action 207 ActionClaimReward hero .*')" -eq 1 ] || fail "not one claim"
+# Opened once, closed once: back at the HUD alone, the game going on.
+[ "$(count_lines "$t" 'in-game screens 2 play menu closed')" -eq 1 ] || fail "the rewards screen did not open once"
+awk '/^in-game screens / { last = $3 } END { exit !(last == 1) }' "$t" || fail "the rewards screen stayed on the stack"
+awk '/^menu pause / { last = $3 } END { exit !(last == "off") }' "$t" || fail "the game stayed paused"
+
 # --- Local play in the default start, the home lair: the player arrives
 # dead, the lair brings the hero into play, W walks it up the screen and J
 # attacks. The lair asks for no mode, so nothing needs closing first.

@@ -16,6 +16,7 @@
 #include "Common/Actions/MatchActions.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
@@ -494,6 +495,11 @@ private:
             why = "[Server] game_mode " + shown + " names no game mode with a level";
             return false;
         }
+        // The mode's level logic reads the definitions' companion values
+        // (a chapter's flow among them), which a server without a client
+        // game has not loaded with its definitions.
+        if (CompanionValues::instance().size() == 0)
+            CompanionValues::instance().loadFile(CompanionValues::kTableUrl);
         if (getHostHooks().mpTrace)
             Kiv::Gameplay::CLevelLogic::setStartObserver(&traceLevelLogicStart);
         mbModeStarted = true;

@@ -15,6 +15,7 @@
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerSlots.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/LittleEndian.h"
@@ -501,6 +502,33 @@ TEST(ServerGameMode, AModeWithoutALevelStopsTheStart)
         EXPECT_EQ(why, std::string("the server did not start: [Server] game_mode \"") + name +
                            "\" names no game mode with a level");
     }
+}
+
+// The definitions' companion values (a chapter's flow is built only for a
+// mode whose values say it completes a chapter) come with the definitions
+// in a client game; a server has none, and loads them for its mode.
+TEST(ServerGameMode, AModesStartLoadsTheCompanionValuesTheServerLacks)
+{
+    ApplicationWorldTable table(true);
+    ASSERT_TRUE(table.mbMade);
+    const char* sewers = "*GameMode_Rogue_Sewers*";
+    // A mode's companion values are found by the hash of its name.
+    auto completesChapter = [&] {
+        return CompanionValues::instance().readBool(Kiv::Base::hashFnv1a(sewers), GameModeCompanion::kChapterCompletion);
+    };
+    ASSERT_TRUE(completesChapter()) << "the shipped values";
+    CompanionValues::instance().clear();
+    ASSERT_FALSE(completesChapter());
+    Kiv::Testing::TempDir dir;
+    ASSERT_TRUE(dir.write("Startup.ini", std::string("[Server]\ngame_mode = ") + sewers + "\n"));
+    OnlineOptions options;
+    options.mMode = OnlineOptions::Mode::kServer;
+    options.mPort = Kiv::Solvane::Testing::freePort();
+    options.mConfigPath = dir.file("Startup.ini");
+    std::string why;
+    std::unique_ptr<OnlineMode> server = OnlineMode::create(options, why);
+    ASSERT_NE(server, nullptr) << why;
+    EXPECT_TRUE(completesChapter());
 }
 
 } // namespace

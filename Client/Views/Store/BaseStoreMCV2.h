@@ -109,6 +109,8 @@ public:
     const Kiv::Base::Array<StoreItemData>& items() const { return mItems; }
     uint64_t userData() const { return mpUserData; }
     bool chargesPrices() const { return mbChargePrices != 0; }
+    // The analytics screen name, raised at construction and destruction.
+    const char* screenName() const { return mbChargePrices ? "Store" : "Rewards"; }
     // The pack the player drilled into, kept across rebuilds while it is
     // still offered; the selection handling sets and clears it.
     uint32_t zoomInType() const { return mZoomInType; }

@@ -124,11 +124,13 @@ BaseStoreMCV2<TView>::BaseStoreMCV2(int32_t screenType, bool chargePrices) : mbC
     Kiv::Base::gGameEventBus.subscribe(this, Kiv::Base::hashFnv1a("gameEvent_onDoubleSelectSuccessful"),
                                        &BaseStoreMCV2::onDoubleSelectSuccessful, 0, "BaseStoreMCV2",
                                        "gameEvent_onDoubleSelectSuccessful");
+    Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_AnalyticsScreenEnter"), screenName());
 }
 
 template <class TView>
 BaseStoreMCV2<TView>::~BaseStoreMCV2()
 {
+    Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_AnalyticsScreenClosed"), screenName());
     Kiv::Base::gGameEventBus.unsubscribeAll(this);
 }
 
@@ -477,20 +479,20 @@ void BaseStoreMCV2<TView>::reroll(uint8_t kind)
     const InputMap* input = InputMap::get();
     const uint8_t owner = input ? input->topContextSlot() : InputMap::kNoContext;
     if (owner != InputMap::kNoContext && Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor) != owner) {
-        traceLine("store %s reroll kind %u: the screen belongs to slot %u", mbChargePrices ? "Store" : "Rewards",
+        traceLine("store %s reroll kind %u: the screen belongs to slot %u", screenName(),
                   unsigned(kind), unsigned(owner));
         return;
     }
     if (PlayerInfo::luckyDiceBalance(actor) < 1) {
         if (Kiv::Composite::AudioEngine* engine = Kiv::Composite::getAudioEngine())
             engine->playEvent(kInsufficientFundsSound, false, 1.0f);
-        traceLine("store %s reroll kind %u: no rerolls left, %s", mbChargePrices ? "Store" : "Rewards",
+        traceLine("store %s reroll kind %u: no rerolls left, %s", screenName(),
                   unsigned(kind), kInsufficientFundsSound);
         return;
     }
     mpView->resetItemAnimations();
     ActionRerollRewards(ActorRef(actor), kind, 0).execute(false);
-    traceLine("store %s reroll kind %u: regenerate, spending a reroll", mbChargePrices ? "Store" : "Rewards",
+    traceLine("store %s reroll kind %u: regenerate, spending a reroll", screenName(),
               unsigned(kind));
 }
 
@@ -514,20 +516,20 @@ void BaseStoreMCV2<TView>::confirmItem(const StoreItemData& chosen)
         mZoomInType = uint32_t(kind);
         mpView->setZoomMode(kind == kKindEnhancementPack ? kZoomModeEnhancementPack : kZoomModeUpgradePack);
         mpView->setItems(item.mChildren);
-        traceLine("store %s confirm %s kind %d: zoom into the pack", mbChargePrices ? "Store" : "Rewards",
+        traceLine("store %s confirm %s kind %d: zoom into the pack", screenName(),
                   item.mSymbol.c_str(), int(kind));
         return;
     }
     const StoreBuild::Grant grant = StoreBuild::grantOfKind(kind);
     if (grant.mType == 0) {
-        traceLine("store %s confirm %s kind %d: nothing for this kind", mbChargePrices ? "Store" : "Rewards",
+        traceLine("store %s confirm %s kind %d: nothing for this kind", screenName(),
                   item.mSymbol.c_str(), int(kind));
         return;
     }
     const auto rewardId = int32_t(Kiv::Base::hashFnv1a(item.mSymbol.c_str()));
     const int32_t value = grant.mbQuantity ? int32_t(int16_t(item.mAmount)) : 0;
     ActionClaimReward(ActorRef(actor), grant.mType, grant.mKind, rewardId, value).execute(false);
-    traceLine("store %s confirm %s kind %d: grant type %u kind %d id %08x value %d", mbChargePrices ? "Store" : "Rewards",
+    traceLine("store %s confirm %s kind %d: grant type %u kind %d id %08x value %d", screenName(),
               item.mSymbol.c_str(), int(kind), unsigned(grant.mType), int(grant.mKind), unsigned(rewardId), int(value));
     if (grant.mbNotice)
         addCeremonyEntry({uint64_t(uint32_t(rewardId)), item.mIcon, item.mTitle});
@@ -582,7 +584,7 @@ void BaseStoreMCV2<TView>::confirmItem(const StoreItemData& chosen)
     } else {
         mDoubleSelectKind = StoreBuild::doubleSelectKindOf(kind);
         ActionRerollRewards(ActorRef(actor), mDoubleSelectKind, 1).execute(false);
-        traceLine("store %s double selection: offer kind %u asked for free", mbChargePrices ? "Store" : "Rewards",
+        traceLine("store %s double selection: offer kind %u asked for free", screenName(),
                   unsigned(mDoubleSelectKind));
     }
 
@@ -606,7 +608,7 @@ void BaseStoreMCV2<TView>::traceItems(const Kiv::Base::Array<StoreItemData>& sho
                 std::to_string(item.mKind) + " price " + std::to_string(item.mPrice) +
                 (item.mbEnabled ? "" : " disabled") + (item.mbGated ? " locked" : "") + "]";
     }
-    traceLine("store %s offer %llu hero %08x zoom %d items %u:%s", mbChargePrices ? "Store" : "Rewards",
+    traceLine("store %s offer %llu hero %08x zoom %d items %u:%s", screenName(),
               static_cast<unsigned long long>(mpUserData), heroId, int(zoomMode), unsigned(shown.count()),
               line.c_str());
 }

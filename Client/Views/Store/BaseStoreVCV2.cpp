@@ -1,5 +1,7 @@
 #include "Client/Views/Store/BaseStoreVCV2.h"
 
+#include "Client/App/HostHooks.h"
+
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace Kiv::Solvane {
@@ -222,6 +225,9 @@ void BaseStoreVCV2::selectItem(int32_t index, bool)
             card->playAction(card->getView(), &sSelect, true);
     }
     mSelected = index;
+    const std::string& symbol = mItems[uint32_t(index)].mSymbol;
+    traceLine("store %s select %d %s", mScreenType == kStoreScreenType ? "Store" : "Rewards", int(index),
+              symbol.empty() ? "-" : symbol.c_str());
     if (RewardsDetailWidget* panel = details())
         panel->showItem(this, mItems[uint32_t(index)]);
     updateConfirmButton(mItems[uint32_t(index)]);
@@ -343,12 +349,22 @@ void BaseStoreVCV2::onItemClicked(C::Event& event, uint64_t)
     if (!event.mpTarget)
         return;
     const uint16_t tag = uint16_t(event.mpTarget->getNameHash());
+    // Items whose name keys hash alike (two without a key among them) share
+    // a tag: the clicked card's own item goes first, so a tap on a card
+    // never selects another.
+    int32_t found = -1;
     for (uint32_t i = 0; i < mItems.count(); ++i) {
-        if (mItems[i].mId == tag) {
-            selectItemByClick(int32_t(i));
-            return;
+        if (mItems[i].mId != tag)
+            continue;
+        if (i < mWidgets.size() && mWidgets[i]->button() == event.mpTarget) {
+            found = int32_t(i);
+            break;
         }
+        if (found < 0)
+            found = int32_t(i);
     }
+    if (found >= 0)
+        selectItemByClick(found);
 }
 
 RewardsDetailWidget* BaseStoreVCV2::details() const

@@ -121,6 +121,43 @@ protected:
     std::unique_ptr<StoreWorld> mpFixture;
 };
 
+// The screens' analytics entries: each controller reports its screen name
+// once when it is made and once when it goes (the in-game view keeps both
+// for its whole life), not at each opening.
+struct ScreenReports {
+    ScreenReports()
+    {
+        Kiv::Base::gClientEventBus.subscribe(this, Kiv::Base::hashFnv1a("clientevent_AnalyticsScreenEnter"),
+                                             &ScreenReports::entered);
+        Kiv::Base::gClientEventBus.subscribe(this, Kiv::Base::hashFnv1a("clientevent_AnalyticsScreenClosed"),
+                                             &ScreenReports::left);
+    }
+    ~ScreenReports() { Kiv::Base::gClientEventBus.unsubscribeAll(this); }
+    static void entered(void* self, const char* name)
+    {
+        static_cast<ScreenReports*>(self)->mLines.push_back(std::string("entered ") + name);
+    }
+    static void left(void* self, const char* name)
+    {
+        static_cast<ScreenReports*>(self)->mLines.push_back(std::string("left ") + name);
+    }
+    std::vector<std::string> mLines;
+};
+
+TEST_F(StoreChoiceTest, EachScreenReportsItsAnalyticsNameWhenMadeAndWhenGone)
+{
+    ScreenReports reports;
+    {
+        RewardsMC rewards;
+        StoreMC store;
+        EXPECT_EQ(reports.mLines, (std::vector<std::string>{"entered Rewards", "entered Store"}));
+        rewards.setOffer(1, mpFixture->addHero(100), offerOf({id("Plain_A")}));
+        EXPECT_EQ(reports.mLines.size(), 2u) << "an offer reports nothing";
+    }
+    EXPECT_EQ(reports.mLines,
+              (std::vector<std::string>{"entered Rewards", "entered Store", "left Store", "left Rewards"}));
+}
+
 TEST_F(StoreChoiceTest, EachKindIsGrantedAsItsClaimAndOnlySomeLeaveANotice)
 {
     // A pack's pick (kinds 5 and 10) offered by itself marks no pack taken.
@@ -237,8 +274,10 @@ TEST_F(StoreChoiceTest, APackZoomsIntoItsContentsWithoutAGrantAndItsPickComplete
     ASSERT_EQ(rewards.view()->zoomMode(), 0);
     gTrace.clear();
     rewards.confirmItem(*itemOf(rewards, "Pack_Enh"));
-    ASSERT_EQ(gTrace.size(), 1u);
-    EXPECT_EQ(gTrace[0], "store Rewards confirm Buff_Pack_Enh kind 9: zoom into the pack");
+    // The pack's picks listed, their first selected, then the zoom told.
+    ASSERT_EQ(gTrace.size(), 2u);
+    EXPECT_EQ(gTrace[0], "store Rewards select 0 Buff_Enh_A");
+    EXPECT_EQ(gTrace[1], "store Rewards confirm Buff_Pack_Enh kind 9: zoom into the pack");
     EXPECT_EQ(rewards.zoomInType(), 9u);
     EXPECT_EQ(rewards.view()->zoomMode(), 2);
     ASSERT_EQ(rewards.view()->items().count(), 2u);

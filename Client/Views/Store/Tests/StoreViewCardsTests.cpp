@@ -330,6 +330,36 @@ TEST_F(StoreViewCardsTest, AClickOnACardSelectsItsItem)
     EXPECT_EQ(view.selectedItem(), 1);
 }
 
+// Items without a name key (the shipped powers have none) all get the tag
+// of the empty key: a click on a card still selects that card's item, and
+// a tag that no card's button bears falls back to the first item with it.
+TEST_F(StoreViewCardsTest, AClickOnACardSelectsItsItemWhenTagsAreAlike)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    Kiv::Base::Array<StoreItemData> list = items(3);
+    for (StoreItemData& item : list) {
+        item.mTitleId.clear();
+        item.mId = UI::userTagOf("");
+    }
+    view.setItems(list);
+    view.selectFirstItem();
+    for (int32_t index : {2, 1, 0}) {
+        C::Event click(C::eventIdFromName("OnItemClicked"));
+        view.cards()[uint32_t(index)]->button()->sendEvent(click, true);
+        EXPECT_EQ(view.selectedItem(), index);
+        EXPECT_TRUE(view.cards()[uint32_t(index)]->isSelectedStyle()) << index;
+    }
+    view.selectItemByClick(2);
+    // Another node of the view with the same tag.
+    C::LayoutNode other;
+    other.setNameHash(UI::userTagOf(""));
+    view.getView()->addChild(&other, true);
+    C::Event click(C::eventIdFromName("OnItemClicked"));
+    other.sendEvent(click, true);
+    EXPECT_EQ(view.selectedItem(), 0);
+    other.removeFromParent(false);
+}
+
 // An owner that records what the view asks of it.
 struct RecordingOwner : BaseStoreVCV2::Owner {
     void confirmItem(const StoreItemData& item) override { mConfirmed.push_back(item.mTitleId); }
