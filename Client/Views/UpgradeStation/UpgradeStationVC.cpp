@@ -19,6 +19,7 @@
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Focus/FocusEngine.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUI/Controls/Control.h"
@@ -417,9 +418,16 @@ void UpgradeStationVC::refresh()
         focusOnNode(std::min(mSelectedIndex % kNodeCount, slots - 1));
 }
 
+// The highlight goes to the node's button, by code (input kind 0); the
+// button's focus change then selects its upgrade, and a confirmation on a
+// pad or keyboard clicks it.
 void UpgradeStationVC::focusOnNode(uint32_t index)
 {
     mFocusedNode = int32_t(index);
+    C::LayoutNode* node = index < mNodes.size() ? mNodes[index] : nullptr;
+    auto* card = node ? dynamic_cast<Kiv::UI::ControllerView*>(node) : nullptr;
+    if (C::LayoutNode* button = card ? card->existingMember(kFocusChild) : nullptr)
+        C::setHoverNode(button, 0);
 }
 
 void UpgradeStationVC::updateSidePanel()
@@ -656,10 +664,12 @@ void UpgradeStationVC::onUpgradeClicked(C::Event& event, uint64_t)
 
 void UpgradeStationVC::onUpgradeFocusChanged(C::Event& event, uint64_t)
 {
-    // A focus event tells a gained focus by its node; its value is the
-    // input kind.
+    // A focus event tells a gained focus by its node, a hover change by its
+    // flag; the value is the input kind.
     const C::Event& trigger = unwrap(event);
     if (trigger.isType(C::FocusEvent::sClassId) && !static_cast<const C::FocusEvent&>(trigger).mpNode)
+        return;
+    if (trigger.isType(C::HoverEvent::sClassId) && !static_cast<const C::HoverEvent&>(trigger).mHovering)
         return;
     focusNode(nodeIdOf(event), trigger.mValue);
 }
@@ -698,6 +708,16 @@ void setFocusable(C::Node& node, bool on)
     if (C::FocusEngine* engine = node.getFocusEngine())
         C::registerFocusEngine(engine, on);
 }
+
+} // namespace
+
+void UpgradeStationVC::setVisibleForInput(bool on)
+{
+    mbActive = on;
+    setFocusable(*getView(), on);
+}
+
+namespace {
 
 void setItemActive(RewardsDetailWidget& panel, bool on)
 {
