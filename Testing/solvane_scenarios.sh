@@ -1028,7 +1028,8 @@ same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate he
 # --- The lair's combat station with a pad: from his spot (-2, 2) the hero
 # walks left 7 units and down the screen (+z) about 11 to the combat
 # station (-9, 14), whose volume gives him its button; the left shoulder
-# presses it, the station opens over the HUD and pauses the game, and B
+# presses it, the station opens over the HUD and pauses the game, with the
+# saved 300 dragon coins; A buys the highlighted first upgrade (100), and B
 # backs out of it. The profile is a saved one with no tutorial under way.
 scenario="the lair's combat station with a pad"
 script station <<'EOF2'
@@ -1038,6 +1039,8 @@ frame 469: pad stick 1 left 0 -1
 frame 582: pad stick 1 left 0 0
 frame 600: pad press 1 leftShoulder 1
 frame 602: pad press 1 leftShoulder 0
+frame 650: pad press 1 buttonA 1
+frame 652: pad press 1 buttonA 0
 frame 700: pad press 1 buttonB 1
 frame 702: pad press 1 buttonB 0
 EOF2
@@ -1068,6 +1071,13 @@ expect_order "$t" "player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton
 expect_order "$t" "input mOnGamepadBumperLeftTriggered 0" "ui screen entered Upgrade_Station"
 expect_order "$t" "ui screen entered Upgrade_Station" "in-game screens 2 play menu closed"
 expect_order "$t" "in-game screens 2 play menu closed" "menu pause on"
+expect_order "$t" "ui screen entered Upgrade_Station" "upgrade station amount 300, [0-9]* upgrades, selected .* level 0 cost 100"
+expect_order "$t" "input mOnGamepadButtonOKTriggered 0" "action 207 ActionClaimReward hero claim 8 values 14 .*"
+# The purchase's report refreshes the station as the purchase applies.
+expect_order "$t" "action 207 ActionClaimReward .*" "upgrade station amount 200, [0-9]* upgrades, selected .* level 1 cost .*"
+[ "$(count_lines "$t" 'action 211 ActionPermaUpgradePurchased hero upgrade .* level 1')" -eq 1 ] || fail "no purchase applied"
+expect_order "$t" "upgrade station amount 200, .*" "input mOnBack 0"
+[ "$(count_lines "$t" 'action 207 ActionClaimReward .*')" -eq 1 ] || fail "A did not buy once"
 expect_order "$t" "menu pause on" "input mOnBack 0"
 expect_order "$t" "input mOnBack 0" "menu pause off"
 expect_order "$t" "menu pause off" "ui screen left Upgrade_Station"
@@ -1082,7 +1092,10 @@ awk '/^in-game screens / { last = $3 } END { exit !(last == 1) }' "$t" || fail "
 # screen to the combat station (-9, 14) as there. The server's station
 # gives the joined hero its button (the server has no local hero of its
 # own), the client's HUD shows it, the left shoulder opens the station on
-# the client and B backs out of it. Neither side logs an Error. The presses
+# the client with the client's saved 300 dragon coins, A buys the
+# highlighted upgrade: the server charges the client's hero, and the
+# client's station shows the new level and 200 coins; B backs out of it.
+# Neither side logs an Error. The presses
 # are held for 15 frames: a client under load reads its pad only on the
 # frames it draws.
 scenario="the lair's combat station on a dedicated server"
@@ -1100,6 +1113,8 @@ frame 840: pad stick 1 left 0 -1
 frame 1500: pad stick 1 left 0 0
 frame 1540: pad press 1 leftShoulder 1
 frame 1555: pad press 1 leftShoulder 0
+frame 1620: pad press 1 buttonA 1
+frame 1635: pad press 1 buttonA 0
 frame 1700: pad press 1 buttonB 1
 frame 1715: pad press 1 buttonB 0
 EOF
@@ -1129,6 +1144,15 @@ EOF
     fail "the station's button came away from the station"
   expect_order "$t" "player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton" "input mOnGamepadBumperLeftTriggered 0"
   expect_order "$t" "input mOnGamepadBumperLeftTriggered 0" "ui screen entered Upgrade_Station"
+  expect_order "$t" "ui screen entered Upgrade_Station" "upgrade station amount 300, [0-9]* upgrades, selected .* level 0 cost 100"
+  expect_order "$t" "input mOnGamepadButtonOKTriggered 0" "action 207 ActionClaimReward hero claim 8 values 14 .*"
+  # The server's purchase reaches the client, whose station refreshes as
+  # it applies.
+  expect_order "$t" "action 207 ActionClaimReward .*" "upgrade station amount 200, [0-9]* upgrades, selected .* level 1 cost .*"
+  [ "$(count_lines "$t" 'action 211 ActionPermaUpgradePurchased hero upgrade .* level 1')" -eq 1 ] ||
+    fail "the server's purchase did not reach the client once"
+  expect_order "$t" "upgrade station amount 200, .*" "input mOnBack 0"
+  [ "$(count_lines "$t" 'action 207 ActionClaimReward .*')" -eq 1 ] || fail "A did not buy once"
   expect_order "$t" "ui screen entered Upgrade_Station" "input mOnBack 0"
   expect_order "$t" "input mOnBack 0" "ui screen left Upgrade_Station"
   [ "$(count_lines "$t" 'ui screen entered Upgrade_Station')" -eq 1 ] || fail "the station did not open once"

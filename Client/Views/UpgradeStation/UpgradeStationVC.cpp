@@ -1,5 +1,6 @@
 #include "Client/Views/UpgradeStation/UpgradeStationVC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Helpers/TextTokens.h"
 #include "Client/Modules/ColourMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
@@ -314,6 +315,9 @@ void UpgradeStationVC::setUpgrades(const std::vector<UpgradeStationEntry>& list,
     rebuildTabs();
     recountPages();
     refresh();
+    const UpgradeStationEntry* entry = selectedEntry();
+    traceLine("upgrade station amount %d, %u upgrades, selected %s level %u cost %d", int(mAmount), unsigned(list.size()),
+              entry ? entry->mName.c_str() : "-", entry ? unsigned(entry->mLevel) : 0u, entry ? int(entry->mNextCost) : 0);
 }
 
 void UpgradeStationVC::rebuildTabs()
