@@ -1073,8 +1073,9 @@ expect_order "$t" "ui screen entered Upgrade_Station" "in-game screens 2 play me
 expect_order "$t" "in-game screens 2 play menu closed" "menu pause on"
 expect_order "$t" "ui screen entered Upgrade_Station" "upgrade station amount 300, [0-9]* upgrades, selected .* level 0 cost 100"
 expect_order "$t" "input mOnGamepadButtonOKTriggered 0" "action 207 ActionClaimReward hero claim 8 values 14 .*"
-# The purchase's report refreshes the station as the purchase applies.
-expect_order "$t" "action 207 ActionClaimReward .*" "upgrade station amount 200, [0-9]* upgrades, selected .* level 1 cost .*"
+# The host applies the claim as it is made: the purchase's report
+# refreshes the station within it.
+expect_order "$t" "input mOnGamepadButtonOKTriggered 0" "upgrade station amount 200, [0-9]* upgrades, selected .* level 1 cost .*"
 [ "$(count_lines "$t" 'action 211 ActionPermaUpgradePurchased hero upgrade .* level 1')" -eq 1 ] || fail "no purchase applied"
 expect_order "$t" "upgrade station amount 200, .*" "input mOnBack 0"
 [ "$(count_lines "$t" 'action 207 ActionClaimReward .*')" -eq 1 ] || fail "A did not buy once"
