@@ -1164,9 +1164,11 @@ fi
 # cloud-save notice (the connectivity test has not succeeded), a tap on
 # "Play" offers the tutorial (a fresh save), its second button skips it into
 # the character selection, select takes the hero shown and the first run's
-# confirmation (its first button) asks for the solo run; once the in-game
-# flow has brought the hero into play, the same keys give the same lines as
-# the plain start.
+# confirmation (its first button) asks for the solo run; the run starts
+# from the saved profile with the tutorial skipped, so the run's mode
+# selection comes first, which Escape dismisses; once the in-game flow has
+# brought the hero into play, the same keys give the same lines as the plain
+# start.
 scenario="local play through the menus"
 script menuplay <<'EOF2'
 frame 30: touch began 1 421 268
@@ -1179,6 +1181,8 @@ frame 110: touch began 4 407 278
 frame 111: touch ended 4 407 278 1
 frame 140: touch began 5 368 256
 frame 141: touch ended 5 368 256 1
+frame 230: key down 41
+frame 231: key up 41
 frame 260: key down 26
 frame 290: key up 26
 frame 320: key down 13
@@ -1195,6 +1199,8 @@ expect_order "$t" "coordinator flow 2 out-of-game" "menus screen 4 opened: stack
 expect_order "$t" "menus screen 4 opened: stack 2" "coordinator play request mode 1 online 0 players 1 heroes 1 option 4"
 expect_order "$t" "coordinator play request mode 1 .*" "coordinator flow 3 in-game"
 expect_order "$t" "coordinator flow 3 in-game" "player gameEvent_onAbilityActivate hero Hero_Spawn"
+expect_order "$t" "in-game mode selection open" "in-game mode selection closed"
+expect_order "$t" "in-game mode selection closed" "input mOnMoveKeyHeld 0 -1"
 expect_order "$t" "player gameEvent_onAbilityActivate hero Hero_Spawn" "input mOnMoveKeyHeld 0 -1"
 [ "$(count_lines "$t" 'input mOnMoveKeyHeld 0 -1')" -eq 30 ] || fail "W not held for 30 frames"
 expect_order "$t" "input mOnMoveKeyHeld 0 -1" "player PktMoveTo hero to .*"
