@@ -1079,7 +1079,8 @@ same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate he
 # --- The lair's combat station with a pad: from his spot (-2, 2) the hero
 # walks left 7 units and down the screen (+z) about 11 to the combat
 # station (-9, 14), whose volume gives him its button; the left shoulder
-# presses it, the station opens over the HUD and pauses the game, and B
+# presses it, the station opens over the HUD and pauses the game, with the
+# saved 300 dragon coins; A buys the highlighted first upgrade (100), and B
 # backs out of it. The profile is a saved one with no tutorial under way.
 scenario="the lair's combat station with a pad"
 script station <<'EOF2'
@@ -1089,6 +1090,8 @@ frame 469: pad stick 1 left 0 -1
 frame 582: pad stick 1 left 0 0
 frame 600: pad press 1 leftShoulder 1
 frame 602: pad press 1 leftShoulder 0
+frame 650: pad press 1 buttonA 1
+frame 652: pad press 1 buttonA 0
 frame 700: pad press 1 buttonB 1
 frame 702: pad press 1 buttonB 0
 EOF2
@@ -1119,6 +1122,14 @@ expect_order "$t" "player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton
 expect_order "$t" "input mOnGamepadBumperLeftTriggered 0" "ui screen entered Upgrade_Station"
 expect_order "$t" "ui screen entered Upgrade_Station" "in-game screens 2 play menu closed"
 expect_order "$t" "in-game screens 2 play menu closed" "menu pause on"
+expect_order "$t" "ui screen entered Upgrade_Station" "upgrade station amount 300, [0-9]* upgrades, selected .* level 0 cost 100"
+expect_order "$t" "input mOnGamepadButtonOKTriggered 0" "action 207 ActionClaimReward hero claim 8 values 14 .*"
+# The host applies the claim as it is made: the purchase's report
+# refreshes the station within it.
+expect_order "$t" "input mOnGamepadButtonOKTriggered 0" "upgrade station amount 200, [0-9]* upgrades, selected .* level 1 cost .*"
+[ "$(count_lines "$t" 'action 211 ActionPermaUpgradePurchased hero upgrade .* level 1')" -eq 1 ] || fail "no purchase applied"
+expect_order "$t" "upgrade station amount 200, .*" "input mOnBack 0"
+[ "$(count_lines "$t" 'action 207 ActionClaimReward .*')" -eq 1 ] || fail "A did not buy once"
 expect_order "$t" "menu pause on" "input mOnBack 0"
 expect_order "$t" "input mOnBack 0" "menu pause off"
 expect_order "$t" "menu pause off" "ui screen left Upgrade_Station"
@@ -1133,7 +1144,10 @@ awk '/^in-game screens / { last = $3 } END { exit !(last == 1) }' "$t" || fail "
 # screen to the combat station (-9, 14) as there. The server's station
 # gives the joined hero its button (the server has no local hero of its
 # own), the client's HUD shows it, the left shoulder opens the station on
-# the client and B backs out of it. Neither side logs an Error. The presses
+# the client with the client's saved 300 dragon coins, A buys the
+# highlighted upgrade: the server charges the client's hero, and the
+# client's station shows the new level and 200 coins; B backs out of it.
+# Neither side logs an Error. The presses
 # are held for 15 frames: a client under load reads its pad only on the
 # frames it draws.
 scenario="the lair's combat station on a dedicated server"
@@ -1151,6 +1165,8 @@ frame 840: pad stick 1 left 0 -1
 frame 1500: pad stick 1 left 0 0
 frame 1540: pad press 1 leftShoulder 1
 frame 1555: pad press 1 leftShoulder 0
+frame 1620: pad press 1 buttonA 1
+frame 1635: pad press 1 buttonA 0
 frame 1700: pad press 1 buttonB 1
 frame 1715: pad press 1 buttonB 0
 EOF
@@ -1180,6 +1196,15 @@ EOF
     fail "the station's button came away from the station"
   expect_order "$t" "player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton" "input mOnGamepadBumperLeftTriggered 0"
   expect_order "$t" "input mOnGamepadBumperLeftTriggered 0" "ui screen entered Upgrade_Station"
+  expect_order "$t" "ui screen entered Upgrade_Station" "upgrade station amount 300, [0-9]* upgrades, selected .* level 0 cost 100"
+  expect_order "$t" "input mOnGamepadButtonOKTriggered 0" "action 207 ActionClaimReward hero claim 8 values 14 .*"
+  # The server's purchase reaches the client, whose station refreshes as
+  # it applies.
+  expect_order "$t" "action 207 ActionClaimReward .*" "upgrade station amount 200, [0-9]* upgrades, selected .* level 1 cost .*"
+  [ "$(count_lines "$t" 'action 211 ActionPermaUpgradePurchased hero upgrade .* level 1')" -eq 1 ] ||
+    fail "the server's purchase did not reach the client once"
+  expect_order "$t" "upgrade station amount 200, .*" "input mOnBack 0"
+  [ "$(count_lines "$t" 'action 207 ActionClaimReward .*')" -eq 1 ] || fail "A did not buy once"
   expect_order "$t" "ui screen entered Upgrade_Station" "input mOnBack 0"
   expect_order "$t" "input mOnBack 0" "ui screen left Upgrade_Station"
   [ "$(count_lines "$t" 'ui screen entered Upgrade_Station')" -eq 1 ] || fail "the station did not open once"
@@ -1190,9 +1215,11 @@ fi
 # cloud-save notice (the connectivity test has not succeeded), a tap on
 # "Play" offers the tutorial (a fresh save), its second button skips it into
 # the character selection, select takes the hero shown and the first run's
-# confirmation (its first button) asks for the solo run; once the in-game
-# flow has brought the hero into play, the same keys give the same lines as
-# the plain start.
+# confirmation (its first button) asks for the solo run; the run starts
+# from the saved profile with the tutorial skipped, so the run's mode
+# selection comes first, which Escape dismisses; once the in-game flow has
+# brought the hero into play, the same keys give the same lines as the plain
+# start.
 scenario="local play through the menus"
 script menuplay <<'EOF2'
 frame 30: touch began 1 421 268
@@ -1205,6 +1232,8 @@ frame 110: touch began 4 407 278
 frame 111: touch ended 4 407 278 1
 frame 140: touch began 5 368 256
 frame 141: touch ended 5 368 256 1
+frame 230: key down 41
+frame 231: key up 41
 frame 260: key down 26
 frame 290: key up 26
 frame 320: key down 13
@@ -1221,6 +1250,8 @@ expect_order "$t" "coordinator flow 2 out-of-game" "menus screen 4 opened: stack
 expect_order "$t" "menus screen 4 opened: stack 2" "coordinator play request mode 1 online 0 players 1 heroes 1 option 4"
 expect_order "$t" "coordinator play request mode 1 .*" "coordinator flow 3 in-game"
 expect_order "$t" "coordinator flow 3 in-game" "player gameEvent_onAbilityActivate hero Hero_Spawn"
+expect_order "$t" "in-game mode selection open" "in-game mode selection closed"
+expect_order "$t" "in-game mode selection closed" "input mOnMoveKeyHeld 0 -1"
 expect_order "$t" "player gameEvent_onAbilityActivate hero Hero_Spawn" "input mOnMoveKeyHeld 0 -1"
 [ "$(count_lines "$t" 'input mOnMoveKeyHeld 0 -1')" -eq 30 ] || fail "W not held for 30 frames"
 expect_order "$t" "input mOnMoveKeyHeld 0 -1" "player PktMoveTo hero to .*"

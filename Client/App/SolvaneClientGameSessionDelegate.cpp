@@ -49,6 +49,14 @@ void SolvaneClientGameSessionDelegate::start(Session*, const char* modeName, con
                   "gameEvent_onLevelCreated");
     bus.subscribe(this, G::ActorLifecycle::kOnLocalPlayerActorSpawn, &onLocalPlayerActorSpawn, 0, "SessionDelegate",
                   "gameEvent_onLocalPlayerActorSpawn");
+    // The game plays from the saved progression: the running game's state
+    // takes the progression model's before a local start makes the mode and
+    // before an online client hands its state to the server. Without it the
+    // heroes came into play with an empty lifetime (no coins, no upgrades).
+    if (!mbProgressionLoaded) {
+        mbProgressionLoaded = true;
+        bus.publish(kLoadGameState);
+    }
 }
 
 void SolvaneClientGameSessionDelegate::stop(Session*)

@@ -139,6 +139,9 @@ private:
     std::string mModeName;
     uint64_t mHostGoneSince = 0;
     bool mbKeepingClips = false;
+    // The first start loaded the saved progression; a mode switch's start
+    // goes on from the running game's state.
+    bool mbProgressionLoaded = false;
 };
 
 } // namespace Kiv::Solvane

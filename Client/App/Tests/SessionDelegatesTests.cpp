@@ -664,6 +664,35 @@ TEST(SessionSaves, LoadAppliesTheSavedStateToTheRunningGame)
     world.reset();
 }
 
+// A session's first start puts the saved progression into the running
+// game's state, where the heroes' lifetime is restored from and which an
+// online client sends its server; a mode switch's start goes on from the
+// running game's state.
+TEST(SessionSaves, TheFirstStartPlaysFromTheSavedProgression)
+{
+    KeptProgression kept;
+    SaveAndLeaveCounts counts;
+    ProgressionModel::create();
+    ProgressionModel::currentGameState();
+    ASSERT_TRUE(ProgressionModel::saveGameState(stateWith(300, 20, 50), false, true));
+    *GameStateRecord::instance() = GameStateRecord();
+    {
+        OnlineMatchParams params;
+        params.mSessionName = "match-1";
+        SolvaneClientGameSessionDelegateMP online(params);
+        online.start(nullptr, "*GameMode_HomeLair_0*", "");
+        EXPECT_FLOAT_EQ(GameStateRecord::instance()->getStat(2, 1, 0), 300.0f);
+        EXPECT_FLOAT_EQ(GameStateRecord::instance()->getStat(3, 1, 0), 20.0f);
+
+        GameStateRecord running = stateWith(310, 20, 60);
+        *GameStateRecord::instance() = running;
+        online.stop(nullptr);
+        online.start(nullptr, "*GameMode_Rogue_Sewers*", "");
+        EXPECT_FLOAT_EQ(GameStateRecord::instance()->getStat(2, 1, 0), 310.0f) << "a switch keeps the running state";
+        online.stop(nullptr);
+    }
+}
+
 TEST(SessionDifficulty, ARunPlaysAtLeastStory)
 {
     const std::pair<int32_t, int32_t> cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}};

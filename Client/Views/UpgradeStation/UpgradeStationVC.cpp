@@ -1,5 +1,6 @@
 #include "Client/Views/UpgradeStation/UpgradeStationVC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Helpers/TextTokens.h"
 #include "Client/Modules/ColourMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
@@ -19,6 +20,7 @@
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Focus/FocusEngine.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUI/Controls/Control.h"
@@ -313,6 +315,9 @@ void UpgradeStationVC::setUpgrades(const std::vector<UpgradeStationEntry>& list,
     rebuildTabs();
     recountPages();
     refresh();
+    const UpgradeStationEntry* entry = selectedEntry();
+    traceLine("upgrade station amount %d, %u upgrades, selected %s level %u cost %d", int(mAmount), unsigned(list.size()),
+              entry ? entry->mName.c_str() : "-", entry ? unsigned(entry->mLevel) : 0u, entry ? int(entry->mNextCost) : 0);
 }
 
 void UpgradeStationVC::rebuildTabs()
@@ -417,9 +422,16 @@ void UpgradeStationVC::refresh()
         focusOnNode(std::min(mSelectedIndex % kNodeCount, slots - 1));
 }
 
+// The highlight goes to the node's button, by code (input kind 0); the
+// button's focus change then selects its upgrade, and a confirmation on a
+// pad or keyboard clicks it.
 void UpgradeStationVC::focusOnNode(uint32_t index)
 {
     mFocusedNode = int32_t(index);
+    C::LayoutNode* node = index < mNodes.size() ? mNodes[index] : nullptr;
+    auto* card = node ? dynamic_cast<Kiv::UI::ControllerView*>(node) : nullptr;
+    if (C::LayoutNode* button = card ? card->existingMember(kFocusChild) : nullptr)
+        C::setHoverNode(button, 0);
 }
 
 void UpgradeStationVC::updateSidePanel()
@@ -656,10 +668,12 @@ void UpgradeStationVC::onUpgradeClicked(C::Event& event, uint64_t)
 
 void UpgradeStationVC::onUpgradeFocusChanged(C::Event& event, uint64_t)
 {
-    // A focus event tells a gained focus by its node; its value is the
-    // input kind.
+    // A focus event tells a gained focus by its node, a hover change by its
+    // flag; the value is the input kind.
     const C::Event& trigger = unwrap(event);
     if (trigger.isType(C::FocusEvent::sClassId) && !static_cast<const C::FocusEvent&>(trigger).mpNode)
+        return;
+    if (trigger.isType(C::HoverEvent::sClassId) && !static_cast<const C::HoverEvent&>(trigger).mHovering)
         return;
     focusNode(nodeIdOf(event), trigger.mValue);
 }
@@ -698,6 +712,16 @@ void setFocusable(C::Node& node, bool on)
     if (C::FocusEngine* engine = node.getFocusEngine())
         C::registerFocusEngine(engine, on);
 }
+
+} // namespace
+
+void UpgradeStationVC::setVisibleForInput(bool on)
+{
+    mbActive = on;
+    setFocusable(*getView(), on);
+}
+
+namespace {
 
 void setItemActive(RewardsDetailWidget& panel, bool on)
 {

@@ -129,7 +129,9 @@ public:
     CurrencyWidget* currencyWidget() const { return mpCurrencyWidget.get(); }
     // The node the last focus move went to; -1 before any.
     int32_t focusedNode() const { return mFocusedNode; }
-    void setVisibleForInput(bool on) { mbActive = on; }
+    // On: the view takes input, and its focus engine (the layout's) joins
+    // the engine stack; off: both end.
+    void setVisibleForInput(bool on);
     bool isActive() const { return mbActive; }
     // A node's state for the entry.
     int32_t nodeState(const UpgradeStationEntry& entry) const;

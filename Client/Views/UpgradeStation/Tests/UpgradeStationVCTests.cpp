@@ -9,8 +9,12 @@
 #include "Client/Views/HUD/CurrencyWidget.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Client/Views/UpgradeStation/Tests/StationFixture.h"
+#include "Client/Views/UpgradeStation/UpgradeStationWidget.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Focus/FocusEngine.h"
+#include "KivComposite/Root/RootServices.h"
 #include "Testing/SourceTree.h"
 
 #include <fstream>
@@ -237,6 +241,20 @@ protected:
         Kiv::Base::String hashed;
         ASSERT_TRUE(Kiv::VFS::hashedPath(BasicPage::kLayoutPath, hashed));
         mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+        // And the nodes' own layout.
+        std::ifstream node(Kiv::Testing::sourcePath("Data/UI/Layouts/UpgradeStation/UpgradeStationWidget.xaml"));
+        std::stringstream nodeText;
+        nodeText << node.rdbuf();
+        ASSERT_TRUE(Kiv::Testing::compileUiml(nodeText.str(), bytes, error)) << error;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(UpgradeStationWidget::kLayoutPath, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    }
+    // The button of node n, which takes the focus.
+    C::LayoutNode* nodeButton(int n) const
+    {
+        const std::string name = "UpgradeNode_" + std::to_string(n);
+        auto* node = dynamic_cast<UI::ControllerView*>(mpView->getView()->existingMember(hashFnv1a(name.c_str())));
+        return node ? node->existingMember(UpgradeStationVC::kFocusChild) : nullptr;
     }
     std::string layoutSource() const override
     {
@@ -257,6 +275,47 @@ TEST_F(ShippedStationLayoutTest, ItBindsItsNodesTabsAndConsoleBar)
     EXPECT_EQ(mpView->tabCount(), 2);
     mpView->next();
     EXPECT_EQ(mpView->selectedCategory(), 2) << "past the first tab's only page, the next tab";
+    close();
+}
+
+// With a pad the station's own engine leads: the highlight sits on the
+// selected node's button, the engine's moves select, and its confirmation
+// (a click of input kind 4) buys the highlighted upgrade at once, where a
+// mouse click only selects. Closing takes the engine out of the stack.
+TEST_F(ShippedStationLayoutTest, APadsConfirmationBuysTheHighlightedNode)
+{
+    const std::vector<Upgrade> upgrades = numbered("Up_", 3, 0);
+    load(upgrades);
+    open(upgrades, 500);
+    C::FocusEngine* engine = mpView->getView()->getFocusEngine();
+    ASSERT_NE(engine, nullptr) << "the layout gives the station an engine";
+    EXPECT_TRUE(C::isTopFocusEngine(engine));
+    for (int n = 0; n < 3; ++n)
+        ASSERT_NE(nodeButton(n), nullptr) << n;
+    ASSERT_NE(C::getHoverNode(), nullptr) << "the open highlights the selection";
+    EXPECT_EQ(C::getHoverNode(), nodeButton(0));
+    EXPECT_EQ(uint16_t(C::getHoverNode()->getNameHash()), idOf("Up_0")) << "the button carries the upgrade's tag";
+
+    // The buttons' dispatches run as actions, at the next update.
+    C::setHoverNode(nodeButton(2), C::kPointerFocusClick);
+    mHarness.step(1);
+    EXPECT_EQ(mpView->selectedIndex(), 2u) << "an engine move selects";
+    const struct {
+        int mNode;
+        int32_t mInputKind;
+        std::vector<std::string> mCalls;
+    } rows[] = {{2, C::kPointerFocusClick, {"buy Up_2"}}, {1, C::kPointerMouse, {}}, {1, C::kPointerFocusClick, {"buy Up_1"}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mNode);
+        mListener.mCalls.clear();
+        C::ValueEvent click(Kiv::UI::EVENT_COMMAND_CLICK, r.mInputKind);
+        nodeButton(r.mNode)->sendEvent(click, true);
+        mHarness.step(1);
+        EXPECT_EQ(mpView->selectedIndex(), uint32_t(r.mNode));
+        EXPECT_EQ(mListener.mCalls, r.mCalls);
+    }
+    mpView->setVisibleForInput(false);
+    EXPECT_FALSE(C::isTopFocusEngine(engine));
     close();
 }
 
