@@ -47,6 +47,7 @@ namespace {
 constexpr uint8_t kPlayersTeam = 1;
 // As a chapter's respawn of a ready hero: revived, not only placed.
 constexpr uint8_t kReviveFlag = 1;
+constexpr uint32_t kOnAllActorsReady = Kiv::Base::hashFnv1a("gameEvent_onAllActorsReady");
 
 // The name of the hero the record's run names, else the list's first; empty
 // when there is none.
@@ -256,6 +257,12 @@ void ServerMatch::spawnHero(int32_t peerId, const uint8_t* packet, uint32_t leng
     G::ActionQueue::flush();
     if (Player* player = find(peerId))
         player->mHero = G::getWorldId(actor);
+    // The server makes its players' heroes as they join: with this one
+    // every player that has joined has its actor, as a local session's
+    // players have theirs once it made them, so a level that waits for
+    // its players (a chapter started before anyone joined) lets them go.
+    Kiv::Base::gGameEventBus.publish(kOnAllActorsReady);
+    G::ActionQueue::flush();
     say("server: hero spawned peer=%d hero=%s", int(peerId), Kiv::Base::printableText(heroName, 64).c_str());
     // The new player learns who hosts the match; the leader's own hero
     // makes it the host.

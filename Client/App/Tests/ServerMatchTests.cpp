@@ -15,7 +15,10 @@
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerSlots.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/DesignData/CompanionValues.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/LittleEndian.h"
@@ -482,6 +485,37 @@ TEST_F(ServerLairLoopback, APlayerThatJoinsLaterLearnsEveryActorTheServerMadeBef
     }
     EXPECT_EQ(dummies, 2u);
     EXPECT_GT(networked, dummies);
+}
+
+// A dedicated server playing a chapter: the chapter starts before any
+// player has joined, so it waits for the players and holds each hero that
+// comes in; the heroes the server makes for its players are all there is,
+// so once they stand in the level the wait is over and no hero is held.
+class ServerChapterLoopback : public ServerMatchLoopback {
+protected:
+    std::string configPath() override
+    {
+        EXPECT_TRUE(mDir.write("Startup.ini", "[Server]\ngame_mode = *GameMode_Rogue_Sewers*\n"));
+        return mDir.file("Startup.ini");
+    }
+    Kiv::Testing::TempDir mDir;
+};
+
+TEST_F(ServerChapterLoopback, TheChaptersWaitForPlayersEndsOnceTheJoinedHeroesStandInTheLevel)
+{
+    settle();
+    ASSERT_NE(CGameSession::findLive(), nullptr);
+    EXPECT_EQ(LevelVariables::getInt(kRogueVar_WaitingForPlayers, -1), 1) << "no hero at the chapter's start";
+    spawnBoth();
+    settle();
+    EXPECT_EQ(LevelVariables::getInt(kRogueVar_WaitingForPlayers, -1), 0);
+    for (const char* uuid : {kLeaderUuid, kOtherUuid}) {
+        CActor* hero = findActorByGuid(boundActor(uuid));
+        ASSERT_NE(hero, nullptr) << uuid;
+        const auto* buffs = findChild<CBuffSet>(hero);
+        ASSERT_NE(buffs, nullptr) << uuid;
+        EXPECT_FALSE(buffs->hasBuff(Kiv::Base::hashFnv1a("Buff_RogueChapter_Trapper"))) << uuid << " is held";
+    }
 }
 
 // A game mode the data does not hold stops the server's start, naming it.
