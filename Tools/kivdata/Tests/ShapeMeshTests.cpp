@@ -255,6 +255,8 @@ TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
                                           "*AstralDarkDarknessActor*",
                                           "*CameraActor*",
                                           "*Boss_PizzaPartyDropper*",
+                                          "*Marker_Mirefang_DiveIn*",
+                                          "*Marker_Mirefang_DiveOut*",
                                           "*GenericTandWSecondNibbotTriggerActor*",
                                           "*GenericTandWThirdNibbotTriggerActor*",
                                           "*Threnkel_Invisible_Interactor*",
