@@ -34,6 +34,8 @@
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
+#include "KivBase/Math/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,10 +63,12 @@ protected:
         if (session && level)
             session->setLevel(level);
         mbReady = mWorld.ready() && session && level;
-        // The game's draws (the bots' choices among them) from a fixed seed,
-        // as every scene of the game's runs plays.
+        // The game's draws (the bots' choices among them) and its shuffles
+        // from a fixed seed, as every scene of the game's runs plays.
+        Kiv::Base::fixRandomSeed(1);
         std::srand(1);
     }
+    ~BotHeroes() override { Kiv::Base::unfixRandomSeed(); }
 
     static Kiv::Testing::RoleWorldOptions options()
     {
