@@ -909,11 +909,9 @@ TEST(HomeLairRuleSet, TheRadarBitIsSetByUnseenArtifactsAndClearedWhenTheArtifact
 // nothing gets nothing.
 TEST(HomeLairRuleSet, TheBonusArtifactsGoToPlayersWhoOwnSomethingAndLackThem)
 {
-    const uint32_t group[] = {hashFnv1a(LairRuleSet::kBonusGroup[0]), hashFnv1a(LairRuleSet::kBonusGroup[1]),
-                              hashFnv1a(LairRuleSet::kBonusGroup[2]), hashFnv1a(LairRuleSet::kBonusGroup[3]),
-                              hashFnv1a(LairRuleSet::kBonusGroup[4])};
-    const uint32_t single = hashFnv1a(LairRuleSet::kBonusSingle);
-    const uint32_t dice = hashFnv1a(LairRuleSet::kWelcomeArtifacts[5].mSymbol);
+    const uint32_t* group = LairRuleSet::kBonusGroup;
+    const uint32_t single = LairRuleSet::kBonusSingle;
+    const uint32_t dice = ArtifactSymbols::kWarhuskFuzzyDice;
     const struct {
         const char* what;
         std::vector<uint32_t> owned;

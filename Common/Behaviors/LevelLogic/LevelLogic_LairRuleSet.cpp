@@ -161,7 +161,7 @@ void buildWelcomeEnd(G::CLevelLogic* logic)
     for (const WelcomeArtifact& artifact : kWelcomeArtifacts) {
         if (!artifact.mConcept)
             continue;
-        steps << ifThen(builtAs(PlayerProgression::isDefinitionUnlocked(hashFnv1a(artifact.mSymbol))),
+        steps << ifThen(builtAs(PlayerProgression::isDefinitionUnlocked(artifact.mSymbol)),
                         only(respond(artifact.mConcept)));
     }
     steps << TutorialSteps::ifRun<&isStage1>(only(respond(kConceptStage1)))
@@ -314,7 +314,7 @@ uint32_t reinstateArtifactInteractions(G::LevelLogicRunContext&)
     if (!manager)
         return 1;
     for (const WelcomeArtifact& artifact : kWelcomeArtifacts) {
-        const uint32_t symbol = hashFnv1a(artifact.mSymbol);
+        const uint32_t symbol = artifact.mSymbol;
         if (owns(info, symbol) || !PlayerProgression::isDefinitionUnlocked(symbol))
             continue;
         KIV_LOG(Kiv::Base::kLogInfo, "[ARTIFACT REINSTATE SUCCESS] Forcing interaction to be active for host");
@@ -339,11 +339,11 @@ uint32_t grantBonusArtifacts(G::LevelLogicRunContext&)
         const uint32_t owned = PlayerInfo::artifactIds(*info).count();
         if (owned == 0)
             continue;
-        if (!owns(info, hashFnv1a(kBonusGroup[0])))
-            for (const char* symbol : kBonusGroup)
-                PlayerInfo::grantSymbol(info, hashFnv1a(symbol));
-        if (!owns(info, hashFnv1a(kBonusSingle)))
-            PlayerInfo::grantSymbol(info, hashFnv1a(kBonusSingle));
+        if (!owns(info, kBonusGroup[0]))
+            for (uint32_t symbol : kBonusGroup)
+                PlayerInfo::grantSymbol(info, symbol);
+        if (!owns(info, kBonusSingle))
+            PlayerInfo::grantSymbol(info, kBonusSingle);
     }
     return 1;
 }

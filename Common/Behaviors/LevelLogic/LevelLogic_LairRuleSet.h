@@ -11,6 +11,7 @@
 // another hero's skin is picked, keeps the artifact station's radar in step
 // with the unseen artifacts, and tidies up when a player leaves (sending
 // everybody away when the host does).
+#include "Common/Helpers/Artifacts.h"
 #include "KivBase/Hash/Fnv1a.h"
 
 #include <cstdint>
@@ -57,30 +58,29 @@ constexpr const char* kZoneAnnouncement = "ZoneEntry_HomeLair";
 constexpr float kAnnouncementPause = 0.1f;
 constexpr const char* kAstralMentor = "*Ostravel_Astral*";
 
-// The welcome's artifacts, in order: symbol, the interaction it offers and
-// its welcome line (0: none).
+// The welcome's artifacts, in order: the artifact (its id from the game's
+// artifact table), the interaction it offers and its welcome line (0: none).
 struct WelcomeArtifact {
-    const char* mSymbol;
+    uint32_t mSymbol;
     uint32_t mInteraction;
     uint32_t mConcept;
 };
 constexpr WelcomeArtifact kWelcomeArtifacts[] = {
-    {"*PermaUpgrade_Artifact_007_QuellsynIDCard*", 0x30C5A99Fu, 0xCB044A83u},
-    {"*PermaUpgrade_Artifact_012_AstralCharm*", 0x0A5C45DCu, 0x233C7FF4u},
-    {"*PermaUpgrade_Artifact_008_Quarrelite*", 0x56DA6635u, 0xD865A0DEu},
-    {"*PermaUpgrade_Artifact_011_HeartOfOskel*", 0x15D5599Fu, 0xF0287ABAu},
-    {"*PermaUpgrade_Artifact_010_InsulatedPizzaBox*", 0xC50B5E1Fu, 0xCB47AEF4u},
-    {"*PermaUpgrade_Artifact_009_WarhuskFuzzyDice*", 0x9E643CC0u, 0u},
+    {ArtifactSymbols::kQuellsynIdCard, 0x30C5A99Fu, 0xCB044A83u},
+    {ArtifactSymbols::kAstralCharm, 0x0A5C45DCu, 0x233C7FF4u},
+    {ArtifactSymbols::kQuarrelite, 0x56DA6635u, 0xD865A0DEu},
+    {ArtifactSymbols::kHeartOfOskel, 0x15D5599Fu, 0xF0287ABAu},
+    {ArtifactSymbols::kInsulatedPizzaBox, 0xC50B5E1Fu, 0xCB47AEF4u},
+    {ArtifactSymbols::kWarhuskFuzzyDice, 0x9E643CC0u, 0u},
 };
 
-// The bonus artifacts: the group (granted together, keyed by its first) and
-// the one granted on its own.
-constexpr const char* kBonusGroup[] = {
-    "*PermaUpgrade_Artifact_026_MysteriousGofu*",   "*PermaUpgrade_Artifact_027_ClanTarvikSeal*",
-    "*PermaUpgrade_Artifact_028_CrackedStasisBeacon*", "*PermaUpgrade_Artifact_030_MarrowinCup*",
-    "*PermaUpgrade_Artifact_031_GiantTuskFragment*",
+// The bonus artifacts: the group (granted together, keyed by its first,
+// the Mysterious Gofu) and the Cybernetics, granted on their own.
+constexpr uint32_t kBonusGroup[] = {
+    ArtifactSymbols::kMysteriousGofu, ArtifactSymbols::kClanTarvikSeal, ArtifactSymbols::kCrackedStasisBeacon,
+    ArtifactSymbols::kMarrowinCup,    ArtifactSymbols::kGiantTuskFragment,
 };
-constexpr const char* kBonusSingle = "*PermaUpgrade_Artifact_023_Cybernetics*";
+constexpr uint32_t kBonusSingle = ArtifactSymbols::kCybernetics;
 
 // The heroes a pick on the character selection swaps to: the skin event,
 // the hero's symbol and its greeting.
