@@ -36,6 +36,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -344,6 +345,14 @@ uint32_t grantBonusArtifacts(G::LevelLogicRunContext&)
                 PlayerInfo::grantSymbol(info, symbol);
         if (!owns(info, kBonusSingle))
             PlayerInfo::grantSymbol(info, kBonusSingle);
+        // The local player's owned artifacts are the store's too: the
+        // progression refresh that closes the welcome puts the store's
+        // inventory back onto the hero and would drop the grants otherwise.
+        G::CActor* local = G::ActorHelpers::getLocalPlayerActor(0);
+        if (local && info->parent() == local)
+            GameStateRecord::instance()->mLifetime.mArtifactInventory.fromLevels(
+                info->mArtifactIds.data(), info->mArtifactCounts.data(),
+                std::min(info->mArtifactIds.count(), info->mArtifactCounts.count()));
     }
     return 1;
 }
