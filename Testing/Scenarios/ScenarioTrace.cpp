@@ -1926,6 +1926,14 @@ const std::vector<Scenario>& allScenarios()
          "and the post-fight step; the flow's state as it changes, the events, the simulation speed and every "
          "frame the peer receives in hex; its frames replay in a client world",
          &runTandWFlow, &replayTandWFlow},
+        {"tandw-sections",
+         "the whole two-boss fight in the shipped Streets boss room on a host with one remote peer, seed 1, "
+         "normal and then hard: the intro and the fight start, the shield generators' dialogue triggers, both "
+         "bosses wounded to the end of phase 1, the corridor's entries with their adds and the electric walls, "
+         "the teleporter into the gauntlet and its suppressors struck down, the teleporter out, the last room's "
+         "entry and the third phase, both bosses struck down, the victory; the flow's and the sections' state as "
+         "it changes, the events and every frame the peer receives in hex; its frames replay in a client world",
+         &runTandWSections, &replayTandWSections},
         {"zorva-flow",
          "the Zorva encounter's flow in the shipped Docks boss room on a host with one remote peer, seed 1: the "
          "arrival, the guide, the crossing raised as the island exit raises it, the summons with the variant the "

@@ -652,6 +652,8 @@ void runArtifacts(ScenarioTrace& trace);
 void replayArtifacts(ScenarioTrace& trace, const std::string& frames);
 void runTandWFlow(ScenarioTrace& trace);
 void replayTandWFlow(ScenarioTrace& trace, const std::string& frames);
+void runTandWSections(ScenarioTrace& trace);
+void replayTandWSections(ScenarioTrace& trace, const std::string& frames);
 void runZorvaFlow(ScenarioTrace& trace);
 void replayZorvaFlow(ScenarioTrace& trace, const std::string& frames);
 void runZorvaAdds(ScenarioTrace& trace);
