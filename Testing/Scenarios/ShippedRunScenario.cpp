@@ -727,7 +727,7 @@ struct RunStart {
     // the pad down for good: the device acts no more.
     std::function<bool()> mRestsWhen;
     // The host's session is an online one (the peer joins as a remote
-    // player, known by kPeerUuid); `mPeerJoined` hears its connection id
+    // player, known by kOnlinePeerUuid); `mPeerJoined` hears its connection id
     // once it joined.
     bool mbOnline = false;
     std::function<void(int32_t connection)> mPeerJoined;
