@@ -30,6 +30,17 @@
 // analytics uploader started as the client's start-up starts it, sending to
 // the stand-in backend's collector: the arena's records the run cached,
 // then the one flush after the run, as its batch arrived on the socket.
+//
+// Its online form ("arena-challenge-peer") plays the whole challenge on an
+// online host (its session no local one) with the peer joined as a remote
+// player: once the level stands the host makes the peer's hero (Praxton), as
+// a host makes a joined player's hero, in each level it plays. The shop's
+// vote then runs its countdown: local player 0 votes through the popup, and
+// a second later the peer's device votes for the choice nearest its hero,
+// its packet 229 received on the peer's connection as the peer's machine
+// frames it. Besides the whole challenge's lines it prints the countdown's
+// value and its announcement each time they change, the votes counted and
+// the vote's settlement.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include "Client/App/SolvaneClientGame.h"
@@ -38,6 +49,7 @@
 #include "Client/Flows/InGame/HudButtonRules.h"
 #include "Common/Actions/ArenaEvents.h"
 #include "Common/Actions/FlexHexActions.h"
+#include "Common/Actions/HudActions.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaCore.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_End.h"
@@ -65,6 +77,18 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
+#include "KivGameplay/Common/Actions/ActionActorRevive.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Actions/ActionPeerSetActor.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "Common/Helpers/PlayerSpawn.h"
+#include "Common/Models/GearItem.h"
+#include "KivBase/Codec/LittleEndian.h"
+#include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/AnalyticsCollector.h"
 #include "Testing/Scenarios/AnalyticsLines.h"
@@ -74,6 +98,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,6 +139,11 @@ constexpr const char* kVariableNames[] = {
 constexpr const char* kAnnouncements[] = {
     "Arena_ToNextStage_Combat_Countdown", "Arena_ToNextStage_Miniboss_Countdown", "Arena_ToNextStage_Boss_Countdown",
     "Arena_ToNextStage_Shop_Countdown",   "ZoneEntry_BreakRoom",
+};
+// An online host's announcements: the vote's countdown besides.
+constexpr const char* kOnlineAnnouncements[] = {
+    "Arena_ToNextStage_Combat_Countdown", "Arena_ToNextStage_Miniboss_Countdown", "Arena_ToNextStage_Boss_Countdown",
+    "Arena_ToNextStage_Shop_Countdown",   "ZoneEntry_BreakRoom",                  "FlexHex_Voting_Countdown",
 };
 
 const char* typeName(S::ArenaStageType type)
@@ -292,6 +322,7 @@ public:
         if (mpPopup)
             mpPopup->setPressCallback(&mHud, &onPress);
     }
+    bool voted() const { return mbVoted; }
     void frame()
     {
         if (!mpPopup)
@@ -358,6 +389,242 @@ private:
     Kiv::Gameplay::CActor* mpTarget = nullptr;
     int mShownFrames = 0;
     bool mbVoted = false;
+};
+
+// The shop's vote as a machine sees it: each change of the countdown's
+// value, the votes counted, the settlement (the losing choices taken away,
+// with the time since the last vote was counted) and each announcement
+// taken down.
+class VoteWatch {
+public:
+    explicit VoteWatch(ScenarioTrace& trace) : mTrace(trace)
+    {
+        Kiv::Base::gGameEventBus.subscribe(this, S::kOnCancelAnnouncement, &onCancelAnnouncement);
+    }
+    ~VoteWatch() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    VoteWatch(const VoteWatch&) = delete;
+    VoteWatch& operator=(const VoteWatch&) = delete;
+
+    void frame()
+    {
+        const float now = Kiv::Gameplay::getWorldTime();
+        const int32_t count = S::LevelVariables::getInt(S::kScriptVar_FlexHex_VotingTimerCount, 0);
+        if (count != mCount)
+            mTrace.line("  %.3f voting countdown %d", double(now), int(count));
+        mCount = count;
+        const S::CFlexHexManager* manager = S::FlexHex::manager();
+        const uint32_t votes = manager ? uint32_t(manager->mVotes.count()) : 0;
+        if (votes != mVotes)
+            mTrace.line("  %.3f votes counted %u%s", double(now), unsigned(votes),
+                        manager && votes > 0 && manager->allPlayersVoted() ? ", every player voted" : "");
+        if (votes > mVotes)
+            mLastVoteAt = now;
+        mVotes = votes;
+        // The settlement takes the losing choices away.
+        constexpr uint32_t kMaxChoices = 8;
+        Kiv::Gameplay::Component* found[kMaxChoices] = {};
+        const uint32_t choices =
+            Kiv::Gameplay::enumerateComponents(found, kMaxChoices, S::CFlexHexChoice::sTypeIndex, false);
+        if (choices < mChoices && choices > 0) {
+            mbSettled = true;
+            mTrace.line("  %.3f the vote is settled: %u choice%s left (%.3f s after the last vote)", double(now),
+                        unsigned(choices), choices == 1 ? "" : "s", double(now - mLastVoteAt));
+        }
+        mChoices = choices;
+    }
+    int32_t countdown() const { return mCount; }
+    // The vote was settled and an announcement taken down since.
+    bool settled() const { return mbSettled && mbTakenDown; }
+
+private:
+    static void onCancelAnnouncement(void* self)
+    {
+        auto& watch = *static_cast<VoteWatch*>(self);
+        watch.mTrace.line("  %.3f the announcement is taken down", double(Kiv::Gameplay::getWorldTime()));
+        watch.mbTakenDown = watch.mbSettled;
+    }
+
+    ScenarioTrace& mTrace;
+    float mLastVoteAt = 0.0f;
+    int32_t mCount = 0;
+    uint32_t mVotes = 0;
+    uint32_t mChoices = 0;
+    bool mbSettled = false;
+    bool mbTakenDown = false;
+};
+
+// The online host's joined peer: its hero, made by the host as the player
+// drops into the shop once its choices stand (in a later level, once the
+// level stands), and its device: it keeps the hero beside local player 0's
+// and, once the countdown runs, votes a second after local player 0 did,
+// each sent as the peer's machine sends it (framed by the router's codec
+// and received on the peer's connection); the vote is watched.
+class RemotePeer {
+public:
+    RemotePeer(ScenarioTrace& trace, const PopupVote* popup) : mTrace(trace), mpPopup(popup), mVote(trace) {}
+
+    // The vote was settled and its announcement taken down since.
+    bool settled() const { return mVote.settled(); }
+
+    void joined(int32_t connection)
+    {
+        mConnection = connection;
+        mTrace.line("the peer joined on connection %d; its hero comes into the arena's shop once the shop stands",
+                    int(connection));
+    }
+
+    void frame()
+    {
+        makeHero();
+        mVote.frame();
+        vote();
+        follow();
+    }
+
+private:
+    static constexpr uint32_t kHero = Kiv::Base::hashFnv1a("*Praxton*");
+    static constexpr uint8_t kPlayersTeam = 1;
+    static constexpr uint8_t kReviveFlag = 1;
+    // The peer's reading time: its vote comes this long after local
+    // player 0's.
+    static constexpr float kVoteDelay = 1.0f;
+
+    Kiv::Gameplay::CActor* hero()
+    {
+        auto* actor = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(mHero.resolve());
+        return actor && !actor->isPendingDestroy() ? actor : nullptr;
+    }
+
+    // As a host makes a joined player's hero: a player actor of the hero on
+    // the players' team, named, with a loadout of the game mode's list and
+    // the mode's start buffs, bound to the peer on every machine, spawned,
+    // made ready and revived.
+    void makeHero()
+    {
+        if (mConnection < 0 || hero() || !Kiv::Gameplay::CLevel::findLive() ||
+            !Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0))
+            return;
+        // The first hero comes once the shop's choices stand, as a player
+        // dropping into the shop; in a later level, once the level stands.
+        if (!mbMadeOnce && shopChoices() != ShopChoices::kReady)
+            return;
+        const Kiv::Gameplay::PeerInfo* peer = Kiv::Gameplay::PeerInfoManager::infoById(mConnection);
+        if (!peer || peer->mUuid.empty()) {
+            if (!mbFailed)
+                mTrace.line("  the peer has no peer record: no hero for it");
+            mbFailed = true;
+            return;
+        }
+        const std::string uuid = peer->mUuid.c_str();
+        Kiv::Gameplay::CActor* actor = S::PlayerSpawn::spawnPlayerActor(kHero, kPlayersTeam);
+        if (!actor) {
+            if (!mbFailed)
+                mTrace.line("  the peer's hero could not be made");
+            mbFailed = true;
+            return;
+        }
+        S::LoadoutRecord loadout;
+        S::PlayerSpawn::pickRandomLoadout(kHero, loadout, true);
+        S::PlayerSpawn::initialisePlayer(actor, Kiv::Base::WString("Guest"), loadout, S::PlayerSpawn::kLocalPlayerFlags);
+        Kiv::Gameplay::ActionPeerSetActor(Kiv::Gameplay::getWorldId(actor), uuid.c_str(), true).execute(false);
+        Kiv::Gameplay::ActionActorSpawn(actor, actor->getPosition(), actor->getForward(), 0).execute(false);
+        S::PlayerSpawn::sendHeroReady(actor);
+        Kiv::Gameplay::ActionActorRevive(actor, kReviveFlag).execute(false);
+        Kiv::Gameplay::ActionQueue::flush();
+        mHero = Kiv::Gameplay::WeakHandle(actor);
+        mbMadeOnce = true;
+        const Kiv::Math::Vector3 at = actor->getPosition();
+        mTrace.line("  the host makes the peer's hero: %s, actor %llu at (%.1f, %.1f)", mTrace.nameOf(actor).c_str(),
+                    static_cast<unsigned long long>(Kiv::Gameplay::getWorldId(actor)), double(at.x), double(at.z));
+    }
+
+    // The peer's device keeps its hero beside local player 0's, as its
+    // player follows the group through the arena's rooms and portals: its
+    // move requests come as a client's machine sends them ("PktMoveTo",
+    // built by the engine's own packet builder), received on the peer's
+    // connection.
+    void follow()
+    {
+        Kiv::Gameplay::CActor* own = hero();
+        Kiv::Gameplay::CActor* leader = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
+        if (!own || !leader || ++mFollowFrames < kFollowFrames)
+            return;
+        mFollowFrames = 0;
+        const Kiv::Math::Vector3 at = own->getPosition();
+        const Kiv::Math::Vector3 to = leader->getPosition();
+        const float dx = to.x - at.x, dz = to.z - at.z;
+        if (dx * dx + dz * dz <= kFollowDistance * kFollowDistance)
+            return;
+        std::string frame;
+        {
+            // The peer machine's way out, open for the one request only.
+            RecordingConnection out;
+            Kiv::Gameplay::sendMoveTo(out.id(), Kiv::Gameplay::getWorldId(own), at, to,
+                                      static_cast<uint32_t>(Kiv::Gameplay::nextMoveSequence()));
+            frame = out.frames();
+        }
+        if (!frame.empty()) {
+            Kiv::Gameplay::PacketRouter::instance().receive(
+                mConnection, reinterpret_cast<const uint8_t*>(frame.data()), uint32_t(frame.size()));
+            Kiv::Gameplay::ActionQueue::flush();
+        }
+    }
+
+    void vote()
+    {
+        const ShopChoices shop = shopChoices();
+        if (shop == ShopChoices::kNone) {
+            mbVoted = false;
+            mHostVotedAt = -1.0f;
+            return;
+        }
+        // The peer reads the offer once the countdown runs and local
+        // player 0 has voted.
+        Kiv::Gameplay::CActor* own = hero();
+        if (mbVoted || shop != ShopChoices::kReady || !own || !mpPopup || !mpPopup->voted() ||
+            mVote.countdown() <= 0)
+            return;
+        const float now = Kiv::Gameplay::getWorldTime();
+        if (mHostVotedAt < 0.0f)
+            mHostVotedAt = now;
+        if (now - mHostVotedAt < kVoteDelay)
+            return;
+        const Kiv::Math::Vector3 at = own->getPosition();
+        Kiv::Gameplay::CActor* choice = S::HudButtonRules::nearestFlexHexChoice(at.x, at.z);
+        if (!choice)
+            return;
+        std::vector<uint8_t> packet(S::ActionSelectFlexHexChoice::kPacketSize, 0);
+        Kiv::Base::writeU16(packet.data(), uint16_t(S::ActionSelectFlexHexChoice::kPacketId));
+        Kiv::Base::writeU64(packet.data() + 2, Kiv::Gameplay::getWorldId(own));
+        Kiv::Base::writeU64(packet.data() + 10, Kiv::Gameplay::getWorldId(choice));
+        Kiv::Gameplay::PacketRouter& router = Kiv::Gameplay::PacketRouter::instance();
+        std::vector<uint8_t> frame(router.codec().maxEncodedSize(uint32_t(packet.size())));
+        uint32_t total = 0;
+        if (!router.codec().encode(packet.data(), uint32_t(packet.size()), frame.data(), total)) {
+            mTrace.line("  the peer's vote cannot be framed");
+            mbVoted = true;
+            return;
+        }
+        const Kiv::Math::Vector3 spot = choice->getPosition();
+        mTrace.line("  %.3f the peer's device votes for the choice at (%.0f, %.0f): received PktFlexHexVoteUpdate: %s",
+                    double(now), double(spot.x), double(spot.z), hexPacked(packet).c_str());
+        router.receive(mConnection, frame.data(), total);
+        Kiv::Gameplay::ActionQueue::flush();
+        mbVoted = true;
+    }
+
+    ScenarioTrace& mTrace;
+    const PopupVote* mpPopup;
+    int32_t mConnection = -1;
+    Kiv::Gameplay::WeakHandle mHero;
+    bool mbFailed = false;
+    bool mbMadeOnce = false;
+    bool mbVoted = false;
+    float mHostVotedAt = -1.0f;
+    VoteWatch mVote;
+    int mFollowFrames = 0;
+    static constexpr int kFollowFrames = 15;
+    static constexpr float kFollowDistance = 2.5f;
 };
 
 // The challenge's own watch: the enemy scaling when it changes (each stage
@@ -533,13 +800,17 @@ enum class ArenaRunKind {
     // combat stage is entered, on to the defeat and the group's return to
     // the side hub.
     kDefeat,
+    // The whole challenge on an online host with a joined remote peer that
+    // votes too.
+    kChallengePeer,
 };
 
 int playArena(ScenarioTrace& trace, ArenaRunKind kind)
 {
-    const bool watched =
-        kind == ArenaRunKind::kCore || kind == ArenaRunKind::kChallenge || kind == ArenaRunKind::kDefeat;
-    const bool whole = kind == ArenaRunKind::kChallenge;
+    const bool online = kind == ArenaRunKind::kChallengePeer;
+    const bool watched = kind == ArenaRunKind::kCore || kind == ArenaRunKind::kChallenge ||
+                         kind == ArenaRunKind::kDefeat || online;
+    const bool whole = kind == ArenaRunKind::kChallenge || online;
     const bool defeat = kind == ArenaRunKind::kDefeat;
     ArenaEvents events(trace);
     StageLine stage(trace);
@@ -550,9 +821,14 @@ int playArena(ScenarioTrace& trace, ArenaRunKind kind)
         popup = std::make_unique<PopupVote>(trace);
     if (whole)
         challenge = std::make_unique<ChallengeWatch>(trace);
+    std::unique_ptr<RemotePeer> peer;
+    if (online)
+        peer = std::make_unique<RemotePeer>(trace, popup.get());
 
     LevelLogicWatch* watch = nullptr;
-    const LevelLogicNames names{kVariableNames, {}, kAnnouncements, {}};
+    const LevelLogicNames names{kVariableNames, {}, online ? std::span<const char* const>(kOnlineAnnouncements)
+                                                           : std::span<const char* const>(kAnnouncements),
+                                {}};
     int frames = 0;
     // The host program's game object, which makes the flex-hex manager as
     // the game starts.
@@ -578,7 +854,7 @@ int playArena(ScenarioTrace& trace, ArenaRunKind kind)
     std::unique_ptr<LogCapture> flowLines = defeat ? std::make_unique<LogCapture>(LogCapture::kAllLevels) : nullptr;
     bool reportedAt = false;
     const auto perFrame = [&trace, &watch, &names, &stage, &pick, &popup, &challenge, &victory, &events, &frames,
-                           &flowLines, &reportedAt, watched] {
+                           &flowLines, &reportedAt, &peer, watched] {
         if (flowLines) {
             for (const LoggedMessage& message : flowLines->messages())
                 if (message.text.find("Arena Mode:") != std::string::npos)
@@ -605,6 +881,8 @@ int playArena(ScenarioTrace& trace, ArenaRunKind kind)
             pick.frame();
         if (challenge)
             challenge->frame();
+        if (peer)
+            peer->frame();
         if (!events.end().empty())
             victory.frame();
         if (++frames % 60 == 0)
@@ -613,7 +891,19 @@ int playArena(ScenarioTrace& trace, ArenaRunKind kind)
     // The challenge's end is reached once the session has switched the
     // group home to the side hub; the run then plays on for the arrival.
     std::string reached;
-    const auto goal = [&events, &reached]() -> const char* {
+    const auto goal = [&events, &reached, &peer]() -> const char* {
+        // Online, the run is over once the vote has been settled, its
+        // announcement taken down and the arena has moved on to its next
+        // stage (before the heroes take the portal).
+        if (peer) {
+            const S::CArenaManager* manager = S::findArenaManager();
+            if (!peer->settled() || !manager || manager->mCurrentStageIndex == 0)
+                return nullptr;
+            reached = "the vote was settled and the arena moved on to stage " +
+                      std::to_string(unsigned(manager->mCurrentStageIndex)) + " (" +
+                      typeName(manager->mCurrentStage.mType) + ")";
+            return reached.c_str();
+        }
         const S::GameModeDefinition* mode = S::GameModeHelpers::currentModeOrNull();
         if (events.end().empty() || !mode || mode->key() != Kiv::Base::hashFnv1a(kHomeMode))
             return nullptr;
@@ -624,12 +914,22 @@ int playArena(ScenarioTrace& trace, ArenaRunKind kind)
         const S::CArenaManager* manager = defeat ? S::findArenaManager() : nullptr;
         return manager && manager->isChallengeActive() && manager->mCombatStagesEntered > 0;
     };
-    const char* name = !watched ? nullptr : whole ? "arena-challenge" : defeat ? "arena-defeat" : "arena-core";
-    const int seconds = playModeRun(trace, kArenaMode, name, perFrame, goal, true, beforeStart,
-                                    defeat ? std::function<bool()>(restsWhen) : std::function<bool()>());
+    const char* name = !watched ? nullptr
+                       : online ? "arena-challenge-peer"
+                       : whole  ? "arena-challenge"
+                       : defeat ? "arena-defeat"
+                                : "arena-core";
+    const auto joined = [&peer](int32_t connection) {
+        if (peer)
+            peer->joined(connection);
+    };
+    const int seconds = playModeRun(trace, kArenaMode, name, perFrame, goal, !online, beforeStart,
+                                    defeat ? std::function<bool()>(restsWhen) : std::function<bool()>(), online,
+                                    online ? std::function<void(int32_t)>(joined) : std::function<void(int32_t)>());
     delete watch;
     if (challenge)
         trace.line("backup teleports: %d", challenge->teleports());
+    peer.reset();
     popup.reset();
     game.reset();
     S::ArenaChallengeSelection::destroy();
@@ -651,6 +951,19 @@ void runArenaDefeat(ScenarioTrace& trace) { playArena(trace, ArenaRunKind::kDefe
 void replayArenaCore(ScenarioTrace& trace, const std::string& frames) { replayShippedRunPeer(trace, frames); }
 
 void runArenaChallenge(ScenarioTrace& trace) { playArena(trace, ArenaRunKind::kChallenge); }
+
+void runArenaChallengePeer(ScenarioTrace& trace) { playArena(trace, ArenaRunKind::kChallengePeer); }
+
+void replayArenaChallengePeer(ScenarioTrace& trace, const std::string& frames)
+{
+    // The client's view of the vote, frame by frame.
+    std::unique_ptr<VoteWatch> vote;
+    replayShippedRunPeer(trace, frames, [&trace, &vote] {
+        if (!vote)
+            vote = std::make_unique<VoteWatch>(trace);
+        vote->frame();
+    });
+}
 
 void runArenaChallengeAnalytics(ScenarioTrace& trace)
 {

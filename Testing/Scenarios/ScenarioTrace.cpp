@@ -1139,6 +1139,13 @@ const std::vector<Scenario>& allScenarios()
          "stage's enemy scaling, every backup teleport, the slow motions and each player's light and dark "
          "coins; the replay ends in the host's state",
          &runArenaChallenge, &replayArenaCore},
+        {"arena-challenge-peer",
+         "the whole first Sewers challenge on an online host with one joined remote peer, whose hero the host "
+         "makes once each level stands: the shop's vote runs its countdown from 30, local player 0 votes through "
+         "the popup and the peer's device a second later (its packet 229 received on its connection); the early "
+         "settlement, the stage advance, the countdown's announcement taken down, the offer, the votes and the "
+         "result in hex; the replay ends in the host's state",
+         &runArenaChallengePeer, &replayArenaChallengePeer},
         {"arena-challenge-analytics",
          "the whole first Sewers challenge unwatched, with the analytics uploader started as the client's "
          "start-up starts it and sending to the stand-in backend's collector: where the run went, every arena "

@@ -336,6 +336,8 @@ void runLocalSession(ScenarioTrace& trace);
 void runOnlineSession(ScenarioTrace& trace);
 void replayOnlineSession(ScenarioTrace& trace, const std::string& frames);
 void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames);
+// The same, `perFrame` running after each client frame.
+void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames, const std::function<void()>& perFrame);
 // The shipped run of the seed for the given simulated seconds with no
 // per-second watch (its few device and end lines still go to the trace);
 // the seconds simulated.
@@ -352,10 +354,13 @@ int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds);
 // at rest, so a peer ends in the same state; `beforeStart`, when given, runs
 // once the world stands and before the session starts; once `restsWhen`
 // answers true (checked each second) the player puts the pad down for good.
+// An `online` host's session is no local one and its peer joins as a remote
+// player; `peerJoined` hears the peer's connection id once it joined.
 // The seconds simulated.
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
                 const std::function<const char*()>& goal, bool goalInLair = false,
-                const std::function<void()>& beforeStart = {}, const std::function<bool()>& restsWhen = {});
+                const std::function<void()>& beforeStart = {}, const std::function<bool()>& restsWhen = {},
+                bool online = false, const std::function<void(int32_t connection)>& peerJoined = {});
 void runTutorialRoom1(ScenarioTrace& trace);
 void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames);
 void runTutorialRooftops(ScenarioTrace& trace);
@@ -380,6 +385,8 @@ void replayArenaCore(ScenarioTrace& trace, const std::string& frames);
 void runArenaDefeat(ScenarioTrace& trace);
 void runArenaChallenge(ScenarioTrace& trace);
 void runArenaChallengeAnalytics(ScenarioTrace& trace);
+void runArenaChallengePeer(ScenarioTrace& trace);
+void replayArenaChallengePeer(ScenarioTrace& trace, const std::string& frames);
 void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);

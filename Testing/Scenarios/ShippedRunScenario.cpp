@@ -148,6 +148,8 @@ constexpr int kLairArrivalSeconds = 3;
 constexpr uint64_t kHumanFlag = PlayerDevice::kHumanFlag;
 constexpr uint64_t kBotFlag = PlayerDevice::kBotFlag;
 constexpr char kPeerRunName[] = "shipped-run-peer";
+// The remote player of an online host's run.
+constexpr char kOnlinePeerUuid[] = "00000000-0000-4000-8000-0000000000a2";
 // The save start's save: a fresh run in the Sewers by a player who owns
 // every fortune and combat upgrade at level 3 and carries the drum stick
 // at level 3 (our own test data).
@@ -164,8 +166,10 @@ constexpr char kWraithSave[] = "docks-illumination.json";
 // session's mode start).
 class RunSessionDelegate : public S::SolvaneClientGameSessionDelegate {
 public:
-    explicit RunSessionDelegate(ScenarioTrace& trace) : mTrace(trace) {}
-    bool isLocalSession() const override { return true; }
+    // An online host's session (`local` false) is no local one: its joined
+    // peers play in it.
+    explicit RunSessionDelegate(ScenarioTrace& trace, bool local = true) : mTrace(trace), mbLocal(local) {}
+    bool isLocalSession() const override { return mbLocal; }
     void start(Session* session, const char* modeName, const char* extra) override
     {
         S::SolvaneClientGameSessionDelegate::start(session, modeName, extra);
@@ -188,6 +192,7 @@ public:
 
 private:
     ScenarioTrace& mTrace;
+    bool mbLocal;
     S::LocalSessionStart mLocalStart;
     static inline bool sbInRun = false;
     static inline bool sbRunOver = false;
@@ -721,6 +726,11 @@ struct RunStart {
     // Once this answers true (checked after each second), the player puts
     // the pad down for good: the device acts no more.
     std::function<bool()> mRestsWhen;
+    // The host's session is an online one (the peer joins as a remote
+    // player, known by kOnlinePeerUuid); `mPeerJoined` hears its connection id
+    // once it joined.
+    bool mbOnline = false;
+    std::function<void(int32_t connection)> mPeerJoined;
 };
 
 // The chapter and room index the level stands in, as the enemies' lines
@@ -797,6 +807,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     // A second peer joined before the session starts: what the host sends it
     // from the first mode on goes to its connection (and the record file).
     std::unique_ptr<RecordingConnection> link;
+    bool startedNetwork = false;
     StateSeconds peerView;
     TimedFrames timed;
     uint64_t number = 0;
@@ -819,9 +830,22 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     RunSessionDelegate::reset();
     if (start.mBeforeStart)
         start.mBeforeStart();
-    session->start(new RunSessionDelegate(trace), mode, "");
-    if (link)
+    session->start(new RunSessionDelegate(trace, !start.mbOnline), mode, "");
+    if (link && start.mbOnline) {
+        // The session's start empties the peer table: an online host's
+        // remote player is known from its join on, by its own record.
+        startedNetwork = !G::networkExists() && G::networkStart(5, -1);
+        G::PeerInfo remote;
+        remote.mUuid = kOnlinePeerUuid;
+        const bool added = G::PeerInfoManager::addPeer(link->id(), remote);
+        trace.line("the peer on connection %d joins as a remote player: %s", int(link->id()),
+                   added ? "added" : "NOT ADDED");
+    }
+    if (link) {
         session->onPeerJoined(uint32_t(link->id()));
+        if (start.mPeerJoined)
+            start.mPeerJoined(link->id());
+    }
     writeNotes(trace, watch, seen);
     RunWatch run(trace, music.mEngine);
     // The player of the run from the Sewers also tries the room's own
@@ -950,6 +974,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     }
     session->destroy(0);
     G::NavigationManager::destroy();
+    if (startedNetwork)
+        G::networkStop();
     if (start.mbMixesSounds) {
         Kiv::Sound::setCallRecording(false);
         Kiv::Sound::clearCallRecord();
@@ -964,7 +990,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
 
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
                 const std::function<const char*()>& goal, bool goalInLair, const std::function<void()>& beforeStart,
-                const std::function<bool()>& restsWhen)
+                const std::function<bool()>& restsWhen, bool online,
+                const std::function<void(int32_t connection)>& peerJoined)
 {
     const bool withPeer = name != nullptr;
     // A player of the tutorial presses every button it shows, hears each
@@ -984,6 +1011,8 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mGoalSettleSeconds = goalInLair ? kLairArrivalSeconds : 0;
     start.mBeforeStart = beforeStart;
     start.mRestsWhen = restsWhen;
+    start.mbOnline = online;
+    start.mPeerJoined = peerJoined;
     start.mbMixesSounds = true;
     start.mbWritesSoundCalls = withPeer;
     if (name)
@@ -1111,7 +1140,9 @@ void runShippedRunAnalytics(ScenarioTrace& trace)
     trace.line("end");
 }
 
-void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)
+void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames) { replayShippedRunPeer(trace, frames, {}); }
+
+void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames, const std::function<void()>& perFrame)
 {
     ScopedTimebase timebase(1, 1, true);
     ScopedWallClock clock(kStartSecond);
@@ -1183,6 +1214,8 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)
         clock.set(kStartSecond + double(number) * double(kDelta));
         timebase.setTicks(number * 1000000000ull / kFramesPerSecond);
         G::runWorldFrame({});
+        if (perFrame)
+            perFrame();
         // What the host's second N shows, the client shows a frame later.
         if (number % kFramesPerSecond == 1 && number > 1)
             seconds.write(trace, "client", int(number / kFramesPerSecond), session);
