@@ -1218,12 +1218,14 @@ fi
 # would open the play menu). The server's offer opens the rewards screen on
 # the client; a tap on the second card selects it and a tap on "Choose"
 # takes it: the client sends its activity (224) and the claim (207), which
-# the server carries out for the client's hero, and the screen closes.
-# Neither side logs an Error. The hero walks in the server's time, so S is
-# held a good while past the pickup: the screen ignores it.
+# the server carries out for the client's hero (its trace shows both and
+# the power the hero then holds), and the screen closes. Neither side logs
+# an Error. The hero walks in the server's time, so S is held a good while
+# past the pickup: the screen ignores it (the cards keep their selection).
 scenario="a room's reward on a dedicated server"
 printf '[Server]\ngame_mode = *GameMode_Rogue_Sewers*\n' >"$work/rewardserver.ini"
-start_bg rewardserver "$solvane" --server 0 --frames 0 --fps 60 --config "$work/rewardserver.ini"
+start_bg rewardserver "$solvane" --server 0 --frames 0 --fps 60 --config "$work/rewardserver.ini" \
+  --trace "$work/rewardserver.trace"
 port=$(port_of rewardserver "server:")
 if [ -z "$port" ]; then
   fail "the server printed no port"
@@ -1277,6 +1279,14 @@ EOF2
   [ -n "$offered" ] && expect_line "$t" "store Rewards select 1 $offered"
   [ -n "$offered" ] && expect_line "$t" "store Rewards confirm $offered kind 5: grant type 3 kind 5 id .* value 0"
   [ "$(count_lines "$t" 'action 207 ActionClaimReward hero .*')" -eq 1 ] || fail "not one claim"
+  # The server carried out the activity and the claim for the client's
+  # hero, once each, and the hero holds the power the client chose.
+  st="$work/rewardserver.trace"
+  expect_order "$st" "action 224 ActionNotifyPlayerActivity actor [0-9a-f]*" \
+    "action 207 ActionClaimReward actor [0-9a-f]* claim 3 values 5 .*"
+  [ "$(count_lines "$st" 'action 207 ActionClaimReward actor .*')" -eq 1 ] || fail "the server did not claim once"
+  granted=$(sed -n 's/^store Rewards confirm .* grant type 3 kind 5 id \([0-9a-f]*\) value 0$/\1/p' "$t" | head -1)
+  [ -n "$granted" ] && expect_line "$st" "claim granted actor [0-9a-f]* buff $granted held"
   # Opened once, closed after the choice: back at the HUD alone.
   [ "$(count_lines "$t" 'in-game screens 2 play menu closed')" -eq 1 ] || fail "the rewards screen did not open once"
   awk '/^store Rewards confirm / { confirmed = 1 } confirmed && /^in-game screens 1 play menu closed$/ { popped = 1 }

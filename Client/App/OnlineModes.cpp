@@ -8,6 +8,7 @@
 
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineSessionRecord.h"
+#include "Client/App/PlayerTrace.h"
 #include "Client/App/RewardRequestPackets.h"
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
@@ -457,6 +458,10 @@ public:
         // The match: a joining player's set-up gives it its hero here, and
         // its leader's requests are read here.
         mpMatch = std::make_unique<ServerMatch>(*mpServer);
+        // The trace shows the requests the server carries out for its
+        // players (their claims and activity) as a host's shows its own.
+        if (getHostHooks().mpTrace)
+            mpPlayerTrace = std::make_unique<PlayerTrace>();
         if (!startGameMode(settings.mGameMode, why))
             return false;
         if (!mpServer->start()) {
@@ -473,6 +478,7 @@ public:
             gpServer = nullptr;
             Kiv::Gameplay::CLevelLogic::setStartObserver(nullptr);
         }
+        mpPlayerTrace.reset();
         mpMatch.reset();
         mpServer.reset();
         if (mbSessionStarted)
@@ -522,6 +528,7 @@ private:
 
     std::unique_ptr<Kiv::Gameplay::GameServer> mpServer;
     std::unique_ptr<ServerMatch> mpMatch;
+    std::unique_ptr<PlayerTrace> mpPlayerTrace;
     bool mbWorldStarted = false;
     bool mbSessionStarted = false;
     bool mbModeStarted = false;
