@@ -1211,6 +1211,89 @@ EOF
   [ "$(count_lines "$t" 'ui screen left Upgrade_Station')" -eq 1 ] || fail "the station did not close once"
 fi
 
+# --- A room's reward on a dedicated server: the server plays the sewers
+# ([Server] game_mode), a client joins and S walks its hero down the screen
+# from (0, -11) into the first room's reward pickup at (0, 2), as in the
+# local case above (online there is no mode selection to close: Escape
+# would open the play menu). The server's offer opens the rewards screen on
+# the client; a tap on the second card selects it and a tap on "Choose"
+# takes it: the client sends its activity (224) and the claim (207), which
+# the server carries out for the client's hero (its trace shows both and
+# the power the hero then holds), and the screen closes. Neither side logs
+# an Error. The hero walks in the server's time, so S is held a good while
+# past the pickup: the screen ignores it (the cards keep their selection).
+scenario="a room's reward on a dedicated server"
+printf '[Server]\ngame_mode = *GameMode_Rogue_Sewers*\n' >"$work/rewardserver.ini"
+start_bg rewardserver "$solvane" --server 0 --frames 0 --fps 60 --config "$work/rewardserver.ini" \
+  --trace "$work/rewardserver.trace"
+port=$(port_of rewardserver "server:")
+if [ -z "$port" ]; then
+  fail "the server printed no port"
+  stop_bg "$rewardserver_pid"
+else
+  script rewardclient <<'EOF2'
+frame 300: key down 22
+frame 1200: key up 22
+frame 1300: touch began 1 409 118
+frame 1301: touch ended 1 409 118 1
+frame 1360: touch began 2 69 359
+frame 1361: touch ended 2 69 359 1
+EOF2
+  mkdir -p "$work/rewardclient-home"
+  HOME="$work/rewardclient-home" XDG_DATA_HOME="$work/rewardclient-home/.local/share" \
+    run rewardclient --connect "127.0.0.1:$port" --frames 1500 --fps 60 --events "$work/rewardclient.events" \
+    --set scale=1 --set native_scale=1 --trace "$work/rewardclient.trace"
+  stop_bg "$rewardserver_pid"
+  t="$work/rewardclient.trace"
+  [ "$rc" -eq 0 ] || fail "the client's exit code $rc"
+  for side in rewardserver rewardclient; do
+    errors=$(grep -e "Error:" -e "\[UIML\] ERROR" "$work/$side.out" | grep -v -e "Error: 'Record not found'")
+    [ -z "$errors" ] || fail "an Error line from the $side: $(printf '%s\n' "$errors" | head -1)"
+  done
+  expect_line "$work/rewardserver.out" 'server: game mode "\*GameMode_Rogue_Sewers\*"'
+  expect_order "$work/rewardserver.out" "server: game mode level=[0-9a-f]*" "server: hero spawned peer=[0-9]* hero=.*"
+  # The client's activity and claim reached the server, once each.
+  ids=$(grep -m1 '^server: received peer=' "$work/rewardserver.out" | sed 's/.* ids=//')
+  echo ",$ids," | grep -q ',224:1,' || fail "the server did not receive the activity once: $ids"
+  echo ",$ids," | grep -q ',207:1,' || fail "the server did not receive the claim once: $ids"
+  expect_order "$t" "in-game local player spawned" "input mOnMoveKeyHeld 0 1"
+  expect_line "$t" "hud control .* coin bar 1 local0 shown .*"
+  expect_order "$t" "input mOnMoveKeyHeld 0 1" "player PktMoveTo hero to .*"
+  # Down the screen is +z under the sewers' camera: the hero the client
+  # shows follows the server's some way behind, at least 8 of the 13 units
+  # by the time the offer comes.
+  awk '
+    /^player hero at / { if (!seen) first = $6; last = $6; seen = 1 }
+    /^store Rewards offer / { exit }
+    END { exit !(seen && last >= first + 8.0) }' "$t" || fail "the hero did not walk down the screen to the pickup"
+  expect_order "$t" "player PktMoveTo hero to .*" "action 200 ActionRewards hero roll 0 mode 0 rewards 1 powers 3 upgrades 0"
+  expect_order "$t" "action 200 ActionRewards hero .*" "store Rewards offer 0 hero [0-9a-f]* zoom 2 items 3: .*"
+  expect_order "$t" "store Rewards offer .*" "in-game screens 2 play menu closed"
+  expect_order "$t" "in-game screens 2 play menu closed" "store Rewards select 1 .*"
+  expect_order "$t" "store Rewards select 1 .*" "action 224 ActionNotifyPlayerActivity hero"
+  expect_order "$t" "action 224 ActionNotifyPlayerActivity hero" "action 207 ActionClaimReward hero claim 3 values 5 .*"
+  expect_order "$t" "action 207 ActionClaimReward hero .*" "store Rewards confirm .* grant type 3 kind 5 .*"
+  # The tap chose the second card, and the claim is that card's power.
+  offered=$(sed -n 's/^store Rewards offer .* items 3: \[[^]]*\] \[\([^ ]*\) kind 5 .*/\1/p' "$t" | head -1)
+  [ -n "$offered" ] || fail "no offer of three powers"
+  [ -n "$offered" ] && expect_line "$t" "store Rewards select 1 $offered"
+  [ -n "$offered" ] && expect_line "$t" "store Rewards confirm $offered kind 5: grant type 3 kind 5 id .* value 0"
+  [ "$(count_lines "$t" 'action 207 ActionClaimReward hero .*')" -eq 1 ] || fail "not one claim"
+  # The server carried out the activity and the claim for the client's
+  # hero, once each, and the hero holds the power the client chose.
+  st="$work/rewardserver.trace"
+  expect_order "$st" "action 224 ActionNotifyPlayerActivity actor [0-9a-f]*" \
+    "action 207 ActionClaimReward actor [0-9a-f]* claim 3 values 5 .*"
+  [ "$(count_lines "$st" 'action 207 ActionClaimReward actor .*')" -eq 1 ] || fail "the server did not claim once"
+  granted=$(sed -n 's/^store Rewards confirm .* grant type 3 kind 5 id \([0-9a-f]*\) value 0$/\1/p' "$t" | head -1)
+  [ -n "$granted" ] && expect_line "$st" "claim granted actor [0-9a-f]* buff $granted held"
+  # Opened once, closed after the choice: back at the HUD alone.
+  [ "$(count_lines "$t" 'in-game screens 2 play menu closed')" -eq 1 ] || fail "the rewards screen did not open once"
+  awk '/^store Rewards confirm / { confirmed = 1 } confirmed && /^in-game screens 1 play menu closed$/ { popped = 1 }
+    END { exit !popped }' "$t" || fail "the rewards screen did not close after the choice"
+  awk '/^in-game screens / { last = $3 } END { exit !(last == 1) }' "$t" || fail "the rewards screen stayed on the stack"
+fi
+
 # --- Local play through the menus: started on the menus, a tap closes the
 # cloud-save notice (the connectivity test has not succeeded), a tap on
 # "Play" offers the tutorial (a fresh save), its second button skips it into

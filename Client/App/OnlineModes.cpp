@@ -8,6 +8,7 @@
 
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineSessionRecord.h"
+#include "Client/App/PlayerTrace.h"
 #include "Client/App/RewardRequestPackets.h"
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
@@ -235,44 +236,17 @@ SolvaneClientCoordinator* clientCoordinator()
     return game->coordinator();
 }
 
-// The offline host: this process is server and client of a local session;
-// the client game started its world. At its first frame it asks the root
-// for a local game, as the menu's play choice does: the in-game flow runs
-// the match and its session. Startup.ini [Debug] "start_in_menu" = 1
-// leaves the menu waiting for its "Play" instead, and so does a root that
-// is not on the menus then (a back end's splash runs first).
-class HostMode : public OnlineMode {
+// The status lines of a match, as they change: a host's local session and
+// a client of a server trace the same.
+class MatchChangesTrace {
 public:
-    bool start()
-    {
-        SolvaneClientCoordinator* coordinator = clientCoordinator();
-        if (!coordinator)
-            return false;
-        // The game mode a new local session starts in.
-        const std::string debugMode = debugGameMode();
-        const std::string mode = coordinator->startMode(debugMode.empty() ? nullptr : debugMode.c_str());
-        traceLine("local session starts in %s", mode.c_str());
-        if (getHostHooks().mpTrace)
-            Kiv::Gameplay::CLevelLogic::setStartObserver(&traceLevelLogicStart);
-        selectDebugArenaChallenge();
-        if (startsInMenu() || coordinator->flowState() != ClientFlowState::OutOfGame) {
-            traceLine("local session waits for the menu");
-            return true;
-        }
-        coordinator->startLocalGame(mode, LocalSessionStart::localHero());
-        return true;
-    }
-    void update(float) override { traceMatchChanges(); }
-    void pump() override {}
-
-private:
     // The status lines of the match: the in-game view's pipeline kind and
     // its world view's ambient occlusion, reflections and shadowing, the
     // settings record its last frame was drawn with, the depth of its screen
     // stack (the HUD at its bottom), whether the play
     // menu is open, the menu pause, whether the mode selection is shown, the
     // player's difficulty mode and the plaques on the top plaque layer.
-    void traceMatchChanges()
+    void update()
     {
         const SolvaneClientGame* game = SolvaneClientGame::current();
         SolvaneClientCoordinator* coordinator = game ? game->coordinator() : nullptr;
@@ -331,6 +305,7 @@ private:
         mbPaused = paused;
     }
 
+private:
     uint32_t mDepth = 0;
     int32_t mPipelineKind = -1;
     int32_t mEffects = -1;
@@ -340,6 +315,40 @@ private:
     bool mbPaused = false;
     bool mbModeSelect = false;
     int32_t mDifficultyMode = -1;
+};
+
+// The offline host: this process is server and client of a local session;
+// the client game started its world. At its first frame it asks the root
+// for a local game, as the menu's play choice does: the in-game flow runs
+// the match and its session. Startup.ini [Debug] "start_in_menu" = 1
+// leaves the menu waiting for its "Play" instead, and so does a root that
+// is not on the menus then (a back end's splash runs first).
+class HostMode : public OnlineMode {
+public:
+    bool start()
+    {
+        SolvaneClientCoordinator* coordinator = clientCoordinator();
+        if (!coordinator)
+            return false;
+        // The game mode a new local session starts in.
+        const std::string debugMode = debugGameMode();
+        const std::string mode = coordinator->startMode(debugMode.empty() ? nullptr : debugMode.c_str());
+        traceLine("local session starts in %s", mode.c_str());
+        if (getHostHooks().mpTrace)
+            Kiv::Gameplay::CLevelLogic::setStartObserver(&traceLevelLogicStart);
+        selectDebugArenaChallenge();
+        if (startsInMenu() || coordinator->flowState() != ClientFlowState::OutOfGame) {
+            traceLine("local session waits for the menu");
+            return true;
+        }
+        coordinator->startLocalGame(mode, LocalSessionStart::localHero());
+        return true;
+    }
+    void update(float) override { mMatchTrace.update(); }
+    void pump() override {}
+
+private:
+    MatchChangesTrace mMatchTrace;
 
     static bool startsInMenu()
     {
@@ -449,6 +458,10 @@ public:
         // The match: a joining player's set-up gives it its hero here, and
         // its leader's requests are read here.
         mpMatch = std::make_unique<ServerMatch>(*mpServer);
+        // The trace shows the requests the server carries out for its
+        // players (their claims and activity) as a host's shows its own.
+        if (getHostHooks().mpTrace)
+            mpPlayerTrace = std::make_unique<PlayerTrace>();
         if (!startGameMode(settings.mGameMode, why))
             return false;
         if (!mpServer->start()) {
@@ -465,6 +478,7 @@ public:
             gpServer = nullptr;
             Kiv::Gameplay::CLevelLogic::setStartObserver(nullptr);
         }
+        mpPlayerTrace.reset();
         mpMatch.reset();
         mpServer.reset();
         if (mbSessionStarted)
@@ -514,6 +528,7 @@ private:
 
     std::unique_ptr<Kiv::Gameplay::GameServer> mpServer;
     std::unique_ptr<ServerMatch> mpMatch;
+    std::unique_ptr<PlayerTrace> mpPlayerTrace;
     bool mbWorldStarted = false;
     bool mbSessionStarted = false;
     bool mbModeStarted = false;
@@ -583,6 +598,7 @@ public:
         if (!networking)
             return;
         reportChanges(*networking);
+        mMatchTrace.update();
         if (networking->lostNotified() && !mbGaveUp) {
             // No connect got through: the run has failed.
             mbGaveUp = true;
@@ -699,6 +715,7 @@ private:
     bool mbHelloAnswered = false;
     bool mbWorldSynced = false;
     bool mbGaveUp = false;
+    MatchChangesTrace mMatchTrace;
 };
 
 } // namespace

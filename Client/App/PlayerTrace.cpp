@@ -8,6 +8,7 @@
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionMoveToRequest.h"
 #include "KivGameplay/Common/Actions/ActionStopAtRequest.h"
@@ -16,6 +17,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cstdio>
 #include <string>
@@ -49,6 +51,10 @@ void nameSpender(G::CActor* actor, char* text, size_t size)
     if (!nameActor(actor, text, size))
         std::snprintf(text, size, "actor %012llx", static_cast<unsigned long long>(actor ? G::getWorldId(actor) : 0));
 }
+
+// The claim types whose second value is the chosen buff.
+constexpr uint8_t kPowerChoiceClaim = 3;
+constexpr uint8_t kUpgradeChoiceClaim = 4;
 
 } // namespace
 
@@ -146,6 +152,13 @@ void PlayerTrace::onApplied(const G::GameplayAction& action)
         nameSpender(actor.resolve(), name, sizeof name);
         traceLine("action %u ActionClaimReward %s claim %u values %d %d %d", ActionClaimReward::kPacketId, name,
                   unsigned(claim->mClaimType), int(claim->mArgA), int(claim->mArgB), int(claim->mArgC));
+        // Where the claim was carried out, a power or upgrade choice names
+        // the buff it grants: whether the player now holds it.
+        if (G::isServer() && (claim->mClaimType == kPowerChoiceClaim || claim->mClaimType == kUpgradeChoiceClaim)) {
+            const auto buff = static_cast<uint32_t>(claim->mArgB);
+            traceLine("claim granted %s buff %08x %s", name, unsigned(buff),
+                      ActorPredicates::hasBuff(actor.resolve(), buff) ? "held" : "not held");
+        }
     } else if (const auto* bought = dynamic_cast<const ActionPermaUpgradePurchased*>(&action)) {
         G::ActorReference actor = bought->mActor;
         G::CActor* player = actor.resolve();

@@ -7,8 +7,10 @@
 // moved since the frame before and the HUD buttons its marker buffs offer
 // when they changed ("player hero buttons NAME ..."); and the spending
 // requests and answers of the lair's screens (claims, purchases, artifact
-// choices, activity) of any actor, a non-local one by its world id. Frame
-// thread only.
+// choices, activity) of any actor, a non-local one by its world id, and
+// where a claim of a power or upgrade choice was carried out, whether the
+// player then holds the chosen buff. A dedicated server traces these for
+// its players. Frame thread only.
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivBase/Math/Vector.h"
 
