@@ -300,36 +300,16 @@ void restoreRun(CActor* hero, const PlayerRunRecord& run)
     }
 }
 
-namespace {
-
-// The lifetime onto the hero. With `keepBorne`, an upgrade the hero already
-// bears at the level of one of the record's entries stays as it is and that
-// entry is not applied again: a refresh then leaves an unchanged hero alone,
-// so nothing an upgrade does on its application runs twice.
-void putLifetime(CActor* hero, const MetaRecord& meta, bool keepBorne)
+void restoreLifetime(CActor* hero, const MetaRecord& meta)
 {
     if (!hero)
         return;
-    std::vector<bool> satisfied(meta.mUpgrades.count(), false);
     std::vector<CBuff*> found;
     for (const auto& [kind, maximum] : {std::pair{kUpgradeBuffs, kMaxUpgradeBuffs}, std::pair{kArtifactBuffs, kMaxArtifactBuffs}}) {
         collectBuffs(kind, maximum, found);
-        for (CBuff* buff : found) {
-            if (buff->getBearer() != hero)
-                continue;
-            bool kept = false;
-            if (keepBorne && kind == kUpgradeBuffs) {
-                const uint32_t symbol = buffSymbolOf(buff);
-                const int32_t level = int32_t(buff->getStackCount());
-                for (uint32_t i = 0; i < meta.mUpgrades.count() && !kept; ++i) {
-                    const UpgradeRecord& upgrade = meta.mUpgrades[i];
-                    if (!satisfied[i] && upgrade.mBuffSymbol == symbol && upgrade.mLevel == level)
-                        satisfied[i] = kept = true;
-                }
-            }
-            if (!kept)
+        for (CBuff* buff : found)
+            if (buff->getBearer() == hero)
                 Kiv::Gameplay::ActionCancelBuff(hero, buff->worldId()).execute(false);
-        }
     }
 
     executeStat(hero, uint8_t(StatScope::Lifetime), meta.mStats);
@@ -337,9 +317,8 @@ void putLifetime(CActor* hero, const MetaRecord& meta, bool keepBorne)
                              meta.mStats.getValue(kTimeInGame, 0))
         .execute(false);
 
-    for (uint32_t i = 0; i < meta.mUpgrades.count(); ++i) {
-        const UpgradeRecord& upgrade = meta.mUpgrades[i];
-        if (upgrade.mBuffSymbol == 0 || upgrade.mLevel < 1 || satisfied[i])
+    for (const UpgradeRecord& upgrade : meta.mUpgrades) {
+        if (upgrade.mBuffSymbol == 0 || upgrade.mLevel < 1)
             continue;
         if (!Kiv::Gameplay::findNamedDefinition(upgrade.mBuffSymbol, "*AllBuffs*")) {
             CInvalidUpgradeStorage::addUpgrade(hero, upgrade);
@@ -387,12 +366,6 @@ void putLifetime(CActor* hero, const MetaRecord& meta, bool keepBorne)
 
     setAttribute(hero, kDataLoad, 1.0f);
 }
-
-} // namespace
-
-void restoreLifetime(CActor* hero, const MetaRecord& meta) { putLifetime(hero, meta, false); }
-
-void refreshLifetime(CActor* hero, const MetaRecord& meta) { putLifetime(hero, meta, true); }
 
 void restorePlayer(Kiv::Gameplay::WeakHandle& handle, GameStateRecord& state)
 {
