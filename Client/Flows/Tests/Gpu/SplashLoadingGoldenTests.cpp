@@ -68,7 +68,7 @@ TEST(SplashLoadingGoldenTest, TheShippedLoadingScreenWithItsBarHalfFilled)
             Kiv::Testing::addLoadingTips(tips, {{"tip_golden"}});
             ASSERT_TRUE(tips.load());
             LoadingTips::create();
-            Kiv::Base::setPresentationRandomSource(&halfDraw);
+            Kiv::Base::setRandomSource(&halfDraw);
             {
                 LoadingScreenVC screen;
                 ASSERT_NE(screen.document(), nullptr);
@@ -84,7 +84,7 @@ TEST(SplashLoadingGoldenTest, TheShippedLoadingScreenWithItsBarHalfFilled)
                 EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/splash-loading", true), "");
                 harness.unhost(*screen.getView());
             }
-            Kiv::Base::setPresentationRandomSource(nullptr);
+            Kiv::Base::setRandomSource(nullptr);
             LoadingTips::destroy();
             ProgressionModel::destroy();
             Kiv::Base::Localization::shutdown();
