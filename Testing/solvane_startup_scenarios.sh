@@ -966,14 +966,19 @@ if [ -x "$work/Data/solvane" ]; then
     fail "logged: $line"
   done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$hub/run.out")
   expected='ui screen entered Home_Screen|ui screen left Home_Screen|'
-  expected+='ui screen entered Run_Details|ui screen entered Run_Details|ui screen entered Hud|'
+  # The in-game view's screens come and go with it: the run details, the
+  # rewards and the store screens, each made with the view.
+  expected+='ui screen entered Run_Details|ui screen entered Rewards|ui screen entered Store|'
+  expected+='ui screen entered Run_Details|ui screen entered Hud|'
   expected+='in-game screens 1 play menu closed|in-game match set up local in *GameMode_SubLair_Base*|'
   expected+='in-game screens 2 play menu closed|menu pause on|'
   expected+='action 231 ActionSelectArenaChallenge challenge 25ce2a97|level logic Arena_SubLair_Portal_Docks_To_Run|'
   expected+='action 232 ActionRequestArenaBiome biome 1|in-game screens 1 play menu closed|menu pause off|'
-  expected+='in-game screens 0 play menu closed|ui screen left Hud|ui screen left Run_Details|ui screen left Run_Details|'
+  expected+='in-game screens 0 play menu closed|ui screen left Hud|ui screen left Run_Details|'
+  expected+='ui screen left Store|ui screen left Rewards|ui screen left Run_Details|'
   expected+='in-game match set up local in *GameMode_Rogue_Zorva_Thin_Place*|'
-  expected+='ui screen entered Run_Details|ui screen entered Run_Details|ui screen entered Hud|'
+  expected+='ui screen entered Run_Details|ui screen entered Rewards|ui screen entered Store|'
+  expected+='ui screen entered Run_Details|ui screen entered Hud|'
   expected+='in-game screens 1 play menu closed|'
   expected+='ui screen entered Run_Details|in-game screens 2 play menu closed|menu pause on|'
   expected+='in-game screens 1 play menu closed|menu pause off|ui screen left Run_Details|'
