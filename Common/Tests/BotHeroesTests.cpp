@@ -63,12 +63,10 @@ protected:
         if (session && level)
             session->setLevel(level);
         mbReady = mWorld.ready() && session && level;
-        // The game's draws (the bots' choices among them) and its shuffles
-        // from a fixed seed, as every scene of the game's runs plays.
-        Kiv::Base::fixRandomSeed(1);
+        // The game's draws (the bots' choices among them) from a fixed seed,
+        // as every scene of the game's runs plays.
         std::srand(1);
     }
-    ~BotHeroes() override { Kiv::Base::unfixRandomSeed(); }
 
     static Kiv::Testing::RoleWorldOptions options()
     {
@@ -130,6 +128,12 @@ protected:
         }
     }
 
+    // The game's shuffles from a fixed seed too, from before the world's
+    // start seeds its engines.
+    struct FixedSeed {
+        FixedSeed() { Kiv::Base::fixRandomSeed(1); }
+        ~FixedSeed() { Kiv::Base::unfixRandomSeed(); }
+    } mSeed;
     Kiv::Testing::RoleWorld mWorld;
     bool mbReady = false;
 };
