@@ -23,6 +23,8 @@
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/UiHarness.h"
 
+#include "Benchmarks/ScreenOpenCounters.h"
+
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -170,10 +172,7 @@ void BM_ArenaRunDetailsOpen(benchmark::State& state)
                 }
                 state.ResumeTiming();
             }
-            const double n = double(state.iterations());
-            state.counters["screen_ms"] = screenSeconds * 1000.0 / n;
-            state.counters["bare_ms"] = bareSeconds * 1000.0 / n;
-            state.counters["screen_over_bare"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
+            Kiv::Benchmarks::reportScreenOverBare(state, screenSeconds, bareSeconds);
         }
         G::ActorHelpers::clearLocalPlayers();
         Kiv::UI::PopupManager::get()->dismissAll();

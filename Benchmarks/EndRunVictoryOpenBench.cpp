@@ -38,6 +38,8 @@
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
 
+#include "Benchmarks/ScreenOpenCounters.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -327,10 +329,7 @@ void BM_EndRunVictoryOpen(benchmark::State& state)
                 }
                 state.ResumeTiming();
             }
-            const double n = double(state.iterations());
-            state.counters["screen_ms"] = screenSeconds * 1000.0 / n;
-            state.counters["bare_ms"] = bareSeconds * 1000.0 / n;
-            state.counters["screen_over_bare"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
+            Kiv::Benchmarks::reportScreenOverBare(state, screenSeconds, bareSeconds);
         }
         G::ActorHelpers::clearLocalPlayers();
         S::ProgressionModel::destroy();

@@ -40,6 +40,8 @@
 #include "Testing/StoreWorld.h"
 #include "Testing/UiHarness.h"
 
+#include "Benchmarks/ScreenOpenCounters.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -131,10 +133,7 @@ void BM_RunDetailsOpen(benchmark::State& state)
                     }
                     bareSeconds += seconds() - start;
                 }
-                const double n = double(state.iterations());
-                state.counters["screen_ms"] = screenSeconds * 1000.0 / n;
-                state.counters["bare_ms"] = bareSeconds * 1000.0 / n;
-                state.counters["screen_over_bare"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
+                Kiv::Benchmarks::reportScreenOverBare(state, screenSeconds, bareSeconds);
             }
         }
         G::ActorHelpers::clearLocalPlayers();

@@ -34,6 +34,8 @@
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
 
+#include "Benchmarks/ScreenOpenCounters.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -203,10 +205,7 @@ void BM_SaveSlotsRefresh(benchmark::State& state)
                         showBare(bare[slot], slot, 0);
                     bareSeconds += seconds() - start;
                 }
-                const double n = double(state.iterations());
-                state.counters["screen_ms"] = screenSeconds * 1000.0 / n;
-                state.counters["bare_ms"] = bareSeconds * 1000.0 / n;
-                state.counters["screen_over_bare"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
+                Kiv::Benchmarks::reportScreenOverBare(state, screenSeconds, bareSeconds);
             }
             for (Kiv::UI::ViewController& view : bare)
                 harness.unhost(*view.getView());

@@ -26,6 +26,8 @@
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
 
+#include "Benchmarks/ScreenOpenCounters.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -205,9 +207,7 @@ void BM_StatsOpen(benchmark::State& state)
                     bareSeconds += seconds() - start;
                 }
                 const double n = double(state.iterations());
-                state.counters["screen_ms"] = screenSeconds * 1000.0 / n;
-                state.counters["bare_ms"] = bareSeconds * 1000.0 / n;
-                state.counters["screen_over_bare"] = bareSeconds > 0.0 ? screenSeconds / bareSeconds : 0.0;
+                Kiv::Benchmarks::reportScreenOverBare(state, screenSeconds, bareSeconds);
                 state.counters["read_ms"] = readSeconds * 1000.0 / n;
             }
         }
