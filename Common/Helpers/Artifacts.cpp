@@ -178,6 +178,19 @@ void addArtifact(CPlayerInfo* info, uint32_t artifactId)
     counts[position] = 1;
 }
 
+void PlayerInfo::grantSymbol(CPlayerInfo* info, uint32_t symbol)
+{
+    if (!info)
+        return;
+    const uint32_t at = sortedPosition(info->mArtifactIds.data(), info->mArtifactIds.count(), symbol);
+    if (at < info->mArtifactIds.count() && info->mArtifactIds[at] == symbol) {
+        if (at < info->mArtifactCounts.count())
+            info->mArtifactCounts[at] = 1;
+        return;
+    }
+    addArtifact(info, symbol);
+}
+
 void chooseArtifact(CActor* player, CPlayerInfo* info, uint32_t artifactId, int32_t value)
 {
     if (!player || !info)

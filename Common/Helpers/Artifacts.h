@@ -82,6 +82,12 @@ const char* artifactBuffName(uint32_t artifactId);
 // inserted in order with count 1. Nothing without a CPlayerInfo.
 void addArtifact(CPlayerInfo* info, uint32_t artifactId);
 
+namespace PlayerInfo {
+// A granted symbol: a held one's count becomes 1; a new one is added as by
+// addArtifact (the replicated mark first). Nothing without a CPlayerInfo.
+void grantSymbol(CPlayerInfo* info, uint32_t symbol);
+} // namespace PlayerInfo
+
 // Equips the artifact for the run (the server's part of choosing one):
 // artifact 0 takes the equipped artifact off; a held artifact replaces it
 // (its buff with the artifact id and count, permanent; the untuned guitar

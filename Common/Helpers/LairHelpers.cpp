@@ -221,6 +221,14 @@ bool isAstralMentorDue()
     return Interactables::isDialogueNpc(Kiv::Base::hashFnv1a("*Ostravel_Astral*"));
 }
 
+namespace {
+bool gbLairSetupDeferred = false;
+} // namespace
+
+bool isLairSetupDeferred() { return gbLairSetupDeferred; }
+
+void setLairSetupDeferred(bool deferred) { gbLairSetupDeferred = deferred; }
+
 void lairNpcs(Kiv::Gameplay::BlockContextRef, Kiv::Gameplay::ActorQuery& query)
 {
     // Every bearer of the marker, whether or not it can be targeted.

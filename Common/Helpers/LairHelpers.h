@@ -94,6 +94,11 @@ bool isFifthHeroPresent();
 // holds an entry for "*Ostravel_Astral*" whose definition exists.
 bool isAstralMentorDue();
 
+// The front end's choice to defer the lair's furnishing until a hero
+// arrives after the lair tutorial (process-wide; off until set).
+bool isLairSetupDeferred();
+void setLairSetupDeferred(bool deferred);
+
 // The lair's own characters: the bearers of "Buff_LairNPC", dead or not,
 // targetable or not (a selection filter).
 constexpr const char* kBuffLairNpc = "Buff_LairNPC";

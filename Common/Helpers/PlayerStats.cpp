@@ -269,7 +269,7 @@ uint32_t aggregate(Kiv::Gameplay::LevelLogicRunContext&)
 {
     auto* hero = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
     if (hero)
-        ProgressionTransfer::restoreLifetime(hero, profile());
+        ProgressionTransfer::refreshLifetime(hero, profile());
     return 1;
 }
 

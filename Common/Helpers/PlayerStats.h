@@ -78,7 +78,8 @@ uint32_t applyToHero(Kiv::Gameplay::LevelLogicRunContext& context);
 uint32_t applyDefaultToHero(Kiv::Gameplay::LevelLogicRunContext& context);
 // "LB_Callback" function: the local player's hero takes the store's lifetime
 // progression again (permanent upgrades, artifacts), as the last step
-// before a game-mode switch; nothing without that hero.
+// before a game-mode switch; the upgrades it already bears at their stored
+// level stay, so a second refresh changes nothing; nothing without that hero.
 uint32_t aggregate(Kiv::Gameplay::LevelLogicRunContext& context);
 } // namespace PlayerProgression
 

@@ -300,16 +300,36 @@ void restoreRun(CActor* hero, const PlayerRunRecord& run)
     }
 }
 
-void restoreLifetime(CActor* hero, const MetaRecord& meta)
+namespace {
+
+// The lifetime onto the hero. With `keepBorne`, an upgrade the hero already
+// bears at the level of one of the record's entries stays as it is and that
+// entry is not applied again: a refresh then leaves an unchanged hero alone,
+// so nothing an upgrade does on its application runs twice.
+void putLifetime(CActor* hero, const MetaRecord& meta, bool keepBorne)
 {
     if (!hero)
         return;
+    std::vector<bool> satisfied(meta.mUpgrades.count(), false);
     std::vector<CBuff*> found;
     for (const auto& [kind, maximum] : {std::pair{kUpgradeBuffs, kMaxUpgradeBuffs}, std::pair{kArtifactBuffs, kMaxArtifactBuffs}}) {
         collectBuffs(kind, maximum, found);
-        for (CBuff* buff : found)
-            if (buff->getBearer() == hero)
+        for (CBuff* buff : found) {
+            if (buff->getBearer() != hero)
+                continue;
+            bool kept = false;
+            if (keepBorne && kind == kUpgradeBuffs) {
+                const uint32_t symbol = buffSymbolOf(buff);
+                const int32_t level = int32_t(buff->getStackCount());
+                for (uint32_t i = 0; i < meta.mUpgrades.count() && !kept; ++i) {
+                    const UpgradeRecord& upgrade = meta.mUpgrades[i];
+                    if (!satisfied[i] && upgrade.mBuffSymbol == symbol && upgrade.mLevel == level)
+                        satisfied[i] = kept = true;
+                }
+            }
+            if (!kept)
                 Kiv::Gameplay::ActionCancelBuff(hero, buff->worldId()).execute(false);
+        }
     }
 
     executeStat(hero, uint8_t(StatScope::Lifetime), meta.mStats);
@@ -317,8 +337,9 @@ void restoreLifetime(CActor* hero, const MetaRecord& meta)
                              meta.mStats.getValue(kTimeInGame, 0))
         .execute(false);
 
-    for (const UpgradeRecord& upgrade : meta.mUpgrades) {
-        if (upgrade.mBuffSymbol == 0 || upgrade.mLevel < 1)
+    for (uint32_t i = 0; i < meta.mUpgrades.count(); ++i) {
+        const UpgradeRecord& upgrade = meta.mUpgrades[i];
+        if (upgrade.mBuffSymbol == 0 || upgrade.mLevel < 1 || satisfied[i])
             continue;
         if (!Kiv::Gameplay::findNamedDefinition(upgrade.mBuffSymbol, "*AllBuffs*")) {
             CInvalidUpgradeStorage::addUpgrade(hero, upgrade);
@@ -366,6 +387,12 @@ void restoreLifetime(CActor* hero, const MetaRecord& meta)
 
     setAttribute(hero, kDataLoad, 1.0f);
 }
+
+} // namespace
+
+void restoreLifetime(CActor* hero, const MetaRecord& meta) { putLifetime(hero, meta, false); }
+
+void refreshLifetime(CActor* hero, const MetaRecord& meta) { putLifetime(hero, meta, true); }
 
 void restorePlayer(Kiv::Gameplay::WeakHandle& handle, GameStateRecord& state)
 {

@@ -57,6 +57,10 @@ void captureLifetime(Kiv::Gameplay::CActor* hero, MetaRecord& meta, Kiv::Gamepla
 void restoreRun(Kiv::Gameplay::CActor* hero, const PlayerRunRecord& run);
 // Nothing for a null hero.
 void restoreLifetime(Kiv::Gameplay::CActor* hero, const MetaRecord& meta);
+// The same, except that the upgrades the hero already bears at their
+// recorded level are neither cancelled nor applied again: the progression
+// refresh, which may run any number of times on an unchanged hero.
+void refreshLifetime(Kiv::Gameplay::CActor* hero, const MetaRecord& meta);
 // Restores the arriving hero from the game state (the local player's
 // records, a guest's by uuid, a co-op hero's by hero symbol) and posts
 // kOnProgressionRestored to its buffs. Nothing for an empty or stale handle.

@@ -2,6 +2,7 @@
 // symbol table, the level values, the arena check, the elemental artifacts'
 // tags through purchases, ends and run resets, and the artifacts with plain
 // operations (statistics, the one-hit shield, the dash charges, the speed).
+#include "Common/Behaviors/LevelLogic/LevelLogic_LairRuleSet.h"
 #include "Common/Behaviors/Upgrades/ArtifactBuffs.h"
 #include "Common/Behaviors/Upgrades/ArtifactFrame.h"
 #include "Common/Behaviors/Upgrades/RewardBoosts.h"
@@ -13,6 +14,9 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Helpers/RogueHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Common/Models/GameStateRecord.h"
+#include "Common/Helpers/PlayerStats.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -706,6 +710,38 @@ TEST_F(ArtifactTest, SavedArtifactLevelsFollowTheTableSymbols)
         ASSERT_NE(buff, nullptr) << artifact.mpBuffName;
         EXPECT_STREQ(buff, artifact.mpBuffName);
     }
+}
+
+// The welcome's bonus artifacts survive the progression refresh that closes
+// it: the grant is the store's as well, once and in the list's order, so a
+// refresh (or two) puts them back rather than the older inventory.
+TEST_F(ArtifactTest, TheWelcomesBonusArtifactsOutliveTheProgressionRefresh)
+{
+    ASSERT_NE(mpHero, nullptr);
+    GameStateRecord* store = GameStateRecord::instance();
+    ASSERT_NE(store, nullptr);
+    const MetaRecord saved = store->mLifetime;
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(mpHero, 0, 0);
+    store->mLifetime.mArtifactInventory.clear();
+    ASSERT_TRUE(store->mLifetime.mArtifactInventory.add(ArtifactSymbols::kManholeCover, 1));
+    ProgressionTransfer::restoreLifetime(mpHero, store->mLifetime);
+    Kiv::Gameplay::ActionQueue::flush();
+    ASSERT_EQ(mpInfo->mArtifactIds.count(), 1u);
+
+    Kiv::Gameplay::LevelLogicRunContext context;
+    LairRuleSet::grantBonusArtifacts(context);
+    Kiv::Gameplay::ActionQueue::flush();
+    const uint32_t owned = 1 + uint32_t(std::size(LairRuleSet::kBonusGroup)) + 1;
+    ASSERT_EQ(mpInfo->mArtifactIds.count(), owned);
+    EXPECT_EQ(store->mLifetime.mArtifactInventory.mSymbols.count(), owned) << "each grant once in the store";
+    for (int pass = 1; pass <= 2; ++pass) {
+        PlayerProgression::aggregate(context);
+        Kiv::Gameplay::ActionQueue::flush();
+        EXPECT_EQ(mpInfo->mArtifactIds.count(), owned) << "refresh " << pass;
+        EXPECT_TRUE(PlayerInfo::containsSorted(mpInfo->mArtifactIds.data(), mpInfo->mArtifactIds.count(), LairRuleSet::kBonusSingle)) << "refresh " << pass;
+    }
+    store->mLifetime = saved;
+    Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
 }
 
 // A saved inventory of shipped artifacts comes back whole, and the chosen

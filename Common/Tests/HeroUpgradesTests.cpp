@@ -15,6 +15,7 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerInfoOps.h"
 #include "Common/Helpers/PlayerStats.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
@@ -234,6 +235,37 @@ TEST_F(HeroUpgradesTest, ZevrakinsUpgradeReappliesTheCarriedPartnerPowerOnly)
     givePower("Buff_PermaUpgrade_BroPower_Zevrakin_002", 1);
     EXPECT_EQ(stacksOn(mpHero, "Buff_PermaUpgrade_BroPower_Zevrakin_002"), 2);
     EXPECT_EQ(stacksOn(mpHero, "Buff_BroPower_Zevrakin_002"), 2) << "applied again";
+}
+
+// The progression refresh puts the stored upgrades back on the local hero;
+// repeated on an unchanged hero it must not reach the partner power again
+// (each pass used to add a level), while a stored level the hero does not
+// bear yet still applies and raises it once.
+TEST_F(HeroUpgradesTest, TheProgressionRefreshLeavesTheCarriedPartnerPowerAtItsLevel)
+{
+    GameStateRecord* store = GameStateRecord::instance();
+    ASSERT_NE(store, nullptr);
+    const MetaRecord saved = store->mLifetime;
+    ActorHelpers::setLocalPlayerActor(mpHero, 0, 255);
+    givePower("Buff_PermaUpgrade_BroPower_Zevrakin_002", 2);
+    givePower("Buff_BroPower_Zevrakin_002", 2);
+    store->mLifetime.mUpgrades.clear();
+    store->mLifetime.mUpgrades.add(UpgradeRecord(hashFnv1a("Buff_PermaUpgrade_BroPower_Zevrakin_002"), 2));
+    LevelLogicRunContext context;
+    for (int32_t pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        PlayerProgression::aggregate(context);
+        run(1);
+        EXPECT_EQ(stacksOn(mpHero, "Buff_PermaUpgrade_BroPower_Zevrakin_002"), 2);
+        EXPECT_EQ(stacksOn(mpHero, "Buff_BroPower_Zevrakin_002"), 2);
+    }
+    // A stored level above the borne one: the upgrade arrives anew.
+    store->mLifetime.mUpgrades[0].mLevel = 3;
+    PlayerProgression::aggregate(context);
+    run(1);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_PermaUpgrade_BroPower_Zevrakin_002"), 3);
+    EXPECT_EQ(stacksOn(mpHero, "Buff_BroPower_Zevrakin_002"), 3) << "applied again";
+    store->mLifetime = saved;
 }
 
 TEST_F(HeroUpgradesTest, TheReliableAlliesPayloadRaisesMaximumHealthByTheHandedFraction)

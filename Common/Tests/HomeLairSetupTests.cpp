@@ -6,7 +6,10 @@
 // heroes, are brought back where they stand within 0.3 s; a hero who dies is
 // back 0.1 s later, sooner than the next check; actors that are no players'
 // stay as they are.
+#include "Common/Actions/HudActions.h"
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_LairCharacters.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_LairRuleSet.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Room_Lair.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
@@ -14,6 +17,7 @@
 #include "Common/Components/ComponentTriggers.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/Archetypes.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Helpers/LairHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -28,6 +32,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -219,7 +224,8 @@ const char* const kSpawned[] = {
 const char* const kBuffs[] = {"Buff_Vonnel",         "Buff_HidePlaque",     "Buff_Rogue_GuideToBestower",
                               "Buff_Intangibility",  "Buff_Invulnerability", "Buff_LairNPC",
                               "Buff_HasDialog",      "Buff_Rogue_Interactable_Npc", "Buff_Shop_Effect",
-                              "Buff_ExtraTutorial_Artifact", "Buff_Rogue_Portal_Exit"};
+                              "Buff_ExtraTutorial_Artifact", "Buff_Rogue_Portal_Exit",
+                              "Buff_HideHeroIndicator", "Buff_Attempt_DreamerGift", "Buff_InHomeLair"};
 
 // The home lair on a headless level with the game's blocks: the lair's
 // locators (the dummies' group as many times as asked), the actors the
@@ -286,13 +292,18 @@ public:
     FurnishedLair(const FurnishedLair&) = delete;
     FurnishedLair& operator=(const FurnishedLair&) = delete;
 
-    G::CLevelLogic* start()
+    G::CLevelLogic* start(const char* definition = LairSetup::kDefinitionName)
     {
         mpLogic = G::componentAs<G::CLevelLogic>(G::createComponent(mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
         if (mpLogic)
-            mpLogic->start(nullptr, hashFnv1a(LairSetup::kDefinitionName));
+            mpLogic->start(nullptr, hashFnv1a(definition));
         G::ActionQueue::flush();
         return mpLogic;
+    }
+    void ready(G::CActor* hero)
+    {
+        Kiv::Base::gGameEventBus.publish(G::kEventOnHeroReady, hero);
+        G::ActionQueue::flush();
     }
     void raise(uint32_t event)
     {
@@ -792,6 +803,183 @@ TEST(LairChecks, EachWelcomeLineRaisesItsStepOnlyWhenItFinished)
         G::ActionQueue::flush();
         EXPECT_EQ(std::count(Testing::heardEvents().begin(), Testing::heardEvents().end(), row.event), 1);
     }
+}
+
+
+// ---- the rule set -----------------------------------------------------------------------
+
+bool narrativeBit(int32_t n)
+{
+    return (GameStateRecord::instance()->mLifetime.mNarrative.mBits[n / 8] >> (n % 8)) & 1u;
+}
+
+// The visit's variables are reset on the start; the lair is furnished at
+// once, or, when the front end deferred it, only on an arrival once the
+// flow has started.
+TEST(HomeLairRuleSet, TheStartResetsTheVisitAndFurnishesTheLairAtOnceOrWhenTheFlowHasStarted)
+{
+    for (const bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "deferred" : "at once");
+        FurnishedLair lair(true, 0, 1);
+        LairHelpers::setLairSetupDeferred(deferred);
+        LevelVariables::setInt(kRogueVar_CurrentRoomSequenceIndex, 7);
+        LevelVariables::setInt(RogueVar_CurrentChapter, 3);
+        LevelVariables::setInt(LairHelpers::kScriptVar_HeroesPresent, 4);
+        LevelVariables::setInt(RogueVar_TotalPlayerDeaths, 5);
+        G::ActionQueue::flush();
+        ASSERT_NE(lair.start(LairRuleSet::kDefinitionName), nullptr);
+        EXPECT_EQ(FurnishedLair::variable(LairHelpers::kScriptVar_LairWelcomePending), 1);
+        EXPECT_EQ(FurnishedLair::variable(LairHelpers::kScriptVar_HeroesPresent), 0);
+        EXPECT_EQ(FurnishedLair::variable(RogueVar_TotalPlayerDeaths), 0);
+        EXPECT_EQ(FurnishedLair::variable(RogueVar_GameHasInfiniteLives), 0);
+        if (!deferred) {
+            EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kCombatStation).size(), 1u);
+            EXPECT_EQ(FurnishedLair::variable(kRogueVar_CurrentRoomSequenceIndex), 0);
+            EXPECT_EQ(FurnishedLair::variable(RogueVar_CurrentChapter), 0);
+            EXPECT_EQ(FurnishedLair::variable(RogueVar_CurrentGeneratedChapter), 0);
+            EXPECT_EQ(FurnishedLair::variable(LairSetup::kScriptVar_FlowStarted), 1) << "set by the set-up";
+            lair.ready(lair.mHeroes[0]);
+            EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kCombatStation).size(), 1u) << "furnished once";
+            continue;
+        }
+        EXPECT_TRUE(FurnishedLair::actorsOf(LairSetup::kCombatStation).empty());
+        EXPECT_EQ(FurnishedLair::variable(kRogueVar_CurrentRoomSequenceIndex), 7) << "left for the set-up";
+        EXPECT_EQ(FurnishedLair::variable(LairSetup::kScriptVar_FlowStarted), 0);
+        lair.ready(lair.mHeroes[0]);
+        EXPECT_TRUE(FurnishedLair::actorsOf(LairSetup::kCombatStation).empty()) << "the flow has not started";
+        LevelVariables::setInt(LairSetup::kScriptVar_FlowStarted, 1);
+        G::ActionQueue::flush();
+        lair.ready(lair.mHeroes[0]);
+        EXPECT_EQ(FurnishedLair::actorsOf(LairSetup::kCombatStation).size(), 1u);
+        LairHelpers::setLairSetupDeferred(false);
+    }
+}
+
+// With no line to play, each step raises the next at once: the chain runs
+// through to its end in one go, the heroes' indicators shown again, and the
+// first step clears its profile bits.
+TEST(HomeLairRuleSet, WithoutLinesTheWelcomeChainRunsToItsEndAtOnce)
+{
+    FurnishedLair lair(true, 0, 2);
+    ASSERT_NE(lair.start(LairRuleSet::kDefinitionName), nullptr);
+    G::CLevelLogic* listener =
+        G::componentAs<G::CLevelLogic>(G::createComponent(lair.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(listener, nullptr);
+    const uint32_t events[] = {LairRuleSet::LogicEvent_LairWelcomeStep2Done, LairRuleSet::LogicEvent_LairWelcomeStep3Done,
+                               LairRuleSet::LogicEvent_OnLairWelcomeDone};
+    Testing::buildEventListener(listener, {events[0], events[1], events[2]});
+    Testing::heardEvents().clear();
+    for (int32_t bit : LairRuleSet::kWelcomeClearedBits)
+        GameStateRecord::instance()->mLifetime.mNarrative.mBits[bit / 8] |= uint8_t(1u << (bit % 8));
+    GameStateRecord::instance()->mLifetime.mNarrative.mBits[LairRuleSet::kRadarBit / 8] |=
+        uint8_t(1u << (LairRuleSet::kRadarBit % 8));
+    lair.raise(LairRuleSet::LogicEvent_LairWelcomeStep1Done);
+    lair.runFor(0.2f);
+    for (uint32_t event : events)
+        EXPECT_EQ(std::count(Testing::heardEvents().begin(), Testing::heardEvents().end(), event), 1) << event;
+    // The first step hid the heroes' indicators; the end shows them again.
+    for (G::CActor* hero : lair.mHeroes)
+        EXPECT_EQ(FurnishedLair::stacks(hero, "Buff_HideHeroIndicator"), 0);
+    for (int32_t bit : LairRuleSet::kWelcomeClearedBits)
+        EXPECT_FALSE(narrativeBit(bit)) << bit;
+    EXPECT_TRUE(narrativeBit(LairRuleSet::kRadarBit)) << "not the welcome's";
+    GameStateRecord::instance()->mLifetime.mNarrative.mBits[LairRuleSet::kRadarBit / 8] = 0;
+}
+
+// The radar's bit follows the unseen artifacts' event and the artifact
+// screen's closing; the Kettlejaw interaction leaves its bit.
+TEST(HomeLairRuleSet, TheRadarBitIsSetByUnseenArtifactsAndClearedWhenTheArtifactScreenCloses)
+{
+    FurnishedLair lair(true, 0, 1);
+    ASSERT_NE(lair.start(LairRuleSet::kDefinitionName), nullptr);
+    EXPECT_FALSE(narrativeBit(LairRuleSet::kRadarBit));
+    lair.raise(LairRuleSet::LogicEvent_OnUnseenArtifacts);
+    EXPECT_TRUE(narrativeBit(LairRuleSet::kRadarBit));
+    Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(LairRuleSet::kArtifactsHudElement), lair.mHeroes[0]);
+    G::ActionQueue::flush();
+    EXPECT_FALSE(narrativeBit(LairRuleSet::kRadarBit));
+    EXPECT_FALSE(narrativeBit(LairRuleSet::kKettlejawBit));
+    lair.raise(LairRuleSet::LogicEvent_OnKettlejawZorvaInteraction);
+    EXPECT_TRUE(narrativeBit(LairRuleSet::kKettlejawBit));
+    GameStateRecord::instance()->mLifetime.mNarrative.mBits[LairRuleSet::kKettlejawBit / 8] = 0;
+}
+
+// A player with at least one symbol gets the bonus group unless he owns its
+// first artifact, and the single bonus unless he owns it; a player who owns
+// nothing gets nothing.
+TEST(HomeLairRuleSet, TheBonusArtifactsGoToPlayersWhoOwnSomethingAndLackThem)
+{
+    const uint32_t* group = LairRuleSet::kBonusGroup;
+    const uint32_t single = LairRuleSet::kBonusSingle;
+    const uint32_t dice = ArtifactSymbols::kWarhuskFuzzyDice;
+    const struct {
+        const char* what;
+        std::vector<uint32_t> owned;
+        std::vector<uint32_t> granted;
+    } rows[] = {
+        {"nothing owned", {}, {}},
+        {"one other artifact", {dice}, {group[0], group[1], group[2], group[3], group[4], single}},
+        {"the group's first", {group[0]}, {single}},
+        {"the group's first and the single", {group[0], single}, {}},
+        {"the single only", {single}, {group[0], group[1], group[2], group[3], group[4]}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FurnishedLair lair(true, 0, 1);
+        CPlayerInfo* info = PlayerInfo::find(lair.mHeroes[0]);
+        ASSERT_NE(info, nullptr);
+        for (uint32_t symbol : row.owned)
+            addArtifact(info, symbol);
+        G::LevelLogicRunContext context;
+        EXPECT_EQ(LairRuleSet::grantBonusArtifacts(context), 1u);
+        G::ActionQueue::flush();
+        std::vector<uint32_t> expected = row.owned;
+        expected.insert(expected.end(), row.granted.begin(), row.granted.end());
+        std::sort(expected.begin(), expected.end());
+        const auto& ids = PlayerInfo::artifactIds(*info);
+        EXPECT_EQ(std::vector<uint32_t>(ids.data(), ids.data() + ids.count()), expected);
+    }
+}
+
+// The reinstatement fails softly, naming what it could not find.
+TEST(HomeLairRuleSet, TheReinstatementNamesWhatItCouldNotFind)
+{
+    const struct {
+        const char* what;
+        int heroes;
+        const char* message;
+    } rows[] = {
+        {"no host", 0, "Couldn't find host actor when trying to reinstate interactions!"},
+        {"no response manager", 1, "Couldn't find the response manager when trying to reinstate interactions!"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FurnishedLair lair(true, 0, row.heroes);
+        Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        G::LevelLogicRunContext context;
+        EXPECT_EQ(LairRuleSet::reinstateArtifactInteractions(context), 1u);
+        EXPECT_EQ(log.countExact(Kiv::Base::kLogError, row.message), 1u);
+    }
+}
+
+// A player's connect marks his hero as in the lair; his leave counts him
+// out, and on the authority nobody else is sent away.
+TEST(HomeLairRuleSet, AConnectMarksTheHeroAndALeaveCountsHimOut)
+{
+    FurnishedLair lair(true, 0, 2);
+    ASSERT_NE(lair.start(LairRuleSet::kDefinitionName), nullptr);
+    for (G::CActor* hero : lair.mHeroes)
+        lair.ready(hero);
+    LevelVariables::setInt(LairHelpers::kScriptVar_HeroesPresent, 2);
+    G::ActionQueue::flush();
+    ComponentTriggers::raiseOnAll(G::LevelEvents::kOnPlayerConnected, lair.mHeroes[1]);
+    G::ActionQueue::flush();
+    EXPECT_EQ(FurnishedLair::stacks(lair.mHeroes[1], "Buff_InHomeLair"), 1);
+    const uint64_t id = G::getWorldId(lair.mHeroes[1]);
+    Kiv::Base::gGameEventBus.publish(G::SessionEvents::kOnPrePlayerLeave, "uuid", &id, uint8_t(0));
+    G::ActionQueue::flush();
+    EXPECT_EQ(FurnishedLair::variable(LairHelpers::kScriptVar_HeroesPresent), 1);
+    EXPECT_EQ(FurnishedLair::variable(kRogueVar_CurrentRoomSequenceIndex), 0) << "the host has not left";
 }
 
 } // namespace

@@ -1108,6 +1108,11 @@ const std::vector<Scenario>& allScenarios()
          "where they stand, the level logics, the variables written, the hero's buffs and the departure's mode "
          "switch; the frames a peer is sent are recorded, and the replay ends in the host's state",
          &runHomeLair, &replayHomeLair},
+        {"home-lair-rules",
+         "the home lair's rule set on the shipped data, a table of lair visits played by local player 0's "
+         "device: the furnishing deferred by the front end (nothing furnished before the flow starts), a hero "
+         "picked on the character selection (the swap where the old hero stood)",
+         &runHomeLairRules, nullptr},
         {"sub-lair",
          "the side hub on the shipped data, started in the hub's mode through the local session's start and "
          "played by local player 0's device, which follows the guide arrow into a biome portal's volume: the "

@@ -366,6 +366,7 @@ void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames);
 void runTutorialRooftops(ScenarioTrace& trace);
 void replayTutorialRooftops(ScenarioTrace& trace, const std::string& frames);
 void runHomeLair(ScenarioTrace& trace);
+void runHomeLairRules(ScenarioTrace& trace);
 void runTutorialLair(ScenarioTrace& trace);
 void replayTutorialLair(ScenarioTrace& trace, const std::string& frames);
 void runTutorialLairHeroes(ScenarioTrace& trace);

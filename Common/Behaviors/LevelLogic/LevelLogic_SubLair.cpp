@@ -276,20 +276,6 @@ void buildWayBack(G::CLevelLogic* logic)
     onCustom(logic, RoguePortals::LogicEvent_Transition_HomeLair, steps);
 }
 
-void buildLeave(G::CLevelLogic* logic)
-{
-    auto* leave = G::createCallback<G::LevelLogicCallback_PrePlayerLeave>(logic);
-    if (!leave)
-        return;
-    StepList hostLeft;
-    hostLeft << setLevelInt(kRogueVar_CurrentRoomSequenceIndex, -1) << callback(&PlayerProgression::aggregate)
-             << TutorialSteps::selectHeroes() << callback(&makeSelectedPlayersLeave);
-    StepList steps;
-    steps << selectTarget() << addLevelInt(LairHelpers::kScriptVar_HeroesPresent, -1)
-          << callback(&PlayerProgression::aggregate) << ifThen(inScratch<HostLeaving>(), hostLeft.take());
-    leave->mBlocks = steps.take();
-}
-
 void buildRuleSet(G::CLevelLogic* logic)
 {
     // The counts are read once per build; node 4 and the trophies use them.
@@ -300,7 +286,7 @@ void buildRuleSet(G::CLevelLogic* logic)
     buildProgressLines(logic, progress);
     buildHubStart(logic);
     buildWayBack(logic);
-    buildLeave(logic);
+    addPlayerLeaveNode(logic);
 }
 
 // ---- the stations, the music and the portals ------------------------------------------
@@ -449,6 +435,20 @@ bool offers(const ProgressLine& line, const ArenaProgress& progress)
 }
 
 const char* wayBackMode() { return ChapterHelpers::homeLairModeName(); }
+
+void addPlayerLeaveNode(G::CLevelLogic* logic)
+{
+    auto* leave = G::createCallback<G::LevelLogicCallback_PrePlayerLeave>(logic);
+    if (!leave)
+        return;
+    StepList hostLeft;
+    hostLeft << setLevelInt(kRogueVar_CurrentRoomSequenceIndex, -1) << callback(&PlayerProgression::aggregate)
+             << TutorialSteps::selectHeroes() << callback(&makeSelectedPlayersLeave);
+    StepList steps;
+    steps << selectTarget() << addLevelInt(LairHelpers::kScriptVar_HeroesPresent, -1)
+          << callback(&PlayerProgression::aggregate) << ifThen(inScratch<HostLeaving>(), hostLeft.take());
+    leave->mBlocks = steps.take();
+}
 
 std::span<const G::DefinitionListNode> links() { return gLinks; }
 

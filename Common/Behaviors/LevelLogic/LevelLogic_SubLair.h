@@ -16,8 +16,9 @@
 #include <span>
 
 namespace Kiv::Gameplay {
+class CLevelLogic;
 struct DefinitionListNode;
-}
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::SubLair {
 
@@ -141,6 +142,12 @@ bool offers(const ProgressLine& line, const ArenaProgress& progress);
 
 // The lair mode the way back leads into (by the profile's story stage).
 const char* wayBackMode();
+
+// The node run before any player leaves: the heroes present drop by one,
+// the progression is refreshed, and when the host is the one leaving (seen
+// from a client) the room sequence ends and every hero's player leaves too.
+// The home lair's rule set has the same node.
+void addPlayerLeaveNode(Kiv::Gameplay::CLevelLogic* logic);
 
 // The definitions this unit links, in link order.
 std::span<const Kiv::Gameplay::DefinitionListNode> links();

@@ -95,6 +95,8 @@ public:
     // The interactions the chosen responses offered, and who hears of them.
     InteractionSet& history() { return mHistory; }
     void setHistoryListener(InteractionListener* listener) { mHistory.setListener(listener); }
+    // Makes the interaction available (once), the listener told.
+    void activateInteraction(uint32_t id) { mHistory.add(id); }
 
     // Drops every queued response (newest first) and every waiting follow-up.
     void clearQueue();
