@@ -947,18 +947,29 @@ TEST(HomeLairRuleSet, TheReinstatementNamesWhatItCouldNotFind)
     const struct {
         const char* what;
         int heroes;
-        const char* message;
+        bool dedicatedServer;
+        const char* message; // null: no Error at all
     } rows[] = {
-        {"no host", 0, "Couldn't find host actor when trying to reinstate interactions!"},
-        {"no response manager", 1, "Couldn't find the response manager when trying to reinstate interactions!"},
+        {"no host", 0, false, "Couldn't find host actor when trying to reinstate interactions!"},
+        {"no response manager", 1, false, "Couldn't find the response manager when trying to reinstate interactions!"},
+        // A dedicated server has no host of its own: nothing is missing.
+        {"a dedicated server", 0, true, nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         FurnishedLair lair(true, 0, row.heroes);
+        // The host plays both roles; a dedicated server only the server's.
+        G::setClient(!row.dedicatedServer);
         Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
         G::LevelLogicRunContext context;
         EXPECT_EQ(LairRuleSet::reinstateArtifactInteractions(context), 1u);
-        EXPECT_EQ(log.countExact(Kiv::Base::kLogError, row.message), 1u);
+        if (row.message) {
+            EXPECT_EQ(log.countExact(Kiv::Base::kLogError, row.message), 1u);
+        } else {
+            for (const auto& message : log.messages())
+                EXPECT_NE(message.level, Kiv::Base::kLogError) << message.text;
+        }
+        G::setClient(false);
     }
 }
 

@@ -35,6 +35,7 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <algorithm>
 #include <array>
@@ -305,6 +306,11 @@ bool owns(const CPlayerInfo* info, uint32_t symbol)
 
 uint32_t reinstateArtifactInteractions(G::LevelLogicRunContext&)
 {
+    // A dedicated server (the server role without the client's) has no host
+    // of its own: its players are all joined ones, so there is nothing to
+    // reinstate and nothing missing.
+    if (G::isServer() && !G::isClient())
+        return 1;
     G::CActor* host = G::ActorHelpers::getLocalPlayerActor(0);
     if (!host) {
         KIV_LOG(Kiv::Base::kLogError, "Couldn't find host actor when trying to reinstate interactions!");
