@@ -13,6 +13,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 namespace Kiv::Solvane::LairHelpers {
 
@@ -119,7 +120,10 @@ bool isSecondDragonDue()
 {
     if (!SessionHelpers::isAuthority())
         return false;
-    const Kiv::Gameplay::CActor* local = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0, true);
+    // A missing local hero is an inconsistency worth a line, except on a
+    // dedicated server, which has none.
+    const Kiv::Gameplay::CActor* local =
+        Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0, !Kiv::Gameplay::isDedicatedServer());
     if (!local)
         return false;
     const int32_t runs = lifetimeStat(local, kStatRunsStarted);

@@ -739,12 +739,21 @@ TEST(LairChecks, AClientOrAMissingLocalActorStartsNoStep)
         EXPECT_FALSE(log.contains("[EXTRA TUTORIAL]")) << "a client reads nothing";
     }
     FurnishedLair lair(true, 0, 0);
+    {
+        // The host (both roles) without its local actor.
+        G::setClient(true);
+        Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        EXPECT_FALSE(LairHelpers::isFirstDreamerDue());
+        EXPECT_FALSE(log.contains("Inconsistency")) << "the dreamer check asks without logging";
+        EXPECT_FALSE(LairHelpers::isSecondDragonDue());
+        EXPECT_TRUE(log.contains("[getLocalPlayerActor] Inconsistency"));
+        EXPECT_FALSE(log.contains("[EXTRA TUTORIAL]"));
+        G::setClient(false);
+    }
+    // A dedicated server has no local actor by design: nothing inconsistent.
     Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
-    EXPECT_FALSE(LairHelpers::isFirstDreamerDue());
-    EXPECT_FALSE(log.contains("Inconsistency")) << "the dreamer check asks without logging";
     EXPECT_FALSE(LairHelpers::isSecondDragonDue());
-    EXPECT_TRUE(log.contains("[getLocalPlayerActor] Inconsistency"));
-    EXPECT_FALSE(log.contains("[EXTRA TUTORIAL]"));
+    EXPECT_FALSE(log.contains("Inconsistency"));
 }
 
 TEST(LairChecks, TheFifthHeroStandsByTheStage)

@@ -306,10 +306,9 @@ bool owns(const CPlayerInfo* info, uint32_t symbol)
 
 uint32_t reinstateArtifactInteractions(G::LevelLogicRunContext&)
 {
-    // A dedicated server (the server role without the client's) has no host
-    // of its own: its players are all joined ones, so there is nothing to
-    // reinstate and nothing missing.
-    if (G::isServer() && !G::isClient())
+    // A dedicated server has no host of its own: its players are all joined
+    // ones, so there is nothing to reinstate and nothing missing.
+    if (G::isDedicatedServer())
         return 1;
     G::CActor* host = G::ActorHelpers::getLocalPlayerActor(0);
     if (!host) {

@@ -137,10 +137,10 @@ const Linker gLinker;
 
 bool servesLocalHeroOnly()
 {
-    // A dedicated server (the server role without the client's) has no
-    // local hero: its heroes are all its joined players', each served on
-    // its own client, as where this process is not the session's authority.
-    if (G::isServer() && !G::isClient())
+    // A dedicated server has no local hero: its heroes are all its joined
+    // players', each served on its own client, as where this process is not
+    // the session's authority.
+    if (G::isDedicatedServer())
         return false;
     return SessionHelpers::isAuthority();
 }

@@ -33,6 +33,7 @@ bool isClient() { return gClient != 0; }
 void setClient(bool client) { gClient = client ? 1 : 0; }
 bool isHost() { return gServer && gClient; }
 bool isNotHost() { return !isHost(); }
+bool isDedicatedServer() { return gServer && !gClient; }
 bool isRemoteAuthority() { return gRemoteAuthority != 0; }
 void setRemoteAuthority(bool on) { gRemoteAuthority = on ? 1 : 0; }
 bool hasLocalPlayerAuthority() { return gLocalPlayerAuthority != 0; }

@@ -29,6 +29,9 @@ void setClient(bool client);
 // Client and server both: a single-player game plays both roles.
 bool isHost();
 bool isNotHost();
+// The server role without the client's: a dedicated server, which has no
+// local players of its own.
+bool isDedicatedServer();
 // No start-up path sets it: false unless a test world sets it.
 bool isRemoteAuthority();
 void setRemoteAuthority(bool on);
