@@ -1045,6 +1045,39 @@ offered=$(sed -n 's/^store Rewards offer .* items 3: \[[^]]*\] \[\([^ ]*\) kind 
 awk '/^in-game screens / { last = $3 } END { exit !(last == 1) }' "$t" || fail "the rewards screen stayed on the stack"
 awk '/^menu pause / { last = $3 } END { exit !(last == "off") }' "$t" || fail "the game stayed paused"
 
+# --- The same reward with a pad: a pad is connected from the start, the
+# keyboard walks the hero into the pickup as above, and the pad's A, well
+# after the screen is ready, takes the first card, which has the focus at
+# the open: one claim of the offer's first power, built once, and the
+# screen closes.
+scenario="a room's reward taken with a pad"
+script padreward <<'EOF'
+frame 2: pad connect 1 "DualShock 4" "Any Vendor"
+frame 60: key down 41
+frame 61: key up 41
+frame 100: key down 22
+frame 220: key up 22
+frame 340: pad press 1 buttonA 1
+frame 342: pad press 1 buttonA 0
+EOF
+mkdir -p "$work/padreward-home"
+HOME="$work/padreward-home" XDG_DATA_HOME="$work/padreward-home/.local/share" \
+  run padreward --config "$work/play.ini" --frames 460 --fps 0 --events "$work/padreward.events" \
+  --set scale=1 --set native_scale=1 --trace "$work/padreward.trace"
+t="$work/padreward.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+errors=$(grep -e "Error:" -e "\[UIML\] ERROR" "$work/padreward.out" "$t" | grep -v -e "Error: 'Record not found'")
+[ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
+expect_order "$t" "store Rewards offer .*" "in-game screens 2 play menu closed"
+expect_order "$t" "in-game screens 2 play menu closed" "action 207 ActionClaimReward hero claim 3 values 5 .*"
+first=$(sed -n 's/^store Rewards offer .* items 3: \[\([^ ]*\) kind 5 .*/\1/p' "$t" | head -1)
+[ -n "$first" ] || fail "no offer of three powers"
+[ -n "$first" ] && expect_line "$t" "store Rewards confirm $first kind 5: grant type 3 kind 5 id .* value 0"
+[ "$(count_lines "$t" 'action 207 ActionClaimReward hero .*')" -eq 1 ] || fail "not one claim"
+[ "$(count_lines "$t" 'store Rewards offer .*')" -eq 1 ] || fail "the offer was not built once"
+awk '/^store Rewards confirm / { confirmed = 1 } confirmed && /^in-game screens 1 play menu closed$/ { popped = 1 }
+  END { exit !popped }' "$t" || fail "the rewards screen did not close after the choice"
+
 # --- Local play in the default start, the home lair: the player arrives
 # dead, the lair brings the hero into play, W walks it up the screen and J
 # attacks. The lair asks for no mode, so nothing needs closing first.
@@ -1256,6 +1289,11 @@ EOF2
   ids=$(grep -m1 '^server: received peer=' "$work/rewardserver.out" | sed 's/.* ids=//')
   echo ",$ids," | grep -q ',224:1,' || fail "the server did not receive the activity once: $ids"
   echo ",$ids," | grep -q ',207:1,' || fail "the server did not receive the claim once: $ids"
+  # The screen's closes (185) are the client's own requests: the server
+  # takes them and drops nothing.
+  echo ",$ids," | grep -q ',185:[0-9]*,' || fail "the server received no screen close: $ids"
+  expect_line "$work/rewardserver.out" \
+    "server: counters joins=1 relayed=[0-9]* dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=.*"
   expect_order "$t" "in-game local player spawned" "input mOnMoveKeyHeld 0 1"
   expect_line "$t" "hud control .* coin bar 1 local0 shown .*"
   expect_order "$t" "input mOnMoveKeyHeld 0 1" "player PktMoveTo hero to .*"

@@ -14,6 +14,7 @@
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneClientGame.h"
+#include "Common/Actions/HudActions.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -451,6 +452,11 @@ public:
         mpServer->policy().addRow(uint16_t(ActionNotifyPlayerReady::kPacketId),
                                   Kiv::Gameplay::ClientOriginPolicy::Rule::kOwnPlayerAt2,
                                   ActionNotifyPlayerReady::kPacketSize);
+        // A player's closing of a screen (the rewards, the store, an end
+        // screen) is its own request: the level logic here waits for it.
+        mpServer->policy().addRow(uint16_t(ActionCloseHUDElement::kPacketId),
+                                  Kiv::Gameplay::ClientOriginPolicy::Rule::kOwnRequestAt3,
+                                  ActionCloseHUDElement::kPacketSize);
         // Its players' reward and store requests are carried out here: the
         // game's packet table reads what the policy lets through.
         registerGamePackets();

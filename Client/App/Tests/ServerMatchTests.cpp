@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "Common/Helpers/PlayerStats.h"
+#include "Common/Actions/HudActions.h"
 #include "Common/Actions/MatchActions.h"
 #include "Client/App/StartWorldSyncPacket.h"
 #include "Common/Actions/SessionActions.h"
@@ -23,6 +24,7 @@
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Text/WString.h"
@@ -377,6 +379,47 @@ TEST_F(ServerMatchLoopback, ASetUpBringsThePlayersLifetimeStatistics)
     G::ActionQueue::flush();
     EXPECT_EQ(PlayerInfo::darkCoinBalance(findActorByGuid(boundActor(kLeaderUuid))), 300);
     EXPECT_EQ(PlayerInfo::darkCoinBalance(findActorByGuid(boundActor(kOtherUuid))), 0);
+}
+
+// The closes the server heard: the element and the player's actor.
+std::vector<std::pair<uint32_t, CActor*>> gClosed;
+void onClosed(void*, uint32_t element, CActor* actor) { gClosed.emplace_back(element, actor); }
+
+// A player's closing of its rewards screen reaches the server's level logic
+// ("gameEvent_onCloseHUDElement" with the element and that player's hero),
+// once and without a Warning; the same close sent by the other player for
+// that hero is dropped, and no player hears a close back.
+TEST_F(ServerMatchLoopback, APlayersOwnScreenCloseIsCarriedOutAndNoOtherIs)
+{
+    spawnBoth();
+    const uint64_t leaderHero = boundActor(kLeaderUuid);
+    const auto closePacket = [](uint8_t element, uint64_t actor) {
+        std::vector<uint8_t> packet(ActionCloseHUDElement::kPacketSize, 0);
+        Kiv::Base::writeU16(packet.data(), uint16_t(ActionCloseHUDElement::kPacketId));
+        packet[2] = element;
+        Wire::writeActor(packet.data() + 3, actor);
+        return packet;
+    };
+    settle();
+    mLeader.inbox().clear();
+    mOther.inbox().clear();
+    gClosed.clear();
+    Kiv::Base::gGameEventBus.subscribe(&gClosed, kOnCloseHUDElement, &onClosed);
+    {
+        Kiv::Testing::LogCapture log;
+        ASSERT_TRUE(mLeader.send(closePacket(15, leaderHero)));
+        EXPECT_TRUE(pump([] { return !gClosed.empty(); }));
+        settle();
+        EXPECT_EQ(warningsIn(log), 0u);
+    }
+    ASSERT_TRUE(mOther.send(closePacket(17, leaderHero)));
+    settle();
+    Kiv::Base::gGameEventBus.unsubscribeAll(&gClosed);
+    ASSERT_EQ(gClosed.size(), 1u);
+    EXPECT_EQ(gClosed[0].first, 15u);
+    EXPECT_EQ(gClosed[0].second, findActorByGuid(leaderHero));
+    EXPECT_EQ(received(mLeader, uint16_t(ActionCloseHUDElement::kPacketId)), 0);
+    EXPECT_EQ(received(mOther, uint16_t(ActionCloseHUDElement::kPacketId)), 0);
 }
 
 // The server of a match whose start-up settings name the home lair.

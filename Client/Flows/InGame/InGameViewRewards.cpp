@@ -193,15 +193,19 @@ void InGameView::handleOffer(uint8_t localSlot, StoreOffer& offer)
         Kiv::Base::gClientEventBus.publish(event, definitions[0], definitions[1], definitions[2], definitions[3]);
     };
     switch (offer.mOfferMode) {
+    // The screen opens without the offer, which it then takes once: for the
+    // room rewards with the offer's own hero, for the shop with the local
+    // slot's player (as the opener would hand it; a second build of the
+    // same offer would only repeat the first).
     case kRoomRewards:
         publish(kRoomRewardsOffered);
-        openScreen(SCREEN_REWARDS, actor, &offer);
+        openScreen(SCREEN_REWARDS, actor, nullptr);
         if (StoreController* rewards = topStore(SCREEN_REWARDS))
             rewards->setOffer(offer.mRollId, resolveActor(offer.mPlayer), offer);
         break;
     case kShop:
         publish(kShopRewardsOffered);
-        openScreen(SCREEN_STORE, actor, &offer);
+        openScreen(SCREEN_STORE, actor, nullptr);
         if (StoreController* store = topStore(SCREEN_STORE))
             store->setOffer(offer.mRollId, actor, offer);
         break;

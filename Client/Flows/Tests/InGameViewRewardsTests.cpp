@@ -1,6 +1,7 @@
 // The reward queue without a world (every offer for no hero, as a stale
 // handle gives): records and their limits, the bonus packing, the pacing
 // after a screen closes and the offers that show nothing.
+#include "Client/App/HostHooks.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/Tests/InGameViewFixture.h"
 #include "KivBase/Events/EventBus.h"
@@ -135,6 +136,35 @@ TEST_F(RewardQueueTest, ARecordShowsAtOnceAndTheNextAfterTheScreenClosedAndATent
     ASSERT_GE(entries(), 2u);
     EXPECT_EQ(mpView->getStack()->getTopEntry()->userObject(), &mpView->store());
     EXPECT_EQ(mpView->store().userData(), 2u);
+}
+
+std::vector<std::string> gTraced;
+void traceInto(const char* line) { gTraced.push_back(line); }
+
+// Each offer builds its screen once (one build line each), the room
+// rewards as the shop.
+TEST_F(RewardQueueTest, EachOfferBuildsItsScreenOnce)
+{
+    const HostHooks saved = getHostHooks();
+    HostHooks hooks = saved;
+    hooks.mpTrace = &traceInto;
+    setHostHooks(hooks);
+    gTraced.clear();
+    StoreOffer room = offer(0, 21);
+    mpView->onRewards(room);
+    frames(1);
+    ASSERT_TRUE(rewardsOnTop());
+    mpView->closeAllScreens();
+    frames(60);
+    StoreOffer shop = offer(1, 22);
+    mpView->onRewards(shop);
+    frames(1);
+    setHostHooks(saved);
+    std::vector<std::string> builds;
+    for (const std::string& line : gTraced)
+        if (line.rfind("store ", 0) == 0 && line.find(" offer ") != std::string::npos)
+            builds.push_back(line.substr(0, line.find(" hero ")));
+    EXPECT_EQ(builds, (std::vector<std::string>{"store Rewards offer 21", "store Store offer 22"}));
 }
 
 TEST_F(RewardQueueTest, AnEnhancementPackWithNoStoreOpenShowsNothing)

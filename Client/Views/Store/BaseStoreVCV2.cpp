@@ -20,6 +20,7 @@
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Scheduler/Callable.h"
 #include "KivComposite/Scheduler/Scheduler.h"
@@ -92,6 +93,7 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
         view->setFlag(C::kNodeVisible, false);
         view->setFlag(C::kNodeHittable, false);
     }
+    registerFocusEngine(false);
 }
 
 BaseStoreVCV2::~BaseStoreVCV2() { C::Scheduler::cancelAllFor(this); }
@@ -114,6 +116,7 @@ void BaseStoreVCV2::onAfterReload()
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
     pushPortrait();
     refreshRows();
+    registerFocusEngine(mbShown);
 }
 
 void BaseStoreVCV2::bindReroll()
@@ -121,6 +124,13 @@ void BaseStoreVCV2::bindReroll()
     if (auto* button = dynamic_cast<Kiv::UI::PushButton*>(findNamedNode(Kiv::Base::hashFnv1a(kRerollButtonName))))
         button->addListener(Kiv::UI::EVENT_COMMAND_CLICK,
                             C::EventHandler::member<&BaseStoreVCV2::onRerollClicked>(this));
+}
+
+void BaseStoreVCV2::registerFocusEngine(bool on)
+{
+    C::Node* view = getView();
+    if (C::FocusEngine* engine = view ? view->getFocusEngine() : nullptr)
+        C::registerFocusEngine(engine, on);
 }
 
 void BaseStoreVCV2::pushBool(const char* name, bool value) { setValue(name, &value, R::typeOf<bool>()); }
@@ -132,6 +142,8 @@ void BaseStoreVCV2::show()
         view->setFlag(C::kNodeVisible, true);
         view->setFlag(C::kNodeHittable, true);
     }
+    // The pad and the keyboard move among the cards while the view shows.
+    registerFocusEngine(true);
     if (C::Scheduler::isScheduled(this))
         return;
     // Reopened within 5 s, the screen takes a confirmation at once; else
@@ -153,6 +165,7 @@ void BaseStoreVCV2::hide()
         view->setFlag(C::kNodeVisible, false);
         view->setFlag(C::kNodeHittable, false);
     }
+    registerFocusEngine(false);
 }
 
 void BaseStoreVCV2::onIntroDue(void* self, void*)
@@ -799,6 +812,8 @@ void BaseStoreVCV2::resetItemAnimations()
     pushBool("CompareUpgradeVisible", false);
     mReplace.mbVisible = false;
     pushBool("ReplaceVisible", false);
+    if (!mWidgets.empty())
+        mWidgets[0]->focus();
 }
 
 void BaseStoreVCV2::onRerollClicked(C::Event&, uint64_t) { clickReroll(); }

@@ -90,12 +90,14 @@ public:
     // Cancels a pending intro.
     ~BaseStoreVCV2() override;
 
-    // Visible and hit-testable; the intro follows 0.8 s later unless one is
+    // Visible and hit-testable, its layout's focus engine on the engine
+    // stack; the intro follows 0.8 s later unless one is
     // pending or the view was hidden at most 5 s ago. Until the intro is
     // due the view confirms nothing; reopened within the 5 s it is ready at
     // once.
     void show();
-    // Hidden and not hit-testable; the hide time is kept.
+    // Hidden and not hit-testable, its focus engine off the stack; the hide
+    // time is kept.
     void hide();
     bool isShown() const { return mbShown; }
     bool isReady() const { return mbReady; }
@@ -270,7 +272,7 @@ public:
     bool rerollKind(uint8_t& kind) const;
     // Every card's running actions stopped and its "Reset" storyboard
     // played; the compare button's upgrade mark and the replace panel
-    // hidden.
+    // hidden; the first card takes the focus.
     void resetItemAnimations();
 
     void setOwner(Owner* owner) { mpStoreOwner = owner; }
@@ -320,6 +322,9 @@ private:
     static void feedCompareCard(StoreItemWidgetV2& card, const StoreItemData& item);
     bool hasSelection() const { return mSelected >= 0 && mSelected < int32_t(mItems.count()); }
     void pushBool(const char* name, bool value);
+    // Puts the layout's focus engine on the engine stack or takes it off
+    // (nothing without one).
+    void registerFocusEngine(bool on);
     // The colour of the layout's colour resource with the name's hash;
     // false, the colour as it was, without one.
     bool resourceColor(uint32_t nameHash, Kiv::Base::Color& color) const;

@@ -160,13 +160,16 @@ ClientOriginPolicy::Decision ClientOriginPolicy::decide(const uint8_t* packet, u
     case Rule::kOwnSourceAt2:
     case Rule::kOwnActorAt2:
     case Rule::kOwnRequestAt2:
-        if (peerActor == 0 || Wire::readActor(packet + 2) != (peerActor & Wire::kActorIdMask))
+    case Rule::kOwnRequestAt3: {
+        const uint32_t actorAt = row->second.mRule == Rule::kOwnRequestAt3 ? 3 : 2;
+        if (peerActor == 0 || Wire::readActor(packet + actorAt) != (peerActor & Wire::kActorIdMask))
             return {Verdict::kDrop, "not-own-actor"};
         if (row->second.mRule == Rule::kOwnSourceAt2)
             return {Verdict::kServerOnly, nullptr};
-        if (row->second.mRule == Rule::kOwnRequestAt2)
+        if (row->second.mRule != Rule::kOwnActorAt2)
             return {Verdict::kHandle, nullptr};
         return relayed(row->second, packet, length);
+    }
     case Rule::kPlayerRequest:
         if (!peerUuid || !*peerUuid)
             return {Verdict::kDrop, "not-joined"};

@@ -26,6 +26,7 @@ public:
         kOwnSourceAt2,   // as kServerOnly; the actor at 2 is the sender's
         kOwnActorAt2,    // the actor at 2 is the sender's bound actor; relayed
         kOwnRequestAt2,  // the actor at 2 is the sender's bound actor; read here, never relayed
+        kOwnRequestAt3,  // as kOwnRequestAt2 with the actor at 3 (after a one-byte field)
         kLevelVariable,  // a level variable (name at 2) the clients may change; relayed
         kTeamVariable,   // a team variable (name at 3) the clients may change; relayed
         kClientBuff,     // an apply-buff of an allowed buff (at 26) from the sender's actor (at 10) to a

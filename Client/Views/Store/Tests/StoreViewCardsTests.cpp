@@ -15,9 +15,11 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/PostedTasks.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivUI/Controls/ScrollView.h"
@@ -29,6 +31,7 @@
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/MemoryFileDevice.h"
+#include "Testing/SourceTree.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
 #include "Platform/GameController/ControllerList.h"
@@ -36,7 +39,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -773,6 +778,91 @@ TEST_F(StoreCompareTest, TheScrollArrowsPointWhereCardsAreHidden)
     mHarness.step(3);
     EXPECT_EQ(owner.mActive, hidden);
     view.getView()->removeFromParent(false);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// The shipped store layout and card layout, with a pad connected.
+class ShippedStoreLayoutTest : public StoreViewCardsTest {
+protected:
+    void SetUp() override
+    {
+        StoreViewCardsTest::SetUp();
+        UI::registerElementType<StoreItemV2Element>(hashFnv1a("StoreItemWidgetV2"));
+        ASSERT_TRUE(registerStoreItemWidgetMarkup());
+        serveShipped(BaseStoreVCV2::kLayoutPath, "Data/UI/Layouts/Rewards/BaseStoreV2.xaml");
+        serveShipped(StoreItemWidgetV2::kLayoutPath, "Data/UI/Layouts/Store/StoreItemWidgetV2.xaml");
+        Kiv::Platform::resetGameControllers();
+        Kiv::Input::initInput(Kiv::Input::INPUT_INIT_GAMEPADS);
+        ASSERT_TRUE(mHarness.connectPad(1));
+        mHarness.step(1);
+    }
+    void TearDown() override
+    {
+        Kiv::Input::shutdownInput();
+        Kiv::Platform::resetGameControllers();
+        StoreViewCardsTest::TearDown();
+    }
+    void serveShipped(const char* url, const char* source)
+    {
+        std::ifstream file(Kiv::Testing::sourcePath(source));
+        std::stringstream text;
+        text << file.rdbuf();
+        serve(url, text.str());
+    }
+    // Frames of the harness with the view's scheduler in step.
+    void frames(uint32_t count)
+    {
+        for (uint32_t i = 0; i < count; ++i) {
+            mHarness.step(1);
+            C::Scheduler::tick(1.0 / 60.0);
+        }
+    }
+    void pressOk()
+    {
+        ASSERT_TRUE(mHarness.pad(1, "buttonA", true));
+        frames(1);
+        ASSERT_TRUE(mHarness.pad(1, "buttonA", false));
+        frames(1);
+    }
+};
+
+// Opened with a pad, the screen's focus engine is on top and the first
+// card has the focus, so the pad's confirmation once the screen is ready
+// claims the first card; hidden, the engine leaves the stack.
+TEST_F(ShippedStoreLayoutTest, APadsConfirmationAfterTheOpenClaimsTheFirstCard)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    RecordingOwner owner;
+    view.setOwner(&owner);
+    mHarness.host(*view.getView());
+    C::FocusEngine* engine = view.getView()->getFocusEngine();
+    ASSERT_NE(engine, nullptr) << "the layout gives the store screens an engine";
+    EXPECT_FALSE(C::isTopFocusEngine(engine)) << "not before the screen shows";
+    // As the in-game view opens it.
+    view.show();
+    view.getView()->setFlag(C::kNodeActive, true);
+    view.setItems(items(3));
+    EXPECT_TRUE(C::isTopFocusEngine(engine));
+    frames(60);
+    ASSERT_TRUE(view.isReady());
+    EXPECT_EQ(C::getHoverNode(), view.cards()[0]->button());
+    pressOk();
+    EXPECT_EQ(owner.mConfirmed, std::vector<std::string>{"item_0"});
+
+    // A reset of the cards gives the first card the focus back.
+    view.selectItemByClick(2);
+    EXPECT_EQ(C::getHoverNode(), view.cards()[2]->button());
+    view.resetItemAnimations();
+    EXPECT_EQ(C::getHoverNode(), view.cards()[0]->button());
+
+    view.hide();
+    EXPECT_FALSE(C::isTopFocusEngine(engine));
+    mHarness.unhost(*view.getView());
 }
 
 } // namespace

@@ -73,6 +73,57 @@ TEST(ClientOriginPolicyTest, ServerOnlyIdsFollowTheRows)
     EXPECT_EQ(policy.serverOnlyIds(), (std::vector<uint16_t>{3, 15, 161, 196, 250}));
 }
 
+// A request whose actor follows a one-byte field (a HUD element's close) is
+// read here only from the peer bound to that actor, and is never relayed.
+TEST(ClientOriginPolicyTest, ARequestWithItsActorAtThreeIsHandledForItsOwnPeerOnly)
+{
+    constexpr uint16_t kClose = 185;
+    constexpr uint32_t kCloseSize = 11;
+    constexpr uint64_t kOwn = 0x100000001ull;
+    ClientOriginPolicy policy;
+    policy.addRow(kClose, ClientOriginPolicy::Rule::kOwnRequestAt3, kCloseSize);
+    const auto closeNaming = [&](uint64_t actor) {
+        std::vector<uint8_t> packet(kCloseSize, 0);
+        Kiv::Base::writeU16(packet.data(), kClose);
+        packet[2] = 15;
+        Wire::writeActor(packet.data() + 3, actor);
+        return packet;
+    };
+    struct Case {
+        uint64_t named;
+        uint64_t sender;
+        uint32_t length;
+        Verdict verdict;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {kOwn, kOwn, kCloseSize, Verdict::kHandle, nullptr},
+        {kOwn, kOwn, kCloseSize + 5, Verdict::kHandle, nullptr},
+        {7, kOwn, kCloseSize, Verdict::kDrop, "not-own-actor"},
+        {0, kOwn, kCloseSize, Verdict::kDrop, "not-own-actor"},
+        {kOwn, 0, kCloseSize, Verdict::kDrop, "not-own-actor"},
+        {kOwn, kOwn, kCloseSize - 1, Verdict::kDrop, "short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.named << " from " << c.sender << " length " << std::dec
+                                        << c.length);
+        std::vector<uint8_t> packet = closeNaming(c.named);
+        packet.resize(std::max<size_t>(packet.size(), c.length), 0);
+        const auto decision = policy.decide(packet.data(), c.length, c.sender);
+        EXPECT_EQ(decision.mVerdict, c.verdict);
+        if (c.reason) {
+            EXPECT_STREQ(decision.mpReason, c.reason);
+        }
+    }
+    // The same bytes read with the actor at 2 name no actor of the sender.
+    ClientOriginPolicy atTwo;
+    atTwo.addRow(kClose, ClientOriginPolicy::Rule::kOwnRequestAt2, kCloseSize);
+    const std::vector<uint8_t> packet = closeNaming(kOwn);
+    EXPECT_EQ(atTwo.decide(packet.data(), kCloseSize, kOwn).mVerdict, Verdict::kDrop);
+    // Not a row the server reads unasked.
+    EXPECT_EQ(policy.serverOnlyIds(), ClientOriginPolicy().serverOnlyIds());
+}
+
 TEST(ClientOriginPolicyTest, PeersWithoutAnActorMayNotMoveAnything)
 {
     const ClientOriginPolicy policy;
