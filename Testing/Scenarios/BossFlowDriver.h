@@ -11,6 +11,7 @@
 // changed. `await` plays until an event is heard; when the game did not
 // raise it in time, the driver raises it as its raiser would, and the line
 // says so.
+#include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
 
@@ -55,6 +56,15 @@ void playAsClient(Kiv::Gameplay::CActor* own);
 
 // Raises the event on every level logic with the actor as the event's actor.
 void raiseFrom(uint32_t event, Kiv::Gameplay::CActor* actor);
+
+// A hero of the heroes' team as a session makes a player's hero: the player
+// archetype's actor of the hero (its attributes, abilities, body and combat
+// part), named, with a loadout of the mode's (or the hero's) list, the local
+// players' flags and the mode's start buffs, announced ready and spawned;
+// then respawned, revived, at the spot, as the chapter answers a hero's
+// ready (its spawn buffs take hold). The actions run through the queue and
+// replicate. Null when no actor could be made.
+Kiv::Gameplay::CActor* spawnHero(const char* symbol, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing);
 
 class Clock {
 public:

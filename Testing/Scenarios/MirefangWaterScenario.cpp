@@ -373,15 +373,9 @@ private:
     bool mbOwnCollision;
 };
 
-// One frame of the flow, its collision world stepped first as the game's
-// frame step does (the flow's own frame leaves it out), so that shots touch
-// the bodies they reach.
-void frameOf(RogueFlowWorld& flow)
-{
-    if (G::CollisionWorld2D* collision = G::currentCollisionWorld())
-        collision->step();
-    flow.frame(kDelta);
-}
+// One frame of the flow (its collision world stepped first, as the game's
+// frame step does).
+void frameOf(RogueFlowWorld& flow) { flow.frame(kDelta); }
 
 void placeHeroes(const std::array<G::CActor*, 2>& heroes, float x, float z, float dx, float dz)
 {
