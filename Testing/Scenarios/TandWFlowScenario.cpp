@@ -544,8 +544,8 @@ void walkTo(ScenarioTrace& trace, const std::array<G::CActor*, 2>& heroes, G::CA
 }
 
 // The portal's landing: the buff queues the heroes' own portal ability,
-// which these stand-in heroes lack, so the driver places them where it
-// lands, at the destination locator, once the buff's 2 s are over.
+// which does not play for them in this world, so the driver places them
+// where it lands, at the destination locator, once the buff's 2 s are over.
 void land(ScenarioTrace& trace, const std::array<G::CActor*, 2>& heroes, const char* destination, double now)
 {
     Kiv::Math::Vector3 at{0.0f, 0.0f, 0.0f};
