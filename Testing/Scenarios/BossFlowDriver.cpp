@@ -23,6 +23,7 @@
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -102,6 +103,24 @@ void playAsClient(G::CActor* own)
 {
     G::ActorHelpers::setLocalPlayerActor(own, 0, 0);
     G::changeWorldFlags(own, G::kActorFlagLocalPlayer, true);
+}
+
+void playOnArrival(G::WeakHandle& own, const char* symbol)
+{
+    if (own.resolve())
+        return;
+    const uint32_t hero = Kiv::Base::hashFnv1a(symbol);
+    G::CActor* arrived = nullptr;
+    G::findLiveInstance<G::CActor>([&](const G::CActor& actor) {
+        if (actor.mDefinitionId != hero)
+            return false;
+        arrived = const_cast<G::CActor*>(&actor);
+        return true;
+    });
+    if (!arrived)
+        return;
+    playAsClient(arrived);
+    own = G::WeakHandle(arrived);
 }
 
 void raiseFrom(uint32_t event, G::CActor* actor)

@@ -11,6 +11,7 @@
 // changed. `await` plays until an event is heard; when the game did not
 // raise it in time, the driver raises it as its raiser would, and the line
 // says so.
+#include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
@@ -53,6 +54,10 @@ size_t heardCount(uint32_t event);
 void hostForPeer(Kiv::Gameplay::CActor* local, Kiv::Gameplay::CActor* remote, const RecordingConnection& peer);
 // The replaying client's side: `own` is this machine's player.
 void playAsClient(Kiv::Gameplay::CActor* own);
+// On a client the heroes come with the host's frames: once the live actor
+// of the hero's symbol stands in the world, this machine plays it (kept in
+// `own`; nothing while it has not arrived or once it is played).
+void playOnArrival(Kiv::Gameplay::WeakHandle& own, const char* symbol);
 
 // Raises the event on every level logic with the actor as the event's actor.
 void raiseFrom(uint32_t event, Kiv::Gameplay::CActor* actor);

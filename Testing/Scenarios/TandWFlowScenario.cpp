@@ -169,25 +169,6 @@ std::array<G::CActor*, 2> addHeroes()
     return heroes;
 }
 
-// On the client the heroes come with the host's frames: the peer plays the
-// second hero once it stands in its world.
-void playOwnHeroOnArrival(G::WeakHandle& own)
-{
-    if (own.resolve())
-        return;
-    G::CActor* arrived = nullptr;
-    G::findLiveInstance<G::CActor>([&](const G::CActor& actor) {
-        if (actor.mDefinitionId != hashFnv1a(kHeroes[1]))
-            return false;
-        arrived = const_cast<G::CActor*>(&actor);
-        return true;
-    });
-    if (!arrived)
-        return;
-    BossFlow::playAsClient(arrived);
-    own = G::WeakHandle(arrived);
-}
-
 // What the watch names.
 const char* const kVariables[] = {"kRogueVar_BossRoom_CanOpenExitPortal"};
 const KeyedName kKeyedVariables[] = {{T::kTazloDead, "TandW_TazloDead"},
@@ -470,7 +451,7 @@ void replayTandWFlow(ScenarioTrace& trace, const std::string& frames)
             },
             [&] {
                 G::ActionQueue::flush();
-                playOwnHeroOnArrival(ownHero);
+                BossFlow::playOnArrival(ownHero, kHeroes[1]);
             });
         G::setNetworkedSession(false);
         trace.line("client end state: dead %s/%s exit %s; actors Tazlo %u Wendolvast %u",
@@ -765,7 +746,7 @@ void replayTandWSections(ScenarioTrace& trace, const std::string& frames)
             },
             [&] {
                 G::ActionQueue::flush();
-                playOwnHeroOnArrival(ownHero);
+                BossFlow::playOnArrival(ownHero, kHeroes[1]);
             });
         G::setNetworkedSession(false);
         trace.line("client end state: dead %s/%s exit %s", flow.levelText(T::kTazloDead).c_str(),
