@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/CollisionWorld2D.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
@@ -121,10 +122,15 @@ public:
         Kiv::Gameplay::LevelEventArgs arguments;
         Kiv::Gameplay::CLevelLogic::fireOnAll(event, &arguments);
     }
+    // One frame: the collision world stepped before the component phases,
+    // as the game's frame step does, so that shots and volumes touch the
+    // bodies they reach.
     void frame(float delta)
     {
         const auto milliseconds = static_cast<uint64_t>(delta * 1000.0f);
         Kiv::Gameplay::beginWorldFrame(milliseconds, milliseconds, Kiv::Gameplay::getFrameNumber() + 1, delta, delta);
+        if (Kiv::Gameplay::CollisionWorld2D* collision = Kiv::Gameplay::currentCollisionWorld())
+            collision->step();
         Kiv::Gameplay::updateWorld();
         Kiv::Gameplay::lateUpdateWorld();
     }

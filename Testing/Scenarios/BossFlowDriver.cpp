@@ -4,6 +4,8 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Helpers/MenuPause.h"
+#include "Common/Helpers/PlayerSpawn.h"
+#include "Common/Models/GearItem.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/HexText.h"
@@ -13,10 +15,15 @@
 
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Text/WString.h"
+#include "KivGameplay/Common/Actions/ActionActorRevive.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -32,6 +39,8 @@ namespace S = Kiv::Solvane;
 namespace G = Kiv::Gameplay;
 
 constexpr uint32_t kListener = Kiv::Base::hashFnv1a("Test_BossFlowListener");
+constexpr uint8_t kHeroesTeam = 1;
+constexpr uint8_t kRevive = 1;
 
 std::span<const NamedEvent>& table()
 {
@@ -96,12 +105,49 @@ void playAsClient(G::CActor* own)
     G::changeWorldFlags(own, G::kActorFlagLocalPlayer, true);
 }
 
+void playOnArrival(G::WeakHandle& own, const char* symbol)
+{
+    if (own.resolve())
+        return;
+    const uint32_t hero = Kiv::Base::hashFnv1a(symbol);
+    G::CActor* arrived = nullptr;
+    G::findLiveInstance<G::CActor>([&](const G::CActor& actor) {
+        if (actor.mDefinitionId != hero)
+            return false;
+        arrived = const_cast<G::CActor*>(&actor);
+        return true;
+    });
+    if (!arrived)
+        return;
+    playAsClient(arrived);
+    own = G::WeakHandle(arrived);
+}
+
 void raiseFrom(uint32_t event, G::CActor* actor)
 {
     G::LevelEventArgs arguments;
     if (actor)
         arguments.mActorA = G::WeakHandle(actor);
     G::CLevelLogic::fireOnAll(event, &arguments);
+}
+
+G::CActor* spawnHero(const char* symbol, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing)
+{
+    const uint32_t hero = Kiv::Base::hashFnv1a(symbol);
+    G::CActor* actor = S::PlayerSpawn::spawnPlayerActor(hero, kHeroesTeam);
+    if (!actor)
+        return nullptr;
+    S::LoadoutRecord loadout;
+    S::PlayerSpawn::pickRandomLoadout(hero, loadout, true);
+    S::PlayerSpawn::initialisePlayer(actor, Kiv::Base::WString(), loadout, S::PlayerSpawn::kLocalPlayerFlags);
+    S::PlayerSpawn::sendHeroReady(actor);
+    G::ActionActorSpawn(actor, actor->getPosition(), actor->getForward(), 0).execute(false);
+    // No chapter runs here to answer the hero's ready: its respawn, revived,
+    // at the spot, as the chapter's respawn at the room's spawn spot does.
+    G::ActionActorRevive(actor, kRevive).execute(false);
+    G::ActionActorSpawn(actor, at, facing, G::ActionActorSpawn::kSpawnFlagRevive).execute(false);
+    G::ActionQueue::flush();
+    return actor;
 }
 
 Clock::Clock(ScenarioTrace& trace, S::Testing::RogueFlowWorld& flow, const RecordingConnection& peer,

@@ -11,6 +11,8 @@
 // changed. `await` plays until an event is heard; when the game did not
 // raise it in time, the driver raises it as its raiser would, and the line
 // says so.
+#include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
 
@@ -52,9 +54,22 @@ size_t heardCount(uint32_t event);
 void hostForPeer(Kiv::Gameplay::CActor* local, Kiv::Gameplay::CActor* remote, const RecordingConnection& peer);
 // The replaying client's side: `own` is this machine's player.
 void playAsClient(Kiv::Gameplay::CActor* own);
+// On a client the heroes come with the host's frames: once the live actor
+// of the hero's symbol stands in the world, this machine plays it (kept in
+// `own`; nothing while it has not arrived or once it is played).
+void playOnArrival(Kiv::Gameplay::WeakHandle& own, const char* symbol);
 
 // Raises the event on every level logic with the actor as the event's actor.
 void raiseFrom(uint32_t event, Kiv::Gameplay::CActor* actor);
+
+// A hero of the heroes' team as a session makes a player's hero: the player
+// archetype's actor of the hero (its attributes, abilities, body and combat
+// part), named, with a loadout of the mode's (or the hero's) list, the local
+// players' flags and the mode's start buffs, announced ready and spawned;
+// then respawned, revived, at the spot, as the chapter answers a hero's
+// ready (its spawn buffs take hold). The actions run through the queue and
+// replicate. Null when no actor could be made.
+Kiv::Gameplay::CActor* spawnHero(const char* symbol, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing);
 
 class Clock {
 public:

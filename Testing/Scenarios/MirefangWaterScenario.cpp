@@ -35,6 +35,7 @@
 #include "Testing/Scenarios/ShippedLevelLocators.h"
 #include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/FixtureAttributes.h"
+#include "Testing/Scenarios/LevelStart.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -340,48 +341,9 @@ void play(const char* ability, G::CActor* target)
         .execute(false);
 }
 
-// The world's start as the game makes it for a level: its navigation and
-// its collision world (each when the world has none yet) and the level's
-// combat manager, through which the fighters' trees share out their
-// targets. Undone at its end.
-class LevelStart {
-public:
-    LevelStart()
-        : mbOwnNavigation(G::NavigationManager::current() == nullptr),
-          mbOwnCollision(G::currentCollisionWorld() == nullptr)
-    {
-        if (mbOwnNavigation)
-            G::NavigationManager::create();
-        if (mbOwnCollision)
-            G::createCollisionWorld();
-        G::CLevel* level = G::CLevel::findLive();
-        if (level && !G::findChild<S::CCombatManager>(level))
-            S::ArchetypeParts::add<S::CCombatManager>(level);
-    }
-    ~LevelStart()
-    {
-        if (mbOwnCollision)
-            G::destroyCollisionWorld();
-        if (mbOwnNavigation)
-            G::NavigationManager::destroy();
-    }
-    LevelStart(const LevelStart&) = delete;
-    LevelStart& operator=(const LevelStart&) = delete;
-
-private:
-    bool mbOwnNavigation;
-    bool mbOwnCollision;
-};
-
-// One frame of the flow, its collision world stepped first as the game's
-// frame step does (the flow's own frame leaves it out), so that shots touch
-// the bodies they reach.
-void frameOf(RogueFlowWorld& flow)
-{
-    if (G::CollisionWorld2D* collision = G::currentCollisionWorld())
-        collision->step();
-    flow.frame(kDelta);
-}
+// One frame of the flow (its collision world stepped first, as the game's
+// frame step does).
+void frameOf(RogueFlowWorld& flow) { flow.frame(kDelta); }
 
 void placeHeroes(const std::array<G::CActor*, 2>& heroes, float x, float z, float dx, float dz)
 {

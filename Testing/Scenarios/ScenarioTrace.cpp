@@ -1949,6 +1949,13 @@ const std::vector<Scenario>& allScenarios()
          "changes, the events, the simulation speed and every frame the peer receives in hex; its frames replay "
          "in a client world",
          &runZorvaFlow, &replayZorvaFlow},
+        {"zorva-islands",
+         "the Zorva room's island exits in the shipped Docks boss room on a host with one remote peer, seed 1, four "
+         "heroes made as a session makes them: the first exit while the guide leads (island-1 spots, the middle "
+         "camera), the second (island-2 spots, the crossing once), both again, a late hero ready in room state 2 "
+         "and one in state 1, the victory's leap of every hero and Orrisk's arrival and idle; the state as it "
+         "changes, the events and every frame the peer receives in hex; its frames replay in a client world",
+         &runZorvaIslands, &replayZorvaIslands},
         {"zorva-adds",
          "the hard-mode Zorva fight's reinforcements in the shipped Docks boss room on a host with one remote peer, "
          "seed 1: a challenge room brings the boss in hard mode with the adds' logic; her two requests for adds, "

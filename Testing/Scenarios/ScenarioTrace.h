@@ -663,6 +663,8 @@ void runTandWSections(ScenarioTrace& trace);
 void replayTandWSections(ScenarioTrace& trace, const std::string& frames);
 void runZorvaFlow(ScenarioTrace& trace);
 void replayZorvaFlow(ScenarioTrace& trace, const std::string& frames);
+void runZorvaIslands(ScenarioTrace& trace);
+void replayZorvaIslands(ScenarioTrace& trace, const std::string& frames);
 void runZorvaAdds(ScenarioTrace& trace);
 void runUlveyScenes(ScenarioTrace& trace);
 void runRuzzCroak(ScenarioTrace& trace);

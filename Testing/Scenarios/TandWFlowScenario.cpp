@@ -50,6 +50,7 @@
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -90,10 +91,6 @@ using S::Testing::RogueFlowWorld;
 
 constexpr char kLevelUrl[] = "build://Levels/Streets.level";
 constexpr char kLevelName[] = "Level_Streets";
-
-const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
-const G::BuffDescriptor kZevrakin{"Buff_Zevrakin_LifetimeBuff", 0, 1, 0, 1, {}, 0};
-const G::BuffDescriptor kPraxton{"Buff_Praxton_LifetimeBuff", 0, 1, 0, 1, {}, 0};
 
 const BossFlow::NamedEvent kEvents[] = {
     {T::kIntroDialogueDone, "TandW_IntroDialogueDone"},
@@ -158,26 +155,16 @@ void clearProfile()
     }
 }
 
-// The two heroes by the boss room's entry, every hero's actor first.
-std::array<G::CActor*, 2> addHeroes(RogueFlowWorld& flow)
+// The two heroes by the boss room's entry, made as the session makes its
+// players' heroes.
+const char* const kHeroes[2] = {"*Zevrakin*", "*Praxton*"};
+std::array<G::CActor*, 2> addHeroes()
 {
     std::array<G::CActor*, 2> heroes{};
-    const uint32_t characters[2] = {hashFnv1a("*Zevrakin*"), hashFnv1a("*Praxton*")};
     for (size_t i = 0; i < heroes.size(); ++i) {
-        G::CActor*& actor = heroes[i];
-        actor = flow.world().addPlayer();
-        if (!actor)
+        heroes[i] = BossFlow::spawnHero(kHeroes[i], {148.0f + float(i) * 4.0f, 0.0f, 140.0f}, {0.0f, 0.0f, 1.0f});
+        if (!heroes[i])
             return {};
-        actor->mTeam = 1;
-        actor->mDefinitionId = characters[i];
-        actor->setTransformFromFacing({148.0f + float(i) * 4.0f, 0.0f, 140.0f}, {0.0f, 0.0f, 1.0f});
-        G::changeWorldFlags(actor, 0x1 | 0x20 | 0x20000 | G::kActorFlagNetworked, true);
-        G::createComponent(actor, G::CBuffSet::sTypeIndex);
-    }
-    const G::BuffDescriptor* identities[2] = {&kZevrakin, &kPraxton};
-    for (size_t i = 0; i < heroes.size(); ++i) {
-        flow.world().addBuff(heroes[i], kVonnel, 1);
-        flow.world().addBuff(heroes[i], *identities[i], 1);
     }
     return heroes;
 }
@@ -379,7 +366,7 @@ void runTandWFlow(ScenarioTrace& trace)
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "tandw-flow");
-    const std::array<G::CActor*, 2> heroes = addHeroes(flow);
+    const std::array<G::CActor*, 2> heroes = addHeroes();
     if (!heroes[0]) {
         trace.line("no heroes");
         return;
@@ -450,9 +437,8 @@ void replayTandWFlow(ScenarioTrace& trace, const std::string& frames)
             return;
         }
         startWorld(flow);
-        const std::array<G::CActor*, 2> heroes = addHeroes(flow);
         becomeReplayClient();
-        BossFlow::playAsClient(heroes[1]);
+        G::WeakHandle ownHero;
         S::registerGamePackets();
         RecordingConnection own;
         trace.line("client world");
@@ -463,7 +449,10 @@ void replayTandWFlow(ScenarioTrace& trace, const std::string& frames)
                 flow.frame(BossFlow::Clock::kDelta);
                 G::ActionQueue::flush();
             },
-            [] { G::ActionQueue::flush(); });
+            [&] {
+                G::ActionQueue::flush();
+                BossFlow::playOnArrival(ownHero, kHeroes[1]);
+            });
         G::setNetworkedSession(false);
         trace.line("client end state: dead %s/%s exit %s; actors Tazlo %u Wendolvast %u",
                    flow.levelText(T::kTazloDead).c_str(), flow.levelText(T::kWendolvastDead).c_str(),
@@ -536,8 +525,8 @@ void walkTo(ScenarioTrace& trace, const std::array<G::CActor*, 2>& heroes, G::CA
 }
 
 // The portal's landing: the buff queues the heroes' own portal ability,
-// which these stand-in heroes lack, so the driver places them where it
-// lands, at the destination locator, once the buff's 2 s are over.
+// which does not play for them in this world, so the driver places them
+// where it lands, at the destination locator, once the buff's 2 s are over.
 void land(ScenarioTrace& trace, const std::array<G::CActor*, 2>& heroes, const char* destination, double now)
 {
     Kiv::Math::Vector3 at{0.0f, 0.0f, 0.0f};
@@ -570,7 +559,7 @@ void runTandWSections(ScenarioTrace& trace)
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "tandw-sections");
-    const std::array<G::CActor*, 2> heroes = addHeroes(flow);
+    const std::array<G::CActor*, 2> heroes = addHeroes();
     if (!heroes[0]) {
         trace.line("no heroes");
         return;
@@ -715,6 +704,11 @@ void runTandWSections(ScenarioTrace& trace)
         trace.line("the room is left: %zu actors of the fight go", left.size());
         for (G::CActor* actor : left)
             G::ActionActorDestroy(G::getWorldId(actor), true).execute(false);
+        // The victory left the heroes invulnerable, as the chapter's entry
+        // into the next room lifts it.
+        trace.line("  driver: the heroes' Buff_Invulnerability cancelled, as the entry into the next room cancels it");
+        for (G::CActor* hero : heroes)
+            G::ActionCancelBuff(G::ActorReference(hero), hashFnv1a("Buff_Invulnerability")).execute(false);
         clock.run(1.0f);
     };
 
@@ -738,12 +732,8 @@ void replayTandWSections(ScenarioTrace& trace, const std::string& frames)
             return;
         }
         startWorld(flow);
-        const std::array<G::CActor*, 2> heroes = addHeroes(flow);
-        // The same stand-in heroes as the host's, with the same health pool.
-        for (G::CActor* hero : heroes)
-            giveAttributes(hero, {{1, 1000.0f}, {0, 1000.0f}});
         becomeReplayClient();
-        BossFlow::playAsClient(heroes[1]);
+        G::WeakHandle ownHero;
         S::registerGamePackets();
         RecordingConnection own;
         trace.line("client world");
@@ -754,7 +744,10 @@ void replayTandWSections(ScenarioTrace& trace, const std::string& frames)
                 flow.frame(BossFlow::Clock::kDelta);
                 G::ActionQueue::flush();
             },
-            [] { G::ActionQueue::flush(); });
+            [&] {
+                G::ActionQueue::flush();
+                BossFlow::playOnArrival(ownHero, kHeroes[1]);
+            });
         G::setNetworkedSession(false);
         trace.line("client end state: dead %s/%s exit %s", flow.levelText(T::kTazloDead).c_str(),
                    flow.levelText(T::kWendolvastDead).c_str(),
