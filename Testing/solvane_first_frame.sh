@@ -101,7 +101,7 @@ if [ -f "$work/full/1/frame-000060.png" ] && [ -f "$work/plain/1/frame-000060.pn
   # lair within the five rectangles after it (the two by the hearth share
   # one); outside them the two looks are the same.
   "$imagegolden" --differs-within "$work/full/1/frame-000060.png" "$work/plain/1/frame-000060.png" 360 120 140 100 \
-    150 170 190 90 310 0 90 70 520 0 90 70 560 300 110 90 640 30 100 100 \
+    150 170 190 90 310 0 90 70 520 0 90 70 560 300 110 90 660 170 110 90 \
     || fail "the two looks differ elsewhere than in the shadows and occlusion of the hero and the characters"
 fi
 
