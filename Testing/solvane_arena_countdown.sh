@@ -31,11 +31,11 @@ printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewer_Island_Thin_Place*\narena_chall
   printf 'frame 280: touch began 2 422 340\nframe 281: touch ended 2 422 340 1\n'
   # Down and right into the shop's portal.
   printf 'frame 320: key down 22\nframe 400: key up 22\nframe 400: key down 7\nframe 440: key up 7\n'
-  for f in $(seq 640 12 1612); do printf 'frame %d: key down 13\nframe %d: key up 13\n' "$f" $((f + 4)); done
+  for f in $(seq 640 12 1900); do printf 'frame %d: key down 13\nframe %d: key up 13\n' "$f" $((f + 4)); done
 } >"$work/play.events"
 picked=281
 fight=521
-cleared=1540
+cleared=1821
 # One second into the countdown, before the level-up fades.
 shot=$((cleared + 63))
 countdown='announcement show skin 0 text "Next fight in 3" subtext "" glyph 0 sound "" duration 3.00'

@@ -74,8 +74,9 @@ for threads in 1 16; do
   [ -s "$work/sprites$threads" ] || fail "the radar drew no sprites"
   while read -r _ _ icon _ x y _ side _ turned _; do
     [ "$icon" = plaque_elite1 ] || fail "an icon \"$icon\", not an enemy's"
-    # Pinned at the boundary's lower side; turned downward.
-    awk -v y="$y" -v h="$height" -v t="$turned" 'BEGIN { exit !(y >= 0.85 * h && y <= 0.92 * h && t > 135 && t < 225) }' \
+    # Pinned at the boundary's lower side; turned downward (toward an
+    # enemy below, straight down or to either side of it).
+    awk -v y="$y" -v h="$height" -v t="$turned" 'BEGIN { exit !(y >= 0.85 * h && y <= 0.92 * h && t > 90 && t < 270) }' \
       || fail "an icon at $x $y (of height $height) turned $turned"
   done <"$work/sprites$threads"
   shot="$work/frames$threads/$(printf 'frame-%06d.png' "$frames")"

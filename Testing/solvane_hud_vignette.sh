@@ -6,11 +6,11 @@
 # then a walk on up through the room's exit portal into the first fighting
 # room, where the hero stands and the room's enemies come to him. Their
 # first hit flashes the HUD's damage vignette: the trace names the hit
-# (frame 1226 of this run), the vignette climbs from transparent to 229
+# (frame 1204 of this run), the vignette climbs from transparent to 229
 # (nine tenths) within four frames, fades back to 0 within 22 more, and the
-# next hit starts again from where the flash is. Frame 1230 (the flash at
+# next hit starts again from where the flash is. Frame 1208 (the flash at
 # its height) shows the red vignette over the room, with the hit's number
-# beside the hero, and frame 1225 (just before the hit) neither: they match Testing/Golden/solvane/vignette-flash.png
+# beside the hero, and frame 1203 (just before the hit) neither: they match Testing/Golden/solvane/vignette-flash.png
 # and vignette-before.png, the same at one and at sixteen rasteriser
 # threads. No run logs an Error.
 # Usage: solvane_hud_vignette.sh SOLVANE IMAGEGOLDEN WORK_FOLDER
@@ -39,7 +39,7 @@ frame 561: touch ended 3 68 359 1
 frame 600: pad stick 1 left 0 -1
 frame 760: pad stick 1 left 0 0
 EOF
-hit=1226
+hit=1204
 before=$((hit - 1))
 flash=$((hit + 4))
 frames=1300

@@ -191,6 +191,50 @@ TEST_F(EconomyDataTest, ACommonEnemyCarriesAboutItsShareOfTheRoomsScrap)
     }
 }
 
+// The arena's enemies pay their share of the biome's thin-place scrap too:
+// each arena mode names the enemies a stage's scrap is divided among, so an
+// enemy's death pays a share (an arena stage is no chapter room, so the
+// built-in divisor applies) and never logs a missing currency.
+TEST_F(EconomyDataTest, AnArenaEnemyCarriesItsShareOfTheBiomesScrap)
+{
+    ASSERT_TRUE(mWorld.ready());
+    struct Arena {
+        const char* mpMode;
+        int32_t mKind;
+    };
+    const Arena arenas[] = {{"*GameMode_Rogue_Zorva_Thin_Place*", 10},
+                            {"*GameMode_Rogue_Junk_City_Thin_Place*", 11},
+                            {"*GameMode_Rogue_Sewer_Island_Thin_Place*", 12}};
+    namespace Mode = ActorScaling::ModeCurrencyLayout;
+    const DesignRecord profile = recordOf(hashFnv1a("*Profile_Rats_Feral*"), DesignTypes::gActorScalingProfile);
+    ASSERT_TRUE(profile.isValid());
+    const float score = profile.readF32(ActorScalingProfileLayout::kScore);
+    for (const Arena& arena : arenas) {
+        SCOPED_TRACE(arena.mpMode);
+        const DesignRecord mode = recordOf(hashFnv1a(arena.mpMode), DesignTypes::gGameMode);
+        ASSERT_TRUE(mode.isValid());
+        EXPECT_EQ(mode.readI32(GameModeLayout::kModeKind), arena.mKind);
+        const float divisors[3] = {mode.readF32(Mode::kDivisors), mode.readF32(Mode::kDivisors + 4),
+                                   mode.readF32(Mode::kDivisors + 8)};
+        const int32_t enemies = mode.readI32(Mode::kBaseEnemies);
+        const int32_t extra = mode.readI32(Mode::kExtraEnemies);
+        EXPECT_GT(enemies, 0);
+        EXPECT_GE(extra, 0);
+        const DesignRecord balancer = RewardHelpers::balancerFor(arena.mKind, 0);
+        ASSERT_TRUE(balancer.isValid());
+        const auto budget = static_cast<float>(balancer.readI32(ActorScaling::kBalancerCurrency));
+        ASSERT_GT(budget, 0.0f);
+        // The fewest and the most enemies the draw can give.
+        for (const int32_t draw : {0, extra}) {
+            const float share = ActorScaling::currencyAmount(score, 1.0f, budget, ActorScaling::roomDivisor(divisors, 0),
+                                                             enemies, extra, draw, arena.mKind);
+            EXPECT_GT(share, 0.0f) << draw;
+            EXPECT_LE(share * float(enemies + draw), 2.0f * budget) << draw;
+        }
+    }
+    EXPECT_FALSE(mLog.contains("No enemy currency"));
+}
+
 // Each upgrade's buff and each buff the currency, pickup and station content
 // defines has its descriptor in the data, and the run flow's own buffs keep
 // theirs beside them.

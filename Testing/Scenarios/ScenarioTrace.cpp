@@ -445,7 +445,7 @@ const std::vector<Scenario>& allScenarios()
         {"select-character-sound",
          "the character selection's sounds through the client's audio engine and the mixer at 60 fps: the "
          "snapshot as it opens, hero 0's selection sound twice with the first stopped by the second, and hero 5's "
-         "voice line with the process generator seeded with 1",
+         "voice line with the presentation sequence seeded with 1 (the process generator's next draw unmoved)",
          &runSelectCharacterSound, nullptr},
         {"select-character",
          "the character selection's model in a client world on the shipped data with a hero flagged as the local "

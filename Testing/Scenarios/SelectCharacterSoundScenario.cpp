@@ -4,12 +4,14 @@
 // start-up made, with the shipped master bank, and mixed. The view plays
 // its snapshot as it opens; card 0 is touched twice, the second touch
 // stopping the first selection sound while it still plays; then, with the
-// process generator seeded with 1, card 5 picks hero 5's voice line. The
+// presentation sequence seeded with 1, card 5 picks hero 5's voice line,
+// leaving the process generator's next draw where it was. The
 // trace gives each step's frame and the sound calls of every frame; the
 // mix is the scenario's (its WAV and digest).
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
+#include "KivBase/Math/Random.h"
 #include "KivComposite/Events/Event.h"
 #include "KivUI/Controls/Button.h"
 #include "KivUI/Popups/PopupManager.h"
@@ -32,7 +34,7 @@ namespace S = Kiv::Solvane;
 // The frames between two touches on card 0: shorter than the selection
 // sound, so the second touch finds the first still playing.
 constexpr uint32_t kRetouchFrames = 6;
-// Hero 5's voice line draws from the process generator seeded with this.
+// Hero 5's voice line draws from the presentation sequence seeded with this.
 constexpr unsigned kVoiceSeed = 1;
 
 struct SoundRun {
@@ -85,10 +87,16 @@ void runSelectCharacterSound(ScenarioTrace& trace)
     run.frames(kRetouchFrames);
     run.touch(view, 0);
     run.frames(60);
+    Kiv::Base::seedPresentationRandom(kVoiceSeed);
+    trace.line("frame %u presentation sequence seeded with %u", world.harness().frame(), kVoiceSeed);
     std::srand(kVoiceSeed);
-    trace.line("frame %u process generator seeded with %u", world.harness().frame(), kVoiceSeed);
+    const int nextDraw = std::rand();
+    std::srand(kVoiceSeed);
     run.touch(view, 5);
     run.frames(150);
+    const int drawn = std::rand();
+    trace.line("frame %u the process generator's next draw %d, %s", world.harness().frame(), drawn,
+               drawn == nextDraw ? "where it was" : "moved");
     trace.line("frame %u close the selection", world.harness().frame());
     if (Kiv::UI::PopupManager* popups = world.popups())
         popups->dismissAll();

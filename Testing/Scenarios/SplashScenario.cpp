@@ -270,7 +270,7 @@ void runSplashFlow(ScenarioTrace& trace)
     SplashScreens screens;
     screens.serve(*harness.textures());
     RecordingAudioEngine audio;
-    Kiv::Base::setRandomSource(&fixedDraw);
+    Kiv::Base::setPresentationRandomSource(&fixedDraw);
     Bench bench;
     bench.mpTrace = &trace;
     bench.mpHarness = &harness;
@@ -285,7 +285,7 @@ void runSplashFlow(ScenarioTrace& trace)
     runSplash(bench, false, kFullSplashFrames);
     trace.line("short splash");
     runSplash(bench, true, kShortSplashFrames);
-    Kiv::Base::setRandomSource(nullptr);
+    Kiv::Base::setPresentationRandomSource(nullptr);
 }
 
 void runSplashServices(ScenarioTrace& trace)
@@ -302,7 +302,7 @@ void runSplashServices(ScenarioTrace& trace)
     SplashScreens screens;
     screens.serve(*harness.textures());
     RecordingAudioEngine audio;
-    Kiv::Base::setRandomSource(&fixedDraw);
+    Kiv::Base::setPresentationRandomSource(&fixedDraw);
     Bench bench;
     bench.mpTrace = &trace;
     bench.mpHarness = &harness;
@@ -427,7 +427,7 @@ void runSplashServices(ScenarioTrace& trace)
             user.use({});
         }
     }
-    Kiv::Base::setRandomSource(nullptr);
+    Kiv::Base::setPresentationRandomSource(nullptr);
 }
 
 } // namespace Kiv::Testing

@@ -214,7 +214,7 @@ void runSplashScreens(ScenarioTrace& trace)
                                    {"#2D357EE7", "Hint one"},
                                    {"#2E35807A", "Hint two"},
                                    {"#2F35820D", "Hint three"}});
-    Kiv::Base::setRandomSource(&seededDraw);
+    Kiv::Base::setPresentationRandomSource(&seededDraw);
     C::LayoutNode popupHost;
     Kiv::UI::createPopupManager(&popupHost);
     Kiv::UI::PopupManager::get()->setTemplateFactory(RecordingPopup::factory());
@@ -280,7 +280,7 @@ void runSplashScreens(ScenarioTrace& trace)
     S::SessionDriver::destroy();
     S::InputMap::destroy();
     Kiv::UI::destroyPopupManager();
-    Kiv::Base::setRandomSource(nullptr);
+    Kiv::Base::setPresentationRandomSource(nullptr);
 }
 
 } // namespace Kiv::Testing

@@ -83,6 +83,9 @@ constexpr int kLineFrames = 12;
 constexpr int kNovaFrames = 40;
 constexpr float kHeroAhead = 10.0f;
 constexpr float kDash = 21.0f;
+// Where the boss starts the charge, 8 north of the boss room's centre: its
+// floor reaches 20 from the centre, so the first dash ends 7 inside it.
+constexpr Kiv::Math::Vector3 kChargeFrom{150.0f, 0.0f, 158.0f};
 // The double strike's cones reach 7 ahead of the boss; the hero is put 5
 // ahead of him (his tree may walk him closer before the strike starts).
 // Frames into the warnings' 0.6 s when the frame is taken.
@@ -239,8 +242,15 @@ TEST_F(MorthaneInTheGame, ShadowChargeShowsItsLineTowardTheHeroThenItsFirstNova)
                                  G::getSlotTag(pressed), G::ActionModifyAbilityCharge::kNoRounding, false,
                                  pressed->getMaxCharges())
         .execute(false);
-    // The hero 10 south of the boss, facing him: the first dash's 21 end in
-    // the frame, 11 past the hero.
+    // The boss where the first dash's 21 lie on the floor: his tree moves
+    // him in the introduction (a lunge at the hero among his choices), and a
+    // dash that would leave the floor stops at its edge, 20 south of the
+    // room's centre. The hero 10 south of him, facing him: the first dash
+    // ends in the frame, 11 past the hero.
+    G::ActionTeleport(G::ActorReference(morthane), {kChargeFrom.x, morthane->getPosition().y, kChargeFrom.z},
+                      {0.0f, 0.0f, -1.0f}, 0, 0.0f)
+        .execute(false);
+    G::ActionQueue::flush();
     const Kiv::Math::Vector3 from = morthane->getPosition();
     G::ActionTeleport(G::ActorReference(hero), {from.x, hero->getPosition().y, from.z - kHeroAhead}, {0.0f, 0.0f, 1.0f},
                       0, 0.0f)

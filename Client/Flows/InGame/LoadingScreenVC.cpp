@@ -24,7 +24,7 @@ namespace {
 // draw times 2^-32 rounds up to 0.5 at the top of its range).
 float drawShare()
 {
-    return float(uint32_t(Kiv::Base::drawRandom()) >> 8) * (1.0f / 16777216.0f);
+    return float(uint32_t(Kiv::Base::drawPresentationRandom()) >> 8) * (1.0f / 16777216.0f);
 }
 
 } // namespace

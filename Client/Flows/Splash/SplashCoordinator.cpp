@@ -202,7 +202,7 @@ void LoadingSplashStage::start()
     if (!progressBarOf(mOwner))
         return;
     mOwner->setLoadingBusy(true);
-    const float delay = kShortestDelaySeconds + float(Kiv::Base::drawRandom()) * kTwoToMinus32;
+    const float delay = kShortestDelaySeconds + float(Kiv::Base::drawPresentationRandom()) * kTwoToMinus32;
     C::SequenceAction* sequence = C::makeSequence(
         C::SequenceAction::create(),
         {C::CallbackAction::create(C::Callable::fromFunction(&emptyBar, this)), C::DelayAction::create(delay),
@@ -636,7 +636,7 @@ void SplashCoordinator::refreshScreen()
     const Kiv::Base::WString main = Kiv::Base::getLocalizedText(kMainText);
     mView.setValue("MainText", &main, R::typeOf<Kiv::Base::WString>());
     if (!mHints.empty()) {
-        const Kiv::Base::WString& hint = mHints[uint32_t(Kiv::Base::drawRandom()) % mHints.count()];
+        const Kiv::Base::WString& hint = mHints[uint32_t(Kiv::Base::drawPresentationRandom()) % mHints.count()];
         mView.setValue("Hint", &hint, R::typeOf<Kiv::Base::WString>());
     }
     const bool kiosk = ClientSettings::isKioskMode();

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,11 +68,12 @@ protected:
         ProgressionModel::create();
         loadTips(mPools);
         LoadingTips::create();
-        Kiv::Base::setRandomSource(&fixedDraw);
+        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(&fixedDraw);
     }
     void TearDown() override
     {
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
         LoadingTips::destroy();
         ProgressionModel::destroy();
         Kiv::Base::Localization::shutdown();
@@ -199,6 +201,27 @@ TEST_F(LoadingScreenTest, TheSlowFillStartsOnceAndEndsAtTheFullBar)
         EXPECT_EQ(progress->progress() + progress->gain(), 1.0f);
         screen.getView()->removeFromParent(false);
     }
+}
+
+// The bar's starting share is presentation: drawn from the presentation's
+// sequence, it leaves the simulation's next draw where it was, so a shown
+// loading screen never moves the draws a dedicated server makes.
+TEST_F(LoadingScreenTest, TheSlowFillLeavesTheSimulationsNextDrawWhereItWas)
+{
+    gDraw = 0x40000000;
+    std::srand(4242);
+    const int expected = Kiv::Base::drawRandom();
+    std::srand(4242);
+    LoadingScreenVC screen;
+    C::getRoot()->addChild(screen.getView(), true);
+    Kiv::UI::ProgressBar* progress = bar(screen);
+    ASSERT_NE(progress, nullptr);
+    screen.refresh(true);
+    ASSERT_TRUE(screen.isSlowProgressStarted());
+    EXPECT_NEAR(progress->progress(), 0.30f, 1e-6f);
+    seconds(1.0f);
+    EXPECT_EQ(Kiv::Base::drawRandom(), expected);
+    screen.getView()->removeFromParent(false);
 }
 
 // Without a document manager the layout does not load: nothing is pushed,

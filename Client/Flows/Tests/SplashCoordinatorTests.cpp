@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -640,7 +641,7 @@ TEST_F(SplashTest, TheLoadingStageEndsAfterItsDelayAndHoldsTheHandOverWhileTheBa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mDraw);
         sDraw = c.mDraw;
-        Kiv::Base::setRandomSource([] { return sDraw; });
+        Kiv::Base::setPresentationRandomSource([] { return sDraw; });
         mFinished = 0;
         SplashCoordinator* splash = make(true);
         splash->start();
@@ -684,7 +685,42 @@ TEST_F(SplashTest, TheLoadingStageEndsAfterItsDelayAndHoldsTheHandOverWhileTheBa
         delete mpSplash;
         mpSplash = nullptr;
     }
-    Kiv::Base::setRandomSource(nullptr);
+    Kiv::Base::setPresentationRandomSource(nullptr);
+}
+
+// The loading delay and every shown screen's hint are presentation: a full
+// and a short splash draw them from the presentation's sequence (one for
+// the delay, one per shown screen) and leave the simulation's next draw
+// where it was, so a splash never moves the draws a dedicated server makes.
+TEST_F(SplashTest, TheDelayAndTheHintsLeaveTheSimulationsNextDrawWhereItWas)
+{
+    static uint32_t sPresentationDraws = 0;
+    for (const bool resumed : {false, true}) {
+        SCOPED_TRACE(resumed ? "short splash" : "full splash");
+        mLog.clear();
+        mFinished = 0;
+        sPresentationDraws = 0;
+        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource([] { return int(++sPresentationDraws); });
+        std::srand(4242);
+        const int expected = Kiv::Base::drawRandom();
+        std::srand(4242);
+        SplashCoordinator* splash = make(resumed);
+        splash->start();
+        frames(kFullSplashFrames);
+        ASSERT_EQ(mFinished, 1u);
+        const std::vector<std::string> lines = stageLines();
+        const auto shown = uint32_t(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("ShowScreenSplashStage ", 0) == 0;
+        }));
+        EXPECT_EQ(shown, resumed ? 1u : 5u);
+        // The delay and one hint per shown screen.
+        EXPECT_EQ(sPresentationDraws, shown + 1);
+        EXPECT_EQ(Kiv::Base::drawRandom(), expected);
+        Kiv::Base::setPresentationRandomSource(nullptr);
+        delete mpSplash;
+        mpSplash = nullptr;
+    }
 }
 
 // A loading screen ended early by its "OnComplete" while the session is

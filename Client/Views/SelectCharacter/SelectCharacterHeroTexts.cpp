@@ -145,7 +145,7 @@ void SelectCharacterVC::playSelectSound(int32_t index)
     if (index >= 0 && index < 5)
         event = kSelectSounds[index];
     else if (index == 5)
-        event = kVoiceLines[Kiv::Base::drawRandom() % 5];
+        event = kVoiceLines[Kiv::Base::drawPresentationRandom() % 5];
     if (event)
         mSelectSound = engine->playEvent(event, false, 1.0f);
 }

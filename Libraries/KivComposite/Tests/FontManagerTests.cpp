@@ -1,6 +1,7 @@
 #include "FontFixture.h"
 
 #include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Math/Random.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
 #include "Testing/LogCapture.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -442,6 +444,34 @@ TEST_F(FontTest, KindTwoRangesWithALastOfZeroAreSkipped)
     EXPECT_EQ(set->mFaces[0].mRanges[1].mFirst, uint32_t('a'));
     EXPECT_NE(set->findGlyph('b'), kNoGlyph);
     EXPECT_EQ(set->findGlyph('x'), kNoGlyph);
+}
+
+// A set's version stamp comes from the manager's own generator: loading and
+// reloading sets gives each load a new stamp and leaves the simulation's and
+// the presentation's next draws where they were, so a screen that loads its
+// fonts never moves the draws a dedicated server makes.
+TEST_F(FontTest, LoadsAndReloadsLeaveTheSimulationsNextDrawWhereItWas)
+{
+    Kiv::Base::setRandomSource(nullptr);
+    Kiv::Base::setPresentationRandomSource(nullptr);
+    std::srand(4242);
+    const int expected = Kiv::Base::drawRandom();
+    std::srand(4242);
+    Kiv::Base::seedPresentationRandom(4242);
+    const int expectedPresentation = Kiv::Base::drawPresentationRandom();
+    Kiv::Base::seedPresentationRandom(4242);
+    const uint8_t body = loadFile("build://UI/Body.font", sans(), 20);
+    const uint8_t title = loadFile("build://UI/Title.font", sans(), 30);
+    ASSERT_NE(body, kNoFontSet);
+    ASSERT_NE(title, kNoFontSet);
+    retainFontSet(body);
+    const uint32_t first = getFontSet(body)->mVersion;
+    EXPECT_NE(getFontSet(title)->mVersion, first);
+    reloadFonts();
+    EXPECT_NE(getFontSet(body)->mVersion, first);
+    releaseFontSet(body);
+    EXPECT_EQ(Kiv::Base::drawRandom(), expected);
+    EXPECT_EQ(Kiv::Base::drawPresentationRandom(), expectedPresentation);
 }
 
 std::vector<std::pair<int, uintptr_t>> gReloadCalls;

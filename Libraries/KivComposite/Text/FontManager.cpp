@@ -290,7 +290,7 @@ void FontManager::fillSet(FontSet& set, const FontDocument& document)
         }
     }
     measureDigits(set);
-    set.mVersion = Kiv::Base::hashFnv1a(Kiv::Base::makeUuid().c_str());
+    set.mVersion = Kiv::Base::hashFnv1a(mStamps.next().c_str());
 }
 
 FontInstance* FontManager::instanceForFile(const char* documentName, const char* fileName, uint32_t kind,

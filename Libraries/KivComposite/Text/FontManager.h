@@ -5,6 +5,7 @@
 // and counted by their users. Font files are parsed without range checks
 // and so are trusted data: faces are read from the shipped "build" scheme
 // only. Frame thread only; no lock.
+#include "KivBase/Codec/Uuid.h"
 #include "KivComposite/Text/FontFace.h"
 #include "KivComposite/Text/FontInstance.h"
 #include "KivComposite/Text/FontSet.h"
@@ -83,6 +84,11 @@ private:
     FontInstance mInstances[kInstanceCount];
     FontFace mFaces[kFaceCount];
     ReloadListener mListeners[kListenerCount];
+    // The sets' version stamps come from a generator of their own: a screen
+    // that loads or reloads its fonts moves neither the simulation's draws
+    // nor the presentation's.
+    static constexpr uint32_t kStampSeed = 0x464f4e54u;
+    Kiv::Base::UuidSource mStamps{kStampSeed};
 };
 
 // The process's manager, made by the scene graph's start and destroyed at

@@ -39,7 +39,7 @@ namespace {
 namespace C = Kiv::Composite;
 
 
-// A draw whose share is 0.45: the bar starts at 0.5.
+// A presentation draw whose share is 0.45: the bar starts at 0.5.
 int halfDraw() { return int(7549747u << 8); }
 
 TEST(SplashLoadingGoldenTest, TheShippedLoadingScreenWithItsBarHalfFilled)
@@ -68,7 +68,7 @@ TEST(SplashLoadingGoldenTest, TheShippedLoadingScreenWithItsBarHalfFilled)
             Kiv::Testing::addLoadingTips(tips, {{"tip_golden"}});
             ASSERT_TRUE(tips.load());
             LoadingTips::create();
-            Kiv::Base::setRandomSource(&halfDraw);
+            Kiv::Base::setPresentationRandomSource(&halfDraw);
             {
                 LoadingScreenVC screen;
                 ASSERT_NE(screen.document(), nullptr);
@@ -84,7 +84,7 @@ TEST(SplashLoadingGoldenTest, TheShippedLoadingScreenWithItsBarHalfFilled)
                 EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/splash-loading", true), "");
                 harness.unhost(*screen.getView());
             }
-            Kiv::Base::setRandomSource(nullptr);
+            Kiv::Base::setPresentationRandomSource(nullptr);
             LoadingTips::destroy();
             ProgressionModel::destroy();
             Kiv::Base::Localization::shutdown();

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -96,6 +97,7 @@ protected:
     {
         C::setAudioEngine(nullptr);
         Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
         if (Kiv::UI::PopupManager::get())
             Kiv::UI::destroyPopupManager();
         HudMarkupTest::TearDown();
@@ -193,15 +195,23 @@ TEST_F(SelectCharacterViewTest, AClickOrATouchOnACardPresentsItsHero)
     }
 }
 
-TEST_F(SelectCharacterViewTest, HeroFivePicksItsVoiceLineFromTheProcessGenerator)
+// The voice line is presentation: its pick comes from the presentation's
+// sequence, and the simulation's next draw is the one it would have been
+// without the card shown.
+TEST_F(SelectCharacterViewTest, HeroFivePicksItsVoiceLineFromThePresentationSequence)
 {
-    Kiv::Base::setRandomSource(&drawSeven);
+    Kiv::Base::setRandomSource(nullptr);
+    Kiv::Base::setPresentationRandomSource(&drawSeven);
+    std::srand(4242);
+    const int expected = Kiv::Base::drawRandom();
+    std::srand(4242);
     SelectCharacterMC* mc = present();
     ASSERT_NE(mc, nullptr);
     card(mc, 5)->trigger(C::kPointerTouch);
     mHarness.step(3);
     EXPECT_EQ(mAudio.mLines, (std::vector<std::string>{
                                  "event:/VO/ALLIES/KETTLEJAW/DLC_B/BANTER_FOLLOWUP_KETTLEJAW_JOINS_ALLFOUR_KETTLEJAW_001"}));
+    EXPECT_EQ(Kiv::Base::drawRandom(), expected);
 }
 
 TEST_F(SelectCharacterViewTest, AConfirmPressSelectsTheShownHeroOnlyWhenItIsSelectable)

@@ -152,6 +152,41 @@ TEST_F(DashTest, TheMaximumDistancePullsTheDestinationBackAlongTheLine)
     EXPECT_NEAR(acted[0].value, 10.0f, 1e-5f);
 }
 
+void southward(BlockContextRef, CActor*, Kiv::Math::Vector2& out) { out = {0.0f, -1.0f}; }
+
+struct FloorEdgeCase {
+    const char* name;
+    float startZ;
+    float endZ; // where the move ends
+    bool shortened;
+};
+
+TEST_F(DashTest, ADashTimedByItsDurationThatTheFloorsEdgeCutsShortKeepsItsDuration)
+{
+    // A dash of 21 in 0.2 s along a direction: the solver keeps it on the
+    // floor (20 from the centre), and the cut move still takes the whole
+    // 0.2 s, at the cut distance over 0.2 (it is slower, it does not end
+    // early).
+    const FloorEdgeCase cases[] = {
+        {"clear", 10.0f, -11.0f, false},
+        {"past the edge", -4.0f, -20.0f, true},
+    };
+    for (const FloorEdgeCase& c : cases) {
+        place(mpHero, {0.0f, 0.0f, c.startZ});
+        DashParams params;
+        params.setDirectionCallback(&southward, 21.0f).setDuration(0.2f).setRateScale(1.0f);
+        params.setSkipWallCheck(true).setWideWallCheck();
+        params.mDurationVariable = kDuration;
+        params.mShortenedDurationVariable = kShortened;
+        const std::vector<ActedRecord> acted = dash(std::move(params));
+        ASSERT_EQ(acted.size(), 1u) << c.name;
+        EXPECT_NEAR(acted[0].point.z, c.endZ, 0.5f) << c.name;
+        EXPECT_NEAR(acted[0].value, (c.startZ - acted[0].point.z) / 0.2f, 1e-3f) << c.name;
+        EXPECT_FLOAT_EQ(abilityFloat(kDuration), 0.2f) << c.name;
+        EXPECT_FLOAT_EQ(abilityFloat(kShortened), c.shortened ? 0.2f : -1.0f) << c.name;
+    }
+}
+
 struct ClipCase {
     const char* name;
     Vector3 start;
