@@ -21,9 +21,10 @@
 // its two 60-degree cone warnings on him while they grow
 // (morthane-double-strike.png beside it).
 // The Shadow Claw, which no tree or encounter of the game plays (his ability
-// list does not hold it), handed to the boss by the test and
-// played on the hero standing beside him: the frame while the three rows of
-// claw points glow behind the hero, before the first row fires
+// list does not hold it), handed to the boss by the test and played on the
+// hero standing west of him: the frame while the three rows of claw points
+// glow behind the hero, before the first row fires; the far row's two
+// outermost points lie past the frame's top and bottom edges
 // (morthane-shadow-claw.png beside it).
 #include "Client/App/GpuTests/RepeatableDisplay.h"
 #include "Client/App/Tests/GameInTheTest.h"
@@ -101,8 +102,8 @@ constexpr float kHeroInReach = 5.0f;
 constexpr int kConeFrames = 18;
 // The hero stands this far west of the boss for the claw, so that the rows
 // open across the screen behind him on the side free of the buttons; the
-// frame is taken this many frames
-// after the points stand (the nearest row fires 0.5 s after its spawn).
+// frame is taken this many frames after the points stand (the nearest row
+// fires 0.5 s after its spawn).
 constexpr float kHeroAside = 6.0f;
 constexpr int kClawGlowFrames = 24;
 constexpr uint32_t kClawPoints = 21;
