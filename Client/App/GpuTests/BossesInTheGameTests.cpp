@@ -20,6 +20,12 @@
 // The double strike played on the hero standing in front of the boss shows
 // its two 60-degree cone warnings on him while they grow
 // (morthane-double-strike.png beside it).
+// The Shadow Claw, which no tree or encounter of the game plays (his ability
+// list does not hold it), handed to the boss by the test and played on the
+// hero standing west of him: the frame while the three rows of claw points
+// glow behind the hero, before the first row fires; the far row's two
+// outermost points lie past the frame's top and bottom edges
+// (morthane-shadow-claw.png beside it).
 #include "Client/App/GpuTests/RepeatableDisplay.h"
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Client/Models/Announcer.h"
@@ -42,12 +48,15 @@
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "Platform/Metal/CAMetalLayer.h"
+#include "Testing/DesignImage.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/Scenarios/BossFightQueries.h"
@@ -58,6 +67,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -78,6 +88,7 @@ constexpr char kGolden[] = "bosses/morthane-attuned";
 constexpr char kChargeLineGolden[] = "bosses/morthane-charge-line";
 constexpr char kChargeNovaGolden[] = "bosses/morthane-charge-nova";
 constexpr char kDoubleStrikeGolden[] = "bosses/morthane-double-strike";
+constexpr char kShadowClawGolden[] = "bosses/morthane-shadow-claw";
 // Frames after the line warning comes and after it goes.
 constexpr int kLineFrames = 12;
 constexpr int kNovaFrames = 40;
@@ -92,6 +103,13 @@ constexpr Kiv::Math::Vector3 kChargeFrom{150.0f, 0.0f, 158.0f};
 constexpr float kConeReach = 7.0f;
 constexpr float kHeroInReach = 5.0f;
 constexpr int kConeFrames = 18;
+// The hero stands this far west of the boss for the claw, so that the rows
+// open across the screen behind him on the side free of the buttons; the
+// frame is taken this many frames after the points stand (the nearest row
+// fires 0.5 s after its spawn).
+constexpr float kHeroAside = 6.0f;
+constexpr int kClawGlowFrames = 24;
+constexpr uint32_t kClawPoints = 21;
 
 // The applications of one warning buff while it lives, as the world
 // applies them.
@@ -107,6 +125,38 @@ struct WarningApplications : G::ActionDispatchObserver {
     uint32_t mBuff;
     std::vector<float> mDurations;
 };
+
+// Where every actor bearing the buff stands.
+std::vector<Kiv::Math::Vector3> bearerPositions(const char* buff)
+{
+    std::vector<Kiv::Math::Vector3> positions;
+    const uint32_t hash = hashFnv1a(buff);
+    G::findLiveInstance<G::CActor>([&](const G::CActor& actor) {
+        const G::CBuffSet* buffs = G::findBuffSet(const_cast<G::CActor*>(&actor));
+        if (buffs && buffs->hasBuff(hash))
+            positions.push_back(actor.getPosition());
+        return false;
+    });
+    return positions;
+}
+
+// The ability's record in definition pool 0, as the shipped boss records
+// lay out their abilities (one charge, refilled after 0.5 s): the game
+// ships none for an ability nothing plays.
+bool loadAbilityRecord(const char* name)
+{
+    using Kiv::Gameplay::AbilityDefinition;
+    Kiv::Testing::DesignImage image;
+    const uint32_t at = image.record(uint32_t(sizeof(AbilityDefinition)));
+    image.text(at + uint32_t(offsetof(AbilityDefinition, mpName)), name);
+    const uint32_t charge = at + uint32_t(offsetof(AbilityDefinition, mCharge));
+    image.f32(charge + uint32_t(offsetof(Kiv::Gameplay::AbilityChargeDefinition, mMaxCharges)), 1.0f);
+    image.f32(charge + uint32_t(offsetof(Kiv::Gameplay::AbilityChargeDefinition, mRefillAmount)), 1.0f);
+    image.f32(charge + uint32_t(offsetof(Kiv::Gameplay::AbilityChargeDefinition, mRechargeDuration)), -1.0f);
+    image.f32(charge + uint32_t(offsetof(Kiv::Gameplay::AbilityChargeDefinition, mRefillCooldown)), 0.5f);
+    image.symbol(at, "Ability", name);
+    return image.load(0);
+}
 
 class MorthaneInTheGame : public S::Testing::GameInAChapterOnTheTestClock {
 public:
@@ -364,4 +414,79 @@ TEST_F(MorthaneInTheGame, DoubleStrikeShowsItsTwoSixtyDegreeConesOnTheBossToward
     const Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(R::getMetalLayer());
     ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kDoubleStrikeGolden, true), "");
+}
+
+TEST_F(MorthaneInTheGame, ShadowClawShowsItsThreeRowsOfGlowingPointsBehindTheHero)
+{
+    // The claw handed to the boss once the introduction is over (test
+    // support: nothing in the game gives it to him, and the shipped data
+    // holds no record of it) and played on the hero
+    // standing 6 west of him: the frame while its 21 points glow in three
+    // rows of seven at 10, 13 and 16 behind the hero, against its golden.
+    if (!std::getenv("LP_NUM_THREADS"))
+        GTEST_SKIP() << "played by the runs that fix the rasteriser's thread count";
+    G::CActor* hero = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTheFight(&hero));
+    G::CActor* morthane = boss();
+    const uint32_t claw = hashFnv1a("Boss_Morthane_ShadowClaw");
+    G::CAbilitySet* abilities = G::findChild<G::CAbilitySet>(morthane);
+    ASSERT_NE(abilities, nullptr);
+    ASSERT_EQ(abilities->findChildAbility(claw), nullptr) << "the boss already holds the claw";
+    ASSERT_TRUE(loadAbilityRecord("Boss_Morthane_ShadowClaw"));
+    G::CAbility* pressed = abilities->addAbility(claw);
+    ASSERT_NE(pressed, nullptr) << "the claw could not be made";
+    G::ActionModifyAbilityCharge(G::ActorReference(morthane), G::ActionModifyAbilityCharge::kSet,
+                                 G::getSlotTag(pressed), G::ActionModifyAbilityCharge::kNoRounding, false,
+                                 pressed->getMaxCharges())
+        .execute(false);
+    // Played once the boss's own move ends and his set takes it, the hero
+    // put beside him again each frame (the boss may walk meanwhile).
+    int i = 0;
+    Kiv::Math::Vector3 target;
+    for (; i < 10 * 60 && !pressed->isRunning(); ++i) {
+        const Kiv::Math::Vector3 from = morthane->getPosition();
+        target = {from.x - kHeroAside, hero->getPosition().y, from.z};
+        G::ActionTeleport(G::ActorReference(hero), target, {1.0f, 0.0f, 0.0f}, 0, 0.0f).execute(false);
+        G::ActorReference aimed(hero);
+        G::ActionPlayAbility(G::ActorReference(morthane), aimed, target, int32_t(claw)).execute(false);
+        G::ActionQueue::flush();
+        frame();
+    }
+    ASSERT_TRUE(pressed->isRunning()) << "the claw did not start in 10 s: its state " << pressed->getStateId()
+                                      << ", the set blocked " << abilities->isBlocked();
+    const Kiv::Math::Vector3 from = morthane->getPosition();
+
+    const char* fireShot = "Buff_Boss_Morthane_ShadowClaw_FireShot";
+    for (i = 0; i < 2 * 60 && Kiv::Testing::BossFight::bearersOf(fireShot) < kClawPoints; ++i)
+        frame();
+    ASSERT_EQ(Kiv::Testing::BossFight::bearersOf(fireShot), kClawPoints) << "the claw's points did not stand";
+    EXPECT_GE(Kiv::Testing::BossFight::bearersOf("Buff_Boss_Morthane_ShadowClaw_TargetMarker"), 1u);
+    // Three rows of seven behind the hero, seen from the boss, 20 degrees
+    // apart within 60 either side.
+    int perRow[3] = {};
+    for (const Kiv::Math::Vector3& point : bearerPositions(fireShot)) {
+        // Seen from the boss east of the hero, the fan opens westward.
+        const float dx = target.x - point.x;
+        const float dz = point.z - target.z;
+        const float distance = std::sqrt(dx * dx + dz * dz);
+        const float angle = std::atan2(dz, dx) * 180.0f / 3.14159265f;
+        const int row = int(std::lround((distance - 10.0f) / 3.0f));
+        ASSERT_TRUE(row >= 0 && row < 3) << "a point " << distance << " from the hero";
+        EXPECT_NEAR(distance, 10.0f + 3.0f * float(row), 0.05f);
+        EXPECT_LE(std::fabs(angle), 60.05f) << "a point outside the fan";
+        EXPECT_NEAR(std::remainder(angle, 20.0f), 0.0f, 0.05f) << "a point off the 20-degree steps";
+        ++perRow[row];
+    }
+    EXPECT_EQ(perRow[0], 7);
+    EXPECT_EQ(perRow[1], 7);
+    EXPECT_EQ(perRow[2], 7);
+    EXPECT_NEAR(morthane->getPosition().x, from.x, 0.01f) << "the boss moved while he cast";
+
+    // The points glowing, none fired yet.
+    for (int glowing = 0; glowing < kClawGlowFrames; ++glowing)
+        frame();
+    ASSERT_EQ(Kiv::Testing::BossFight::bearersOf(fireShot), kClawPoints) << "a row fired before the frame";
+    const Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(R::getMetalLayer());
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kShadowClawGolden, true), "");
 }

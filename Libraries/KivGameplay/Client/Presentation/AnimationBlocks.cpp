@@ -3,6 +3,7 @@
 #include "KivGameplay/Client/ClientMessages.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimSet.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -15,8 +16,14 @@ namespace Kiv::Gameplay {
 
 namespace {
 
+// Each request is logged with its key, whether or not the actor has the
+// animation data to play it.
 void play(CActor* actor, uint32_t animation, uint32_t mode, float speed, uint32_t rule, uint32_t extra)
 {
+    if (PresentationLog::isOn())
+        PresentationLog::note("animation %08x on %012llx mode %u speed %.3f", unsigned(animation),
+                              actor ? static_cast<unsigned long long>(getWorldId(actor)) : 0ull, unsigned(mode),
+                              double(speed));
     if (CActorRep* rep = findChild<CActorRep>(actor))
         rep->playAnimation(animation, mode, speed, rule, extra);
 }

@@ -38,6 +38,7 @@
 #include <memory>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <string>
@@ -353,6 +354,39 @@ TEST_F(PresentationTest, AnEffectRefreshedInPlaceTakesItsColourAgainAndTheLogSee
     EXPECT_EQ(gLogged[6].rfind("sound2d event:/Test/Flat", 0), 0u);
     EXPECT_EQ(gLogged[7].rfind("sound3d event:/Test/Placed", 0), 0u);
     gAlpha = 255;
+}
+
+TEST_F(PresentationTest, AnimationRequestsAreLoggedWithTheirKeysWhetherOrNotTheActorCanPlayThem)
+{
+    // Games that ship no animation data still show which animation each
+    // timeline and buff asked for: the actor with a representation, and a
+    // bare one that has nothing to play it with.
+    CActor* bare = mScene.spawnStandard("PresentedActor", {2, 0, 0}, {1, 0, 0});
+    ASSERT_NE(bare, nullptr);
+    ASSERT_EQ(findChild<CActorRep>(bare), nullptr);
+    PresentationLog::setSink(&logLine, nullptr);
+    gLogged.clear();
+    AB_PlayAnimation once;
+    once.mParams.init(0x7f89dc2au);
+    TimelineContext ability = timeline();
+    once.update(ability);
+    BB_PlayAnimation looped;
+    looped.mParams.init(0xc301cf93u);
+    looped.mParams.setFlag0();
+    EvalContext onBare;
+    onBare.init(bare);
+    looped.execute(onBare);
+    PresentationLog::setSink(nullptr, nullptr);
+    once.update(ability); // not logged
+
+    char expected[2][96];
+    std::snprintf(expected[0], sizeof expected[0], "animation 7f89dc2a on %012llx mode 0 speed 1.000",
+                  static_cast<unsigned long long>(getWorldId(mpActor)));
+    std::snprintf(expected[1], sizeof expected[1], "animation c301cf93 on %012llx mode 1 speed 1.000",
+                  static_cast<unsigned long long>(getWorldId(bare)));
+    ASSERT_EQ(gLogged.size(), 2u);
+    EXPECT_EQ(gLogged[0], expected[0]);
+    EXPECT_EQ(gLogged[1], expected[1]);
 }
 
 TEST_F(PresentationTest, AnEffectStartSpawnsAnInstanceFedTheRecordsInputs)
