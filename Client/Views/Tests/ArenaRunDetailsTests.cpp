@@ -674,5 +674,33 @@ TEST_F(ArenaRunDetailsTest, TheConsoleBarHasNoStatsButtonAndTheDescriptionStaysB
     view.setListener(nullptr);
 }
 
+// Once a page's fade has played, the arrows page again: a player pages
+// through every page of a long list, the partly filled last one too.
+TEST_F(ArenaRunDetailsTest, TheArrowsPageAgainOnceAPagesFadeHasPlayed)
+{
+    ArenaRunDetailsVC view;
+    ASSERT_NE(view.document(), nullptr);
+    CountingListener listener;
+    view.setListener(&listener);
+    view.setActive(true);
+    mHarness.host(*view.getView());
+    mHarness.step(1);
+    // The last page of fourteen powers: two shown, ten empty places.
+    std::vector<RunDetailsPowerEntry> page(2);
+    page[0].mName = Kiv::Base::WString("Tide Call");
+    page[1].mName = Kiv::Base::WString("Undertow");
+    for (const char* handler : {"onPowersRightButtonClicked", "onPowersRightButtonClicked", "onPowersLeftButtonClicked"}) {
+        SCOPED_TRACE(handler);
+        listener.mCalls.clear();
+        dispatch(view, handler);
+        EXPECT_EQ(listener.mCalls.size(), 1u);
+        view.showPowersPage(page);
+        // Past the fade (0.2 s) at 60 frames a second.
+        mHarness.step(30);
+    }
+    mHarness.unhost(*view.getView());
+    view.setListener(nullptr);
+}
+
 } // namespace
 } // namespace Kiv::Solvane
