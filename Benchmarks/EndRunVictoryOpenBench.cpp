@@ -2,18 +2,18 @@
 // the frame that lays it out: the screen made (its layout with its item
 // widgets, the descriptions and the stats page loaded) and refreshed as the
 // in-game view opens it, for four players each holding 24 powers, 12
-// modifier buffs of rewards the run-modifier list names and a shipped
-// artifact (the Manhole Cover at level 2), with the 708 run and lifetime
-// statistics of a save where every one is set, against bare views of the
-// same four layouts (the widgets' own inside the screen's) receiving by
-// hand, by name, the values the screen shows (the statistics, its first
-// player's first pages, currencies, hero, times, icon and artifact), in the same run
-// (expected within 1.5x). The players are made human player actors by the
-// game's own player set-up in a world started as the host's; the local
-// player's best time is below its run time, so no open saves. Checked once
-// before timing: both show the same texts. Counters "screen_ms", "bare_ms"
-// and "screen_over_bare". The user data lies in a folder of the
-// benchmark's own.
+// modifier buffs, 12 of the shipped run boosts (the rewards the run-modifier
+// list names) and a shipped artifact (the Manhole Cover at level 2), with
+// the 708 run and lifetime statistics of a save where every one is set,
+// against bare views of the same four layouts (the widgets' own inside the
+// screen's) receiving by hand, by name, the values the screen shows (the
+// statistics, its first player's first pages, currencies, hero, times, icon
+// and artifact), in the same run (expected within 1.5x). The players are
+// made human player actors by the game's own player set-up in a world
+// started as the host's; the local player's best time is below its run
+// time, so no open saves. Checked once before timing: both show the same
+// texts. Counters "screen_ms", "bare_ms" and "screen_over_bare". The user
+// data lies in a folder of the benchmark's own.
 #include "Benchmarks/RunDetailsBenchWorld.h"
 #include "Benchmarks/ScreenOpenValues.h"
 #include "Client/Models/ProgressionModel.h"
@@ -36,7 +36,6 @@
 #include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/BuffDefinition.h"
 #include "KivBase/Components/Component.h"
-#include "Testing/DesignImage.h"
 #include "Testing/RecordingPopup.h"
 #include "Testing/Scenarios/HudMarkupScope.h"
 #include "Testing/Scenarios/RoleWorld.h"
@@ -277,13 +276,6 @@ void BM_EndRunVictoryOpen(benchmark::State& state)
         S::ProgressionModel::create();
         if (!S::ProgressionModel::saveGameState(fullState(), false, true))
             error = "the save was not written";
-        // The bench's modifier rewards are the run's modifier rewards.
-        Kiv::Testing::DesignImage modifierList;
-        const uint32_t list = modifierList.record(8);
-        modifierList.names(list, rewards.mModifiers);
-        modifierList.keyed(list, "PermaUpgradeSet", S::EndRunVictoryMC::kModifierRewardList);
-        if (!modifierList.load())
-            error = "the modifier list did not load";
         std::deque<G::BuffDescriptor> descriptors;
         std::vector<G::CActor*> players;
         for (uint32_t i = 0; i < kPlayers && error.empty(); ++i) {
@@ -293,7 +285,20 @@ void BM_EndRunVictoryOpen(benchmark::State& state)
                 error = "player " + std::to_string(i) + " was not made";
             else if (i == 0)
                 S::PlayerInfo::setStat(*info, S::EndRunModel::kBestTimeStat, 1, kBestSeconds);
-            // The equipped artifact, held at level 2.
+            // Twelve of the shipped run boosts, the rewards the run-modifier
+            // list names, and the equipped artifact, held at level 2.
+            for (uint32_t boost = 1; info && boost <= kModifiers; ++boost) {
+                char symbol[32];
+                std::snprintf(symbol, sizeof symbol, "*Reward_Boost_%03u*", boost);
+                const S::RewardDefinitionView reward = S::RewardDefinitionView::find(hashFnv1a(symbol));
+                G::CBuff* buff = reward.isValid() ? S::Testing::StoreWorld::giveRewardBuff(descriptors, player,
+                                                                                          reward.name(), symbol, 1)
+                                                  : nullptr;
+                if (!buff)
+                    error = std::string("no run boost ") + symbol;
+                else
+                    G::Component::setFlags(buff, S::BuffKind::kRewardBoost, true);
+            }
             if (info) {
                 S::addArtifact(info, S::ArtifactSymbols::kManholeCover);
                 S::addArtifact(info, S::ArtifactSymbols::kManholeCover);
