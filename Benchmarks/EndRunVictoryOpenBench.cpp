@@ -1,18 +1,19 @@
 // The end-of-run victory screen opened over the shipped layouts, through
 // the frame that lays it out: the screen made (its layout with its item
 // widgets, the descriptions and the stats page loaded) and refreshed as the
-// in-game view opens it, for four players each holding 24 powers and 12
-// modifier buffs of the shipped rewards, with the 708 run and lifetime
-// statistics of a save where every one is set, against bare views of the
-// same four layouts (the widgets' own inside the screen's) receiving by
-// hand, by name, the values the screen shows (the statistics, its first
-// player's first pages, currencies, hero, times and icon), in the same run
-// (expected within 1.5x). The players are made human player actors by the
-// game's own player set-up in a world started as the host's; the local
-// player's best time is below its run time, so no open saves. Checked once
-// before timing: both show the same texts. Counters "screen_ms", "bare_ms"
-// and "screen_over_bare". The user data lies in a folder of the
-// benchmark's own.
+// in-game view opens it, for four players each holding 24 powers, 12
+// modifier buffs, 12 of the shipped run boosts (the rewards the run-modifier
+// list names) and a shipped artifact (the Manhole Cover at level 2), with
+// the 708 run and lifetime statistics of a save where every one is set,
+// against bare views of the same four layouts (the widgets' own inside the
+// screen's) receiving by hand, by name, the values the screen shows (the
+// statistics, its first player's first pages, currencies, hero, times, icon
+// and artifact), in the same run (expected within 1.5x). The players are
+// made human player actors by the game's own player set-up in a world
+// started as the host's; the local player's best time is below its run
+// time, so no open saves. Checked once before timing: both show the same
+// texts. Counters "screen_ms", "bare_ms" and "screen_over_bare". The user
+// data lies in a folder of the benchmark's own.
 #include "Benchmarks/RunDetailsBenchWorld.h"
 #include "Benchmarks/ScreenOpenValues.h"
 #include "Client/Models/ProgressionModel.h"
@@ -32,6 +33,9 @@
 #include "KivGameplay/Client/ClientPlatform.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUI/Popups/PopupManager.h"
+#include "Common/Helpers/Artifacts.h"
+#include "Common/Helpers/BuffDefinition.h"
+#include "KivBase/Components/Component.h"
 #include "Testing/RecordingPopup.h"
 #include "Testing/Scenarios/HudMarkupScope.h"
 #include "Testing/Scenarios/RoleWorld.h"
@@ -63,6 +67,7 @@ using namespace Kiv::Benchmarks::RunDetailsBench;
 constexpr int32_t kRunSeconds = 3725;
 constexpr float kBestSeconds = 3000.0f;
 constexpr uint32_t kRunTimeKey = 0xf53cc8abu;
+constexpr const char* kArtifactBuff = "Buff_PermaUpgrade_Artifact_001_ManholeCover";
 static_assert(kRunTimeKey == hashFnv1a("RunTime"));
 
 // A save with every statistic of both scopes set.
@@ -217,8 +222,10 @@ private:
                 G::setPlatformFamilyIcon(*icon, icon->currentIconStyle(), int32_t(record.mPlatformFamily));
         push(mMain, "TimeInGameValue", record.mTimeText);
         push(mMain, "BestTimeValue", values.mBestTime);
-        if (S::EndRunVictoryWidget* artifact = victoryWidget(mMain, "ArtifactWidget"))
+        if (S::EndRunVictoryWidget* artifact = victoryWidget(mMain, "ArtifactWidget")) {
             artifact->clear();
+            artifact->showModifier(record.mArtifact);
+        }
     }
 
     Kiv::Testing::UiHarness& mHarness;
@@ -234,11 +241,12 @@ std::string itemText(const Kiv::UI::ViewController& view, const char* name)
 }
 
 // What the check compares: the first and last power of the page, the first
-// modifier place, the hero's name and the two times.
+// modifier place, the artifact, the hero's name and the two times.
 std::string victoryTexts(const Kiv::UI::ViewController& main)
 {
     return itemText(main, "PowerWidget_0") + " | " + itemText(main, "PowerWidget_11") + " | " +
-           itemText(main, "ModifierWidget_0") + " | " + Kiv::Benchmarks::labelText(main, "Alias") + " | " +
+           itemText(main, "ModifierWidget_0") + " | " + itemText(main, "ArtifactWidget") + " | " +
+           Kiv::Benchmarks::labelText(main, "Alias") + " | " +
            Kiv::Benchmarks::labelText(main, "TimeInGameValue") + " | " +
            Kiv::Benchmarks::labelText(main, "BestTimeValue");
 }
@@ -277,6 +285,30 @@ void BM_EndRunVictoryOpen(benchmark::State& state)
                 error = "player " + std::to_string(i) + " was not made";
             else if (i == 0)
                 S::PlayerInfo::setStat(*info, S::EndRunModel::kBestTimeStat, 1, kBestSeconds);
+            // Twelve of the shipped run boosts, the rewards the run-modifier
+            // list names, and the equipped artifact, held at level 2.
+            for (uint32_t boost = 1; info && boost <= kModifiers; ++boost) {
+                char symbol[32];
+                std::snprintf(symbol, sizeof symbol, "*Reward_Boost_%03u*", boost);
+                const S::RewardDefinitionView reward = S::RewardDefinitionView::find(hashFnv1a(symbol));
+                G::CBuff* buff = reward.isValid() ? S::Testing::StoreWorld::giveRewardBuff(descriptors, player,
+                                                                                          reward.name(), symbol, 1)
+                                                  : nullptr;
+                if (!buff)
+                    error = std::string("no run boost ") + symbol;
+                else
+                    G::Component::setFlags(buff, S::BuffKind::kRewardBoost, true);
+            }
+            if (info) {
+                S::addArtifact(info, S::ArtifactSymbols::kManholeCover);
+                S::addArtifact(info, S::ArtifactSymbols::kManholeCover);
+                G::CBuff* artifact = S::Testing::StoreWorld::giveRewardBuff(
+                    descriptors, player, kArtifactBuff, "*PermaUpgrade_Artifact_001_ManholeCover*", 1);
+                if (!artifact)
+                    error = "player " + std::to_string(i) + " has no artifact";
+                else
+                    G::Component::setFlags(artifact, S::BuffKind::kArtifact, true);
+            }
             players.push_back(player);
         }
         if (error.empty())
@@ -291,6 +323,10 @@ void BM_EndRunVictoryOpen(benchmark::State& state)
                 error = "the screen gathered " + std::to_string(opened.screen().records().size()) + " players";
             else if (record->mPowers.size() != kPowers || record->mPowerPages.size() != 2)
                 error = "the first player shows " + std::to_string(record->mPowers.size()) + " powers";
+            else if (record->mModifiers.size() != kModifiers || record->mModifierPages.size() != 2)
+                error = "the first player shows " + std::to_string(record->mModifiers.size()) + " modifiers";
+            else if (record->mArtifact.mSymbol != Kiv::Base::String(kArtifactBuff))
+                error = "the first player shows the artifact \"" + std::string(record->mArtifact.mSymbol.c_str()) + "\"";
             else if (opened.screen().bestTime() != int32_t(kBestSeconds))
                 error = "the best time read is " + std::to_string(opened.screen().bestTime());
             if (error.empty()) {

@@ -1008,4 +1008,86 @@ if [ -x "$work/Data/solvane" ]; then
     || fail "the hub's and the arena's steps did not follow their inputs"
 fi
 
+scenario="the arena's player details paging a saved run's fourteen powers"
+# The same way into the Docks arena as above, from a save whose run is
+# under way: Zevrakin (214338343) holds fourteen shipped powers, the first
+# fourteen astral ones (each a buff and its reward, by the FNV-1a of their
+# names), which his hero takes back in the side hub and keeps into the
+# arena. The options button opens the player details on the first page of
+# twelve, newest first; a tap on the powers' right arrow shows the second
+# page (the last two); B closes the details.
+if [ -x "$work/Data/solvane" ]; then
+  paged="$work/pagedhub"
+  mkdir -p "$paged/home/.local/share/com.kiv.solvane"
+  printf '[Debug]\ngame_mode=*GameMode_SubLair_Base*\n' >"$paged/Startup.ini"
+  : >"$paged/User.ini"
+  enhancements=""
+  while read -r buff reward; do
+    enhancements+="${enhancements:+,}{\"version\":1,\"buff_symbol\":$buff,\"enhancement_symbol\":$reward,\"level\":1,\"aux\":0}"
+  done <<'EOF2'
+-351582946 -402807194
+415064718 -2012383146
+-1732795265 1053728217
+425857776 -244703612
+347186936 -980699416
+1351481338 2098847814
+-1911145177 -1540425995
+-14461045 -318438899
+-1752657340 -2070149480
+-523953124 2075767436
+1646991356 1807861276
+-2097731964 -974984756
+1862375159 1002143437
+-1936580441 -205960451
+EOF2
+  printf '%s' '{"version":2,"fullVersion":1,"player_id":"","handle":"","rev":"00000000-0000-4000-8000-000000000401",'\
+'"device":"vm","installation":"00000000-0000-4000-8000-000000000402","timestamp":1798966016.0,'\
+'"state":{"version":1,"level":{"version":4,"current_chapter":1,"current_room_sequence_index":0},'\
+'"run":{"version":1,"hero":214338343,"player_health":1000.0,"player_max_health":1000.0,'\
+"\"enhancements\":[$enhancements]},"\
+'"lifetime":{"version":3,"ftue":0,"stats":{"version":1},"upgrades":[]},"guests":[],"coop":[]}}' \
+    >"$paged/home/.local/share/com.kiv.solvane/local.GameState0.json"
+  {
+    printf 'frame 10: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 30: key down 7\nframe 174: key up 7\n'
+    printf 'frame 174: key down 22\nframe 204: key up 22\n'
+    printf 'frame 240: pad press 1 leftShoulder 1\nframe 241: pad press 1 leftShoulder 0\n'
+    printf 'frame 280: touch began 1 148 85\nframe 281: touch ended 1 148 85 1\n'
+    printf 'frame 420: pad press 1 buttonOptions 1\nframe 421: pad press 1 buttonOptions 0\n'
+    printf 'frame 440: touch began 2 831 79\nframe 441: touch ended 2 831 79 1\n'
+    printf 'frame 480: pad press 1 buttonB 1\nframe 481: pad press 1 buttonB 0\n'
+    printf 'frame 540: terminate\n'
+  } >"$paged/events.txt"
+  HOME="$paged/home" XDG_DATA_HOME="$paged/home/.local/share" "$work/Data/solvane" --frames 600 --fps 0 \
+    --config "$paged/Startup.ini" --userdata "$paged/User.ini" --events "$paged/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$paged/run.trace" >"$paged/run.out" 2>&1 || fail "exit code $?"
+  t="$paged/run.trace"
+  grep -q -F '[UIML] ERROR' "$paged/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$paged/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$paged/run.out")
+  expect_line "$t" "in-game match set up local in *GameMode_Rogue_Zorva_Thin_Place*"
+  first='run details powers page of 12: Buff_Astral_014_DarkStrike .. Buff_Astral_003_LightDash'
+  last='run details powers page of 2: Buff_Astral_002_LightStrike .. Buff_Astral_001_LightAttacks'
+  expected="ui screen entered Run_Details|$first|in-game screens 2 play menu closed|menu pause on|"
+  expected+="$last|in-game screens 1 play menu closed|menu pause off|ui screen left Run_Details|"
+  # The arena's lines from the options button on.
+  details() {
+    awk '/^input frame 419 / { on = 1 } on' "$t" \
+      | grep -e '^ui ' -e '^in-game screens ' -e '^menu pause ' -e '^run details powers page ' | tr '\n' '|'
+  }
+  [ "$(details)" = "$expected" ] || fail "the player details' lines are \"$(details)\""
+  # The second page follows the tap, and the close the pad's B.
+  awk -v last="$last" '
+    /^input frame 419 / { key = NR }
+    /^input frame 441 / { tap = NR }
+    $0 == last { page = NR }
+    /^input frame 479 / { back = NR }
+    /^ui screen left Run_Details$/ { if (key) closed = NR }
+    END { exit !(key && tap && page && back && closed && key < tap && tap < page && page < back \
+                 && back < closed) }' "$t" \
+    || fail "the page did not follow its tap"
+fi
+
 finish start-up

@@ -7,6 +7,7 @@
 // the profiles' actors and buffs). Each test reports one kind of record:
 // one line per name that resolves to nothing, with what names it.
 #include "Client/App/SolvaneClientCoordinator.h"
+#include "Client/Views/EndRun/EndRunVictoryMC.h"
 #include "Common/Behaviors/AI/BotPersonality.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementAreas.h"
@@ -642,6 +643,14 @@ void DataCompleteness::walkEverything(Gaps& gaps)
             walk.typed(kValueRecord, hashFnv1a(reward), DT::gReward, reward, "the list of every reward");
         if (const char* granted = record.readText(RewardLayout::kName))
             walk.buff(granted, std::string("reward ") + reward);
+    }
+    walk.any(kDesignList, EndRunVictoryMC::kModifierRewardList, hexKey(EndRunVictoryMC::kModifierRewardList),
+             "the victory screen's run modifiers");
+    for (const char* reward : DesignRows::listedNames(0, EndRunVictoryMC::kModifierRewardList)) {
+        const DesignRecord record =
+            walk.typed(kValueRecord, hashFnv1a(reward), DT::gReward, reward, "the run-modifier rewards");
+        if (const char* granted = record.readText(RewardLayout::kName))
+            walk.buff(granted, std::string("run modifier ") + reward);
     }
     walk.botPersonality(DidoBotStrategy::kDefaultPersonality, "the bots' default");
     for (const RoguePortals::ShimmeringRow& row : RoguePortals::kShimmering) {

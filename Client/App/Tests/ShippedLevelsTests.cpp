@@ -9,6 +9,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Common/Tests/LiveWorld.h"
 #include "Client/App/LocalSessionStart.h"
+#include "Client/Views/EndRun/EndRunVictoryMC.h"
 #include "Client/Views/RunDetails/RunDetailsMC.h"
 #include "Client/Views/RunDetails/RunDetailsPlayer.h"
 #include "Common/Actions/MatchActions.h"
@@ -29,6 +30,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/Presentation/CAudioListener.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
@@ -788,6 +790,39 @@ TEST(ShippedLevels, TheLocalSessionStartJoinsLocalPlayerZeroAndFollowsSwitches)
 // The run details list the heroes of a run the local session started, with
 // no flag given by the test: local player 0's hero and a second local
 // player who joined, each marked a human player actor by its set-up.
+// A run boost the hero took in the run (its buff applied as a room's
+// kind-1 reward applies it) is the one run modifier on the victory screen:
+// the boosts it does not carry are not listed.
+TEST(ShippedLevels, TheVictoryScreenListsTheRunBoostsTheHeroCarries)
+{
+    ShippedWorld world;
+    ASSERT_TRUE(world.ready());
+    Kiv::Solvane::GameStateRecord::instance()->resetRun();
+    Kiv::Solvane::GameStateRecord::instance()->mLevel.mCurrentChapter = 1;
+    {
+        Kiv::Solvane::LocalSessionStart start;
+        start.startMode("*GameMode_Rogue_Sewers*");
+        G::ActionQueue::flush();
+        G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0);
+        ASSERT_NE(hero, nullptr);
+        G::ActionApplyBuff boost(hero, hero, hashFnv1a("Buff_Reward_Boost_002_BonusDamage"),
+                                 hashFnv1a("*Reward_Boost_002*"), 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0);
+        boost.execute(false);
+        G::ActionQueue::flush();
+
+        Kiv::Solvane::EndRunVictoryMC screen;
+        screen.start();
+        const Kiv::Solvane::EndRunPlayerRecord* record = screen.current();
+        ASSERT_NE(record, nullptr);
+        std::vector<std::string> listed;
+        for (const Kiv::Solvane::RunDetailsModifierEntry& entry : record->mModifiers)
+            listed.push_back(entry.mSymbol.c_str());
+        EXPECT_EQ(listed, std::vector<std::string>{"Buff_Reward_Boost_002_BonusDamage"});
+        screen.close();
+    }
+    G::ActorHelpers::clearLocalPlayers();
+}
+
 TEST(ShippedLevels, TheRunDetailsListTheHeroesTheLocalSessionJoined)
 {
     ShippedWorld world;

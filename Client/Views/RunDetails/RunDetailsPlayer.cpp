@@ -163,16 +163,21 @@ void RunDetailsPlayer::fill(G::CActor* actor, const G::CActor* shown)
     if (!actor)
         return;
     addBuffModifiers(actor);
-    addPortalModifiers(actor);
+    appendPortalModifiers(actor, mModifiers);
     addPowers(actor);
     updateCurrencies(actor);
     updateTimeText(actor);
     updateHealth(actor);
 }
 
+std::set<uint32_t> RunDetailsPlayer::taggedBuffNames(G::CActor* actor, uint64_t tag)
+{
+    return actor ? nameHashes(taggedBuffs(actor, tag)) : std::set<uint32_t>{};
+}
+
 void RunDetailsPlayer::addBuffModifiers(G::CActor* actor)
 {
-    const std::set<uint32_t> names = nameHashes(taggedBuffs(actor, kNamedBuffTag));
+    const std::set<uint32_t> names = taggedBuffNames(actor, kNamedBuffTag);
     G::ComponentQuery query;
     query.mFlags = G::kQueryType | G::kQueryMaskEqual;
     query.mTypeIndex = G::CBuff::sTypeIndex;
@@ -199,7 +204,7 @@ void RunDetailsPlayer::addBuffModifiers(G::CActor* actor)
     }
 }
 
-void RunDetailsPlayer::addPortalModifiers(G::CActor* actor)
+void RunDetailsPlayer::appendPortalModifiers(const G::CActor* actor, std::vector<RunDetailsModifierEntry>& list)
 {
     for (const char* symbol : portalModifiers()) {
         const DesignRecord info =
@@ -209,7 +214,7 @@ void RunDetailsPlayer::addPortalModifiers(G::CActor* actor)
         const char* variable = info.readText(ModifierInfoLayout::kLevelVariable);
         if (!variable || LevelVariables::getInt(Kiv::Base::hashFnv1a(variable), 0) != 1)
             continue;
-        RunDetailsModifierEntry& entry = mModifiers.emplace_back();
+        RunDetailsModifierEntry& entry = list.emplace_back();
         entry.mName = textOfKey(info.readText(ModifierInfoLayout::kName));
         entry.mDescription = expandTextTokens(textOfKey(info.readText(ModifierInfoLayout::kDescription)),
                                               info.readList(ModifierInfoLayout::kDisplayVariables), actor, variable,

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,13 @@ struct RunDetailsPlayer {
     // The permanent upgrade's buff id of a hero power; 0 for another buff.
     static uint32_t heroPowerUpgrade(const char* symbol);
     static const std::array<const char*, kPortalModifierCount>& portalModifiers();
+    // The portal modifiers of the level (those whose level variable holds
+    // 1), in table order, appended to the list; texts expanded for the
+    // actor.
+    static void appendPortalModifiers(const Kiv::Gameplay::CActor* actor, std::vector<RunDetailsModifierEntry>& list);
+    // The FNV-1a hashes of the names of the actor's own buffs carrying the
+    // tag (none without a buff set).
+    static std::set<uint32_t> taggedBuffNames(Kiv::Gameplay::CActor* actor, uint64_t tag);
 
     uint8_t mbIsLocalPlayer = 0;
     uint8_t mbSelectedAtOpen = 0;
@@ -84,7 +92,6 @@ struct RunDetailsPlayer {
 
 private:
     void addBuffModifiers(Kiv::Gameplay::CActor* actor);
-    void addPortalModifiers(Kiv::Gameplay::CActor* actor);
 };
 
 } // namespace Kiv::Solvane

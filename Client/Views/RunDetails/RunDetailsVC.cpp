@@ -1,5 +1,6 @@
 #include "Client/Views/RunDetails/RunDetailsVC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Modules/ColourMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/RunDetails/RunDetailsMC.h"
@@ -681,6 +682,8 @@ void RunDetailsVC::showModifiersPage(const std::vector<RunDetailsModifierEntry>&
 
 void RunDetailsVC::showPowersPage(const std::vector<RunDetailsPowerEntry>& page)
 {
+    traceLine("run details powers page of %zu: %s .. %s", page.size(),
+              page.empty() ? "-" : page.front().mSymbol.c_str(), page.empty() ? "-" : page.back().mSymbol.c_str());
     for (uint32_t i = 0; i < kPowerWidgetCount; ++i)
         if (RunDetailsWidget* widget = mPowerWidgets[i]) {
             if (i < page.size())

@@ -674,5 +674,42 @@ TEST_F(ArenaRunDetailsTest, TheConsoleBarHasNoStatsButtonAndTheDescriptionStaysB
     view.setListener(nullptr);
 }
 
+// Once a page's fade has played, a touch on the arrow pages again: a
+// player pages on through a long list, the partly filled last page too.
+TEST_F(ArenaRunDetailsTest, TheArrowsPageAgainOnceAPagesFadeHasPlayed)
+{
+    ArenaRunDetailsVC view;
+    ASSERT_NE(view.document(), nullptr);
+    CountingListener listener;
+    view.setListener(&listener);
+    view.setActive(true);
+    mHarness.host(*view.getView());
+    mHarness.step(1);
+    // The last page of fourteen powers: two shown, ten empty places.
+    std::vector<RunDetailsPowerEntry> page(2);
+    page[0].mName = Kiv::Base::WString("Tide Call");
+    page[1].mName = Kiv::Base::WString("Undertow");
+    auto* arrow = dynamic_cast<C::LayoutNode*>(view.findNamedNode(hashFnv1a("PowersLeftButton")));
+    ASSERT_NE(arrow, nullptr);
+    Kiv::Math::Vector2 topLeft, bottomRight;
+    arrow->getPixelRect(topLeft, bottomRight);
+    const float x = (topLeft.x + bottomRight.x) * 0.5f, y = (topLeft.y + bottomRight.y) * 0.5f;
+    int finger = 0;
+    for (int turn = 1; turn <= 3; ++turn) {
+        SCOPED_TRACE(turn);
+        listener.mCalls.clear();
+        mHarness.touch(&finger, 0, x, y);
+        mHarness.step();
+        mHarness.touch(&finger, 3, x, y);
+        mHarness.step();
+        EXPECT_EQ(listener.mCalls, std::vector<std::string>{"previousPowerPage"});
+        view.showPowersPage(page);
+        // Past the fade (0.2 s) at 60 frames a second.
+        mHarness.step(30);
+    }
+    mHarness.unhost(*view.getView());
+    view.setListener(nullptr);
+}
+
 } // namespace
 } // namespace Kiv::Solvane
