@@ -6,6 +6,7 @@
 // list.
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/GameMarkupTypes.h"
+#include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/BasicPage/BasicPage.h"
 #include "Client/Views/HUD/CurrencyWidget.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
@@ -254,6 +255,13 @@ protected:
         ASSERT_TRUE(Kiv::Testing::compileUiml(nodeText.str(), bytes, error)) << error;
         ASSERT_TRUE(Kiv::VFS::hashedPath(UpgradeStationWidget::kLayoutPath, hashed));
         mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+        // And the console bar's.
+        std::ifstream bar(Kiv::Testing::sourcePath("Data/UI/Layouts/Core/ConsoleBar.xaml"));
+        std::stringstream barText;
+        barText << bar.rdbuf();
+        ASSERT_TRUE(Kiv::Testing::compileUiml(barText.str(), bytes, error)) << error;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(ConsoleBarElement::kLayoutPath, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
     }
     // The button of node n, which takes the focus.
     C::LayoutNode* nodeButton(int n) const
@@ -369,6 +377,34 @@ TEST_F(ShippedStationLayoutTest, ATapOnATabAndThePadsShouldersChooseTheCategory)
         mHarness.step(2);
         EXPECT_EQ(bar->selectedIndex(), r.mTab);
         EXPECT_EQ(mpView->selectedCategory(), r.mCategory);
+    }
+    close();
+}
+
+// A tap on the console bar's left prompt (the currency information's)
+// opens the currency information; the bar's other prompts do not.
+TEST_F(ShippedStationLayoutTest, TheConsoleBarsLeftPromptOpensTheCurrencyInformation)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_A", 0}};
+    load(upgrades);
+    open(upgrades, 500);
+    C::LayoutNode* bar = ConsoleBarElement::findIn(*mpView, hashFnv1a(ConsoleBarElement::kBarName));
+    ASSERT_NE(bar, nullptr);
+    auto* barView = dynamic_cast<UI::ControllerView*>(bar);
+    ASSERT_NE(barView, nullptr);
+    const struct {
+        const char* mpPrompt;
+        std::vector<std::string> mCalls;
+    } rows[] = {{ConsoleBarElement::kLeftButton, {"info"}}, {ConsoleBarElement::kOkayButton, {}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mpPrompt);
+        C::LayoutNode* prompt = barView->existingMember(hashFnv1a(r.mpPrompt));
+        ASSERT_NE(prompt, nullptr);
+        mListener.mCalls.clear();
+        C::ValueEvent click(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerTouch);
+        prompt->sendEvent(click, true);
+        mHarness.step(2);
+        EXPECT_EQ(mListener.mCalls, r.mCalls);
     }
     close();
 }
