@@ -1035,18 +1035,18 @@ if [ -x "$work/Data/solvane" ]; then
     printf 'frame 100: pad connect 1 "Xbox One" Microsoft\n'
     printf 'frame 400: pad stick 1 left -1 0\nframe 469: pad stick 1 left 0 -1\nframe 582: pad stick 1 left 0 0\n'
     for press in "600 leftShoulder" "640 rightShoulder" "680 rightShoulder"; do
-      set -- $press
-      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$1" "$2" $(($1 + 2)) "$2"
+      read -r at button <<<"$press"
+      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
     done
     printf 'frame 720: touch began 1 150 64\nframe 721: touch ended 1 150 64 1\n'
     for press in "760 dpadLeft" "800 dpadRight" "840 dpadRight" "880 buttonA"; do
-      set -- $press
-      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$1" "$2" $(($1 + 2)) "$2"
+      read -r at button <<<"$press"
+      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
     done
     printf 'frame 920: touch began 2 64 351\nframe 921: touch ended 2 64 351 1\n'
     for press in "960 buttonB" "1000 buttonB"; do
-      set -- $press
-      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$1" "$2" $(($1 + 2)) "$2"
+      read -r at button <<<"$press"
+      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
     done
   } >"$lair/events.txt"
   HOME="$lair/home" XDG_DATA_HOME="$lair/home/.local/share" "$work/Data/solvane" --frames 1040 --fps 0 \
