@@ -1090,4 +1090,92 @@ EOF2
     || fail "the page did not follow its tap"
 fi
 
+scenario="the lair's combat station by tap and pad, and its currency information"
+# A saved profile with 300 dragon coins and no tutorial under way, a pad:
+# from his spot (-2, 2) the hero walks left and down the screen to the
+# combat station (-9, 14), and the left shoulder presses its button, which
+# opens the station over the HUD with the pause (the first tab, Health
+# selected). The right shoulder steps to the second and the third tab, a
+# tap on the second tab (its middle at scale 1) chooses it again; a left
+# step of the d-pad from the left column goes past the grid's edge to the
+# first tab's right column (Slice of Life), a right step from there on to
+# the second tab's left column (Swiftness), a right step inside the row
+# selects Dash Charge, and A buys it (100 of the 300). A tap on the
+# console bar's left prompt opens the currency information popup, B
+# closes it, and B again leaves the station, the pause with it. Each push,
+# pop, tab, selection, purchase, popup and analytics screen event is in the
+# trace, after the input that made it.
+if [ -x "$work/Data/solvane" ]; then
+  lair="$work/stationrun"
+  mkdir -p "$lair/home/.local/share/com.kiv.solvane"
+  printf '%s' '{"version":2,"fullVersion":1,"player_id":"","handle":"","rev":"00000000-0000-4000-8000-000000000301",'\
+'"device":"vm","installation":"00000000-0000-4000-8000-000000000302","timestamp":1798966016.0,'\
+'"state":{"version":1,"lifetime":{"version":3,"ftue":0,"stats":{"version":1,'\
+'"dark_coins":{"value":300.0,"values":[{"key":0,"value":300.0}]}},"upgrades":[]},"guests":[],"coop":[]}}' \
+    >"$lair/home/.local/share/com.kiv.solvane/local.GameState0.json"
+  {
+    printf 'frame 100: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 400: pad stick 1 left -1 0\nframe 469: pad stick 1 left 0 -1\nframe 582: pad stick 1 left 0 0\n'
+    for press in "600 leftShoulder" "640 rightShoulder" "680 rightShoulder"; do
+      read -r at button <<<"$press"
+      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
+    done
+    printf 'frame 720: touch began 1 150 64\nframe 721: touch ended 1 150 64 1\n'
+    for press in "760 dpadLeft" "800 dpadRight" "840 dpadRight" "880 buttonA"; do
+      read -r at button <<<"$press"
+      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
+    done
+    printf 'frame 920: touch began 2 64 351\nframe 921: touch ended 2 64 351 1\n'
+    for press in "960 buttonB" "1000 buttonB"; do
+      read -r at button <<<"$press"
+      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
+    done
+  } >"$lair/events.txt"
+  HOME="$lair/home" XDG_DATA_HOME="$lair/home/.local/share" "$work/Data/solvane" --frames 1040 --fps 0 \
+    --events "$lair/events.txt" --set scale=1 --set native_scale=1 --trace "$lair/run.trace" >"$lair/run.out" 2>&1 \
+    || fail "exit code $?"
+  t="$lair/run.trace"
+  grep -q -F '[UIML] ERROR' "$lair/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$lair/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$lair/run.out" | grep -v -e "Error: 'Record not found'")
+  upgrade='*PermaUpgrade_Combat_'
+  expected='ui screen entered Home_Screen|ui screen left Home_Screen|'
+  expected+='ui screen entered Run_Details|ui screen entered Rewards|ui screen entered Store|'
+  expected+='ui screen entered Run_Details|ui screen entered Hud|in-game screens 1 play menu closed|'
+  expected+='in-game match set up local in *GameMode_Rogue_ChapterLoader*|'
+  expected+='in-game match set up local in *GameMode_HomeLair_0*|'
+  expected+="ui screen entered Upgrade_Station|upgrade station amount 300, 16 upgrades, selected ${upgrade}001_Health* level 0 cost 100|"
+  expected+='in-game screens 2 play menu closed|menu pause on|'
+  expected+="upgrade station tab 1 category 1 page 0, selected ${upgrade}007_Swiftness*|"
+  expected+="upgrade station tab 2 category 2 page 0, selected ${upgrade}009_AttackDamage*|"
+  expected+="upgrade station tab 1 category 1 page 0, selected ${upgrade}007_Swiftness*|"
+  expected+="upgrade station tab 0 category 0 page 0, selected ${upgrade}003_SliceOfLife*|"
+  expected+="upgrade station tab 1 category 1 page 0, selected ${upgrade}007_Swiftness*|"
+  expected+="upgrade station selected ${upgrade}008_DashCharge* level 0 cost 100|"
+  expected+="upgrade station amount 200, 16 upgrades, selected ${upgrade}008_DashCharge* level 1 cost 250|"
+  expected+='action 211 ActionPermaUpgradePurchased hero upgrade 999bcdf5 level 1|'
+  expected+='action 207 ActionClaimReward hero claim 8 values 14 -1717842443 0|'
+  expected+='ui popup presented (unnamed)|ui popup dismissed (unnamed)|'
+  expected+='in-game screens 1 play menu closed|menu pause off|ui screen left Upgrade_Station|'
+  lines() {
+    grep -e '^ui ' -e '^in-game screens ' -e '^menu pause ' -e '^upgrade station ' -e '^action 20[0-9] ' \
+      -e '^action 211 ' -e '^in-game match set up ' "$t" | tr '\n' '|'
+  }
+  [ "$(lines)" = "$expected" ] || fail "the station's lines are \"$(lines)\""
+  # Each step follows its input (a pad's press is heard in the frame before
+  # its own input line, a touch in its own) and comes before the next.
+  awk '
+    /^input frame (639|679|720|759|799|839|879|920|959|999) / { input[++inputs] = NR }
+    /^upgrade station (tab|selected|amount 200)/ || /^ui popup / || /^ui screen left Upgrade_Station$/ { step[++steps] = NR }
+    END {
+      if (inputs != 10 || steps != 10) exit 1
+      for (i = 1; i <= 10; ++i) {
+        if (step[i] < input[i]) exit 1
+        if (i < 10 && step[i] > input[i + 1]) exit 1
+      }
+    }' "$t" || fail "the station's steps did not follow their inputs"
+fi
+
 finish start-up

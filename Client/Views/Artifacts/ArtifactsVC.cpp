@@ -1,6 +1,7 @@
 #include "Client/Views/Artifacts/ArtifactsVC.h"
 
 #include "Client/Modules/ColourMarkup.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -88,7 +89,24 @@ ArtifactsVC::ArtifactsVC(ArtifactsListener* listener) : mpListener(listener)
     view->addListener(C::eventIdFromName("OnFocusChanged"), C::EventHandler::member<&ArtifactsVC::onFocusEvent>(this));
     view->addListener(C::eventIdFromName("onInfoButtonClicked"),
                       C::EventHandler::member<&ArtifactsVC::onInfoEvent>(this));
+    // The game's focus engine reports each of its steps with the direction
+    // on the input map; at the grid's edge columns a sideways step pages.
+    if (InputMap* map = InputMap::instance())
+        map->mOnTabScroll.add({this, nullptr, &ArtifactsVC::onFocusStep});
     bindNodes();
+}
+
+ArtifactsVC::~ArtifactsVC()
+{
+    if (InputMap* map = InputMap::instance())
+        map->mOnTabScroll.remove({this, nullptr, &ArtifactsVC::onFocusStep});
+}
+
+void ArtifactsVC::onFocusStep(const Kiv::Base::Delegate* self, const void* direction, const void*, const void*,
+                              const void*)
+{
+    if (direction)
+        static_cast<ArtifactsVC*>(self->mpObject)->onFocusEdge(uint32_t(*static_cast<const int32_t*>(direction)));
 }
 
 void ArtifactsVC::onAfterReload()

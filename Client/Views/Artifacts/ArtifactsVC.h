@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace Kiv::Base {
+struct Delegate;
+}
+
 namespace Kiv::Composite {
 class Event;
 class LayoutNode;
@@ -42,7 +46,7 @@ public:
     static constexpr int32_t kNoPrice = 2;
 
     explicit ArtifactsVC(ArtifactsListener* listener = nullptr);
-    ~ArtifactsVC() override = default;
+    ~ArtifactsVC() override;
 
     void setConsoleBar(Kiv::Composite::LayoutNode* bar) { mpConsoleBar = bar; }
     Kiv::Composite::LayoutNode* consoleBar() const { return mpConsoleBar; }
@@ -67,6 +71,9 @@ public:
     // The focus could not move further (2 left, 3 right): pages at the
     // grid's edge columns.
     void onFocusEdge(uint32_t direction);
+    // The input map's report of a focus engine's step (its tab-scroll list).
+    static void onFocusStep(const Kiv::Base::Delegate* self, const void* direction, const void*, const void*,
+                            const void*);
     void setActive(bool on) { mbActive = on; }
 
     // A record's price state on its card.

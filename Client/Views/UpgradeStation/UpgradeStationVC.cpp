@@ -1,6 +1,7 @@
 #include "Client/Views/UpgradeStation/UpgradeStationVC.h"
 
 #include "Client/App/HostHooks.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Helpers/TextTokens.h"
 #include "Client/Modules/ColourMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
@@ -24,6 +25,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUI/Controls/Control.h"
+#include "KivUI/Controls/SelectItemEvent.h"
 #include "KivUI/Controls/TabBar.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/MarkupEvents.h"
@@ -109,11 +111,17 @@ UpgradeStationVC::UpgradeStationVC(UpgradeStationListener* listener) : mpListene
     view->addListener(kCurrencyInfoEvent, C::EventHandler::member<&UpgradeStationVC::onCurrencyInfoClicked>(this));
     view->addListener(kInfoEvent, C::EventHandler::member<&UpgradeStationVC::onInfoClicked>(this));
     mbTutorialMode = GameModeHelpers::isTutorialMode();
+    // The game's focus engine reports each of its steps with the direction
+    // on the input map; at the grid's edge columns a sideways step pages.
+    if (InputMap* map = InputMap::instance())
+        map->mOnTabScroll.add({this, nullptr, &UpgradeStationVC::onFocusStep});
     bindNodes();
 }
 
 UpgradeStationVC::~UpgradeStationVC()
 {
+    if (InputMap* map = InputMap::instance())
+        map->mOnTabScroll.remove({this, nullptr, &UpgradeStationVC::onFocusStep});
     if (BasicPage* frame = basicPage())
         frame->setSlotContent(kCurrencySlot, nullptr);
     mpCurrencyWidget.reset();
@@ -511,6 +519,9 @@ void UpgradeStationVC::selectByNodeId(uint16_t nodeId)
     for (uint32_t i = 0; i < list.size(); ++i) {
         if (list[i].mId != nodeId)
             continue;
+        if (mSelectedIndex != i)
+            traceLine("upgrade station selected %s level %u cost %d", list[i].mName.c_str(), unsigned(list[i].mLevel),
+                      int(list[i].mNextCost));
         mSelectedIndex = i;
         updateSidePanel();
         refreshCurrencyWidget();
@@ -593,6 +604,9 @@ void UpgradeStationVC::chooseTab(int32_t tabIndex)
     if (LevelVariables::getInt(GuidanceBuffs::kDragonStep, 0) == 1)
         mbTabChosen = true;
     refresh();
+    const UpgradeStationEntry* entry = selectedEntry();
+    traceLine("upgrade station tab %d category %d page %d, selected %s", int(tabIndex), int(category), int(mPage),
+              entry ? entry->mName.c_str() : "-");
 }
 
 void UpgradeStationVC::clickNode(uint16_t nodeId, int32_t inputKind)
@@ -615,6 +629,13 @@ void UpgradeStationVC::focusNode(uint16_t nodeId, int32_t inputKind)
         mpListener->reportActivity();
     if (inputKind != kInputMouse && inputKind != kInputTouch)
         selectByNodeId(nodeId);
+}
+
+void UpgradeStationVC::onFocusStep(const Kiv::Base::Delegate* self, const void* direction, const void*, const void*,
+                                   const void*)
+{
+    if (direction)
+        static_cast<UpgradeStationVC*>(self->mpObject)->onFocusEdge(uint32_t(*static_cast<const int32_t*>(direction)));
 }
 
 void UpgradeStationVC::onFocusEdge(uint32_t direction)
@@ -659,7 +680,15 @@ void UpgradeStationVC::onNextClicked(C::Event&, uint64_t) { next(); }
 
 void UpgradeStationVC::onPrevClicked(C::Event&, uint64_t) { previous(); }
 
-void UpgradeStationVC::onTabSelected(C::Event& event, uint64_t) { chooseTab(unwrap(event).mValue); }
+// The tab bar's selection event carries the chosen tab's index as its data.
+void UpgradeStationVC::onTabSelected(C::Event& event, uint64_t)
+{
+    const C::Event& trigger = unwrap(event);
+    if (trigger.isType(Kiv::UI::EVENT_SELECT))
+        chooseTab(int32_t(static_cast<const Kiv::UI::SelectItemEvent&>(trigger).data()));
+    else
+        chooseTab(trigger.mValue);
+}
 
 void UpgradeStationVC::onUpgradeClicked(C::Event& event, uint64_t)
 {

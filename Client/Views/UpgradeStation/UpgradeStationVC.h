@@ -25,6 +25,10 @@ class LayoutNode;
 class Node;
 } // namespace Kiv::Composite
 
+namespace Kiv::Base {
+struct Delegate;
+}
+
 namespace Kiv::UI {
 class TabBar;
 }
@@ -98,9 +102,13 @@ public:
     // The focus reached a node: selected unless the mouse or a touch put it
     // there.
     void focusNode(uint16_t nodeId, int32_t inputKind);
-    // The focus could not move further in the direction (2 left, 3 right):
-    // pages at the grid's edge columns.
+    // A sideways step of the focus (2 left, 3 right) from the grid's edge
+    // column pages; the game's focus engine reports each step before the
+    // node it reached is selected, so a step into the edge column does not.
     void onFocusEdge(uint32_t direction);
+    // The input map's report of a focus engine's step (its tab-scroll list).
+    static void onFocusStep(const Kiv::Base::Delegate* self, const void* direction, const void*, const void*,
+                            const void*);
     void selectByNodeId(uint16_t nodeId);
     // The details panel ("Details", a rewards detail widget): hides it when
     // shown, else shows the selected upgrade's tips in it (its item view

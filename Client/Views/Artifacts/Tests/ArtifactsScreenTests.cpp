@@ -4,6 +4,7 @@
 // the game reports it, the equip toggle (unequip sends 0 and hides the mark
 // until the next equip), the tutorial step completed by a choice, and the
 // view's pages, paging at the grid's edges, price states and badges.
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Actions/RewardStoreActions.h"
@@ -242,6 +243,33 @@ TEST_F(ArtifactsScreenTest, TheViewPagesAtTheGridsEdges)
     EXPECT_EQ(view.page(), 0u);
     view.select(nodeOf(9));
     EXPECT_EQ(view.selectedIndex(), 2) << "a card of another page is not selected";
+}
+
+// The game's focus engine reports its steps on the input map: the view
+// hears them and pages at the grid's edge columns.
+TEST_F(ArtifactsScreenTest, TheFocusEnginesStepsOnTheInputMapPage)
+{
+    InputMap* map = InputMap::create();
+    ASSERT_NE(map, nullptr);
+    load(10, {{5, 21, 0}, {10, 21, 0}, {20, 21, 0}});
+    {
+        ArtifactsMC screen;
+        screen.setActor(mpHero);
+        screen.open(false);
+        ArtifactsVC& view = *screen.view();
+        view.select(nodeOf(5));
+        int32_t right = 3;
+        map->mOnTabScroll.raise(&right);
+        EXPECT_EQ(view.page(), 1u);
+        int32_t left = 2;
+        map->mOnTabScroll.raise(&left);
+        EXPECT_EQ(view.page(), 0u);
+        EXPECT_EQ(view.selectedIndex(), 2);
+        screen.close();
+    }
+    int32_t right = 3;
+    map->mOnTabScroll.raise(&right);
+    InputMap::destroy();
 }
 
 TEST_F(ArtifactsScreenTest, PriceStatesAndBadgesFollowTheCoinsAndTheMarks)

@@ -4,7 +4,9 @@
 // of a locked, maxed or gated selection, the tutorial's tooltips, clicks
 // and focus, the details panel, an entry without a category, and an empty
 // list.
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/GameMarkupTypes.h"
+#include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/BasicPage/BasicPage.h"
 #include "Client/Views/HUD/CurrencyWidget.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
@@ -15,6 +17,11 @@
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivUI/Events/UIEventIds.h"
+#include "KivGameEntry/Input/InputTypes.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
+#include "KivUI/Controls/TabBar.h"
+#include "KivUI/Controls/Toggleable.h"
 #include "Testing/SourceTree.h"
 
 #include <fstream>
@@ -248,6 +255,13 @@ protected:
         ASSERT_TRUE(Kiv::Testing::compileUiml(nodeText.str(), bytes, error)) << error;
         ASSERT_TRUE(Kiv::VFS::hashedPath(UpgradeStationWidget::kLayoutPath, hashed));
         mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+        // And the console bar's.
+        std::ifstream bar(Kiv::Testing::sourcePath("Data/UI/Layouts/Core/ConsoleBar.xaml"));
+        std::stringstream barText;
+        barText << bar.rdbuf();
+        ASSERT_TRUE(Kiv::Testing::compileUiml(barText.str(), bytes, error)) << error;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(ConsoleBarElement::kLayoutPath, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
     }
     // The button of node n, which takes the focus.
     C::LayoutNode* nodeButton(int n) const
@@ -317,6 +331,111 @@ TEST_F(ShippedStationLayoutTest, APadsConfirmationBuysTheHighlightedNode)
     mpView->setVisibleForInput(false);
     EXPECT_FALSE(C::isTopFocusEngine(engine));
     close();
+}
+
+// The tab bar answers a tap on a tab and the pad's shoulders: each chooses
+// the tab's category for the nodes.
+TEST_F(ShippedStationLayoutTest, ATapOnATabAndThePadsShouldersChooseTheCategory)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_A", 0}, {"Up_B", 2}, {"Up_C", 3}};
+    load(upgrades);
+    open(upgrades, 500);
+    auto* bar = dynamic_cast<UI::TabBar*>(mpView->getView()->existingMember(hashFnv1a("TabBar")));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->tabCount(), 3u);
+    // The fixture has no font: the tabs get a size to be tapped.
+    for (uint32_t i = 0; i < bar->tabCount(); ++i)
+        if (auto* tab = dynamic_cast<C::LayoutNode*>(bar->tab(i)))
+            tab->setFixedSize({40, 30});
+    mHarness.step(1);
+    auto* second = dynamic_cast<C::LayoutNode*>(bar->tab(1));
+    ASSERT_NE(second, nullptr);
+    mHarness.tap(*second);
+    mHarness.step(2);
+    EXPECT_EQ(bar->selectedIndex(), 1);
+    EXPECT_EQ(mpView->selectedCategory(), 2) << "the tapped tab's category";
+
+    // Each shoulder's glyph watches its own button and, pressed, steps the
+    // tabs as the page buttons do past a tab's last page.
+    const struct {
+        const char* mpGlyph;
+        uint32_t mButton;
+        int32_t mTab;
+        int32_t mCategory;
+    } rows[] = {{"NextTabGlyph", Kiv::Input::GAMEPAD_BUTTON_RBUMP, 2, 3},
+                {"NextTabGlyph", Kiv::Input::GAMEPAD_BUTTON_RBUMP, 2, 3},
+                {"PrevTabGlyph", Kiv::Input::GAMEPAD_BUTTON_LBUMP, 1, 2},
+                {"PrevTabGlyph", Kiv::Input::GAMEPAD_BUTTON_LBUMP, 0, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mpGlyph);
+        auto* glyph =
+            dynamic_cast<UI::InputDeviceButtonImage*>(mpView->getView()->existingMember(hashFnv1a(r.mpGlyph)));
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph->mGamepadButton, r.mButton);
+        UI::InputButtonEvent press(UI::EVENT_GAMEPAD_BUTTON_TRIGGERED, r.mButton, 0, 0.0f, 0.0f);
+        glyph->sendEvent(press, false);
+        mHarness.step(2);
+        EXPECT_EQ(bar->selectedIndex(), r.mTab);
+        EXPECT_EQ(mpView->selectedCategory(), r.mCategory);
+    }
+    close();
+}
+
+// A tap on the console bar's left prompt (the currency information's)
+// opens the currency information; the bar's other prompts do not.
+TEST_F(ShippedStationLayoutTest, TheConsoleBarsLeftPromptOpensTheCurrencyInformation)
+{
+    const std::vector<Upgrade> upgrades = {{"Up_A", 0}};
+    load(upgrades);
+    open(upgrades, 500);
+    C::LayoutNode* bar = ConsoleBarElement::findIn(*mpView, hashFnv1a(ConsoleBarElement::kBarName));
+    ASSERT_NE(bar, nullptr);
+    auto* barView = dynamic_cast<UI::ControllerView*>(bar);
+    ASSERT_NE(barView, nullptr);
+    const struct {
+        const char* mpPrompt;
+        std::vector<std::string> mCalls;
+    } rows[] = {{ConsoleBarElement::kLeftButton, {"info"}}, {ConsoleBarElement::kOkayButton, {}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mpPrompt);
+        C::LayoutNode* prompt = barView->existingMember(hashFnv1a(r.mpPrompt));
+        ASSERT_NE(prompt, nullptr);
+        mListener.mCalls.clear();
+        C::ValueEvent click(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerTouch);
+        prompt->sendEvent(click, true);
+        mHarness.step(2);
+        EXPECT_EQ(mListener.mCalls, r.mCalls);
+    }
+    close();
+}
+
+// The game's focus engine reports each step on the input map: a right step
+// from the grid's right column goes on to the next tab's left column of the
+// same row, a left step from the left column back to the previous tab's
+// right column; a step from the middle column pages nothing.
+TEST_F(ShippedStationLayoutTest, AFocusStepPastTheGridsEdgeGoesOnToTheNeighbouringTab)
+{
+    InputMap* map = InputMap::create();
+    ASSERT_NE(map, nullptr);
+    std::vector<Upgrade> upgrades = numbered("Up_A", 6, 0);
+    for (const Upgrade& u : numbered("Up_B", 6, 2))
+        upgrades.push_back(u);
+    load(upgrades);
+    open(upgrades, 500);
+    const auto step = [&](int32_t direction) { map->mOnTabScroll.raise(&direction); };
+    mpView->selectByNodeId(idOf("Up_A4"));
+    step(3);
+    EXPECT_EQ(mpView->selectedCategory(), 0) << "from the middle column";
+    mpView->selectByNodeId(idOf("Up_A5"));
+    step(3);
+    EXPECT_EQ(mpView->selectedCategory(), 2);
+    EXPECT_EQ(mpView->selectedIndex(), 3u) << "row 1's left column";
+    step(2);
+    EXPECT_EQ(mpView->selectedCategory(), 0);
+    EXPECT_EQ(mpView->selectedIndex(), 5u) << "row 1's right column";
+    close();
+    step(3);
+    InputMap::destroy();
 }
 
 // The info button toggles the details panel over the selection's tips; a
