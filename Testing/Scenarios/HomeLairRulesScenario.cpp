@@ -117,12 +117,14 @@ void runHomeLairRules(ScenarioTrace& trace)
 {
     const Row rows[] = {
         {"the furnishing deferred", true, nullptr, {}},
-        {"Praxton picked on the character selection", false, "Skin_Hero_Praxton", {}},
         {"the welcome with no artifact owned", false, nullptr, {}},
         {"the welcome with the first five welcome artifacts owned", false, nullptr,
          {A::kQuellsynIdCard, A::kAstralCharm, A::kQuarrelite, A::kHeartOfOskel, A::kInsulatedPizzaBox}},
         {"the welcome with the Mysterious Gofu (026) owned and not the Clan Tarvik Seal (027)", false, nullptr,
          {A::kMysteriousGofu}},
+        // Last: a lair visit after this one has been seen to start otherwise
+        // (another announcement, the hero spawned at (0, -11)).
+        {"Praxton picked on the character selection", false, "Skin_Hero_Praxton", {}},
     };
     for (const Row& row : rows) {
         trace.line("row %s", row.mpLabel);
