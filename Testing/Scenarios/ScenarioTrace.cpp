@@ -1110,8 +1110,10 @@ const std::vector<Scenario>& allScenarios()
          &runHomeLair, &replayHomeLair},
         {"home-lair-rules",
          "the home lair's rule set on the shipped data, a table of lair visits played by local player 0's "
-         "device: the furnishing deferred by the front end (nothing furnished before the flow starts), a hero "
-         "picked on the character selection (the swap where the old hero stood)",
+         "device: the furnishing deferred by the front end (nothing furnished before the flow starts), the "
+         "welcome's artifact table over the profile's owned artifacts (the interactions offered again, the "
+         "success lines, the hero's artifacts after the bonus grants), a hero picked on the character selection "
+         "(the swap where the old hero stood, and his greeting)",
          &runHomeLairRules, nullptr},
         {"sub-lair",
          "the side hub on the shipped data, started in the hub's mode through the local session's start and "
