@@ -123,7 +123,10 @@ void runHomeLairRules(ScenarioTrace& trace)
         {"the welcome with the Mysterious Gofu (026) owned and not the Clan Tarvik Seal (027)", false, nullptr,
          {A::kMysteriousGofu}},
         // Last: a lair visit after this one has been seen to start otherwise
-        // (another announcement, the hero spawned at (0, -11)).
+        // (another announcement, the hero spawned at (0, -11)). The run's
+        // session delegate is the shipped run's, which binds no hero the
+        // swap spawns to local player 0 (the game's local co-op delegate
+        // does), so the row ends with no local hero.
         {"Praxton picked on the character selection", false, "Skin_Hero_Praxton", {}},
     };
     for (const Row& row : rows) {
