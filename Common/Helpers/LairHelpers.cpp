@@ -13,6 +13,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 namespace Kiv::Solvane::LairHelpers {
 
@@ -119,7 +120,11 @@ bool isSecondDragonDue()
 {
     if (!SessionHelpers::isAuthority())
         return false;
-    const Kiv::Gameplay::CActor* local = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0, true);
+    // A dedicated server (the server role without the client's) has no
+    // local player of its own: nothing is missing there, so it asks without
+    // logging.
+    const bool dedicatedServer = Kiv::Gameplay::isServer() && !Kiv::Gameplay::isClient();
+    const Kiv::Gameplay::CActor* local = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0, !dedicatedServer);
     if (!local)
         return false;
     const int32_t runs = lifetimeStat(local, kStatRunsStarted);

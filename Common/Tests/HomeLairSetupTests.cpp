@@ -738,13 +738,25 @@ TEST(LairChecks, AClientOrAMissingLocalActorStartsNoStep)
         EXPECT_FALSE(LairHelpers::isFirstDreamerDue());
         EXPECT_FALSE(log.contains("[EXTRA TUTORIAL]")) << "a client reads nothing";
     }
+    {
+        // A host (both roles) whose local player has no actor.
+        FurnishedLair lair(true, 0, 0);
+        Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        EXPECT_FALSE(LairHelpers::isFirstDreamerDue());
+        EXPECT_FALSE(log.contains("Inconsistency")) << "the dreamer check asks without logging";
+        EXPECT_FALSE(LairHelpers::isSecondDragonDue());
+        EXPECT_TRUE(log.contains("[getLocalPlayerActor] Inconsistency"));
+        EXPECT_FALSE(log.contains("[EXTRA TUTORIAL]"));
+    }
+    // A dedicated server (the server's role only) has no local player of
+    // its own: neither check starts a step, and nothing is missing.
     FurnishedLair lair(true, 0, 0);
+    G::setClient(false);
     Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
     EXPECT_FALSE(LairHelpers::isFirstDreamerDue());
-    EXPECT_FALSE(log.contains("Inconsistency")) << "the dreamer check asks without logging";
     EXPECT_FALSE(LairHelpers::isSecondDragonDue());
-    EXPECT_TRUE(log.contains("[getLocalPlayerActor] Inconsistency"));
-    EXPECT_FALSE(log.contains("[EXTRA TUTORIAL]"));
+    for (const auto& message : log.messages())
+        EXPECT_NE(message.level, Kiv::Base::kLogError) << message.text;
 }
 
 TEST(LairChecks, TheFifthHeroStandsByTheStage)
