@@ -1109,6 +1109,63 @@ expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero
 same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1" ||
   fail "J's press and the first swing fell in different frames"
 
+# --- The home lair started from [Debug] game_mode (*GameMode_HomeLair_1*)
+# on a fresh profile, with nobody at the keys: the rule set starts and
+# furnishes the lair (its set-up and the stations' own logics start), the
+# lair's characters and the hero's spawn follow, the lair's music plays to
+# the player, and no Error is logged.
+scenario="the home lair from its debug game mode"
+printf 'frame 290: terminate\n' >"$work/lairmode.events"
+printf '[Debug]\ngame_mode=*GameMode_HomeLair_1*\n' >"$work/lairmode.ini"
+mkdir -p "$work/lairmode-home"
+HOME="$work/lairmode-home" XDG_DATA_HOME="$work/lairmode-home/.local/share" \
+  run lairmode --config "$work/lairmode.ini" --frames 300 --fps 0 --events "$work/lairmode.events" \
+  --trace "$work/lairmode.trace"
+t="$work/lairmode.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+errors=$(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$work/lairmode.out")
+[ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
+expect_order "$t" "local session starts in \*GameMode_HomeLair_1\*" "level logic HomeLair_RuleSet"
+expect_order "$t" "level logic HomeLair_RuleSet" "level logic HomeLair_LairSetup"
+expect_order "$t" "level logic HomeLair_LairSetup" "level logic PermaUpgradeActor_Combat"
+expect_order "$t" "level logic PermaUpgradeActor_Combat" "level logic PermaUpgradeActor_Fortune"
+expect_order "$t" "level logic HomeLair_LairSetup" "level logic HomeLair_RuleSet_ActorSpawn"
+expect_order "$t" "in-game match set up local in \*GameMode_HomeLair_1\*" "music track_homelair_main volume -1"
+expect_order "$t" "music track_homelair_main volume -1" "in-game local player spawned"
+[ "$(count_lines "$t" 'level logic HomeLair_LairSetup')" -eq 1 ] || fail "the lair was not furnished once"
+[ "$(count_lines "$t" 'music track_homelair_main volume -1')" -eq 1 ] || fail "the lair's music did not start once"
+
+# --- The side hub started from [Debug] game_mode (*GameMode_SubLair_Base*)
+# on a fresh profile: D walks the hero from his spawn (-2, 2) right past the
+# City portal's volume into the Docks portal's, S down the screen to (9, 5).
+# Each volume gives the host's hero its biome's button while he stands in
+# it: the City's first, then both, then the Docks' alone once he left the
+# City's. No Error is logged.
+scenario="the side hub's portal buttons from its debug game mode"
+printf 'frame 30: key down 7\nframe 174: key up 7\nframe 174: key down 22\nframe 204: key up 22\n' \
+  >"$work/hubmode.events"
+printf '[Debug]\ngame_mode=*GameMode_SubLair_Base*\n' >"$work/hubmode.ini"
+mkdir -p "$work/hubmode-home"
+HOME="$work/hubmode-home" XDG_DATA_HOME="$work/hubmode-home/.local/share" \
+  run hubmode --config "$work/hubmode.ini" --frames 300 --fps 0 --events "$work/hubmode.events" \
+  --trace "$work/hubmode.trace"
+t="$work/hubmode.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+errors=$(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$work/hubmode.out")
+[ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
+expect_order "$t" "level logic Arena_SubLair_Portals" "level logic Interactable_Arena_Portal_Docks"
+expect_order "$t" "in-game match set up local in \*GameMode_SubLair_Base\*" "player hero buttons .*"
+buttons=$(grep -e '^player hero buttons' "$t" | tr '\n' '|')
+expected='player hero buttons Buff_Rogue_Arena_Biome_City_ShowButton_Host|'
+expected+='player hero buttons Buff_Rogue_Arena_Biome_Docks_ShowButton_Host Buff_Rogue_Arena_Biome_City_ShowButton_Host|'
+expected+='player hero buttons Buff_Rogue_Arena_Biome_Docks_ShowButton_Host|'
+[ "$buttons" = "$expected" ] || fail "the hero's buttons are \"$buttons\""
+# The Docks' button stands once the hero is at the Docks portal (9, 5).
+awk '
+  /^player hero at / { x = $4; z = $6 }
+  END { d = (x - 9) * (x - 9) + (z - 5) * (z - 5); exit !(d <= 1.0) }' "$t" ||
+  fail "the hero did not end at the Docks portal"
+
 # --- The lair's combat station with a pad: from his spot (-2, 2) the hero
 # walks left 7 units and down the screen (+z) about 11 to the combat
 # station (-9, 14), whose volume gives him its button; the left shoulder

@@ -367,6 +367,8 @@ void runTutorialRooftops(ScenarioTrace& trace);
 void replayTutorialRooftops(ScenarioTrace& trace, const std::string& frames);
 void runHomeLair(ScenarioTrace& trace);
 void runHomeLairRules(ScenarioTrace& trace);
+void runHomeLairPeer(ScenarioTrace& trace);
+void replayHomeLairPeer(ScenarioTrace& trace, const std::string& frames);
 void runTutorialLair(ScenarioTrace& trace);
 void replayTutorialLair(ScenarioTrace& trace, const std::string& frames);
 void runTutorialLairHeroes(ScenarioTrace& trace);
