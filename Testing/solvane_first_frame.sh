@@ -98,10 +98,10 @@ if [ -f "$work/full/1/frame-000060.png" ] && [ -f "$work/plain/1/frame-000060.pn
     && fail "turning shadows, ambient occlusion and reflections off changed nothing"
   # The hero's shadow and the occlusion around it lie within 140x100 pixels
   # at 360,120 of frame 60, and those of the six characters standing in the
-  # lair within the five rectangles after it (the two by the hearth share
-  # one); outside them the two looks are the same.
+  # lair within the six rectangles after it; outside them the two looks are
+  # the same.
   "$imagegolden" --differs-within "$work/full/1/frame-000060.png" "$work/plain/1/frame-000060.png" 360 120 140 100 \
-    150 170 190 90 310 0 90 70 560 300 110 90 640 30 100 100 650 100 100 90 \
+    150 170 190 90 190 40 100 90 310 0 90 70 520 0 90 70 560 300 110 90 640 30 100 100 \
     || fail "the two looks differ elsewhere than in the shadows and occlusion of the hero and the characters"
 fi
 
