@@ -11,6 +11,7 @@
 // Checked once before timing: the lair runs its three logics and the
 // baseline none, both hold the same actors, four heroes among them, and the
 // stations stand.
+#include "Benchmarks/LiveCensus.h"
 #include "Benchmarks/LocalSessionWorld.h"
 #include "Benchmarks/RoomTiming.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_LairRuleSet.h"
@@ -87,15 +88,7 @@ public:
     }
 
     // The lair's rule-set logics that run.
-    static uint32_t lairLogics()
-    {
-        uint32_t count = 0;
-        G::findLiveInstance<G::CLevelLogic>([&count](const G::CLevelLogic& logic) {
-            count += isLairLogic(G::getSlotTag(&logic)) ? 1 : 0;
-            return false;
-        });
-        return count;
-    }
+    static uint32_t lairLogics() { return Kiv::Bench::LiveCensus::countLogics(isLairLogic); }
     // The local players' heroes.
     static uint32_t heroes()
     {
@@ -105,41 +98,14 @@ public:
         return count;
     }
     // The definitions of the live actors, sorted.
-    static std::vector<uint32_t> actors()
-    {
-        std::vector<uint32_t> definitions;
-        G::findLiveInstance<G::CActor>([&definitions](const G::CActor& actor) {
-            if (!actor.isPendingDestroy())
-                definitions.push_back(actor.mDefinitionId);
-            return false;
-        });
-        std::sort(definitions.begin(), definitions.end());
-        return definitions;
-    }
-    static uint32_t countOf(const char* definition)
-    {
-        const uint32_t hash = hashFnv1a(definition);
-        uint32_t count = 0;
-        G::findLiveInstance<G::CActor>([&](const G::CActor& actor) {
-            count += actor.mDefinitionId == hash && !actor.isPendingDestroy() ? 1 : 0;
-            return false;
-        });
-        return count;
-    }
+    static std::vector<uint32_t> actors() { return Kiv::Bench::LiveCensus::actorDefinitions(); }
+    static uint32_t countOf(const char* definition) { return Kiv::Bench::LiveCensus::countActors(hashFnv1a(definition)); }
 
 private:
     void frame() { mWorld.frame(); }
     void takeTheLairLogicsOut()
     {
-        std::vector<G::CLevelLogic*> logics;
-        G::findLiveInstance<G::CLevelLogic>([&logics](const G::CLevelLogic& logic) {
-            if (isLairLogic(G::getSlotTag(&logic)))
-                logics.push_back(const_cast<G::CLevelLogic*>(&logic));
-            return false;
-        });
-        for (G::CLevelLogic* logic : logics)
-            logic->stop();
-        G::ActionQueue::flush();
+        Kiv::Bench::LiveCensus::stopLogics(isLairLogic);
         frame();
     }
 

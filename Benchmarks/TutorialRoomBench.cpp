@@ -10,6 +10,7 @@
 // Checked once before timing: the tutorial room runs a step logic and its
 // hero carries tutorial buffs, the baseline runs none and carries none, and
 // both rooms hold the same actors.
+#include "Benchmarks/LiveCensus.h"
 #include "Benchmarks/LocalSessionWorld.h"
 #include "Benchmarks/RoomTiming.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
@@ -120,15 +121,7 @@ public:
     }
 
     // The room's step logics that run.
-    static uint32_t stepLogics()
-    {
-        uint32_t count = 0;
-        G::findLiveInstance<G::CLevelLogic>([&count](const G::CLevelLogic& logic) {
-            count += isRoomStep(G::getSlotTag(&logic)) ? 1 : 0;
-            return false;
-        });
-        return count;
-    }
+    static uint32_t stepLogics() { return Kiv::Bench::LiveCensus::countLogics(isRoomStep); }
     // The tutorial buffs active on the room's actors.
     static uint32_t tutorialBuffs()
     {
@@ -137,29 +130,11 @@ public:
         return count;
     }
     // The definitions of the live actors, sorted.
-    static std::vector<uint32_t> actors()
-    {
-        std::vector<uint32_t> definitions;
-        G::findLiveInstance<G::CActor>([&definitions](const G::CActor& actor) {
-            definitions.push_back(actor.mDefinitionId);
-            return false;
-        });
-        std::sort(definitions.begin(), definitions.end());
-        return definitions;
-    }
+    static std::vector<uint32_t> actors() { return Kiv::Bench::LiveCensus::actorDefinitions(); }
 
 private:
     void frame() { mWorld.frame(); }
-    static uint32_t countOf(const char* definition)
-    {
-        const uint32_t hash = hashFnv1a(definition);
-        uint32_t count = 0;
-        G::findLiveInstance<G::CActor>([&](const G::CActor& actor) {
-            count += actor.mDefinitionId == hash ? 1 : 0;
-            return false;
-        });
-        return count;
-    }
+    static uint32_t countOf(const char* definition) { return Kiv::Bench::LiveCensus::countActors(hashFnv1a(definition)); }
     template <class Visit>
     static void forEachTutorialBuff(Visit visit)
     {
@@ -176,14 +151,7 @@ private:
     }
     void takeTheTutorialOut()
     {
-        std::vector<G::CLevelLogic*> steps;
-        G::findLiveInstance<G::CLevelLogic>([&steps](const G::CLevelLogic& logic) {
-            if (isRoomStep(G::getSlotTag(&logic)))
-                steps.push_back(const_cast<G::CLevelLogic*>(&logic));
-            return false;
-        });
-        for (G::CLevelLogic* logic : steps)
-            logic->stop();
+        Kiv::Bench::LiveCensus::stopLogics(isRoomStep);
         forEachTutorialBuff([](G::CBuff* buff) { buff->cancel(); });
         G::ActionQueue::flush();
         frame();
