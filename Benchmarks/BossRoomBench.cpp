@@ -694,7 +694,8 @@ public:
         if (session)
             session->setLevel(CLevel::findLive());
         setServer(true);
-        const BuffDescriptor vonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
+        // The heroes' buffs keep their descriptor for as long as they stand.
+        static const BuffDescriptor vonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
         for (uint32_t i = 0; i < kHeroes; ++i) {
             CActor* hero = mFlow.world().addPlayer();
             if (!hero)
