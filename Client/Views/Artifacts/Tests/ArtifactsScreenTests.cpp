@@ -11,7 +11,9 @@
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Tests/ValueWorld.h"
 #include "KivBase/Events/EventBus.h"
@@ -90,13 +92,20 @@ protected:
     // Artifacts "Art_<i>" with the levels, in list order.
     void load(uint32_t count, const std::vector<Level>& levels)
     {
+        std::vector<std::pair<std::string, std::string>> artifacts;
+        for (uint32_t i = 0; i < count; ++i)
+            artifacts.emplace_back("Art_" + std::to_string(i), "Buff_Art_" + std::to_string(i));
+        load(artifacts, levels);
+    }
+    // The artifacts {name, buff name} with the levels, in list order.
+    void load(const std::vector<std::pair<std::string, std::string>>& artifacts, const std::vector<Level>& levels)
+    {
         DesignImage image;
         std::vector<uint32_t> records;
-        for (uint32_t i = 0; i < count; ++i) {
-            const std::string name = "Art_" + std::to_string(i);
+        for (const auto& [name, buff] : artifacts) {
             const uint32_t at = image.record(PermaUpgradeLayout::kSize);
             image.text(at + PermaUpgradeLayout::kName, name);
-            image.text(at + PermaUpgradeLayout::kBuffName, "Buff_" + name);
+            image.text(at + PermaUpgradeLayout::kBuffName, buff);
             std::vector<uint32_t> entries;
             for (const Level& level : levels) {
                 entries.push_back(image.record(PermanentUpgradeLevelLayout::kSize));
@@ -114,9 +123,10 @@ protected:
         ASSERT_TRUE(image.load());
     }
     // Owns Art_<i> at the stored level.
-    void own(uint32_t i, uint8_t level)
+    void own(uint32_t i, uint8_t level) { ownId(hashFnv1a(("Art_" + std::to_string(i)).c_str()), level); }
+    // Holds the artifact id at the stored level.
+    void ownId(uint32_t id, uint8_t level)
     {
-        const uint32_t id = hashFnv1a(("Art_" + std::to_string(i)).c_str());
         uint32_t at = 0;
         while (at < mpInfo->mArtifactIds.count() && mpInfo->mArtifactIds[at] < id)
             ++at;
@@ -318,6 +328,82 @@ TEST_F(ArtifactsScreenTest, PriceStatesAndBadgesFollowTheCoinsAndTheMarks)
     r.mbGateActive = false;
     Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(mpOther, 0, 0);
     EXPECT_FALSE(view.purchaseEnabled(r)) << "not the first local player";
+}
+
+// An artifact whose id in the player's data is the artifact table's symbol,
+// not the hash of its record's name (the Thorn Keep Medallion): the screen
+// finds it owned at its level, and asks for and counts it by that id.
+TEST_F(ArtifactsScreenTest, AnArtifactHeldByItsTableSymbolShowsOwned)
+{
+    const std::string name = "*PermaUpgrade_Artifact_002_ThornKeepMedallion*";
+    ASSERT_NE(hashFnv1a(name.c_str()), ArtifactSymbols::kThornKeepMedallion);
+    load({{name, "Buff_PermaUpgrade_Artifact_002_ThornKeepMedallion"}, {"Art_1", "Buff_Art_1"}},
+         {{5, 21, 0}, {10, 21, 0}, {20, 21, 0}});
+    ownId(ArtifactSymbols::kThornKeepMedallion, 2);
+    own(1, 1);
+    const std::vector<ArtifactInfo> records = ArtifactsMC::buildRecords(mpHero, false);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(records[0].mbOwned);
+    EXPECT_FALSE(records[0].mbNotOwned);
+    EXPECT_EQ(records[0].mLevel, 2);
+    EXPECT_EQ(records[0].mPrice, 20) << "the price of its third level";
+    EXPECT_EQ(ArtifactsMC::artifactId(records[0]), ArtifactSymbols::kThornKeepMedallion);
+    EXPECT_TRUE(records[1].mbOwned) << "one the table does not know goes by its name";
+    EXPECT_EQ(ArtifactsMC::artifactId(records[1]), hashFnv1a("Art_1"));
+
+    Recorder recorder;
+    ArtifactsMC screen;
+    screen.setActor(mpHero);
+    screen.open(false);
+    const std::string id = std::to_string(ArtifactSymbols::kThornKeepMedallion);
+    screen.buy(screen.view()->records()[0]);
+    screen.onArtifactPurchased(ArtifactSymbols::kThornKeepMedallion);
+    screen.toggleEquip(screen.view()->records()[0]);
+    EXPECT_EQ(recorder.mLines, (std::vector<std::string>{"claim 15 15 " + id + " 2", "bought " + id, "equipped " + id,
+                                                          "choose " + id}));
+}
+
+// The back press the stack hands to the open screen closes it through the
+// view's back action: the seen marks, the pause left, the close callback.
+// During the tutorial's step the press is taken and the screen stays; a
+// screen not open leaves the press to the stack.
+TEST_F(ArtifactsScreenTest, TheBackPressClosesTheOpenScreen)
+{
+    load(1, {{5, 21, 0}});
+    own(0, 1);
+    const struct {
+        const char* mName;
+        bool mbOpen;
+        int32_t mTutorialStep;
+        bool mbTaken;
+        int mCloses;
+    } rows[] = {
+        {"open", true, 0, true, 1},
+        {"tutorial step", true, 1, true, 0},
+        {"not open", false, 0, false, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mName);
+        setLevelInt(GuidanceBuffs::kArtifactStep, row.mTutorialStep);
+        mCloses = 0;
+        ArtifactsMC screen;
+        screen.setActor(mpHero);
+        screen.setCloseCallback(Kiv::Composite::Callable::fromFunction(&ArtifactsScreenTest::onClosed, this));
+        if (row.mbOpen)
+            screen.open(true);
+        EXPECT_EQ(screen.handleBack(), row.mbTaken);
+        EXPECT_EQ(mCloses, row.mCloses);
+        EXPECT_EQ(MenuPause::isActive(), row.mbOpen && row.mCloses == 0);
+        EXPECT_EQ(screen.view()->isActive(), row.mbOpen && row.mCloses == 0);
+        if (row.mbOpen && row.mCloses == 0)
+            MenuPause::leave();
+    }
+    // The view's own back action reaches the listener only while active.
+    ArtifactsMC screen;
+    screen.setCloseCallback(Kiv::Composite::Callable::fromFunction(&ArtifactsScreenTest::onClosed, this));
+    mCloses = 0;
+    screen.view()->onBackAction();
+    EXPECT_EQ(mCloses, 0);
 }
 
 } // namespace
