@@ -5,6 +5,9 @@
 // until the next equip), the tutorial step completed by a choice, and the
 // view's pages, paging at the grid's edges, price states and badges.
 #include "Client/Modules/Controls/InputMap.h"
+#include "Client/UI/GameMarkupTypes.h"
+#include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/Artifacts/ArtifactsWidget.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Actions/RewardStoreActions.h"
@@ -18,12 +21,31 @@
 #include "Common/Tests/ValueWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Lookup2.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivUI/Events/UIEventIds.h"
+#include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/SourceTree.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UimlWriter.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +53,7 @@ namespace Kiv::Solvane {
 namespace {
 
 namespace C = Kiv::Composite;
+namespace UI = Kiv::UI;
 using Kiv::Base::hashFnv1a;
 using Kiv::Solvane::Testing::DesignImage;
 
@@ -404,6 +427,116 @@ TEST_F(ArtifactsScreenTest, TheBackPressClosesTheOpenScreen)
     mCloses = 0;
     screen.view()->onBackAction();
     EXPECT_EQ(mCloses, 0);
+}
+
+// The screen over its shipped layouts: the cards' buttons, the console bar
+// and the view's focus engine.
+class ShippedArtifactsLayoutTest : public ArtifactsScreenTest {
+protected:
+    void SetUp() override
+    {
+        ArtifactsScreenTest::SetUp();
+        UI::registerUIMLCoreTypes();
+        registerGameMarkupTypes();
+        Kiv::VFS::createFileSystem(false);
+        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
+        for (const auto& [source, url] : std::vector<std::pair<const char*, const char*>>{
+                 {"Data/UI/Layouts/Artifacts/Artifacts.xaml", ArtifactsVC::kLayoutPath},
+                 {"Data/UI/Layouts/Artifacts/ArtifactsWidget.xaml", ArtifactsWidget::kLayoutPath},
+                 {"Data/UI/Layouts/Core/ConsoleBar.xaml", ConsoleBarElement::kLayoutPath}}) {
+            std::ifstream file(Kiv::Testing::sourcePath(source));
+            std::stringstream text;
+            text << file.rdbuf();
+            std::string bytes, error;
+            ASSERT_TRUE(Kiv::Testing::compileUiml(text.str(), bytes, error)) << source << ": " << error;
+            Kiv::Base::String hashed;
+            ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+            mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+        }
+        C::createPostedTaskList();
+        UI::UIMLDocumentManager::create();
+        Kiv::Base::Localization::init();
+    }
+    void TearDown() override
+    {
+        Kiv::Base::Localization::shutdown();
+        UI::UIMLDocumentManager::destroy();
+        C::destroyPostedTaskList();
+        Kiv::VFS::destroyFileSystem();
+        ArtifactsScreenTest::TearDown();
+    }
+    // The button of card n, which takes the focus.
+    C::LayoutNode* cardButton(ArtifactsVC& view, int n) const
+    {
+        const std::string name = "ArtifactNode_" + std::to_string(n);
+        auto* card = dynamic_cast<UI::ControllerView*>(view.getView()->existingMember(hashFnv1a(name.c_str())));
+        return card ? card->existingMember(0x3b4717cfu) : nullptr;
+    }
+
+    Kiv::Testing::UiHarness mHarness{320, 240};
+    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+};
+
+// With a pad the screen's own engine leads: open puts it on the stack with
+// the highlight on the selected card, the engine's moves select the card
+// under the highlight (a mouse hover does not), its confirmation (a click of
+// input kind 4) selects the card without moving the highlight, the side
+// panel's buttons, which the engine reaches too, level and equip the
+// selection, and closing takes the engine out of the stack.
+TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
+{
+    load(3, {{5, 21, 0}, {10, 21, 0}, {20, 21, 0}});
+    own(0, 1);
+    own(2, 1);
+    Recorder recorder;
+    ArtifactsMC screen;
+    mHarness.host(*screen.view()->getView());
+    mHarness.step(1);
+    screen.setActor(mpHero);
+    screen.open(false);
+    ArtifactsVC& view = *screen.view();
+    C::FocusEngine* engine = view.getView()->getFocusEngine();
+    ASSERT_NE(engine, nullptr) << "the layout gives the screen an engine";
+    EXPECT_TRUE(C::isTopFocusEngine(engine));
+    for (int n = 0; n < 3; ++n)
+        ASSERT_NE(cardButton(view, n), nullptr) << n;
+    EXPECT_EQ(C::getHoverNode(), cardButton(view, 0)) << "the open highlights the selection";
+    mHarness.step(1);
+    EXPECT_EQ(uint16_t(cardButton(view, 2)->getNameHash()), nodeOf(2)) << "the button carries the artifact's tag";
+
+    // The buttons' dispatches run as actions, at the next update.
+    C::setHoverNode(cardButton(view, 1), C::kPointerMouse);
+    mHarness.step(1);
+    EXPECT_EQ(view.selectedIndex(), 0) << "a mouse hover does not select";
+    C::setHoverNode(cardButton(view, 2), C::kPointerFocusClick);
+    mHarness.step(1);
+    EXPECT_EQ(view.selectedIndex(), 2) << "an engine move selects";
+    C::ValueEvent click(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerFocusClick);
+    cardButton(view, 2)->sendEvent(click, true);
+    mHarness.step(1);
+    EXPECT_EQ(view.selectedIndex(), 2);
+    EXPECT_EQ(C::getHoverNode(), cardButton(view, 2));
+
+    // The engine reaches the side panel's buttons: confirming the buy
+    // button levels the selection, the equip button equips it.
+    const std::string id = std::to_string(hashFnv1a("Art_2"));
+    recorder.mLines.clear();
+    for (const char* name : {"BuyButton", "EquipButton"}) {
+        C::LayoutNode* button = view.getView()->existingMember(hashFnv1a(name));
+        ASSERT_NE(button, nullptr) << name;
+        C::setHoverNode(button, C::kPointerFocusClick);
+        mHarness.step(1);
+        C::ValueEvent confirm(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerFocusClick);
+        button->sendEvent(confirm, true);
+        mHarness.step(1);
+    }
+    EXPECT_EQ(recorder.mLines, (std::vector<std::string>{"claim 15 15 " + id + " 1", "equipped " + id, "choose " + id}));
+    EXPECT_EQ(view.selectedIndex(), 2) << "the highlight off the cards keeps the selection";
+
+    screen.close();
+    EXPECT_FALSE(C::isTopFocusEngine(engine));
+    mHarness.unhost(*view.getView());
 }
 
 } // namespace
