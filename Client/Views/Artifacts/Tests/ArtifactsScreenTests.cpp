@@ -2,8 +2,10 @@
 // by owned level (an owned one at least level 1, the price and gate of the
 // next level, none past the last), the purchase asked for and counted when
 // the game reports it, the equip toggle (unequip sends 0 and hides the mark
-// until the next equip), the tutorial step completed by a choice, and the
-// view's pages, paging at the grid's edges, price states and badges.
+// until the next equip), the tutorial step completed by a choice, the
+// view's pages, paging at the grid's edges, price states and badges, an
+// artifact held by its table symbol, the back press, and the pad's focus
+// engine over the shipped layouts.
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/WidgetElements.h"
