@@ -48,6 +48,17 @@ bool owns(const CPlayerInfo* info, uint32_t artifact)
     return std::binary_search(begin, end, artifact);
 }
 
+// The artifact's id as the player's data and the rewards manager hold it:
+// the artifact table's symbol for the record's buff, which for some
+// artifacts is not the hash of the record's name; the name's hash for an
+// artifact the table does not know.
+uint32_t artifactIdOf(const char* name, const char* buff)
+{
+    if (const ArtifactSymbol* known = artifactByBuff(hashFnv1a(buff ? buff : "")))
+        return known->mSymbol;
+    return hashFnv1a(name ? name : "");
+}
+
 Kiv::Base::WString localized(const DesignRecord& record, uint32_t offset)
 {
     return Kiv::Base::getLocalizedText(hashFnv1a(record.readText(offset)));
@@ -69,6 +80,11 @@ ArtifactsMC::~ArtifactsMC()
     InputMap::setContextActive(kInputContext, false);
     Kiv::Base::gGameEventBus.unsubscribeAll(this);
     Kiv::Base::gClientEventBus.publish(kScreenClosed, kScreenName);
+}
+
+uint32_t ArtifactsMC::artifactId(const ArtifactInfo& record)
+{
+    return artifactIdOf(record.mId.c_str(), record.mBuffName.c_str());
 }
 
 ArtifactsVC* ArtifactsMC::view() const { return static_cast<ArtifactsVC*>(viewController()); }
@@ -95,7 +111,7 @@ std::vector<ArtifactInfo> ArtifactsMC::buildRecords(Kiv::Gameplay::CActor* playe
         const char* id = definition.readText(PermaUpgradeLayout::kName);
         ArtifactInfo r;
         r.mId = id ? id : "";
-        const uint32_t hash = hashFnv1a(r.mId.c_str());
+        const uint32_t hash = artifactIdOf(id, definition.readText(PermaUpgradeLayout::kBuffName));
         r.mLevel = RewardHelpers::artifactLevel(player, hash);
         r.mMaxLevel = int32_t(definition.listCount(PurchaseLayout::kPermaUpgradeLevels));
         r.mPrice = UpgradeValues::getLevelCost(definition, r.mLevel + 1);
@@ -180,16 +196,24 @@ void ArtifactsMC::close()
 bool ArtifactsMC::handleBack()
 {
     ++mBackCalls;
-    if (!mbDetailOpen)
+    if (mbDetailOpen) {
+        mbDetailOpen = false;
+        return true;
+    }
+    if (!mbOpen)
         return false;
-    mbDetailOpen = false;
+    // During the tutorial's step the screen stays; otherwise the press is
+    // the view's back action, which closes the screen through this
+    // controller (the seen marks, the pause left, the close callback).
+    if (!isBackBlocked())
+        view()->onBackAction();
     return true;
 }
 
 void ArtifactsMC::buy(const ArtifactInfo& record)
 {
     mPendingNodeId = record.mNodeId;
-    mPendingArtifact = hashFnv1a(record.mId.c_str());
+    mPendingArtifact = artifactId(record);
     mbPurchasePending = true;
     ActionClaimReward(ActorRef(view()->actor()), kClaimType, kItemCategory, int32_t(mPendingArtifact), record.mLevel)
         .execute(false);
@@ -198,7 +222,7 @@ void ArtifactsMC::buy(const ArtifactInfo& record)
 void ArtifactsMC::toggleEquip(const ArtifactInfo& record)
 {
     Kiv::Gameplay::CActor* player = view()->actor();
-    const uint32_t artifact = hashFnv1a(record.mId.c_str());
+    const uint32_t artifact = artifactId(record);
     if (!player || !owns(PlayerInfo::find(player), artifact) || !record.mbValid)
         return;
     mPendingNodeId = record.mNodeId;

@@ -41,8 +41,10 @@ public:
     // Called with this controller when the screen closes.
     void setCloseCallback(const Kiv::Composite::Callable& callback) { mCloseCallback = callback; }
 
-    // An open detail takes the back press and closes; otherwise the screen
-    // leaves the press to the stack.
+    // The stack's back press: an open detail takes it and closes; an open
+    // screen takes it, and closes through its view's back action unless
+    // the tutorial's step blocks it; a screen not open leaves it to the
+    // stack.
     bool handleBack();
     void setDetailOpen(bool open) { mbDetailOpen = open; }
     bool isDetailOpen() const { return mbDetailOpen; }
@@ -51,6 +53,9 @@ public:
     // The records for the player, in the list's order; empty without one.
     static std::vector<ArtifactInfo> buildRecords(Kiv::Gameplay::CActor* player, bool hideEquipped);
     void refresh();
+    // The id the player's data, the game's events and the requests carry
+    // for the record's artifact.
+    static uint32_t artifactId(const ArtifactInfo& record);
 
     // The view's requests.
     void close() override;

@@ -10,6 +10,8 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivComposite/Focus/FocusEngine.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUIML/Core/CoreTypes.h"
@@ -23,6 +25,11 @@ namespace Kiv::Solvane {
 
 namespace {
 
+constexpr uint32_t kFocusButton = 0x3b4717cfu;
+// Input kinds of a click or a focus change.
+constexpr int32_t kInputMouse = 1;
+constexpr int32_t kInputTouch = 2;
+constexpr int32_t kInputFocusEngine = 4;
 constexpr uint32_t kStatePurchased = 0x5c6abe60u;
 constexpr uint32_t kStateLevelUp = 0x0439c64du;
 constexpr uint32_t kStateEquip = 0xc86c1984u;
@@ -100,6 +107,9 @@ ArtifactsVC::~ArtifactsVC()
 {
     if (InputMap* map = InputMap::instance())
         map->mOnTabScroll.remove({this, nullptr, &ArtifactsVC::onFocusStep});
+    // A screen popped without closing takes its engine out of the stack.
+    if (mbActive)
+        setActive(false);
 }
 
 void ArtifactsVC::onFocusStep(const Kiv::Base::Delegate* self, const void* direction, const void*, const void*,
@@ -144,11 +154,46 @@ void ArtifactsVC::onCloseEvent(C::Event&, uint64_t)
         mpListener->close();
 }
 
+// The view's focus engine joins the stack while the screen is open; the
+// highlight starts on the selected card.
+void ArtifactsVC::setActive(bool on)
+{
+    mbActive = on;
+    if (C::FocusEngine* engine = getView()->getFocusEngine())
+        C::registerFocusEngine(engine, on);
+    if (on && selectedRecord())
+        focusSlot(uint32_t(mSelectedSlot));
+}
+
+void ArtifactsVC::onBackAction()
+{
+    if (mbActive && mpListener)
+        mpListener->close();
+}
+
 void ArtifactsVC::onArtifactEvent(C::Event& event, uint64_t)
 {
     if (mpListener)
         mpListener->reportActivity();
+    // A tap or a click moves the highlight to the card; the focus engine's
+    // own confirmation (input kind 4) clicks the card it highlights.
+    const C::Event& trigger = unwrap(event);
+    if (trigger.mValue != kInputFocusEngine && trigger.mpTarget)
+        C::setHoverNode(trigger.mpTarget, 0);
     select(nodeIdOf(event));
+}
+
+C::LayoutNode* ArtifactsVC::focusButton(uint32_t slot) const
+{
+    C::LayoutNode* node = slot < mNodes.size() ? mNodes[slot] : nullptr;
+    auto* card = node ? dynamic_cast<Kiv::UI::ControllerView*>(node) : nullptr;
+    return card ? card->existingMember(kFocusButton) : nullptr;
+}
+
+void ArtifactsVC::focusSlot(uint32_t slot)
+{
+    if (C::LayoutNode* button = focusButton(slot))
+        C::setHoverNode(button, 0);
 }
 
 void ArtifactsVC::onNextEvent(C::Event&, uint64_t) { next(); }
@@ -163,9 +208,15 @@ void ArtifactsVC::onFocusEvent(C::Event& event, uint64_t)
 {
     if (mpListener)
         mpListener->reportActivity();
-    // The mouse and touches (input kinds 1 and 2) do not move the selection.
-    const int32_t kind = unwrap(event).mValue;
-    if (kind != 1 && kind != 2)
+    // Only a gained focus selects: a focus event tells it by its node, a
+    // hover change by its flag. The mouse and touches (input kinds 1 and 2)
+    // do not move the selection.
+    const C::Event& trigger = unwrap(event);
+    if (trigger.isType(C::FocusEvent::sClassId) && !static_cast<const C::FocusEvent&>(trigger).mpNode)
+        return;
+    if (trigger.isType(C::HoverEvent::sClassId) && !static_cast<const C::HoverEvent&>(trigger).mHovering)
+        return;
+    if (trigger.mValue != kInputMouse && trigger.mValue != kInputTouch)
         select(nodeIdOf(event));
 }
 
@@ -379,8 +430,10 @@ void ArtifactsVC::next()
     while (mPage * kSlots + 3 * row >= mRecords.size() && row > 0)
         --row;
     const uint32_t index = mPage * kSlots + 3 * row;
-    if (index < mRecords.size())
+    if (index < mRecords.size()) {
         select(mRecords[index].mNodeId);
+        focusSlot(3 * row);
+    }
 }
 
 void ArtifactsVC::previous()
@@ -394,8 +447,10 @@ void ArtifactsVC::previous()
     const uint32_t row = (uint32_t(mSelectedIndex) % kSlots) / 3;
     refreshPage();
     const uint32_t index = mPage * kSlots + 3 * row + 2;
-    if (index < mRecords.size())
+    if (index < mRecords.size()) {
         select(mRecords[index].mNodeId);
+        focusSlot(3 * row + 2);
+    }
 }
 
 void ArtifactsVC::onFocusEdge(uint32_t direction)

@@ -74,7 +74,13 @@ public:
     // The input map's report of a focus engine's step (its tab-scroll list).
     static void onFocusStep(const Kiv::Base::Delegate* self, const void* direction, const void*, const void*,
                             const void*);
-    void setActive(bool on) { mbActive = on; }
+    // The back press (the in-game flow hands the input map's back to the
+    // top screen): the listener's close, while the view is active.
+    void onBackAction();
+    // Active: the view takes the pad's input (its focus engine on the
+    // stack, the selected card highlighted); inactive: the engine leaves.
+    void setActive(bool on);
+    bool isActive() const { return mbActive; }
 
     // A record's price state on its card.
     int32_t priceState(const ArtifactInfo& record) const;
@@ -113,6 +119,9 @@ private:
     void updateConsoleBar();
     bool gateOk(const ArtifactInfo& record) const;
     void playOnSelectedCard(uint32_t state);
+    // The card's button in the slot, which takes the focus; null without.
+    Kiv::Composite::LayoutNode* focusButton(uint32_t slot) const;
+    void focusSlot(uint32_t slot);
 
     ArtifactsListener* mpListener;
     std::vector<ArtifactInfo> mRecords;

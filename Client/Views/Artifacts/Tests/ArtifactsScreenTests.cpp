@@ -2,26 +2,52 @@
 // by owned level (an owned one at least level 1, the price and gate of the
 // next level, none past the last), the purchase asked for and counted when
 // the game reports it, the equip toggle (unequip sends 0 and hides the mark
-// until the next equip), the tutorial step completed by a choice, and the
-// view's pages, paging at the grid's edges, price states and badges.
+// until the next equip), the tutorial step completed by a choice, the
+// view's pages, paging at the grid's edges, price states and badges, an
+// artifact held by its table symbol, the back press, and the pad's focus
+// engine over the shipped layouts.
 #include "Client/Modules/Controls/InputMap.h"
+#include "Client/UI/GameMarkupTypes.h"
+#include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/Artifacts/ArtifactsWidget.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Tests/ValueWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Lookup2.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivUI/Events/UIEventIds.h"
+#include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/SourceTree.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UimlWriter.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +55,7 @@ namespace Kiv::Solvane {
 namespace {
 
 namespace C = Kiv::Composite;
+namespace UI = Kiv::UI;
 using Kiv::Base::hashFnv1a;
 using Kiv::Solvane::Testing::DesignImage;
 
@@ -90,13 +117,20 @@ protected:
     // Artifacts "Art_<i>" with the levels, in list order.
     void load(uint32_t count, const std::vector<Level>& levels)
     {
+        std::vector<std::pair<std::string, std::string>> artifacts;
+        for (uint32_t i = 0; i < count; ++i)
+            artifacts.emplace_back("Art_" + std::to_string(i), "Buff_Art_" + std::to_string(i));
+        load(artifacts, levels);
+    }
+    // The artifacts {name, buff name} with the levels, in list order.
+    void load(const std::vector<std::pair<std::string, std::string>>& artifacts, const std::vector<Level>& levels)
+    {
         DesignImage image;
         std::vector<uint32_t> records;
-        for (uint32_t i = 0; i < count; ++i) {
-            const std::string name = "Art_" + std::to_string(i);
+        for (const auto& [name, buff] : artifacts) {
             const uint32_t at = image.record(PermaUpgradeLayout::kSize);
             image.text(at + PermaUpgradeLayout::kName, name);
-            image.text(at + PermaUpgradeLayout::kBuffName, "Buff_" + name);
+            image.text(at + PermaUpgradeLayout::kBuffName, buff);
             std::vector<uint32_t> entries;
             for (const Level& level : levels) {
                 entries.push_back(image.record(PermanentUpgradeLevelLayout::kSize));
@@ -114,9 +148,10 @@ protected:
         ASSERT_TRUE(image.load());
     }
     // Owns Art_<i> at the stored level.
-    void own(uint32_t i, uint8_t level)
+    void own(uint32_t i, uint8_t level) { ownId(hashFnv1a(("Art_" + std::to_string(i)).c_str()), level); }
+    // Holds the artifact id at the stored level.
+    void ownId(uint32_t id, uint8_t level)
     {
-        const uint32_t id = hashFnv1a(("Art_" + std::to_string(i)).c_str());
         uint32_t at = 0;
         while (at < mpInfo->mArtifactIds.count() && mpInfo->mArtifactIds[at] < id)
             ++at;
@@ -318,6 +353,192 @@ TEST_F(ArtifactsScreenTest, PriceStatesAndBadgesFollowTheCoinsAndTheMarks)
     r.mbGateActive = false;
     Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(mpOther, 0, 0);
     EXPECT_FALSE(view.purchaseEnabled(r)) << "not the first local player";
+}
+
+// An artifact whose id in the player's data is the artifact table's symbol,
+// not the hash of its record's name (the Thorn Keep Medallion): the screen
+// finds it owned at its level, and asks for and counts it by that id.
+TEST_F(ArtifactsScreenTest, AnArtifactHeldByItsTableSymbolShowsOwned)
+{
+    const std::string name = "*PermaUpgrade_Artifact_002_ThornKeepMedallion*";
+    ASSERT_NE(hashFnv1a(name.c_str()), ArtifactSymbols::kThornKeepMedallion);
+    load({{name, "Buff_PermaUpgrade_Artifact_002_ThornKeepMedallion"}, {"Art_1", "Buff_Art_1"}},
+         {{5, 21, 0}, {10, 21, 0}, {20, 21, 0}});
+    ownId(ArtifactSymbols::kThornKeepMedallion, 2);
+    own(1, 1);
+    const std::vector<ArtifactInfo> records = ArtifactsMC::buildRecords(mpHero, false);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(records[0].mbOwned);
+    EXPECT_FALSE(records[0].mbNotOwned);
+    EXPECT_EQ(records[0].mLevel, 2);
+    EXPECT_EQ(records[0].mPrice, 20) << "the price of its third level";
+    EXPECT_EQ(ArtifactsMC::artifactId(records[0]), ArtifactSymbols::kThornKeepMedallion);
+    EXPECT_TRUE(records[1].mbOwned) << "one the table does not know goes by its name";
+    EXPECT_EQ(ArtifactsMC::artifactId(records[1]), hashFnv1a("Art_1"));
+
+    Recorder recorder;
+    ArtifactsMC screen;
+    screen.setActor(mpHero);
+    screen.open(false);
+    const std::string id = std::to_string(ArtifactSymbols::kThornKeepMedallion);
+    screen.buy(screen.view()->records()[0]);
+    screen.onArtifactPurchased(ArtifactSymbols::kThornKeepMedallion);
+    screen.toggleEquip(screen.view()->records()[0]);
+    EXPECT_EQ(recorder.mLines, (std::vector<std::string>{"claim 15 15 " + id + " 2", "bought " + id, "equipped " + id,
+                                                          "choose " + id}));
+}
+
+// The back press the stack hands to the open screen closes it through the
+// view's back action: the seen marks, the pause left, the close callback.
+// During the tutorial's step the press is taken and the screen stays; a
+// screen not open leaves the press to the stack.
+TEST_F(ArtifactsScreenTest, TheBackPressClosesTheOpenScreen)
+{
+    load(1, {{5, 21, 0}});
+    own(0, 1);
+    const struct {
+        const char* mName;
+        bool mbOpen;
+        int32_t mTutorialStep;
+        bool mbTaken;
+        int mCloses;
+    } rows[] = {
+        {"open", true, 0, true, 1},
+        {"tutorial step", true, 1, true, 0},
+        {"not open", false, 0, false, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mName);
+        setLevelInt(GuidanceBuffs::kArtifactStep, row.mTutorialStep);
+        mCloses = 0;
+        ArtifactsMC screen;
+        screen.setActor(mpHero);
+        screen.setCloseCallback(Kiv::Composite::Callable::fromFunction(&ArtifactsScreenTest::onClosed, this));
+        if (row.mbOpen)
+            screen.open(true);
+        EXPECT_EQ(screen.handleBack(), row.mbTaken);
+        EXPECT_EQ(mCloses, row.mCloses);
+        EXPECT_EQ(MenuPause::isActive(), row.mbOpen && row.mCloses == 0);
+        EXPECT_EQ(screen.view()->isActive(), row.mbOpen && row.mCloses == 0);
+        if (row.mbOpen && row.mCloses == 0)
+            MenuPause::leave();
+    }
+    // The view's own back action reaches the listener only while active.
+    ArtifactsMC screen;
+    screen.setCloseCallback(Kiv::Composite::Callable::fromFunction(&ArtifactsScreenTest::onClosed, this));
+    mCloses = 0;
+    screen.view()->onBackAction();
+    EXPECT_EQ(mCloses, 0);
+}
+
+// The screen over its shipped layouts: the cards' buttons, the console bar
+// and the view's focus engine.
+class ShippedArtifactsLayoutTest : public ArtifactsScreenTest {
+protected:
+    void SetUp() override
+    {
+        ArtifactsScreenTest::SetUp();
+        UI::registerUIMLCoreTypes();
+        registerGameMarkupTypes();
+        Kiv::VFS::createFileSystem(false);
+        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
+        for (const auto& [source, url] : std::vector<std::pair<const char*, const char*>>{
+                 {"Data/UI/Layouts/Artifacts/Artifacts.xaml", ArtifactsVC::kLayoutPath},
+                 {"Data/UI/Layouts/Artifacts/ArtifactsWidget.xaml", ArtifactsWidget::kLayoutPath},
+                 {"Data/UI/Layouts/Core/ConsoleBar.xaml", ConsoleBarElement::kLayoutPath}}) {
+            std::ifstream file(Kiv::Testing::sourcePath(source));
+            std::stringstream text;
+            text << file.rdbuf();
+            std::string bytes, error;
+            ASSERT_TRUE(Kiv::Testing::compileUiml(text.str(), bytes, error)) << source << ": " << error;
+            Kiv::Base::String hashed;
+            ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+            mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+        }
+        C::createPostedTaskList();
+        UI::UIMLDocumentManager::create();
+        Kiv::Base::Localization::init();
+    }
+    void TearDown() override
+    {
+        Kiv::Base::Localization::shutdown();
+        UI::UIMLDocumentManager::destroy();
+        C::destroyPostedTaskList();
+        Kiv::VFS::destroyFileSystem();
+        ArtifactsScreenTest::TearDown();
+    }
+    // The button of card n, which takes the focus.
+    C::LayoutNode* cardButton(ArtifactsVC& view, int n) const
+    {
+        const std::string name = "ArtifactNode_" + std::to_string(n);
+        auto* card = dynamic_cast<UI::ControllerView*>(view.getView()->existingMember(hashFnv1a(name.c_str())));
+        return card ? card->existingMember(0x3b4717cfu) : nullptr;
+    }
+
+    Kiv::Testing::UiHarness mHarness{320, 240};
+    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+};
+
+// With a pad the screen's own engine leads: open puts it on the stack with
+// the highlight on the selected card, the engine's moves select the card
+// under the highlight (a mouse hover does not), its confirmation (a click of
+// input kind 4) selects the card without moving the highlight, the side
+// panel's buttons, which the engine reaches too, level and equip the
+// selection, and closing takes the engine out of the stack.
+TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
+{
+    load(3, {{5, 21, 0}, {10, 21, 0}, {20, 21, 0}});
+    own(0, 1);
+    own(2, 1);
+    Recorder recorder;
+    ArtifactsMC screen;
+    mHarness.host(*screen.view()->getView());
+    mHarness.step(1);
+    screen.setActor(mpHero);
+    screen.open(false);
+    ArtifactsVC& view = *screen.view();
+    C::FocusEngine* engine = view.getView()->getFocusEngine();
+    ASSERT_NE(engine, nullptr) << "the layout gives the screen an engine";
+    EXPECT_TRUE(C::isTopFocusEngine(engine));
+    for (int n = 0; n < 3; ++n)
+        ASSERT_NE(cardButton(view, n), nullptr) << n;
+    EXPECT_EQ(C::getHoverNode(), cardButton(view, 0)) << "the open highlights the selection";
+    mHarness.step(1);
+    EXPECT_EQ(uint16_t(cardButton(view, 2)->getNameHash()), nodeOf(2)) << "the button carries the artifact's tag";
+
+    // The buttons' dispatches run as actions, at the next update.
+    C::setHoverNode(cardButton(view, 1), C::kPointerMouse);
+    mHarness.step(1);
+    EXPECT_EQ(view.selectedIndex(), 0) << "a mouse hover does not select";
+    C::setHoverNode(cardButton(view, 2), C::kPointerFocusClick);
+    mHarness.step(1);
+    EXPECT_EQ(view.selectedIndex(), 2) << "an engine move selects";
+    C::ValueEvent click(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerFocusClick);
+    cardButton(view, 2)->sendEvent(click, true);
+    mHarness.step(1);
+    EXPECT_EQ(view.selectedIndex(), 2);
+    EXPECT_EQ(C::getHoverNode(), cardButton(view, 2));
+
+    // The engine reaches the side panel's buttons: confirming the buy
+    // button levels the selection, the equip button equips it.
+    const std::string id = std::to_string(hashFnv1a("Art_2"));
+    recorder.mLines.clear();
+    for (const char* name : {"BuyButton", "EquipButton"}) {
+        C::LayoutNode* button = view.getView()->existingMember(hashFnv1a(name));
+        ASSERT_NE(button, nullptr) << name;
+        C::setHoverNode(button, C::kPointerFocusClick);
+        mHarness.step(1);
+        C::ValueEvent confirm(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerFocusClick);
+        button->sendEvent(confirm, true);
+        mHarness.step(1);
+    }
+    EXPECT_EQ(recorder.mLines, (std::vector<std::string>{"claim 15 15 " + id + " 1", "equipped " + id, "choose " + id}));
+    EXPECT_EQ(view.selectedIndex(), 2) << "the highlight off the cards keeps the selection";
+
+    screen.close();
+    EXPECT_FALSE(C::isTopFocusEngine(engine));
+    mHarness.unhost(*view.getView());
 }
 
 } // namespace
