@@ -1015,7 +1015,9 @@ scenario="the arena's player details paging a saved run's fourteen powers"
 # names), which his hero takes back in the side hub and keeps into the
 # arena. The options button opens the player details on the first page of
 # twelve, newest first; a tap on the powers' right arrow shows the second
-# page (the last two); B closes the details.
+# page (the last two), and a tap on the left arrow, where it stood before
+# (a short page moves neither arrow), the first page again; B closes the
+# details.
 if [ -x "$work/Data/solvane" ]; then
   paged="$work/pagedhub"
   mkdir -p "$paged/home/.local/share/com.kiv.solvane"
@@ -1055,6 +1057,7 @@ EOF2
     printf 'frame 280: touch began 1 148 85\nframe 281: touch ended 1 148 85 1\n'
     printf 'frame 420: pad press 1 buttonOptions 1\nframe 421: pad press 1 buttonOptions 0\n'
     printf 'frame 440: touch began 2 831 79\nframe 441: touch ended 2 831 79 1\n'
+    printf 'frame 460: touch began 3 306 81\nframe 461: touch ended 3 306 81 1\n'
     printf 'frame 480: pad press 1 buttonB 1\nframe 481: pad press 1 buttonB 0\n'
     printf 'frame 540: terminate\n'
   } >"$paged/events.txt"
@@ -1071,23 +1074,26 @@ EOF2
   first='run details powers page of 12: Buff_Astral_014_DarkStrike .. Buff_Astral_003_LightDash'
   last='run details powers page of 2: Buff_Astral_002_LightStrike .. Buff_Astral_001_LightAttacks'
   expected="ui screen entered Run_Details|$first|in-game screens 2 play menu closed|menu pause on|"
-  expected+="$last|in-game screens 1 play menu closed|menu pause off|ui screen left Run_Details|"
+  expected+="$last|$first|in-game screens 1 play menu closed|menu pause off|ui screen left Run_Details|"
   # The arena's lines from the options button on.
   details() {
     awk '/^input frame 419 / { on = 1 } on' "$t" \
       | grep -e '^ui ' -e '^in-game screens ' -e '^menu pause ' -e '^run details powers page ' | tr '\n' '|'
   }
   [ "$(details)" = "$expected" ] || fail "the player details' lines are \"$(details)\""
-  # The second page follows the tap, and the close the pad's B.
-  awk -v last="$last" '
+  # The second page follows the right arrow's tap, the first page again the
+  # left arrow's, and the close the pad's B.
+  awk -v first="$first" -v last="$last" '
     /^input frame 419 / { key = NR }
     /^input frame 441 / { tap = NR }
     $0 == last { page = NR }
+    /^input frame 461 / { tapBack = NR }
+    $0 == first { if (tapBack) again = NR }
     /^input frame 479 / { back = NR }
     /^ui screen left Run_Details$/ { if (key) closed = NR }
-    END { exit !(key && tap && page && back && closed && key < tap && tap < page && page < back \
-                 && back < closed) }' "$t" \
-    || fail "the page did not follow its tap"
+    END { exit !(key && tap && page && tapBack && again && back && closed && key < tap && tap < page \
+                 && page < tapBack && tapBack < again && again < back && back < closed) }' "$t" \
+    || fail "the pages did not follow their taps"
 fi
 
 scenario="the lair's combat station by tap and pad, and its currency information"

@@ -711,5 +711,64 @@ TEST_F(ArenaRunDetailsTest, TheArrowsPageAgainOnceAPagesFadeHasPlayed)
     view.setListener(nullptr);
 }
 
+// A page of six powers or fewer leaves the second row of places empty; the
+// rows keep their height, so the arrows stay where the finger pressed them:
+// the same touch on the left arrow pages onto the short page and back again,
+// and the right arrow (past this harness's screen edge) stays put too.
+TEST_F(ArenaRunDetailsTest, TheArrowsStayUnderTheFingerWhenAShortPageShows)
+{
+    ArenaRunDetailsVC view;
+    ASSERT_NE(view.document(), nullptr);
+    CountingListener listener;
+    view.setListener(&listener);
+    view.setActive(true);
+    mHarness.host(*view.getView());
+    std::vector<RunDetailsPowerEntry> full(12), last(2);
+    for (RunDetailsPowerEntry& power : full) {
+        power.mName = Kiv::Base::WString("Tide Call");
+        power.mLevel = 1;
+    }
+    for (RunDetailsPowerEntry& power : last) {
+        power.mName = Kiv::Base::WString("Undertow");
+        power.mLevel = 1;
+    }
+    // Fourteen powers, as the model shows them: two pages, both arrows on.
+    view.showPowersPage(full);
+    view.setPowerUpsRightButtonState(true);
+    view.setPowerUpsLeftButtonState(true);
+    mHarness.step(1);
+    auto centreOf = [&view](const char* name) {
+        auto* node = dynamic_cast<C::LayoutNode*>(view.findNamedNode(hashFnv1a(name)));
+        Kiv::Math::Vector2 topLeft{-1.0f, -1.0f}, bottomRight{-1.0f, -1.0f};
+        if (node)
+            node->getPixelRect(topLeft, bottomRight);
+        return Kiv::Math::Vector2{(topLeft.x + bottomRight.x) * 0.5f, (topLeft.y + bottomRight.y) * 0.5f};
+    };
+    const Kiv::Math::Vector2 left = centreOf("PowersLeftButton");
+    const Kiv::Math::Vector2 right = centreOf("PowersRightButton");
+    ASSERT_GE(left.x, 0.0f);
+    ASSERT_GE(right.x, 0.0f);
+    int finger = 0;
+    for (const std::vector<RunDetailsPowerEntry>* next : {&last, &full, &last}) {
+        SCOPED_TRACE(next == &last ? "onto the short page" : "onto the full page");
+        listener.mCalls.clear();
+        mHarness.touch(&finger, 0, left.x, left.y);
+        mHarness.step();
+        mHarness.touch(&finger, 3, left.x, left.y);
+        mHarness.step();
+        EXPECT_EQ(listener.mCalls, std::vector<std::string>{"previousPowerPage"});
+        view.showPowersPage(*next);
+        // Past the fade (0.2 s) at 60 frames a second.
+        mHarness.step(30);
+        for (const auto& [name, was] : {std::pair{"PowersLeftButton", left}, std::pair{"PowersRightButton", right}}) {
+            const Kiv::Math::Vector2 now = centreOf(name);
+            EXPECT_FLOAT_EQ(now.x, was.x) << name;
+            EXPECT_FLOAT_EQ(now.y, was.y) << name;
+        }
+    }
+    mHarness.unhost(*view.getView());
+    view.setListener(nullptr);
+}
+
 } // namespace
 } // namespace Kiv::Solvane
