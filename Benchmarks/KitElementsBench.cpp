@@ -695,8 +695,9 @@ private:
 void BM_ArtifactsPageVersusBareViews(benchmark::State& state)
 {
     CardBench bench({{Kiv::Solvane::ArtifactsWidget::kLayoutPath, "Data/UI/Layouts/Artifacts/ArtifactsWidget.xaml"}});
+    // Six texts a card, and its focus button's empty caption.
     pageVersusBareViews(state, artifactPage(), kArtifacts, Kiv::Solvane::ArtifactsWidget::kLayoutPath, &fillArtifact,
-                        6, "cards_over_views");
+                        7, "cards_over_views");
 }
 
 void BM_RunDetailsPageVersusBareViews(benchmark::State& state)
