@@ -110,7 +110,9 @@ void ActionRerollRewards::apply()
         const CPlayerInfo* info = PlayerInfo::find(player);
         const float left = info ? info->mRunStats.getValue(kLuckyDice, 0) - info->mRunStats.getValue(kSpentLuckyDice, 0)
                                 : 0.0f;
-        if (static_cast<int32_t>(left) == 0)
+        // Less than one whole die left (a peer's stats can hold any value:
+        // more spent than owned, or a count past any integer) buys nothing.
+        if (!(left >= 1.0f))
             return;
         ActionIncPlayerStatField(ActorRef(player), kSpentLuckyDice, 2, 0, 1.0f).execute(false);
     }

@@ -588,6 +588,35 @@ TEST_F(RoomRewardsTest, ARerollWithoutADieChangesNothing)
     EXPECT_NE(mpManager->cachedOffer(player)->mRollId, second);
 }
 
+// The dice left are worked out from two stat values a peer's packets can
+// set to anything: only a whole die left buys a reroll.
+TEST_F(RoomRewardsTest, ARerollCountsOnlyAWholeDieLeft)
+{
+    const struct {
+        const char* what;
+        float dice;
+        float spent;
+        bool rerolls;
+    } rows[] = {
+        {"one left", 3.0f, 2.0f, true},
+        {"half a die", 0.5f, 0.0f, false},
+        {"more spent than owned", 0.0f, 2.0f, false},
+        {"a count past any integer", 1.0e26f, 0.0f, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CPlayerInfo* info = nullptr;
+        CActor* player = addPlayer(&info);
+        mpManager->requestRewards(player, Manager::kSourceRoom, 0);
+        const uint64_t roll = mpManager->cachedOffer(player)->mRollId;
+        info->mRunStats.setValue(29, 0, row.dice);
+        info->mRunStats.setValue(30, 0, row.spent);
+        ActionRerollRewards(ActorRef(player), 0, 0).execute(false);
+        EXPECT_EQ(mpManager->cachedOffer(player)->mRollId != roll, row.rerolls);
+        EXPECT_FLOAT_EQ(info->mRunStats.getValue(30, 0), row.rerolls ? row.spent + 1.0f : row.spent);
+    }
+}
+
 TEST_F(RoomRewardsTest, CurrencySeenIsKeptUnderItsNamedKey)
 {
     CPlayerInfo* info = nullptr;
