@@ -16,9 +16,6 @@
 #include "KivBase/Strings/PrintableText.h"
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
-#include "KivGameplay/Common/Actions/ActionActorRevive.h"
-#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
-#include "KivGameplay/Common/Actions/ActionPeerSetActor.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
@@ -45,8 +42,6 @@ namespace P = SaveRecordPackets;
 namespace {
 
 constexpr uint8_t kPlayersTeam = 1;
-// As a chapter's respawn of a ready hero: revived, not only placed.
-constexpr uint8_t kReviveFlag = 1;
 constexpr uint32_t kOnAllActorsReady = Kiv::Base::hashFnv1a("gameEvent_onAllActorsReady");
 
 // The name of the hero the record's run names, else the list's first; empty
@@ -247,14 +242,10 @@ void ServerMatch::spawnHero(int32_t peerId, const uint8_t* packet, uint32_t leng
     // (the coins it spends between runs among them), its upgrades and its
     // artifacts are its hero's here, as a host's own profile is its hero's.
     ProgressionTransfer::restoreLifetime(actor, state.mLifetime);
-    // Every peer learns the binding again, now that the actor exists.
-    G::ActionPeerSetActor(G::getWorldId(actor), uuid.c_str(), true).execute(false);
-    G::ActionActorSpawn(actor, actor->getPosition(), actor->getForward(), 0).execute(false);
-    // No level logic here places a ready hero, as a chapter does where it
-    // runs: the hero is brought back where it stands.
-    PlayerSpawn::sendHeroReady(actor);
-    G::ActionActorRevive(actor, kReviveFlag).execute(false);
-    G::ActionQueue::flush();
+    // Every peer learns the binding again, now that the actor exists; no
+    // level logic here places a ready hero, as a chapter does where it runs:
+    // the hero is brought back where it stands.
+    PlayerSpawn::bringInPeerHero(actor, uuid.c_str());
     if (Player* player = find(peerId))
         player->mHero = G::getWorldId(actor);
     // The server makes its players' heroes as they join: with this one

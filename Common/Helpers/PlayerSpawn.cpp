@@ -14,8 +14,12 @@
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Strings/CString.h"
 #include "KivGameplay/Common/Actions/ActionActorCreate.h"
+#include "KivGameplay/Common/Actions/ActionActorRevive.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionHeroReady.h"
+#include "KivGameplay/Common/Actions/ActionPeerSetActor.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionSetInitialActorFlags.h"
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -125,6 +129,19 @@ void sendHeroReady(CActor* actor)
 {
     if (actor)
         ActionHeroReady(actor).execute(false);
+}
+
+void bringInPeerHero(CActor* actor, const char* peerUuid)
+{
+    if (!actor || !peerUuid)
+        return;
+    // As a chapter's respawn of a ready hero: revived, not only placed.
+    constexpr uint8_t kReviveWhereItStands = 1;
+    ActionPeerSetActor(getWorldId(actor), peerUuid, true).execute(false);
+    ActionActorSpawn(actor, actor->getPosition(), actor->getForward(), 0).execute(false);
+    sendHeroReady(actor);
+    ActionActorRevive(actor, kReviveWhereItStands).execute(false);
+    ActionQueue::flush();
 }
 
 } // namespace PlayerSpawn

@@ -58,6 +58,11 @@ void initialisePlayer(Kiv::Gameplay::CActor* actor, const Kiv::Base::WString& na
 // loadout is left as it is when neither list has an entry.
 void pickRandomLoadout(uint32_t heroId, LoadoutRecord& loadout, bool fromGameMode);
 void sendHeroReady(Kiv::Gameplay::CActor* actor);
+// A joined peer's set-up hero brought into the match: every peer learns the
+// peer's binding to it, it spawns where it stands, is announced ready and is
+// brought back (a level that places its ready heroes moves it from there);
+// the action queue is flushed.
+void bringInPeerHero(Kiv::Gameplay::CActor* actor, const char* peerUuid);
 
 } // namespace PlayerSpawn
 

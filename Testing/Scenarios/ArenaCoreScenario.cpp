@@ -77,9 +77,6 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
-#include "KivGameplay/Common/Actions/ActionActorRevive.h"
-#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
-#include "KivGameplay/Common/Actions/ActionPeerSetActor.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
@@ -87,6 +84,7 @@
 #include "Common/Models/GearItem.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/JoinedPeerHero.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "Testing/LogCapture.h"
@@ -484,7 +482,6 @@ public:
 private:
     static constexpr uint32_t kHero = Kiv::Base::hashFnv1a("*Praxton*");
     static constexpr uint8_t kPlayersTeam = 1;
-    static constexpr uint8_t kReviveFlag = 1;
     // The peer's reading time: its vote comes this long after local
     // player 0's.
     static constexpr float kVoteDelay = 1.0f;
@@ -516,21 +513,13 @@ private:
             return;
         }
         const std::string uuid = peer->mUuid.c_str();
-        Kiv::Gameplay::CActor* actor = S::PlayerSpawn::spawnPlayerActor(kHero, kPlayersTeam);
+        Kiv::Gameplay::CActor* actor = Kiv::Testing::makeJoinedPeerHero(kHero, kPlayersTeam, "Guest", uuid.c_str());
         if (!actor) {
             if (!mbFailed)
                 mTrace.line("  the peer's hero could not be made");
             mbFailed = true;
             return;
         }
-        S::LoadoutRecord loadout;
-        S::PlayerSpawn::pickRandomLoadout(kHero, loadout, true);
-        S::PlayerSpawn::initialisePlayer(actor, Kiv::Base::WString("Guest"), loadout, S::PlayerSpawn::kLocalPlayerFlags);
-        Kiv::Gameplay::ActionPeerSetActor(Kiv::Gameplay::getWorldId(actor), uuid.c_str(), true).execute(false);
-        Kiv::Gameplay::ActionActorSpawn(actor, actor->getPosition(), actor->getForward(), 0).execute(false);
-        S::PlayerSpawn::sendHeroReady(actor);
-        Kiv::Gameplay::ActionActorRevive(actor, kReviveFlag).execute(false);
-        Kiv::Gameplay::ActionQueue::flush();
         mHero = Kiv::Gameplay::WeakHandle(actor);
         mbMadeOnce = true;
         const Kiv::Math::Vector3 at = actor->getPosition();

@@ -26,9 +26,6 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivGameplay/Common/Actions/ActionActorRevive.h"
-#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
-#include "KivGameplay/Common/Actions/ActionPeerSetActor.h"
 #include "KivGameplay/Common/Actions/ActionPlayerLeave.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -39,6 +36,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/JoinedPeerHero.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
 
 #include <algorithm>
@@ -101,19 +99,11 @@ public:
             return;
         }
         mUuid = peer->mUuid.c_str();
-        G::CActor* actor = S::PlayerSpawn::spawnPlayerActor(kHero, kPlayersTeam);
+        G::CActor* actor = Kiv::Testing::makeJoinedPeerHero(kHero, kPlayersTeam, "Guest", mUuid.c_str());
         if (!actor) {
             mTrace.line("  the peer's hero could not be made");
             return;
         }
-        S::LoadoutRecord loadout;
-        S::PlayerSpawn::pickRandomLoadout(kHero, loadout, true);
-        S::PlayerSpawn::initialisePlayer(actor, Kiv::Base::WString("Guest"), loadout, S::PlayerSpawn::kLocalPlayerFlags);
-        G::ActionPeerSetActor(G::getWorldId(actor), mUuid.c_str(), true).execute(false);
-        G::ActionActorSpawn(actor, actor->getPosition(), actor->getForward(), 0).execute(false);
-        S::PlayerSpawn::sendHeroReady(actor);
-        G::ActionActorRevive(actor, kReviveFlag).execute(false);
-        G::ActionQueue::flush();
         mHeroId = G::getWorldId(actor);
         const Kiv::Math::Vector3 at = actor->getPosition();
         mTrace.line("  the host makes the peer's hero: %s, actor %llu at (%.1f, %.1f)", mTrace.nameOf(actor).c_str(),
@@ -148,7 +138,6 @@ public:
 private:
     static constexpr uint32_t kHero = Kiv::Base::hashFnv1a("*Praxton*");
     static constexpr uint8_t kPlayersTeam = 1;
-    static constexpr uint8_t kReviveFlag = 1;
 
     ScenarioTrace& mTrace;
     int32_t mConnection = -1;
