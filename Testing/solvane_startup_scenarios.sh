@@ -738,6 +738,88 @@ if [ -x "$work/Data/solvane" ]; then
   grep -q '^coordinator flow 3 ' "$t" && fail "a run started"
 fi
 
+scenario="a run's details and their currency information, and the home screen's statistics"
+# A single-player run in the Sewers (Escape closes the mode selection):
+# Tab, the run-details key, opens the run details with the pause; a tap on
+# their info button opens the currency information popup and Escape closes
+# it; Escape again closes the run details with the pause. Then from the
+# menus with a fresh save: the cloud-save notice answered, a tap on
+# "Stats" opens the statistics popup, Escape closes it. Each trace names
+# the screens and popups in order, each after its input; no Error line.
+if [ -x "$work/Data/solvane" ]; then
+  details="$work/rundetails"
+  mkdir -p "$details/run/home" "$details/home/home"
+  printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\n' >"$details/run/Startup.ini"
+  printf '[Debug]\nstart_in_menu=1\n' >"$details/home/Startup.ini"
+  {
+    printf 'frame 60: key down 41\nframe 61: key up 41\n'
+    printf 'frame 400: key down 43\nframe 401: key up 43\n'
+    printf 'frame 440: touch began 1 791 357\nframe 441: touch ended 1 791 357 1\n'
+    printf 'frame 480: key down 41\nframe 481: key up 41\n'
+    printf 'frame 520: key down 41\nframe 521: key up 41\n'
+    printf 'frame 560: terminate\n'
+  } >"$details/run/events.txt"
+  {
+    printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n'
+    printf 'frame 60: touch began 2 513 326\nframe 61: touch ended 2 513 326 1\n'
+    printf 'frame 100: key down 41\nframe 101: key up 41\n'
+    printf 'frame 130: terminate\n'
+  } >"$details/home/events.txt"
+  for part in run home; do
+    folder="$details/$part"
+    : >"$folder/User.ini"
+    HOME="$folder/home" XDG_DATA_HOME="$folder/home/.local/share" "$work/Data/solvane" --frames 600 --fps 0 \
+      --config "$folder/Startup.ini" --userdata "$folder/User.ini" --events "$folder/events.txt" --set scale=1 \
+      --set native_scale=1 --trace "$folder/run.trace" >"$folder/run.out" 2>&1 || fail "$part: exit code $?"
+    grep -q -F '[UIML] ERROR' "$folder/run.out" && fail "$part: a markup error was logged"
+    grep -q 'LeakSanitizer' "$folder/run.out" && fail "$part: a leak was reported"
+    while IFS= read -r line; do
+      fail "$part: logged: $line"
+    done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$folder/run.out")
+  done
+  t="$details/run/run.trace"
+  expect_line "$t" "in-game match set up local in *GameMode_Rogue_Sewers*"
+  # The lines from the Tab on (the HUD's own screens come before it).
+  expected='ui screen entered Run_Details|in-game screens 2 play menu closed|menu pause on|'
+  expected+='ui popup presented (unnamed)|ui popup dismissed (unnamed)|'
+  expected+='in-game screens 1 play menu closed|menu pause off|ui screen left Run_Details|'
+  lines() {
+    awk '/^input frame 399 / { on = 1 } on' "$t" | grep -e '^ui ' -e '^in-game screens ' -e '^menu pause ' \
+      | tr '\n' '|'
+  }
+  [ "$(lines)" = "$expected" ] || fail "the run details' lines are \"$(lines)\""
+  # A key is heard before its frame's input line (the frame before stands
+  # for it), a touch in its own.
+  awk '
+    /^input frame 399 / { tab = NR }
+    /^menu pause on$/ { if (tab) paused = NR }
+    /^input frame 440 / { tap = NR }
+    /^ui popup presented / { if (tap) presented = NR }
+    /^input frame 479 / { back = NR }
+    /^ui popup dismissed / { if (back) dismissed = NR }
+    /^input frame 519 / { shut = NR }
+    /^menu pause off$/ { if (shut) resumed = NR }
+    END { exit !(tab && paused && tap && presented && back && dismissed && shut && resumed && tab < paused \
+                 && paused < tap && tap < presented && presented < back && back < dismissed \
+                 && dismissed < shut && shut < resumed) }' "$t" \
+    || fail "the run details' steps did not follow their inputs"
+  t="$details/home/run.trace"
+  expected='ui screen entered Home_Screen|ui popup presented (unnamed)|ui popup dismissed (unnamed)|'
+  expected+='ui popup presented (unnamed)|ui popup dismissed (unnamed)|'
+  [ "$(grep -e '^menus ' -e '^ui ' "$t" | tr '\n' '|')" = "$expected" ] \
+    || fail "the home screen's lines are \"$(grep -e '^menus ' -e '^ui ' "$t" | tr '\n' '|')\""
+  # The second popup is the statistics: presented after the tap on "Stats",
+  # gone after Escape.
+  awk '
+    /^input frame 60 / { tap = NR }
+    /^ui popup presented / { if (tap) presented = NR }
+    /^input frame 99 / { back = NR }
+    /^ui popup dismissed / { if (back) dismissed = NR }
+    END { exit !(tap && presented && back && dismissed && tap < presented && presented < back && back < dismissed) }' \
+    "$t" || fail "the statistics did not follow their inputs"
+  grep -q '^coordinator flow 3 ' "$t" && fail "a run started from the menus"
+fi
+
 scenario="the character selection by keys, pad and touch"
 # The path of "the home screen's screens" into the character selection,
 # which presents hero 0; the movement keys D, D and A step to heroes 1, 2
