@@ -870,6 +870,11 @@ const std::vector<Scenario>& allScenarios()
          "layer mixing into the run's sink: the menu music, the settings opening the credits at 2 s and the "
          "credits closing at 8 s; each second the engine's track and every track that plays",
          &runCreditsMusic, nullptr},
+        {"currency-popup-sound",
+         "the currency information popup heard, on the UI bench with the packed data, the composite audio engine "
+         "and the sound layer mixing into the run's sink: opened and closed quickly twice (a close button and a "
+         "dark veil request on the first); the sound layer's calls by frame and the mix's sounding spans",
+         &runCurrencyPopupSound, nullptr},
         {"markup-scroll-slider",
          "a markup scroll view of twelve rows beside a slider with a number label on the fake clock at 60 fps, "
          "drag-scrolled and dragged over 30 frames: per frame the content offset, the slider's value and the "

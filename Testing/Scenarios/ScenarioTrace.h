@@ -224,6 +224,7 @@ void runKitHudStyles(ScenarioTrace& trace);
 void runKitPlaques(ScenarioTrace& trace);
 void runKitTabSound(ScenarioTrace& trace);
 void runCreditsMusic(ScenarioTrace& trace);
+void runCurrencyPopupSound(ScenarioTrace& trace);
 void runKitMenuStyles(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);

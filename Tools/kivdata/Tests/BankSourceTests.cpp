@@ -129,7 +129,11 @@ TEST(KivdataBanks, MasterBankHoldsEveryEventTheDataNames)
             EXPECT_TRUE(std::filesystem::exists(shipped + "/" + hashed.substr(8))) << sound.file;
         }
     }
-    for (const char* path : {"event:/UI/UI_Pause_Minor", "event:/DEBUG/BEEPS/DEBUG_EVENT"})
+    // The interface's own sounds, which the client's code names: the
+    // buttons' minor and major triggers, the popups' feedback, the break
+    // shop's opening.
+    for (const char* path : {"event:/UI/UI_Pause_Minor", "event:/UI/UI_Pause_Major", "event:/UI/UI_Pause_Feedback",
+                             "event:/UI/UI_BreakShop_Menu_Open", "event:/DEBUG/BEEPS/DEBUG_EVENT"})
         EXPECT_TRUE(events.count(path)) << path;
     std::set<std::string> globals;
     for (const BankParameter& p : content.parameters)
