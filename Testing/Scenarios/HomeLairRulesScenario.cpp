@@ -1,9 +1,11 @@
 // The home lair's rule set on the shipped data ("home-lair-rules"), a table
 // of lair visits started in a lair mode and played by local player 0's
 // device: the furnishing deferred by the front end (nothing furnished, as
-// the flow has not started); a hero picked on the character selection (the
-// swap to Praxton where Zevrakin stood, and the heroes present counted
-// down by the swap, and Praxton's greeting); the
+// the flow has not started); a hero picked on the game's in-game character
+// selection (another hero: the swap to Praxton where Zevrakin stood, the
+// heroes present counted down by the swap, Praxton's greeting and Praxton
+// local player 0's hero, then a visit that starts as any other; the hero
+// being played: nothing fires, swaps or greets); the
 // welcome's artifact table over the profile's owned artifacts (nothing
 // owned: every unlocked welcome artifact's interaction offered again and
 // nothing granted; the first five welcome artifacts owned: only the sixth's,
@@ -29,10 +31,19 @@
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
+#include "Client/Models/ProgressionModel.h"
+#include "Client/Modules/Controls/InputMap.h"
+#include "Client/Views/SelectCharacter/SelectCharacterMC.h"
+#include "KivUI/Popups/PopupManager.h"
 #include "Testing/LogCapture.h"
+#include "Testing/RecordingPopup.h"
+#include "Testing/Scenarios/HudMarkupScope.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
+#include "Testing/UiHarness.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,12 +70,15 @@ constexpr const char* kActorNames[] = {
 constexpr const char* kKept[] = {"row ",          "  spawns: *",         "  step starts: HomeLair",
                                  "  announcement", "  variable kScript",
                                  "  the character selection", "  voice line", "  welcome artifacts",
-                                 "  the hero's artifacts"};
+                                 "  the hero's artifacts", "  local player 0"};
 
 struct Row {
     const char* mpLabel;
     bool mbDeferred;
-    const char* mpSkinEvent; // raised by the character selection at 2 s, or null
+    const char* mpPicked; // the skin of the card picked on the in-game selection at 2 s, or null
+    // The Error lines of the selection's spinner dots, which the bench's
+    // theme has no image for (one for each frame they are drawn).
+    int mSpinnerErrors;
     std::vector<uint32_t> mOwned; // the profile's owned artifacts, level 1 each
 };
 
@@ -109,6 +123,53 @@ void writeWelcomeEnd(ScenarioTrace& trace, size_t successLines)
         }
     }
     trace.line("  the hero's artifacts:%s", info ? (owned.empty() ? " none" : owned.c_str()) : " (no hero)");
+    // The hero local player 0 plays, by its definition among the watched
+    // actors.
+    std::string played = hero ? hexName(hero->mDefinitionId) : "(no local hero)";
+    for (const char* name : kActorNames)
+        if (hero && Kiv::Base::hashFnv1a(name) == hero->mDefinitionId)
+            played = name;
+    trace.line("  local player 0 plays %s", played.c_str());
+}
+
+// The in-game character selection, presented on a popup host as the
+// in-game view presents it, with the card of the skin picked and selected;
+// the popup closes with the select. The level event the selection fires is
+// what the lair's rule set hears. The harness stands for the whole visit
+// (the hero's plaques draw through the same composite library).
+void pickOnTheSelection(ScenarioTrace& trace, UiHarness& harness, const char* skin)
+{
+    uint32_t card = S::kNoVonnel;
+    for (uint32_t i = 0; i < S::kVonnelCount; ++i)
+        if (std::string(S::VonnelInfoTable[i].mpSkinSymbol) == skin)
+            card = i;
+    HudMarkupScope markup;
+    Kiv::UI::createPopupManager(&harness.root());
+    Kiv::UI::PopupManager::get()->setTemplateFactory(RecordingPopup::factory());
+    S::ProgressionModel::create();
+    S::InputMap::create();
+    S::ScreenPopup<S::SelectCharacterMC>* popup = S::presentScreenPopup<S::SelectCharacterMC>(true, true, false);
+    harness.step(2);
+    S::SelectCharacterMC* mc = popup ? popup->controller() : nullptr;
+    if (!mc || card >= S::kVonnelCount) {
+        trace.line("  the character selection did not open (card %u)", unsigned(card));
+    } else {
+        const uint32_t first = mc->selectedVonnels()[0];
+        trace.line("  the character selection opens on %s; card %u (%s), select",
+                   first < S::kVonnelCount ? S::VonnelInfoTable[first].mpSkinSymbol : "no hero", unsigned(card), skin);
+        mc->setInGame(true);
+        mc->view()->selectHero(int32_t(card));
+        mc->onSelectClicked();
+        harness.step(40);
+        trace.line("  the character selection closed: %u popups",
+                   unsigned(Kiv::UI::PopupManager::get()->popupCount()));
+    }
+    S::InputMap::destroy();
+    S::ProgressionModel::destroy();
+    Kiv::UI::PopupManager::get()->dismissAll();
+    harness.step(40);
+    Kiv::UI::destroyPopupManager();
+    harness.step(1);
 }
 
 } // namespace
@@ -116,18 +177,19 @@ void writeWelcomeEnd(ScenarioTrace& trace, size_t successLines)
 void runHomeLairRules(ScenarioTrace& trace)
 {
     const Row rows[] = {
-        {"the furnishing deferred", true, nullptr, {}},
-        {"the welcome with no artifact owned", false, nullptr, {}},
-        {"the welcome with the first five welcome artifacts owned", false, nullptr,
+        {"the furnishing deferred", true, nullptr, 0, {}},
+        // The visits after a swap start as any other: the session is the
+        // game's local co-op one, which makes the hero the swap spawns
+        // local player 0's.
+        {"Praxton picked on the character selection", false, "Skin_Hero_Praxton", 5, {}},
+        // The hero being played: the selection fires nothing, and nothing
+        // swaps or greets.
+        {"Zevrakin, the hero being played, picked on the character selection", false, "Skin_Hero_Zevrakin", 4, {}},
+        {"the welcome with no artifact owned", false, nullptr, 0, {}},
+        {"the welcome with the first five welcome artifacts owned", false, nullptr, 0,
          {A::kQuellsynIdCard, A::kAstralCharm, A::kQuarrelite, A::kHeartOfOskel, A::kInsulatedPizzaBox}},
-        {"the welcome with the Mysterious Gofu (026) owned and not the Clan Tarvik Seal (027)", false, nullptr,
+        {"the welcome with the Mysterious Gofu (026) owned and not the Clan Tarvik Seal (027)", false, nullptr, 0,
          {A::kMysteriousGofu}},
-        // Last: a lair visit after this one has been seen to start otherwise
-        // (another announcement, the hero spawned at (0, -11)). The run's
-        // session delegate is the shipped run's, which binds no hero the
-        // swap spawns to local player 0 (the game's local co-op delegate
-        // does), so the row ends with no local hero.
-        {"Praxton picked on the character selection", false, "Skin_Hero_Praxton", {}},
     };
     for (const Row& row : rows) {
         trace.line("row %s", row.mpLabel);
@@ -140,12 +202,16 @@ void runHomeLairRules(ScenarioTrace& trace)
             watch->frame();
         };
         Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        std::optional<UiHarness> harness;
+        if (row.mpPicked)
+            harness.emplace(1600, 900);
+        if (row.mSpinnerErrors > 0)
+            trace.expectError("Rasterizer: no file data for texture 00000000", row.mSpinnerErrors);
         int seconds = 0;
         const auto goal = [&]() -> const char* {
             ++seconds;
-            if (seconds == 2 && row.mpSkinEvent) {
-                run.line("  the character selection raises %s", row.mpSkinEvent);
-                S::ComponentTriggers::raiseOnAll(Kiv::Base::hashFnv1a(row.mpSkinEvent), nullptr);
+            if (seconds == 2 && row.mpPicked) {
+                pickOnTheSelection(run, *harness, row.mpPicked);
                 Kiv::Gameplay::ActionQueue::flush();
             }
             if (seconds < kSeconds)
@@ -167,7 +233,7 @@ void runHomeLairRules(ScenarioTrace& trace)
             S::GameStateRecord::instance()->mLifetime.mArtifactInventory.fromLevels(symbols.data(), levels.data(),
                                                                                     uint32_t(symbols.size()));
         };
-        playModeRun(run, kLairMode, nullptr, perFrame, goal, false, beforeStart);
+        playModeRun(run, kLairMode, nullptr, perFrame, goal, false, beforeStart, {}, false, {}, true);
         delete watch;
         S::LairHelpers::setLairSetupDeferred(false);
         for (const std::string& line : run.lines())
