@@ -1,19 +1,23 @@
 // The home lair's rule set on the shipped data ("home-lair-rules"), a table
-// of lair visits started in a lair mode and played by local player 0's
-// device: the furnishing deferred by the front end (nothing furnished, as
-// the flow has not started); a hero picked on the game's in-game character
-// selection (another hero: the swap to Praxton where Zevrakin stood, the
-// heroes present counted down by the swap, Praxton's greeting and Praxton
-// local player 0's hero, then a visit that starts as any other; the hero
-// being played: nothing fires, swaps or greets); the
-// welcome's artifact table over the profile's owned artifacts (nothing
-// owned: every unlocked welcome artifact's interaction offered again and
-// nothing granted; the first five welcome artifacts owned: only the sixth's,
-// which has no line, and the bonus artifacts granted; the Mysterious Gofu
-// (026) owned: no Clan Tarvik Seal (027), the Cybernetics alone).
-// Each row keeps the lines that tell it apart and ends with what the
-// welcome left: the interactions offered again (with the log's success
-// lines counted) and the hero's artifacts by number.
+// of lair visits started in a lair mode on the game's local co-op session,
+// its player standing still and hearing each line out. Every visit plays
+// the welcome with its lines: the first step's line, and each later step
+// once the line before it has ended, then the welcome's end (the zone's
+// announcement and the closing line). The rows: the furnishing deferred by
+// the front end (nothing furnished, as the flow has not started); a hero
+// picked on the game's in-game character selection once the welcome is over
+// (another hero: the swap to Praxton where Zevrakin stood, the heroes
+// present counted down by the swap, Praxton's greeting and Praxton local
+// player 0's hero, then a visit that starts as any other; the hero being
+// played: nothing fires, swaps or greets); the welcome's artifact table over
+// the profile's owned artifacts (nothing owned: every unlocked welcome
+// artifact's interaction offered again and nothing granted; the first five
+// welcome artifacts owned: only the sixth's, which has no line, and the
+// bonus artifacts granted; the Mysterious Gofu (026) owned: no Clan Tarvik
+// Seal (027), the Cybernetics alone).
+// Each row keeps the lines that tell it apart, each after the second it came
+// in, and ends with what the welcome left: the interactions offered again
+// (with the log's success lines counted) and the hero's artifacts by number.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include "Common/Behaviors/LevelLogic/LevelLogic_LairRuleSet.h"
@@ -45,6 +49,8 @@
 #include <algorithm>
 #include <optional>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,7 +62,12 @@ namespace S = Kiv::Solvane;
 namespace Lair = Kiv::Solvane::LairSetup;
 
 constexpr const char* kLairMode = "*GameMode_HomeLair_1*";
-constexpr int kSeconds = 3;
+// A visit ends once its welcome is over (the zone's announcement, the
+// chain's last step), or after this many seconds.
+constexpr int kSecondsAtMost = 20;
+constexpr const char* kWelcomeEndLine = "  announcement ZoneEntry_HomeLair";
+// The seconds the line queued at the welcome's end takes to be said.
+constexpr int kLinesSeconds = 2;
 
 constexpr KeyedName kKeyedVariables[] = {
     {Lair::kScriptVar_FlowStarted, "kScriptVar_FlowStarted"},
@@ -67,9 +78,24 @@ constexpr const char* kAnnouncements[] = {"ZoneEntry_HomeLair"};
 constexpr const char* kActorNames[] = {
     Lair::kCombatStation, Lair::kFortuneStation, Lair::kArtifactStation, Lair::kPortal, "*Zevrakin*", "*Praxton*",
 };
-constexpr const char* kKept[] = {"row ",          "  spawns: *",         "  step starts: HomeLair",
-                                 "  announcement", "  variable kScript",
-                                 "  the character selection", "  voice line", "  welcome artifacts",
+constexpr KeyedName kKeyedEvents[] = {
+    {0xFEC43151u, "LogicEvent_LairWelcomeStep1Done"},
+    {0xCC26769Cu, "LogicEvent_LairWelcomeStep2Done"},
+    {0x6FA1594Fu, "LogicEvent_LairWelcomeStep3Done"},
+    {0x94111CE2u, "LogicEvent_OnLairWelcomeDone"},
+};
+constexpr const char* kEvents[] = {"Skin_Hero_Praxton", "Skin_Hero_Zevrakin"};
+// The captions of the lines a visit can say, by their text keys.
+constexpr const char* kCaptions[] = {
+    "Caption_HomeLair_WelcomeStep1",  "Caption_HomeLair_WelcomeStep2",  "Caption_HomeLair_WelcomeStep3",
+    "Caption_HomeLair_WelcomeStage1", "Caption_HomeLair_WelcomeStage2", "Caption_HomeLair_WelcomeEnd",
+    "Caption_Tutorial_LairSwapPraxton",
+};
+// The line the row writes at the end of each second it played.
+constexpr const char* kSecondMark = "second over: ";
+constexpr const char* kKept[] = {"  spawns: *",          "  step starts: HomeLair", "  announcement",
+                                 "  variable kScript",   "  the character selection", "  voice line",
+                                 "  level event: Logic", "  level event: Skin",      "  welcome artifacts",
                                  "  the hero's artifacts", "  local player 0"};
 
 struct Row {
@@ -83,6 +109,33 @@ struct Row {
 };
 
 namespace A = Kiv::Solvane::ArtifactSymbols;
+
+// The lines of the visit that tell the rows apart, each after the second it
+// came in, a line's caption by its text key.
+void writeKept(ScenarioTrace& trace, const ScenarioTrace& run)
+{
+    int second = 1;
+    for (const std::string& line : run.lines()) {
+        if (line.rfind(kSecondMark, 0) == 0) {
+            second = std::atoi(line.c_str() + std::strlen(kSecondMark)) + 1;
+            continue;
+        }
+        for (const char* prefix : kKept) {
+            if (line.rfind(prefix, 0) != 0)
+                continue;
+            std::string text = line.substr(2);
+            const size_t caption = text.find(" caption ");
+            if (caption != std::string::npos) {
+                const uint32_t hash = uint32_t(std::strtoul(text.c_str() + caption + 9, nullptr, 16));
+                for (const char* key : kCaptions)
+                    if (Kiv::Base::hashFnv1a(key) == hash)
+                        text = text.substr(0, caption + 9) + key;
+            }
+            trace.line("  %2d s: %s", second, text.c_str());
+            break;
+        }
+    }
+}
 
 // The welcome artifact of the interaction, by its place in the welcome
 // (1 to 6), or 0.
@@ -195,7 +248,7 @@ void runHomeLairRules(ScenarioTrace& trace)
         trace.line("row %s", row.mpLabel);
         ScenarioTrace run;
         LevelLogicWatch* watch = nullptr;
-        const LevelLogicNames names{{}, kKeyedVariables, kAnnouncements, kActorNames};
+        const LevelLogicNames names{{}, kKeyedVariables, kAnnouncements, kActorNames, kEvents, kKeyedEvents};
         const auto perFrame = [&run, &watch, &names] {
             if (!watch)
                 watch = new LevelLogicWatch(run, names);
@@ -208,20 +261,30 @@ void runHomeLairRules(ScenarioTrace& trace)
         if (row.mSpinnerErrors > 0)
             trace.expectError("Rasterizer: no file data for texture 00000000", row.mSpinnerErrors);
         int seconds = 0;
+        int welcomeEnd = 0; // the second the welcome's announcement came in
         const auto goal = [&]() -> const char* {
             ++seconds;
-            if (seconds == 2 && row.mpPicked) {
+            run.line("%s%d", kSecondMark, seconds);
+            if (welcomeEnd == 0)
+                for (const std::string& line : run.lines())
+                    if (line == kWelcomeEndLine)
+                        welcomeEnd = seconds;
+            // The player opens the selection once the welcome's lines are
+            // over.
+            const bool picks = row.mpPicked && welcomeEnd > 0 && seconds == welcomeEnd + kLinesSeconds;
+            if (picks) {
                 pickOnTheSelection(run, *harness, row.mpPicked);
                 Kiv::Gameplay::ActionQueue::flush();
             }
-            if (seconds < kSeconds)
+            const bool over = welcomeEnd > 0 && seconds >= welcomeEnd + kLinesSeconds + (row.mpPicked ? 1 : 0);
+            if (!over && seconds < kSecondsAtMost)
                 return nullptr;
             size_t successLines = 0;
             for (const Kiv::Testing::LoggedMessage& message : log.messages())
                 if (message.text.find("[ARTIFACT REINSTATE SUCCESS]") != std::string::npos)
                     ++successLines;
             writeWelcomeEnd(run, successLines);
-            return "the visit's first seconds";
+            return over ? "the welcome is over" : "no welcome end";
         };
         // The front end's choice and the profile's artifacts, both there
         // before the lair starts.
@@ -233,15 +296,11 @@ void runHomeLairRules(ScenarioTrace& trace)
             S::GameStateRecord::instance()->mLifetime.mArtifactInventory.fromLevels(symbols.data(), levels.data(),
                                                                                     uint32_t(symbols.size()));
         };
-        playModeRun(run, kLairMode, nullptr, perFrame, goal, false, beforeStart, {}, false, {}, true);
+        playModeRun(run, kLairMode, nullptr, perFrame, goal, false, beforeStart, {}, false, {},
+                    {.mbLocalCoop = true, .mbStandsStill = true});
         delete watch;
         S::LairHelpers::setLairSetupDeferred(false);
-        for (const std::string& line : run.lines())
-            for (const char* prefix : kKept)
-                if (line.rfind(prefix, 0) == 0) {
-                    trace.line("%s", line.c_str());
-                    break;
-                }
+        writeKept(trace, run);
     }
 }
 

@@ -579,7 +579,7 @@ void PlayerDevice::frame()
         S::ActionCloseHUDElement(kUpgradeButton, S::ActorRef()).execute(false);
     }
     G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
-    if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))
+    if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead) || mHabits.mbStandsStill)
         return;
     // A hurt hero takes the offer's heal rather than anything else.
     if (mOffer || mPowerChoice)

@@ -75,6 +75,9 @@ public:
         // Opens the permanent-upgrade screen its HUD button offers, reads
         // it and closes it.
         bool mbOpensUpgradeScreen = false;
+        // Stands where the hero is: hears lines out and closes what shows,
+        // but takes no step and presses nothing.
+        bool mbStandsStill = false;
     };
 
     explicit PlayerDevice(ScenarioTrace& trace);

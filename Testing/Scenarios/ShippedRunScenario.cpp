@@ -1025,7 +1025,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
                 const std::function<const char*()>& goal, bool goalInLair, const std::function<void()>& beforeStart,
                 const std::function<bool()>& restsWhen, bool online,
-                const std::function<void(int32_t connection)>& peerJoined, bool localCoop)
+                const std::function<void(int32_t connection)>& peerJoined, const ModeRunOptions& more)
 {
     const bool withPeer = name != nullptr;
     // A player of the tutorial presses every button it shows, hears each
@@ -1040,6 +1040,7 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mHabits.mbClosesCeremonies = true;
     start.mHabits.mbFollowsTheGuide = true;
     start.mHabits.mbOpensUpgradeScreen = true;
+    start.mHabits.mbStandsStill = more.mbStandsStill;
     start.mbTracePackets = withPeer;
     start.mGoal = goal;
     start.mGoalSettleSeconds = goalInLair ? kLairArrivalSeconds : 0;
@@ -1047,7 +1048,7 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mRestsWhen = restsWhen;
     start.mbOnline = online;
     start.mPeerJoined = peerJoined;
-    start.mbLocalCoop = localCoop;
+    start.mbLocalCoop = more.mbLocalCoop;
     start.mbMixesSounds = true;
     start.mbWritesSoundCalls = withPeer;
     if (name)
