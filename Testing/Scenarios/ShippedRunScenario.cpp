@@ -142,9 +142,13 @@ constexpr int kSecondsAtMost = 3600;
 // places aside): a stall.
 constexpr int kQuietSecondsAtMost = 60;
 // Once the session is back in the home lair, the seconds it plays on before
-// the run ends: the lair brings its heroes into play (the transition fade,
-// then the spawn at each hero's own spot), and a peer must see that done.
+// a goal reached there ends the run: the lair brings its heroes into play
+// (the transition fade, then the spawn at each hero's own spot), and a peer
+// must see that done.
 constexpr int kLairArrivalSeconds = 3;
+// Once a run is over and back in the home lair, the seconds it plays on: the
+// arrival, and the lair's welcome said line by line to its end.
+constexpr int kRunEndLairSeconds = 5;
 constexpr uint64_t kHumanFlag = PlayerDevice::kHumanFlag;
 constexpr uint64_t kBotFlag = PlayerDevice::kBotFlag;
 constexpr char kPeerRunName[] = "shipped-run-peer";
@@ -965,7 +969,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
                 overAt = second + 1;
                 device.rest();
             }
-            if (second + 1 - overAt >= kLairArrivalSeconds) {
+            if (second + 1 - overAt >= kRunEndLairSeconds) {
                 ++second;
                 break;
             }
