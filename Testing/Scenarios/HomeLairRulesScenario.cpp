@@ -23,7 +23,6 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_LairRuleSet.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Room_Lair.h"
 #include "Common/Components/CPlayerInfo.h"
-#include "Common/Components/ComponentTriggers.h"
 #include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/LairHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
