@@ -1,16 +1,13 @@
 // Two peers in the home lair on the shipped data ("home-lair-peer"): an
-// online host started in a lair mode, whose local player 0 puts the pad
-// down after the first second (his hero, led by the guide arrow, is by then
-// on his way into the run portal), and one joined remote peer, whose hero
+// online host started in a lair mode, whose local player 0 stands still and
+// hears the welcome's lines out, and one joined remote peer, whose hero
 // the host makes once the lair stands, as a host makes a joined player's
 // hero. Two visits, each traced as the home lair is (the level logics, the
 // variables, the spawns, the announcements and every packet the peer is
-// sent, in hex); in each the welcome plays once and the heroes present
+// sent, in hex); in each the welcome plays once, line by line, and the heroes present
 // reach 2 with the peer's arrival:
 // - the peer leaves: 4 s in, its machine sends "PktPlayerLeave" (its peer
-//   id and hero), received on its connection: the heroes present drop to 1
-//   (and the host's hero, waiting in the run portal, is now the whole group
-//   there, which departs);
+//   id and hero), received on its connection: the heroes present drop to 1;
 // - the host leaves: 4 s in, its own leave is applied and sent to the peer.
 // The frames of the second visit are the ones recorded: the replay feeds
 // them into a client world, which takes the host's hero out of its players
@@ -186,9 +183,8 @@ void playVisit(ScenarioTrace& trace, Leaver leaver)
         return seconds >= kSeconds ? "the visit's seconds" : nullptr;
     };
     const auto joined = [&peer](int32_t connection) { peer.joined(connection); };
-    // Local player 0 puts the pad down at the first second's check.
-    const auto rests = [] { return true; };
-    playModeRun(trace, kLairMode, kRunName, perFrame, goal, false, {}, rests, true, joined);
+    // Local player 0 stands still and hears the welcome's lines out.
+    playModeRun(trace, kLairMode, kRunName, perFrame, goal, false, {}, {}, true, joined, {.mbStandsStill = true});
     delete watch;
 }
 

@@ -1,23 +1,28 @@
 // The home lair's rule set on the shipped data ("home-lair-rules"), a table
-// of lair visits started in a lair mode and played by local player 0's
-// device: the furnishing deferred by the front end (nothing furnished, as
-// the flow has not started); a hero picked on the character selection (the
-// swap to Praxton where Zevrakin stood, and the heroes present counted
-// down by the swap, and Praxton's greeting); the
-// welcome's artifact table over the profile's owned artifacts (nothing
-// owned: every unlocked welcome artifact's interaction offered again and
-// nothing granted; the first five welcome artifacts owned: only the sixth's,
-// which has no line, and the bonus artifacts granted; the Mysterious Gofu
-// (026) owned: no Clan Tarvik Seal (027), the Cybernetics alone).
-// Each row keeps the lines that tell it apart and ends with what the
-// welcome left: the interactions offered again (with the log's success
-// lines counted) and the hero's artifacts by number.
+// of lair visits started in a lair mode on the game's local co-op session,
+// its player standing still and hearing each line out. Every visit plays
+// the welcome with its lines: the first step's line, and each later step
+// once the line before it has ended, then the welcome's end (the zone's
+// announcement and the closing line). The rows: the furnishing deferred by
+// the front end (nothing furnished, as the flow has not started); a hero
+// picked on the game's in-game character selection once the welcome is over
+// (another hero: the swap to Praxton where Zevrakin stood, the heroes
+// present counted down by the swap, Praxton's greeting and Praxton local
+// player 0's hero, then a visit that starts as any other; the hero being
+// played: nothing fires, swaps or greets); the welcome's artifact table over
+// the profile's owned artifacts (nothing owned: every unlocked welcome
+// artifact's interaction offered again and nothing granted; the first five
+// welcome artifacts owned: only the sixth's, which has no line, and the
+// bonus artifacts granted; the Mysterious Gofu (026) owned: no Clan Tarvik
+// Seal (027), the Cybernetics alone).
+// Each row keeps the lines that tell it apart, each after the second it came
+// in, and ends with what the welcome left: the interactions offered again
+// (with the log's success lines counted) and the hero's artifacts by number.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include "Common/Behaviors/LevelLogic/LevelLogic_LairRuleSet.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Room_Lair.h"
 #include "Common/Components/CPlayerInfo.h"
-#include "Common/Components/ComponentTriggers.h"
 #include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/LairHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
@@ -29,11 +34,22 @@
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
+#include "Client/Models/ProgressionModel.h"
+#include "Client/Modules/Controls/InputMap.h"
+#include "Client/Views/SelectCharacter/SelectCharacterMC.h"
+#include "KivUI/Popups/PopupManager.h"
 #include "Testing/LogCapture.h"
+#include "Testing/RecordingPopup.h"
+#include "Testing/Scenarios/HudMarkupScope.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
+#include "Testing/UiHarness.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,7 +61,12 @@ namespace S = Kiv::Solvane;
 namespace Lair = Kiv::Solvane::LairSetup;
 
 constexpr const char* kLairMode = "*GameMode_HomeLair_1*";
-constexpr int kSeconds = 3;
+// A visit ends once its welcome is over (the zone's announcement, the
+// chain's last step), or after this many seconds.
+constexpr int kSecondsAtMost = 20;
+constexpr const char* kWelcomeEndLine = "  announcement ZoneEntry_HomeLair";
+// The seconds the line queued at the welcome's end takes to be said.
+constexpr int kLinesSeconds = 2;
 
 constexpr KeyedName kKeyedVariables[] = {
     {Lair::kScriptVar_FlowStarted, "kScriptVar_FlowStarted"},
@@ -56,19 +77,64 @@ constexpr const char* kAnnouncements[] = {"ZoneEntry_HomeLair"};
 constexpr const char* kActorNames[] = {
     Lair::kCombatStation, Lair::kFortuneStation, Lair::kArtifactStation, Lair::kPortal, "*Zevrakin*", "*Praxton*",
 };
-constexpr const char* kKept[] = {"row ",          "  spawns: *",         "  step starts: HomeLair",
-                                 "  announcement", "  variable kScript",
-                                 "  the character selection", "  voice line", "  welcome artifacts",
-                                 "  the hero's artifacts"};
+constexpr KeyedName kKeyedEvents[] = {
+    {0xFEC43151u, "LogicEvent_LairWelcomeStep1Done"},
+    {0xCC26769Cu, "LogicEvent_LairWelcomeStep2Done"},
+    {0x6FA1594Fu, "LogicEvent_LairWelcomeStep3Done"},
+    {0x94111CE2u, "LogicEvent_OnLairWelcomeDone"},
+};
+constexpr const char* kEvents[] = {"Skin_Hero_Praxton", "Skin_Hero_Zevrakin"};
+// The captions of the lines a visit can say, by their text keys.
+constexpr const char* kCaptions[] = {
+    "Caption_HomeLair_WelcomeStep1",  "Caption_HomeLair_WelcomeStep2",  "Caption_HomeLair_WelcomeStep3",
+    "Caption_HomeLair_WelcomeStage1", "Caption_HomeLair_WelcomeStage2", "Caption_HomeLair_WelcomeEnd",
+    "Caption_Tutorial_LairSwapPraxton",
+};
+// The line the row writes at the end of each second it played.
+constexpr const char* kSecondMark = "second over: ";
+constexpr const char* kKept[] = {"  spawns: *",          "  step starts: HomeLair", "  announcement",
+                                 "  variable kScript",   "  the character selection", "  voice line",
+                                 "  level event: Logic", "  level event: Skin",      "  welcome artifacts",
+                                 "  the hero's artifacts", "  local player 0"};
 
 struct Row {
     const char* mpLabel;
     bool mbDeferred;
-    const char* mpSkinEvent; // raised by the character selection at 2 s, or null
+    const char* mpPicked; // the skin of the card picked on the in-game selection at 2 s, or null
+    // The Error lines of the selection's spinner dots, which the bench's
+    // theme has no image for (one for each frame they are drawn).
+    int mSpinnerErrors;
     std::vector<uint32_t> mOwned; // the profile's owned artifacts, level 1 each
 };
 
 namespace A = Kiv::Solvane::ArtifactSymbols;
+
+// The lines of the visit that tell the rows apart, each after the second it
+// came in, a line's caption by its text key.
+void writeKept(ScenarioTrace& trace, const ScenarioTrace& run)
+{
+    int second = 1;
+    for (const std::string& line : run.lines()) {
+        if (line.rfind(kSecondMark, 0) == 0) {
+            second = std::atoi(line.c_str() + std::strlen(kSecondMark)) + 1;
+            continue;
+        }
+        for (const char* prefix : kKept) {
+            if (line.rfind(prefix, 0) != 0)
+                continue;
+            std::string text = line.substr(2);
+            const size_t caption = text.find(" caption ");
+            if (caption != std::string::npos) {
+                const uint32_t hash = uint32_t(std::strtoul(text.c_str() + caption + 9, nullptr, 16));
+                for (const char* key : kCaptions)
+                    if (Kiv::Base::hashFnv1a(key) == hash)
+                        text = text.substr(0, caption + 9) + key;
+            }
+            trace.line("  %2d s: %s", second, text.c_str());
+            break;
+        }
+    }
+}
 
 // The welcome artifact of the interaction, by its place in the welcome
 // (1 to 6), or 0.
@@ -109,6 +175,53 @@ void writeWelcomeEnd(ScenarioTrace& trace, size_t successLines)
         }
     }
     trace.line("  the hero's artifacts:%s", info ? (owned.empty() ? " none" : owned.c_str()) : " (no hero)");
+    // The hero local player 0 plays, by its definition among the watched
+    // actors.
+    std::string played = hero ? hexName(hero->mDefinitionId) : "(no local hero)";
+    for (const char* name : kActorNames)
+        if (hero && Kiv::Base::hashFnv1a(name) == hero->mDefinitionId)
+            played = name;
+    trace.line("  local player 0 plays %s", played.c_str());
+}
+
+// The in-game character selection, presented on a popup host as the
+// in-game view presents it, with the card of the skin picked and selected;
+// the popup closes with the select. The level event the selection fires is
+// what the lair's rule set hears. The harness stands for the whole visit
+// (the hero's plaques draw through the same composite library).
+void pickOnTheSelection(ScenarioTrace& trace, UiHarness& harness, const char* skin)
+{
+    uint32_t card = S::kNoVonnel;
+    for (uint32_t i = 0; i < S::kVonnelCount; ++i)
+        if (std::string(S::VonnelInfoTable[i].mpSkinSymbol) == skin)
+            card = i;
+    HudMarkupScope markup;
+    Kiv::UI::createPopupManager(&harness.root());
+    Kiv::UI::PopupManager::get()->setTemplateFactory(RecordingPopup::factory());
+    S::ProgressionModel::create();
+    S::InputMap::create();
+    S::ScreenPopup<S::SelectCharacterMC>* popup = S::presentScreenPopup<S::SelectCharacterMC>(true, true, false);
+    harness.step(2);
+    S::SelectCharacterMC* mc = popup ? popup->controller() : nullptr;
+    if (!mc || card >= S::kVonnelCount) {
+        trace.line("  the character selection did not open (card %u)", unsigned(card));
+    } else {
+        const uint32_t first = mc->selectedVonnels()[0];
+        trace.line("  the character selection opens on %s; card %u (%s), select",
+                   first < S::kVonnelCount ? S::VonnelInfoTable[first].mpSkinSymbol : "no hero", unsigned(card), skin);
+        mc->setInGame(true);
+        mc->view()->selectHero(int32_t(card));
+        mc->onSelectClicked();
+        harness.step(40);
+        trace.line("  the character selection closed: %u popups",
+                   unsigned(Kiv::UI::PopupManager::get()->popupCount()));
+    }
+    S::InputMap::destroy();
+    S::ProgressionModel::destroy();
+    Kiv::UI::PopupManager::get()->dismissAll();
+    harness.step(40);
+    Kiv::UI::destroyPopupManager();
+    harness.step(1);
 }
 
 } // namespace
@@ -116,46 +229,61 @@ void writeWelcomeEnd(ScenarioTrace& trace, size_t successLines)
 void runHomeLairRules(ScenarioTrace& trace)
 {
     const Row rows[] = {
-        {"the furnishing deferred", true, nullptr, {}},
-        {"the welcome with no artifact owned", false, nullptr, {}},
-        {"the welcome with the first five welcome artifacts owned", false, nullptr,
+        {"the furnishing deferred", true, nullptr, 0, {}},
+        // The visits after a swap start as any other: the session is the
+        // game's local co-op one, which makes the hero the swap spawns
+        // local player 0's.
+        {"Praxton picked on the character selection", false, "Skin_Hero_Praxton", 5, {}},
+        // The hero being played: the selection fires nothing, and nothing
+        // swaps or greets.
+        {"Zevrakin, the hero being played, picked on the character selection", false, "Skin_Hero_Zevrakin", 4, {}},
+        {"the welcome with no artifact owned", false, nullptr, 0, {}},
+        {"the welcome with the first five welcome artifacts owned", false, nullptr, 0,
          {A::kQuellsynIdCard, A::kAstralCharm, A::kQuarrelite, A::kHeartOfOskel, A::kInsulatedPizzaBox}},
-        {"the welcome with the Mysterious Gofu (026) owned and not the Clan Tarvik Seal (027)", false, nullptr,
+        {"the welcome with the Mysterious Gofu (026) owned and not the Clan Tarvik Seal (027)", false, nullptr, 0,
          {A::kMysteriousGofu}},
-        // Last: a lair visit after this one has been seen to start otherwise
-        // (another announcement, the hero spawned at (0, -11)). The run's
-        // session delegate is the shipped run's, which binds no hero the
-        // swap spawns to local player 0 (the game's local co-op delegate
-        // does), so the row ends with no local hero.
-        {"Praxton picked on the character selection", false, "Skin_Hero_Praxton", {}},
     };
     for (const Row& row : rows) {
         trace.line("row %s", row.mpLabel);
         ScenarioTrace run;
         LevelLogicWatch* watch = nullptr;
-        const LevelLogicNames names{{}, kKeyedVariables, kAnnouncements, kActorNames};
+        const LevelLogicNames names{{}, kKeyedVariables, kAnnouncements, kActorNames, kEvents, kKeyedEvents};
         const auto perFrame = [&run, &watch, &names] {
             if (!watch)
                 watch = new LevelLogicWatch(run, names);
             watch->frame();
         };
         Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        std::optional<UiHarness> harness;
+        if (row.mpPicked)
+            harness.emplace(1600, 900);
+        if (row.mSpinnerErrors > 0)
+            trace.expectError("Rasterizer: no file data for texture 00000000", row.mSpinnerErrors);
         int seconds = 0;
+        int welcomeEnd = 0; // the second the welcome's announcement came in
         const auto goal = [&]() -> const char* {
             ++seconds;
-            if (seconds == 2 && row.mpSkinEvent) {
-                run.line("  the character selection raises %s", row.mpSkinEvent);
-                S::ComponentTriggers::raiseOnAll(Kiv::Base::hashFnv1a(row.mpSkinEvent), nullptr);
+            run.line("%s%d", kSecondMark, seconds);
+            if (welcomeEnd == 0)
+                for (const std::string& line : run.lines())
+                    if (line == kWelcomeEndLine)
+                        welcomeEnd = seconds;
+            // The player opens the selection once the welcome's lines are
+            // over.
+            const bool picks = row.mpPicked && welcomeEnd > 0 && seconds == welcomeEnd + kLinesSeconds;
+            if (picks) {
+                pickOnTheSelection(run, *harness, row.mpPicked);
                 Kiv::Gameplay::ActionQueue::flush();
             }
-            if (seconds < kSeconds)
+            const bool over = welcomeEnd > 0 && seconds >= welcomeEnd + kLinesSeconds + (row.mpPicked ? 1 : 0);
+            if (!over && seconds < kSecondsAtMost)
                 return nullptr;
             size_t successLines = 0;
             for (const Kiv::Testing::LoggedMessage& message : log.messages())
                 if (message.text.find("[ARTIFACT REINSTATE SUCCESS]") != std::string::npos)
                     ++successLines;
             writeWelcomeEnd(run, successLines);
-            return "the visit's first seconds";
+            return over ? "the welcome is over" : "no welcome end";
         };
         // The front end's choice and the profile's artifacts, both there
         // before the lair starts.
@@ -167,15 +295,11 @@ void runHomeLairRules(ScenarioTrace& trace)
             S::GameStateRecord::instance()->mLifetime.mArtifactInventory.fromLevels(symbols.data(), levels.data(),
                                                                                     uint32_t(symbols.size()));
         };
-        playModeRun(run, kLairMode, nullptr, perFrame, goal, false, beforeStart);
+        playModeRun(run, kLairMode, nullptr, perFrame, goal, false, beforeStart, {}, false, {},
+                    {.mbLocalCoop = true, .mbStandsStill = true});
         delete watch;
         S::LairHelpers::setLairSetupDeferred(false);
-        for (const std::string& line : run.lines())
-            for (const char* prefix : kKept)
-                if (line.rfind(prefix, 0) == 0) {
-                    trace.line("%s", line.c_str());
-                    break;
-                }
+        writeKept(trace, run);
     }
 }
 

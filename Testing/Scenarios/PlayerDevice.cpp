@@ -552,10 +552,12 @@ PlayerDevice::~PlayerDevice() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
 
 void PlayerDevice::frame()
 {
-    if (mbAtRest)
-        return;
+    // A line ends once it has been said, whether or not the player still
+    // holds the pad.
     if (mVoiceFramesLeft > 0 && --mVoiceFramesLeft == 0)
         endVoiceLine();
+    if (mbAtRest)
+        return;
     if (mCeremonyFramesLeft > 0 && --mCeremonyFramesLeft == 0) {
         mTrace.line("  device: the reward ceremony closes");
         S::ActionCloseHUDElement(kCeremonyElement, S::ActorRef()).execute(false);
@@ -579,7 +581,7 @@ void PlayerDevice::frame()
         S::ActionCloseHUDElement(kUpgradeButton, S::ActorRef()).execute(false);
     }
     G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
-    if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))
+    if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead) || mHabits.mbStandsStill)
         return;
     // A hurt hero takes the offer's heal rather than anything else.
     if (mOffer || mPowerChoice)

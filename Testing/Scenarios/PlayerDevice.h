@@ -75,6 +75,9 @@ public:
         // Opens the permanent-upgrade screen its HUD button offers, reads
         // it and closes it.
         bool mbOpensUpgradeScreen = false;
+        // Stands where the hero is: hears lines out and closes what shows,
+        // but takes no step and presses nothing.
+        bool mbStandsStill = false;
     };
 
     explicit PlayerDevice(ScenarioTrace& trace);
@@ -94,7 +97,8 @@ public:
     // powers or upgrades) and is not `taken`; 0 without one.
     static uint32_t roomRewardOf(const uint32_t (&rewards)[4], int slots, const std::set<uint32_t>& taken);
     // The run is over: the player puts the pad down, and the device acts no
-    // more (the last presses settle before the run's end is compared).
+    // more (the last presses settle before the run's end is compared); a
+    // line being said still ends when it has been said.
     void rest() { mbAtRest = true; }
 
 private:

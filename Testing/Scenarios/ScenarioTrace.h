@@ -357,11 +357,21 @@ int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds);
 // answers true (checked each second) the player puts the pad down for good.
 // An `online` host's session is no local one and its peer joins as a remote
 // player; `peerJoined` hears the peer's connection id once it joined.
+// `more` gives the rest of the run's start (below).
 // The seconds simulated.
+struct ModeRunOptions {
+    // The host's session is the game's local co-op session (its players
+    // join as the session initialises them, and a hero a swap spawns
+    // becomes local player 0's).
+    bool mbLocalCoop = false;
+    // The player stands where the hero is (PlayerDevice::Habits).
+    bool mbStandsStill = false;
+};
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
                 const std::function<const char*()>& goal, bool goalInLair = false,
                 const std::function<void()>& beforeStart = {}, const std::function<bool()>& restsWhen = {},
-                bool online = false, const std::function<void(int32_t connection)>& peerJoined = {});
+                bool online = false, const std::function<void(int32_t connection)>& peerJoined = {},
+                const ModeRunOptions& more = {});
 void runTutorialRoom1(ScenarioTrace& trace);
 void replayTutorialRoom1(ScenarioTrace& trace, const std::string& frames);
 void runTutorialRooftops(ScenarioTrace& trace);

@@ -142,9 +142,13 @@ constexpr int kSecondsAtMost = 3600;
 // places aside): a stall.
 constexpr int kQuietSecondsAtMost = 60;
 // Once the session is back in the home lair, the seconds it plays on before
-// the run ends: the lair brings its heroes into play (the transition fade,
-// then the spawn at each hero's own spot), and a peer must see that done.
+// a goal reached there ends the run: the lair brings its heroes into play
+// (the transition fade, then the spawn at each hero's own spot), and a peer
+// must see that done.
 constexpr int kLairArrivalSeconds = 3;
+// Once a run is over and back in the home lair, the seconds it plays on: the
+// arrival, and the lair's welcome said line by line to its end.
+constexpr int kRunEndLairSeconds = 5;
 constexpr uint64_t kHumanFlag = PlayerDevice::kHumanFlag;
 constexpr uint64_t kBotFlag = PlayerDevice::kBotFlag;
 constexpr char kPeerRunName[] = "shipped-run-peer";
@@ -161,6 +165,29 @@ constexpr char kUpgradesSave[] = "sewers-upgrades.json";
 // draws it; our own test data).
 constexpr char kWraithSave[] = "docks-illumination.json";
 
+// Where the host's session stands on the road of a run: the run is over
+// once a session that played a chapter is back in the home lair (its heroes
+// fell, or it ended): nothing more of the run comes.
+class RunProgress {
+public:
+    static void noteModeStart(const char* modeName)
+    {
+        const std::string mode = modeName ? modeName : "";
+        // The rooftops tutorial is no chapter: the lair's tutorial after it
+        // is a step on the road, not the return from a run.
+        if (mode.rfind("*GameMode_Rogue_", 0) == 0 && mode != S::SolvaneClientCoordinator::kTutorialMode)
+            sbInRun = true;
+        else if (sbInRun && mode.rfind("*GameMode_HomeLair", 0) == 0)
+            sbRunOver = true;
+    }
+    static bool runOver() { return sbRunOver; }
+    static void reset() { sbInRun = sbRunOver = false; }
+
+private:
+    static inline bool sbInRun = false;
+    static inline bool sbRunOver = false;
+};
+
 // The host's session start: the local session's own (the world's set-up
 // is the role world's, so the delegate is the base one with the local
 // session's mode start).
@@ -175,27 +202,31 @@ public:
         S::SolvaneClientGameSessionDelegate::start(session, modeName, extra);
         mTrace.line("session start: %s", modeName ? modeName : "(null)");
         mLocalStart.startMode(modeName);
-        const std::string mode = modeName ? modeName : "";
-        // The rooftops tutorial is no chapter: the lair's tutorial after it
-        // is a step on the road, not the return from a run.
-        if (mode.rfind("*GameMode_Rogue_", 0) == 0 && mode != S::SolvaneClientCoordinator::kTutorialMode)
-            sbInRun = true;
-        else if (sbInRun && mode.rfind("*GameMode_HomeLair", 0) == 0)
-            sbRunOver = true;
+        RunProgress::noteModeStart(modeName);
     }
-
-    // The run is over once a session that played a chapter is back in the
-    // home lair (its heroes fell, or it ended): nothing more of the run
-    // comes.
-    static bool runOver() { return sbRunOver; }
-    static void reset() { sbInRun = sbRunOver = false; }
 
 private:
     ScenarioTrace& mTrace;
     bool mbLocal;
     S::LocalSessionStart mLocalStart;
-    static inline bool sbInRun = false;
-    static inline bool sbRunOver = false;
+};
+
+// The game's own local co-op session for local player 0 (it makes its
+// role's session set-up itself, so its world starts without one): the
+// players join when the session initialises them, and an actor a spawn
+// hands the session (a hero swap) becomes the player of its slot.
+class LocalCoopRunDelegate : public S::SolvaneClientGameSessionDelegateLocalCoop {
+public:
+    explicit LocalCoopRunDelegate(ScenarioTrace& trace) : mTrace(trace) {}
+    void start(Session* session, const char* modeName, const char* extra) override
+    {
+        mTrace.line("session start: %s", modeName ? modeName : "(null)");
+        S::SolvaneClientGameSessionDelegateLocalCoop::start(session, modeName, extra);
+        RunProgress::noteModeStart(modeName);
+    }
+
+private:
+    ScenarioTrace& mTrace;
 };
 
 struct ActorView {
@@ -731,6 +762,9 @@ struct RunStart {
     // once it joined.
     bool mbOnline = false;
     std::function<void(int32_t connection)> mPeerJoined;
+    // The host's session is the game's local co-op one (LocalCoopRunDelegate)
+    // instead of the base delegate with the local mode start.
+    bool mbLocalCoop = false;
 };
 
 // The chapter and room index the level stands in, as the enemies' lines
@@ -762,6 +796,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     ScopedWallClock clock(kStartSecond);
     RoleWorldOptions options;
     options.mbShippedData = true;
+    options.mbSession = !start.mbLocalCoop;
     RoleWorld world(S::GameRole::kHost, options);
     G::NavigationManager* navigation = world.ready() ? G::NavigationManager::create() : nullptr;
     auto* session = navigation ? G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr))
@@ -827,10 +862,13 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         G::PeerInfoManager::addPeer(link->id(), peer);
         trace.line("a peer joins on connection %d", int(link->id()));
     }
-    RunSessionDelegate::reset();
+    RunProgress::reset();
     if (start.mBeforeStart)
         start.mBeforeStart();
-    session->start(new RunSessionDelegate(trace, !start.mbOnline), mode, "");
+    if (start.mbLocalCoop)
+        session->start(new LocalCoopRunDelegate(trace), mode, "");
+    else
+        session->start(new RunSessionDelegate(trace, !start.mbOnline), mode, "");
     if (link && start.mbOnline) {
         // The session's start empties the peer table: an online host's
         // remote player is known from its join on, by its own record.
@@ -926,12 +964,12 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             ++second;
             break;
         }
-        if (RunSessionDelegate::runOver()) {
+        if (RunProgress::runOver()) {
             if (overAt == 0) {
                 overAt = second + 1;
                 device.rest();
             }
-            if (second + 1 - overAt >= kLairArrivalSeconds) {
+            if (second + 1 - overAt >= kRunEndLairSeconds) {
                 ++second;
                 break;
             }
@@ -939,7 +977,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     }
     if (goal) {
         trace.line("the run's goal at %d s: %s", goalAt, goal);
-    } else if (RunSessionDelegate::runOver()) {
+    } else if (RunProgress::runOver()) {
         trace.line("the run is over at %d s: the session is back in the home lair", overAt);
     } else if (quiet >= kQuietSecondsAtMost) {
         const std::string pacing = run.pacing();
@@ -991,7 +1029,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
                 const std::function<const char*()>& goal, bool goalInLair, const std::function<void()>& beforeStart,
                 const std::function<bool()>& restsWhen, bool online,
-                const std::function<void(int32_t connection)>& peerJoined)
+                const std::function<void(int32_t connection)>& peerJoined, const ModeRunOptions& more)
 {
     const bool withPeer = name != nullptr;
     // A player of the tutorial presses every button it shows, hears each
@@ -1006,6 +1044,7 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mHabits.mbClosesCeremonies = true;
     start.mHabits.mbFollowsTheGuide = true;
     start.mHabits.mbOpensUpgradeScreen = true;
+    start.mHabits.mbStandsStill = more.mbStandsStill;
     start.mbTracePackets = withPeer;
     start.mGoal = goal;
     start.mGoalSettleSeconds = goalInLair ? kLairArrivalSeconds : 0;
@@ -1013,6 +1052,7 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mRestsWhen = restsWhen;
     start.mbOnline = online;
     start.mPeerJoined = peerJoined;
+    start.mbLocalCoop = more.mbLocalCoop;
     start.mbMixesSounds = true;
     start.mbWritesSoundCalls = withPeer;
     if (name)

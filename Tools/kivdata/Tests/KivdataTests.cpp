@@ -1,4 +1,6 @@
 #include "Common/Behaviors/Dash.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_LairCharacters.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_LairRuleSet.h"
 #include "Common/Components/CActorDelegate.h"
 #include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/Components/CSolvaneResponseManagerDelegate.h"
@@ -19,7 +21,9 @@
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Session/ResponseFacts.h"
 #include "KivGameplay/Common/Session/ResponseRuleSystem.h"
+#include "KivGameplay/Common/Session/ResponseSelection.h"
 #include "KivRTTI/Data/DecodeSlot.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "KivRTTI/Data/Section.h"
@@ -252,6 +256,20 @@ TEST_F(MountedContent, TheShippedResponseRulesLoadIntoTheRuleSystem)
     ASSERT_NE(rules, nullptr);
     EXPECT_TRUE(Kiv::Gameplay::ResponseRuleSystem::loadFromStore(
         rules, Kiv::Solvane::CSolvaneResponseManagerDelegate::kResponseDocument, document, size));
+    // The home lair's welcome says a line at each step of its chain, at the
+    // first two lair stages and at its end, each queued behind the one
+    // before it (the end's lines are offered in one frame).
+    namespace R = Kiv::Solvane::LairRuleSet;
+    for (const uint32_t concept_ : {Kiv::Solvane::LairHelpers::kWelcomeConcept, R::kConceptWelcomeStep2,
+                                    R::kConceptWelcomeStep3, R::kConceptStage1, R::kConceptStage2,
+                                    R::kConceptWelcomeEnd}) {
+        SCOPED_TRACE(concept_);
+        Kiv::Gameplay::ResponseFactSet query;
+        query.mEvent = concept_;
+        const Kiv::Gameplay::ResponseSelection selection = rules->database().select(query);
+        EXPECT_TRUE(selection.mbHasChosen);
+        EXPECT_TRUE(selection.mChosen.mbImportant);
+    }
     Kiv::Gameplay::ResponseRuleSystem::destroy();
     Kiv::Base::memFreeArray(document);
 }
