@@ -497,6 +497,32 @@ TEST_F(NamedDefinitionTest, MissingListsAndNamesFindNothing)
     EXPECT_EQ(findNamedDefinition(0, "*AllBuffs*"), nullptr);
 }
 
+// Look-ups keep an index of the list: a document gathered into it later, and
+// a pool emptied and filled again, are seen by the next look-up.
+TEST_F(NamedDefinitionTest, LaterDocumentsAndAResetPoolAreSeen)
+{
+    ASSERT_TRUE(load(buffListBlob("*AllBuffs*", {"Burn"})));
+    ASSERT_NE(findNamedDefinition(hashFnv1a("Burn"), "*AllBuffs*"), nullptr);
+    EXPECT_EQ(findNamedDefinition(hashFnv1a("Freeze"), "*AllBuffs*"), nullptr);
+
+    ASSERT_TRUE(load(buffListBlob("*AllBuffs*", {"Freeze", "Burn"})));
+    const void* freeze = findNamedDefinition(hashFnv1a("Freeze"), "*AllBuffs*");
+    ASSERT_NE(freeze, nullptr);
+    EXPECT_STREQ(nameOf(freeze), "Freeze");
+    // The first document's entry still comes first.
+    const void* burn = findNamedDefinition(hashFnv1a("Burn"), "*AllBuffs*");
+    ASSERT_NE(burn, nullptr);
+    EXPECT_LT(reinterpret_cast<uintptr_t>(burn), reinterpret_cast<uintptr_t>(freeze));
+
+    resetDefinitionPool(0);
+    EXPECT_EQ(findNamedDefinition(hashFnv1a("Burn"), "*AllBuffs*"), nullptr);
+    ASSERT_TRUE(load(buffListBlob("*AllBuffs*", {"Poison"})));
+    EXPECT_EQ(findNamedDefinition(hashFnv1a("Burn"), "*AllBuffs*"), nullptr);
+    const void* poison = findNamedDefinition(hashFnv1a("Poison"), "*AllBuffs*");
+    ASSERT_NE(poison, nullptr);
+    EXPECT_STREQ(nameOf(poison), "Poison");
+}
+
 TEST(NamedDefinitions, WithoutPoolsNothingIsFound)
 {
     ASSERT_EQ(getDefinitionPools(), nullptr);

@@ -11,8 +11,10 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivRTTI/Data/DefinitionPool.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace Kiv::Gameplay {
 
@@ -198,16 +200,39 @@ const void* findNamedDefinition(uint32_t nameHash, const char* listName)
         return nullptr;
     // A null-terminated array of pointers to entries whose first field is a
     // name.
-    const auto* entries = static_cast<const void* const*>(pools->find(0, Kiv::Base::hashFnv1a(listName), nullptr));
+    const uint32_t listHash = Kiv::Base::hashFnv1a(listName);
+    const auto* entries = static_cast<const void* const*>(pools->find(0, listHash, nullptr));
     if (!entries)
         return nullptr;
-    for (; *entries; ++entries) {
-        const char* name;
-        std::memcpy(&name, *entries, sizeof(name));
-        if (Kiv::Base::hashFnv1a(name) == nameHash)
-            return *entries;
+    // Each list's index from an entry's name hash to the first entry of that
+    // name, made on the list's first look-up and kept while the list stays
+    // where it was and no definition pool changed (any load, registration
+    // or reset moves the pools' change count).
+    struct ListIndex {
+        const void* const* mpEntries = nullptr;
+        std::unordered_map<uint32_t, const void*> mEntries;
+    };
+    thread_local const DefinitionPools* tIndexedPools = nullptr;
+    thread_local uint32_t tIndexedStamp = 0;
+    thread_local std::unordered_map<uint32_t, ListIndex> tIndexes;
+    const uint32_t stamp = DefinitionPool::changeCount();
+    if (pools != tIndexedPools || stamp != tIndexedStamp) {
+        tIndexes.clear();
+        tIndexedPools = pools;
+        tIndexedStamp = stamp;
     }
-    return nullptr;
+    ListIndex& index = tIndexes[listHash];
+    if (index.mpEntries != entries) {
+        index.mpEntries = entries;
+        index.mEntries.clear();
+        for (const void* const* entry = entries; *entry; ++entry) {
+            const char* name;
+            std::memcpy(&name, *entry, sizeof(name));
+            index.mEntries.try_emplace(Kiv::Base::hashFnv1a(name), *entry);
+        }
+    }
+    const auto found = index.mEntries.find(nameHash);
+    return found != index.mEntries.end() ? found->second : nullptr;
 }
 
 } // namespace Kiv::Gameplay
