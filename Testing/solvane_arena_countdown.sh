@@ -35,7 +35,7 @@ printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewer_Island_Thin_Place*\narena_chall
 } >"$work/play.events"
 picked=281
 fight=521
-cleared=1821
+cleared=1738
 # One second into the countdown, before the level-up fades.
 shot=$((cleared + 63))
 countdown='announcement show skin 0 text "Next fight in 3" subtext "" glyph 0 sound "" duration 3.00'

@@ -314,9 +314,9 @@ public:
     std::vector<float> mTakenDown;
 };
 
-// The countdown started on the shop room's three choices: every player's
-// vote at `voteAt` (none when negative), then the settlement's window
-// after the countdown's start.
+// The countdown the shop room starts itself (online) on its three choices:
+// every player's vote at `voteAt` (none when negative), then the
+// settlement's window after the countdown's start.
 struct VoteCase {
     const char* mpName;
     float mVoteAt;
@@ -333,8 +333,23 @@ TEST_P(ArenaFlexHexVote, SettlesOnceInItsWindowAndTheCountNeverGoesBelowZero)
     const ManagerScope scope;
     CFlexHexManager* manager = FlexHex::manager();
     ASSERT_NE(manager, nullptr);
+    // The shop's logic starts the countdown itself (online); the clock
+    // counts from that start.
+    float clock = 0.0f;
+    VoteLog log(clock);
     ASSERT_NE(start(ArenaShop::kRoomShopName), nullptr);
-    runFor(1.0f);
+    uint32_t frames = 0;
+    while (log.mShown.empty() && frames++ < 40)
+        run(1);
+    ASSERT_FALSE(log.mShown.empty()) << "the shop started the countdown";
+    CLevelLogic* countdown = nullptr;
+    Component* logics[32];
+    const uint32_t count = enumerateComponents(logics, 32, CLevelLogic::sTypeIndex, false);
+    for (uint32_t i = 0; i < count; ++i)
+        if (getSlotTag(logics[i]) == FlexHexVote::kCountdownHash)
+            countdown = componentAs<CLevelLogic>(logics[i]);
+    ASSERT_NE(countdown, nullptr);
+    WeakHandle handle(countdown);
     std::vector<uint64_t> choices;
     CActorSet* set = findTrackedSet(ArenaShop::kChoicesSet);
     for (uint32_t i = 0; set && i < set->getCount(); ++i)
@@ -342,11 +357,6 @@ TEST_P(ArenaFlexHexVote, SettlesOnceInItsWindowAndTheCountNeverGoesBelowZero)
             choices.push_back(getWorldId(set->get(i)));
     ASSERT_EQ(choices.size(), 3u);
 
-    float clock = 0.0f;
-    VoteLog log(clock);
-    CLevelLogic* countdown = start(FlexHexVote::kCountdownName);
-    ASSERT_NE(countdown, nullptr);
-    WeakHandle handle(countdown);
     int32_t lowest = FlexHexVote::kStartSeconds;
     bool voted = false;
     while (clock < 40.0f) {
@@ -408,6 +418,56 @@ TEST_F(ArenaShopRoom, TheVoteCallbacksOnAClosedVote)
     FlexHexVote::endEarlyIfAllVoted(*context);
     EXPECT_EQ(LevelVariables::getInt(kScriptVar_FlexHex_VotingTimerCount, -1), 0);
     EXPECT_FALSE(manager->mbVotingOpen);
+}
+
+// Online, with both heroes ready before the shop's logic started (as when
+// the group comes into the level together): no hero-ready reaches the shop,
+// yet its logic asks for the narrative and so the countdown runs; a
+// client's last vote, which only casts, is settled by it within half a
+// second.
+TEST_F(ArenaShopRoom, OnlineHeroesReadyBeforeTheShopStillGetTheCountdownAndAClientsLastVoteSettles)
+{
+    ASSERT_TRUE(build(2));
+    ASSERT_FALSE(ArenaShop::isLocalGame());
+    const ManagerScope scope;
+    CFlexHexManager* manager = FlexHex::manager();
+    ASSERT_NE(manager, nullptr);
+    Kiv::Testing::LogCapture capture(Kiv::Testing::LogCapture::kAllLevels);
+    ASSERT_NE(start(ArenaShop::kRoomShopName), nullptr);
+    runFor(1.0f);
+    EXPECT_EQ(LevelVariables::getInt(ArenaShop::kRogueVar_FlexHexNarrativePlayed, 0), 1);
+    size_t started = 0;
+    for (const auto& message : capture.messages())
+        started += message.text.find("CFlexHexManager: Starting FlexHex voting countdown") != std::string::npos;
+    EXPECT_EQ(started, 1u);
+    EXPECT_GT(LevelVariables::getInt(kScriptVar_FlexHex_VotingTimerCount, 0), 0);
+    ASSERT_TRUE(manager->mbVotingOpen);
+    std::vector<uint64_t> choices;
+    CActorSet* set = findTrackedSet(ArenaShop::kChoicesSet);
+    for (uint32_t i = 0; set && i < set->getCount(); ++i)
+        if (set->get(i))
+            choices.push_back(getWorldId(set->get(i)));
+    ASSERT_EQ(choices.size(), 3u);
+
+    float clock = 0.0f;
+    VoteLog log(clock);
+    manager->castVote(getWorldId(mpStage->hero(0)), choices[2]);
+    runFor(1.0f);
+    clock = 1.0f;
+    EXPECT_TRUE(log.mResults.empty());
+    // The client's vote as its packet is received: cast only.
+    manager->onVoteUpdate(getWorldId(mpStage->hero(1)), choices[2]);
+    ASSERT_TRUE(manager->allPlayersVoted());
+    while (clock < 3.0f) {
+        clock += kDelta;
+        run(1);
+    }
+    ASSERT_EQ(log.mResults.size(), 1u) << "the client's last vote settled the shop";
+    EXPECT_LE(log.mResults[0].first, 1.0f + 0.5f + 0.01f);
+    EXPECT_EQ(log.mResults[0].second, choices[2]);
+    EXPECT_FALSE(manager->mbVotingOpen);
+    ASSERT_EQ(log.mTakenDown.size(), 1u);
+    EXPECT_LE(log.mTakenDown[0], log.mResults[0].first + 1.0f + 0.01f);
 }
 
 } // namespace

@@ -235,6 +235,40 @@ TEST_F(EconomyDataTest, AnArenaEnemyCarriesItsShareOfTheBiomesScrap)
     EXPECT_FALSE(mLog.contains("No enemy currency"));
 }
 
+// The rooftops tutorial's enemies carry their share of its rooms' scrap as
+// the chapters' do (the tutorial's scrap grant then pays nothing), so their
+// deaths never log a missing currency.
+TEST_F(EconomyDataTest, TheRooftopsTutorialsEnemiesCarryTheirShare)
+{
+    ASSERT_TRUE(mWorld.ready());
+    namespace Mode = ActorScaling::ModeCurrencyLayout;
+    const DesignRecord mode = recordOf(hashFnv1a("*GameMode_Rogue_Tutorial*"), DesignTypes::gGameMode);
+    ASSERT_TRUE(mode.isValid());
+    const int32_t kind = mode.readI32(GameModeLayout::kModeKind);
+    EXPECT_EQ(kind, 6);
+    const DesignRecord profile = recordOf(hashFnv1a("*Profile_Rats_Feral*"), DesignTypes::gActorScalingProfile);
+    ASSERT_TRUE(profile.isValid());
+    const float score = profile.readF32(ActorScalingProfileLayout::kScore);
+    const float divisors[3] = {mode.readF32(Mode::kDivisors), mode.readF32(Mode::kDivisors + 4),
+                               mode.readF32(Mode::kDivisors + 8)};
+    const int32_t enemies = mode.readI32(Mode::kBaseEnemies);
+    const int32_t extra = mode.readI32(Mode::kExtraEnemies);
+    EXPECT_GT(enemies, 0);
+    EXPECT_GE(extra, 0);
+    // An entry room's balancer; the room keeps the built-in divisor.
+    const DesignRecord balancer = RewardHelpers::balancerFor(kind, 0);
+    ASSERT_TRUE(balancer.isValid());
+    const auto budget = static_cast<float>(balancer.readI32(ActorScaling::kBalancerCurrency));
+    ASSERT_GT(budget, 0.0f);
+    for (const int32_t draw : {0, extra}) {
+        const float share = ActorScaling::currencyAmount(score, 1.0f, budget, ActorScaling::roomDivisor(divisors, 0),
+                                                         enemies, extra, draw, kind);
+        EXPECT_GT(share, 0.0f) << draw;
+        EXPECT_LE(share * float(enemies + draw), 2.0f * budget) << draw;
+    }
+    EXPECT_FALSE(mLog.contains("No enemy currency"));
+}
+
 // Each upgrade's buff and each buff the currency, pickup and station content
 // defines has its descriptor in the data, and the run flow's own buffs keep
 // theirs beside them.

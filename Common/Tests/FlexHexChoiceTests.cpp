@@ -1,9 +1,15 @@
-// The choice component: its initialisation through the init action, and the
-// show-button buff it keeps on the player standing in its circle.
+// The choice component: its initialisation through the init action (and the
+// id the shop's packs name it by), and the show-button buff it keeps on the
+// player standing in its circle.
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow_Shop.h"
 #include "Common/Tests/FlexHexWorld.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CTriggerVolume.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace Kiv::Solvane;
 using namespace Kiv::Solvane::Testing;
@@ -27,6 +33,50 @@ TEST(FlexHexChoice, InitActionInitialisesTheChoicesBelowTheActor)
     EXPECT_EQ(choice->mpTriggerVolume->parent(), choice);
     EXPECT_EQ(other->mbInitialised, 0);
     EXPECT_EQ(other->mFlexId, 0u);
+}
+
+// The ids of the init actions applied.
+class InitLog : public Kiv::Gameplay::ActionDispatchObserver {
+public:
+    InitLog() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
+    ~InitLog() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
+    InitLog(const InitLog&) = delete;
+    InitLog& operator=(const InitLog&) = delete;
+    void onApplied(const Kiv::Gameplay::GameplayAction& action) override
+    {
+        if (const auto* init = dynamic_cast<const ActionInitFlexHexChoice*>(&action))
+            mIds.push_back(init->mChoiceActorId);
+    }
+    std::vector<uint64_t> mIds;
+};
+
+// The shop's packs name each choice by the plain world id that the votes and
+// the result name it by (no type bits above it), so the offer's packet
+// carries the same eight bytes as a vote for that choice.
+TEST(FlexHexChoice, TheShopsPacksNameTheChoiceByThePlainIdTheVotesUse)
+{
+    FlexHexWorld world;
+    ASSERT_TRUE(world.ready());
+    ASSERT_NE(world.addHost(), nullptr);
+    ASSERT_TRUE(world.loadRewards({{"F1", "Buff_F1", CFlexHexManager::kFlexKind},
+                                   {"H1", "Buff_H1", CFlexHexManager::kHexKind},
+                                   {"F2", "Buff_F2", CFlexHexManager::kFlexKind},
+                                   {"H2", "Buff_H2", CFlexHexManager::kHexKind}}));
+    world.manager().resetForShopSession();
+    ASSERT_NE(world.addChoice(), nullptr);
+    ASSERT_NE(world.addChoice(), nullptr);
+    auto context = std::make_unique<Kiv::Gameplay::LevelLogicRunContext>();
+    for (size_t i = 0; i < 2; ++i)
+        context->mSelection.add(Kiv::Gameplay::findByWorldId<Kiv::Gameplay::CActor>(world.choiceId(i)));
+    InitLog log;
+    ArenaShop::assignFlexHexPacks(*context);
+    Kiv::Gameplay::ActionQueue::flush();
+    ASSERT_EQ(log.mIds.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log.mIds[i], world.choiceId(i));
+        EXPECT_EQ(log.mIds[i] >> 48, 0u);
+    }
 }
 
 TEST(FlexHexChoice, ShowButtonBuffForTheDevicesFirstPlayerAndRemotePlayers)

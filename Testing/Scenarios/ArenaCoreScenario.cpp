@@ -40,7 +40,12 @@
 // its packet 229 received on the peer's connection as the peer's machine
 // frames it. Besides the whole challenge's lines it prints the countdown's
 // value and its announcement each time they change, the votes counted and
-// the vote's settlement.
+// the vote's settlement. Its form with the peer in the group from the start
+// ("arena-challenge-peer-group") has the host make the peer's hero as soon
+// as the level stands, so both heroes are ready before the shop's logic
+// starts, as when the group comes into the arena together; the peer's
+// device then votes a second after local player 0 whether or not a
+// countdown shows, so its packet is the last vote.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include "Client/App/SolvaneClientGame.h"
@@ -459,7 +464,12 @@ private:
 // and received on the peer's connection); the vote is watched.
 class RemotePeer {
 public:
-    RemotePeer(ScenarioTrace& trace, const PopupVote* popup) : mTrace(trace), mpPopup(popup), mVote(trace) {}
+    // With the group: the hero comes as soon as the level stands, and the
+    // device votes without waiting for a countdown.
+    RemotePeer(ScenarioTrace& trace, const PopupVote* popup, bool withGroup)
+        : mTrace(trace), mpPopup(popup), mbWithGroup(withGroup), mVote(trace)
+    {
+    }
 
     // The vote was settled and its announcement taken down since.
     bool settled() const { return mVote.settled(); }
@@ -467,7 +477,9 @@ public:
     void joined(int32_t connection)
     {
         mConnection = connection;
-        mTrace.line("the peer joined on connection %d; its hero comes into the arena's shop once the shop stands",
+        mTrace.line(mbWithGroup ? "the peer joined on connection %d; its hero comes into the arena with the group"
+                                : "the peer joined on connection %d; its hero comes into the arena's shop once the "
+                                  "shop stands",
                     int(connection));
     }
 
@@ -503,7 +515,7 @@ private:
             return;
         // The first hero comes once the shop's choices stand, as a player
         // dropping into the shop; in a later level, once the level stands.
-        if (!mbMadeOnce && shopChoices() != ShopChoices::kReady)
+        if (!mbMadeOnce && !mbWithGroup && shopChoices() != ShopChoices::kReady)
             return;
         const Kiv::Gameplay::PeerInfo* peer = Kiv::Gameplay::PeerInfoManager::infoById(mConnection);
         if (!peer || peer->mUuid.empty()) {
@@ -571,7 +583,7 @@ private:
         // player 0 has voted.
         Kiv::Gameplay::CActor* own = hero();
         if (mbVoted || shop != ShopChoices::kReady || !own || !mpPopup || !mpPopup->voted() ||
-            mVote.countdown() <= 0)
+            (!mbWithGroup && mVote.countdown() <= 0))
             return;
         const float now = Kiv::Gameplay::getWorldTime();
         if (mHostVotedAt < 0.0f)
@@ -604,6 +616,7 @@ private:
 
     ScenarioTrace& mTrace;
     const PopupVote* mpPopup;
+    bool mbWithGroup;
     int32_t mConnection = -1;
     Kiv::Gameplay::WeakHandle mHero;
     bool mbFailed = false;
@@ -792,11 +805,15 @@ enum class ArenaRunKind {
     // The whole challenge on an online host with a joined remote peer that
     // votes too.
     kChallengePeer,
+    // The same with the peer's hero in the level before the shop's logic
+    // starts.
+    kChallengePeerGroup,
 };
 
 int playArena(ScenarioTrace& trace, ArenaRunKind kind)
 {
-    const bool online = kind == ArenaRunKind::kChallengePeer;
+    const bool withGroup = kind == ArenaRunKind::kChallengePeerGroup;
+    const bool online = kind == ArenaRunKind::kChallengePeer || withGroup;
     const bool watched = kind == ArenaRunKind::kCore || kind == ArenaRunKind::kChallenge ||
                          kind == ArenaRunKind::kDefeat || online;
     const bool whole = kind == ArenaRunKind::kChallenge || online;
@@ -812,7 +829,7 @@ int playArena(ScenarioTrace& trace, ArenaRunKind kind)
         challenge = std::make_unique<ChallengeWatch>(trace);
     std::unique_ptr<RemotePeer> peer;
     if (online)
-        peer = std::make_unique<RemotePeer>(trace, popup.get());
+        peer = std::make_unique<RemotePeer>(trace, popup.get(), withGroup);
 
     LevelLogicWatch* watch = nullptr;
     const LevelLogicNames names{kVariableNames, {}, online ? std::span<const char* const>(kOnlineAnnouncements)
@@ -904,7 +921,8 @@ int playArena(ScenarioTrace& trace, ArenaRunKind kind)
         return manager && manager->isChallengeActive() && manager->mCombatStagesEntered > 0;
     };
     const char* name = !watched ? nullptr
-                       : online ? "arena-challenge-peer"
+                       : withGroup ? "arena-challenge-peer-group"
+                       : online    ? "arena-challenge-peer"
                        : whole  ? "arena-challenge"
                        : defeat ? "arena-defeat"
                                 : "arena-core";
@@ -942,6 +960,8 @@ void replayArenaCore(ScenarioTrace& trace, const std::string& frames) { replaySh
 void runArenaChallenge(ScenarioTrace& trace) { playArena(trace, ArenaRunKind::kChallenge); }
 
 void runArenaChallengePeer(ScenarioTrace& trace) { playArena(trace, ArenaRunKind::kChallengePeer); }
+
+void runArenaChallengePeerGroup(ScenarioTrace& trace) { playArena(trace, ArenaRunKind::kChallengePeerGroup); }
 
 void replayArenaChallengePeer(ScenarioTrace& trace, const std::string& frames)
 {

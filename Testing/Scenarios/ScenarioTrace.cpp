@@ -1161,6 +1161,12 @@ const std::vector<Scenario>& allScenarios()
          "settlement, the stage advance, the countdown's announcement taken down, the offer, the votes and the "
          "result in hex; the replay ends in the host's state",
          &runArenaChallengePeer, &replayArenaChallengePeer},
+        {"arena-challenge-peer-group",
+         "arena-challenge-peer with the peer's hero made as soon as the level stands, so both heroes are ready "
+         "before the shop's logic starts: the shop asks for the host's narrative itself, its countdown runs from "
+         "30, and the peer's device votes a second after local player 0 whether or not a countdown shows; its "
+         "packet 229, the last vote, is settled within half a second; the replay ends in the host's state",
+         &runArenaChallengePeerGroup, &replayArenaChallengePeer},
         {"arena-challenge-analytics",
          "the whole first Sewers challenge unwatched, with the analytics uploader started as the client's "
          "start-up starts it and sending to the stand-in backend's collector: where the run went, every arena "

@@ -399,6 +399,7 @@ void runArenaDefeat(ScenarioTrace& trace);
 void runArenaChallenge(ScenarioTrace& trace);
 void runArenaChallengeAnalytics(ScenarioTrace& trace);
 void runArenaChallengePeer(ScenarioTrace& trace);
+void runArenaChallengePeerGroup(ScenarioTrace& trace);
 void replayArenaChallengePeer(ScenarioTrace& trace, const std::string& frames);
 void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);

@@ -208,7 +208,8 @@ void assignFlexHexPacks(G::LevelLogicRunContext& context)
         uint32_t hex = 0;
         if (!manager || !manager->pickFlexAndHex(flex, hex))
             continue;
-        ActionInitFlexHexChoice(actor->worldId(), int32_t(flex), int32_t(hex)).execute(false);
+        // The plain world id, as the votes and the result name the choice.
+        ActionInitFlexHexChoice(G::getWorldId(actor), int32_t(flex), int32_t(hex)).execute(false);
     }
 }
 
@@ -238,10 +239,17 @@ void buildRoomShop(G::CLevelLogic* logic)
     attach(G::createCallback<G::LevelLogicCallback_Timer>(logic, G::makeFloatValue(kTickSeconds), 0u, 0u, false),
            tick);
 
-    // 3. The shop logic, once.
+    // 3. The shop logic, once. When no narrative has played in this level
+    // it is asked for here: the heroes that came into the level with the
+    // group were ready before this room's logic started, so no hero-ready
+    // would ask for it, and without it nothing would start the vote's
+    // countdown (a client's last vote, which only casts, would then settle
+    // nothing).
     StepList shop;
     StepList narrativeDone;
     narrativeDone << RogueSteps::callback(&raiseCountdown);
+    StepList firstLine;
+    firstLine << narrative() << RogueSteps::setLevelInt(kRogueVar_FlexHexNarrativePlayed, 1);
     StepList local;
     local << selectLocalHero();
     StepList everyone;
@@ -254,7 +262,7 @@ void buildRoomShop(G::CLevelLogic* logic)
          << RogueSteps::callback(&assignPacks) << RogueSteps::clearSelection()
          << RogueSteps::ifThenElse(RogueSteps::compareLevelInt(kRogueVar_FlexHexNarrativePlayed,
                                                                RogueSteps::kCompareEqual, 0),
-                                   G::BuildingBlockList{}, narrativeDone.take())
+                                   firstLine.take(), narrativeDone.take())
          << RogueSteps::ifThenElse(when(&localGame), local.take(), everyone.take())
          << RogueSteps::ifThen(when(&singleSelection), greet.take()) << RogueSteps::clearSelection()
          << biomeAnnouncement(&arenaDocks, "[ArenaLL] Running Announce - Docks", "Arena_ZoneEntry_Biome_Docks", true)
