@@ -26,7 +26,6 @@ constexpr char kScheme[] = "build";
 constexpr char kRootBundle[] = "build://ROOT.bundle";
 
 bool gMadeFileSystem = false;
-bool gMounted = false;
 // The holds alive, and whether an unmount was asked for while one lived.
 uint32_t gHolds = 0;
 bool gUnmountPending = false;
@@ -40,15 +39,17 @@ bool mountShippedData()
     if (!Kiv::VFS::fileSystemExists()) {
         Kiv::VFS::createFileSystem(false);
         gMadeFileSystem = true;
-        gMounted = false;
     }
-    if (!gMounted) {
+    // Asked of the current instance: a test that makes and destroys its own
+    // file system around this takes the mount with it, and the next
+    // instance has none.
+    Kiv::Base::String served;
+    if (!Kiv::VFS::resolvePath(kRootBundle, served)) {
         const std::string folder = shippedDataFolder();
         if (!Kiv::VFS::mount(kScheme, folder.c_str(), false)) {
             KIV_LOG(Kiv::Base::kLogError, "ShippedData: %s could not be mounted", folder.c_str());
             return false;
         }
-        gMounted = true;
     }
     return true;
 }
@@ -156,7 +157,6 @@ void unmountShippedData()
     // stays with it.
     if (gMadeFileSystem) {
         Kiv::VFS::destroyFileSystem();
-        gMounted = false;
     }
     gMadeFileSystem = false;
 }

@@ -11,6 +11,7 @@
 #include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivGameEntry/Input/Input.h"
+#include "KivGameEntry/Input/InputKindsReset.h"
 #include "KivGameEntry/Input/PlatformKeyPress.h"
 #include "KivGameEntry/Input/PlatformTouch.h"
 #include "KivUI/Events/UIEventIds.h"
@@ -76,6 +77,10 @@ UiHarness::~UiHarness()
     mpRecording.reset();
     Kiv::Platform::resetGameControllers();
     Kiv::Input::shutdownInput();
+    // The game's input shutdown keeps the kinds (a process ends after it):
+    // the next harness of this process starts with no device used, as the
+    // game's first start does, not with this test's pad or keyboard.
+    Kiv::Input::resetInputKindsToProcessStart();
 }
 
 Kiv::Composite::Root& UiHarness::root() { return *Kiv::Composite::getRoot(); }

@@ -7,6 +7,7 @@
 #include "KivGameEntry/Input/GamepadManagerAppleExtended.h"
 #include "KivGameEntry/Input/Haptics.h"
 #include "KivGameEntry/Input/InputDevices.h"
+#include "KivGameEntry/Input/InputKindsReset.h"
 #include "KivGameEntry/Input/InputReflection.h"
 #include "KivGameEntry/Input/KeyboardManagerApple.h"
 #include "KivGameEntry/Input/MotionSensorApple.h"
@@ -141,6 +142,11 @@ void resetInput() {
 
 void resetDevices() {
     resetInput();
+}
+
+void resetInputKindsToProcessStart() {
+    gKindsThisFrame = 0;
+    gLastKinds = 0;
 }
 
 uint16_t getInputKindsThisFrame() {

@@ -6,6 +6,7 @@
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivGameEntry/Input/Input.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "Testing/UiHarness.h"
 
@@ -83,6 +84,25 @@ TEST(UiHarness, EventNamesOfBothLayers)
     EXPECT_STREQ(Kiv::Testing::UiHarness::eventName(Kiv::UI::EVENT_MOUSE_WHEEL), "UI::EVENT_MOUSE_WHEEL");
     EXPECT_STREQ(Kiv::Testing::UiHarness::eventName(12345), "?");
     EXPECT_EQ(harness.snapshot().rgba.size(), 0u); // no drawing without gpu
+}
+
+// A harness starts as the game's first start does, with no device used:
+// the pad an earlier harness of the process pressed is not the next test's
+// last device (a screen drawn after it would show the pad's prompts).
+TEST(UiHarness, EachStartsWithNoDeviceUsed)
+{
+    {
+        Kiv::Testing::UiHarness harness;
+        ASSERT_TRUE(harness.connectPad(1));
+        ASSERT_TRUE(harness.pad(1, "buttonA", true));
+        harness.step();
+        ASSERT_EQ(Kiv::Input::getLastInputKinds(), Kiv::Input::INPUT_KIND_GAMEPAD);
+    }
+    Kiv::Testing::UiHarness harness;
+    EXPECT_EQ(Kiv::Input::getLastInputKinds(), 0);
+    EXPECT_EQ(Kiv::Input::getInputKindsThisFrame(), 0);
+    harness.step();
+    EXPECT_EQ(Kiv::Input::getLastInputKinds(), 0);
 }
 
 } // namespace

@@ -69,4 +69,19 @@ TEST_F(ShippedDataHoldTest, AFileSystemMadeElsewhereStaysAfterTheHold)
     EXPECT_TRUE(readable());
 }
 
+// A test that makes its own file system around the mount and destroys it
+// takes the mount with it: the next test's own file system is mounted again
+// (the splash screens' second golden found no data after the first).
+TEST_F(ShippedDataHoldTest, EachFileSystemMadeElsewhereIsMountedAgain)
+{
+    for (int round = 0; round < 2; ++round) {
+        Kiv::VFS::createFileSystem(false);
+        ASSERT_TRUE(Kiv::Testing::mountShippedData()) << round;
+        EXPECT_TRUE(readable()) << round;
+        Kiv::Testing::unmountShippedData();
+        EXPECT_TRUE(readable()) << "a file system made elsewhere keeps its mount, " << round;
+        Kiv::VFS::destroyFileSystem();
+    }
+}
+
 } // namespace

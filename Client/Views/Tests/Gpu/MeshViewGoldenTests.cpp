@@ -11,6 +11,7 @@
 // them reaches the view.
 #include "Client/Views/HUD/MeshView.h"
 #include "Client/Views/UpgradeStation/UpgradeStationRewardsList.h"
+#include "KivBase/Math/Random.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Node/ScreenNode.h"
@@ -81,7 +82,9 @@ protected:
 
 TEST_F(MeshViewGoldenTest, ATurnedLitBoxWithSparksBesideTheDetailList)
 {
-    std::srand(7);
+    // The sparks draw from the presentation's sequence: from its first
+    // seed, whatever an earlier screen of this process drew from it.
+    Kiv::Base::seedPresentationRandom(1);
     mpView = std::make_unique<MeshView>();
     MeshView& view = *mpView;
     view.attachTo(&mScreen, true);
