@@ -910,16 +910,19 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     writeNotes(trace, watch, seen);
     RunWatch run(trace, music.mEngine);
     // The player of the run from the Sewers also tries the room's own
-    // rewards; the chapter starts keep to the powers, which carry their
-    // heroes further, and their player watches the floor (the later
-    // chapters' fighters fill it with warned strikes and zones) and plays
-    // the special and the tool whenever they hold a charge: the mini-bosses
-    // and Morthane carry thousands of health that the primary alone wears
-    // down too slowly.
+    // rewards while it plays the Sewers, and keeps to the powers after:
+    // they carry its hero through the later chapters, as they carry the
+    // chapter starts' heroes. Every player of a chapter run watches the
+    // floor (the later chapters' fighters fill it with warned strikes and
+    // zones; left standing in the ooze a rush leaves, a hero falls in the
+    // Streets) and plays the special and the tool whenever they hold a
+    // charge: the mini-bosses and the bosses carry thousands of health that
+    // the primary alone wears down too slowly.
     PlayerDevice::Habits habits = start.mHabits;
-    habits.mbTakesRoomRewards = habits.mbTakesRoomRewards || (chapter == 1 && !start.mpMode);
-    habits.mbDodgesWarnings = habits.mbDodgesWarnings || chapter > 1;
-    habits.mbPressesEveryButton = habits.mbPressesEveryButton || chapter > 1;
+    const bool triesRoomRewards = chapter == 1 && !start.mpMode;
+    habits.mbTakesRoomRewards = habits.mbTakesRoomRewards || triesRoomRewards;
+    habits.mbDodgesWarnings = habits.mbDodgesWarnings || !start.mpMode;
+    habits.mbPressesEveryButton = habits.mbPressesEveryButton || !start.mpMode;
     PlayerDevice device(trace, habits);
     RunEndStatistics statistics;
     // The runs of the game's own flow say what the enemies did in each room.
@@ -951,6 +954,9 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             };
             hooks.context = &device;
             G::runWorldFrame(hooks);
+            if (triesRoomRewards)
+                device.habits().mbTakesRoomRewards =
+                    start.mHabits.mbTakesRoomRewards || S::LevelVariables::getInt(S::RogueVar_CurrentChapter, 0) <= 1;
             if (start.mbMixesSounds) {
                 mixed += double(kDelta);
                 Kiv::Sound::update(kDelta);
