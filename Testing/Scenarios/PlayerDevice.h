@@ -96,6 +96,8 @@ public:
     // The run is over: the player puts the pad down, and the device acts no
     // more (the last presses settle before the run's end is compared).
     void rest() { mbAtRest = true; }
+    // The habits, which a player may change as its run goes on.
+    Habits& habits() { return mHabits; }
 
 private:
     static void onRewards(void* self, const Kiv::Solvane::RewardsNotice* notice);
