@@ -428,6 +428,12 @@ int32_t deployDrone(Kiv::Gameplay::CActor* owner, uint32_t definitionSymbol, uin
 {
     if (!Kiv::Gameplay::isServer())
         return 0;
+    // One pet to an owner: a drone the link would refuse is never made (it
+    // would stand where it was spawned, no one's pet, and outlive the power).
+    if (CPet* held = owner ? Kiv::Gameplay::findChild<CPet>(owner) : nullptr; held && held->pet()) {
+        KIV_LOG(Kiv::Base::kLogWarning, "PetHelpers::deployDrone - the owner already has a pet; no second drone");
+        return 0;
+    }
     const Kiv::Math::Vector3 facing{0.0f, 0.0f, 1.0f};
     Kiv::Gameplay::ActionActorCreate create(archetype, definitionSymbol, 0, 0, Kiv::Math::Vector3::kZero,
                                             facing, 0);

@@ -185,7 +185,8 @@ constexpr uint32_t kDroneDeployBuff = Kiv::Base::hashFnv1a("Buff_Drone_Deploy");
 // On the server: creates the drone of the definition (of the archetype),
 // gives it the owner's team, spawns it at the owner, links it as the
 // owner's pet and applies the deploy buff; answers whether that buff was
-// applied. 0 on any other process or when no drone was created.
+// applied. 0 on any other process, when the owner's pet link already
+// holds a pet (nothing is made) or when no drone was created.
 int32_t deployDrone(Kiv::Gameplay::CActor* owner, uint32_t definitionSymbol, uint32_t archetype = kDroneArchetype);
 // On the server: clears the owner's pet and destroys the pet's actor
 // (notifying it); nothing on another process, without a CPet or a pet.

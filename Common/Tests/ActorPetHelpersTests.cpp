@@ -13,6 +13,7 @@
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
@@ -252,11 +253,31 @@ TEST(PetHelpers, DeployDroneOnTheServerRunsFiveActionsInOrder)
     EXPECT_EQ(Kiv::Base::readU64(pet.data() + 2), Kiv::Gameplay::getWorldId(pets.owner));
     EXPECT_EQ(Kiv::Base::readU64(pet.data() + 10), Kiv::Gameplay::getWorldId(drone));
 
-    // A second pet keeps the first: the link logs and changes nothing.
+    // A second drone power while the first drone stands: no second drone is
+    // made (the link would refuse it, leaving it no one's), nothing is sent
+    // and the first stays the pet.
+    const auto actors = [] {
+        std::vector<Kiv::Gameplay::Component*> all(64);
+        return Kiv::Gameplay::enumerateComponents(all.data(), uint32_t(all.size()), CActor::sTypeIndex, false);
+    };
+    const uint32_t before = actors();
+    const size_t sent = sink.count();
     Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
-    EXPECT_EQ(PetHelpers::deployDrone(pets.owner, hashFnv1a("Drone_Definition")), 1);
+    EXPECT_EQ(PetHelpers::deployDrone(pets.owner, hashFnv1a("Drone_Definition")), 0);
+    Kiv::Gameplay::ActionQueue::flush();
+    EXPECT_EQ(actors(), before);
+    EXPECT_EQ(sink.count(), sent);
     EXPECT_EQ(link->pet(), drone);
-    EXPECT_TRUE(log.contains("Pet already initialized for player actor"));
+    EXPECT_FALSE(log.contains("Pet already initialized for player actor"));
+    EXPECT_TRUE(log.contains("already has a pet"));
+
+    // Once the pet is dismissed, a drone is deployed again.
+    const uint64_t first = Kiv::Gameplay::getWorldId(drone);
+    PetHelpers::dismissPet(pets.owner);
+    Kiv::Gameplay::ActionQueue::flush();
+    EXPECT_EQ(PetHelpers::deployDrone(pets.owner, hashFnv1a("Drone_Definition")), 1);
+    ASSERT_NE(link->pet(), nullptr);
+    EXPECT_NE(Kiv::Gameplay::getWorldId(link->pet()), first);
 }
 
 TEST(PetHelpers, DeployDroneMakesTheDroneOfTheGivenArchetype)

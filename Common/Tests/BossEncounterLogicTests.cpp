@@ -53,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1488,6 +1489,53 @@ TEST_F(TandWSectionsTest, EachTeleporterGivesTheHeroesItsDestinationAsThePortals
         if (auto* logic = teleporter.resolve())
             logic->destroy(0);
     }
+}
+
+// The teleporter out starts the bosses' third phase on both tracked bosses:
+// their second phase, their undying and their locks go and the third phase
+// comes. Its queue of the ability 0xc55cab3b, which no definition has, is
+// dropped and leaves nothing queued on either boss.
+TEST_F(TandWSectionsTest, TheTeleporterOutStartsTheThirdPhaseAndItsUnknownAbilityQueuesNothing)
+{
+    const char* const gone[] = {"Buff_Phase2_TWFight", "Buff_Undying", "Buff_Boss_Movement_Lock",
+                                "Buff_Boss_Abilities_Lock"};
+    std::vector<Kiv::Testing::TestBuff> descriptors = {{"Buff_Vonnel", 0, 1, false, true},
+                                                                 {"Buff_Portal_Out", 0, 1, false, true},
+                                                                 {"Buff_MobilityForceLockout", 0, 1, false, true},
+                                                                 {"Buff_Phase3_TWFight", 0, 1, false, true}};
+    for (const char* buff : gone)
+        descriptors.push_back({buff, 0, 1, false, true});
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
+    G::foldBuffDefinitions();
+    std::array<CActor*, 2> bosses{};
+    const uint32_t sets[] = {TandWEncounter::kSetTazlo, TandWEncounter::kSetWendolvast};
+    for (size_t i = 0; i < bosses.size(); ++i) {
+        bosses[i] = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+        ASSERT_NE(bosses[i], nullptr);
+        G::createComponent(bosses[i], G::CBuffSet::sTypeIndex);
+        auto* set = G::componentAs<G::CActorSet>(G::createComponent(G::CLevel::findLive(), G::CActorSet::sTypeIndex));
+        ASSERT_NE(set, nullptr);
+        G::setSlotTag(set, sets[i]);
+        set->add(bosses[i]);
+        for (const char* buff : gone)
+            mFlow.world().addBuff(bosses[i], *Islands::descriptorOf(buff), 1);
+    }
+    G::WeakHandle teleporter = mFlow.instantiate("Boss_TandW_TeleportTriggerB");
+    mFlow.frame(0.05f);
+    enter(teleporter, mpHero);
+    for (CActor* boss : bosses) {
+        for (const char* buff : gone)
+            EXPECT_FALSE(holds(boss, buff)) << buff;
+        EXPECT_TRUE(holds(boss, "Buff_Phase3_TWFight"));
+        size_t queued = 0;
+        for (G::Component* child = boss->firstChild(); child; child = child->nextSibling())
+            queued += G::componentAs<G::CQueuedAbility>(child) ? 1 : 0;
+        EXPECT_EQ(queued, 0u);
+    }
+    if (auto* logic = teleporter.resolve())
+        logic->destroy(0);
+    for (CActor* boss : bosses)
+        boss->destroy(0);
 }
 
 } // namespace

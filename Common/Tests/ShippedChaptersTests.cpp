@@ -7,6 +7,7 @@
 // room's shop spawns its actors at, and the Streets level starts the
 // two-boss room's gauntlet count.
 #include "Common/Actions/MatchActions.h"
+#include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
@@ -752,6 +753,38 @@ TEST_F(ShippedChapters, TheDocksAndStreetsBossRoomsRunTheirEncountersOnTheirSpot
             else
                 EXPECT_EQ(names[spot.mHash], 1) << std::hex << spot.mHash;
         }
+    }
+}
+
+// The two-boss room's teleporters aim each hero's own portal at a section's
+// entry, and the portal lands on the room entry (the locators aliased as
+// one) nearest to its aim: so each section entry must be such an entry, or
+// the heroes land back at the room's own entry far from the gauntlet.
+TEST_F(ShippedChapters, TheStreetsSectionEntriesAreWhereTheHeroesPortalLands)
+{
+    Kiv::Testing::PrivateDefinitionPool held(1024 * 1024);
+    ASSERT_TRUE(Kiv::Testing::loadShippedDocument("build://Levels/Streets.level", held.pool));
+    const GameModeDefinition* mode = useMode("*GameMode_Rogue_Streets*");
+    ASSERT_NE(mode, nullptr);
+    const char* levelName = mode->record().readText(GameModeLayout::kLevelName);
+    ASSERT_TRUE(levelName && *levelName);
+    const DesignRecord level(held.pool.findByName(levelName, nullptr), LevelLayout::kSize);
+    ASSERT_TRUE(level.isValid());
+    for (const char* entry : {"Streets_Boss_Room_Section2_Entry", "Streets_Boss_Room_Section3_Entry"}) {
+        SCOPED_TRACE(entry);
+        int found = 0;
+        bool landing = false;
+        for (const DesignRecord& locator : listOf(level, LevelLayout::kLocators, LocatorLayout::kSize)) {
+            const char* name = locator.readText(LocatorLayout::kName);
+            if (!name || std::strcmp(name, entry) != 0)
+                continue;
+            ++found;
+            for (uint32_t a = 0; a < LocatorLayout::kAliasCount; ++a)
+                if (const char* alias = locator.readText(LocatorLayout::kAliases + a * sizeof(const char*)))
+                    landing = landing || Kiv::Base::hashFnv1a(alias) == CommonAbilities::kRoomLocator;
+        }
+        EXPECT_EQ(found, 1);
+        EXPECT_TRUE(landing);
     }
 }
 

@@ -13,6 +13,11 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivBase/Components/WeakHandle.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -306,6 +311,55 @@ TEST(ShippedEffectActor, TheGamesStartUpBuildsTheActorAreasAndWarningsStandOn)
         const Kiv::Gameplay::ActorSpawnParams unknown{{}, {0.0f, 0.0f, 1.0f}, hashFnv1a("*NoSuchLocator*")};
         Kiv::Testing::LogCapture log;
         EXPECT_EQ(registry->spawn(AreaEffects::kGenericEffectActor, &unknown, nullptr), nullptr);
+    }
+}
+
+// The effect actor's removal at its buff's end is the host's to make: a
+// client's copy of "Buff_DestroyBearerOnEnd" ends there too, but the actor
+// stays until the host's destroy reaches it, so the client never drops an
+// actor (a shell's target, a warning's decal) the host still holds.
+TEST(ShippedEffectActor, OnlyTheHostRemovesTheBearerAtTheEndOfItsDestroyBuff)
+{
+    namespace G = Kiv::Gameplay;
+    const auto runFrames = [](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            G::beginWorldFrame(100, 100, G::getFrameNumber() + 1, 0.1f, 0.1f);
+            G::updateWorld();
+            G::lateUpdateWorld();
+            G::ActionQueue::flush();
+        }
+    };
+    for (const GameRole role : {GameRole::kHost, GameRole::kClient}) {
+        SCOPED_TRACE(int(role));
+        Kiv::Testing::RoleWorldOptions options;
+        options.mbShippedData = true;
+        Kiv::Testing::RoleWorld world(role, options);
+        ASSERT_TRUE(world.ready());
+        const G::ActorSpawnParams params{
+            {1.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f}, hashFnv1a(AreaEffects::kEffectActorDefinition)};
+        auto* actor = G::componentAs<G::CActor>(
+            G::getArchetypeRegistry()->spawn(AreaEffects::kGenericEffectActor, &params, nullptr));
+        ASSERT_NE(actor, nullptr);
+        const uint64_t id = G::getWorldId(actor);
+        G::WeakHandle handle(actor);
+        G::ActionApplyBuff(G::ActorReference(actor), G::ActorReference(actor), hashFnv1a("Buff_DestroyBearerOnEnd"),
+                           0, 0, 0, 0, 0.3f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+        runFrames(1);
+        ASSERT_TRUE(G::findChild<G::CBuffSet>(actor)->hasBuffNamed("Buff_DestroyBearerOnEnd"));
+        runFrames(10);
+        if (const auto* left = G::componentAs<G::CActor>(handle.resolve())) {
+            EXPECT_FALSE(G::findChild<G::CBuffSet>(left)->hasBuffNamed("Buff_DestroyBearerOnEnd")) << "it ended";
+        }
+        if (role == GameRole::kHost) {
+            EXPECT_EQ(handle.resolve(), nullptr) << "the host removes its bearer";
+            continue;
+        }
+        ASSERT_NE(handle.resolve(), nullptr) << "the client waits for the host";
+        // The host's destroy, as its packet applies it.
+        G::ActionActorDestroy(id, true).execute(false);
+        runFrames(1);
+        EXPECT_EQ(handle.resolve(), nullptr);
     }
 }
 

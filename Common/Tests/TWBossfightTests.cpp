@@ -492,7 +492,7 @@ TEST_F(FightWorld, ForwardMarkersPlayTheBeamAndThePortal)
         EXPECT_EQ(effect.mInt, 0xcc0000) << "(0, 0, 204)";
 }
 
-TEST_F(FightWorld, ThePortalSendsOnlyALockedOutHeroToItsLocator)
+TEST_F(FightWorld, ThePortalSendsAHeroNotLockedOutToItsLocatorOnce)
 {
     // Queued by the FNV-1a hash of its name, as the hero holds it.
     const uint32_t portal = hashFnv1a("Hero_Portal");
@@ -504,9 +504,9 @@ TEST_F(FightWorld, ThePortalSendsOnlyALockedOutHeroToItsLocator)
         uint8_t targetType;
     };
     const Case cases[] = {
-        {"not locked out: not moved", false, hashFnv1a("Exit"), false, 0},
-        {"locked out: the lockout for 1 s and the portal", true, hashFnv1a("Exit"), true, 1},
-        {"no destination: no target point", true, 0, true, 3},
+        {"not locked out: the lockout for 1 s and the portal", false, hashFnv1a("Exit"), true, 1},
+        {"still locked out from a portal: not sent again", true, hashFnv1a("Exit"), false, 0},
+        {"no destination: no target point", false, 0, true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -100,6 +100,8 @@ public:
     // more (the last presses settle before the run's end is compared); a
     // line being said still ends when it has been said.
     void rest() { mbAtRest = true; }
+    // The habits, which a player may change as its run goes on.
+    Habits& habits() { return mHabits; }
 
 private:
     static void onRewards(void* self, const Kiv::Solvane::RewardsNotice* notice);

@@ -49,6 +49,7 @@ namespace Ruzz = Kiv::Solvane::Ruzz;
 constexpr float kDelta = 0.02f;
 constexpr uint32_t kSeed = 0x7a21;
 constexpr uint32_t kCroakSeed = 0x7a22;
+constexpr uint32_t kSawRunSeed = 0x7a23;
 constexpr uint32_t kRunOnFrames = 50;
 constexpr const char* kWatched[] = {"Ruzz_Mortar", "Ruzz_Leap",          "Ruzz_Leap_Max4_Random",
                                     "Ruzz_Croak",  "Ruzz_EnrageAbility", "Ruzz_CroakEnrage"};
@@ -74,6 +75,14 @@ StageOptions stageOptions()
     options.mHeroes = 2;
     options.mbMovable = true;
     options.mbShippedProps = true;
+    return options;
+}
+
+// The croak's room with the saw run among Ruzz's abilities.
+StageOptions sawRunOptions()
+{
+    StageOptions options = stageOptions();
+    options.mAbilities.push_back("Ruzz_SawRun");
     return options;
 }
 
@@ -288,6 +297,42 @@ void runRuzzCroak(ScenarioTrace& trace)
 void replayRuzzCroak(ScenarioTrace& trace, const std::string& frames)
 {
     replayStageMixingSounds(trace, frames, stageOptions(), kCroakSeed, kDelta, kRunOnFrames);
+}
+
+void runRuzzSawRun(ScenarioTrace& trace)
+{
+    runOnHost(trace, sawRunOptions(), kSawRunSeed, "ruzz-sawrun", [&](Stage& stage, ScenarioWatch& watch) {
+        StageSounds sounds;
+        Run run{stage, watch, trace};
+        CActor* boss = stage.enemy(kPlain);
+        const auto frames = [&](uint32_t count) {
+            for (uint32_t i = 0; i < count; ++i) {
+                watch.runFrame(stage.scene, ++run.frame, kDelta);
+                StageSounds::update(trace, kDelta, run.frame);
+            }
+        };
+        setBase(boss, 1, 5000.0f);
+        setBase(boss, 0, 5000.0f);
+        run.setUp(boss, 6.0f);
+        frames(1);
+        trace.line("the saw run at the hero 6.0 ahead: its chase sound from its start, the hero struck as the run "
+                   "passes him");
+        const float before = getAttributeVector(stage.hero(0), 0).x;
+        Stage::play(boss, "Ruzz_SawRun", stage.hero(0));
+        frames(uint32_t(6.0f / kDelta + 0.5f));
+        CAbility* sawRun = Stage::ability(boss, "Ruzz_SawRun");
+        trace.line("  the saw run %s, the hero took %.2f", sawRun && sawRun->isRunning() ? "still running" : "over",
+                   double(before - getAttributeVector(stage.hero(0), 0).x));
+        trace.line("the clock runs on");
+        frames(kRunOnFrames);
+        trace.line("host state");
+        run.state();
+    });
+}
+
+void replayRuzzSawRun(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStageMixingSounds(trace, frames, sawRunOptions(), kSawRunSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

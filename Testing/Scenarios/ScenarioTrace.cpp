@@ -2044,6 +2044,11 @@ const std::vector<Scenario>& allScenarios()
          "layer frame by frame; the sound calls and every frame the peer receives in hex; its frames replay in a "
          "client world that mixes the sounds it plays",
          &runRuzzCroak, &replayRuzzCroak},
+        {"ruzz-sawrun",
+         "Ruzz's saw run at a hero on a host with one remote peer on a flat floor, its sounds mixed by the sound "
+         "layer frame by frame; the sound calls and every frame the peer receives in hex; its frames replay in a "
+         "client world that mixes the sounds it plays",
+         &runRuzzSawRun, &replayRuzzSawRun},
     };
     return scenarios;
 }

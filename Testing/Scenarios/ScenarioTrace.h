@@ -683,6 +683,8 @@ void runZorvaAdds(ScenarioTrace& trace);
 void runUlveyScenes(ScenarioTrace& trace);
 void runRuzzCroak(ScenarioTrace& trace);
 void replayRuzzCroak(ScenarioTrace& trace, const std::string& frames);
+void runRuzzSawRun(ScenarioTrace& trace);
+void replayRuzzSawRun(ScenarioTrace& trace, const std::string& frames);
 void replayUlveyScenes(ScenarioTrace& trace, const std::string& frames);
 void replayZorvaAdds(ScenarioTrace& trace, const std::string& frames);
 void runRuzzFrame(ScenarioTrace& trace);

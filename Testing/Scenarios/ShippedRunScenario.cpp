@@ -565,9 +565,68 @@ void writeStanding(ScenarioTrace& trace)
     }
 }
 
+// The local player's run statistics as the run's end finds them. The end
+// resets the run (its coins cleared) and the home lair's hero that follows
+// starts statistics of its own, so they are read each frame until the reset
+// of a run's end starts, and kept from the frame before it: where the end
+// screen reads them. The reset a run's start makes is none.
+class RunEndStatistics {
+public:
+    void frame()
+    {
+        if (mbEnded)
+            return;
+        bool resetting = false;
+        bool starting = false;
+        std::vector<G::Component*> logics(512);
+        logics.resize(
+            G::enumerateComponents(logics.data(), uint32_t(logics.size()), G::CLevelLogic::sTypeIndex, false));
+        for (G::Component* logic : logics) {
+            resetting = resetting || G::getSlotTag(logic) == kReset;
+            starting = starting || G::getSlotTag(logic) == kResetOnRunStart;
+        }
+        if (resetting && !starting) {
+            mbEnded = mbRead;
+            return;
+        }
+        const auto* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+        const auto* info = hero ? G::findChild<S::CPlayerInfo>(hero) : nullptr;
+        if (!info)
+            return;
+        mbRead = true;
+        mCoins = int(S::PlayerInfo::runCoins(*info));
+        mKills = double(info->mRunStats.getValue(S::StatAttribute::Kills, 0));
+        mDeaths = double(info->mRunStats.getValue(S::StatAttribute::Deaths, 0));
+        // Boss kills are counted under each boss's definition, not under key 0.
+        mBossKills = double(info->mRunStats.sumContexts(S::StatAttribute::BossKills, 1));
+    }
+
+    // The statistics line of a run that reached its end; false for any
+    // other run.
+    bool write(ScenarioTrace& trace) const
+    {
+        if (!mbEnded)
+            return false;
+        trace.line("statistics at the run's end: coins %d, kills %.0f, deaths %.0f, boss kills %.0f", mCoins, mKills,
+                   mDeaths, mBossKills);
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kReset = Kiv::Base::hashFnv1a("RogueResetRunData");
+    static constexpr uint32_t kResetOnRunStart = Kiv::Base::hashFnv1a("RogueResetRunData_OnRunStart");
+    bool mbRead = false;
+    bool mbEnded = false;
+    int mCoins = 0;
+    double mKills = 0.0;
+    double mDeaths = 0.0;
+    double mBossKills = 0.0;
+};
+
 // The save document's digest (FNV-1a of its text) and what it holds of the
-// run; the local player's statistics.
-void writeEnd(ScenarioTrace& trace)
+// run; the local player's statistics (at the run's end, for a run that
+// reached one).
+void writeEnd(ScenarioTrace& trace, const RunEndStatistics& statistics)
 {
     const S::GameStateRecord& state = *S::GameStateRecord::instance();
     S::SaveFile document;
@@ -577,6 +636,8 @@ void writeEnd(ScenarioTrace& trace)
                Kiv::Base::hashFnv1a(text.c_str()), int(state.mLevel.mCurrentChapter),
                int(state.mLevel.mCurrentRoomSequenceIndex), int(state.mLevel.mRoomState),
                unsigned(state.mLevel.mRoomSequenceElements.count()));
+    if (statistics.write(trace))
+        return;
     const auto* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
     const auto* info = hero ? G::findChild<S::CPlayerInfo>(hero) : nullptr;
     if (!info) {
@@ -887,17 +948,21 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     writeNotes(trace, watch, seen);
     RunWatch run(trace, music.mEngine);
     // The player of the run from the Sewers also tries the room's own
-    // rewards; the chapter starts keep to the powers, which carry their
-    // heroes further, and their player watches the floor (the later
-    // chapters' fighters fill it with warned strikes and zones) and plays
-    // the special and the tool whenever they hold a charge: the mini-bosses
-    // and Morthane carry thousands of health that the primary alone wears
-    // down too slowly.
+    // rewards while it plays the Sewers, and keeps to the powers after:
+    // they carry its hero through the later chapters, as they carry the
+    // chapter starts' heroes. Every player of a chapter run watches the
+    // floor (the later chapters' fighters fill it with warned strikes and
+    // zones; left standing in the ooze a rush leaves, a hero falls in the
+    // Streets) and plays the special and the tool whenever they hold a
+    // charge: the mini-bosses and the bosses carry thousands of health that
+    // the primary alone wears down too slowly.
     PlayerDevice::Habits habits = start.mHabits;
-    habits.mbTakesRoomRewards = habits.mbTakesRoomRewards || (chapter == 1 && !start.mpMode);
-    habits.mbDodgesWarnings = habits.mbDodgesWarnings || chapter > 1;
-    habits.mbPressesEveryButton = habits.mbPressesEveryButton || chapter > 1;
+    const bool triesRoomRewards = chapter == 1 && !start.mpMode;
+    habits.mbTakesRoomRewards = habits.mbTakesRoomRewards || triesRoomRewards;
+    habits.mbDodgesWarnings = habits.mbDodgesWarnings || !start.mpMode;
+    habits.mbPressesEveryButton = habits.mbPressesEveryButton || !start.mpMode;
     PlayerDevice device(trace, habits);
+    RunEndStatistics statistics;
     // The runs of the game's own flow say what the enemies did in each room.
     std::unique_ptr<EnemyActivityWatch> enemies;
     if (watched && !start.mpMode)
@@ -927,6 +992,9 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             };
             hooks.context = &device;
             G::runWorldFrame(hooks);
+            if (triesRoomRewards)
+                device.habits().mbTakesRoomRewards =
+                    start.mHabits.mbTakesRoomRewards || S::LevelVariables::getInt(S::RogueVar_CurrentChapter, 0) <= 1;
             if (start.mbMixesSounds) {
                 mixed += double(kDelta);
                 Kiv::Sound::update(kDelta);
@@ -936,8 +1004,10 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             }
             if (perFrame)
                 perFrame();
-            if (watched)
+            if (watched) {
+                statistics.frame();
                 writeNotes(trace, watch, seen);
+            }
         }
         if (!watched)
             continue;
@@ -994,7 +1064,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     }
     if (enemies)
         enemies->write(room);
-    writeEnd(trace);
+    writeEnd(trace, statistics);
     if (link) {
         std::map<std::string, int> sent;
         for (const SentPacket& packet : link->packets()) {
@@ -1132,7 +1202,7 @@ void writeSeedRuns(ScenarioTrace& trace, int32_t chapter, const RunStart& start 
                 paidPending = true;
             for (const char* prefix :
                  {"seed ", "stall:", "  a level logic without", "  standing at the stall:", "no end", "the run is over",
-                  "save:", "statistics:", "  device: takes"}) {
+                  "save:", "statistics", "  device: takes"}) {
                 if (line.rfind(prefix, 0) == 0) {
                     trace.line("%s", line.c_str());
                     break;

@@ -42,6 +42,7 @@
 #include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/Scenarios/LevelProbe.h"
+#include "Testing/Scenarios/LevelStart.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -68,6 +69,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -524,9 +526,9 @@ void walkTo(ScenarioTrace& trace, const std::array<G::CActor*, 2>& heroes, G::CA
     volume->mpLevelLogic->fire(G::CLevelLogicTriggerVolume::kOnTriggerVolumeEnter, &arguments);
 }
 
-// The portal's landing: the buff queues the heroes' own portal ability,
-// which does not play for them in this world, so the driver places them
-// where it lands, at the destination locator, once the buff's 2 s are over.
+// The portal's landing: the buff queues each hero's own portal ability,
+// which takes the hero to the destination locator. Where each hero stands
+// then, and how far from the locator.
 void land(ScenarioTrace& trace, const std::array<G::CActor*, 2>& heroes, const char* destination, double now)
 {
     Kiv::Math::Vector3 at{0.0f, 0.0f, 0.0f};
@@ -536,10 +538,13 @@ void land(ScenarioTrace& trace, const std::array<G::CActor*, 2>& heroes, const c
         trace.line("  %.2f s no locator %s", now, destination);
         return;
     }
-    for (size_t i = 0; i < heroes.size(); ++i)
-        heroes[i]->setTransformFromFacing({at.x, 0.0f, at.z + float(i) * 2.0f}, {1.0f, 0.0f, 0.0f});
-    trace.line("  %.2f s driver: the heroes land at %s (%.1f, %.1f), as their portal lands them", now, destination,
-               double(at.x), double(at.z));
+    for (size_t i = 0; i < heroes.size(); ++i) {
+        const Kiv::Math::Vector3 stands = heroes[i]->getPosition();
+        const float dx = stands.x - at.x;
+        const float dz = stands.z - at.z;
+        trace.line("  %.2f s hero %zu at (%.1f, %.1f), %.2f from %s (%.1f, %.1f)", now, i + 1, double(stands.x),
+                   double(stands.z), double(std::sqrt(dx * dx + dz * dz)), destination, double(at.x), double(at.z));
+    }
 }
 
 } // namespace
@@ -556,18 +561,22 @@ void runTandWSections(ScenarioTrace& trace)
     }
     seedRunDraws(1);
     startWorld(flow);
+    const LevelStart start;
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "tandw-sections");
+    // The level stands before the heroes come, as in the game: each hero's
+    // movement finds its navigation mesh when it is made.
+    trace.line("the shipped Streets level's %u markers placed, its %u navigation meshes loaded; the mode's post-fight "
+               "flag %s",
+               placeShippedLocators(kLevelUrl, kLevelName), loadShippedNavMeshes(kLevelUrl, kLevelName),
+               S::GameModeHelpers::chapterCompletionFlag() ? "set" : "clear");
     const std::array<G::CActor*, 2> heroes = addHeroes();
     if (!heroes[0]) {
         trace.line("no heroes");
         return;
     }
     BossFlow::listen(flow, kEvents);
-    trace.line("the shipped Streets level's %u markers placed; the mode's post-fight flag %s",
-               placeShippedLocators(kLevelUrl, kLevelName),
-               S::GameModeHelpers::chapterCompletionFlag() ? "set" : "clear");
     // The run stands in the chapter's boss room, whose spawn group the
     // gauntlet's suppressors take.
     flow.at({RogueFlowWorld::room(0, 6)}, 0);

@@ -364,9 +364,13 @@ void buildPortalOut(G::CBuff* buff)
     else
         queue.mFallback = 3;
     Steps::block(send, G::BB_QueueAbility::kHash, &queue);
-    G::BuildingBlockList nothing;
+    // A bearer still locked out from a portal a moment ago is not sent
+    // again: the lockout is the portal's own guard, as at the Sewers' exits.
+    // Sending only a bearer who already carries it would send no hero ever,
+    // since nothing else applies it.
+    G::BuildingBlockList locked;
     G::BuildingBlockList start;
-    Steps::ifBlock(start, BuffStackCondition::create(hashFnv1a("Buff_MobilityForceLockout"), 0, 0), send, nothing);
+    Steps::ifBlock(start, BuffStackCondition::create(hashFnv1a("Buff_MobilityForceLockout"), 0, 0), locked, send);
     addAll(Steps::operation(buff, G::OnApplyTrigger()), start);
 }
 

@@ -403,7 +403,14 @@ void buildForceSevereWeather(G::CBuff* buff)
     callbackOn(buff, G::RepeatingTimerTrigger(G::makeFloatValue(1.0f), G::kTimerFireAtStart), &severeWeather);
 }
 
-void buildDestroyBearerOnEnd(G::CBuff* buff) { callbackOn(buff, G::OnEndTrigger(), &destroyBearer); }
+// The destroy block is one of the authority's: a world that only follows
+// its host builds the buff without it and loses the bearer when the host's
+// destroy arrives, never ahead of it on its own copy of the buff's end.
+void buildDestroyBearerOnEnd(G::CBuff* buff)
+{
+    const int32_t bearer = 0;
+    Steps::block(Steps::operation(buff, G::OnEndTrigger()), hashFnv1a("BB_DestroyActor"), &bearer);
+}
 void buildKillBearerOnApply(G::CBuff* buff) { kill(buff, true); }
 void buildKillBearerOnEnd(G::CBuff* buff) { kill(buff, false); }
 
