@@ -1,8 +1,11 @@
 #include "Client/Views/Artifacts/ArtifactsVC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Modules/ColourMarkup.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/BasicPage/BasicPage.h"
+#include "Client/Views/HUD/CurrencyWidget.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -110,6 +113,21 @@ ArtifactsVC::~ArtifactsVC()
     // A screen popped without closing takes its engine out of the stack.
     if (mbActive)
         setActive(false);
+    if (BasicPage* frame = basicPage())
+        frame->setSlotContent(kCurrencySlot, nullptr);
+    mpCurrencyWidget.reset();
+}
+
+BasicPage* ArtifactsVC::basicPage() const { return dynamic_cast<BasicPage*>(BasicPageElement::pageOf(*this)); }
+
+// The page's close button is the screen's close: it closes through the
+// model controller (the seen marks, the pause left), never by popping the
+// screen itself.
+void ArtifactsVC::onPageClosed(void* self, BasicPage&)
+{
+    auto* view = static_cast<ArtifactsVC*>(self);
+    if (view->mpListener)
+        view->mpListener->close();
 }
 
 void ArtifactsVC::onFocusStep(const Kiv::Base::Delegate* self, const void* direction, const void*, const void*,
@@ -145,6 +163,20 @@ void ArtifactsVC::bindNodes()
         ConsoleBarElement::setButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kEquipText));
         ConsoleBarElement::setTopButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kPurchaseText));
         ConsoleBarElement::setLeftButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kCurrencyInfoText));
+    }
+    // A new currency widget in the page's slot, showing the dreamer coins.
+    BasicPage* frame = basicPage();
+    if (frame)
+        frame->setSlotContent(kCurrencySlot, nullptr);
+    mpCurrencyWidget.reset();
+    mLastGateKind = ArtifactInfo::kNoGate;
+    if (frame) {
+        mpCurrencyWidget = std::make_unique<CurrencyWidget>();
+        mpCurrencyWidget->getView()->setFlag(C::kNodeOwnedByParent, false);
+        mpCurrencyWidget->setCurrency(kCoinKind, true);
+        frame->setSlotContent(kCurrencySlot, mpCurrencyWidget->getView());
+        mpCurrencyWidget->setPlayerSlot(Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor()));
+        frame->setCloseCallback({&ArtifactsVC::onPageClosed, this});
     }
 }
 
@@ -241,7 +273,12 @@ void ArtifactsVC::onConsoleBarAction(C::Event& event, uint64_t)
     }
 }
 
-void ArtifactsVC::setActor(Kiv::Gameplay::CActor* actor) { mActor = Kiv::Gameplay::ActorReference(actor); }
+void ArtifactsVC::setActor(Kiv::Gameplay::CActor* actor)
+{
+    mActor = Kiv::Gameplay::ActorReference(actor);
+    if (mpCurrencyWidget)
+        mpCurrencyWidget->setPlayerSlot(Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor));
+}
 
 const ArtifactInfo* ArtifactsVC::selectedRecord() const
 {
@@ -255,6 +292,9 @@ void ArtifactsVC::setArtifacts(const std::vector<ArtifactInfo>& records, int32_t
     mCurrency = currency;
     mPageCount = uint32_t((mRecords.size() + kSlots - 1) / kSlots);
     refreshPage();
+    const ArtifactInfo* r = selectedRecord();
+    traceLine("artifacts amount %d, %u artifacts, selected %s level %d cost %d", int(mCurrency),
+              unsigned(mRecords.size()), r ? r->mId.c_str() : "-", r ? int(r->mLevel) : 0, r ? int(r->mPrice) : 0);
 }
 
 int32_t ArtifactsVC::priceState(const ArtifactInfo& record) const
@@ -294,6 +334,11 @@ void ArtifactsVC::refreshPage()
     if (document()) {
         publish(*this, "TutorialTooltipVisible", mbTutorialPending);
         publish(*this, "TutorialPickedArtifact", mbPickedArtifact);
+        // During the tutorial's step the page's back button is hidden.
+        if (BasicPage* frame = basicPage()) {
+            frame->refreshHealthBar(false);
+            frame->setBackButtonVisible(!mbTutorialPending);
+        }
         uint32_t s = 0;
         for (; s < kSlots && mPage * kSlots + s < mRecords.size(); ++s) {
             const ArtifactInfo& r = mRecords[mPage * kSlots + s];
@@ -349,6 +394,27 @@ void ArtifactsVC::updateSidePanel()
     publish(*this, "GateVisible", r->mbGateActive);
     publish(*this, "GateState", int32_t(statKind(r->mGateKind)));
     publish(*this, "PurchaseEnabled", purchaseEnabled(*r));
+    updateCurrencyWidget(*r);
+}
+
+// The dreamer coins stay shown; the selection's gate stat shows while its
+// gate is active, and the stat of an earlier selection's gate is hidden
+// when the selection's gate is another.
+void ArtifactsVC::updateCurrencyWidget(const ArtifactInfo& record)
+{
+    if (!mpCurrencyWidget)
+        return;
+    const int32_t kind = int32_t(statKind(record.mGateKind));
+    if (mLastGateKind != kind && mLastGateKind != int32_t(kCoinKind) && mLastGateKind >= 0 &&
+        mLastGateKind < int32_t(CurrencyWidget::kKindCount))
+        mpCurrencyWidget->setCurrency(uint32_t(mLastGateKind), false);
+    // An entry already as wanted is kept, with its amount and animation.
+    const bool visible = record.mbGateActive || uint32_t(kind) == kCoinKind;
+    const auto& entries = mpCurrencyWidget->entries();
+    const auto entry = entries.find(uint32_t(kind));
+    if (entry == entries.end() || entry->second.mbVisible != visible)
+        mpCurrencyWidget->setCurrency(uint32_t(kind), visible);
+    mLastGateKind = kind;
 }
 
 void ArtifactsVC::select(uint16_t nodeId)
@@ -359,6 +425,8 @@ void ArtifactsVC::select(uint16_t nodeId)
             continue;
         if (document())
             publishSlot(*this, "EquipArtifactVisible%d", uint32_t(mSelectedSlot), false);
+        if (mSelectedIndex != int16_t(mPage * kSlots + s))
+            traceLine("artifacts selected %s level %d cost %d", r.mId.c_str(), int(r.mLevel), int(r.mPrice));
         mSelectedIndex = int16_t(mPage * kSlots + s);
         mSelectedSlot = int16_t(s);
         // The card's own equip button serves the touch and the mouse; with a
@@ -399,8 +467,15 @@ void ArtifactsVC::updateConsoleBar()
 
 void ArtifactsVC::playOnSelectedCard(uint32_t state)
 {
-    if (selectedRecord())
-        mLastCardState = state;
+    const ArtifactInfo* r = selectedRecord();
+    if (!r)
+        return;
+    mLastCardState = state;
+    const char* name = state == kStateLevelUp    ? "level up"
+                       : state == kStatePurchased ? "purchased"
+                       : state == kStateEquip     ? "equip"
+                                                  : "unequip";
+    traceLine("artifacts %s %s level %d", name, r->mId.c_str(), int(r->mLevel));
 }
 
 void ArtifactsVC::onPurchased(uint16_t nodeId)
@@ -415,6 +490,8 @@ void ArtifactsVC::onChosen(uint16_t nodeId)
     select(nodeId);
     refreshPage();
     mbPickedArtifact = false;
+    const ArtifactInfo* r = selectedRecord();
+    traceLine("artifacts chosen %s equipped %s", r ? r->mId.c_str() : "-", r && r->mbEquipped ? "yes" : "no");
 }
 
 void ArtifactsVC::next()

@@ -12,6 +12,7 @@
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Kiv::Base {
@@ -24,6 +25,9 @@ class LayoutNode;
 } // namespace Kiv::Composite
 
 namespace Kiv::Solvane {
+
+class BasicPage;
+class CurrencyWidget;
 
 // What the view asks of its model controller.
 class ArtifactsListener {
@@ -44,6 +48,10 @@ public:
     static constexpr int32_t kAffordable = 0;
     static constexpr int32_t kNotAffordable = 1;
     static constexpr int32_t kNoPrice = 2;
+    // The page's content slot that holds the currency widget.
+    static constexpr int32_t kCurrencySlot = 1;
+    // The currency widget's kind of the dreamer coins, always shown.
+    static constexpr uint32_t kCoinKind = 1;
 
     explicit ArtifactsVC(ArtifactsListener* listener = nullptr);
     ~ArtifactsVC() override;
@@ -99,12 +107,21 @@ public:
     // The state last played on a card's "root" group (FNV-1a), 0 before any.
     uint32_t lastCardState() const { return mLastCardState; }
     int32_t currency() const { return mCurrency; }
+    // Made with the layout's page (null without one): the dreamer coins
+    // and the selection's gate stat.
+    CurrencyWidget* currencyWidget() const { return mpCurrencyWidget.get(); }
+    // The stat kind last shown for a gate (21 before any).
+    int32_t lastGateKind() const { return mLastGateKind; }
 
 protected:
     void onAfterReload() override;
 
 private:
     void bindNodes();
+    // The layout's page frame; null when the layout has none.
+    BasicPage* basicPage() const;
+    static void onPageClosed(void* self, BasicPage& page);
+    void updateCurrencyWidget(const ArtifactInfo& record);
     void onCloseEvent(Kiv::Composite::Event& event, uint64_t);
     void onArtifactEvent(Kiv::Composite::Event& event, uint64_t);
     void onNextEvent(Kiv::Composite::Event& event, uint64_t);
@@ -127,6 +144,8 @@ private:
     std::vector<ArtifactInfo> mRecords;
     std::vector<Kiv::Composite::LayoutNode*> mNodes;
     Kiv::Composite::LayoutNode* mpConsoleBar = nullptr;
+    std::unique_ptr<CurrencyWidget> mpCurrencyWidget;
+    int32_t mLastGateKind = ArtifactInfo::kNoGate;
     mutable Kiv::Gameplay::ActorReference mActor;
     int32_t mCurrency = 0;
     uint32_t mPageCount = 0;
