@@ -606,11 +606,13 @@ protected:
         ArtifactsScreenTest::SetUp();
         UI::registerUIMLCoreTypes();
         registerGameMarkupTypes();
+        BasicPage::registerMarkup();
         Kiv::VFS::createFileSystem(false);
         mpDevice = new Kiv::Testing::MemoryFileDevice("build");
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
         for (const auto& [source, url] : std::vector<std::pair<const char*, const char*>>{
                  {"Data/UI/Layouts/Artifacts/Artifacts.xaml", ArtifactsVC::kLayoutPath},
+                 {"Data/UI/Layouts/Core/BasicPage.xaml", BasicPage::kLayoutPath},
                  {"Data/UI/Layouts/Artifacts/ArtifactsWidget.xaml", ArtifactsWidget::kLayoutPath},
                  {"Data/UI/Layouts/Core/ConsoleBar.xaml", ConsoleBarElement::kLayoutPath}}) {
             std::ifstream file(Kiv::Testing::sourcePath(source));
@@ -704,6 +706,40 @@ TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
 
     screen.close();
     EXPECT_FALSE(C::isTopFocusEngine(engine));
+    mHarness.unhost(*view.getView());
+}
+
+// The shipped screen lives in the spending pages' frame: the frame's
+// currency slot holds the dreamer coins, and a tap on the frame's back
+// button closes the screen once, through its own close (the pause left).
+TEST_F(ShippedArtifactsLayoutTest, TheFramesBackButtonClosesOnceAndItsSlotShowsTheCoins)
+{
+    load(1, {{5, 21, 0}});
+    own(0, 1);
+    mCloses = 0;
+    ArtifactsMC screen;
+    mHarness.host(*screen.view()->getView());
+    mHarness.step(1);
+    screen.setActor(mpHero);
+    screen.setCloseCallback(Kiv::Composite::Callable::fromFunction(&ArtifactsScreenTest::onClosed, this));
+    screen.open(true);
+    ArtifactsVC& view = *screen.view();
+    auto* frame = dynamic_cast<BasicPage*>(BasicPageElement::pageOf(view));
+    ASSERT_NE(frame, nullptr) << "the layout's root is the page frame";
+    ASSERT_NE(view.currencyWidget(), nullptr);
+    EXPECT_EQ(frame->slotContent(ArtifactsVC::kCurrencySlot), view.currencyWidget()->getView());
+    ASSERT_EQ(view.currencyWidget()->entries().count(ArtifactsVC::kCoinKind), 1u);
+    EXPECT_TRUE(view.currencyWidget()->entries().at(ArtifactsVC::kCoinKind).mbVisible);
+    ASSERT_NE(view.consoleBar(), nullptr) << "the screen's own console bar";
+    C::LayoutNode* back = frame->getView()->existingMember(hashFnv1a("BackButton"));
+    ASSERT_NE(back, nullptr);
+    C::ValueEvent click(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerTouch);
+    back->sendEvent(click, true);
+    mHarness.step(1);
+    EXPECT_EQ(mCloses, 1);
+    EXPECT_EQ(frame->closeClicks(), 1u);
+    EXPECT_FALSE(MenuPause::isActive());
+    EXPECT_FALSE(view.isActive());
     mHarness.unhost(*view.getView());
 }
 
