@@ -15,10 +15,12 @@
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivUI/Controls/Control.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/MarkupEvents.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/LayoutElements.h"
 
 #include <cstdio>
@@ -58,6 +60,11 @@ constexpr uint32_t kUndiscoveredText = Kiv::Base::hashFnv1a("ArtifactUndiscovere
 constexpr uint32_t kMaxLevelCostText = Kiv::Base::hashFnv1a("MaxLevelCostText");
 constexpr uint32_t kPurchaseText = Kiv::Base::hashFnv1a("ArtifactPurchaseText");
 constexpr uint32_t kCurrencyInfoText = Kiv::Base::hashFnv1a("CurrencyInfoText");
+constexpr uint32_t kGateValueText = Kiv::Base::hashFnv1a("GateValueText");
+constexpr uint32_t kGatePriceLabel = 0x5d0b1d53u;
+constexpr uint32_t kPriceButtonLabel = 0xf7e0b428u;
+// The document manager's idiom of a console.
+constexpr int32_t kConsoleIdiom = 3;
 constexpr uint32_t kBadgeAffordable = 0x400957e3u;
 constexpr uint32_t kBadgeNotAffordable = 0x8aed1201u;
 
@@ -164,6 +171,7 @@ void ArtifactsVC::bindNodes()
         ConsoleBarElement::setTopButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kPurchaseText));
         ConsoleBarElement::setLeftButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kCurrencyInfoText));
     }
+    mBindings.activate(this);
     // A new currency widget in the page's slot, showing the dreamer coins.
     BasicPage* frame = basicPage();
     if (frame)
@@ -375,11 +383,27 @@ void ArtifactsVC::refreshPage()
     updateConsoleBar();
 }
 
+bool ArtifactsVC::gamepadHidden() const
+{
+    bool hidden = true;
+    mBindings.getState("Gamepad_Hidden", hidden);
+    return hidden;
+}
+
+void ArtifactsVC::styleNamed(uint32_t nameHash, const char* style)
+{
+    if (auto* control = dynamic_cast<Kiv::UI::Control*>(getView()->existingMember(nameHash)))
+        control->setStyleName(style);
+}
+
 void ArtifactsVC::updateSidePanel()
 {
     const ArtifactInfo* r = selectedRecord();
     if (!r || !document())
         return;
+    publish(*this, "IsDiscovered",
+            r->mLevel >= 1 && !mbTutorialPending && Kiv::UI::UIMLDocumentManager::mode() != kConsoleIdiom &&
+                gamepadHidden());
     publish(*this, "SelectedUpgradeName", r->mLevel < 1 ? Kiv::Base::getLocalizedText(kUndiscoveredText) : r->mName);
     publish(*this, "SelectedUpgradeDescription", r->mLevel < 1 ? r->mLockedDescription : r->mDescription);
     publish(*this, "NextLevelUpgradeDescription", r->mNextDescription);
@@ -393,8 +417,15 @@ void ArtifactsVC::updateSidePanel()
     publish(*this, "ShowNextLevelDescription", r->mLevel >= 1 && r->mLevel < r->mMaxLevel && !mbTutorialPending);
     publish(*this, "GateVisible", r->mbGateActive);
     publish(*this, "GateState", int32_t(statKind(r->mGateKind)));
+    Kiv::Base::WString gate = Kiv::Base::getLocalizedText(kGateValueText);
+    gate.replaceFirst(0, Kiv::Base::WString("[VAR0]"), Kiv::Base::WString(std::to_string(r->mGateValue).c_str()));
+    publish(*this, "GateValue", gate);
+    if (!actor())
+        KIV_LOG(Kiv::Base::kLogError, "[ArtifactsVC] Missing player actor while updating side panel.");
     publish(*this, "PurchaseEnabled", purchaseEnabled(*r));
+    styleNamed(kGatePriceLabel, gateOk(*r) ? "GatePrice" : "GatePriceNotAffordable");
     updateCurrencyWidget(*r);
+    styleNamed(kPriceButtonLabel, mCurrency >= r->mPrice ? "PanelPrice" : "PanelPriceNotAffordable");
 }
 
 // The dreamer coins stay shown; the selection's gate stat shows while its
@@ -432,7 +463,7 @@ void ArtifactsVC::select(uint16_t nodeId)
         // The card's own equip button serves the touch and the mouse; with a
         // game controller the console bar's OK prompt does.
         if (r.mbOwned && document()) {
-            publishSlot(*this, "EquipArtifactVisible%d", s, true);
+            publishSlot(*this, "EquipArtifactVisible%d", s, gamepadHidden());
             publishSlot(*this, "EquipText%d", s,
                         Kiv::Base::getLocalizedText(r.mbEquipped ? kUnequipText : kEquipText));
         }

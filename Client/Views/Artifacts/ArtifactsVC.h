@@ -7,6 +7,7 @@
 // layout by property name while it shows a document. The console bar it
 // shows its hints on is not owned and is dropped when the game leaves to the
 // main menu. Frame thread only.
+#include "Client/Modules/Controls/ActionBindingList.h"
 #include "Client/Views/Artifacts/ArtifactInfo.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -112,6 +113,8 @@ public:
     CurrencyWidget* currencyWidget() const { return mpCurrencyWidget.get(); }
     // The stat kind last shown for a gate (21 before any).
     int32_t lastGateKind() const { return mLastGateKind; }
+    // The device-kind prompts; a device change updates the side panel.
+    Kiv::UI::ActionBindingList& bindings() { return mBindings; }
 
 protected:
     void onAfterReload() override;
@@ -140,7 +143,21 @@ private:
     Kiv::Composite::LayoutNode* focusButton(uint32_t slot) const;
     void focusSlot(uint32_t slot);
 
+    // The "Gamepad_Hidden" value, true while the list has none.
+    bool gamepadHidden() const;
+    void styleNamed(uint32_t nameHash, const char* style);
+
+    class Bindings final : public Kiv::UI::ActionBindingList {
+    public:
+        explicit Bindings(ArtifactsVC* view) : mpView(view) {}
+        void onDeviceKindChanged(uint16_t) override { mpView->updateSidePanel(); }
+
+    private:
+        ArtifactsVC* mpView;
+    };
+
     ArtifactsListener* mpListener;
+    Bindings mBindings{this};
     std::vector<ArtifactInfo> mRecords;
     std::vector<Kiv::Composite::LayoutNode*> mNodes;
     Kiv::Composite::LayoutNode* mpConsoleBar = nullptr;

@@ -35,6 +35,7 @@
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
@@ -43,6 +44,7 @@
 #include "KivVFS/UrlText.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/SourceTree.h"
+#include "Testing/StringsWriter.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -707,6 +709,66 @@ TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
     screen.close();
     EXPECT_FALSE(C::isTopFocusEngine(engine));
     mHarness.unhost(*view.getView());
+}
+
+// The side panel's gate over the shipped layout: the gate label shows the
+// needed value in the gate text and takes the met or not-met style, the
+// price label the affordable or not-affordable style; the currency widget
+// shows the gate's stat.
+TEST_F(ShippedArtifactsLayoutTest, TheGateShowsItsValueAndWhetherItIsMetAndAPadHidesTheCardsEquip)
+{
+    const std::string table = Kiv::Testing::stringsRecord("GateValueText", "Needs [VAR0]");
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+    // Level 2 needs 3 of stat 6.
+    load(1, {{5, 21, 0}, {10, 6, 3}, {20, 21, 0}});
+    own(0, 1);
+    mpInfo->mLifetimeStats.setValue(StatAttribute::LightCoins, 0, 40.0f);
+    ArtifactsMC screen;
+    mHarness.host(*screen.view()->getView());
+    mHarness.step(1);
+    screen.setActor(mpHero);
+    const struct {
+        float mStat;
+        float mCoins;
+        const char* mGateStyle;
+        const char* mPriceStyle;
+    } rows[] = {
+        {3, 40, "GatePrice", "PanelPrice"},
+        {2, 40, "GatePriceNotAffordable", "PanelPrice"},
+        {3, 9, "GatePrice", "PanelPriceNotAffordable"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mGateStyle + std::string(" ") + row.mPriceStyle);
+        mpInfo->mLifetimeStats.setValue(StatAttribute::YuskavarinTalismans, 0, row.mStat); // stat kind 6
+        mpInfo->mLifetimeStats.setValue(StatAttribute::LightCoins, 0, row.mCoins);
+        screen.refresh();
+        mHarness.step(1);
+        ArtifactsVC& view = *screen.view();
+        auto* gate = dynamic_cast<UI::Label*>(view.getView()->existingMember(0x5d0b1d53u));
+        auto* price = dynamic_cast<UI::Control*>(view.getView()->existingMember(0xf7e0b428u));
+        ASSERT_NE(gate, nullptr);
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(std::string(gate->getText().str().c_str()), "Needs 3");
+        EXPECT_EQ(gate->mStyleId, hashFnv1a(row.mGateStyle));
+        EXPECT_EQ(price->mStyleId, hashFnv1a(row.mPriceStyle));
+        ASSERT_NE(view.currencyWidget(), nullptr);
+        EXPECT_TRUE(view.currencyWidget()->entries().at(6).mbVisible);
+    }
+    // The selected owned card's own equip button serves the touch and the
+    // mouse; while a pad is in use the console bar's prompt does instead.
+    ArtifactsVC& view = *screen.view();
+    auto* node = dynamic_cast<UI::ControllerView*>(view.getView()->existingMember(hashFnv1a("ArtifactNode_0")));
+    auto* card = node ? dynamic_cast<ArtifactsWidget*>(node->controller()) : nullptr;
+    ASSERT_NE(card, nullptr);
+    for (const auto& [kinds, shown] : std::vector<std::pair<uint16_t, bool>>{
+             {UI::ActionBindingList::kTouch, true}, {UI::ActionBindingList::kGamepad, false}}) {
+        SCOPED_TRACE(kinds);
+        view.bindings().apply(kinds);
+        view.select(nodeOf(0));
+        mHarness.step(1);
+        EXPECT_EQ(card->mbEquipButton, shown);
+    }
+    mHarness.unhost(*screen.view()->getView());
 }
 
 // The shipped screen lives in the spending pages' frame: the frame's
