@@ -502,6 +502,14 @@ void ArtifactsVC::playOnSelectedCard(uint32_t state)
     if (!r)
         return;
     mLastCardState = state;
+    // The selected card's "root" group plays the state, where the layout
+    // gives the card one.
+    const uint32_t slot = uint32_t(mSelectedSlot);
+    auto* card = slot < mNodes.size() ? dynamic_cast<Kiv::UI::ControllerView*>(mNodes[slot]) : nullptr;
+    if (card && card->controller()) {
+        const uint32_t root = Kiv::Base::hashFnv1a("root");
+        card->controller()->runNamedAction(&root, &state, true);
+    }
     const char* name = state == kStateLevelUp    ? "level up"
                        : state == kStatePurchased ? "purchased"
                        : state == kStateEquip     ? "equip"
