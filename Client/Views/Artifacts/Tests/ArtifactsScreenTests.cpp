@@ -29,6 +29,7 @@
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
+#include "KivGameEntry/Input/Input.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Focus/FocusEngine.h"
@@ -42,6 +43,7 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
+#include "Platform/GameController/ControllerList.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/SourceTree.h"
 #include "Testing/StringsWriter.h"
@@ -709,6 +711,55 @@ TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
     screen.close();
     EXPECT_FALSE(C::isTopFocusEngine(engine));
     mHarness.unhost(*view.getView());
+}
+
+// A pad's Y levels the selection and its X equips it, the jobs of the
+// console bar's top and OK prompts; on an artifact not owned yet neither
+// sends anything.
+TEST_F(ShippedArtifactsLayoutTest, APadLevelsWithYAndEquipsWithX)
+{
+    Kiv::Platform::resetGameControllers();
+    Kiv::Input::initInput(Kiv::Input::INPUT_INIT_GAMEPADS);
+    ASSERT_TRUE(mHarness.connectPad(1));
+    load(2, {{5, 21, 0}, {10, 21, 0}});
+    own(0, 1);
+    Recorder recorder;
+    ArtifactsMC screen;
+    mHarness.host(*screen.view()->getView());
+    mHarness.step(1);
+    screen.setActor(mpHero);
+    screen.open(false);
+    ArtifactsVC& view = *screen.view();
+    mHarness.step(2);
+    auto press = [&](const char* element) {
+        ASSERT_TRUE(mHarness.pad(1, element, true));
+        mHarness.step(1);
+        ASSERT_TRUE(mHarness.pad(1, element, false));
+        mHarness.step(2);
+    };
+    const std::string owned = std::to_string(hashFnv1a("Art_0"));
+    struct Row {
+        int mSelected;
+        const char* mElement;
+        std::vector<std::string> mSent;
+    } const rows[] = {
+        {1, "buttonY", {}},
+        {1, "buttonX", {}},
+        {0, "buttonY", {"claim 15 15 " + owned + " 1"}},
+        {0, "buttonX", {"equipped " + owned, "choose " + owned}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.mElement) + " on " + std::to_string(row.mSelected));
+        view.select(nodeOf(row.mSelected));
+        mHarness.step(1);
+        recorder.mLines.clear();
+        press(row.mElement);
+        EXPECT_EQ(recorder.mLines, row.mSent);
+    }
+    screen.close();
+    mHarness.unhost(*view.getView());
+    Kiv::Input::shutdownInput();
+    Kiv::Platform::resetGameControllers();
 }
 
 // The side panel's gate over the shipped layout: the gate label shows the
