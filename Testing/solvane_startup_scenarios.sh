@@ -1266,4 +1266,77 @@ if [ -x "$work/Data/solvane" ]; then
     }' "$t" || fail "the station's steps did not follow their inputs"
 fi
 
+scenario="the lair's artifact cabinet by pad: a level and an equip"
+# A saved profile with 300 dreamer coins that owns the Manhole Cover at
+# level 1, no tutorial under way, a pad: from his spot the hero walks left
+# and down to the artifact cabinet, within its reach at (-3, 13.3), and the
+# left shoulder presses its button (the lair gives its heroes station
+# level 1, which the cabinet asks for), which opens the artifacts screen
+# over the HUD with the pause, the owned artifact selected. Y levels it (10
+# of the 300) as the side panel's buy button would, X equips it, and B
+# closes the screen, the pause with it. Each push, pop, step, action and
+# analytics screen event is in the trace, after the input that made it.
+if [ -x "$work/Data/solvane" ]; then
+  cabinet="$work/cabinetrun"
+  mkdir -p "$cabinet/home/.local/share/com.kiv.solvane"
+  printf '%s' '{"version":2,"fullVersion":1,"player_id":"","handle":"","rev":"00000000-0000-4000-8000-000000000401",'\
+'"device":"vm","installation":"00000000-0000-4000-8000-000000000402","timestamp":1798966016.0,'\
+'"state":{"version":1,"lifetime":{"version":3,"ftue":0,"stats":{"version":1,'\
+'"light_coins":{"value":300.0,"values":[{"key":0,"value":300.0}]}},"upgrades":[],'\
+'"artifact_inventory":{"version":1,"artifact_symbols":[-1890023709],"artifact_levels":[1]}},"guests":[],"coop":[]}}' \
+    >"$cabinet/home/.local/share/com.kiv.solvane/local.GameState0.json"
+  {
+    printf 'frame 100: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 400: pad stick 1 left -1 0\nframe 410: pad stick 1 left 0 -1\nframe 523: pad stick 1 left 0 0\n'
+    for press in "600 leftShoulder" "660 buttonY" "720 buttonX" "780 buttonB"; do
+      read -r at button <<<"$press"
+      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
+    done
+  } >"$cabinet/events.txt"
+  HOME="$cabinet/home" XDG_DATA_HOME="$cabinet/home/.local/share" "$work/Data/solvane" --frames 840 --fps 0 \
+    --events "$cabinet/events.txt" --set scale=1 --set native_scale=1 --trace "$cabinet/run.trace" \
+    >"$cabinet/run.out" 2>&1 || fail "exit code $?"
+  t="$cabinet/run.trace"
+  grep -q -F '[UIML] ERROR' "$cabinet/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$cabinet/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$cabinet/run.out" | grep -v -e "Error: 'Record not found'")
+  artifact='*PermaUpgrade_Artifact_001_ManholeCover*'
+  expected='ui screen entered Home_Screen|ui screen left Home_Screen|'
+  expected+='ui screen entered Run_Details|ui screen entered Rewards|ui screen entered Store|'
+  expected+='ui screen entered Run_Details|ui screen entered Hud|in-game screens 1 play menu closed|'
+  expected+='in-game match set up local in *GameMode_Rogue_ChapterLoader*|'
+  expected+='in-game match set up local in *GameMode_HomeLair_0*|'
+  expected+="ui screen entered Artifacts|artifacts amount 300, 31 artifacts, selected $artifact level 1 cost 10|"
+  expected+='in-game screens 2 play menu closed|menu pause on|'
+  expected+="artifacts amount 290, 31 artifacts, selected $artifact level 2 cost 20|"
+  expected+="artifacts level up $artifact level 2|"
+  expected+='action 212 ActionArtifactPurchased hero artifact 8f5886e3 level 2|'
+  expected+='action 207 ActionClaimReward hero claim 15 values 15 -1890023709 1|'
+  expected+="artifacts equip $artifact level 2|"
+  expected+="artifacts amount 290, 31 artifacts, selected $artifact level 2 cost 20|"
+  expected+="artifacts chosen $artifact equipped yes|"
+  expected+='action 214 ActionChosenArtifact hero artifact 8f5886e3|'
+  expected+='action 213 ActionChooseArtifact hero artifact 8f5886e3 aux 0|'
+  expected+='in-game screens 1 play menu closed|menu pause off|ui screen left Artifacts|'
+  lines() {
+    grep -e '^ui ' -e '^in-game screens ' -e '^menu pause ' -e '^artifacts ' -e '^action 20[0-9] ' \
+      -e '^action 21[1-4] ' -e '^in-game match set up ' "$t" | tr '\n' '|'
+  }
+  [ "$(lines)" = "$expected" ] || fail "the cabinet's lines are \"$(lines)\""
+  # Each step follows its input (a pad's press is heard in the frame before
+  # its own input line) and comes before the next.
+  awk '
+    /^input frame (599|659|719|779) / { input[++inputs] = NR }
+    /^ui screen entered Artifacts$/ || /^artifacts (level up|equip) / || /^ui screen left Artifacts$/ { step[++steps] = NR }
+    END {
+      if (inputs != 4 || steps != 4) exit 1
+      for (i = 1; i <= 4; ++i) {
+        if (step[i] < input[i]) exit 1
+        if (i < 4 && step[i] > input[i + 1]) exit 1
+      }
+    }' "$t" || fail "the cabinet's steps did not follow their inputs"
+fi
+
 finish start-up

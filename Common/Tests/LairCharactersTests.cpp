@@ -13,6 +13,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/LairHelpers.h"
+#include "Common/Helpers/PlayerInfoOps.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Models/GameStateRecord.h"
@@ -315,6 +316,18 @@ TEST(LairArrival, TheRunsCoinCountersStartAtZero)
     lair.ready(lair.mHeroes[0]);
     EXPECT_EQ(info->mRunStats.getValue(0, 0), 0.0f);
     EXPECT_EQ(info->mRunStats.getValue(1, 0), 0.0f);
+}
+
+// The lair's heroes use the stations at level 1, enough for the lair's
+// artifact cabinet and not for a break room's.
+TEST(LairArrival, AReadyHeroGetsStationLevelOne)
+{
+    CharacterLair lair({kZevrakin, kPraxton});
+    ASSERT_NE(lair.start(), nullptr);
+    EXPECT_EQ(PlayerInfo::stationLevel(lair.mHeroes[0]), 0);
+    lair.ready(lair.mHeroes[0]);
+    EXPECT_EQ(PlayerInfo::stationLevel(lair.mHeroes[0]), 1);
+    EXPECT_EQ(PlayerInfo::stationLevel(lair.mHeroes[1]), 0);
 }
 
 // ---- the extra tutorial ------------------------------------------------------------

@@ -1,8 +1,11 @@
 #include "Client/Views/Artifacts/ArtifactsVC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Modules/ColourMarkup.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/BasicPage/BasicPage.h"
+#include "Client/Views/HUD/CurrencyWidget.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -12,10 +15,12 @@
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivUI/Controls/Control.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/MarkupEvents.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/LayoutElements.h"
 
 #include <cstdio>
@@ -55,6 +60,11 @@ constexpr uint32_t kUndiscoveredText = Kiv::Base::hashFnv1a("ArtifactUndiscovere
 constexpr uint32_t kMaxLevelCostText = Kiv::Base::hashFnv1a("MaxLevelCostText");
 constexpr uint32_t kPurchaseText = Kiv::Base::hashFnv1a("ArtifactPurchaseText");
 constexpr uint32_t kCurrencyInfoText = Kiv::Base::hashFnv1a("CurrencyInfoText");
+constexpr uint32_t kGateValueText = Kiv::Base::hashFnv1a("GateValueText");
+constexpr uint32_t kGatePriceLabel = 0x5d0b1d53u;
+constexpr uint32_t kPriceButtonLabel = 0xf7e0b428u;
+// The document manager's idiom of a console.
+constexpr int32_t kConsoleIdiom = 3;
 constexpr uint32_t kBadgeAffordable = 0x400957e3u;
 constexpr uint32_t kBadgeNotAffordable = 0x8aed1201u;
 
@@ -110,6 +120,21 @@ ArtifactsVC::~ArtifactsVC()
     // A screen popped without closing takes its engine out of the stack.
     if (mbActive)
         setActive(false);
+    if (BasicPage* frame = basicPage())
+        frame->setSlotContent(kCurrencySlot, nullptr);
+    mpCurrencyWidget.reset();
+}
+
+BasicPage* ArtifactsVC::basicPage() const { return dynamic_cast<BasicPage*>(BasicPageElement::pageOf(*this)); }
+
+// The page's close button is the screen's close: it closes through the
+// model controller (the seen marks, the pause left), never by popping the
+// screen itself.
+void ArtifactsVC::onPageClosed(void* self, BasicPage&)
+{
+    auto* view = static_cast<ArtifactsVC*>(self);
+    if (view->mpListener)
+        view->mpListener->close();
 }
 
 void ArtifactsVC::onFocusStep(const Kiv::Base::Delegate* self, const void* direction, const void*, const void*,
@@ -145,6 +170,21 @@ void ArtifactsVC::bindNodes()
         ConsoleBarElement::setButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kEquipText));
         ConsoleBarElement::setTopButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kPurchaseText));
         ConsoleBarElement::setLeftButtonText(mpConsoleBar, Kiv::Base::getLocalizedText(kCurrencyInfoText));
+    }
+    mBindings.activate(this);
+    // A new currency widget in the page's slot, showing the dreamer coins.
+    BasicPage* frame = basicPage();
+    if (frame)
+        frame->setSlotContent(kCurrencySlot, nullptr);
+    mpCurrencyWidget.reset();
+    mLastGateKind = ArtifactInfo::kNoGate;
+    if (frame) {
+        mpCurrencyWidget = std::make_unique<CurrencyWidget>();
+        mpCurrencyWidget->getView()->setFlag(C::kNodeOwnedByParent, false);
+        mpCurrencyWidget->setCurrency(kCoinKind, true);
+        frame->setSlotContent(kCurrencySlot, mpCurrencyWidget->getView());
+        mpCurrencyWidget->setPlayerSlot(Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor()));
+        frame->setCloseCallback({&ArtifactsVC::onPageClosed, this});
     }
 }
 
@@ -241,7 +281,12 @@ void ArtifactsVC::onConsoleBarAction(C::Event& event, uint64_t)
     }
 }
 
-void ArtifactsVC::setActor(Kiv::Gameplay::CActor* actor) { mActor = Kiv::Gameplay::ActorReference(actor); }
+void ArtifactsVC::setActor(Kiv::Gameplay::CActor* actor)
+{
+    mActor = Kiv::Gameplay::ActorReference(actor);
+    if (mpCurrencyWidget)
+        mpCurrencyWidget->setPlayerSlot(Kiv::Gameplay::ActorHelpers::getLocalSlotOfActor(actor));
+}
 
 const ArtifactInfo* ArtifactsVC::selectedRecord() const
 {
@@ -255,6 +300,9 @@ void ArtifactsVC::setArtifacts(const std::vector<ArtifactInfo>& records, int32_t
     mCurrency = currency;
     mPageCount = uint32_t((mRecords.size() + kSlots - 1) / kSlots);
     refreshPage();
+    const ArtifactInfo* r = selectedRecord();
+    traceLine("artifacts amount %d, %u artifacts, selected %s level %d cost %d", int(mCurrency),
+              unsigned(mRecords.size()), r ? r->mId.c_str() : "-", r ? int(r->mLevel) : 0, r ? int(r->mPrice) : 0);
 }
 
 int32_t ArtifactsVC::priceState(const ArtifactInfo& record) const
@@ -294,6 +342,11 @@ void ArtifactsVC::refreshPage()
     if (document()) {
         publish(*this, "TutorialTooltipVisible", mbTutorialPending);
         publish(*this, "TutorialPickedArtifact", mbPickedArtifact);
+        // During the tutorial's step the page's back button is hidden.
+        if (BasicPage* frame = basicPage()) {
+            frame->refreshHealthBar(false);
+            frame->setBackButtonVisible(!mbTutorialPending);
+        }
         uint32_t s = 0;
         for (; s < kSlots && mPage * kSlots + s < mRecords.size(); ++s) {
             const ArtifactInfo& r = mRecords[mPage * kSlots + s];
@@ -330,11 +383,27 @@ void ArtifactsVC::refreshPage()
     updateConsoleBar();
 }
 
+bool ArtifactsVC::gamepadHidden() const
+{
+    bool hidden = true;
+    mBindings.getState("Gamepad_Hidden", hidden);
+    return hidden;
+}
+
+void ArtifactsVC::styleNamed(uint32_t nameHash, const char* style)
+{
+    if (auto* control = dynamic_cast<Kiv::UI::Control*>(getView()->existingMember(nameHash)))
+        control->setStyleName(style);
+}
+
 void ArtifactsVC::updateSidePanel()
 {
     const ArtifactInfo* r = selectedRecord();
     if (!r || !document())
         return;
+    publish(*this, "IsDiscovered",
+            r->mLevel >= 1 && !mbTutorialPending && Kiv::UI::UIMLDocumentManager::mode() != kConsoleIdiom &&
+                gamepadHidden());
     publish(*this, "SelectedUpgradeName", r->mLevel < 1 ? Kiv::Base::getLocalizedText(kUndiscoveredText) : r->mName);
     publish(*this, "SelectedUpgradeDescription", r->mLevel < 1 ? r->mLockedDescription : r->mDescription);
     publish(*this, "NextLevelUpgradeDescription", r->mNextDescription);
@@ -348,7 +417,35 @@ void ArtifactsVC::updateSidePanel()
     publish(*this, "ShowNextLevelDescription", r->mLevel >= 1 && r->mLevel < r->mMaxLevel && !mbTutorialPending);
     publish(*this, "GateVisible", r->mbGateActive);
     publish(*this, "GateState", int32_t(statKind(r->mGateKind)));
+    Kiv::Base::WString gate = Kiv::Base::getLocalizedText(kGateValueText);
+    gate.replaceFirst(0, Kiv::Base::WString("[VAR0]"), Kiv::Base::WString(std::to_string(r->mGateValue).c_str()));
+    publish(*this, "GateValue", gate);
+    if (!actor())
+        KIV_LOG(Kiv::Base::kLogError, "[ArtifactsVC] Missing player actor while updating side panel.");
     publish(*this, "PurchaseEnabled", purchaseEnabled(*r));
+    styleNamed(kGatePriceLabel, gateOk(*r) ? "GatePrice" : "GatePriceNotAffordable");
+    updateCurrencyWidget(*r);
+    styleNamed(kPriceButtonLabel, mCurrency >= r->mPrice ? "PanelPrice" : "PanelPriceNotAffordable");
+}
+
+// The dreamer coins stay shown; the selection's gate stat shows while its
+// gate is active, and the stat of an earlier selection's gate is hidden
+// when the selection's gate is another.
+void ArtifactsVC::updateCurrencyWidget(const ArtifactInfo& record)
+{
+    if (!mpCurrencyWidget)
+        return;
+    const int32_t kind = int32_t(statKind(record.mGateKind));
+    if (mLastGateKind != kind && mLastGateKind != int32_t(kCoinKind) && mLastGateKind >= 0 &&
+        mLastGateKind < int32_t(CurrencyWidget::kKindCount))
+        mpCurrencyWidget->setCurrency(uint32_t(mLastGateKind), false);
+    // An entry already as wanted is kept, with its amount and animation.
+    const bool visible = record.mbGateActive || uint32_t(kind) == kCoinKind;
+    const auto& entries = mpCurrencyWidget->entries();
+    const auto entry = entries.find(uint32_t(kind));
+    if (entry == entries.end() || entry->second.mbVisible != visible)
+        mpCurrencyWidget->setCurrency(uint32_t(kind), visible);
+    mLastGateKind = kind;
 }
 
 void ArtifactsVC::select(uint16_t nodeId)
@@ -359,12 +456,14 @@ void ArtifactsVC::select(uint16_t nodeId)
             continue;
         if (document())
             publishSlot(*this, "EquipArtifactVisible%d", uint32_t(mSelectedSlot), false);
+        if (mSelectedIndex != int16_t(mPage * kSlots + s))
+            traceLine("artifacts selected %s level %d cost %d", r.mId.c_str(), int(r.mLevel), int(r.mPrice));
         mSelectedIndex = int16_t(mPage * kSlots + s);
         mSelectedSlot = int16_t(s);
         // The card's own equip button serves the touch and the mouse; with a
         // game controller the console bar's OK prompt does.
         if (r.mbOwned && document()) {
-            publishSlot(*this, "EquipArtifactVisible%d", s, true);
+            publishSlot(*this, "EquipArtifactVisible%d", s, gamepadHidden());
             publishSlot(*this, "EquipText%d", s,
                         Kiv::Base::getLocalizedText(r.mbEquipped ? kUnequipText : kEquipText));
         }
@@ -399,8 +498,23 @@ void ArtifactsVC::updateConsoleBar()
 
 void ArtifactsVC::playOnSelectedCard(uint32_t state)
 {
-    if (selectedRecord())
-        mLastCardState = state;
+    const ArtifactInfo* r = selectedRecord();
+    if (!r)
+        return;
+    mLastCardState = state;
+    // The selected card's "root" group plays the state, where the layout
+    // gives the card one.
+    const uint32_t slot = uint32_t(mSelectedSlot);
+    auto* card = slot < mNodes.size() ? dynamic_cast<Kiv::UI::ControllerView*>(mNodes[slot]) : nullptr;
+    if (card && card->controller()) {
+        const uint32_t root = Kiv::Base::hashFnv1a("root");
+        card->controller()->runNamedAction(&root, &state, true);
+    }
+    const char* name = state == kStateLevelUp    ? "level up"
+                       : state == kStatePurchased ? "purchased"
+                       : state == kStateEquip     ? "equip"
+                                                  : "unequip";
+    traceLine("artifacts %s %s level %d", name, r->mId.c_str(), int(r->mLevel));
 }
 
 void ArtifactsVC::onPurchased(uint16_t nodeId)
@@ -415,6 +529,8 @@ void ArtifactsVC::onChosen(uint16_t nodeId)
     select(nodeId);
     refreshPage();
     mbPickedArtifact = false;
+    const ArtifactInfo* r = selectedRecord();
+    traceLine("artifacts chosen %s equipped %s", r ? r->mId.c_str() : "-", r && r->mbEquipped ? "yes" : "no");
 }
 
 void ArtifactsVC::next()

@@ -7,11 +7,13 @@
 // layout by property name while it shows a document. The console bar it
 // shows its hints on is not owned and is dropped when the game leaves to the
 // main menu. Frame thread only.
+#include "Client/Modules/Controls/ActionBindingList.h"
 #include "Client/Views/Artifacts/ArtifactInfo.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Kiv::Base {
@@ -24,6 +26,9 @@ class LayoutNode;
 } // namespace Kiv::Composite
 
 namespace Kiv::Solvane {
+
+class BasicPage;
+class CurrencyWidget;
 
 // What the view asks of its model controller.
 class ArtifactsListener {
@@ -44,6 +49,10 @@ public:
     static constexpr int32_t kAffordable = 0;
     static constexpr int32_t kNotAffordable = 1;
     static constexpr int32_t kNoPrice = 2;
+    // The page's content slot that holds the currency widget.
+    static constexpr int32_t kCurrencySlot = 1;
+    // The currency widget's kind of the dreamer coins, always shown.
+    static constexpr uint32_t kCoinKind = 1;
 
     explicit ArtifactsVC(ArtifactsListener* listener = nullptr);
     ~ArtifactsVC() override;
@@ -99,12 +108,23 @@ public:
     // The state last played on a card's "root" group (FNV-1a), 0 before any.
     uint32_t lastCardState() const { return mLastCardState; }
     int32_t currency() const { return mCurrency; }
+    // Made with the layout's page (null without one): the dreamer coins
+    // and the selection's gate stat.
+    CurrencyWidget* currencyWidget() const { return mpCurrencyWidget.get(); }
+    // The stat kind last shown for a gate (21 before any).
+    int32_t lastGateKind() const { return mLastGateKind; }
+    // The device-kind prompts; a device change updates the side panel.
+    Kiv::UI::ActionBindingList& bindings() { return mBindings; }
 
 protected:
     void onAfterReload() override;
 
 private:
     void bindNodes();
+    // The layout's page frame; null when the layout has none.
+    BasicPage* basicPage() const;
+    static void onPageClosed(void* self, BasicPage& page);
+    void updateCurrencyWidget(const ArtifactInfo& record);
     void onCloseEvent(Kiv::Composite::Event& event, uint64_t);
     void onArtifactEvent(Kiv::Composite::Event& event, uint64_t);
     void onNextEvent(Kiv::Composite::Event& event, uint64_t);
@@ -123,10 +143,26 @@ private:
     Kiv::Composite::LayoutNode* focusButton(uint32_t slot) const;
     void focusSlot(uint32_t slot);
 
+    // The "Gamepad_Hidden" value, true while the list has none.
+    bool gamepadHidden() const;
+    void styleNamed(uint32_t nameHash, const char* style);
+
+    class Bindings final : public Kiv::UI::ActionBindingList {
+    public:
+        explicit Bindings(ArtifactsVC* view) : mpView(view) {}
+        void onDeviceKindChanged(uint16_t) override { mpView->updateSidePanel(); }
+
+    private:
+        ArtifactsVC* mpView;
+    };
+
     ArtifactsListener* mpListener;
+    Bindings mBindings{this};
     std::vector<ArtifactInfo> mRecords;
     std::vector<Kiv::Composite::LayoutNode*> mNodes;
     Kiv::Composite::LayoutNode* mpConsoleBar = nullptr;
+    std::unique_ptr<CurrencyWidget> mpCurrencyWidget;
+    int32_t mLastGateKind = ArtifactInfo::kNoGate;
     mutable Kiv::Gameplay::ActorReference mActor;
     int32_t mCurrency = 0;
     uint32_t mPageCount = 0;

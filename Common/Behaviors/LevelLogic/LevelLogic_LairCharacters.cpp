@@ -12,6 +12,7 @@
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/LairHelpers.h"
+#include "Common/Helpers/PlayerInfoOps.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/Tutorial.h"
 #include "Common/Statics/GameStatics.h"
@@ -217,6 +218,11 @@ void addArrivalNodes(G::CLevelLogic* logic, uint32_t zevrakinSpot, uint32_t prax
         // The run's coin counters start at zero in the lair.
         append(ready, setPlayerStat(0, 0, 0, 0.0f));
         append(ready, setPlayerStat(1, 0, 0, 0.0f));
+        // Our lair lets every hero use the stations at level 1: the artifact
+        // cabinet (which the artifact step of the extra tutorial sends a
+        // fresh player to) opens from that level; a break room's cabinet
+        // asks for 2, which the lair does not give.
+        append(ready, setPlayerValue(3, PlayerInfo::kStationLevelKey, 1.0f));
         append(ready, delay(0.1f));
         append(ready, clearSelection());
         append(ready, TutorialSteps::selectHeroes());

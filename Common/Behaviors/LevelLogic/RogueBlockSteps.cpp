@@ -2,6 +2,7 @@
 
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Blocks/BlockParams.h"
+#include "Common/Blocks/PlayerStatBlocks.h"
 
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
@@ -31,6 +32,7 @@ constexpr uint32_t kLB_Trace = 0x350a775d;
 constexpr uint32_t kLB_ClearSelection = 0xfb8fd369;
 constexpr uint32_t kLB_SelectActorsFromFilter = 0xf0d90b48;
 constexpr uint32_t kLB_SetPlayerStat = 0x7ca4404b;
+constexpr uint32_t kLB_SetPlayerValue = 0xc140f9d6;
 
 G::LevelLogicBlock* create(uint32_t hash, const char* name, const void* params)
 {
@@ -74,6 +76,15 @@ G::LevelLogicBlock* setPlayerStat(uint32_t statistic, int32_t set, int32_t key, 
     IdSourceEntry params;
     params.make(statistic, set, G::makeIntValue(key)).setSecondSource3(G::makeFloatValue(value));
     return create(kLB_SetPlayerStat, "LB_SetPlayerStat", &params);
+}
+
+G::LevelLogicBlock* setPlayerValue(uint8_t field, uint32_t key, float value)
+{
+    SetPlayerValueParams params;
+    params.mField = field;
+    params.mKey = static_cast<int32_t>(key);
+    params.mValue = value;
+    return create(kLB_SetPlayerValue, "LB_SetPlayerValue", &params);
 }
 
 G::LevelLogicBlock* instantiate(const char* definition)

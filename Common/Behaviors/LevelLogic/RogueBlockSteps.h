@@ -109,6 +109,9 @@ Kiv::Gameplay::LevelLogicBlock* buffEvent(uint32_t event);
 // "LB_SetPlayerStat": the statistic of the set under the key, set to the
 // value on every selected actor.
 Kiv::Gameplay::LevelLogicBlock* setPlayerStat(uint32_t statistic, int32_t set, int32_t key, float value);
+// "LB_SetPlayerValue": the info field's entry under the key, set to the
+// value on every selected actor.
+Kiv::Gameplay::LevelLogicBlock* setPlayerValue(uint8_t field, uint32_t key, float value);
 // Parameters of "LB_ApplyBuff" on the selection: the buff's own duration,
 // scale 1, one stack and every override 0.
 Kiv::Gameplay::ApplyBuffParams applyDefaults(uint32_t buff);

@@ -4,13 +4,17 @@
 // the game reports it, the equip toggle (unequip sends 0 and hides the mark
 // until the next equip), the tutorial step completed by a choice, the
 // view's pages, paging at the grid's edges, price states and badges, an
-// artifact held by its table symbol, the back press, and the pad's focus
-// engine over the shipped layouts.
+// artifact held by its table symbol, the back press, the trace of the
+// screen's steps, the page frame's currency widget and close button, and the
+// pad's focus engine over the shipped layouts.
+#include "Client/App/HostHooks.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/Artifacts/ArtifactsWidget.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
+#include "Client/Views/BasicPage/BasicPage.h"
+#include "Client/Views/HUD/CurrencyWidget.h"
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
@@ -25,20 +29,24 @@
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
+#include "KivGameEntry/Input/Input.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
+#include "Platform/GameController/ControllerList.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/SourceTree.h"
+#include "Testing/StringsWriter.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -431,6 +439,168 @@ TEST_F(ArtifactsScreenTest, TheBackPressClosesTheOpenScreen)
     EXPECT_EQ(mCloses, 0);
 }
 
+std::vector<std::string> gTrace;
+void recordTrace(const char* line) { gTrace.emplace_back(line); }
+
+// The screen writes its steps to the host's trace: the list with the coins
+// and the selection at each build, a changed selection, the card's state
+// played for a purchase, a level-up, an equip and an unequip, and the
+// game's answer to a choice.
+TEST_F(ArtifactsScreenTest, TheScreenTracesItsSteps)
+{
+    load(2, {{5, 21, 0}, {10, 21, 0}, {20, 21, 0}});
+    own(0, 1);
+    mpInfo->mLifetimeStats.setValue(StatAttribute::LightCoins, 0, 40.0f);
+    gTrace.clear();
+    HostHooks hooks;
+    hooks.mpTrace = &recordTrace;
+    setHostHooks(hooks);
+    {
+        ArtifactsMC screen;
+        screen.setActor(mpHero);
+        screen.open(false);
+        ArtifactsVC& view = *screen.view();
+        view.select(nodeOf(1));
+        view.select(nodeOf(1));
+        view.select(nodeOf(0));
+        view.buySelected();
+        // The game's answer: Art_0 at level 2.
+        mpInfo->mArtifactCounts[0] = 2;
+        screen.onArtifactPurchased(hashFnv1a("Art_0"));
+        view.equipSelected();
+        screen.onArtifactChosen(hashFnv1a("Art_0"));
+        screen.close();
+    }
+    setHostHooks(HostHooks());
+    EXPECT_EQ(gTrace, (std::vector<std::string>{
+                          "artifacts amount 40, 2 artifacts, selected Art_0 level 1 cost 10",
+                          "artifacts selected Art_1 level 0 cost 5",
+                          "artifacts selected Art_0 level 1 cost 10",
+                          "artifacts amount 40, 2 artifacts, selected Art_0 level 2 cost 20",
+                          "artifacts level up Art_0 level 2",
+                          "artifacts equip Art_0 level 2",
+                          "artifacts amount 40, 2 artifacts, selected Art_0 level 2 cost 20",
+                          "artifacts chosen Art_0 equipped no",
+                      }))
+        << "the equipped mark is the game's (no artifact buff borne here)";
+}
+
+// The screen inside the spending pages' frame: the frame's currency slot
+// holds the view's currency widget, which shows the dreamer coins and the
+// selection's gate stat; the frame's close button closes the screen; during
+// the tutorial's step the frame's back button is hidden.
+class ArtifactsPageTest : public ArtifactsScreenTest {
+protected:
+    void SetUp() override
+    {
+        ArtifactsScreenTest::SetUp();
+        UI::registerUIMLCoreTypes();
+        registerGameMarkupTypes();
+        BasicPage::registerMarkup();
+        Kiv::VFS::createFileSystem(false);
+        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
+        for (const auto& [url, source] : std::vector<std::pair<const char*, const char*>>{
+                 {BasicPage::kLayoutPath,
+                  "<ContentPage><StackLayout Mode=\"STACK_ALL\"><LayoutNode Name=\"Content\"/>"
+                  "<LayoutNode Name=\"ContentSlot0_nXq5Tg\"/><LayoutNode Name=\"ContentSlot1_aJtKhQ\"/>"
+                  "<LayoutNode Name=\"ContentSlot2_mfvdlu\"/><PushButton Name=\"BackButton\"/>"
+                  "<LayoutNode Name=\"HealthBar\"/></StackLayout></ContentPage>"},
+                 {ArtifactsVC::kLayoutPath, "<BasicPage><StackLayout Mode=\"STACK_ALL\"/></BasicPage>"}}) {
+            std::string bytes, error;
+            ASSERT_TRUE(Kiv::Testing::compileUiml(source, bytes, error)) << url << ": " << error;
+            Kiv::Base::String hashed;
+            ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+            mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+        }
+        C::createPostedTaskList();
+        UI::UIMLDocumentManager::create();
+        Kiv::Base::Localization::init();
+    }
+    void TearDown() override
+    {
+        Kiv::Base::Localization::shutdown();
+        UI::UIMLDocumentManager::destroy();
+        C::destroyPostedTaskList();
+        Kiv::VFS::destroyFileSystem();
+        ArtifactsScreenTest::TearDown();
+    }
+    static BasicPage* frame(ArtifactsVC& view) { return dynamic_cast<BasicPage*>(BasicPageElement::pageOf(view)); }
+    static std::vector<uint32_t> currencies(ArtifactsVC& view)
+    {
+        std::vector<uint32_t> shown;
+        for (const auto& [kind, entry] : view.currencyWidget()->entries())
+            if (entry.mbVisible)
+                shown.push_back(kind);
+        return shown;
+    }
+
+    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+};
+
+TEST_F(ArtifactsPageTest, TheCurrencyWidgetShowsTheCoinsAndTheSelectionsGate)
+{
+    // The gate of the next level: level 2 needs 3 of stat 6, level 3 needs
+    // 50 dreamer coins (kind 1).
+    load(3, {{5, 21, 0}, {10, 6, 3}, {20, 1, 50}, {40, 21, 0}});
+    own(1, 1);
+    own(2, 2);
+    ArtifactsMC screen;
+    screen.setActor(mpHero);
+    screen.open(false);
+    ArtifactsVC& view = *screen.view();
+    ASSERT_NE(frame(view), nullptr);
+    ASSERT_NE(view.currencyWidget(), nullptr);
+    EXPECT_EQ(frame(view)->slotContent(ArtifactsVC::kCurrencySlot), view.currencyWidget()->getView());
+    EXPECT_FALSE(view.currencyWidget()->getView()->hasFlag(C::kNodeOwnedByParent)) << "the view owns its widget";
+    EXPECT_EQ(view.currencyWidget()->playerSlot(), 0u) << "the actor's local slot";
+
+    const struct {
+        uint32_t mArtifact;
+        std::vector<uint32_t> mShown;
+        int32_t mLastGateKind;
+    } rows[] = {
+        {1, {1, 6}, 6}, // gated by stat 6: the coins and the stat
+        {2, {1}, 1},    // gated by the coins themselves: stat 6 hidden
+        {0, {1}, 0},    // no gate: the coins stay
+        {1, {1, 6}, 6},
+        {0, {1}, 0},    // stat 6 hidden again
+    };
+    EXPECT_EQ(currencies(view), (std::vector<uint32_t>{1})) << "the first selection has no gate";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mArtifact);
+        view.select(nodeOf(row.mArtifact));
+        EXPECT_EQ(currencies(view), row.mShown);
+        EXPECT_EQ(view.lastGateKind(), row.mLastGateKind);
+    }
+    screen.close();
+}
+
+TEST_F(ArtifactsPageTest, ThePagesCloseButtonClosesAndTheTutorialHidesItsBack)
+{
+    load(1, {{5, 21, 0}});
+    own(0, 1);
+    for (const int32_t step : {0, 1}) {
+        SCOPED_TRACE(step);
+        setLevelInt(GuidanceBuffs::kArtifactStep, step);
+        mCloses = 0;
+        ArtifactsMC screen;
+        screen.setActor(mpHero);
+        screen.setCloseCallback(Kiv::Composite::Callable::fromFunction(&ArtifactsScreenTest::onClosed, this));
+        screen.open(true);
+        BasicPage* page = frame(*screen.view());
+        ASSERT_NE(page, nullptr);
+        C::LayoutNode* back = page->getView()->existingMember(hashFnv1a("BackButton"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->hasFlag(C::kNodeVisible), step == 0);
+        C::Event event(C::eventIdFromName("OnCloseClicked"), page->getView());
+        page->getView()->sendEvent(event, false);
+        EXPECT_EQ(page->closeClicks(), 1u);
+        EXPECT_EQ(mCloses, 1) << "the close goes through the screen's own close";
+        EXPECT_FALSE(MenuPause::isActive());
+    }
+}
+
 // The screen over its shipped layouts: the cards' buttons, the console bar
 // and the view's focus engine.
 class ShippedArtifactsLayoutTest : public ArtifactsScreenTest {
@@ -440,11 +610,13 @@ protected:
         ArtifactsScreenTest::SetUp();
         UI::registerUIMLCoreTypes();
         registerGameMarkupTypes();
+        BasicPage::registerMarkup();
         Kiv::VFS::createFileSystem(false);
         mpDevice = new Kiv::Testing::MemoryFileDevice("build");
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
         for (const auto& [source, url] : std::vector<std::pair<const char*, const char*>>{
                  {"Data/UI/Layouts/Artifacts/Artifacts.xaml", ArtifactsVC::kLayoutPath},
+                 {"Data/UI/Layouts/Core/BasicPage.xaml", BasicPage::kLayoutPath},
                  {"Data/UI/Layouts/Artifacts/ArtifactsWidget.xaml", ArtifactsWidget::kLayoutPath},
                  {"Data/UI/Layouts/Core/ConsoleBar.xaml", ConsoleBarElement::kLayoutPath}}) {
             std::ifstream file(Kiv::Testing::sourcePath(source));
@@ -538,6 +710,149 @@ TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
 
     screen.close();
     EXPECT_FALSE(C::isTopFocusEngine(engine));
+    mHarness.unhost(*view.getView());
+}
+
+// A pad's Y levels the selection and its X equips it, the jobs of the
+// console bar's top and OK prompts; on an artifact not owned yet neither
+// sends anything.
+TEST_F(ShippedArtifactsLayoutTest, APadLevelsWithYAndEquipsWithX)
+{
+    Kiv::Platform::resetGameControllers();
+    Kiv::Input::initInput(Kiv::Input::INPUT_INIT_GAMEPADS);
+    ASSERT_TRUE(mHarness.connectPad(1));
+    load(2, {{5, 21, 0}, {10, 21, 0}});
+    own(0, 1);
+    Recorder recorder;
+    ArtifactsMC screen;
+    mHarness.host(*screen.view()->getView());
+    mHarness.step(1);
+    screen.setActor(mpHero);
+    screen.open(false);
+    ArtifactsVC& view = *screen.view();
+    mHarness.step(2);
+    auto press = [&](const char* element) {
+        ASSERT_TRUE(mHarness.pad(1, element, true));
+        mHarness.step(1);
+        ASSERT_TRUE(mHarness.pad(1, element, false));
+        mHarness.step(2);
+    };
+    const std::string owned = std::to_string(hashFnv1a("Art_0"));
+    struct Row {
+        int mSelected;
+        const char* mElement;
+        std::vector<std::string> mSent;
+    } const rows[] = {
+        {1, "buttonY", {}},
+        {1, "buttonX", {}},
+        {0, "buttonY", {"claim 15 15 " + owned + " 1"}},
+        {0, "buttonX", {"equipped " + owned, "choose " + owned}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.mElement) + " on " + std::to_string(row.mSelected));
+        view.select(nodeOf(row.mSelected));
+        mHarness.step(1);
+        recorder.mLines.clear();
+        press(row.mElement);
+        EXPECT_EQ(recorder.mLines, row.mSent);
+    }
+    screen.close();
+    mHarness.unhost(*view.getView());
+    Kiv::Input::shutdownInput();
+    Kiv::Platform::resetGameControllers();
+}
+
+// The side panel's gate over the shipped layout: the gate label shows the
+// needed value in the gate text and takes the met or not-met style, the
+// price label the affordable or not-affordable style; the currency widget
+// shows the gate's stat.
+TEST_F(ShippedArtifactsLayoutTest, TheGateShowsItsValueAndWhetherItIsMetAndAPadHidesTheCardsEquip)
+{
+    const std::string table = Kiv::Testing::stringsRecord("GateValueText", "Needs [VAR0]");
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+    // Level 2 needs 3 of stat 6.
+    load(1, {{5, 21, 0}, {10, 6, 3}, {20, 21, 0}});
+    own(0, 1);
+    mpInfo->mLifetimeStats.setValue(StatAttribute::LightCoins, 0, 40.0f);
+    ArtifactsMC screen;
+    mHarness.host(*screen.view()->getView());
+    mHarness.step(1);
+    screen.setActor(mpHero);
+    const struct {
+        float mStat;
+        float mCoins;
+        const char* mGateStyle;
+        const char* mPriceStyle;
+    } rows[] = {
+        {3, 40, "GatePrice", "PanelPrice"},
+        {2, 40, "GatePriceNotAffordable", "PanelPrice"},
+        {3, 9, "GatePrice", "PanelPriceNotAffordable"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mGateStyle + std::string(" ") + row.mPriceStyle);
+        mpInfo->mLifetimeStats.setValue(StatAttribute::YuskavarinTalismans, 0, row.mStat); // stat kind 6
+        mpInfo->mLifetimeStats.setValue(StatAttribute::LightCoins, 0, row.mCoins);
+        screen.refresh();
+        mHarness.step(1);
+        ArtifactsVC& view = *screen.view();
+        auto* gate = dynamic_cast<UI::Label*>(view.getView()->existingMember(0x5d0b1d53u));
+        auto* price = dynamic_cast<UI::Control*>(view.getView()->existingMember(0xf7e0b428u));
+        ASSERT_NE(gate, nullptr);
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(std::string(gate->getText().str().c_str()), "Needs 3");
+        EXPECT_EQ(gate->mStyleId, hashFnv1a(row.mGateStyle));
+        EXPECT_EQ(price->mStyleId, hashFnv1a(row.mPriceStyle));
+        ASSERT_NE(view.currencyWidget(), nullptr);
+        EXPECT_TRUE(view.currencyWidget()->entries().at(6).mbVisible);
+    }
+    // The selected owned card's own equip button serves the touch and the
+    // mouse; while a pad is in use the console bar's prompt does instead.
+    ArtifactsVC& view = *screen.view();
+    auto* node = dynamic_cast<UI::ControllerView*>(view.getView()->existingMember(hashFnv1a("ArtifactNode_0")));
+    auto* card = node ? dynamic_cast<ArtifactsWidget*>(node->controller()) : nullptr;
+    ASSERT_NE(card, nullptr);
+    for (const auto& [kinds, shown] : std::vector<std::pair<uint16_t, bool>>{
+             {UI::ActionBindingList::kTouch, true}, {UI::ActionBindingList::kGamepad, false}}) {
+        SCOPED_TRACE(kinds);
+        view.bindings().apply(kinds);
+        view.select(nodeOf(0));
+        mHarness.step(1);
+        EXPECT_EQ(card->mbEquipButton, shown);
+    }
+    mHarness.unhost(*screen.view()->getView());
+}
+
+// The shipped screen lives in the spending pages' frame: the frame's
+// currency slot holds the dreamer coins, and a tap on the frame's back
+// button closes the screen once, through its own close (the pause left).
+TEST_F(ShippedArtifactsLayoutTest, TheFramesBackButtonClosesOnceAndItsSlotShowsTheCoins)
+{
+    load(1, {{5, 21, 0}});
+    own(0, 1);
+    mCloses = 0;
+    ArtifactsMC screen;
+    mHarness.host(*screen.view()->getView());
+    mHarness.step(1);
+    screen.setActor(mpHero);
+    screen.setCloseCallback(Kiv::Composite::Callable::fromFunction(&ArtifactsScreenTest::onClosed, this));
+    screen.open(true);
+    ArtifactsVC& view = *screen.view();
+    auto* frame = dynamic_cast<BasicPage*>(BasicPageElement::pageOf(view));
+    ASSERT_NE(frame, nullptr) << "the layout's root is the page frame";
+    ASSERT_NE(view.currencyWidget(), nullptr);
+    EXPECT_EQ(frame->slotContent(ArtifactsVC::kCurrencySlot), view.currencyWidget()->getView());
+    ASSERT_EQ(view.currencyWidget()->entries().count(ArtifactsVC::kCoinKind), 1u);
+    EXPECT_TRUE(view.currencyWidget()->entries().at(ArtifactsVC::kCoinKind).mbVisible);
+    ASSERT_NE(view.consoleBar(), nullptr) << "the screen's own console bar";
+    C::LayoutNode* back = frame->getView()->existingMember(hashFnv1a("BackButton"));
+    ASSERT_NE(back, nullptr);
+    C::ValueEvent click(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerTouch);
+    back->sendEvent(click, true);
+    mHarness.step(1);
+    EXPECT_EQ(mCloses, 1);
+    EXPECT_EQ(frame->closeClicks(), 1u);
+    EXPECT_FALSE(MenuPause::isActive());
+    EXPECT_FALSE(view.isActive());
     mHarness.unhost(*view.getView());
 }
 
