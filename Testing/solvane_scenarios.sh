@@ -1078,6 +1078,88 @@ first=$(sed -n 's/^store Rewards offer .* items 3: \[\([^ ]*\) kind 5 .*/\1/p' "
 awk '/^store Rewards confirm / { confirmed = 1 } confirmed && /^in-game screens 1 play menu closed$/ { popped = 1 }
   END { exit !popped }' "$t" || fail "the rewards screen did not close after the choice"
 
+# --- The break room's shop on the host's local session: a pad is connected
+# from the start; the keyboard plays the Sewers' first two rooms (the first
+# room's second power as above, S into its portal, J held against the
+# second room's rats, then its second card, the small scrap, S into its
+# portal), and in the break room D and S walk the hero from his entry
+# (50, 141) up to the shop counter at (56, 150), whose volume gives him the
+# shop's button. The left shoulder opens the store with the offer the
+# rewards manager makes for the shop (two packs at 40, the small scrap
+# free); A takes the first pack, which charges its price (40 at the
+# chapter's factor 1.1: the coins go from 63 to 19) and zooms into its
+# powers; A buys the first power: the claim goes out and the power is
+# granted; B closes the store and the pause.
+scenario="the break room's shop with a pad"
+script breakshop <<'EOF'
+frame 2: pad connect 1 "DualShock 4" "Any Vendor"
+frame 60: key down 41
+frame 61: key up 41
+frame 100: key down 22
+frame 220: key up 22
+frame 340: touch began 1 409 118
+frame 341: touch ended 1 409 118 1
+frame 380: touch began 2 69 359
+frame 381: touch ended 2 69 359 1
+frame 440: key down 22
+frame 560: key up 22
+frame 700: key down 13
+frame 1200: key up 13
+frame 1340: touch began 3 409 118
+frame 1341: touch ended 3 409 118 1
+frame 1380: touch began 4 69 359
+frame 1381: touch ended 4 69 359 1
+frame 1450: key down 22
+frame 1700: key up 22
+frame 1950: key down 7
+frame 1951: key down 22
+frame 2021: key up 7
+frame 2059: key up 22
+frame 2100: pad press 1 leftShoulder 1
+frame 2102: pad press 1 leftShoulder 0
+frame 2200: pad press 1 buttonA 1
+frame 2202: pad press 1 buttonA 0
+frame 2300: pad press 1 buttonA 1
+frame 2302: pad press 1 buttonA 0
+frame 2400: pad press 1 buttonB 1
+frame 2402: pad press 1 buttonB 0
+EOF
+mkdir -p "$work/breakshop-home"
+HOME="$work/breakshop-home" XDG_DATA_HOME="$work/breakshop-home/.local/share" \
+  run breakshop --config "$work/play.ini" --frames 2460 --fps 0 --events "$work/breakshop.events" \
+  --set scale=1 --set native_scale=1 --trace "$work/breakshop.trace"
+t="$work/breakshop.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+errors=$(grep -e "Error:" -e "\[UIML\] ERROR" "$work/breakshop.out" "$t" | grep -v -e "Error: 'Record not found'")
+[ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
+expect_order "$t" "store Rewards confirm .* kind 3: grant type 9 kind 3 .*" "level logic Break_Room_Shop"
+expect_order "$t" "level logic Break_Room_Shop" "player hero buttons Buff_Rogue_Shop_ShowButton"
+expect_order "$t" "player hero buttons Buff_Rogue_Shop_ShowButton" "input mOnGamepadBumperLeftTriggered 0"
+expect_order "$t" "input mOnGamepadBumperLeftTriggered 0" "action 202 ActionRequestRewards hero kind 2"
+expect_order "$t" "action 202 ActionRequestRewards hero kind 2" \
+  "store Store offer 2 hero [0-9a-f]* zoom 0 items 3: \[- kind 9 price 40\] \[- kind 9 price 40\] \[Buff_RoomRewards_Currency_001_Scrap_Small kind 3 price 0\]"
+[ "$(count_lines "$t" 'store Store offer .*')" -eq 1 ] || fail "the store's offer was not built once"
+# What the store does, from its offer on.
+s="$work/breakshop.shop"
+sed -n '/^store Store offer /,$p' "$t" >"$s"
+expect_order "$s" "store Store offer .*" "in-game screens 2 play menu closed"
+expect_order "$s" "in-game screens 2 play menu closed" "store Store confirm  kind 9: zoom into the pack"
+expect_order "$s" "input mOnGamepadButtonOKTriggered 0" "action 224 ActionNotifyPlayerActivity hero"
+# The pack's price leaves the coins: 63 before, 19 after.
+expect_order "$t" "hud control .* coin bar 2 local0 shown 15=63 .*" "store Store offer .*"
+expect_order "$s" "store Store confirm  kind 9: zoom into the pack" "hud control .* coin bar 2 local0 shown 15=19 .*"
+expect_no_line "$s" "hud control .* coin bar 2 local0 shown 15=63 .*"
+expect_order "$s" "store Store confirm  kind 9: zoom into the pack" "action 207 ActionClaimReward hero claim 3 values 5 .*"
+bought=$(sed -n 's/^store Store confirm [^ ]* kind 5: grant type 3 kind 5 id \([0-9a-f]*\) value 0$/\1/p' "$s" | head -1)
+[ -n "$bought" ] || fail "no power bought from the pack"
+[ -n "$bought" ] && expect_order "$s" "action 207 ActionClaimReward hero claim 3 values 5 .*" "claim granted hero buff $bought held"
+[ "$(count_lines "$s" 'action 207 ActionClaimReward hero claim 3 values 5 .*')" -eq 1 ] || fail "not one power claimed"
+# B closes the store: back at the HUD alone, the game going on.
+awk '/^input mOnGamepadButtonBACKTriggered/ { back = 1 } back && /^in-game screens 1 play menu closed$/ { closed = 1 }
+  END { exit !closed }' "$s" || fail "B did not close the store"
+awk '/^in-game screens / { last = $3 } END { exit !(last == 1) }' "$t" || fail "the store stayed on the stack"
+awk '/^menu pause / { last = $3 } END { exit !(last == "off") }' "$t" || fail "the game stayed paused"
+
 # --- Local play in the default start, the home lair: the player arrives
 # dead, the lair brings the hero into play, W walks it up the screen and J
 # attacks. The lair asks for no mode, so nothing needs closing first.

@@ -597,6 +597,31 @@ TEST_F(ShippedChapters, TheTwoBossRoomsTriggerActorsRunTheirLogicsAndItsHazardsW
         expectSpawnBuff(c.mpActor, c.mpBuff);
 }
 
+// The stations a hero walks up to carry the volume that runs their level
+// logic, which gives a hero inside the station's HUD button: the break
+// room's shop counter as the lair's upgrade stations (2 m each).
+TEST_F(ShippedChapters, TheStationsCarryTheVolumeThatRunsTheirButtonsLogic)
+{
+    const struct {
+        const char* mpActor;
+        const char* mpLogic;
+    } stations[] = {{"*GenericShopActor*", "GenericShopActor"},
+                    {"*PermaUpgradeActor_Combat*", "PermaUpgradeActor_Combat"},
+                    {"*PermaUpgradeActor_Fortune*", "PermaUpgradeActor_Fortune"}};
+    for (const auto& c : stations) {
+        SCOPED_TRACE(c.mpActor);
+        const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.mpActor));
+        ASSERT_TRUE(actor.isValid());
+        ASSERT_EQ(actor.namedEntryCount(), 1u);
+        const G::TriggerVolumeRecord* volume = actor.namedEntry(0);
+        ASSERT_NE(volume, nullptr);
+        ASSERT_NE(volume->mpName, nullptr);
+        EXPECT_STREQ(volume->mpName, c.mpLogic);
+        EXPECT_FLOAT_EQ(volume->mRadius, 2.0f);
+        EXPECT_NE(levelLogicDefinitionName(Kiv::Base::hashFnv1a(c.mpLogic)), nullptr);
+    }
+}
+
 // Mirefang's dive markers show themselves and go through the buff each
 // starts with.
 TEST_F(ShippedChapters, MirefangsDiveMarkersStartWithTheirBuffs)
