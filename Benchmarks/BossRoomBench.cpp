@@ -56,6 +56,24 @@
 // its adds arrive, Mirefang's waves fly), and its baseline replays those
 // arrivals. Each room must run at least 100 times faster than real time,
 // and the encounter room take at most 1.2 times its baseline's time.
+//
+// Ruzz's mini-boss room: "Miniboss_RuzzTheChopper" in the Junkyard's
+// mini-boss room on the host (the shipped chapter and data, four heroes made
+// as the session makes them and tracked as the run's players), timed for a
+// minute after the intro; in its first 10 s the boss's add requests bring
+// Nibbots, GrimVelk fighters and super soldiers, who fight the heroes beside
+// him. The Streets gauntlet: the two-boss room's gauntlet (a suppressor each
+// 4.5 s, each struck down by a hero 3 s after it came, counted) and the
+// hard-mode wall sequencer, lighting its walls for 120 s of game time.
+// Before timing, one run of each is checked: Ruzz's adds arrive for every
+// request, Ruzz and at least four adds run abilities, the heroes are hurt;
+// the sequencer ticks 11 times, lighting more walls than ticks (the outer
+// walls of the hard mode) with five segments each, and the gauntlet counts
+// every suppressor struck down. Each is timed against the fixture room of
+// as many actors (the room's enemies at most at once, or its mean count of
+// live actors beside the heroes, in whole rows of the four tiers), both
+// measured in the same run (counter "actors"): at least 100 times faster than
+// real time, and at most 3 times the fixture room's time per game second.
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
@@ -917,8 +935,8 @@ constexpr AddRequest kRuzzRequests[] = {{0, Kiv::Solvane::Ruzz::kAddsNibbotPack}
 // The gauntlet's count as the room's level data starts it; a total it does
 // not reach within the two minutes, so it spawns throughout.
 constexpr int32_t kGauntletTotal = 40;
-// A hero strikes down each suppressor this long after the gauntlet's tick
-// that brought it (the tick's interval is 4.5 s).
+// Every 4.5 s (the gauntlet's interval), from 4 s on, a hero strikes down
+// the living suppressors (each 3 s after it came).
 constexpr uint32_t kStrikeAfter = 4 * 60;
 constexpr uint32_t kGauntletTickFrames = 270;
 constexpr const char* kLevelStreets = "build://Levels/Streets.level";
@@ -993,7 +1011,7 @@ struct SceneWatch {
         const uint32_t ruzz = Kiv::Base::hashFnv1a("*Ruzz*");
         findLiveInstance<CAbility>([&](const CAbility& ability) {
             CActor* owner = ability.isRunning() ? findActor(const_cast<CAbility*>(&ability)) : nullptr;
-            if (!owner || owner->mTeam == 1)
+            if (!owner || !Kiv::Bench::isEnemy(*owner))
                 return false;
             if (owner->mDefinitionId == ruzz)
                 mbRuzzFought = true;
@@ -1012,8 +1030,8 @@ struct SceneWatch {
 // played untimed; the timed minute raises the boss's add requests of
 // kRuzzRequests. The gauntlet: the Streets boss room with the shipped
 // level's locators, the heroes at the gauntlet's entry, the gauntlet and the
-// hard-mode wall sequencer started together; a hero strikes each suppressor
-// down kStrikeAfter after its tick.
+// hard-mode wall sequencer started together; every 4.5 s a hero strikes
+// the suppressors down.
 class SceneRoom {
 public:
     explicit SceneRoom(Scene scene)
