@@ -56,16 +56,40 @@
 // its adds arrive, Mirefang's waves fly), and its baseline replays those
 // arrivals. Each room must run at least 100 times faster than real time,
 // and the encounter room take at most 1.2 times its baseline's time.
+//
+// Ruzz's mini-boss room: "Miniboss_RuzzTheChopper" in the Junkyard's
+// mini-boss room on the host (the shipped chapter and data, four heroes made
+// as the session makes them and tracked as the run's players), timed for a
+// minute after the intro; in its first 10 s the boss's add requests bring
+// Nibbots, GrimVelk fighters and super soldiers, who fight the heroes beside
+// him. The Streets gauntlet: the two-boss room's gauntlet (a suppressor each
+// 4.5 s, each struck down by a hero 3 s after it came, counted) and the
+// hard-mode wall sequencer, lighting its walls for 120 s of game time.
+// Before timing, one run of each is checked: Ruzz's adds arrive for every
+// request, Ruzz and at least four adds run abilities, the heroes are hurt;
+// the sequencer ticks 11 times, lighting more walls than ticks (the outer
+// walls of the hard mode) with five segments each, and the gauntlet counts
+// every suppressor struck down. Each is timed against the fixture room of
+// as many actors (the room's enemies at most at once, or its mean count of
+// live actors beside the heroes, in whole rows of the four tiers), both
+// measured in the same run (counter "actors"): at least 100 times faster than
+// real time, and at most 3 times the fixture room's time per game second.
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
+#include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Miniboss_Ruzz.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/PlayerSlots.h"
 #include "Common/Models/GameStateRecord.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -78,6 +102,7 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/LiveInstances.h"
@@ -88,15 +113,20 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/BossFlowDriver.h"
 #include "Testing/Scenarios/BossRoomLocators.h"
 #include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/EnemyFixtureUnit.h"
 #include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/Scenarios/RunSeeds.h"
+#include "Testing/Scenarios/ShippedLevelLocators.h"
 #include "Testing/TimeHooks.h"
 
 #include "Benchmarks/ArrivalReplay.h"
@@ -268,7 +298,7 @@ StageOptions mirefangRoom()
     return options;
 }
 
-StageOptions fixtureRoom();
+StageOptions fixtureRoom(uint32_t perTier = 1);
 
 StageOptions ruzzRoom()
 {
@@ -309,7 +339,7 @@ StageOptions clawArena()
     return options;
 }
 
-StageOptions stageOf(Kind kind)
+StageOptions stageOf(Kind kind, uint32_t perTier)
 {
     switch (kind) {
     case Kind::kMorthane:
@@ -323,13 +353,15 @@ StageOptions stageOf(Kind kind)
     case Kind::kFixture:
         break;
     }
-    return fixtureRoom();
+    return fixtureRoom(perTier);
 }
 
-StageOptions fixtureRoom()
+// The fixture room: `perTier` fighters of each of the four tiers.
+StageOptions fixtureRoom(uint32_t perTier)
 {
     StageOptions options;
     options.mAbilities = {Fixture::kAttack};
+    options.mEnemiesPerTier = perTier;
     options.mHeroes = kHeroes;
     options.mbMovable = true;
     return options;
@@ -415,19 +447,22 @@ struct MoveWatch {
 };
 
 // The host and its room, set up once per run; the fighters stand 4 in front
-// of the heroes.
+// of the heroes (the fixture room's `perTier` fighters of each tier in rows
+// of eight).
 class Room {
 public:
-    explicit Room(Kind kind)
+    explicit Room(Kind kind, uint32_t perTier = 1)
         : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
           mKind(kind), mbBoss(kind != Kind::kFixture),
-          mStage(stageOf(kind))
+          mStage(stageOf(kind, perTier))
     {
         if (!mStage.ready())
             return;
         const auto& fighters = mStage.enemies();
         for (size_t i = 0; i < fighters.size(); ++i) {
-            Stage::place(fighters[i], {float(i) * 2.0f - 3.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::place(fighters[i], {float(i % 8) * 2.0f - 7.0f + (fighters.size() <= 4 ? 4.0f : 0.0f), 0.0f,
+                                       3.0f + float(i / 8) * 1.5f},
+                         {0.0f, 0.0f, -1.0f});
             if (!mbBoss) {
                 setBase(fighters[i], 24, 1.0f);
                 continue;
@@ -875,5 +910,385 @@ BENCHMARK(BM_BossEncounterMirefang)->Unit(benchmark::kMillisecond);
 
 void BM_BossEncounterMirefangBaseline(benchmark::State& state) { runEncounterRoom(state, Fight::kMirefang, true); }
 BENCHMARK(BM_BossEncounterMirefangBaseline)->Unit(benchmark::kMillisecond);
+
+// ---- Ruzz's mini-boss room and the Streets gauntlet -------------------------
+
+namespace Ruzz = Kiv::Solvane::RuzzEncounter;
+namespace TandW = Kiv::Solvane::TandWEncounter;
+
+enum class Scene { kRuzz, kGauntlet };
+
+constexpr uint32_t kRuzzFrames = 60 * 60;
+constexpr uint32_t kGauntletFrames = 120 * 60;
+// The boss's add requests in the timed fight, with the frame each is raised
+// on (as his buffs raise them, with him as the event's actor).
+struct AddRequest {
+    uint32_t mFrame;
+    uint32_t mEvent;
+};
+constexpr AddRequest kRuzzRequests[] = {{0, Kiv::Solvane::Ruzz::kAddsNibbotPack},
+                                        {120, Kiv::Solvane::Ruzz::kAddsGrimVelkMelee},
+                                        {240, Kiv::Solvane::Ruzz::kAddsSuperSoldier},
+                                        {360, Kiv::Solvane::Ruzz::kAddsGrimVelkMelee},
+                                        {480, Kiv::Solvane::Ruzz::kAddsGrimVelkCrossbow},
+                                        {600, Kiv::Solvane::Ruzz::kAddsSuperSoldier}};
+// The gauntlet's count as the room's level data starts it; a total it does
+// not reach within the two minutes, so it spawns throughout.
+constexpr int32_t kGauntletTotal = 40;
+// Every 4.5 s (the gauntlet's interval), from 4 s on, a hero strikes down
+// the living suppressors (each 3 s after it came).
+constexpr uint32_t kStrikeAfter = 4 * 60;
+constexpr uint32_t kGauntletTickFrames = 270;
+constexpr const char* kLevelStreets = "build://Levels/Streets.level";
+
+uint32_t actorsOf(const char* definition)
+{
+    const uint32_t id = Kiv::Base::hashFnv1a(definition);
+    uint32_t count = 0;
+    findLiveInstance<CActor>([&](const CActor& actor) {
+        count += actor.mDefinitionId == id && getAttributeVector(const_cast<CActor*>(&actor), 0).x > 0.0f ? 1 : 0;
+        return false;
+    });
+    return count;
+}
+
+// The live actors that are not heroes (team 1) nor definition-less.
+uint32_t roomActors()
+{
+    uint32_t count = 0;
+    findLiveInstance<CActor>([&](const CActor& actor) {
+        count += actor.mTeam != 1 && actor.mDefinitionId != 0 ? 1 : 0;
+        return false;
+    });
+    return count;
+}
+
+// What the check run saw.
+struct SceneWatch {
+    uint32_t mPeakEnemies = 0;
+    // Every enemy seen, each once.
+    std::set<uint64_t> mEnemies;
+    // Frames summed over the live room actors (for their mean).
+    uint64_t mActorFrames = 0;
+    uint32_t mFrames = 0;
+    // The adds (enemies other than Ruzz) seen running an ability.
+    std::set<uint64_t> mFightingAdds;
+    bool mbRuzzFought = false;
+    // The walls' centre and segment actors, each once, and the frames on
+    // which new walls lit (the sequencer's ticks).
+    std::set<uint64_t> mWalls;
+    std::set<uint64_t> mSegments;
+    uint32_t mTicks = 0;
+    uint32_t mPeakSuppressors = 0;
+
+    uint32_t meanActors() const { return mFrames ? uint32_t((mActorFrames + mFrames / 2) / mFrames) : 0; }
+    void look(Scene scene)
+    {
+        ++mFrames;
+        mActorFrames += roomActors();
+        if (scene == Scene::kGauntlet) {
+            static const uint32_t kWall = Kiv::Base::hashFnv1a(TandW::ElectricWalls::kWallBuff);
+            static const uint32_t kSegment = Kiv::Base::hashFnv1a(TandW::ElectricWalls::kSegmentBuff);
+            const size_t walls = mWalls.size();
+            findLiveInstance<CActor>([&](const CActor& actor) {
+                const CBuffSet* buffs = findBuffSet(const_cast<CActor*>(&actor));
+                if (buffs && buffs->hasBuff(kWall))
+                    mWalls.insert(worldIdOf(actor));
+                if (buffs && buffs->hasBuff(kSegment))
+                    mSegments.insert(worldIdOf(actor));
+                return false;
+            });
+            mTicks += mWalls.size() > walls ? 1 : 0;
+            mPeakSuppressors = std::max(mPeakSuppressors, actorsOf("*Nibbots_Suppressor*"));
+            return;
+        }
+        mPeakEnemies = std::max(mPeakEnemies, bearers("Buff_EnemyActor"));
+        findLiveInstance<CActor>([&](const CActor& actor) {
+            if (Kiv::Bench::isEnemy(actor))
+                mEnemies.insert(worldIdOf(actor));
+            return false;
+        });
+        const uint32_t ruzz = Kiv::Base::hashFnv1a("*Ruzz*");
+        findLiveInstance<CAbility>([&](const CAbility& ability) {
+            CActor* owner = ability.isRunning() ? findActor(const_cast<CAbility*>(&ability)) : nullptr;
+            if (!owner || !Kiv::Bench::isEnemy(*owner))
+                return false;
+            if (owner->mDefinitionId == ruzz)
+                mbRuzzFought = true;
+            else
+                mFightingAdds.insert(getWorldId(owner));
+            return false;
+        });
+    }
+};
+
+// The room on the host, started as the scenarios start it: the shipped
+// chapter and data, four heroes made as the session makes its players'
+// heroes and tracked as the run's players. Ruzz's room:
+// the Junkyard's mini-boss room (room 14, its first mini-boss spot), the
+// encounter started as the room's mini-boss step starts it and its intro
+// played untimed; the timed minute raises the boss's add requests of
+// kRuzzRequests. The gauntlet: the Streets boss room with the shipped
+// level's locators, the heroes at the gauntlet's entry, the gauntlet and the
+// hard-mode wall sequencer started together; every 4.5 s a hero strikes
+// the suppressors down.
+class SceneRoom {
+public:
+    explicit SceneRoom(Scene scene)
+        : mTimebase(1, 1, true), mbLinked((S::registerStartupTypes(), S::HeroCore::linkDefinitions(), true)),
+          mScene(scene), mFlow(scene == Scene::kRuzz ? "Junkyard" : "Streets", scene == Scene::kRuzz ? 5 : 3,
+                               S::GameRole::kHost, true)
+    {
+        const char* chapter = mScene == Scene::kRuzz ? "Junkyard" : "Streets";
+        if (!mFlow.ready() || !Kiv::Testing::useShippedChapter(mFlow.world(), chapter))
+            return;
+        Kiv::Testing::seedRunDraws(1);
+        foldBuffDefinitions();
+        mFlow.sessionOnLevel();
+        setServer(true);
+        Kiv::Math::Vector3 at{198.0f, 0.0f, 90.0f};
+        if (mScene == Scene::kGauntlet) {
+            Kiv::Testing::placeShippedLocators(kLevelStreets, "Level_Streets");
+            CLevel* level = CLevel::findLive();
+            const CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+            if (!locators ||
+                !locators->getPosition(Kiv::Base::hashFnv1a("Streets_Boss_Room_Section2_Entry"), at, false))
+                return;
+        }
+        // The heroes as the session makes its players' heroes, with health
+        // enough for the whole run.
+        for (uint32_t i = 0; i < kHeroes; ++i) {
+            CActor* hero = Kiv::Testing::BossFlow::spawnHero(kHeroCharacters[i], {at.x + float(i) * 3.0f, 0.0f, at.z},
+                                                             {0.0f, 0.0f, 1.0f});
+            if (!hero)
+                return;
+            Kiv::Testing::giveAttributes(hero, {{S::kAttributeHealthMax, kHeroHealth}, {S::kAttributeHealth, kHeroHealth}});
+            mHeroes.push_back(hero);
+        }
+        S::PlayerSlots::assign(mHeroes[0], 0);
+        ActorHelpers::setLocalPlayerActor(mHeroes[0], 0, 0);
+        LevelLogicDefinitionRegistry::registerDefinition(kTrackPlayers, &buildTrackPlayers);
+        mFlow.instantiate("Bench_TrackBossRoomPlayers");
+        if (mScene == Scene::kRuzz) {
+            mFlow.at({S::Testing::RogueFlowWorld::room(14, 5)}, 0);
+            Kiv::Testing::placeBossRoomLocator(Kiv::Base::hashFnv1a("Junkyard_Room_14_MinibossA"), 194.0f, 104.0f,
+                                               {"Junkyard_Room_14_MinibossA", "Junkyard_Room_14_Miniboss"});
+            // A profile that met nothing yet: the long intro, the default
+            // variant.
+            if (S::GameStateRecord* record = S::GameStateRecord::instance())
+                std::memset(record->mLifetime.mNarrative.mBits, 0, sizeof record->mLifetime.mNarrative.mBits);
+            for (uint32_t stat : {189u, 190u, 257u, 285u, 286u, 287u, 288u, 289u})
+                setLifetimeStat(stat, 0.0f);
+            mLogic = mFlow.instantiate(Ruzz::kName);
+            if (auto* started = componentAs<CLevelLogic>(mLogic.resolve())) {
+                LevelEventArgs arguments;
+                started->fire(S::EncounterIds::LevelLogic_OnInstantiated, &arguments);
+            }
+            for (uint32_t frame = 0; frame < 4 * 60; ++frame)
+                mFlow.frame(kFrame);
+            mbReady = mLogic.resolve() && ruzz();
+        } else {
+            namespace X = TandW::Sections;
+            mFlow.at({S::Testing::RogueFlowWorld::room(0, 6)}, 0);
+            mFlow.world().setLevelInt(S::kRogueVar_CurrentRoomChallenge, 1);
+            mFlow.world().setLevelInt(X::kGauntletTotal, kGauntletTotal);
+            mFlow.world().setLevelInt(X::kGauntletCounter, 0);
+            mFlow.world().setLevelInt(X::kGauntletCounterLimit, 1);
+            mFlow.world().setLevelInt(X::kGauntletSpawned, 0);
+            mFlow.world().setLevelInt(X::kGauntletKilled, 0);
+            mLogic = mFlow.instantiate("Boss_TandW_ArenaEvent");
+            mSequencer = mFlow.instantiate("Boss_TandW_ElectricSlide_HardMode");
+            mbReady = mLogic.resolve() && mSequencer.resolve();
+        }
+        for (CActor* hero : mHeroes)
+            mHealth.push_back(getAttributeVector(hero, 0).x);
+    }
+    ~SceneRoom()
+    {
+        S::PlayerSlots::assign(nullptr, 0);
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+    }
+    SceneRoom(const SceneRoom&) = delete;
+    SceneRoom& operator=(const SceneRoom&) = delete;
+
+    bool ready() const { return mbReady; }
+    static uint32_t frames(Scene scene) { return scene == Scene::kRuzz ? kRuzzFrames : kGauntletFrames; }
+
+    // The timed run; the damage all heroes took. With a watch, the room is
+    // looked at after every frame.
+    float run(SceneWatch* watch = nullptr)
+    {
+        const uint32_t count = frames(mScene);
+        for (uint32_t frame = 0; frame < count; ++frame) {
+            if (mScene == Scene::kRuzz) {
+                for (const AddRequest& request : kRuzzRequests)
+                    if (request.mFrame == frame)
+                        raiseFromRuzz(request.mEvent);
+            } else if (frame % kGauntletTickFrames == kStrikeAfter % kGauntletTickFrames) {
+                strikeSuppressors();
+            }
+            mFlow.frame(kFrame);
+            if (watch)
+                watch->look(mScene);
+        }
+        float total = 0.0f;
+        for (size_t h = 0; h < mHeroes.size(); ++h)
+            total += mHealth[h] - getAttributeVector(mHeroes[h], 0).x;
+        return total;
+    }
+    bool logicRuns() { return mLogic.resolve() != nullptr; }
+    bool sequencerRuns() { return mSequencer.resolve() != nullptr; }
+    int32_t levelInt(uint32_t key) const { return mFlow.levelInt(key, -1); }
+
+private:
+    static CActor* ruzz()
+    {
+        CActorSet* set = findTrackedSet(Ruzz::kSetRuzz);
+        for (uint32_t i = 0; set && i < set->getCount(); ++i)
+            if (CActor* actor = set->get(i); actor && actor->mDefinitionId == Kiv::Base::hashFnv1a("*Ruzz*"))
+                return actor;
+        return nullptr;
+    }
+    static void raiseFromRuzz(uint32_t event)
+    {
+        LevelEventArgs arguments;
+        if (CActor* boss = ruzz())
+            arguments.mActorA = WeakHandle(boss);
+        CLevelLogic::fireOnAll(event, &arguments);
+    }
+    // A hero's hit for all of each living suppressor's health.
+    void strikeSuppressors()
+    {
+        std::vector<CActor*> suppressors;
+        const uint32_t id = Kiv::Base::hashFnv1a("*Nibbots_Suppressor*");
+        findLiveInstance<CActor>([&](const CActor& actor) {
+            if (actor.mDefinitionId == id && getAttributeVector(const_cast<CActor*>(&actor), 0).x > 0.0f)
+                suppressors.push_back(const_cast<CActor*>(&actor));
+            return false;
+        });
+        for (CActor* suppressor : suppressors) {
+            S::DamageHit blow;
+            blow.mpAttacker = mHeroes[0];
+            blow.mpVictim = suppressor;
+            blow.mValue = getAttributeVector(suppressor, 0).x;
+            S::dealDamage(blow);
+        }
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    bool mbLinked;
+    Scene mScene;
+    S::Testing::RogueFlowWorld mFlow;
+    bool mbReady = false;
+    std::vector<CActor*> mHeroes;
+    std::vector<float> mHealth;
+    WeakHandle mLogic;
+    WeakHandle mSequencer;
+};
+
+// Once per scene: the room is run and checked, and the fixture room of the
+// same number of actors (as many fixture fighters, in whole rows of the
+// four tiers, as the room's actors beside its heroes: Ruzz's peak of
+// enemies, the gauntlet's mean of live actors) is checked to hurt its
+// heroes. The fixture's fighters per tier, or 0.
+uint32_t checkedScene(Scene scene)
+{
+    static int checked[2] = {-1, -1};
+    static uint32_t perTier[2] = {0, 0};
+    int& result = checked[int(scene)];
+    if (result >= 0)
+        return result == 1 ? perTier[int(scene)] : 0;
+    result = 0;
+    SceneWatch watch;
+    {
+        SceneRoom room(scene);
+        if (!room.ready()) {
+            std::fprintf(stderr, "%s room: not built\n", scene == Scene::kRuzz ? "Ruzz's" : "the gauntlet");
+            return 0;
+        }
+        const float damage = room.run(&watch);
+        if (scene == Scene::kRuzz) {
+            // Ruzz and the packs (each request answered: Nibbots, GrimVelk
+            // fighters, super soldiers) arrive; the boss and his adds
+            // fight, the heroes are hurt, the encounter still runs.
+            const bool ok = room.logicRuns() && watch.mEnemies.size() >= 1 + std::size(kRuzzRequests) && watch.mbRuzzFought &&
+                            watch.mFightingAdds.size() >= 4 && damage > 0.0f;
+            std::fprintf(stderr,
+                         "Ruzz's room: %zu enemies arrived, at most %u at once, adds fighting %zu, Ruzz fought %d, damage to the heroes "
+                         "%.1f, encounter running %d, mean actors %u\n",
+                         watch.mEnemies.size(), watch.mPeakEnemies, watch.mFightingAdds.size(), watch.mbRuzzFought ? 1 : 0, double(damage),
+                         room.logicRuns() ? 1 : 0, watch.meanActors());
+            if (!ok)
+                return 0;
+            perTier[int(scene)] = (watch.mPeakEnemies + 3) / 4;
+        } else {
+            namespace X = TandW::Sections;
+            // The hard-mode sequencer lights its first walls at 11.8 s and
+            // ticks every 10.8 s: 11 ticks, each lighting a middle wall and
+            // most an outer one too (more walls than ticks, at most two a
+            // tick), each wall with its five segments. The gauntlet brings a
+            // suppressor each 4.5 s, each struck down and counted.
+            const int32_t spawned = room.levelInt(X::kGauntletSpawned);
+            const int32_t killed = room.levelInt(X::kGauntletKilled);
+            const size_t walls = watch.mWalls.size();
+            const bool ok = room.logicRuns() && room.sequencerRuns() && watch.mTicks == 11 && walls > 11 &&
+                            walls <= 22 && watch.mSegments.size() == walls * 5 && spawned >= 25 &&
+                            killed >= spawned - 1 && killed <= spawned && watch.mPeakSuppressors == 1;
+            std::fprintf(stderr,
+                         "the gauntlet: %u ticks lit %zu walls and %zu segments, suppressors spawned %d killed %d (at "
+                         "most %u at once), gauntlet running %d, sequencer running %d, mean actors %u\n",
+                         watch.mTicks, walls, watch.mSegments.size(), spawned, killed, watch.mPeakSuppressors,
+                         room.logicRuns() ? 1 : 0, room.sequencerRuns() ? 1 : 0, watch.meanActors());
+            if (!ok)
+                return 0;
+            perTier[int(scene)] = (watch.meanActors() + 2) / 4;
+        }
+    }
+    Room fixture(Kind::kFixture, perTier[int(scene)]);
+    const float least = fixture.ready() ? fixture.run() : -1.0f;
+    if (least <= 0.0f) {
+        std::fprintf(stderr, "the fixture room of %u fighters: least damage to a hero %.3f\n",
+                     perTier[int(scene)] * 4, double(least));
+        return 0;
+    }
+    result = 1;
+    return perTier[int(scene)];
+}
+
+void runScene(benchmark::State& state, Scene scene, bool fixture)
+{
+    const uint32_t perTier = checkedScene(scene);
+    if (!perTier) {
+        state.SkipWithError("the room's check failed (see the line above)");
+        return;
+    }
+    state.counters["actors"] = double(perTier * 4 + kHeroes);
+    if (fixture) {
+        Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), "fixture room",
+                                 [perTier] { return Room(Kind::kFixture, perTier); }, [](Room& room) -> const char* {
+                                     benchmark::DoNotOptimize(room.run());
+                                     return nullptr;
+                                 });
+        return;
+    }
+    Kiv::Bench::timeRoomRuns(state, double(SceneRoom::frames(scene)) * double(kFrame), "room",
+                             [scene] { return SceneRoom(scene); }, [](SceneRoom& room) -> const char* {
+                                 benchmark::DoNotOptimize(room.run());
+                                 return nullptr;
+                             });
+}
+
+void BM_BossRoomRuzzEncounter(benchmark::State& state) { runScene(state, Scene::kRuzz, false); }
+BENCHMARK(BM_BossRoomRuzzEncounter)->Unit(benchmark::kMillisecond);
+
+void BM_BossRoomRuzzEncounterFixture(benchmark::State& state) { runScene(state, Scene::kRuzz, true); }
+BENCHMARK(BM_BossRoomRuzzEncounterFixture)->Unit(benchmark::kMillisecond);
+
+void BM_BossRoomGauntlet(benchmark::State& state) { runScene(state, Scene::kGauntlet, false); }
+BENCHMARK(BM_BossRoomGauntlet)->Unit(benchmark::kMillisecond);
+
+void BM_BossRoomGauntletFixture(benchmark::State& state) { runScene(state, Scene::kGauntlet, true); }
+BENCHMARK(BM_BossRoomGauntletFixture)->Unit(benchmark::kMillisecond);
 
 } // namespace
