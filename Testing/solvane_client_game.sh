@@ -81,11 +81,15 @@ scenario="the level's music"
 # the mix of its first 300 frames the track's intro starts with the frame
 # that starts it (the next mix, within two frames) and runs into its loop
 # without a gap; the menu's music fades out under the intro's first 0.2 s,
-# and the lair's own sounds of its arrival play over the next 0.1 s.
+# the lair's own sounds of its arrival play over the next 0.1 s, and the
+# lair's welcome speaks its lines over the music until 2 s into the track
+# (their captions show in the trace), so the mix must match the track
+# window by window from there on.
 host music --frames 300 --audio-out "$work/music.wav"
 expect_line "$work/music.trace" "music track_homelair_main volume -1"
 parts="build://Music/HomeLair_Main"
-"$musicprobe" --fading 0.3 "$work/music.wav" "$data" "$parts/lair_intro.ogg" "$parts/lair_loop.ogg" \
+expect_line "$work/music.trace" 'hud caption shown "Welcome back. The lair kept the fire going for you."'
+"$musicprobe" --fading 2.0 "$work/music.wav" "$data" "$parts/lair_intro.ogg" "$parts/lair_loop.ogg" \
   "$parts/lair_intro-tail.ogg" >"$work/music.probe" 2>&1 || fail "the lair's music: $(head -5 "$work/music.probe")"
 started=$(awk '/^(input|world) frame [0-9]+/{f=$3} /^music track_homelair_main/{print f; exit}' "$work/music.trace")
 intro=$(sed -n 's/^intro at \([0-9.]*\) s.*/\1/p' "$work/music.probe")
