@@ -126,6 +126,22 @@ void expectSpawnBuff(const char* name, const char* wanted)
     EXPECT_STREQ(buff, wanted);
 }
 
+// The shipped actor carries one trigger volume, named after a registered
+// level logic (the one it runs for an actor inside), of the radius.
+void expectOneVolumeRunning(const char* name, const char* logic, float radius)
+{
+    SCOPED_TRACE(name);
+    const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(name));
+    ASSERT_TRUE(actor.isValid());
+    ASSERT_EQ(actor.namedEntryCount(), 1u);
+    const G::TriggerVolumeRecord* volume = actor.namedEntry(0);
+    ASSERT_NE(volume, nullptr);
+    ASSERT_NE(volume->mpName, nullptr);
+    EXPECT_STREQ(volume->mpName, logic);
+    EXPECT_FLOAT_EQ(volume->mRadius, radius);
+    EXPECT_NE(levelLogicDefinitionName(Kiv::Base::hashFnv1a(logic)), nullptr);
+}
+
 // A host world on the shipped data with a level and a game mode whose record
 // a test points at a shipped chapter mode.
 class ShippedChapters : public ::testing::Test {
@@ -576,18 +592,8 @@ TEST_F(ShippedChapters, TheTwoBossRoomsTriggerActorsRunTheirLogicsAndItsHazardsW
     } triggers[] = {{"*Boss_TandW_TeleportTriggerB*", "Boss_TandW_TeleportTriggerB", 3.0f},
                     {"*GenericTandWSecondNibbotTriggerActor*", "GenericTandWSecondNibbotTriggerActor", 4.0f},
                     {"*GenericTandWThirdNibbotTriggerActor*", "GenericTandWThirdNibbotTriggerActor", 4.0f}};
-    for (const auto& c : triggers) {
-        SCOPED_TRACE(c.mpActor);
-        const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.mpActor));
-        ASSERT_TRUE(actor.isValid());
-        ASSERT_EQ(actor.namedEntryCount(), 1u);
-        const G::TriggerVolumeRecord* volume = actor.namedEntry(0);
-        ASSERT_NE(volume, nullptr);
-        ASSERT_NE(volume->mpName, nullptr);
-        EXPECT_STREQ(volume->mpName, c.mpLogic);
-        EXPECT_FLOAT_EQ(volume->mRadius, c.mRadius);
-        EXPECT_NE(levelLogicDefinitionName(Kiv::Base::hashFnv1a(c.mpLogic)), nullptr);
-    }
+    for (const auto& c : triggers)
+        expectOneVolumeRunning(c.mpActor, c.mpLogic, c.mRadius);
     const struct {
         const char* mpActor;
         const char* mpBuff;
@@ -599,7 +605,8 @@ TEST_F(ShippedChapters, TheTwoBossRoomsTriggerActorsRunTheirLogicsAndItsHazardsW
 
 // The stations a hero walks up to carry the volume that runs their level
 // logic, which gives a hero inside the station's HUD button: the break
-// room's shop counter as the lair's upgrade stations (2 m each).
+// room's shop counter as the lair's upgrade stations and artifact cabinet
+// (2 m each).
 TEST_F(ShippedChapters, TheStationsCarryTheVolumeThatRunsTheirButtonsLogic)
 {
     const struct {
@@ -607,19 +614,10 @@ TEST_F(ShippedChapters, TheStationsCarryTheVolumeThatRunsTheirButtonsLogic)
         const char* mpLogic;
     } stations[] = {{"*GenericShopActor*", "GenericShopActor"},
                     {"*PermaUpgradeActor_Combat*", "PermaUpgradeActor_Combat"},
-                    {"*PermaUpgradeActor_Fortune*", "PermaUpgradeActor_Fortune"}};
-    for (const auto& c : stations) {
-        SCOPED_TRACE(c.mpActor);
-        const ActorDefinition actor = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.mpActor));
-        ASSERT_TRUE(actor.isValid());
-        ASSERT_EQ(actor.namedEntryCount(), 1u);
-        const G::TriggerVolumeRecord* volume = actor.namedEntry(0);
-        ASSERT_NE(volume, nullptr);
-        ASSERT_NE(volume->mpName, nullptr);
-        EXPECT_STREQ(volume->mpName, c.mpLogic);
-        EXPECT_FLOAT_EQ(volume->mRadius, 2.0f);
-        EXPECT_NE(levelLogicDefinitionName(Kiv::Base::hashFnv1a(c.mpLogic)), nullptr);
-    }
+                    {"*PermaUpgradeActor_Fortune*", "PermaUpgradeActor_Fortune"},
+                    {"*PermaUpgradeActor_Artifact*", "PermaUpgradeActor_Artifact"}};
+    for (const auto& c : stations)
+        expectOneVolumeRunning(c.mpActor, c.mpLogic, 2.0f);
 }
 
 // Mirefang's dive markers show themselves and go through the buff each

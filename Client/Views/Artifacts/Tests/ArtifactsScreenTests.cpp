@@ -485,11 +485,10 @@ TEST_F(ArtifactsScreenTest, TheScreenTracesItsSteps)
         << "the equipped mark is the game's (no artifact buff borne here)";
 }
 
-// The screen inside the spending pages' frame: the frame's currency slot
-// holds the view's currency widget, which shows the dreamer coins and the
-// selection's gate stat; the frame's close button closes the screen; during
-// the tutorial's step the frame's back button is hidden.
-class ArtifactsPageTest : public ArtifactsScreenTest {
+// The screen's layouts compiled into a file system of memory: each test
+// puts its documents with putLayout, then finishLayouts starts the markup's
+// services.
+class ArtifactsMarkupTest : public ArtifactsScreenTest {
 protected:
     void SetUp() override
     {
@@ -500,22 +499,6 @@ protected:
         Kiv::VFS::createFileSystem(false);
         mpDevice = new Kiv::Testing::MemoryFileDevice("build");
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
-        for (const auto& [url, source] : std::vector<std::pair<const char*, const char*>>{
-                 {BasicPage::kLayoutPath,
-                  "<ContentPage><StackLayout Mode=\"STACK_ALL\"><LayoutNode Name=\"Content\"/>"
-                  "<LayoutNode Name=\"ContentSlot0_nXq5Tg\"/><LayoutNode Name=\"ContentSlot1_aJtKhQ\"/>"
-                  "<LayoutNode Name=\"ContentSlot2_mfvdlu\"/><PushButton Name=\"BackButton\"/>"
-                  "<LayoutNode Name=\"HealthBar\"/></StackLayout></ContentPage>"},
-                 {ArtifactsVC::kLayoutPath, "<BasicPage><StackLayout Mode=\"STACK_ALL\"/></BasicPage>"}}) {
-            std::string bytes, error;
-            ASSERT_TRUE(Kiv::Testing::compileUiml(source, bytes, error)) << url << ": " << error;
-            Kiv::Base::String hashed;
-            ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
-            mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
-        }
-        C::createPostedTaskList();
-        UI::UIMLDocumentManager::create();
-        Kiv::Base::Localization::init();
     }
     void TearDown() override
     {
@@ -524,6 +507,43 @@ protected:
         C::destroyPostedTaskList();
         Kiv::VFS::destroyFileSystem();
         ArtifactsScreenTest::TearDown();
+    }
+    void putLayout(const char* url, const std::string& source, const char* what)
+    {
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(source, bytes, error)) << what << ": " << error;
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    }
+    static void finishLayouts()
+    {
+        C::createPostedTaskList();
+        UI::UIMLDocumentManager::create();
+        Kiv::Base::Localization::init();
+    }
+
+    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+};
+
+// The screen inside the spending pages' frame: the frame's currency slot
+// holds the view's currency widget, which shows the dreamer coins and the
+// selection's gate stat; the frame's close button closes the screen; during
+// the tutorial's step the frame's back button is hidden.
+class ArtifactsPageTest : public ArtifactsMarkupTest {
+protected:
+    void SetUp() override
+    {
+        ArtifactsMarkupTest::SetUp();
+        for (const auto& [url, source] : std::vector<std::pair<const char*, const char*>>{
+                 {BasicPage::kLayoutPath,
+                  "<ContentPage><StackLayout Mode=\"STACK_ALL\"><LayoutNode Name=\"Content\"/>"
+                  "<LayoutNode Name=\"ContentSlot0_nXq5Tg\"/><LayoutNode Name=\"ContentSlot1_aJtKhQ\"/>"
+                  "<LayoutNode Name=\"ContentSlot2_mfvdlu\"/><PushButton Name=\"BackButton\"/>"
+                  "<LayoutNode Name=\"HealthBar\"/></StackLayout></ContentPage>"},
+                 {ArtifactsVC::kLayoutPath, "<BasicPage><StackLayout Mode=\"STACK_ALL\"/></BasicPage>"}})
+            ASSERT_NO_FATAL_FAILURE(putLayout(url, source, url));
+        finishLayouts();
     }
     static BasicPage* frame(ArtifactsVC& view) { return dynamic_cast<BasicPage*>(BasicPageElement::pageOf(view)); }
     static std::vector<uint32_t> currencies(ArtifactsVC& view)
@@ -534,8 +554,6 @@ protected:
                 shown.push_back(kind);
         return shown;
     }
-
-    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
 };
 
 TEST_F(ArtifactsPageTest, TheCurrencyWidgetShowsTheCoinsAndTheSelectionsGate)
@@ -603,17 +621,11 @@ TEST_F(ArtifactsPageTest, ThePagesCloseButtonClosesAndTheTutorialHidesItsBack)
 
 // The screen over its shipped layouts: the cards' buttons, the console bar
 // and the view's focus engine.
-class ShippedArtifactsLayoutTest : public ArtifactsScreenTest {
+class ShippedArtifactsLayoutTest : public ArtifactsMarkupTest {
 protected:
     void SetUp() override
     {
-        ArtifactsScreenTest::SetUp();
-        UI::registerUIMLCoreTypes();
-        registerGameMarkupTypes();
-        BasicPage::registerMarkup();
-        Kiv::VFS::createFileSystem(false);
-        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
-        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
+        ArtifactsMarkupTest::SetUp();
         for (const auto& [source, url] : std::vector<std::pair<const char*, const char*>>{
                  {"Data/UI/Layouts/Artifacts/Artifacts.xaml", ArtifactsVC::kLayoutPath},
                  {"Data/UI/Layouts/Core/BasicPage.xaml", BasicPage::kLayoutPath},
@@ -622,23 +634,9 @@ protected:
             std::ifstream file(Kiv::Testing::sourcePath(source));
             std::stringstream text;
             text << file.rdbuf();
-            std::string bytes, error;
-            ASSERT_TRUE(Kiv::Testing::compileUiml(text.str(), bytes, error)) << source << ": " << error;
-            Kiv::Base::String hashed;
-            ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
-            mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+            ASSERT_NO_FATAL_FAILURE(putLayout(url, text.str(), source));
         }
-        C::createPostedTaskList();
-        UI::UIMLDocumentManager::create();
-        Kiv::Base::Localization::init();
-    }
-    void TearDown() override
-    {
-        Kiv::Base::Localization::shutdown();
-        UI::UIMLDocumentManager::destroy();
-        C::destroyPostedTaskList();
-        Kiv::VFS::destroyFileSystem();
-        ArtifactsScreenTest::TearDown();
+        finishLayouts();
     }
     // The button of card n, which takes the focus.
     C::LayoutNode* cardButton(ArtifactsVC& view, int n) const
@@ -649,7 +647,6 @@ protected:
     }
 
     Kiv::Testing::UiHarness mHarness{320, 240};
-    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
 };
 
 // With a pad the screen's own engine leads: open puts it on the stack with
