@@ -8,6 +8,7 @@
 // the set's pose each frame; the idle moves the pose from frame to frame.
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Common/Components/LocalPlayerHandles.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
@@ -18,6 +19,7 @@
 #include "KivGameplay/Client/Rendering/SceneQuery.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRasterizer/Animation/AnimClip.h"
@@ -159,7 +161,16 @@ TEST_F(SkinnedHeroInTheGame, TheHeroIsDrawnByTheSkinnedEngineWithItsIdlePose)
             EXPECT_LT(part->mBones[b], kHeroBones);
     }
 
-    // Let the clips load and the idle play.
+    // The lair's welcome keeps a new arrival's mesh hidden through its first
+    // line; then let the clips load and the idle play.
+    const uint32_t hidden = Kiv::Base::hashFnv1a("Buff_HideMesh");
+    const auto isHidden = [&] {
+        const G::CBuffSet* buffs = G::findBuffSet(G::componentAs<G::CActor>(S::LocalActorHandle::resolve()));
+        return buffs && buffs->hasBuff(hidden);
+    };
+    for (int wait = 0; wait < 600 && isHidden(); ++wait)
+        frame();
+    ASSERT_FALSE(isHidden()) << "the hero stayed hidden in the lair";
     for (int more = 0; more < 30; ++more)
         frame();
     for (const char* slot : {"idle", "run"}) {
