@@ -6,6 +6,7 @@
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/BasicPage/BasicPage.h"
 #include "Client/Views/HUD/CurrencyWidget.h"
+#include "Client/Views/MemberStyle.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -390,12 +391,6 @@ bool ArtifactsVC::gamepadHidden() const
     return hidden;
 }
 
-void ArtifactsVC::styleNamed(uint32_t nameHash, const char* style)
-{
-    if (auto* control = dynamic_cast<Kiv::UI::Control*>(getView()->existingMember(nameHash)))
-        control->setStyleName(style);
-}
-
 void ArtifactsVC::updateSidePanel()
 {
     const ArtifactInfo* r = selectedRecord();
@@ -423,9 +418,9 @@ void ArtifactsVC::updateSidePanel()
     if (!actor())
         KIV_LOG(Kiv::Base::kLogError, "[ArtifactsVC] Missing player actor while updating side panel.");
     publish(*this, "PurchaseEnabled", purchaseEnabled(*r));
-    styleNamed(kGatePriceLabel, gateOk(*r) ? "GatePrice" : "GatePriceNotAffordable");
+    setMemberStyle(*getView(), kGatePriceLabel, gateOk(*r) ? "GatePrice" : "GatePriceNotAffordable");
     updateCurrencyWidget(*r);
-    styleNamed(kPriceButtonLabel, mCurrency >= r->mPrice ? "PanelPrice" : "PanelPriceNotAffordable");
+    setMemberStyle(*getView(), kPriceButtonLabel, mCurrency >= r->mPrice ? "PanelPrice" : "PanelPriceNotAffordable");
 }
 
 // The dreamer coins stay shown; the selection's gate stat shows while its

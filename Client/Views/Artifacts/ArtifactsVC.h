@@ -145,7 +145,6 @@ private:
 
     // The "Gamepad_Hidden" value, true while the list has none.
     bool gamepadHidden() const;
-    void styleNamed(uint32_t nameHash, const char* style);
 
     class Bindings final : public Kiv::UI::ActionBindingList {
     public:

@@ -7,6 +7,7 @@
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/BasicPage/BasicPage.h"
 #include "Client/Views/HUD/CurrencyWidget.h"
+#include "Client/Views/MemberStyle.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -243,12 +244,6 @@ Kiv::Base::String UpgradeStationVC::labelText(uint32_t nameHash) const
     return text;
 }
 
-void UpgradeStationVC::styleNamed(uint32_t nameHash, const char* style)
-{
-    if (auto* control = dynamic_cast<Kiv::UI::Control*>(getView()->existingMember(nameHash)))
-        control->setStyleName(style);
-}
-
 void UpgradeStationVC::setKind(int32_t kind)
 {
     mKind = kind;
@@ -461,7 +456,7 @@ void UpgradeStationVC::updateSidePanel()
         publish(*this, "Level", WString());
         for (const char* flag : {"ShowLevel", "ShowNextLevelDescription", "PurchaseEnabled", "GateVisible"})
             publish(*this, flag, false);
-        styleNamed(hashFnv1a("PriceButtonLabel"), "PanelPriceNotAffordable");
+        setMemberStyle(*getView(), hashFnv1a("PriceButtonLabel"), "PanelPriceNotAffordable");
         return;
     }
     publish(*this, "SelectedUpgradeName", entry->mTitle);
@@ -478,14 +473,15 @@ void UpgradeStationVC::updateSidePanel()
     const bool met = gateMet(*entry);
     publish(*this, "PurchaseEnabled", entry->mNextCost >= 0 && met && mAmount >= entry->mNextCost);
     publish(*this, "GateVisible", entry->mbHasGate);
-    styleNamed(kGatePriceLabel, met ? "GatePrice" : "GatePriceNotAffordable");
+    setMemberStyle(*getView(), kGatePriceLabel, met ? "GatePrice" : "GatePriceNotAffordable");
     std::string icon;
     if (entry->mbHasGate)
         formatSymbolPair(entry->mGateCurrency, icon);
     publish(*this, "CurrencyIconStr", Kiv::Base::String(icon));
     publish(*this, "GateValue", withNumber(Kiv::Base::getLocalizedText(kGateValueTextId), entry->mGateAmount));
     publish(*this, "CurrencyState", UpgradeStationWidgetCurrencyState(entry->mCurrencyState));
-    styleNamed(hashFnv1a("PriceButtonLabel"), mAmount < entry->mNextCost ? "PanelPriceNotAffordable" : "PanelPrice");
+    setMemberStyle(*getView(), hashFnv1a("PriceButtonLabel"),
+                   mAmount < entry->mNextCost ? "PanelPriceNotAffordable" : "PanelPrice");
 }
 
 void UpgradeStationVC::updateConsoleBar()

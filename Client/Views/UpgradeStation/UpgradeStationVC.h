@@ -160,7 +160,6 @@ private:
     const std::vector<UpgradeStationEntry>& shown() const;
     Kiv::Base::String labelText(uint32_t nameHash) const;
     void focusOnNode(uint32_t index);
-    void styleNamed(uint32_t nameHash, const char* style);
     RewardsDetailWidget* details() const;
     BasicPage* basicPage() const;
     void fillDetails(RewardsDetailWidget& panel);

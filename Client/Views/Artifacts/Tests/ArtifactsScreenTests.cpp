@@ -638,6 +638,13 @@ protected:
         }
         finishLayouts();
     }
+    // The screen on the harness, for the fixture's hero.
+    void hostFor(ArtifactsMC& screen)
+    {
+        mHarness.host(*screen.view()->getView());
+        mHarness.step(1);
+        screen.setActor(mpHero);
+    }
     // The button of card n, which takes the focus.
     C::LayoutNode* cardButton(ArtifactsVC& view, int n) const
     {
@@ -662,9 +669,7 @@ TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
     own(2, 1);
     Recorder recorder;
     ArtifactsMC screen;
-    mHarness.host(*screen.view()->getView());
-    mHarness.step(1);
-    screen.setActor(mpHero);
+    hostFor(screen);
     screen.open(false);
     ArtifactsVC& view = *screen.view();
     C::FocusEngine* engine = view.getView()->getFocusEngine();
@@ -722,9 +727,7 @@ TEST_F(ShippedArtifactsLayoutTest, APadLevelsWithYAndEquipsWithX)
     own(0, 1);
     Recorder recorder;
     ArtifactsMC screen;
-    mHarness.host(*screen.view()->getView());
-    mHarness.step(1);
-    screen.setActor(mpHero);
+    hostFor(screen);
     screen.open(false);
     ArtifactsVC& view = *screen.view();
     mHarness.step(2);
@@ -772,9 +775,7 @@ TEST_F(ShippedArtifactsLayoutTest, TheGateShowsItsValueAndWhetherItIsMetAndAPadH
     own(0, 1);
     mpInfo->mLifetimeStats.setValue(StatAttribute::LightCoins, 0, 40.0f);
     ArtifactsMC screen;
-    mHarness.host(*screen.view()->getView());
-    mHarness.step(1);
-    screen.setActor(mpHero);
+    hostFor(screen);
     const struct {
         float mStat;
         float mCoins;
@@ -828,9 +829,7 @@ TEST_F(ShippedArtifactsLayoutTest, TheFramesBackButtonClosesOnceAndItsSlotShowsT
     own(0, 1);
     mCloses = 0;
     ArtifactsMC screen;
-    mHarness.host(*screen.view()->getView());
-    mHarness.step(1);
-    screen.setActor(mpHero);
+    hostFor(screen);
     screen.setCloseCallback(Kiv::Composite::Callable::fromFunction(&ArtifactsScreenTest::onClosed, this));
     screen.open(true);
     ArtifactsVC& view = *screen.view();
