@@ -158,7 +158,8 @@ void buildChapterEncounter(G::CLevelLogic* logic)
     const uint32_t area = manager ? manager->getSpawnLocator() : 0;
     const int32_t grade = S::EncounterSpawner::gradeOfKind(S::GameModeHelpers::modeKind());
     for (S::EncounterBuilder::PlannedSpawn& step : plan.mSpawns) {
-        const S::DesignRecord record = S::ArenaRecords::find(step.mSpec.mProfileId, S::DesignTypes::gActorScalingProfile);
+        const S::DesignRecord record =
+            S::ArenaRecords::find(step.mSpec.mProfileId, S::DesignTypes::gActorScalingProfile);
         step.mProfile = S::ScalingProfileCopy::of(record.data());
         const S::EncounterSpawner::SpawnStyle style = S::EncounterSpawner::spawnStyle(step.mProfile.record(), 0);
         step.mSpec.mArea = area;
