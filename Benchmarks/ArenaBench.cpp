@@ -6,16 +6,21 @@
 // starts holds its stages, and 2 s more, the stage's level logic is started
 // under the level (as the arena's room management starts a stage by name)
 // in the challenge's first room, and the room runs 40 s. Its baseline is the
-// same start with the same heroes, and the same enemies placed with no
-// stage logic. Each room also reports how many times faster than real time
-// its game time ran (goal: at least 100).
+// same start with the same heroes and the same enemies, brought in by other
+// means. Each room also reports how many times faster than real time its
+// game time ran (goal: at least 100).
 //
 // Arena_Challenge_001_Combat_001 (the Docks mode; three sets, each after
 // the one before is defeated): the heroes' blows are one rule in both
 // rooms, every enemy falls 4 s after it arrived, so the stage plays out set
-// by set. Its baseline replays the enemies the stage brought in (each by its
-// definition, where and when it arrived, on its team, with the buffs it
-// carried then) under the same rule. Goal: within 1.3 times the baseline.
+// by set. Its baseline plays the same enemies in the same room under the
+// chapter flow's combat encounter: the encounter builder's nodes
+// (Rogue_EncounterBuilder's, EncounterBuilder::buildPlan) on a plan of
+// three waves, one per set, each enemy the stage brought in one spawn step
+// of its profile at the arena's spawn group, each wave after the one before
+// is defeated (in an arena mode the builder waits for the flow's end-of-wave
+// reward between waves), the room won when the last wave falls. Goal:
+// within 1.3 times the baseline.
 //
 // Arena_Encounter_Combat_ThornKeep_005 (the City mode; two spears, then 30
 // swords streamed one a second): its baseline starts the landed profile
@@ -42,18 +47,26 @@
 // Checked once before timing: the stage room runs its stage logic and the
 // baseline none; the stage brings in what it should (Combat_001 its 5, 5
 // and 3, ThornKeep_005 its 2 and 30, the boss stage at least one enemy);
-// Combat_001 is won within the 40 s (its clear moves the challenge on to
-// its next stage); and the baseline room ends having held the same enemies
-// (their definitions).
+// Combat_001 is won within the 40 s in both rooms (its clear moves the
+// challenge on to its next stage), the baseline running the chapter flow's
+// encounter; and the baseline room ends having held the same enemies (their
+// definitions) and the same four heroes.
 #include "Benchmarks/ArrivalReplay.h"
 #include "Benchmarks/LocalSessionWorld.h"
 #include "Benchmarks/RoomTiming.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/ArenaChallengeSteps.h"
+#include "Common/Behaviors/LevelLogic/ArenaEncounter.h"
 #include "Common/Behaviors/LevelLogic/ArenaWaveSetTable.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_EncounterBuilder.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaWaveSets.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/ProfileSpawner.h"
 #include "Common/Components/CArenaManager.h"
+#include "Common/DesignData/ArenaRecords.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -61,6 +74,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/Scenarios/LevelProbe.h"
@@ -74,6 +88,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,13 +139,109 @@ std::vector<uint32_t> definitionsOf(const std::vector<Arrival>& arrivals)
     return out;
 }
 
+// ---- Combat_001's baseline: the chapter flow's combat encounter ----------
+
+constexpr const char* kChapterEncounterName = "ArenaBench_Combat001_ChapterEncounter";
+// Combat_001's sets, in the order they come: 5, 5 and 3 enemies.
+constexpr size_t kCombat001Sets[] = {5, 5, 3};
+
+// The plan the baseline's encounter runs, made from the stage's arrivals;
+// each step names its profile, which is read from the world's records as
+// the logic builds, with the arena's spawn group, the mode's grade and the
+// profile's spawn style.
+S::EncounterBuilder::EncounterPlan gChapterPlan;
+
+void buildChapterEncounter(G::CLevelLogic* logic)
+{
+    S::EncounterBuilder::EncounterPlan plan = gChapterPlan;
+    const S::CArenaManager* manager = S::findArenaManager();
+    const uint32_t area = manager ? manager->getSpawnLocator() : 0;
+    const int32_t grade = S::EncounterSpawner::gradeOfKind(S::GameModeHelpers::modeKind());
+    for (S::EncounterBuilder::PlannedSpawn& step : plan.mSpawns) {
+        const S::DesignRecord record =
+            S::ArenaRecords::find(step.mSpec.mProfileId, S::DesignTypes::gActorScalingProfile);
+        step.mProfile = S::ScalingProfileCopy::of(record.data());
+        const S::EncounterSpawner::SpawnStyle style = S::EncounterSpawner::spawnStyle(step.mProfile.record(), 0);
+        step.mSpec.mArea = area;
+        step.mSpec.mGrade = grade;
+        step.mSpec.mScatterRadius = style.mScatterRadius;
+        step.mSpec.mStyleValue = style.mStyleValue;
+    }
+    S::EncounterBuilder::buildPlan(logic, plan);
+}
+
+G::DefinitionListNode gBaselineLinks[] = {
+    {kChapterEncounterName, &S::levelLogicThunk<&buildChapterEncounter>, nullptr},
+};
+struct BaselineLinker {
+    BaselineLinker() { S::linkDefinitions(std::span<G::DefinitionListNode>(gBaselineLinks)); }
+};
+const BaselineLinker gBaselineLinker;
+
+// The profiles Combat_001's sets name, each random key resolved every way
+// it can draw.
+std::vector<uint32_t> combat001Profiles()
+{
+    namespace P = S::ArenaChallenges::Profiles;
+    std::vector<uint32_t> out{P::RatsCarrier, P::RatsFeral, P::RatsRabid, P::GrimVelksCrossbow};
+    for (const uint32_t key : {0x3e97c4feu, 0x6598d310u, 0x7253759cu})
+        for (int draw = 0; draw < 3; ++draw)
+            out.push_back(S::ArenaEncounter::resolveRandomKey(key, draw));
+    return out;
+}
+
+// The chapter encounter's plan of the arrivals: one wave per set, one spawn
+// step per enemy, of the profile whose actor it is, on the enemies' team.
+// False when an arrival has no profile among the stage's or the sets do not
+// add up.
+bool planOf(const std::vector<Arrival>& arrivals, S::EncounterBuilder::EncounterPlan& plan)
+{
+    plan = {};
+    size_t total = 0;
+    for (const size_t count : kCombat001Sets)
+        total += count;
+    if (arrivals.size() != total)
+        return false;
+    const std::vector<uint32_t> profiles = combat001Profiles();
+    int32_t wave = 0;
+    size_t inWave = 0;
+    for (const Arrival& arrival : arrivals) {
+        uint32_t profile = 0;
+        for (const uint32_t candidate : profiles) {
+            const S::DesignRecord found = S::ArenaRecords::find(candidate, S::DesignTypes::gActorScalingProfile);
+            const char* actor = found.isValid() ? found.readText(S::ActorScalingProfileLayout::kActorName) : nullptr;
+            if (actor && hashFnv1a(actor) == arrival.mDefinition) {
+                profile = candidate;
+                break;
+            }
+        }
+        if (profile == 0)
+            return false;
+        S::EncounterBuilder::PlannedSpawn step;
+        step.mType = int32_t(plan.mSpawns.size());
+        step.mWave = wave;
+        step.mSpec.mCount = 1;
+        step.mSpec.mProfileId = profile;
+        step.mSpec.mFlags.mbNarrativeMarkers = true;
+        step.mSpec.mFlags.mTeam = arrival.mTeam;
+        plan.mSpawns.push_back(step);
+        if (++inWave == kCombat001Sets[wave]) {
+            ++wave;
+            inWave = 0;
+        }
+    }
+    plan.mWaves = wave;
+    plan.mGoalWaves = wave;
+    plan.mTotal = int32_t(total);
+    plan.mRankTotals[0] = int32_t(total);
+    return true;
+}
+
 enum class Kind { kStage, kBaseline };
 
 class ArenaRoom {
 public:
-    // The baseline of the combat row replays `arrivals`.
-    ArenaRoom(Row row, Kind kind, const std::vector<Arrival>* arrivals = nullptr)
-        : mRow(row), mKind(kind), mWorld(modeOf(row), {0, 1, 2, 3}), mReplay(arrivals)
+    ArenaRoom(Row row, Kind kind) : mRow(row), mKind(kind), mWorld(modeOf(row), {0, 1, 2, 3})
     {
         if (!mWorld.session())
             return;
@@ -143,10 +254,14 @@ public:
             return;
         for (uint32_t n = 0; n < kSettleFrames; ++n)
             mWorld.frame();
+        for (uint32_t player = 0; player < kHeroes; ++player)
+            mHeroes.push_back(G::ActorHelpers::getLocalPlayerActor(player)->mDefinitionId);
         if (mKind == Kind::kStage)
             mbReady = startLogic(stageName(mRow)) != nullptr;
+        else if (mRow == Row::kCombat001)
+            mbReady = !gChapterPlan.mSpawns.empty() && instantiateLogic(kChapterEncounterName);
         else
-            mbReady = mRow != Row::kCombat001 || arrivals;
+            mbReady = true;
     }
     ArenaRoom(const ArenaRoom&) = delete;
     ArenaRoom& operator=(const ArenaRoom&) = delete;
@@ -169,14 +284,12 @@ public:
     void record() { mbRecord = true; }
 
     const std::vector<Arrival>& arrivals() const { return mLog.arrivals(); }
+    // The four heroes' definitions, players 0 to 3.
+    const std::vector<uint32_t>& heroes() const { return mHeroes; }
 
 private:
     void baselineFrame(uint32_t frame)
     {
-        if (mRow == Row::kCombat001) {
-            mReplay.spawnUpTo(frame);
-            return;
-        }
         if (mRow == Row::kThornKeep005 && frame == kStreamStartFrame) {
             startSpawner(S::ArenaWaveSets::Table::TkSpearFlame, kSpears, kSpearInterval);
             startSpawner(S::ArenaWaveSets::Table::TkSword, kSwords, kSwordInterval);
@@ -234,11 +347,23 @@ private:
         return logic;
     }
 
+    // A level logic of the definition under the level, started and told it
+    // was instantiated, as the chapter flow's instantiation block does.
+    static bool instantiateLogic(const char* definition)
+    {
+        G::CLevelLogic* logic = startLogic(definition);
+        if (!logic)
+            return false;
+        G::LevelEventArgs arguments{};
+        logic->fire(G::kEventOnInstantiated, &arguments);
+        return true;
+    }
+
     Row mRow;
     Kind mKind;
     Kiv::Bench::LocalSessionWorld mWorld;
-    Kiv::Bench::ArrivalReplay mReplay;
     Kiv::Bench::ArrivalLog mLog;
+    std::vector<uint32_t> mHeroes;
     std::map<uint64_t, uint32_t> mFirstSeen;
     bool mbRecord = false;
     bool mbReady = false;
@@ -282,6 +407,7 @@ const std::vector<Arrival>* checkedRow(Row row)
         return result == 1 ? &recorded[int(row)] : nullptr;
     result = 0;
     const uint32_t stage = hashFnv1a(stageName(row));
+    std::vector<uint32_t> heroes;
     {
         ArenaRoom room(row, Kind::kStage);
         if (!room.ready()) {
@@ -293,6 +419,7 @@ const std::vector<Arrival>* checkedRow(Row row)
         const int32_t stageBefore = stageIndex();
         room.run();
         recorded[int(row)] = room.arrivals();
+        heroes = room.heroes();
         // Combat_001 is won once its last set falls: the challenge moves on.
         const bool won = row != Row::kCombat001 || stageIndex() > stageBefore;
         if (running != 1 || !enoughArrived(row, room.arrivals()) || !won) {
@@ -300,17 +427,35 @@ const std::vector<Arrival>* checkedRow(Row row)
                          stageName(row), running, room.arrivals().size(), int(stageBefore), int(stageIndex()));
             return nullptr;
         }
+        // The baseline's plan: the profiles are found while the world
+        // stands.
+        if (row == Row::kCombat001 && !planOf(recorded[int(row)], gChapterPlan)) {
+            std::fprintf(stderr, "%s: an enemy that arrived has none of the stage's profiles\n", stageName(row));
+            return nullptr;
+        }
     }
     if (row != Row::kMorthaneCity) {
-        ArenaRoom baseline(row, Kind::kBaseline, &recorded[int(row)]);
-        if (!baseline.ready())
+        const uint32_t encounter = hashFnv1a(kChapterEncounterName);
+        ArenaRoom baseline(row, Kind::kBaseline);
+        if (!baseline.ready()) {
+            std::fprintf(stderr, "%s baseline room: not built\n", stageName(row));
             return nullptr;
+        }
         baseline.record();
+        const uint32_t encounters = Kiv::Testing::liveLevelLogicsOf(encounter);
+        const int32_t stageBefore = stageIndex();
         baseline.run();
         const uint32_t running = Kiv::Testing::liveLevelLogicsOf(stage);
-        if (running != 0 || definitionsOf(baseline.arrivals()) != definitionsOf(recorded[int(row)])) {
-            std::fprintf(stderr, "%s baseline room: %u stage logics, %zu of %zu enemies\n", stageName(row), running,
-                         baseline.arrivals().size(), recorded[int(row)].size());
+        // The chapter encounter's clear wins the room as the stage's does.
+        const bool won = row != Row::kCombat001 || stageIndex() > stageBefore;
+        const uint32_t expected = row == Row::kCombat001 ? 1 : 0;
+        if (running != 0 || encounters != expected || !won || baseline.heroes() != heroes ||
+            definitionsOf(baseline.arrivals()) != definitionsOf(recorded[int(row)])) {
+            std::fprintf(stderr,
+                         "%s baseline room: %u stage logics, %u chapter encounters, %zu of %zu enemies, challenge "
+                         "stage %d then %d, heroes %s\n",
+                         stageName(row), running, encounters, baseline.arrivals().size(), recorded[int(row)].size(),
+                         int(stageBefore), int(stageIndex()), baseline.heroes() == heroes ? "the same" : "others");
             return nullptr;
         }
     }
@@ -320,14 +465,13 @@ const std::vector<Arrival>* checkedRow(Row row)
 
 void runRow(benchmark::State& state, Row row, Kind kind)
 {
-    const std::vector<Arrival>* arrivals = checkedRow(row);
-    if (!arrivals) {
+    if (!checkedRow(row)) {
         state.SkipWithError("the arena room's check failed (see the line above)");
         return;
     }
     Kiv::Bench::timeRoomRuns(
         state, double(kFrames) * double(kFrame), kind == Kind::kBaseline ? "baseline room" : "arena room",
-        [row, kind, arrivals] { return ArenaRoom(row, kind, arrivals); },
+        [row, kind] { return ArenaRoom(row, kind); },
         [](ArenaRoom& room) -> const char* {
             room.run();
             return nullptr;

@@ -554,6 +554,13 @@ void build(G::CLevelLogic* logic)
 {
     if (!logic)
         return;
+    buildPlan(logic, compose(ChapterHelpers::encounterChapterMap(), EncounterRoster::instance()));
+}
+
+void buildPlan(G::CLevelLogic* logic, const EncounterPlan& plan)
+{
+    if (!logic)
+        return;
     // 1: the encounter's variables start fresh.
     appendAll(onEvent(logic, LevelLogic_OnInstantiated),
               {ownInt(encounterSpawner_CurrentWave, 0, false), ownInt(encounterSpawner_RequestedWave, 0, false),
@@ -562,7 +569,6 @@ void build(G::CLevelLogic* logic)
                ownInt(encounterSpawner_TotalEncounterEnemies, 0, false),
                ownInt(encounterSpawner_LastTriggeredWave, -1, false)});
 
-    const EncounterPlan plan = compose(ChapterHelpers::encounterChapterMap(), EncounterRoster::instance());
     // 2: the spawn steps, in type and rank order.
     for (const PlannedSpawn& step : plan.mSpawns) {
         EncounterSpawner::SpawnSpec spec = step.mSpec;

@@ -73,8 +73,12 @@ struct EncounterPlan {
 // game's random source in the fixed order of the builder.
 EncounterPlan compose(const EncounterChapterMap& map, EncounterRoster& roster);
 
-// Builds the encounter's nodes into the logic (a scratch scope is open).
+// Builds the encounter's nodes into the logic (a scratch scope is open):
+// the composition, then buildPlan.
 void build(Kiv::Gameplay::CLevelLogic* logic);
+// Builds the nodes that run the plan's spawns wave by wave (a scratch scope
+// is open); the plan's random decisions are already taken.
+void buildPlan(Kiv::Gameplay::CLevelLogic* logic, const EncounterPlan& plan);
 
 // The wave event of the running logic's current wave (-1 when missing).
 Kiv::Gameplay::ValueWord currentWaveEvent(Kiv::Gameplay::LevelLogicRunContext* first,
