@@ -58,6 +58,7 @@ const FieldName kAttributes[] = {
 const FieldName kAttribute[] = {NAMED(AttributeLayout, Value), NAMED(AttributeLayout, Second)};
 
 const FieldName kActorTagEntry[] = {NAMED(ActorTagEntryLayout, Tag)};
+const FieldName kSolvaneTagEntry[] = {NAMED(SolvaneTagEntryLayout, Tag)};
 
 const FieldName kAbilitySet[] = {NAMED(AbilitySetLayout, List)};
 
@@ -662,6 +663,7 @@ const RecordFieldNames kTables[] = {
     table("Attributes", kAttributes),
     table("Attribute", kAttribute),
     table("ActorTagEntry", kActorTagEntry),
+    table("SolvaneTagEntry", kSolvaneTagEntry),
     table("AbilitySet", kAbilitySet),
     table("Ability", kAbility),
     table("AbilityCharge", kAbilityCharge),

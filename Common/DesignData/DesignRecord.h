@@ -642,6 +642,11 @@ namespace ActorTagEntryLayout {
 constexpr uint32_t kTag = 0; // enumeration
 } // namespace ActorTagEntryLayout
 
+// One entry of a reward's tag lists: the index of a player's tag counter.
+namespace SolvaneTagEntryLayout {
+constexpr uint32_t kTag = 0; // enumeration 0..142
+} // namespace SolvaneTagEntryLayout
+
 namespace NamedEntryLayout {
 constexpr uint32_t kSize = 32;
 constexpr uint32_t kName = 0; // text

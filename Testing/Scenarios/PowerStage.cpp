@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
@@ -125,6 +126,17 @@ void pickReward(ScenarioTrace& trace, CActor* hero, const char* power, const cha
                                                                              entry, level, 1);
     trace.line("  pick %s: grant of %d (onPurchased %08x raised), now level %d", power, int(level),
                hashFnv1a("onPurchased"), buff ? int(buff->getStackCount()) : 0);
+}
+
+void upgrade(ScenarioTrace& trace, CActor* hero, const char* power)
+{
+    const std::string name(power);
+    const std::string symbol = "*Reward_" + name.substr(std::string("Buff_").size()) + "*";
+    ActionApplyBuff(ActorReference(hero), ActorReference(hero), hashFnv1a(power), hashFnv1a(symbol.c_str()), 0, 0, 0,
+                    -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+        .execute(false);
+    const int32_t stacks = Kiv::Gameplay::getBuffStacks(hero, hashFnv1a(power));
+    trace.line("  upgrade %s: one more stack, now level %d", power, int(stacks < 0 ? 0 : stacks));
 }
 
 void signal(CActor* actor, const char* event)

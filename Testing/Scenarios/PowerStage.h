@@ -41,6 +41,9 @@ void pick(ScenarioTrace& trace, Kiv::Gameplay::CActor* hero, const char* power);
 // The same pick of the buff from the reward of that symbol (an arena's flex
 // or hex choice is the reward named after its buff).
 void pickReward(ScenarioTrace& trace, Kiv::Gameplay::CActor* hero, const char* buff, const char* rewardSymbol);
+// A player's upgrade of a power the hero holds, as an upgrade pack's choice
+// raises it: one more stack of the same instance, keyed by its reward.
+void upgrade(ScenarioTrace& trace, Kiv::Gameplay::CActor* hero, const char* power);
 void signal(Kiv::Gameplay::CActor* actor, const char* event);
 void signal(ScenarioTrace& trace, Kiv::Gameplay::CActor* hero, const char* event);
 // The active buff of the name on the actor: its stacks and duration.

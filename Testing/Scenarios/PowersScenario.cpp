@@ -1104,10 +1104,10 @@ void runPowersAstral(ScenarioTrace& trace)
         run(stage, watch, shots, trace, frame, 2, false);
         traceState(trace, stage);
 
-        trace.line("a first pick of Dark Strike (purchased), then a second: the same instance at level 2");
+        trace.line("a first pick of Dark Strike (purchased), then an upgrade: the same instance at level 2");
         pick(trace, dark, "Buff_Astral_014_DarkStrike");
         run(stage, watch, shots, trace, frame, 2, true);
-        pick(trace, dark, "Buff_Astral_014_DarkStrike");
+        upgrade(trace, dark, "Buff_Astral_014_DarkStrike");
         run(stage, watch, shots, trace, frame, 2, true);
         pick(trace, dark, "Buff_Astral_024_CallOfTheVoid");
         run(stage, watch, shots, trace, frame, 1, false);

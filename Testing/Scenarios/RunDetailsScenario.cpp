@@ -221,7 +221,9 @@ void paging(Bench& bench)
 // The host's hero given three powers of the shipped rewards (the first
 // three of the list the power choices draw from), as a claimed reward
 // gives them: the reward's buff applied with the reward as its design key,
-// the second at three stacks. The screen gathers them from the hero.
+// the second at three stacks. The screen gathers them from the hero: the
+// powers of a slot into its slot (the first buff of a slot keeps it), the
+// others into the pages.
 void shippedPowers(Bench& bench, G::CActor* host)
 {
     ScenarioTrace& trace = bench.mTrace;
@@ -251,6 +253,10 @@ void shippedPowers(Bench& bench, G::CActor* host)
             trace.line("    %s \"%s\" level %u, category %u, icon %s:%s", power.mSymbol.c_str(),
                        power.mName.str().c_str(), power.mLevel, power.mCategory, power.mAtlas.c_str(),
                        power.mIcon.c_str());
+    if (record)
+        for (const auto& [slot, power] : record->mPowerSlots)
+            trace.line("    slot %u: %s \"%s\" level %u, category %u", slot, power.mSymbol.c_str(),
+                       power.mName.str().c_str(), power.mLevel, power.mCategory);
     bench.pages();
 }
 
