@@ -147,7 +147,7 @@ std::string describe(const char* name, const void* params)
 constexpr const char* kRecorded[] = {
     "BB_ApplyBuff",  "BB_SelectActorsFromFilter", "BB_ClearSelection",  "BB_Callback",       "BB_SetPlaqueTextOverlay",
     "BB_HidePlaque", "BB_Sound2D",                "BB_PlayPfx",         "BB_ResponseTrigger", "BB_CustomBuffEvent",
-    "BB_ExpandDuration"};
+    "BB_ExpandDuration", "BB_DestroyActor"};
 
 template <size_t I>
 G::BuildingBlock* recordBlock(const void* params)

@@ -8,19 +8,23 @@
 #include "Common/Behaviors/AreaEffectBuffs/ElementAreas.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 #include "Common/Behaviors/LevelLogic/LightningStorm.h"
+#include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
@@ -314,10 +318,11 @@ TEST(ShippedEffectActor, TheGamesStartUpBuildsTheActorAreasAndWarningsStandOn)
     }
 }
 
-// The effect actor's removal at its buff's end is the host's to make: a
-// client's copy of "Buff_DestroyBearerOnEnd" ends there too, but the actor
-// stays until the host's destroy reaches it, so the client never drops an
-// actor (a shell's target, a warning's decal) the host still holds.
+// A bearer's removal at the end of the buffs that destroy it is the host's
+// to make: a client's copy of such a buff ends there too, but the actor stays
+// until the host's destroy reaches it, so the client never drops an actor (a
+// shell's target, a warning's decal, a mentor, a portal, an area's locator)
+// the host still holds.
 TEST(ShippedEffectActor, OnlyTheHostRemovesTheBearerAtTheEndOfItsDestroyBuff)
 {
     namespace G = Kiv::Gameplay;
@@ -329,37 +334,75 @@ TEST(ShippedEffectActor, OnlyTheHostRemovesTheBearerAtTheEndOfItsDestroyBuff)
             G::ActionQueue::flush();
         }
     };
-    for (const GameRole role : {GameRole::kHost, GameRole::kClient}) {
-        SCOPED_TRACE(int(role));
-        Kiv::Testing::RoleWorldOptions options;
-        options.mbShippedData = true;
-        Kiv::Testing::RoleWorld world(role, options);
-        ASSERT_TRUE(world.ready());
-        const G::ActorSpawnParams params{
-            {1.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f}, hashFnv1a(AreaEffects::kEffectActorDefinition)};
-        auto* actor = G::componentAs<G::CActor>(
-            G::getArchetypeRegistry()->spawn(AreaEffects::kGenericEffectActor, &params, nullptr));
-        ASSERT_NE(actor, nullptr);
-        const uint64_t id = G::getWorldId(actor);
-        G::WeakHandle handle(actor);
-        G::ActionApplyBuff(G::ActorReference(actor), G::ActorReference(actor), hashFnv1a("Buff_DestroyBearerOnEnd"),
-                           0, 0, 0, 0, 0.3f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+    const auto apply = [](G::CActor* actor, const char* buff, float duration, int32_t intParam3 = 0) {
+        G::ActionApplyBuff(G::ActorReference(actor), G::ActorReference(actor), hashFnv1a(buff), 0, intParam3, 0, 0,
+                           duration, 1, 0.0f, 0.0f, 0.0f, 0, 0)
             .execute(false);
-        runFrames(1);
-        ASSERT_TRUE(G::findChild<G::CBuffSet>(actor)->hasBuffNamed("Buff_DestroyBearerOnEnd"));
-        runFrames(10);
-        if (const auto* left = G::componentAs<G::CActor>(handle.resolve())) {
-            EXPECT_FALSE(G::findChild<G::CBuffSet>(left)->hasBuffNamed("Buff_DestroyBearerOnEnd")) << "it ended";
+    };
+    struct Case {
+        const char* buff;
+        float duration;
+        // The frames of 0.1 s after the first until the buff has done its
+        // work.
+        int frames;
+        // The area record the buff's third integer names, or null.
+        const char* aoe;
+        // Puts the bearer where the buff removes it.
+        void (*prepare)(G::CActor* bearer);
+    };
+    const Case cases[] = {
+        {"Buff_DestroyBearerOnEnd", 0.3f, 10, nullptr, nullptr},
+        {"Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay", 0.3f, 10, nullptr, nullptr},
+        {"Buff_AbilityWarningIndicator_Cone_Allies", 0.3f, 10, nullptr, nullptr},
+        {"Buff_Quellsyn_SelfDestructWarning", 0.3f, 10, nullptr, nullptr},
+        {"Buff_MortarMarker", 3.0f, 20, nullptr, nullptr}, // its end phase at 1.5 s
+        {"Buff_Spawn_Thorn_Warning", 0.3f, 10, nullptr, nullptr},
+        {"Buff_Ability_Common_006_Landmines_DisableAndDestroyAfterXSeconds", 0.3f, 10, nullptr, nullptr},
+        {"Buff_AOE_Flame_Strike_Default", 0.3f, 10, "*AOE_Flame_Strike_Default*", nullptr},
+        // The departing mentor is removed when it stands in a dialog.
+        {"Buff_AstralOstravel_HideMesh", 0.3f, 10, nullptr,
+         [](G::CActor* bearer) {
+             G::ActionApplyBuff(G::ActorReference(bearer), G::ActorReference(bearer), hashFnv1a("Buff_HasDialog"), 0,
+                                0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                 .execute(false);
+         }},
+        // A portal removes itself while a lair task is pending.
+        {"Buff_Rogue_Portal_Exit", -1.0f, 10, nullptr,
+         [](G::CActor*) { LevelVariables::storeInt(GuidanceBuffs::kDragonStep, 1); }},
+    };
+    for (const GameRole role : {GameRole::kHost, GameRole::kClient}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.buff) + (role == GameRole::kHost ? " on the host" : " on a client"));
+            Kiv::Testing::RoleWorldOptions options;
+            options.mbShippedData = true;
+            Kiv::Testing::RoleWorld world(role, options);
+            ASSERT_TRUE(world.ready());
+            ASSERT_NE(G::spawnComponent(G::CLevel::sTypeIndex, nullptr), nullptr);
+            const G::ActorSpawnParams params{
+                {1.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f}, hashFnv1a(AreaEffects::kEffectActorDefinition)};
+            auto* actor = G::componentAs<G::CActor>(
+                G::getArchetypeRegistry()->spawn(AreaEffects::kGenericEffectActor, &params, nullptr));
+            ASSERT_NE(actor, nullptr);
+            const uint64_t id = G::getWorldId(actor);
+            G::WeakHandle handle(actor);
+            if (c.prepare)
+                c.prepare(actor);
+            apply(actor, c.buff, c.duration, c.aoe ? static_cast<int32_t>(hashFnv1a(c.aoe)) : 0);
+            runFrames(1);
+            ASSERT_TRUE(G::findChild<G::CBuffSet>(actor)->hasBuffNamed(c.buff));
+            runFrames(c.frames);
+            if (role == GameRole::kHost) {
+                EXPECT_EQ(handle.resolve(), nullptr) << "the host removes its bearer";
+                continue;
+            }
+            EXPECT_NE(handle.resolve(), nullptr) << "the client waits for the host";
+            if (!handle.resolve())
+                continue;
+            // The host's destroy, as its packet applies it.
+            G::ActionActorDestroy(id, true).execute(false);
+            runFrames(1);
+            EXPECT_EQ(handle.resolve(), nullptr);
         }
-        if (role == GameRole::kHost) {
-            EXPECT_EQ(handle.resolve(), nullptr) << "the host removes its bearer";
-            continue;
-        }
-        ASSERT_NE(handle.resolve(), nullptr) << "the client waits for the host";
-        // The host's destroy, as its packet applies it.
-        G::ActionActorDestroy(id, true).execute(false);
-        runFrames(1);
-        EXPECT_EQ(handle.resolve(), nullptr);
     }
 }
 

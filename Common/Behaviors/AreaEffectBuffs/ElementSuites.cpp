@@ -8,7 +8,6 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
@@ -363,19 +362,19 @@ void appendBearerDeath(CBuff* buff, const AreaEffectParams& params)
 }
 
 // The end of an area on a bare effects locator: the locator goes with it
-// unless it still bears another live buff. Authority only; the destruction
-// reaches the peers as an action.
-void removeBareLocator(EvalContext& context)
+// unless it still bears another live buff. The destroy is the authority's
+// block; the destruction reaches the peers as an action, so a world that
+// follows its host keeps the locator until then.
+bool bareLocator(EvalContext& context)
 {
     Kiv::Gameplay::CActor* bearer = context.getBearer();
-    if (!bearer || Kiv::Gameplay::isNetworkedNonHost())
-        return;
+    if (!bearer)
+        return false;
     if (const Kiv::Gameplay::CBuffSet* set = Kiv::Gameplay::findBuffSet(bearer))
         for (const CBuff* other = set->mpFirst; other; other = other->mpNext)
             if (other->isActive())
-                return;
-    Kiv::Gameplay::ActionActorDestroy destroy(Kiv::Gameplay::getWorldId(bearer), false);
-    destroy.execute(false);
+                return false;
+    return true;
 }
 
 // An area placed on an effects locator spawned for it (carriers, shots that
@@ -388,8 +387,17 @@ void appendLocatorRemoval(CBuff* buff, const AreaEffectParams& params)
     if (!bearer || bearer->mDefinitionId != hashFnv1a(AreaEffects::kEffectActorDefinition) ||
         params.aoe().readBool(AoeLayout::kBearerBound))
         return;
-    Kiv::Gameplay::CallbackBlockParams record{&removeBareLocator};
-    append(atEnd(buff), "BB_Callback", &record);
+    void* memory = Kiv::Gameplay::ScratchArena::allocate(Kiv::Gameplay::ScratchArena::current(),
+                                                         sizeof(FlagCondition), alignof(FlagCondition));
+    if (!memory)
+        return;
+    FlagCondition* condition = new (memory) FlagCondition();
+    condition->mpTest = &bareLocator;
+    Kiv::Gameplay::IfParams remove;
+    remove.mpCondition = condition;
+    const int32_t bearerTarget = 0;
+    remove.mThen = Kiv::Gameplay::createBuildingBlocks(hashFnv1a("BB_DestroyActor"), &bearerTarget);
+    append(atEnd(buff), "BB_If", &remove);
 }
 
 } // namespace

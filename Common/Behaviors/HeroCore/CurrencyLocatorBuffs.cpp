@@ -1,17 +1,12 @@
 // The random locator of the Kettlejaw special, which other content applies
 // by name: it destroys its bearer when it ends.
-#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/SharedBuffs/BlockerControlBuffs.h"
 #include "Common/Statics/GameStatics.h"
-#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
-#include "KivGameplay/Common/Buffs/EventTriggers.h"
-#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
-#include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
-#include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/Definitions.h"
 
-#include <array>
+#include <span>
 
 namespace Kiv::Solvane::CurrencyLocatorBuffs {
 
@@ -19,23 +14,11 @@ namespace {
 
 namespace G = Kiv::Gameplay;
 
-void destroyBearer(G::EvalContext& context)
-{
-    G::CActor* bearer = context.getBearer();
-    if (!bearer || !context.mayChangeWorld())
-        return;
-    G::ActionActorDestroy action(G::getWorldId(bearer), false);
-    action.execute(false);
-}
-
-void buildDestroyAfterDelay(G::CBuff* buff)
-{
-    G::CallbackBlockParams record{&destroyBearer};
-    Steps::block(Steps::operation(buff, G::OnEndTrigger()), Kiv::Base::hashFnv1a("BB_Callback"), &record);
-}
-
+// The shared destroy-on-end builder: the authority's destroy block, so a
+// world that follows its host keeps the locator until the host's destroy.
 G::BuffDefinitionRecord gBuffs[] = {
-    {"Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay", &buffThunk<&buildDestroyAfterDelay>, nullptr},
+    {"Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay",
+     &buffThunk<&BlockerControlBuffs::buildDestroyBearerOnEnd>, nullptr},
 };
 
 struct UnitLinker {

@@ -14,7 +14,6 @@
 #include "Common/Helpers/ShimmeringPortals.h"
 #include "Common/Statics/LevelVariableKeys.h"
 
-#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -34,7 +33,6 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/EvalContext.h"
-#include "KivGameplay/Common/World/WorldRoles.h"
 
 namespace Kiv::Solvane::RoguePortals {
 
@@ -171,12 +169,15 @@ void sound2D(G::BuildingBlockList& list)
 
 // ---- 7. lair tasks remove the portal
 
-void removeWhileLairPending(G::EvalContext& context)
+// The portal removes itself through the authority's destroy block: a world
+// that follows its host keeps the portal until the host's destroy arrives.
+void removeWhileLairPending(G::BuildingBlockList& list)
 {
-    G::CActor* bearer = context.getBearer();
-    if (!bearer || !lairTaskPending() || G::isNetworkedNonHost())
-        return;
-    G::ActionActorDestroy(G::getWorldId(bearer), false).execute(false);
+    G::BuildingBlockList gone;
+    const int32_t bearer = 0;
+    Steps::block(gone, hashFnv1a("BB_DestroyActor"), &bearer);
+    G::BuildingBlockList stays;
+    Steps::ifBlock(list, buffTest(&lairPending), gone, stays);
 }
 
 // ---- 8. look
@@ -342,7 +343,7 @@ void buildPortalExit(G::CBuff* buff)
     sound2D(open);
     attach(Steps::operation(buff, G::OnApplyTrigger()), open);
     G::BuildingBlockList lair;
-    addCallback(lair, &removeWhileLairPending);
+    removeWhileLairPending(lair);
     attach(Steps::operation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.5f), 0)), lair);
     addLook(buff, t, room, true);
     addLogicBuff(buff, t);

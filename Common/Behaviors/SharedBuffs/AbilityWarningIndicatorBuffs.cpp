@@ -4,7 +4,6 @@
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/GameplayHelpers.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -12,7 +11,6 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/EvalContext.h"
-#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,15 +185,6 @@ bool bearerIsAlly(G::CBuff* buff)
     context.init(buff);
     const G::CActor* bearer = context.getBearer();
     return bearer && bearer->mTeam == kAlliesTeam;
-}
-
-void destroyBearer(G::EvalContext& context)
-{
-    G::CActor* bearer = context.getBearer();
-    if (!bearer || G::isNetworkedNonHost())
-        return;
-    G::ActionActorDestroy action(G::getWorldId(bearer), false);
-    action.execute(false);
 }
 
 // The cone's operation: the outline, then the fill unless the style is static.
@@ -384,8 +373,10 @@ void buildConeAllies(G::CBuff* buff)
     if (!buff)
         return;
     buildConeOf(buff, kConePath, false);
-    G::CallbackBlockParams record{&destroyBearer};
-    Steps::block(Steps::operation(buff, G::OnEndTrigger()), hashFnv1a("BB_Callback"), &record);
+    // The authority's destroy block: a world that follows its host keeps the
+    // locator until the host's destroy arrives.
+    const int32_t bearer = 0;
+    Steps::block(Steps::operation(buff, G::OnEndTrigger()), hashFnv1a("BB_DestroyActor"), &bearer);
 }
 
 void buildCone60(G::CBuff* buff) { buildConeByAngle<0>(buff); }

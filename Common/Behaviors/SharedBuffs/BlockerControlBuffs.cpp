@@ -11,7 +11,6 @@
 #include "Common/Helpers/RogueHelpers.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
@@ -272,15 +271,6 @@ void smokeBombTarget(const G::BlockContextRef& context, G::CActor*, Kiv::Math::V
 
 // ---- kill, destroy, weather
 
-void destroyBearer(G::EvalContext& context)
-{
-    G::CActor* bearer = context.getBearer();
-    if (!bearer || G::isNetworkedNonHost())
-        return;
-    G::ActionActorDestroy action(G::getWorldId(bearer), false);
-    action.execute(false);
-}
-
 void kill(G::CBuff* buff, bool onApply)
 {
     G::BuildingBlockList list;
@@ -513,9 +503,11 @@ void buildAstralHideMesh(G::CBuff* buff)
     sound(end, "event:/PC/Character_Depart_Ostravel_Lair");
     applyToBearer(end, "Buff_AstralOstravel_Idle");
     scale(end, 0.1f);
+    // The mentor leaves through the authority's destroy block: a world that
+    // follows its host keeps the mentor until the host's destroy arrives.
     G::BuildingBlockList gone;
-    G::CallbackBlockParams destroy{&destroyBearer};
-    Steps::block(gone, hashFnv1a("BB_Callback"), &destroy);
+    const int32_t bearer = 0;
+    Steps::block(gone, hashFnv1a("BB_DestroyActor"), &bearer);
     G::BuildingBlockList stays;
     Steps::ifBlock(end, BuffStackCondition::create(hashFnv1a("Buff_HasDialog"), 0, 0), gone, stays);
     addAll(Steps::operation(buff, G::OnEndTrigger()), end);

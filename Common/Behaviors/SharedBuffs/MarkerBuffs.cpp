@@ -3,7 +3,6 @@
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
@@ -18,7 +17,6 @@
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
-#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cmath>
 #include <cstring>
@@ -58,21 +56,12 @@ void hideMesh(G::BuildingBlockList& list, bool show)
     Steps::block(list, PresentationKind::kBuffHideMesh, &record);
 }
 
-void onBearerDo(G::EvalContext& context)
-{
-    G::CActor* bearer = context.getBearer();
-    if (!bearer || G::isNetworkedNonHost())
-        return;
-    G::ActionActorDestroy action(G::getWorldId(bearer), false);
-    action.execute(false);
-}
-
-// The bearer's destruction when the block list runs once (the engine's
-// destroy block acts only when a held list starts).
+// The bearer's destruction through the authority's destroy block: a world
+// that follows its host keeps the bearer until the host's destroy arrives.
 void destroyBearer(G::BuildingBlockList& list)
 {
-    G::CallbackBlockParams record{&onBearerDo};
-    Steps::block(list, hashFnv1a("BB_Callback"), &record);
+    const int32_t bearer = 0;
+    Steps::block(list, hashFnv1a("BB_DestroyActor"), &bearer);
 }
 
 void addAll(G::BuffScript* operation, G::BuildingBlockList& list)

@@ -14,7 +14,6 @@
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Log/Log.h"
-#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
@@ -361,16 +360,6 @@ G::ValueWord mineDamage(G::EvalContext& context)
     return G::ValueWord::ofFloat(mineWord(kDamageWord, mineLevel(hero)));
 }
 
-// Only the host takes the mine away; its peers hear of it.
-void destroyBearer(G::EvalContext& context)
-{
-    G::CActor* bearer = context.getBearer();
-    if (!bearer || !context.mayChangeWorld() || !G::isServer())
-        return;
-    G::ActionActorDestroy action(G::getWorldId(bearer), false);
-    action.execute(false);
-}
-
 void animation(G::BuildingBlockList& list, uint32_t hash, uint8_t flags)
 {
     G::PlayAnimationParams record;
@@ -422,8 +411,10 @@ void detonation(G::BuildingBlockList& list, float effectSize)
     deal.mPerSelection = 1;
     Steps::block(list, hashFnv1a("BB_DealDamage"), &deal);
     Steps::block(list, hashFnv1a("BB_CancelThisBuff"), nullptr);
-    G::CallbackBlockParams destroy{&destroyBearer};
-    Steps::block(list, hashFnv1a("BB_Callback"), &destroy);
+    // Only the authority takes the mine away (its destroy block); its peers
+    // hear of it.
+    const int32_t bearer = 0;
+    Steps::block(list, hashFnv1a("BB_DestroyActor"), &bearer);
 }
 
 G::SoundParams soundOf(const char* event)
