@@ -20,6 +20,9 @@
 #include "Common/DesignData/CompanionValues.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/LittleEndian.h"
@@ -31,6 +34,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
 #include "KivGameplay/Common/Networking/SessionKeys.h"
@@ -559,6 +563,101 @@ TEST_F(ServerChapterLoopback, TheChaptersWaitForPlayersEndsOnceTheJoinedHeroesSt
         ASSERT_NE(buffs, nullptr) << uuid;
         EXPECT_FALSE(buffs->hasBuff(Kiv::Base::hashFnv1a("Buff_RogueChapter_Trapper"))) << uuid << " is held";
     }
+}
+
+// What the server's world started, by caster and ability name, in order.
+std::vector<std::pair<uint64_t, std::string>> gActivated;
+void onActivated(void*, CActor* actor, CAbility* ability)
+{
+    const char* name =
+        ability && ability->mpDefinition && ability->mpDefinition->mpName ? ability->mpDefinition->mpName : "?";
+    gActivated.emplace_back(actor ? getWorldId(actor) & Wire::kActorIdMask : 0, name);
+}
+
+long activations(uint64_t actor, const char* ability)
+{
+    return std::count(gActivated.begin(), gActivated.end(), std::make_pair(actor & Wire::kActorIdMask, std::string(ability)));
+}
+
+// The ability plays ("PktPlayAbility") a client was sent for that caster
+// and ability.
+long playsTold(ProtocolClient& client, uint64_t actor, const char* ability)
+{
+    return std::count_if(client.inbox().begin(), client.inbox().end(), [&](const ProtocolClient::Packet& p) {
+        return ProtocolClient::idOf(p) == Packets::kPlayAbility.mId && p.size() >= Packets::kPlayAbility.mSize &&
+               Wire::readActor(p.data() + 2) == (actor & Wire::kActorIdMask) &&
+               Kiv::Base::readU32(p.data() + 24) == Kiv::Base::hashFnv1a(ability);
+    });
+}
+
+// A point one unit down the screen from the position.
+Kiv::Math::Vector3 aimAhead(Kiv::Math::Vector3 at)
+{
+    at.z += 1.0f;
+    return at;
+}
+
+// No caster started the same ability twice.
+bool eachOnce()
+{
+    auto sorted = gActivated;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
+// The server's world is the authority of what it simulates: the abilities
+// its own rules start (the chapter's spawn of each joined hero) play there,
+// once each, and each player is told of each play once.
+TEST_F(ServerChapterLoopback, TheServerPlaysTheAbilitiesItsOwnRulesStartAndTellsEachPlayerOnce)
+{
+    settle();
+    gActivated.clear();
+    Kiv::Base::gGameEventBus.subscribe(&gActivated, CAbility::kEventOnAbilityActivate, &onActivated);
+    spawnBoth();
+    settle();
+    Kiv::Base::gGameEventBus.unsubscribeAll(&gActivated);
+    for (const char* uuid : {kLeaderUuid, kOtherUuid}) {
+        const uint64_t hero = boundActor(uuid);
+        ASSERT_TRUE(alive(hero)) << uuid;
+        EXPECT_EQ(activations(hero, "Hero_Spawn"), 1) << uuid;
+        EXPECT_EQ(playsTold(mLeader, hero, "Hero_Spawn"), 1) << uuid << " told to the leader";
+        EXPECT_EQ(playsTold(mOther, hero, "Hero_Spawn"), 1) << uuid << " told to the other";
+    }
+    EXPECT_TRUE(eachOnce());
+}
+
+// A player's own ability, sent as its client's controller sends it (issued
+// on the client, aimed at a point): the server plays it once for the
+// player's hero and passes it on to the other player alone; the sender is
+// not sent its own play back.
+TEST_F(ServerChapterLoopback, APlayersOwnAbilityPlaysOnceOnTheServerAndReachesTheOtherPlayer)
+{
+    spawnBoth();
+    settle();
+    const uint64_t hero = boundActor(kLeaderUuid);
+    CActor* actor = findActorByGuid(hero);
+    ASSERT_NE(actor, nullptr);
+    constexpr char kSwing[] = "Praxton_Attack_Chain1";
+    std::vector<uint8_t> play;
+    {
+        Kiv::Testing::RecordingPacketSink sink;
+        sendPlayAbility(-1, hero, 0, aimAhead(actor->getPosition()), Kiv::Base::hashFnv1a(kSwing),
+                        1, 0, 0, 1, 0, -1);
+        ASSERT_EQ(sink.packets().size(), 1u);
+        play = sink.packets().front().bytes;
+    }
+    mLeader.inbox().clear();
+    mOther.inbox().clear();
+    gActivated.clear();
+    Kiv::Base::gGameEventBus.subscribe(&gActivated, CAbility::kEventOnAbilityActivate, &onActivated);
+    ASSERT_TRUE(mLeader.send(play));
+    EXPECT_TRUE(pump([&] { return activations(hero, kSwing) > 0; }));
+    settle();
+    Kiv::Base::gGameEventBus.unsubscribeAll(&gActivated);
+    EXPECT_EQ(activations(hero, kSwing), 1);
+    EXPECT_TRUE(eachOnce());
+    EXPECT_EQ(playsTold(mOther, hero, kSwing), 1);
+    EXPECT_EQ(playsTold(mLeader, hero, kSwing), 0);
 }
 
 // A game mode the data does not hold stops the server's start, naming it.

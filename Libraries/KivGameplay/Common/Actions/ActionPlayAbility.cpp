@@ -60,7 +60,11 @@ void ActionPlayAbility::apply()
         if (mbIssuedLocally)
             return;
     } else {
-        if (!isRemoteAuthority())
+        // Neither client nor host: a dedicated server is the authority of
+        // the simulation it runs, so it plays what its own rules, trees and
+        // queued abilities start, and what its clients send, as a remote
+        // authority does. A process with no role plays nothing.
+        if (!isRemoteAuthority() && !isDedicatedServer())
             return;
         if (mbIssuedLocally) {
             sendToChildren(caster, kMsgPlayAbilityRequest, static_cast<uint32_t>(mAbilityId),

@@ -56,7 +56,14 @@ TEST(PlayAbilityTest, WhoPlaysAndWhatIsSent)
         // Played here, and not sent: the caster is not this client's.
         {"client, not simulating the caster", false, true, true, false, false, false, 3, false, true, 0},
         {"client, type 7", false, true, true, false, false, false, 7, false, false, 0},
-        {"server without remote authority", true, false, true, false, false, false, 3, false, false, 0},
+        // A dedicated server is the authority of its world: it plays what it
+        // starts and what its clients send, and tells the peers.
+        {"dedicated server plays", true, false, false, false, false, false, 3, false, true, 1},
+        {"dedicated server, refused", true, false, false, false, false, true, 3, false, false, 0},
+        {"dedicated server, forced", true, false, false, false, true, true, 3, false, true, 1},
+        // Issued here: handed to the caster's authoritative controller, not played.
+        {"dedicated server, issued here", true, false, false, true, false, false, 3, false, false, 0},
+        {"no role plays nothing", false, false, false, false, false, false, 3, false, false, 0},
     };
     for (const Case& c : cases) {
         AbilityWorld world({Kiv::Testing::abilityWithCharge("Skill", 3.0f)});

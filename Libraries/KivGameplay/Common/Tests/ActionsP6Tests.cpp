@@ -432,8 +432,11 @@ TEST_F(ActionsP6Test, RolesDecideWhetherThisProcessPlays)
         {"client, issued locally", false, true, true, true, true, false, 1},
         // Played here, and not sent: the hero is not this client's.
         {"client, from the rules", false, true, true, false, false, true, 0},
-        {"server without remote authority", true, false, true, false, false, false, 0},
+        // A dedicated server plays what its rules start and tells the peers;
+        // one issued on it goes to the hero's authoritative controller.
+        {"dedicated server, from the rules", true, false, true, false, false, true, 1},
         {"server, issued locally", true, false, true, true, false, false, 0},
+        {"no role", false, false, false, false, false, false, 0},
     };
     for (const Case& c : cases) {
         setServer(c.server);
