@@ -1195,7 +1195,8 @@ same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate he
 # on a fresh profile, with nobody at the keys: the rule set starts and
 # furnishes the lair (its set-up and the stations' own logics start), the
 # lair's characters and the hero's spawn follow, the lair's music plays to
-# the player, and no Error is logged.
+# the player, the welcome ends with the lair's banner, and no Error is
+# logged.
 scenario="the home lair from its debug game mode"
 printf 'frame 290: terminate\n' >"$work/lairmode.events"
 printf '[Debug]\ngame_mode=*GameMode_HomeLair_1*\n' >"$work/lairmode.ini"
@@ -1214,6 +1215,8 @@ expect_order "$t" "level logic PermaUpgradeActor_Combat" "level logic PermaUpgra
 expect_order "$t" "level logic HomeLair_LairSetup" "level logic HomeLair_RuleSet_ActorSpawn"
 expect_order "$t" "in-game match set up local in \*GameMode_HomeLair_1\*" "music track_homelair_main volume -1"
 expect_order "$t" "music track_homelair_main volume -1" "in-game local player spawned"
+expect_order "$t" "in-game local player spawned" \
+  'announcement show skin 0 text "The Home Lair" subtext "Rest, upgrade and choose your hero" glyph 0 sound "" duration 3.00'
 [ "$(count_lines "$t" 'level logic HomeLair_LairSetup')" -eq 1 ] || fail "the lair was not furnished once"
 [ "$(count_lines "$t" 'music track_homelair_main volume -1')" -eq 1 ] || fail "the lair's music did not start once"
 

@@ -7,14 +7,17 @@
 // the front end (nothing furnished, as the flow has not started); a hero
 // picked on the game's in-game character selection once the welcome is over
 // (another hero: the swap to Praxton where Zevrakin stood, the heroes
-// present counted down by the swap, Praxton's greeting and Praxton local
-// player 0's hero, then a visit that starts as any other; the hero being
+// present still one, Praxton's greeting and Praxton local player 0's hero,
+// then a visit that starts as any other; a second swap, back to Zevrakin
+// where Praxton stood, the heroes present still one; the hero being
 // played: nothing fires, swaps or greets); the welcome's artifact table over
 // the profile's owned artifacts (nothing owned: every unlocked welcome
 // artifact's interaction offered again and nothing granted; the first five
 // welcome artifacts owned: only the sixth's, which has no line, and the
 // bonus artifacts granted; the Mysterious Gofu (026) owned: no Clan Tarvik
 // Seal (027), the Cybernetics alone).
+// The HUD's announcer hears the visit as the client's does: each banner it
+// shows is written with its text keys and timing.
 // Each row keeps the lines that tell it apart, each after the second it came
 // in, and ends with what the welcome left: the interactions offered again
 // (with the log's success lines counted) and the hero's artifacts by number.
@@ -35,6 +38,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
+#include "Client/Models/Announcer.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
@@ -88,19 +92,21 @@ constexpr const char* kEvents[] = {"Skin_Hero_Praxton", "Skin_Hero_Zevrakin"};
 constexpr const char* kCaptions[] = {
     "Caption_HomeLair_WelcomeStep1",  "Caption_HomeLair_WelcomeStep2",  "Caption_HomeLair_WelcomeStep3",
     "Caption_HomeLair_WelcomeStage1", "Caption_HomeLair_WelcomeStage2", "Caption_HomeLair_WelcomeEnd",
-    "Caption_Tutorial_LairSwapPraxton",
+    "Caption_Tutorial_LairSwapPraxton", "Caption_Tutorial_LairSwapZevrakin",
 };
 // The line the row writes at the end of each second it played.
 constexpr const char* kSecondMark = "second over: ";
 constexpr const char* kKept[] = {"  spawns: *",          "  step starts: HomeLair", "  announcement",
                                  "  variable kScript",   "  the character selection", "  voice line",
                                  "  level event: Logic", "  level event: Skin",      "  welcome artifacts",
-                                 "  the hero's artifacts", "  local player 0"};
+                                 "  the hero's artifacts", "  local player 0",         "  banner shown"};
 
 struct Row {
     const char* mpLabel;
     bool mbDeferred;
-    const char* mpPicked; // the skin of the card picked on the in-game selection at 2 s, or null
+    // The skins of the cards picked on the in-game selection, one every
+    // two seconds once the welcome's lines are over.
+    std::vector<const char*> mPicks;
     // The Error lines of the selection's spinner dots, which the bench's
     // theme has no image for (one for each frame they are drawn).
     int mSpinnerErrors;
@@ -224,23 +230,36 @@ void pickOnTheSelection(ScenarioTrace& trace, UiHarness& harness, const char* sk
     harness.step(1);
 }
 
+// Each banner the announcer shows: its text keys and timing.
+void onBannerShown(void* target, void* argument)
+{
+    const auto* record = static_cast<const S::AnnouncementRecord*>(argument);
+    static_cast<ScenarioTrace*>(target)->line("  banner shown: %s \"%s\" / \"%s\" for %.1f s, gap %.1f s",
+                                              record->mName.c_str(), record->mTitleKey.c_str(),
+                                              record->mSubtitleKey.c_str(), double(record->mDuration),
+                                              double(record->mGap));
+}
+
 } // namespace
 
 void runHomeLairRules(ScenarioTrace& trace)
 {
     const Row rows[] = {
-        {"the furnishing deferred", true, nullptr, 0, {}},
+        {"the furnishing deferred", true, {}, 0, {}},
         // The visits after a swap start as any other: the session is the
         // game's local co-op one, which makes the hero the swap spawns
         // local player 0's.
-        {"Praxton picked on the character selection", false, "Skin_Hero_Praxton", 5, {}},
+        {"Praxton picked on the character selection", false, {"Skin_Hero_Praxton"}, 5, {}},
+        // A lone hero who swapped is still one hero present: he is offered
+        // the swap again and takes it.
+        {"Praxton picked, then Zevrakin again", false, {"Skin_Hero_Praxton", "Skin_Hero_Zevrakin"}, 8, {}},
         // The hero being played: the selection fires nothing, and nothing
         // swaps or greets.
-        {"Zevrakin, the hero being played, picked on the character selection", false, "Skin_Hero_Zevrakin", 4, {}},
-        {"the welcome with no artifact owned", false, nullptr, 0, {}},
-        {"the welcome with the first five welcome artifacts owned", false, nullptr, 0,
+        {"Zevrakin, the hero being played, picked on the character selection", false, {"Skin_Hero_Zevrakin"}, 4, {}},
+        {"the welcome with no artifact owned", false, {}, 0, {}},
+        {"the welcome with the first five welcome artifacts owned", false, {}, 0,
          {A::kQuellsynIdCard, A::kAstralCharm, A::kQuarrelite, A::kHeartOfOskel, A::kInsulatedPizzaBox}},
-        {"the welcome with the Mysterious Gofu (026) owned and not the Clan Tarvik Seal (027)", false, nullptr, 0,
+        {"the welcome with the Mysterious Gofu (026) owned and not the Clan Tarvik Seal (027)", false, {}, 0,
          {A::kMysteriousGofu}},
     };
     for (const Row& row : rows) {
@@ -248,14 +267,18 @@ void runHomeLairRules(ScenarioTrace& trace)
         ScenarioTrace run;
         LevelLogicWatch* watch = nullptr;
         const LevelLogicNames names{{}, kKeyedVariables, kAnnouncements, kActorNames, kEvents, kKeyedEvents};
-        const auto perFrame = [&run, &watch, &names] {
+        S::Announcer* announcer = S::Announcer::instance();
+        announcer->addShowHandler(Kiv::Composite::Callable::fromFunction(&onBannerShown, &run));
+        const auto perFrame = [&run, &watch, &names, announcer] {
             if (!watch)
                 watch = new LevelLogicWatch(run, names);
             watch->frame();
+            announcer->tick();
         };
         Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
         std::optional<UiHarness> harness;
-        if (row.mpPicked)
+        const int picks = int(row.mPicks.size());
+        if (picks > 0)
             harness.emplace(1600, 900);
         if (row.mSpinnerErrors > 0)
             trace.expectError("Rasterizer: no file data for texture 00000000", row.mSpinnerErrors);
@@ -270,12 +293,13 @@ void runHomeLairRules(ScenarioTrace& trace)
                         welcomeEnd = seconds;
             // The player opens the selection once the welcome's lines are
             // over.
-            const bool picks = row.mpPicked && welcomeEnd > 0 && seconds == welcomeEnd + kLinesSeconds;
-            if (picks) {
-                pickOnTheSelection(run, *harness, row.mpPicked);
+            const int pick = welcomeEnd > 0 ? seconds - welcomeEnd - kLinesSeconds : -1;
+            if (pick >= 0 && pick % 2 == 0 && pick / 2 < picks) {
+                pickOnTheSelection(run, *harness, row.mPicks[size_t(pick / 2)]);
                 Kiv::Gameplay::ActionQueue::flush();
             }
-            const bool over = welcomeEnd > 0 && seconds >= welcomeEnd + kLinesSeconds + (row.mpPicked ? 1 : 0);
+            const bool over =
+                welcomeEnd > 0 && seconds >= welcomeEnd + kLinesSeconds + (picks > 0 ? 2 * picks - 1 : 0);
             if (!over && seconds < kSecondsAtMost)
                 return nullptr;
             size_t successLines = 0;
@@ -298,6 +322,7 @@ void runHomeLairRules(ScenarioTrace& trace)
         playModeRun(run, kLairMode, nullptr, perFrame, goal, false, beforeStart, {}, false, {},
                     {.mbLocalCoop = true, .mbStandsStill = true});
         delete watch;
+        S::Announcer::destroy();
         S::LairHelpers::setLairSetupDeferred(false);
         writeKept(trace, run);
     }

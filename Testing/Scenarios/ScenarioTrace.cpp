@@ -1118,15 +1118,16 @@ const std::vector<Scenario>& allScenarios()
          "device: the furnishing deferred by the front end (nothing furnished before the flow starts), the "
          "welcome's artifact table over the profile's owned artifacts (the interactions offered again, the "
          "success lines, the hero's artifacts after the bonus grants), a hero picked on the character selection "
-         "(the swap where the old hero stood, and his greeting)",
+         "(the swap where the old hero stood, and his greeting; the heroes present still one, and a second swap "
+         "back), the hero being played picked (nothing happens); the banners the HUD's announcer shows",
          &runHomeLairRules, nullptr},
         {"home-lair-peer",
          "two peers in the home lair on the shipped data: an online host started in the lair's mode, played by "
          "local player 0's device, and one joined remote peer whose hero the host makes once the lair stands; "
          "two visits: the peer's machine leaves (its PktPlayerLeave received on its connection), then the host "
          "leaves; the welcome once each, the heroes present, the room sequence index and every packet the peer "
-         "is sent, in hex; the second visit's frames are recorded, and the replay, whose rule set hears the "
-         "host leave, ends in the host's state",
+         "is sent, in hex; the second visit's frames are recorded, and the replay, whose client world takes the "
+         "host's hero out of its players (a client starts no mode logic), ends in the host's state",
          &runHomeLairPeer, &replayHomeLairPeer},
         {"sub-lair",
          "the side hub on the shipped data, started in the hub's mode through the local session's start and "

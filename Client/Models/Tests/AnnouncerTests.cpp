@@ -448,3 +448,44 @@ TEST(ShippedAnnouncements, TheBossesBannersAreInTheSet)
 }
 
 } // namespace
+
+#include "Common/Behaviors/LevelLogic/LevelLogic_LairRuleSet.h"
+
+namespace {
+
+// The banner the home lair's welcome ends with is an entry of the packed
+// set with its English lines: without it the lair's name showed as an empty
+// banner of no duration.
+TEST(ShippedAnnouncements, TheLairsWelcomeEndsWithTheLairsName)
+{
+    Kiv::Solvane::Testing::DesignWorld world(&Kiv::Solvane::Testing::setTestCapacities,
+                                             Kiv::Solvane::GameRole::kHost, true);
+    ASSERT_TRUE(world.ready());
+    std::string hashed;
+    std::string strings;
+    ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Localization/english.strings", hashed, strings));
+    Kiv::Base::Localization::init();
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, strings.data(), uint32_t(strings.size()), true));
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* set = G::getDefinitionPools()->find(0, kAnnouncementSetKey, &type);
+    const DesignRecord record = DesignRecord::ofType(set, type, DesignTypes::gAnnouncementSet.value);
+    ASSERT_TRUE(record.isValid());
+    const std::string asked = Kiv::Solvane::LairRuleSet::kZoneAnnouncement;
+    const void* found = nullptr;
+    for (uint32_t i = 0; i < record.listCount(AnnouncementSetLayout::kList) && !found; ++i) {
+        const DesignRecord entry(record.listAt(AnnouncementSetLayout::kList, i), AnnouncementLayout::kSize);
+        const char* name = entry.isValid() ? entry.readText(AnnouncementLayout::kName) : nullptr;
+        if (name && asked == name)
+            found = record.listAt(AnnouncementSetLayout::kList, i);
+    }
+    ASSERT_NE(found, nullptr) << asked;
+    const DesignRecord entry(found, AnnouncementLayout::kSize);
+    EXPECT_EQ(Kiv::Base::getLocalizedText(hashFnv1a(entry.readText(AnnouncementLayout::kText))).str(),
+              "The Home Lair");
+    EXPECT_FALSE(entry.readBool(AnnouncementLayout::kCountdown));
+    EXPECT_FLOAT_EQ(entry.readF32(AnnouncementLayout::kDuration), 3.0f);
+
+    Kiv::Base::Localization::shutdown();
+}
+
+} // namespace
