@@ -101,10 +101,11 @@ std::vector<std::string> eventLiterals(const std::string& text)
     return found;
 }
 
-bool isTestFolder(const std::filesystem::path& path)
+// Whether the file lies in a test folder ("Tests", "GpuTests") below the root.
+bool inTestFolder(const std::filesystem::path& file, const std::filesystem::path& root)
 {
-    for (const auto& part : path)
-        if (part == "Tests")
+    for (const auto& part : std::filesystem::relative(file, root).parent_path())
+        if (part == "Tests" || part == "GpuTests")
             return true;
     return false;
 }
@@ -218,10 +219,11 @@ TEST(KivdataBanks, MasterBankHoldsEveryEventTheCodeNames)
     const std::regex plain("event:/[A-Za-z0-9_/-]*[A-Za-z0-9_-]");
     int checked = 0;
     bool splitFound = false;
-    for (const char* root : {"Common", "Client", "Libraries", "Platform"}) {
-        for (const auto& file : std::filesystem::recursive_directory_iterator(Kiv::Testing::sourcePath(root))) {
+    for (const char* folder : {"Common", "Client", "Libraries", "Platform"}) {
+        const std::filesystem::path root = Kiv::Testing::sourcePath(folder);
+        for (const auto& file : std::filesystem::recursive_directory_iterator(root)) {
             const std::string ext = file.path().extension().string();
-            if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h") || isTestFolder(file.path()))
+            if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h") || inTestFolder(file.path(), root))
                 continue;
             const std::string text = readText(file.path().string());
             for (const std::string& path : eventLiterals(text)) {
