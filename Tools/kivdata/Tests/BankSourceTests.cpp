@@ -1,5 +1,6 @@
 // Sound bank sources: packed, read back, refused with the bad field named,
-// and the shipped master bank holding every event the game data names.
+// and the shipped master bank holding every event the game data and the
+// game's code name.
 #include "KivVFS/UrlText.h"
 #include "Platform/FMOD/Studio/BankFile.h"
 #include "Testing/BankWriter.h"
@@ -16,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace Kiv::Tools;
 using namespace Kiv::Platform::FMOD::Studio;
@@ -32,6 +34,80 @@ std::string readText(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The shipped master bank's event paths; empty (with a failure) when it does
+// not read.
+std::set<std::string> shippedEvents()
+{
+    Kiv::Base::String hashed;
+    EXPECT_TRUE(Kiv::VFS::hashedPath("build://Audio/Master.bank", hashed));
+    const std::string bytes = readText(Kiv::Testing::buildPath("Data") + "/" + hashed.substr(8));
+    BankContent content;
+    std::string error;
+    EXPECT_TRUE(readBankFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), content, error)) << error;
+    std::set<std::string> events;
+    for (const BankEvent& event : content.events)
+        events.insert(event.path);
+    return events;
+}
+
+// The C++ string literals of a source text that begin "event:/", with
+// literals written next to each other joined as the compiler joins them (a
+// long path is often split over two lines). Escapes are kept as written, so
+// a literal holding one is no plain path.
+std::vector<std::string> eventLiterals(const std::string& text)
+{
+    std::vector<std::string> found;
+    size_t at = 0;
+    // Reads the literal opening at text[i]; false at a line's end or the text's.
+    auto literal = [&text](size_t& i, std::string& out) {
+        for (++i; i < text.size() && text[i] != '"' && text[i] != '\n'; ++i) {
+            if (text[i] == '\\' && i + 1 < text.size())
+                out += text[i++];
+            out += text[i];
+        }
+        if (i >= text.size() || text[i] != '"')
+            return false;
+        ++i;
+        return true;
+    };
+    while ((at = text.find('"', at)) != std::string::npos) {
+        // A quote in a character literal ('"') opens nothing.
+        if (at > 0 && text[at - 1] == '\'' && at + 1 < text.size() && text[at + 1] == '\'') {
+            at += 2;
+            continue;
+        }
+        // A raw literal (R"(...)", such as a test's JSON) is passed over whole.
+        if (at > 0 && text[at - 1] == 'R' && at + 1 < text.size() && text[at + 1] == '(') {
+            const size_t end = text.find(")\"", at);
+            at = end == std::string::npos ? text.size() : end + 2;
+            continue;
+        }
+        std::string value;
+        if (!literal(at, value))
+            continue;
+        for (;;) {
+            size_t next = text.find_first_not_of(" \t\r\n", at);
+            if (next == std::string::npos || text[next] != '"')
+                break;
+            at = next;
+            if (!literal(at, value))
+                break;
+        }
+        if (value.rfind("event:/", 0) == 0)
+            found.push_back(value);
+    }
+    return found;
+}
+
+// Whether the file lies in a test folder ("Tests", "GpuTests") below the root.
+bool inTestFolder(const std::filesystem::path& file, const std::filesystem::path& root)
+{
+    for (const auto& part : std::filesystem::relative(file, root).parent_path())
+        if (part == "Tests" || part == "GpuTests")
+            return true;
+    return false;
 }
 
 } // namespace
@@ -111,6 +187,61 @@ TEST(KivdataBanks, ManifestTakesOnlyBankSources)
     EXPECT_EQ(good[0].kind, ContentKind::Bank);
 }
 
+TEST(KivdataBanks, EventLiteralsAreReadWholeFromTheSource)
+{
+    struct Case {
+        const char* source;
+        std::vector<std::string> literals;
+    };
+    const Case cases[] = {
+        {R"(play("event:/A/B");)", {"event:/A/B"}},
+        // Split over lines, as a long path is written.
+        {"const char* k = \"event:/Combat/\"\n    \"Boss_Roar\";", {"event:/Combat/Boss_Roar"}},
+        {R"(f("x", "event:/One"); g("event:/" "Two", "y");)", {"event:/One", "event:/Two"}},
+        // A path after an escaped quote, a quote character, then none at all.
+        {R"(log("say \"hi\"", '"', "event:/After"); h("bus:/SFX");)", {"event:/After"}},
+        {R"(t("event:/Test %s", name);)", {"event:/Test %s"}},
+        {"\"event:/Open", {}},
+        {"R\"({\"path\": \"event:/Raw\"})\" \"event:/Plain\"", {"event:/Plain"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(eventLiterals(c.source), c.literals);
+    }
+}
+
+TEST(KivdataBanks, MasterBankHoldsEveryEventTheCodeNames)
+{
+    const std::set<std::string> events = shippedEvents();
+    ASSERT_FALSE(events.empty());
+    // A whole path; a prefix ending in "/" or a text with a format in it is
+    // no event of its own.
+    const std::regex plain("event:/[A-Za-z0-9_/-]*[A-Za-z0-9_-]");
+    int checked = 0;
+    bool splitFound = false;
+    for (const char* folder : {"Common", "Client", "Libraries", "Platform"}) {
+        const std::filesystem::path root = Kiv::Testing::sourcePath(folder);
+        for (const auto& file : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string ext = file.path().extension().string();
+            if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h") || inTestFolder(file.path(), root))
+                continue;
+            const std::string text = readText(file.path().string());
+            for (const std::string& path : eventLiterals(text)) {
+                if (!std::regex_match(path, plain))
+                    continue;
+                EXPECT_TRUE(events.count(path)) << path << " named in " << file.path().filename();
+                ++checked;
+                splitFound = splitFound
+                    || path == "event:/Combat/Abilities/Abilities_Player/Abi_Player_KettleJaw/LANDMINE/"
+                               "Abi_Player_KettleJaw_Landmine_Launch";
+            }
+        }
+    }
+    // The walk reached the game's sounds, the split ones among them.
+    EXPECT_GT(checked, 300);
+    EXPECT_TRUE(splitFound);
+}
+
 TEST(KivdataBanks, MasterBankHoldsEveryEventTheDataNames)
 {
     const std::string shipped = Kiv::Testing::buildPath("Data");
@@ -141,12 +272,12 @@ TEST(KivdataBanks, MasterBankHoldsEveryEventTheDataNames)
     for (const char* name : {"PARAM_GLOBAL_MUSIC", "PARAM_GLOBAL_SFX", "PARAM_GLOBAL_VO", "PARAM_PRIMARY_GLOBAL",
              "PARAM_STRIKE_GLOBAL", "PARAM_TOOL_GLOBAL", "PARAM_SPECIAL_GLOBAL", "PARAM_DASH_GLOBAL"})
         EXPECT_TRUE(globals.count(name)) << name;
-    // Every event path a definition or a layout names.
+    // Every event path a definition, a layout, a level or a response names.
     const std::regex named("event:/[A-Za-z0-9_/-]+");
     int checked = 0;
     for (const auto& file : std::filesystem::recursive_directory_iterator(Kiv::Testing::sourcePath("Data"))) {
         const std::string ext = file.path().extension().string();
-        if (!file.is_regular_file() || (ext != ".def" && ext != ".xaml" && ext != ".level"))
+        if (!file.is_regular_file() || (ext != ".def" && ext != ".xaml" && ext != ".level" && ext != ".response"))
             continue;
         const std::string text = readText(file.path().string());
         for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it) {
