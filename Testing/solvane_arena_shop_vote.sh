@@ -10,7 +10,8 @@
 # selection ring on the floor. The
 # frame twenty frames after the hero stops, with the greeting still up and
 # the popup shown, is captured and compared with its golden, at one and at
-# sixteen rasteriser threads.
+# sixteen rasteriser threads. Then the same shop on a dedicated server with
+# a joined client, where the vote's countdown runs (see below).
 # Usage: solvane_arena_shop_vote.sh SOLVANE IMAGEGOLDEN WORK_FOLDER
 # HOME and the XDG folders should point into the build folder (CTest does).
 set -u
@@ -57,5 +58,64 @@ for threads in 1 16; do
     fail "frame $shot differs from the golden"
   fi
 done
+
+# The same shop online: a dedicated server plays the challenge (its start-up's
+# [Server] game_mode and [Debug] arena_challenge) and a client joins. Online
+# the shop's vote runs: once the host's line is over (the server hears no
+# line, so it is over at once) the countdown starts from 30 and the client's
+# HUD shows it under the line's caption, beside the three choices' effects.
+scenario="the shop's vote countdown on a joined client"
+start_bg() { # name program args...
+  local name="$1"
+  shift
+  "$@" >"$work/$name.out" 2>&1 &
+  eval "${name}_pid=$!"
+}
+printf '[Server]\ngame_mode = *GameMode_Rogue_Sewer_Island_Thin_Place*\n[Debug]\narena_challenge=0x16610501\n' \
+  >"$work/server.ini"
+mkdir -p "$work/server-home/.local/share" "$work/client-home/.local/share" "$work/client/frames"
+HOME="$work/server-home" XDG_DATA_HOME="$work/server-home/.local/share" start_bg server "$solvane" --server 0 \
+  --frames 0 --fps 60 --config "$work/server.ini" --trace "$work/server.trace"
+deadline=$((SECONDS + 60))
+until grep -q '^server: listening' "$work/server.out" || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+port=$(grep -m1 '^server: listening' "$work/server.out" | sed 's/.*:\([0-9]*\)$/\1/')
+if [ -z "$port" ]; then
+  fail "the server printed no port"
+else
+  shot=200
+  HOME="$work/client-home" XDG_DATA_HOME="$work/client-home/.local/share" "$solvane" \
+    --connect "127.0.0.1:$port" --frames 600 --fps 60 --set scale=1 --set native_scale=1 \
+    --set metal_capture_frames="$shot" --set metal_capture_dir="$work/client/frames" \
+    --trace "$work/client.trace" >"$work/client.out" 2>&1
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "the client's exit code $rc"
+fi
+kill "$server_pid" 2>/dev/null
+wait "$server_pid" 2>/dev/null
+if [ -n "$port" ]; then
+  for side in server client; do
+    errors=$(grep -e "Error:" "$work/$side.out" | grep -v -e "Error: 'Record not found'")
+    [ -z "$errors" ] || fail "an Error line from the $side: $(printf '%s\n' "$errors" | head -1)"
+  done
+  expect_line "$work/server.trace" "arena challenge 16610501 selected"
+  expect_line "$work/server.trace" "level logic Arena_Room_Shop"
+  expect_line "$work/server.trace" "level logic Arena_FlexHex_VotingCountdown"
+  t="$work/client.trace"
+  effects=$(grep -c '^effect build://Effects/Environment/Arena/Flex_Hex_Select/Flex_Hex_Select.pfx ' "$t")
+  [ "$effects" -eq 3 ] || fail "the client shows $effects choice effects, not 3"
+  caption='hud caption shown "Welcome to my arena! Three packs of power on the floor: pick one, together."'
+  countdown='announcement show skin 0 text "Voting closes in 30" subtext "" glyph 0 sound "" duration 30.00'
+  expect_line "$t" "$caption"
+  expect_line "$t" "$countdown"
+  [ "$(grep -c -F -x "$countdown" "$t")" -eq 1 ] || fail "the countdown did not start once"
+  # The countdown's banner is drawn at the top of the client's frame: its
+  # text stands out from the banner.
+  frame="$work/client/frames/$(printf 'frame-%06d.png' "$shot")"
+  if [ ! -f "$frame" ]; then
+    fail "the client wrote no frame $shot"
+  elif ! "$imagegolden" --stands-out "$frame" 300 4 240 22 40 >/dev/null; then
+    fail "no countdown banner in the client's frame $shot"
+  fi
+fi
 
 finish "arena shop vote"
