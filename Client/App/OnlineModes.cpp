@@ -442,6 +442,13 @@ public:
         }
         startSession(GameRole::kServer);
         mbSessionStarted = true;
+        // The arena shops' flex-hex lists and votes are kept by the
+        // authority: a host's client game makes the manager, a dedicated
+        // server, which runs no client game, makes it here.
+        if (!FlexHex::manager()) {
+            CFlexHexManager::create();
+            mbFlexHexMade = true;
+        }
         Kiv::Base::highResTicks(gServerStartTicks);
         mpServer = std::make_unique<Kiv::Gameplay::GameServer>(settings);
         mpServer->setWorldSyncStarter(&sendWorldSyncStart);
@@ -487,6 +494,8 @@ public:
         mpPlayerTrace.reset();
         mpMatch.reset();
         mpServer.reset();
+        if (mbFlexHexMade)
+            CFlexHexManager::destroy();
         if (mbSessionStarted)
             stopSession(GameRole::kServer);
         if (mbWorldStarted)
@@ -540,6 +549,7 @@ private:
     bool mbWorldStarted = false;
     bool mbSessionStarted = false;
     bool mbModeStarted = false;
+    bool mbFlexHexMade = false;
 };
 
 class ClientMode : public OnlineMode {
