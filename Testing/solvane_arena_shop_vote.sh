@@ -10,7 +10,8 @@
 # selection ring on the floor. The
 # frame twenty frames after the hero stops, with the greeting still up and
 # the popup shown, is captured and compared with its golden, at one and at
-# sixteen rasteriser threads.
+# sixteen rasteriser threads. Then the same shop on a dedicated server with
+# a joined client, where the vote's countdown runs (see below).
 # Usage: solvane_arena_shop_vote.sh SOLVANE IMAGEGOLDEN WORK_FOLDER
 # HOME and the XDG folders should point into the build folder (CTest does).
 set -u
@@ -57,5 +58,90 @@ for threads in 1 16; do
     fail "frame $shot differs from the golden"
   fi
 done
+
+# The same shop online: a dedicated server plays the challenge (its start-up's
+# [Server] game_mode and [Debug] arena_challenge, with the flex-hex lists the
+# server keeps) and a client joins. Online the shop's vote runs: once the
+# host's line is over (the server hears no line, so it is over at once) the
+# countdown starts from 30 and the client's HUD shows it under the line's
+# caption, beside the three choices' effects. S walks the client's hero
+# from the shop's entry onto the middle choice, where the server gives it
+# the choice's button and the client shows the choice's popup. The client's
+# hero walks as fast as the server answers its moves, so the stop is not
+# the same to the pixel from run to run (the camera follows the hero): the
+# frame is checked for the banner's countdown, the popup's texts and a
+# choice's ring, not against a golden.
+scenario="the shop's vote countdown and a choice's popup on a joined client"
+start_bg() { # name program args...
+  local name="$1"
+  shift
+  "$@" >"$work/$name.out" 2>&1 &
+  eval "${name}_pid=$!"
+}
+printf '[Server]\ngame_mode = *GameMode_Rogue_Sewer_Island_Thin_Place*\n[Debug]\narena_challenge=0x16610501\n' \
+  >"$work/server.ini"
+# Some ten units at the pace the client's moves come back at.
+printf 'frame 150: key down 22\nframe 760: key up 22\n' >"$work/client.events"
+mkdir -p "$work/server-home/.local/share" "$work/client-home/.local/share" "$work/client/frames"
+HOME="$work/server-home" XDG_DATA_HOME="$work/server-home/.local/share" start_bg server "$solvane" --server 0 \
+  --frames 0 --fps 60 --config "$work/server.ini" --trace "$work/server.trace"
+deadline=$((SECONDS + 60))
+until grep -q '^server: listening' "$work/server.out" || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+port=$(grep -m1 '^server: listening' "$work/server.out" | sed 's/.*:\([0-9]*\)$/\1/')
+if [ -z "$port" ]; then
+  fail "the server printed no port"
+else
+  # The client draws fewer frames than it runs: every twentieth drawn one
+  # is kept, and the first twenty or more after the stop is looked at.
+  HOME="$work/client-home" XDG_DATA_HOME="$work/client-home/.local/share" "$solvane" \
+    --connect "127.0.0.1:$port" --frames 1000 --fps 60 --events "$work/client.events" \
+    --set scale=1 --set native_scale=1 --set metal_capture_frames="$(seq -s, 100 20 1000)" \
+    --set metal_capture_dir="$work/client/frames" --trace "$work/client.trace" >"$work/client.out" 2>&1
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "the client's exit code $rc"
+fi
+kill "$server_pid" 2>/dev/null
+wait "$server_pid" 2>/dev/null
+if [ -n "$port" ]; then
+  for side in server client; do
+    errors=$(grep -e "Error:" "$work/$side.out" | grep -v -e "Error: 'Record not found'")
+    [ -z "$errors" ] || fail "an Error line from the $side: $(printf '%s\n' "$errors" | head -1)"
+  done
+  expect_line "$work/server.trace" "arena challenge 16610501 selected"
+  expect_line "$work/server.trace" "flex-hex lists: 25 flexes, 26 hexes"
+  expect_line "$work/server.trace" "level logic Arena_Room_Shop"
+  expect_line "$work/server.trace" "level logic Arena_FlexHex_VotingCountdown"
+  t="$work/client.trace"
+  effects=$(grep -c '^effect build://Effects/Environment/Arena/Flex_Hex_Select/Flex_Hex_Select.pfx ' "$t")
+  [ "$effects" -eq 3 ] || fail "the client shows $effects choice effects, not 3"
+  caption='hud caption shown "Welcome to my arena! Three packs of power on the floor: pick one, together."'
+  countdown='announcement show skin 0 text "Voting closes in 30" subtext "" glyph 0 sound "" duration 30.00'
+  expect_line "$t" "$caption"
+  expect_line "$t" "$countdown"
+  [ "$(grep -c -F -x "$countdown" "$t")" -eq 1 ] || fail "the countdown did not start once"
+  # The hero stops on the middle choice (within its radius of 1 around
+  # (0, 1)) and holds its button there.
+  stop=$(grep -m1 '^player PktStopAt hero at ' "$t")
+  echo "$stop" | awk '{ exit !($6 >= 0.0 && $6 <= 2.0) }' || fail "the hero did not stop on the middle choice: $stop"
+  awk '/^player PktStopAt hero at / { stopped = 1 } stopped && /^player hero buttons Buff_Rogue_FlexHex_ShowButton$/ { held = 1 }
+    END { exit !held }' "$t" || fail "the stopped hero holds no choice button"
+  at=$(awk '/^present frame / { f = $3 } /^player PktStopAt hero at / { print f; exit }' "$t")
+  frame=""
+  for f in $(seq 100 20 1000); do
+    if [ -n "$at" ] && [ "$f" -ge $((at + 20)) ]; then
+      frame="$work/client/frames/$(printf 'frame-%06d.png' "$f")"
+      break
+    fi
+  done
+  if [ -z "$frame" ] || [ ! -f "$frame" ]; then
+    fail "the client wrote no frame after the stop (stopped at drawn frame ${at:-none})"
+  else
+    # The countdown's text on its banner, the popup's titles and
+    # descriptions, and the left choice's violet ring on the floor.
+    "$imagegolden" --stands-out "$frame" 300 4 240 22 40 >/dev/null || fail "no countdown banner in $(basename "$frame")"
+    "$imagegolden" --stands-out "$frame" 290 272 260 50 200 >/dev/null || fail "no popup texts in $(basename "$frame")"
+    "$imagegolden" --stands-out "$frame" 295 125 80 70 150 >/dev/null || fail "no choice ring in $(basename "$frame")"
+  fi
+fi
 
 finish "arena shop vote"

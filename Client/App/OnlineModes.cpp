@@ -237,6 +237,51 @@ SolvaneClientCoordinator* clientCoordinator()
     return game->coordinator();
 }
 
+// Startup.ini [Debug] "arena_challenge": an arena challenge id (decimal
+// or 0x hex, default 0) the start selects, as the arena screen's
+// ActionSelectArenaChallenge would, before the mode's level starts. An
+// id of 0 selects nothing; an id without a challenge record selects
+// nothing, with one Warning. A selected challenge's players come as if
+// from the side hub, whose set-up fills the flex-hex lists for the
+// arena's shops before they take its portal: without them the shop's
+// choices would hold no pack.
+void selectDebugArenaChallenge()
+{
+    const std::string startup = startupIniPath();
+    if (startup.empty())
+        return;
+    char text[32] = {};
+    Kiv::Base::IniSettings::getStringInto(startup.c_str(), "Debug", "arena_challenge", text, int32_t(sizeof(text)),
+                                          "0");
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(text, &end, 0);
+    const auto id = static_cast<uint32_t>(parsed);
+    if (end == text || *end != '\0' || parsed > 0xffffffffUL) {
+        KIV_LOG(Kiv::Base::kLogWarning, "[Debug] arena_challenge \"%s\" is not a challenge id: nothing selected",
+                text);
+        return;
+    }
+    if (id == 0)
+        return;
+    if (!ArenaRecords::find(id, DesignTypes::gArenaChallenge).isValid()) {
+        KIV_LOG(Kiv::Base::kLogWarning, "[Debug] arena_challenge %u names no arena challenge: nothing selected", id);
+        return;
+    }
+    // The selection's holder, which the arena screen's start makes, is
+    // made here for the debug start.
+    if (!ArenaChallengeSelection::exists())
+        ArenaChallengeSelection::create();
+    ActionSelectArenaChallenge(id).execute(false);
+    if (ArenaChallengeSelection::selected() != id)
+        return;
+    traceLine("arena challenge %08x selected", id);
+    if (CFlexHexManager* manager = FlexHex::manager()) {
+        manager->resetForShopSession();
+        traceLine("flex-hex lists: %u flexes, %u hexes", unsigned(manager->mFlexPool.count()),
+                  unsigned(manager->mHexPool.count()));
+    }
+}
+
 // The status lines of a match, as they change: a host's local session and
 // a client of a server trace the same.
 class MatchChangesTrace {
@@ -357,51 +402,6 @@ private:
         return !startup.empty() && Kiv::Base::IniSettings::getBool(startup.c_str(), "Debug", "start_in_menu", false);
     }
 
-    // Startup.ini [Debug] "arena_challenge": an arena challenge id (decimal
-    // or 0x hex, default 0) the local start selects, as the arena screen's
-    // ActionSelectArenaChallenge would, before the mode's level starts. An
-    // id of 0 selects nothing; an id without a challenge record selects
-    // nothing, with one Warning. A selected challenge's players come as if
-    // from the side hub, whose set-up fills the flex-hex lists for the
-    // arena's shops before they take its portal: without them the shop's
-    // choices would hold no pack.
-    static void selectDebugArenaChallenge()
-    {
-        const std::string startup = startupIniPath();
-        if (startup.empty())
-            return;
-        char text[32] = {};
-        Kiv::Base::IniSettings::getStringInto(startup.c_str(), "Debug", "arena_challenge", text, int32_t(sizeof(text)),
-                                              "0");
-        char* end = nullptr;
-        const unsigned long parsed = std::strtoul(text, &end, 0);
-        const auto id = static_cast<uint32_t>(parsed);
-        if (end == text || *end != '\0' || parsed > 0xffffffffUL) {
-            KIV_LOG(Kiv::Base::kLogWarning, "[Debug] arena_challenge \"%s\" is not a challenge id: nothing selected",
-                    text);
-            return;
-        }
-        if (id == 0)
-            return;
-        if (!ArenaRecords::find(id, DesignTypes::gArenaChallenge).isValid()) {
-            KIV_LOG(Kiv::Base::kLogWarning, "[Debug] arena_challenge %u names no arena challenge: nothing selected", id);
-            return;
-        }
-        // The selection's holder, which the arena screen's start makes, is
-        // made here for the debug start.
-        if (!ArenaChallengeSelection::exists())
-            ArenaChallengeSelection::create();
-        ActionSelectArenaChallenge(id).execute(false);
-        if (ArenaChallengeSelection::selected() != id)
-            return;
-        traceLine("arena challenge %08x selected", id);
-        if (CFlexHexManager* manager = FlexHex::manager()) {
-            manager->resetForShopSession();
-            traceLine("flex-hex lists: %u flexes, %u hexes", unsigned(manager->mFlexPool.count()),
-                      unsigned(manager->mHexPool.count()));
-        }
-    }
-
     // Startup.ini [Debug] "game_mode": the mode a local session starts in
     // instead of the coordinator's, empty when absent.
     static std::string debugGameMode()
@@ -442,6 +442,13 @@ public:
         }
         startSession(GameRole::kServer);
         mbSessionStarted = true;
+        // The arena shops' flex-hex lists and votes are kept by the
+        // authority: a host's client game makes the manager, a dedicated
+        // server, which runs no client game, makes it here.
+        if (!FlexHex::manager()) {
+            CFlexHexManager::create();
+            mbFlexHexMade = true;
+        }
         Kiv::Base::highResTicks(gServerStartTicks);
         mpServer = std::make_unique<Kiv::Gameplay::GameServer>(settings);
         mpServer->setWorldSyncStarter(&sendWorldSyncStart);
@@ -487,6 +494,8 @@ public:
         mpPlayerTrace.reset();
         mpMatch.reset();
         mpServer.reset();
+        if (mbFlexHexMade)
+            CFlexHexManager::destroy();
         if (mbSessionStarted)
             stopSession(GameRole::kServer);
         if (mbWorldStarted)
@@ -529,6 +538,8 @@ private:
         const std::string line = "server: game mode " + shown;
         mpServer->statusLine(line.c_str());
         traceLine("server match plays %s", name.c_str());
+        // An arena mode's challenge, chosen as a host's local start chooses.
+        selectDebugArenaChallenge();
         return true;
     }
 
@@ -538,6 +549,7 @@ private:
     bool mbWorldStarted = false;
     bool mbSessionStarted = false;
     bool mbModeStarted = false;
+    bool mbFlexHexMade = false;
 };
 
 class ClientMode : public OnlineMode {

@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ResponseDatabase.h"
 #include "KivGameplay/Common/Session/ResponseRuleSystem.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 namespace Kiv::Solvane {
 
@@ -61,6 +62,13 @@ CResponseManager* levelResponseManager()
     Kiv::Gameplay::CLevel* level = Kiv::Gameplay::CLevel::findLive();
     return level ? Kiv::Gameplay::findChild<CResponseManager>(level) : nullptr;
 }
+
+// Whether this process hears the lines it plays: a dedicated server has no
+// in-game HUD, the only one to report a line's sound as stopped (the one
+// event that clears the sound flag), and its joined clients cannot report
+// it to the server. There a line does not hold the manager busy: its
+// completion comes at the manager's next update, and its clients play it.
+bool hearsItsLines() { return !Kiv::Gameplay::isDedicatedServer(); }
 
 // The session is played on this device only (alone or local co-op), or
 // there is none: no joiner needs a scene replayed.
@@ -144,13 +152,13 @@ void playScene(CSolvaneResponseManagerDelegate& delegate, const char* scene)
 void playSound(CSolvaneResponseManagerDelegate& delegate, const char* path, float a, float b)
 {
     Kiv::Gameplay::ActionPlaySoundResponse(path, nullptr, a, b).execute(false);
-    delegate.mbSoundPlaying = 1;
+    delegate.mbSoundPlaying = hearsItsLines() ? 1 : 0;
 }
 
 void playVoice(CSolvaneResponseManagerDelegate& delegate, const char* path, const char* speaker, float a, float b)
 {
     Kiv::Gameplay::ActionPlaySoundResponse(path, speaker && *speaker ? speaker : nullptr, a, b).execute(false);
-    delegate.mbSoundPlaying = 1;
+    delegate.mbSoundPlaying = hearsItsLines() ? 1 : 0;
 }
 
 bool isBusy(const CSolvaneResponseManagerDelegate& delegate)

@@ -290,6 +290,61 @@ TEST_F(GameSetupTest, ResponseDelegatePlaysLinesAsSoundResponsesAndHoldsTheManag
     ResponseRuleSystem::destroy();
 }
 
+// Whether a line holds its manager until a HUD reports its sound stopped,
+// by the process's roles. A dedicated server has no HUD to report it (and
+// its clients cannot), so there a line's completion comes at the manager's
+// next update: a level logic waiting for it (the shop's vote, which starts
+// when the host's line is over) goes on.
+TEST_F(GameSetupTest, ALineHoldsTheManagerOnlyWhereAHudHearsIt)
+{
+    struct Case {
+        const char* what;
+        bool server;
+        bool client;
+        bool heldUntilHeard;
+    };
+    const Case cases[] = {
+        {"a host", true, true, true},
+        {"a dedicated server", true, false, false},
+    };
+    CLevel* level = LevelLoader::load(LevelDescription{});
+    ASSERT_NE(level, nullptr);
+    auto* manager = findChild<CResponseManager>(level);
+    auto* delegate = findChild<CSolvaneResponseManagerDelegate>(level);
+    ASSERT_TRUE(manager && delegate);
+    ResponseRuleSystem* rules = ResponseRuleSystem::create();
+    ASSERT_NE(rules, nullptr);
+    ASSERT_TRUE(rules->loadDocument("dialogue.response", Kiv::Testing::kDialogueDocument,
+                                    std::strlen(Kiv::Testing::kDialogueDocument)));
+    const bool wasServer = isServer();
+    const bool wasClient = isClient();
+    for (const Case& c : cases) {
+        setServer(c.server);
+        setClient(c.client);
+        int completions = 0;
+        ResponseCompletion done;
+        done.mpfn = [](void* user, bool) { ++*static_cast<int*>(user); };
+        done.mpUser = &completions;
+        mSink.clear();
+        EXPECT_TRUE(manager->dispatchConcept(hashFnv1a("Alarm"), ResponsePreQuery{}, done)) << c.what;
+        manager->update(0.1f);
+        // The line goes to the peers either way.
+        EXPECT_EQ(mSink.names(), std::vector<std::string>{"PktPlaySoundResponse"}) << c.what;
+        EXPECT_EQ(delegate->isBusy(*manager), c.heldUntilHeard) << c.what;
+        manager->update(0.1f);
+        manager->update(0.1f);
+        EXPECT_EQ(completions, c.heldUntilHeard ? 0 : 1) << c.what;
+        Kiv::Base::gGameEventBus.publish(CSolvaneResponseManagerDelegate::kOnSoundResponseFinished);
+        manager->update(0.1f);
+        EXPECT_EQ(completions, 1) << c.what;
+        EXPECT_FALSE(delegate->isBusy(*manager)) << c.what;
+    }
+    setServer(wasServer);
+    setClient(wasClient);
+    freeComponentNow(level);
+    ResponseRuleSystem::destroy();
+}
+
 TEST_F(GameSetupTest, PlayerControllerIgnoresForwardedRequestsForMissingAbilities)
 {
     auto* controller = componentAs<CAuthoritativePlayerController>(

@@ -241,6 +241,11 @@ float elitenessCurrencyFactor(EvalContext& context)
         .readF32(ElitenessLayout::kCurrencyFactor);
 }
 
+// The death's currency share of the room's budget. No mode turns it off:
+// the game mode component holds its definition and nothing else, and the
+// GameMode record has no field that switches enemy currency off, so a
+// mode's "no currency from enemy deaths" flag is clear in every mode (the
+// tutorials included, whose enemies carry their share as the chapters').
 float currencyOnDeath(EvalContext& context)
 {
     CBuff* buff = ownBuff(context);
