@@ -656,6 +656,8 @@ TEST_F(HomeScreenOnlineTest, TheCloudSaveNoticeWaitsForTheConnectivityAnswerAndS
         mServices.mbKiosk = c.kiosk;
         Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
         home().onVisibilityChanged(true);
+        // The visibility change asks for the answer, except in kiosk mode.
+        EXPECT_EQ(mServices.mConnectivityTests, c.kiosk ? 0u : 1u);
         EXPECT_EQ(popups->popupCount(), 0u);
         EXPECT_EQ(home().doneSteps() & HomeScreenMC::kStepCloudNotice, 0u);
         connectivity(c.reachable);
