@@ -20,11 +20,11 @@ public:
     bool hasSaveConflict() override { return mbConflict; }
     bool isNetworkReady() override { return mbNetworkReady; }
     void startConnectivityTest() override { ++mConnectivityTests; }
-    bool wasReachable() override { return true; }
-    bool isCloudAccountAvailable() override { return true; }
+    bool wasReachable() override { return mbReachable; }
+    bool isCloudAccountAvailable() override { return mbCloudAccount; }
     bool isGameCenterSignedIn() override { return mSignInState > 0; }
     void startGameCenterSignIn() override { ++mGameCenterSignIns; }
-    bool isPlayerUnderAge() override { return false; }
+    bool isPlayerUnderAge() override { return mbUnderAge; }
     bool isMultiplayerRestricted() override { return mbRestricted; }
     void reportMultiplayerRestriction() override { ++mRestrictionReports; }
     void refreshSignInState() override {}
@@ -34,9 +34,17 @@ public:
     bool hasAnyValidPing() override { return mbPing; }
     void dataSharingConsent(Kiv::Solvane::StateCounterRecord& record) override { record.mState = mConsentState; }
     void setDataSharingConsent(const Kiv::Solvane::StateCounterRecord& record) override { mConsentState = record.mState; }
-    void analyticsConsent(Kiv::Solvane::StateCounterRecord& record) override { record.mCounter = 0; }
-    void setAnalyticsConsent(const Kiv::Solvane::StateCounterRecord&, bool) override {}
-    int32_t sessionCount() override { return 1; }
+    void analyticsConsent(Kiv::Solvane::StateCounterRecord& record) override
+    {
+        record.mCounter = mAnalyticsCounter;
+        record.mState = mAnalyticsState;
+    }
+    void setAnalyticsConsent(const Kiv::Solvane::StateCounterRecord& record, bool granted) override
+    {
+        mAnalyticsState = record.mState;
+        mAnalyticsGrants.push_back(granted);
+    }
+    int32_t sessionCount() override { return mSessionCount; }
     int64_t now() override { return mNow; }
     void storedPin(std::string& pin, int64_t& timeSeconds) override
     {
@@ -55,6 +63,16 @@ public:
     bool mbNetworkReady = true;
     bool mbRestricted = false;
     bool mbPing = true;
+    // The last connectivity test's answer and the cloud account: both make
+    // the cloud-save notice pass quietly.
+    bool mbReachable = true;
+    bool mbCloudAccount = true;
+    bool mbUnderAge = false;
+    // The analytics consent record {counter, state}; the question is due
+    // at counter 2, state 0.
+    int32_t mAnalyticsCounter = 0;
+    int32_t mAnalyticsState = 0;
+    int32_t mSessionCount = 1;
     int32_t mSignInState = 2;
     int32_t mConsentState = 1;
     std::string mUserId = "player-1";
@@ -66,6 +84,8 @@ public:
     uint32_t mRestrictionReports = 0;
     uint32_t mPlatformSessions = 0;
     std::vector<std::string> mOpened;
+    // Each analytics consent stored: granted or denied.
+    std::vector<bool> mAnalyticsGrants;
 };
 
 // Installs the scripted answers for its lifetime (a failed assertion that

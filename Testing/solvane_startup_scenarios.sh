@@ -550,7 +550,8 @@ scenario="a goto link to the lobby"
 # On the menus ([Debug] start_in_menu=1), a goto link naming "multiplayer"
 # at launch pushes the lobby over the home screen; a later opened link
 # naming a screen the menus do not know takes them back to the home screen
-# alone.
+# alone. The navigation tells of the lobby's push and of the pop, not of the
+# home screen's first push.
 if [ -x "$work/Data/solvane" ]; then
   lobby="$work/gotolobby"
   mkdir -p "$lobby"
@@ -567,11 +568,15 @@ if [ -x "$work/Data/solvane" ]; then
   awk '
     /^coordinator flow 2 out-of-game$/ { menus = NR }
     /^menus deep link to screen 6$/ { if (!lobby) lobby = NR }
+    /^menus navigation pushed: stack 2$/ { if (lobby && !pushevent) pushevent = NR }
     /^menus screen 6 opened: stack 2$/ { if (!pushed) pushed = NR }
     /^menus deep link to screen 0$/ { if (!home) home = NR }
     /^menus screen 0 opened: stack 1$/ { if (!popped) popped = NR }
-    END { exit !(menus && lobby && pushed && home && popped && menus < lobby && lobby < pushed \
-                 && pushed < home && home < popped) }' "$t" \
+    /^menus navigation popped: stack 1$/ { if (home && !popevent) popevent = NR }
+    /^menus navigation pushed: stack 1$/ { first = NR }
+    END { exit !(menus && lobby && pushevent && pushed && home && popped && popevent && !first \
+                 && menus < lobby && lobby < pushevent && pushevent < pushed && pushed < home \
+                 && home < popped && home < popevent) }' "$t" \
     || fail "the lobby was not pushed and popped: $(grep -e '^menus' -e '^coordinator request' "$t" | tr '\n' '|')"
 fi
 

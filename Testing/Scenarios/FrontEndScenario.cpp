@@ -5,7 +5,9 @@
 // under an overlay, the save conflict, the busy window from a click on
 // play, deep links, the back press, the focus restore after a language
 // change, a reload of the root's document, an impostor request event, and
-// the mended rows (a missing record, a seventeenth push).
+// the mended rows (a missing record, a seventeenth push, the home screen's
+// cloud-save notice closed by its close button).
+#include "Client/App/ClientEventKeys.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
@@ -378,6 +380,35 @@ void runFrontEnd(ScenarioTrace& trace)
         bench.mpRoot->handleDeepLink(&lobby);
         step(bench, 14);
         open(bench, "main menu", S::OutOfGameScreen::MainMenu, nullptr, 20);
+    }
+    {
+        Root root(bench, "mended: the cloud-save notice closed by its close button");
+        step(bench, 12);
+        // Shown once per process: this case shows it whichever ran before.
+        S::HomeScreenMC::forgetCloudNoticeForTest();
+        S::HomeScreenMC* home = bench.mpRoot->homeScreen();
+        const auto steps = [&](const char* what) {
+            trace.line("frame %u %s: blocking step %u, notice done %u", harness.frame(), what,
+                       unsigned(home->blockingStep()),
+                       unsigned((home->doneSteps() & S::HomeScreenMC::kStepCloudNotice) != 0));
+        };
+        steps("before the connectivity answer");
+        // This bench has made no connectivity test: the last one counts as
+        // failed, so the notice shows.
+        Kiv::Base::gClientEventBus.publish(S::kEventConnectivityUpdated, false);
+        step(bench, 2);
+        steps("the connectivity answer");
+        Kiv::UI::Popup* notice = Kiv::UI::PopupManager::get()->topPopupObject();
+        Kiv::Testing::RecordedPopupContent* content = RecordingPopup::top();
+        trace.line("frame %u the notice's close button shown %u", harness.frame(),
+                   unsigned(content && content->mButtons[2].mbShown));
+        if (content && notice) {
+            // The close button: its action, then the dismissal.
+            content->mButtons[2].mAction();
+            notice->onCloseClicked();
+        }
+        step(bench, 14);
+        steps("closed by its close button");
     }
     Kiv::UI::destroyPopupManager();
     harness.unhost(popupHost);

@@ -3,6 +3,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Models/NewsModel.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
+#include "Client/Views/HomeScreen/OnlineEntryServices.h"
 #include "Client/Views/OutOfGame/OutOfGameEvents.h"
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
@@ -99,6 +100,11 @@ void HomeScreenMC::onVisibilityChanged(bool visible)
     KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: visible %u", unsigned(visible));
     if (!visible)
         return;
+    // Its answer brings the cloud-save notice's step, which the join offer
+    // waits for.
+    OnlineEntryServices& online = OnlineEntryServices::current();
+    if (!online.isKioskMode())
+        online.startConnectivityTest();
     mBlockingStep = 0;
     mDoneSteps = 0;
     mPendingSteps = kStepNone | kStepAnalyticsConsent | kStepReview | kStepTasks;

@@ -145,7 +145,8 @@ public:
     // The start-up steps (cloud-save notice, analytics consent, the
     // scheduled tasks, the join offer, the review prompt), held while a
     // step's popup or task waits. A visibility change to visible restarts
-    // them.
+    // them and, except in kiosk mode, starts a connectivity test, whose
+    // answer brings the cloud-save notice's step.
     void runPendingSteps();
     // The task's end: on the next frame, when the tasks' step holds the
     // steps, it lets them go on.

@@ -653,9 +653,8 @@ void HomeScreenMC::runPendingSteps()
                                 },
                                          this),
                                 true);
-            // Its close button leaves the step waiting.
-            if (Kiv::UI::Popup* top = popups->topPopupObject())
-                top->content()->setButton(2, "", {}, true);
+            // Its close button runs the same continuation as its button:
+            // closed without an answer, it would hold every later step.
             return;
         }
         markStepDone(kStepCloudNotice);

@@ -1,8 +1,9 @@
 // The home screen's online entry on scripted services and a fake clock:
 // each state's answers with its popups and analytics reasons, the platform
 // session's failures, the join-match deep links and the remembered PIN, the
-// ping polls and their process-wide counter, kiosk mode, and the in-game
-// flow's tasks run one after the other.
+// ping polls and their process-wide counter, kiosk mode, the in-game
+// flow's tasks run one after the other, and the other start-up steps: the
+// cloud-save notice, the analytics consent question and the review prompt.
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
@@ -562,5 +563,145 @@ TEST_F(HomeScreenOnlineTest, TasksPushedWithoutAHomeScreenWaitForTheNext)
     EXPECT_EQ(home().onlineEntryState(), 3u);
 }
 
+// The consent question and the review prompt, from the visibility change
+// alone (the cloud-save notice waits for the connectivity answer).
+TEST_F(HomeScreenOnlineTest, TheConsentQuestionAndTheReviewPromptByTable)
+{
+    struct Case {
+        const char* name;
+        bool kiosk;
+        bool underAge;
+        bool busy;
+        int32_t counter;
+        int32_t state;
+        int32_t sessions;
+        int32_t answer; // the button pressed when asked; -1: not asked
+        bool review;
+    };
+    const Case cases[] = {
+        {"due, accepted", false, false, false, 2, 0, 1, 0, false},
+        {"due, declined, fifth session", false, false, false, 2, 0, 5, 1, true},
+        {"counter 1", false, false, false, 1, 0, 5, -1, true},
+        {"counter 3, fourth session", false, false, false, 3, 0, 4, -1, false},
+        {"already answered", false, false, false, 2, 1, 5, -1, true},
+        {"kiosk", true, false, false, 2, 0, 5, -1, true},
+        {"under age", false, true, false, 2, 0, 1, -1, false},
+        {"busy", false, false, true, 2, 0, 1, -1, false},
+    };
+    const uint32_t review = Kiv::Base::hashFnv1a("gameEvent_AttemptPromptForReview");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        mServices = ScriptedServices();
+        SetUp();
+        uint32_t reviews = 0;
+        Kiv::Base::gClientEventBus.subscribe(&reviews, review, +[](void* count) { ++*static_cast<uint32_t*>(count); });
+        mServices.mbKiosk = c.kiosk;
+        mServices.mbUnderAge = c.underAge;
+        mServices.mAnalyticsCounter = c.counter;
+        mServices.mAnalyticsState = c.state;
+        mServices.mSessionCount = c.sessions;
+        if (c.busy)
+            Kiv::UI::PopupManager::get()->showBusy("");
+        home().onVisibilityChanged(true);
+        if (c.busy)
+            Kiv::UI::PopupManager::get()->hideBusy();
+        const Kiv::UI::Popup* top = Kiv::UI::PopupManager::get()->topPopupObject();
+        const bool asked = top && top->identifier() == "Popup_Analytics_Consent";
+        EXPECT_EQ(asked, c.answer >= 0);
+        if (asked) {
+            // The question holds the later steps, the review among them.
+            EXPECT_EQ(home().blockingStep(), HomeScreenMC::kStepAnalyticsConsent);
+            EXPECT_EQ(reviews, 0u);
+            EXPECT_FALSE(RecordingPopup::top()->mButtons[2].mbShown);
+            RecordingPopup::top()->mButtons[c.answer].mAction();
+            EXPECT_EQ(mServices.mAnalyticsState, c.answer == 0 ? 1 : 2);
+            EXPECT_EQ(mServices.mAnalyticsGrants, std::vector<bool>{c.answer == 0});
+            EXPECT_EQ(home().blockingStep(), HomeScreenMC::kStepAnalyticsConsent); // the end waits a frame
+            mHarness.step(1);
+        } else {
+            EXPECT_TRUE(mServices.mAnalyticsGrants.empty());
+        }
+        EXPECT_EQ(home().blockingStep(), 0u);
+        const uint32_t done = HomeScreenMC::kStepNone | HomeScreenMC::kStepAnalyticsConsent |
+                              HomeScreenMC::kStepReview | HomeScreenMC::kStepTasks;
+        EXPECT_EQ(home().doneSteps(), done);
+        EXPECT_EQ(reviews, c.review ? 1u : 0u);
+        Kiv::Base::gClientEventBus.unsubscribeAll(&reviews);
+    }
+}
+
+TEST_F(HomeScreenOnlineTest, TheCloudSaveNoticeWaitsForTheConnectivityAnswerAndShowsOncePerProcess)
+{
+    struct Case {
+        const char* name;
+        bool reachable;
+        bool cloudAccount;
+        bool kiosk;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"reachable with a cloud account", true, true, false, false},
+        {"unreachable", false, true, false, true},
+        {"no cloud account", true, false, false, true},
+        {"kiosk", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        mServices = ScriptedServices();
+        SetUp();
+        mServices.mbReachable = c.reachable;
+        mServices.mbCloudAccount = c.cloudAccount;
+        mServices.mbKiosk = c.kiosk;
+        Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+        home().onVisibilityChanged(true);
+        // The visibility change asks for the answer, except in kiosk mode.
+        EXPECT_EQ(mServices.mConnectivityTests, c.kiosk ? 0u : 1u);
+        EXPECT_EQ(popups->popupCount(), 0u);
+        EXPECT_EQ(home().doneSteps() & HomeScreenMC::kStepCloudNotice, 0u);
+        connectivity(c.reachable);
+        EXPECT_EQ(popups->popupCount(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(home().blockingStep(), HomeScreenMC::kStepCloudNotice);
+            EXPECT_TRUE(RecordingPopup::top()->mButtons[2].mbShown);
+            RecordingPopup::top()->mButtons[0].mAction();
+            mHarness.step(1);
+            popups->dismissAll();
+            mHarness.step(2);
+        }
+        EXPECT_EQ(home().blockingStep(), 0u);
+        EXPECT_EQ(home().doneSteps() & HomeScreenMC::kStepCloudNotice, HomeScreenMC::kStepCloudNotice);
+        // Shown or not, a later answer (the next visibility change, a new
+        // home screen) shows it no more in this process when it was shown.
+        mpHome = std::make_unique<HomeScreenMC>();
+        home().onVisibilityChanged(true);
+        connectivity(c.reachable);
+        EXPECT_EQ(popups->popupCount(), 0u);
+        EXPECT_EQ(home().doneSteps() & HomeScreenMC::kStepCloudNotice, HomeScreenMC::kStepCloudNotice);
+    }
+}
+
+// Closed by its close button instead of its own, the notice lets the later
+// steps run all the same: here the remembered PIN's offer.
+TEST_F(HomeScreenOnlineTest, TheCloudSaveNoticeClosedByItsCloseButtonLetsTheLaterStepsRun)
+{
+    mServices.mbReachable = false;
+    mServices.mStoredPin = "QW12ER";
+    mServices.mStoredPinTime = kNow;
+    home().onVisibilityChanged(true);
+    connectivity(false);
+    ASSERT_EQ(home().blockingStep(), HomeScreenMC::kStepCloudNotice);
+    ASSERT_NE(RecordingPopup::top(), nullptr);
+    EXPECT_TRUE(RecordingPopup::top()->mButtons[2].mbShown);
+    EXPECT_EQ(home().offerPopup(), nullptr);
+    RecordingPopup::top()->mButtons[2].mAction();
+    mHarness.step(1);
+    EXPECT_EQ(home().blockingStep(), 0u);
+    EXPECT_EQ(home().doneSteps() & HomeScreenMC::kStepCloudNotice, HomeScreenMC::kStepCloudNotice);
+    EXPECT_NE(home().offerPopup(), nullptr);
+    Kiv::UI::PopupManager::get()->dismissAll();
+    mHarness.step(2);
+}
 } // namespace
 } // namespace Kiv::Solvane
