@@ -809,6 +809,25 @@ void PlayerDevice::visitLair()
 
 void PlayerDevice::visitStep(G::CActor* hero)
 {
+    if (!mbVisitFrom) {
+        mbVisitFrom = true;
+        mVisitFrom = hero->getPosition();
+    }
+    if (mVisit == Visit::kBack) {
+        // Out of the stations' reach again, where the lair put the hero.
+        const float dx = mVisitFrom.x - hero->getPosition().x;
+        const float dz = mVisitFrom.z - hero->getPosition().z;
+        if (dx * dx + dz * dz < 0.25f || ++mVisitFrames > kVisitWalkFrames) {
+            mTrace.line("  device: is back at (%.0f, %.0f)", double(hero->getPosition().x),
+                        double(hero->getPosition().z));
+            mVisit = Visit::kDone;
+            rest();
+        } else if (G::requestMoveTo(hero, mVisitFrom) && mpLastGoal != &mVisitFrom) {
+            mpLastGoal = &mVisitFrom;
+            mTrace.line("  device: walks back to (%.0f, %.0f)", double(mVisitFrom.x), double(mVisitFrom.z));
+        }
+        return;
+    }
     const bool atStation = mVisit == Visit::kToStation || mVisit == Visit::kAtStation;
     const char* what = atStation ? "the combat station" : "the artifact cabinet";
     ++mVisitFrames;
@@ -818,10 +837,8 @@ void PlayerDevice::visitStep(G::CActor* hero)
         });
         if (!station || mVisitFrames > kVisitWalkFrames) {
             mTrace.line("  device: does not reach %s", what);
-            mVisit = atStation ? Visit::kToCabinet : Visit::kDone;
+            mVisit = atStation ? Visit::kToCabinet : Visit::kBack;
             mVisitFrames = 0;
-            if (mVisit == Visit::kDone)
-                rest();
             return;
         }
         const char* button = atStation ? kCombatButtonBuff : kArtifactButtonBuff;
@@ -851,11 +868,9 @@ void PlayerDevice::visitStep(G::CActor* hero)
         return;
     mTrace.line("  device: closes %s", what);
     S::ActionCloseHUDElement(atStation ? kUpgradeButton : kArtifactsElement, S::ActorRef()).execute(false);
-    mVisit = atStation ? Visit::kToCabinet : Visit::kDone;
+    mVisit = atStation ? Visit::kToCabinet : Visit::kBack;
     mVisitFrames = 0;
     mpLastGoal = nullptr;
-    if (mVisit == Visit::kDone)
-        rest();
 }
 
 void PlayerDevice::buyAtStation(G::CActor* hero)

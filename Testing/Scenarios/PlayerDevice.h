@@ -83,9 +83,10 @@ public:
         // its button once the hero's HUD shows it, buys the first upgrade
         // the station lists that its coins pay for and closes the station;
         // then does the same at the artifact cabinet with the first
-        // artifact it can buy or level, equips that artifact and closes the
-        // screen. The screens are the device's own: what the game hears is
-        // the purchases, the equip and the closes, as the screens send them.
+        // artifact it can buy or level, equips that artifact, closes the
+        // screen and walks back to where the visit began. The screens are
+        // the device's own: what the game hears is the purchases, the equip
+        // and the closes, as the screens send them.
         bool mbVisitsLairStations = false;
     };
 
@@ -210,8 +211,10 @@ private:
     int mUpgradeCloseFramesLeft = 0;
     // The lair visit's step, the frames spent in it, and the artifact it
     // bought or levelled (0 without one).
-    enum class Visit { kNone, kToStation, kAtStation, kToCabinet, kAtCabinet, kDone };
+    enum class Visit { kNone, kToStation, kAtStation, kToCabinet, kAtCabinet, kBack, kDone };
     Visit mVisit = Visit::kNone;
+    bool mbVisitFrom = false;
+    Kiv::Math::Vector3 mVisitFrom{};
     int mVisitFrames = 0;
     uint32_t mVisitArtifact = 0;
     // The purse before the last reward taken, and the frames until the
