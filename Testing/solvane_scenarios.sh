@@ -1386,6 +1386,101 @@ EOF
   [ "$(count_lines "$t" 'ui screen left Upgrade_Station')" -eq 1 ] || fail "the station did not close once"
 fi
 
+# --- The lair's artifact cabinet on a dedicated server: the server plays
+# the home lair as above; a client joins with a saved profile of 300
+# dreamer coins that owns the Manhole Cover at level 1 (as the local
+# cabinet run's) and walks its hero from his spot (-2, 2) down the screen
+# into the cabinet's reach (-3, 14). The walk is paced by the client's
+# frames and the server's answers, so the stick is let go where a loaded
+# run has come into that reach and an idle one has not yet gone round the
+# cabinet. The left shoulder opens the artifacts on the client with its
+# saved coins; Y levels the artifact: the client sends its activity (224)
+# and the claim (207), which the server carries out for the client's hero
+# (its trace shows both and the purchase, 212); the purchase reaches the
+# client, whose screen shows 290 coins and level 2. X equips it: the
+# client's 213, which the server applies (its chosen notice, 214, comes
+# back); B closes the screen. Neither side logs an Error. The presses are
+# held for 30 frames: a loaded client reads its pad only on the frames it
+# draws.
+scenario="the lair's artifact cabinet on a dedicated server"
+printf '%s' '{"version":2,"fullVersion":1,"player_id":"","handle":"","rev":"00000000-0000-4000-8000-000000000501",'\
+'"device":"vm","installation":"00000000-0000-4000-8000-000000000502","timestamp":1798966016.0,'\
+'"state":{"version":1,"lifetime":{"version":3,"ftue":0,"stats":{"version":1,'\
+'"light_coins":{"value":300.0,"values":[{"key":0,"value":300.0}]}},"upgrades":[],'\
+'"artifact_inventory":{"version":1,"artifact_symbols":[-1890023709],"artifact_levels":[1]}},"guests":[],"coop":[]}}' \
+  >"$work/cabinet-profile.json"
+start_bg cabinetserver "$solvane" --server 0 --frames 0 --fps 60 --config "$work/lairserver.ini" \
+  --trace "$work/cabinetserver.trace"
+port=$(port_of cabinetserver "server:")
+if [ -z "$port" ]; then
+  fail "the server printed no port"
+  stop_bg "$cabinetserver_pid"
+else
+  script cabinetclient <<'EOF'
+frame 100: pad connect 1 "Xbox One" Microsoft
+frame 400: pad stick 1 left 0 -1
+frame 1060: pad stick 1 left 0 0
+frame 1100: pad press 1 leftShoulder 1
+frame 1130: pad press 1 leftShoulder 0
+frame 1200: pad press 1 buttonY 1
+frame 1230: pad press 1 buttonY 0
+frame 1300: pad press 1 buttonX 1
+frame 1330: pad press 1 buttonX 0
+frame 1400: pad press 1 buttonB 1
+frame 1430: pad press 1 buttonB 0
+EOF
+  mkdir -p "$work/cabinetclient-home/.local/share/com.kiv.solvane"
+  cp "$work/cabinet-profile.json" "$work/cabinetclient-home/.local/share/com.kiv.solvane/local.GameState0.json"
+  HOME="$work/cabinetclient-home" XDG_DATA_HOME="$work/cabinetclient-home/.local/share" \
+    run cabinetclient --connect "127.0.0.1:$port" --frames 1500 --fps 60 --events "$work/cabinetclient.events" \
+    --trace "$work/cabinetclient.trace"
+  stop_bg "$cabinetserver_pid"
+  t="$work/cabinetclient.trace"
+  st="$work/cabinetserver.trace"
+  [ "$rc" -eq 0 ] || fail "the client's exit code $rc"
+  for side in cabinetserver cabinetclient; do
+    errors=$(grep -e "Error:" "$work/$side.out" | grep -v -e "Error: 'Record not found'")
+    [ -z "$errors" ] || fail "an Error line from the $side: $(printf '%s\n' "$errors" | head -1)"
+  done
+  artifact='\*PermaUpgrade_Artifact_001_ManholeCover\*'
+  expect_order "$t" "in-game local player spawned" "player hero buttons Buff_Rogue_PermaUpgrade_Artifact_ShowButton"
+  # The hero stands within the cabinet's reach (its volume's 2 and the
+  # body's 0.35) when the shoulder opens it.
+  awk '
+    /^player hero at / { x = $4; z = $6 }
+    /^input mOnGamepadBumperLeftTriggered 0$/ { found = 1; exit }
+    END { d = (x + 3) * (x + 3) + (z - 14) * (z - 14); exit !(found && d <= 2.35 * 2.35) }' "$t" ||
+    fail "the hero was not at the cabinet when the shoulder was pressed"
+  expect_order "$t" "input mOnGamepadBumperLeftTriggered 0" "ui screen entered Artifacts"
+  expect_order "$t" "ui screen entered Artifacts" "artifacts amount 300, 31 artifacts, selected $artifact level 1 cost 10"
+  expect_order "$t" "artifacts amount 300, .*" "action 207 ActionClaimReward hero claim 15 values 15 -1890023709 1"
+  # The server's purchase reaches the client, whose screen refreshes as it
+  # applies.
+  expect_order "$t" "action 207 ActionClaimReward .*" \
+    "artifacts amount 290, 31 artifacts, selected $artifact level 2 cost 20"
+  expect_order "$t" "action 207 ActionClaimReward .*" "action 212 ActionArtifactPurchased hero artifact 8f5886e3 level 2"
+  expect_order "$t" "artifacts level up $artifact level 2" "action 213 ActionChooseArtifact hero artifact 8f5886e3 aux 0"
+  expect_order "$t" "action 213 ActionChooseArtifact .*" "artifacts chosen $artifact equipped yes"
+  expect_order "$t" "artifacts chosen $artifact equipped yes" "input mOnBack 0"
+  expect_order "$t" "input mOnBack 0" "ui screen left Artifacts"
+  [ "$(count_lines "$t" 'action 207 ActionClaimReward .*')" -eq 1 ] || fail "Y did not level once"
+  [ "$(count_lines "$t" 'action 213 ActionChooseArtifact .*')" -eq 1 ] || fail "X did not equip once"
+  [ "$(count_lines "$t" 'action 212 ActionArtifactPurchased .*')" -eq 1 ] ||
+    fail "the server's purchase did not reach the client once"
+  [ "$(count_lines "$t" 'ui screen entered Artifacts')" -eq 1 ] || fail "the artifacts did not open once"
+  [ "$(count_lines "$t" 'ui screen left Artifacts')" -eq 1 ] || fail "the artifacts did not close once"
+  # The server hears the client's requests for the client's own hero and
+  # carries them out: the level bought over the saved one, then the equip.
+  expect_line "$st" "server match plays \*GameMode_HomeLair_0\*"
+  expect_order "$st" "action 224 ActionNotifyPlayerActivity actor [0-9a-f]*" \
+    "action 207 ActionClaimReward actor [0-9a-f]* claim 15 values 15 -1890023709 1"
+  expect_order "$st" "action 212 ActionArtifactPurchased actor [0-9a-f]* artifact 8f5886e3 level 2" \
+    "action 213 ActionChooseArtifact actor [0-9a-f]* artifact 8f5886e3 aux 0"
+  expect_order "$st" "action 212 ActionArtifactPurchased .*" "action 214 ActionChosenArtifact actor [0-9a-f]* artifact 8f5886e3"
+  [ "$(count_lines "$st" 'action 213 ActionChooseArtifact .*')" -eq 1 ] || fail "the server did not hear the equip once"
+  [ "$(count_lines "$st" 'action 214 ActionChosenArtifact .*')" -eq 1 ] || fail "the server did not apply the equip once"
+fi
+
 # --- A room's reward on a dedicated server: the server plays the sewers
 # ([Server] game_mode), a client joins and S walks its hero down the screen
 # from (0, -11) into the first room's reward pickup at (0, 2), as in the

@@ -1,6 +1,7 @@
 #include "Testing/Scenarios/PlayerDevice.h"
 
 #include "Common/Helpers/RewardHelpers.h"
+#include "Common/Helpers/PlayerStats.h"
 #include "Common/Behaviors/GameBlocks.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueResetRunData.h"
 
@@ -10,6 +11,9 @@
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 
 #include "Common/Actions/RewardStoreActions.h"
+#include "Common/Actions/RewardArtifactActions.h"
+#include "Client/Views/Artifacts/ArtifactsMC.h"
+#include "Client/Views/UpgradeStation/UpgradeStationMC.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Behaviors/LevelLogic/PortalActor.h"
@@ -88,6 +92,22 @@ constexpr int kVictoryFrames = 120;
 constexpr int32_t kUpgradeButton = 23;
 constexpr int kUpgradePressFrames = 30;
 constexpr int kUpgradeReadFrames = 120;
+// The lair's combat station and artifact cabinet, the buffs by which the
+// hero's HUD shows their buttons, and the HUD elements their screens close
+// (the station's close is the combat button's element). A button is pressed
+// half a second after it shows; the screen then buys after half a second,
+// equips half a second later and closes after a second and a half. A visit
+// that finds no station or whose walk takes past 20 s goes on without it.
+constexpr uint32_t kCombatStation = Kiv::Base::hashFnv1a("*PermaUpgradeActor_Combat*");
+constexpr uint32_t kArtifactCabinet = Kiv::Base::hashFnv1a("*PermaUpgradeActor_Artifact*");
+constexpr char kCombatButtonBuff[] = "Buff_Rogue_PermaUpgrade_Combat_ShowButton";
+constexpr char kArtifactButtonBuff[] = "Buff_Rogue_PermaUpgrade_Artifact_ShowButton";
+constexpr int32_t kArtifactsElement = int32_t(Kiv::Solvane::ArtifactsMC::kHudElement);
+constexpr int kVisitPressFrames = 30;
+constexpr int kVisitBuyFrame = 60;
+constexpr int kVisitEquipFrame = 90;
+constexpr int kVisitCloseFrame = 150;
+constexpr int kVisitWalkFrames = 1200;
 constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*");
 constexpr uint32_t kPizzaSlice = Kiv::Base::hashFnv1a("*PizzaSliceActor*");
 constexpr uint32_t kLargePizza = Kiv::Base::hashFnv1a("*PizzaSliceActor_Large*");
@@ -583,6 +603,10 @@ void PlayerDevice::frame()
     G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
     if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead) || mHabits.mbStandsStill)
         return;
+    if (visitingLair()) {
+        visitStep(hero);
+        return;
+    }
     // A hurt hero takes the offer's heal rather than anything else.
     if (mOffer || mPowerChoice)
         if (const uint32_t heal = wantedHeal(hero)) {
@@ -770,6 +794,149 @@ bool PlayerDevice::dodge(G::CActor* hero)
         }
     }
     return false;
+}
+
+void PlayerDevice::visitLair()
+{
+    if (!mHabits.mbVisitsLairStations || mVisit != Visit::kNone) {
+        rest();
+        return;
+    }
+    mVisit = Visit::kToStation;
+    mVisitFrames = 0;
+    mpLastGoal = nullptr;
+}
+
+void PlayerDevice::visitStep(G::CActor* hero)
+{
+    if (!mbVisitFrom) {
+        mbVisitFrom = true;
+        mVisitFrom = hero->getPosition();
+    }
+    if (mVisit == Visit::kBack) {
+        // Out of the stations' reach again, where the lair put the hero.
+        const float dx = mVisitFrom.x - hero->getPosition().x;
+        const float dz = mVisitFrom.z - hero->getPosition().z;
+        if (dx * dx + dz * dz < 0.25f || ++mVisitFrames > kVisitWalkFrames) {
+            mTrace.line("  device: is back at (%.0f, %.0f)", double(hero->getPosition().x),
+                        double(hero->getPosition().z));
+            mVisit = Visit::kDone;
+            rest();
+        } else if (G::requestMoveTo(hero, mVisitFrom) && mpLastGoal != &mVisitFrom) {
+            mpLastGoal = &mVisitFrom;
+            mTrace.line("  device: walks back to (%.0f, %.0f)", double(mVisitFrom.x), double(mVisitFrom.z));
+        }
+        return;
+    }
+    const bool atStation = mVisit == Visit::kToStation || mVisit == Visit::kAtStation;
+    const char* what = atStation ? "the combat station" : "the artifact cabinet";
+    ++mVisitFrames;
+    if (mVisit == Visit::kToStation || mVisit == Visit::kToCabinet) {
+        G::CActor* station = nearest(hero, [atStation](G::CActor* actor) {
+            return actor->mDefinitionId == (atStation ? kCombatStation : kArtifactCabinet);
+        });
+        if (!station || mVisitFrames > kVisitWalkFrames) {
+            mTrace.line("  device: does not reach %s", what);
+            mVisit = atStation ? Visit::kToCabinet : Visit::kBack;
+            mVisitFrames = 0;
+            return;
+        }
+        const char* button = atStation ? kCombatButtonBuff : kArtifactButtonBuff;
+        if (G::getBuffStacks(hero, Kiv::Base::hashFnv1a(button)) > 0) {
+            G::requestStopAt(hero, hero->getPosition(), station->getPosition());
+            mTrace.line("  device: %s's button shows at (%.0f, %.0f)", what, double(hero->getPosition().x),
+                        double(hero->getPosition().z));
+            mVisit = atStation ? Visit::kAtStation : Visit::kAtCabinet;
+            mVisitFrames = 0;
+            return;
+        }
+        if (G::requestMoveTo(hero, station->getPosition()) && mpLastGoal != station) {
+            mpLastGoal = station;
+            mTrace.line("  device: walks to %s at (%.0f, %.0f)", what, double(station->getPosition().x),
+                        double(station->getPosition().z));
+        }
+        return;
+    }
+    // The button pressed opens the screen on this device alone.
+    if (mVisitFrames == kVisitPressFrames)
+        mTrace.line("  device: opens %s", what);
+    if (mVisitFrames == kVisitBuyFrame)
+        atStation ? buyAtStation(hero) : buyAtCabinet(hero);
+    if (mVisitFrames == kVisitEquipFrame && !atStation)
+        equipAtCabinet(hero);
+    if (mVisitFrames < kVisitCloseFrame)
+        return;
+    mTrace.line("  device: closes %s", what);
+    S::ActionCloseHUDElement(atStation ? kUpgradeButton : kArtifactsElement, S::ActorRef()).execute(false);
+    mVisit = atStation ? Visit::kToCabinet : Visit::kBack;
+    mVisitFrames = 0;
+    mpLastGoal = nullptr;
+}
+
+void PlayerDevice::buyAtStation(G::CActor* hero)
+{
+    using Station = S::UpgradeStationMC;
+    const int32_t coins = Station::spendableAmount(Station::kCombat, hero);
+    const std::vector<S::UpgradeStationEntry> entries = Station::loadEntries(Station::kCombat, hero);
+    for (const S::UpgradeStationEntry& entry : entries) {
+        if (entry.mLevel >= entry.mLevelCount || entry.mNextCost <= 0 || entry.mNextCost > coins || entry.mbHasGate)
+            continue;
+        mTrace.line("  device: the combat station lists %zu upgrades for %d coins; buys %s level %u for %d",
+                    entries.size(), int(coins), entry.mName.c_str(), unsigned(entry.mLevel + 1), int(entry.mNextCost));
+        S::ActionClaimReward(S::ActorRef(hero), Station::kClaimType, Station::kItemCategory,
+                             int32_t(Kiv::Base::hashFnv1a(entry.mName.c_str())), int32_t(entry.mLevel))
+            .execute(false);
+        return;
+    }
+    mTrace.line("  device: the combat station lists %zu upgrades for %d coins, none it can buy", entries.size(),
+                int(coins));
+}
+
+void PlayerDevice::buyAtCabinet(G::CActor* hero)
+{
+    using Cabinet = S::ArtifactsMC;
+    const int32_t coins = S::PlayerInfo::lightCoinBalance(hero);
+    const std::vector<S::ArtifactInfo> records = Cabinet::buildRecords(hero, false);
+    mVisitArtifact = 0;
+    for (const S::ArtifactInfo& record : records) {
+        if (!record.mbValid || record.mLevel >= record.mMaxLevel || record.mPrice <= 0 || record.mPrice > coins ||
+            record.mbGateActive)
+            continue;
+        mVisitArtifact = Cabinet::artifactId(record);
+        mTrace.line("  device: the artifact cabinet lists %zu artifacts for %d coins; %s %s level %d for %d",
+                    records.size(), int(coins), record.mbOwned ? "levels" : "buys", record.mId.c_str(),
+                    int(record.mbOwned ? record.mLevel + 1 : 1), int(record.mPrice));
+        S::ActionClaimReward(S::ActorRef(hero), Cabinet::kClaimType, Cabinet::kItemCategory, int32_t(mVisitArtifact),
+                             record.mLevel)
+            .execute(false);
+        return;
+    }
+    mTrace.line("  device: the artifact cabinet lists %zu artifacts for %d coins, none it can buy", records.size(),
+                int(coins));
+}
+
+void PlayerDevice::equipAtCabinet(G::CActor* hero)
+{
+    // The artifact bought, once the game holds it as the player's and it is
+    // not worn yet; without one, the first owned artifact when none is worn
+    // (a player keeps the artifact it wears rather than swap it for nothing).
+    using Cabinet = S::ArtifactsMC;
+    const std::vector<S::ArtifactInfo> records = Cabinet::buildRecords(hero, false);
+    for (const S::ArtifactInfo& record : records) {
+        if (record.mbEquipped && (mVisitArtifact == 0 || Cabinet::artifactId(record) == mVisitArtifact)) {
+            mTrace.line("  device: keeps %s on", record.mId.c_str());
+            return;
+        }
+    }
+    for (const S::ArtifactInfo& record : records) {
+        const uint32_t id = Cabinet::artifactId(record);
+        if (!record.mbOwned || record.mbEquipped || (mVisitArtifact != 0 && id != mVisitArtifact))
+            continue;
+        mTrace.line("  device: equips %s", record.mId.c_str());
+        S::ActionChooseArtifact(S::ActorRef(hero), id, 0).execute(false);
+        return;
+    }
+    mTrace.line("  device: has no artifact to equip");
 }
 
 bool PlayerDevice::passedOver(G::CActor* actor)

@@ -78,6 +78,16 @@ public:
         // Stands where the hero is: hears lines out and closes what shows,
         // but takes no step and presses nothing.
         bool mbStandsStill = false;
+        // Back in the home lair at the run's end (visitLair), spends there
+        // before putting the pad down: walks to the combat station, presses
+        // its button once the hero's HUD shows it, buys the first upgrade
+        // the station lists that its coins pay for and closes the station;
+        // then does the same at the artifact cabinet with the first
+        // artifact it can buy or level, equips that artifact, closes the
+        // screen and walks back to where the visit began. The screens are
+        // the device's own: what the game hears is the purchases, the equip
+        // and the closes, as the screens send them.
+        bool mbVisitsLairStations = false;
     };
 
     explicit PlayerDevice(ScenarioTrace& trace);
@@ -100,6 +110,12 @@ public:
     // more (the last presses settle before the run's end is compared); a
     // line being said still ends when it has been said.
     void rest() { mbAtRest = true; }
+    // The run is over and the session back in the home lair: a player who
+    // visits the lair's stations does so now and puts the pad down after;
+    // any other puts it down at once.
+    void visitLair();
+    // The lair visit is under way.
+    bool visitingLair() const { return mVisit != Visit::kNone && mVisit != Visit::kDone; }
     // The habits, which a player may change as its run goes on.
     Habits& habits() { return mHabits; }
 
@@ -116,6 +132,11 @@ private:
     // spot out of them all; false when it stands clear (or finds none).
     bool dodge(Kiv::Gameplay::CActor* hero);
     void watchProgress(Kiv::Gameplay::CActor* hero, Kiv::Gameplay::CActor* enemy);
+    // One frame of the lair visit.
+    void visitStep(Kiv::Gameplay::CActor* hero);
+    void buyAtStation(Kiv::Gameplay::CActor* hero);
+    void buyAtCabinet(Kiv::Gameplay::CActor* hero);
+    void equipAtCabinet(Kiv::Gameplay::CActor* hero);
     // What the hero holds that a reward pays into.
     struct Purse {
         float mHealth = 0.0f;
@@ -188,6 +209,14 @@ private:
     // the screen it opened is closed; 0 without either.
     int mUpgradePressFramesLeft = 0;
     int mUpgradeCloseFramesLeft = 0;
+    // The lair visit's step, the frames spent in it, and the artifact it
+    // bought or levelled (0 without one).
+    enum class Visit { kNone, kToStation, kAtStation, kToCabinet, kAtCabinet, kBack, kDone };
+    Visit mVisit = Visit::kNone;
+    bool mbVisitFrom = false;
+    Kiv::Math::Vector3 mVisitFrom{};
+    int mVisitFrames = 0;
+    uint32_t mVisitArtifact = 0;
     // The purse before the last reward taken, and the frames until the
     // line of what it paid; 0 without one pending.
     Purse mPurseBefore;

@@ -19,7 +19,10 @@
 // track and section, the damage dealt and taken in that second and the
 // deaths; the actors without attributes (reward
 // pickups, portals, the break room's shop) that came or went; the plan, the
-// device's choices, the switches and saves as they happen. The run stops at its end, or when
+// device's choices, the switches and saves as they happen. Back in the home
+// lair at a chapter run's end, the device visits the combat station and the
+// artifact cabinet (PlayerDevice's lair visit) before the run's last
+// seconds. The run stops at its end, or when
 // nothing but the heroes' places has changed for a long while (a stall,
 // named with its room, the span the heroes paced over if they walked, and
 // the level logics it runs that have no definition); then the save's
@@ -961,6 +964,9 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     habits.mbTakesRoomRewards = habits.mbTakesRoomRewards || triesRoomRewards;
     habits.mbDodgesWarnings = habits.mbDodgesWarnings || !start.mpMode;
     habits.mbPressesEveryButton = habits.mbPressesEveryButton || !start.mpMode;
+    // Back in the home lair after a chapter run, the player spends at the
+    // combat station and the artifact cabinet before putting the pad down.
+    habits.mbVisitsLairStations = habits.mbVisitsLairStations || !start.mpMode;
     PlayerDevice device(trace, habits);
     RunEndStatistics statistics;
     // The runs of the game's own flow say what the enemies did in each room.
@@ -973,6 +979,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     int second = 0;
     int overAt = 0;
     int goalAt = 0;
+    int visitSeconds = 0;
     bool rested = false;
     const char* goal = nullptr;
     const int seconds = watched ? kSecondsAtMost : unwatchedSeconds;
@@ -1037,9 +1044,13 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         if (RunProgress::runOver()) {
             if (overAt == 0) {
                 overAt = second + 1;
-                device.rest();
+                device.visitLair();
             }
-            if (second + 1 - overAt >= kRunEndLairSeconds) {
+            // A lair visit's seconds come on top (the visit gives up a walk
+            // that takes too long).
+            if (device.visitingLair())
+                ++visitSeconds;
+            if (second + 1 - overAt - visitSeconds >= kRunEndLairSeconds) {
                 ++second;
                 break;
             }
