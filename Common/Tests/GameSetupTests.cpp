@@ -53,6 +53,29 @@ protected:
         BehaviorTreeRegistry::clear();
         ActorSetup::removeReleaseHook();
     }
+
+    struct DialogueLevel {
+        CLevel* mpLevel = nullptr;
+        CResponseManager* mpManager = nullptr;
+        CSolvaneResponseManagerDelegate* mpDelegate = nullptr;
+        bool mbReady = false;
+    };
+    // A level with its response manager and the game's delegate, and the
+    // rule system holding the test dialogue.
+    static DialogueLevel loadDialogueLevel()
+    {
+        DialogueLevel out;
+        out.mpLevel = LevelLoader::load(LevelDescription{});
+        if (!out.mpLevel)
+            return out;
+        out.mpManager = findChild<CResponseManager>(out.mpLevel);
+        out.mpDelegate = findChild<CSolvaneResponseManagerDelegate>(out.mpLevel);
+        ResponseRuleSystem* rules = ResponseRuleSystem::create();
+        out.mbReady = out.mpManager && out.mpDelegate && rules &&
+                      rules->loadDocument("dialogue.response", Kiv::Testing::kDialogueDocument,
+                                          std::strlen(Kiv::Testing::kDialogueDocument));
+        return out;
+    }
 };
 
 } // namespace
@@ -219,15 +242,11 @@ TEST_F(GameSetupTest, LevelLoaderBuildsTheLevelAndStartsTheMatch)
 
 TEST_F(GameSetupTest, ResponseDelegatePlaysLinesAsSoundResponsesAndHoldsTheManagerWhileBusy)
 {
-    CLevel* level = LevelLoader::load(LevelDescription{});
-    ASSERT_NE(level, nullptr);
-    auto* manager = findChild<CResponseManager>(level);
-    auto* delegate = findChild<CSolvaneResponseManagerDelegate>(level);
-    ASSERT_TRUE(manager && delegate);
-    ResponseRuleSystem* rules = ResponseRuleSystem::create();
-    ASSERT_NE(rules, nullptr);
-    ASSERT_TRUE(rules->loadDocument("dialogue.response", Kiv::Testing::kDialogueDocument,
-                                    std::strlen(Kiv::Testing::kDialogueDocument)));
+    const DialogueLevel dialogue = loadDialogueLevel();
+    ASSERT_TRUE(dialogue.mbReady);
+    CLevel* level = dialogue.mpLevel;
+    CResponseManager* manager = dialogue.mpManager;
+    CSolvaneResponseManagerDelegate* delegate = dialogue.mpDelegate;
     mSink.clear();
 
     // A voice line: the caption names the speaker, hashed into the context.
@@ -307,15 +326,11 @@ TEST_F(GameSetupTest, ALineHoldsTheManagerOnlyWhereAHudHearsIt)
         {"a host", true, true, true},
         {"a dedicated server", true, false, false},
     };
-    CLevel* level = LevelLoader::load(LevelDescription{});
-    ASSERT_NE(level, nullptr);
-    auto* manager = findChild<CResponseManager>(level);
-    auto* delegate = findChild<CSolvaneResponseManagerDelegate>(level);
-    ASSERT_TRUE(manager && delegate);
-    ResponseRuleSystem* rules = ResponseRuleSystem::create();
-    ASSERT_NE(rules, nullptr);
-    ASSERT_TRUE(rules->loadDocument("dialogue.response", Kiv::Testing::kDialogueDocument,
-                                    std::strlen(Kiv::Testing::kDialogueDocument)));
+    const DialogueLevel dialogue = loadDialogueLevel();
+    ASSERT_TRUE(dialogue.mbReady);
+    CLevel* level = dialogue.mpLevel;
+    CResponseManager* manager = dialogue.mpManager;
+    CSolvaneResponseManagerDelegate* delegate = dialogue.mpDelegate;
     const bool wasServer = isServer();
     const bool wasClient = isClient();
     for (const Case& c : cases) {

@@ -435,6 +435,8 @@ TEST_F(ClientCoordinatorTest, AConnectionErrorFreezesTheFlowsUntilItsButton)
     SolvaneClientCoordinator& coordinator = started();
     Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
     ASSERT_NE(popups, nullptr);
+    // The home screen's start-up notice (no network here) goes first.
+    popups->dismissAll();
     coordinator.onConnectionError();
     coordinator.onConnectionError();
     EXPECT_TRUE(coordinator.flowFrozen());
@@ -478,6 +480,8 @@ TEST_F(ClientCoordinatorTest, TheTraceNamesPopupsAndReportedScreens)
     SolvaneClientCoordinator& coordinator = started();
     Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
     ASSERT_NE(popups, nullptr);
+    // The home screen's start-up notice (no network here) goes first.
+    popups->dismissAll();
     gTrace.clear();
     Kiv::UI::Popup* named = popups->showMessage("", "m", "ok", {}, true);
     ASSERT_NE(named, nullptr);

@@ -370,6 +370,25 @@ TEST(AnnouncerAcrossWorlds, EachWorldsOwnSetIsRead)
 
 namespace {
 
+// The English strings of the packed data, loaded into the localisation.
+bool loadShippedEnglish()
+{
+    std::string hashed;
+    std::string strings;
+    if (!Kiv::Testing::readShippedFile("build://Localization/english.strings", hashed, strings))
+        return false;
+    Kiv::Base::Localization::init();
+    return Kiv::Base::Localization::loadTable(nullptr, strings.data(), uint32_t(strings.size()), true);
+}
+
+// The packed announcement set of the running world.
+DesignRecord shippedAnnouncementSet()
+{
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* set = G::getDefinitionPools()->find(0, kAnnouncementSetKey, &type);
+    return DesignRecord::ofType(set, type, DesignTypes::gAnnouncementSet.value);
+}
+
 // The packed data's announcement set: every entry has a distinct name and
 // an English main line, and leaves the screen before its gap runs out; the
 // unit of decimal values reads "s".
@@ -378,16 +397,10 @@ TEST(ShippedAnnouncements, EveryEntryHasItsEnglishTextAndFitsItsGap)
     Kiv::Solvane::Testing::DesignWorld world(&Kiv::Solvane::Testing::setTestCapacities,
                                              Kiv::Solvane::GameRole::kHost, true);
     ASSERT_TRUE(world.ready());
-    std::string hashed;
-    std::string strings;
-    ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Localization/english.strings", hashed, strings));
-    Kiv::Base::Localization::init();
-    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, strings.data(), uint32_t(strings.size()), true));
+    ASSERT_TRUE(loadShippedEnglish());
     EXPECT_EQ(Kiv::Base::getLocalizedText(0xa1220115u).str(), "s");
 
-    const Kiv::RTTI::TypeInfo* type = nullptr;
-    const void* set = G::getDefinitionPools()->find(0, kAnnouncementSetKey, &type);
-    const DesignRecord record = DesignRecord::ofType(set, type, DesignTypes::gAnnouncementSet.value);
+    const DesignRecord record = shippedAnnouncementSet();
     ASSERT_TRUE(record.isValid());
     const uint32_t count = record.listCount(AnnouncementSetLayout::kList);
     EXPECT_GT(count, 0u);
@@ -427,9 +440,7 @@ TEST(ShippedAnnouncements, TheBossesBannersAreInTheSet)
     Kiv::Solvane::Testing::DesignWorld world(&Kiv::Solvane::Testing::setTestCapacities,
                                              Kiv::Solvane::GameRole::kHost, true);
     ASSERT_TRUE(world.ready());
-    const Kiv::RTTI::TypeInfo* type = nullptr;
-    const void* set = G::getDefinitionPools()->find(0, kAnnouncementSetKey, &type);
-    const DesignRecord record = DesignRecord::ofType(set, type, DesignTypes::gAnnouncementSet.value);
+    const DesignRecord record = shippedAnnouncementSet();
     ASSERT_TRUE(record.isValid());
     std::set<std::string> names;
     for (uint32_t i = 0; i < record.listCount(AnnouncementSetLayout::kList); ++i) {
@@ -461,14 +472,8 @@ TEST(ShippedAnnouncements, TheLairsWelcomeEndsWithTheLairsName)
     Kiv::Solvane::Testing::DesignWorld world(&Kiv::Solvane::Testing::setTestCapacities,
                                              Kiv::Solvane::GameRole::kHost, true);
     ASSERT_TRUE(world.ready());
-    std::string hashed;
-    std::string strings;
-    ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Localization/english.strings", hashed, strings));
-    Kiv::Base::Localization::init();
-    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, strings.data(), uint32_t(strings.size()), true));
-    const Kiv::RTTI::TypeInfo* type = nullptr;
-    const void* set = G::getDefinitionPools()->find(0, kAnnouncementSetKey, &type);
-    const DesignRecord record = DesignRecord::ofType(set, type, DesignTypes::gAnnouncementSet.value);
+    ASSERT_TRUE(loadShippedEnglish());
+    const DesignRecord record = shippedAnnouncementSet();
     ASSERT_TRUE(record.isValid());
     const std::string asked = Kiv::Solvane::LairRuleSet::kZoneAnnouncement;
     const void* found = nullptr;
