@@ -1097,11 +1097,11 @@ fi
 
 scenario="the arena's player details paging a saved run's fourteen powers"
 # The same way into the Docks arena as above, from a save whose run is
-# under way: Zevrakin (214338343) holds fourteen shipped astral powers, one
-# for each of the primary, dash, special and strike places and ten that
-# take none (each a buff and its reward, by the FNV-1a of their names; two
-# of one place would leave only the later), which his hero takes back in
-# the side hub and keeps into the
+# under way: Zevrakin (214338343) holds fourteen shipped astral powers that
+# the details list by page (each a buff and its reward, by the FNV-1a of
+# their names): none holds a primary, special, tool or dash place, which
+# the details show apart and of which a hero holds one each. His hero
+# takes them back in the side hub and keeps them into the
 # arena. The options button opens the player details on the first page of
 # twelve, newest first; a tap on the powers' right arrow shows the second
 # page (the last two), and a tap on the left arrow, where it stood before
@@ -1116,9 +1116,6 @@ if [ -x "$work/Data/solvane" ]; then
   while read -r buff reward; do
     enhancements+="${enhancements:+,}{\"version\":1,\"buff_symbol\":$buff,\"enhancement_symbol\":$reward,\"level\":1,\"aux\":0}"
   done <<'EOF2'
--351582946 -402807194
--1732795265 1053728217
-425857776 -244703612
 347186936 -980699416
 1351481338 2098847814
 -1911145177 -1540425995
@@ -1130,6 +1127,9 @@ if [ -x "$work/Data/solvane" ]; then
 -1936580441 -205960451
 1845016249 1177573151
 1747718790 -1423399846
+1777325037 -1745954201
+-1468644612 474990216
+-1189980455 -1806674265
 EOF2
   printf '%s' '{"version":2,"fullVersion":1,"player_id":"","handle":"","rev":"00000000-0000-4000-8000-000000000401",'\
 '"device":"vm","installation":"00000000-0000-4000-8000-000000000402","timestamp":1798966016.0,'\
@@ -1160,8 +1160,8 @@ EOF2
     fail "logged: $line"
   done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$paged/run.out")
   expect_line "$t" "in-game match set up local in *GameMode_Rogue_Zorva_Thin_Place*"
-  first='run details powers page of 12: Buff_Astral_018_GiftOfTheDragon .. Buff_Astral_004_LightAbilities'
-  last='run details powers page of 2: Buff_Astral_003_LightDash .. Buff_Astral_001_LightAttacks'
+  first='run details powers page of 12: Buff_Astral_021_EternalDarkness .. Buff_Astral_007_GiftOfTheDreamer'
+  last='run details powers page of 2: Buff_Astral_006_Daydreamer .. Buff_Astral_005_AstralInsight'
   expected="ui screen entered Run_Details|$first|in-game screens 2 play menu closed|menu pause on|"
   expected+="$last|$first|in-game screens 1 play menu closed|menu pause off|ui screen left Run_Details|"
   # The arena's lines from the options button on.
