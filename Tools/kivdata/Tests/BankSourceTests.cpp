@@ -36,20 +36,17 @@ std::string readText(const std::string& path)
     return text.str();
 }
 
-// The shipped master bank's event paths; empty (with a failure) when it does
-// not read.
-std::set<std::string> shippedEvents()
+// The shipped master bank, read back from the build's packed data.
+::testing::AssertionResult readShippedBank(BankContent& content)
 {
     Kiv::Base::String hashed;
-    EXPECT_TRUE(Kiv::VFS::hashedPath("build://Audio/Master.bank", hashed));
+    if (!Kiv::VFS::hashedPath("build://Audio/Master.bank", hashed))
+        return ::testing::AssertionFailure() << "no packed path for the master bank";
     const std::string bytes = readText(Kiv::Testing::buildPath("Data") + "/" + hashed.substr(8));
-    BankContent content;
     std::string error;
-    EXPECT_TRUE(readBankFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), content, error)) << error;
-    std::set<std::string> events;
-    for (const BankEvent& event : content.events)
-        events.insert(event.path);
-    return events;
+    if (!readBankFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), content, error))
+        return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
 }
 
 // The C++ string literals of a source text that begin "event:/", with
@@ -212,7 +209,11 @@ TEST(KivdataBanks, EventLiteralsAreReadWholeFromTheSource)
 
 TEST(KivdataBanks, MasterBankHoldsEveryEventTheCodeNames)
 {
-    const std::set<std::string> events = shippedEvents();
+    BankContent content;
+    ASSERT_TRUE(readShippedBank(content));
+    std::set<std::string> events;
+    for (const BankEvent& event : content.events)
+        events.insert(event.path);
     ASSERT_FALSE(events.empty());
     // A whole path; a prefix ending in "/" or a text with a format in it is
     // no event of its own.
@@ -245,12 +246,9 @@ TEST(KivdataBanks, MasterBankHoldsEveryEventTheCodeNames)
 TEST(KivdataBanks, MasterBankHoldsEveryEventTheDataNames)
 {
     const std::string shipped = Kiv::Testing::buildPath("Data");
-    Kiv::Base::String hashed;
-    ASSERT_TRUE(Kiv::VFS::hashedPath("build://Audio/Master.bank", hashed));
-    const std::string bytes = readText(shipped + "/" + hashed.substr(8));
     BankContent content;
-    std::string error;
-    ASSERT_TRUE(readBankFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), content, error)) << error;
+    ASSERT_TRUE(readShippedBank(content));
+    Kiv::Base::String hashed;
     std::set<std::string> events;
     for (const BankEvent& event : content.events) {
         events.insert(event.path);
