@@ -87,7 +87,8 @@ for look in full plain; do
     if [ ! -f "$work/$look/1/$name" ] || [ ! -f "$work/$look/16/$name" ]; then
       fail "$name is missing"
     elif ! cmp -s "$work/$look/1/$name" "$work/$look/16/$name"; then
-      fail "the two runs wrote different files $name"
+      # What each side showed, so that a difference seen once can be read.
+      fail "the two runs wrote different files $name: 1 thread $("$imagegolden" --colours "$work/$look/1/$name"), 16 threads $("$imagegolden" --colours "$work/$look/16/$name")"
     fi
   done
 done

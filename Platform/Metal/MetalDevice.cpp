@@ -46,6 +46,8 @@ void MTLDevice::waitIdle()
     mpCompletion->drain();
 }
 
+void MTLDevice::waitForCompiles() { mpCompiler->drain(); }
+
 std::shared_ptr<MTLBuffer> MTLDevice::newBufferWithLength(size_t length, uint32_t)
 {
     if (length == 0) {

@@ -72,6 +72,9 @@ public:
     const std::shared_ptr<MTLSamplerState>& defaultSampler() const { return mpDefaultSampler; }
     // Waits until every committed command buffer has completed.
     void waitIdle();
+    // Waits until every pipeline build handed to the compile thread has
+    // finished and called its handler.
+    void waitForCompiles();
     // Where committed command buffers go before the queue.
     CommandBatcher* batcher() const { return mpBatcher.get(); }
 

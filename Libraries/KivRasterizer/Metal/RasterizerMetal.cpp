@@ -324,9 +324,14 @@ void initMetalBackend()
 
 void shutdownMetalBackend()
 {
-    // Completion blocks still to run point into the ring.
-    if (Kiv::Platform::MTLDevice* device = metalDevice(); device && gpDrawDataRing)
-        device->waitIdle();
+    // Completion blocks still to run point into the ring; a pipeline still
+    // building in the background uses the driver, which may go with the
+    // process once the backend is down.
+    if (Kiv::Platform::MTLDevice* device = metalDevice()) {
+        device->waitForCompiles();
+        if (gpDrawDataRing)
+            device->waitIdle();
+    }
     if (gpFullscreenQuad) {
         gpFullscreenQuad->destroy();
         delete gpFullscreenQuad;

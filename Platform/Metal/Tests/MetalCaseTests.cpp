@@ -336,6 +336,27 @@ TEST_F(MetalCases, AsynchronousPipelineWithAMissingVertexInputReportsOnce)
         << error.localizedDescription;
 }
 
+// What the backend's shutdown relies on: once the wait returns, no build
+// is left running in the driver.
+TEST_F(MetalCases, WaitingForCompilesReturnsAfterEveryBuildHasAnswered)
+{
+    std::atomic<int> answered{0};
+    std::atomic<int> withState{0};
+    for (int i = 0; i < 3; ++i)
+        mpDevice->newRenderPipelineStateWithDescriptor(
+            pipelineDescriptor(true), [&](std::shared_ptr<MTLRenderPipelineState> state, const MTLError*) {
+                // Slow enough that a wait that did not wait would be seen.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                withState += state ? 1 : 0;
+                ++answered;
+            });
+    mpDevice->waitForCompiles();
+    EXPECT_EQ(answered.load(), 3);
+    EXPECT_EQ(withState.load(), 3);
+    // Nothing pending: the wait returns at once.
+    mpDevice->waitForCompiles();
+}
+
 TEST_F(MetalCases, FormatsWithoutATextureGiveNull)
 {
     for (MTLPixelFormat format : {kMTLPixelFormatPVRTC_RGBA_4BPP, kMTLPixelFormatETC2_RGB8, kMTLPixelFormatInvalid}) {

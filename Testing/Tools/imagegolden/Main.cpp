@@ -20,6 +20,10 @@
 // background is there). Prints the count; exit 0 when so, 1 when not, 2 as
 // above.
 //
+// imagegolden --colours A.png: prints the image's size and its four most
+// common colours (RRGGBBAA and their pixel counts) on one line, so that a
+// failing comparison can say what each side showed. Exit 0, 2 as above.
+//
 // Any form may begin with --crop X Y W H: every image read is cut to
 // that rectangle first (which must lie inside it), and the rest works on
 // the cut images, so that a part of a frame that holds something random
@@ -28,9 +32,11 @@
 #include "Testing/RenderHarness.h"
 #include "Testing/SourceTree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,7 +62,8 @@ int usage()
 {
     std::fprintf(stderr, "usage: imagegolden [--crop X Y W H] ACTUAL.png NAME [--moving X Y W H MIN]...\n"
                          "       imagegolden [--crop X Y W H] --differs-within A.png B.png X Y W H [X Y W H ...]\n"
-                         "       imagegolden [--crop X Y W H] --stands-out A.png X Y W H MIN\n");
+                         "       imagegolden [--crop X Y W H] --stands-out A.png X Y W H MIN\n"
+                         "       imagegolden [--crop X Y W H] --colours A.png\n");
     return 2;
 }
 
@@ -216,6 +223,33 @@ int standsOut(int argc, char** argv)
     return 0;
 }
 
+int colours(int argc, char** argv)
+{
+    if (argc != 3)
+        return usage();
+    Kiv::Testing::RgbaImage image;
+    std::string error;
+    if (!readImage(argv[2], image, error)) {
+        std::fprintf(stderr, "imagegolden: %s\n", error.c_str());
+        return 2;
+    }
+    std::map<uint32_t, uint64_t> counts;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+        ++counts[(uint32_t(image.rgba[i]) << 24) | (uint32_t(image.rgba[i + 1]) << 16) |
+                 (uint32_t(image.rgba[i + 2]) << 8) | image.rgba[i + 3]];
+    std::vector<std::pair<uint64_t, uint32_t>> byCount;
+    for (const auto& [colour, count] : counts)
+        byCount.emplace_back(count, colour);
+    // Most common first; equal counts by colour, so the line repeats.
+    std::sort(byCount.begin(), byCount.end(),
+              [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    std::printf("%ux%u", image.width, image.height);
+    for (size_t i = 0; i < byCount.size() && i < 4; ++i)
+        std::printf(" %08X x%llu", byCount[i].second, (unsigned long long)byCount[i].first);
+    std::printf("\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -236,6 +270,8 @@ int main(int argc, char** argv)
         return differsWithin(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "--stands-out")
         return standsOut(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "--colours")
+        return colours(argc, argv);
     if (argc < 3 || (argc - 3) % 6 != 0)
         return usage();
     std::vector<Moving> movings;
