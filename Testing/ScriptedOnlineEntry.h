@@ -30,6 +30,9 @@ public:
     void refreshSignInState() override {}
     int32_t signInState() override { return mSignInState; }
     void startPlatformSession() override { ++mPlatformSessions; }
+    void endPlatformSession() override { mSessionCalls.emplace_back("end session"); }
+    void cancelMatchmaking() override { mSessionCalls.emplace_back("cancel matchmaking"); }
+    void resetQueue() override { mSessionCalls.emplace_back("reset queue"); }
     std::string platformUserId() override { return mUserId; }
     bool hasAnyValidPing() override { return mbPing; }
     void dataSharingConsent(Kiv::Solvane::StateCounterRecord& record) override { record.mState = mConsentState; }
@@ -57,6 +60,9 @@ public:
         mStoredPinTime = timeSeconds;
     }
     void openUrl(const std::string& address) override { mOpened.push_back(address); }
+    std::string communityUrl() override { return mCommunityUrl; }
+    void showGameCenterDashboard() override { ++mDashboards; }
+    void quitApplication() override { ++mQuits; }
 
     bool mbKiosk = false;
     bool mbConflict = false;
@@ -84,6 +90,12 @@ public:
     uint32_t mRestrictionReports = 0;
     uint32_t mPlatformSessions = 0;
     std::vector<std::string> mOpened;
+    std::string mCommunityUrl;
+    uint32_t mDashboards = 0;
+    uint32_t mQuits = 0;
+    // The platform session's end and the matchmaking queue's calls, in
+    // order.
+    std::vector<std::string> mSessionCalls;
     // Each analytics consent stored: granted or denied.
     std::vector<bool> mAnalyticsGrants;
 };

@@ -72,6 +72,8 @@ std::string termsOfUseUrl() { return backendValue("terms_url"); }
 
 std::string privacyPolicyUrl() { return backendValue("privacy_url"); }
 
+std::string communityUrl() { return backendValue("community_url"); }
+
 std::string helpDeskValue(const char* key)
 {
     const std::string path = startupIniPath();

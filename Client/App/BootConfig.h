@@ -8,8 +8,9 @@
 // The back end is configured per environment in the start-up settings:
 // [Backend] "base_url" (ending in "/"), "playfab_title_id", "support_url"
 // (the player support page), "terms_url" and "privacy_url" (the publisher's
-// terms of use and privacy policy). All are empty by default, which is the
-// offline build.
+// terms of use and privacy policy) and "community_url" (the players'
+// community page the home screen links to). All are empty by default, which
+// is the offline build.
 //
 // Paths found once are kept for the process (releaseBootConfigPaths drops
 // them); the C forms are 256-byte buffers, longer paths cut to 255 bytes.
@@ -40,6 +41,8 @@ std::string supportUrl();
 // configured.
 std::string termsOfUseUrl();
 std::string privacyPolicyUrl();
+// The players' community page; empty when none is configured.
+std::string communityUrl();
 // A value of the start-up settings' [HelpDesk] section (the help desk the
 // player reports go to: "base_url", and the ticket fields' settings); empty
 // when none is configured.

@@ -12,6 +12,7 @@
 #include "Client/UI/Kit/UIMLSupport/GameCenterWidget.h"
 #include "Client/Views/Stats/StatsMC.h"
 #include "KivGameEntry/Input/GamepadQueries.h"
+#include "KivGameEntry/Input/KeyboardQueries.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -100,9 +101,16 @@ void HomeScreenMC::onVisibilityChanged(bool visible)
     KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: visible %u", unsigned(visible));
     if (!visible)
         return;
+    // Back at the home screen online play has ended: a platform session
+    // goes, and with it a ticket still waiting for a match.
+    OnlineEntryServices& online = OnlineEntryServices::current();
+    if (online.signInState() > 1) {
+        online.cancelMatchmaking();
+        online.endPlatformSession();
+    }
+    online.resetQueue();
     // Its answer brings the cloud-save notice's step, which the join offer
     // waits for.
-    OnlineEntryServices& online = OnlineEntryServices::current();
     if (!online.isKioskMode())
         online.startConnectivityTest();
     mBlockingStep = 0;
@@ -185,5 +193,27 @@ void HomeScreenMC::openSettings()
 }
 
 void HomeScreenMC::openStats() { presentScreenPopup<StatsMC>(true, true, false); }
+
+void HomeScreenMC::openGameCenter()
+{
+    Kiv::Input::setMouseMenuMode();
+    OnlineEntryServices::current().showGameCenterDashboard();
+}
+
+void HomeScreenMC::openCommunityLink()
+{
+    OnlineEntryServices& services = OnlineEntryServices::current();
+    const std::string address = services.communityUrl();
+    if (address.empty())
+        KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: no community page is configured");
+    else
+        services.openUrl(address);
+}
+
+void HomeScreenMC::quitGame()
+{
+    KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: quit");
+    OnlineEntryServices::current().quitApplication();
+}
 
 } // namespace Kiv::Solvane

@@ -12,7 +12,10 @@
 // instead; with one it opens the controller mapping, whose confirmation
 // (1, players) starts the local co-op. The save slots, the news and the art
 // book are requested from the view; the settings and the statistics open
-// in popups.
+// in popups. The Game Center button opens its dashboard (the mouse in its
+// menu state first), the community button the configured community page
+// (Startup.ini [Backend] "community_url"; none opens nothing), and quitting
+// leaves the application's main loop.
 //
 // While visible it runs its start-up steps, among them the tasks the
 // in-game flow left (HomeScreenTasks) and the offer to rejoin a match. The
@@ -123,6 +126,9 @@ public:
     // unnamed dismiss.
     void openSettings() override;
     void openStats() override;
+    void openGameCenter() override;
+    void openCommunityLink() override;
+    void quitGame() override;
     void startLocalCoop(uint32_t players);
     // The play action, once the controller count is met. With debug the
     // character selection {1, 4, 0} at once. Otherwise (a kiosk play first
@@ -144,9 +150,11 @@ public:
     uint32_t requiredControllers() const { return mRequiredControllers; }
     // The start-up steps (cloud-save notice, analytics consent, the
     // scheduled tasks, the join offer, the review prompt), held while a
-    // step's popup or task waits. A visibility change to visible restarts
-    // them and, except in kiosk mode, starts a connectivity test, whose
-    // answer brings the cloud-save notice's step.
+    // step's popup or task waits. A visibility change to visible first ends
+    // a platform session (its pending matchmaking ticket cancelled first)
+    // and resets the matchmaking queue, then restarts the steps and, except
+    // in kiosk mode, starts a connectivity test, whose answer brings the
+    // cloud-save notice's step.
     void runPendingSteps();
     // The task's end: on the next frame, when the tasks' step holds the
     // steps, it lets them go on.

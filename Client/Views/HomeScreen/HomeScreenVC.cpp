@@ -39,6 +39,9 @@ enum Handler : uint64_t {
     kArtBook,
     kSettings,
     kStats,
+    kGameCenter,
+    kDiscord,
+    kQuitGame,
     kLocalCoop,
     kOnlineCoop,
 };
@@ -52,6 +55,7 @@ constexpr HandlerName kHandlers[] = {
     {"OnDebugPlayClicked", kDebugPlay}, {"OnCoopClicked", kCoop},   {"OnMultiplayerClicked", kMultiplayer},
     {"OnSaveSlotsClicked", kSaveSlots}, {"OnNewsClicked", kNews}, {"OnArtBookDLCClicked", kArtBook},
     {"OnSettingsClicked", kSettings},   {"OnStatsClicked", kStats},
+    {"OnGameCenterClicked", kGameCenter}, {"OnDiscordClicked", kDiscord}, {"OnQuitGameClicked", kQuitGame},
     {"OnLocalCoopClicked", kLocalCoop}, {"OnOnlineCoopClicked", kOnlineCoop},
 };
 
@@ -190,6 +194,15 @@ void HomeScreenVC::onHandler(C::Event&, uint64_t handler)
         break;
     case kStats:
         mpListener->openStats();
+        break;
+    case kGameCenter:
+        mpListener->openGameCenter();
+        break;
+    case kDiscord:
+        mpListener->openCommunityLink();
+        break;
+    case kQuitGame:
+        mpListener->quitGame();
         break;
     }
 }

@@ -4,8 +4,9 @@
 // "OnPlayClicked", which plays only while the home screen is the top
 // screen; the other handlers ("OnDebugPlayClicked", "OnMultiplayerClicked",
 // "OnSaveSlotsClicked", "OnNewsClicked", "OnArtBookDLCClicked",
-// "OnSettingsClicked", "OnStatsClicked") are events of those names sent to
-// the view.
+// "OnSettingsClicked", "OnStatsClicked", "OnGameCenterClicked",
+// "OnDiscordClicked", "OnQuitGameClicked") are events of those names sent
+// to the view.
 // "OnCoopClicked" shows the co-op selector over the whole view (one at a
 // time, the view's last child); each layout of the view then places its
 // panel right of the middle of "CoopButton" (the button's x + 20 + half its
@@ -60,6 +61,9 @@ public:
         virtual void openArtBook() {}
         virtual void openSettings() {}
         virtual void openStats() {}
+        virtual void openGameCenter() {}
+        virtual void openCommunityLink() {}
+        virtual void quitGame() {}
     };
 
     explicit HomeScreenVC(Listener* listener);

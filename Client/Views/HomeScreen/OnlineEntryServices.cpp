@@ -1,5 +1,6 @@
 #include "Client/Views/HomeScreen/OnlineEntryServices.h"
 
+#include "Client/App/BootConfig.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/SolvaneClientNetworkingPing.h"
 #include "Client/Helpers/LegalLinks.h"
@@ -7,8 +8,11 @@
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/ProgressionModel.h"
+#include "Client/Models/QueueingModel.h"
 #include "Client/Models/SessionDriver.h"
 #include "KivBase/Time/Clock.h"
+#include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameEntry/Application/Application.h"
 #include "KivServices/AnalyticsClient.h"
 #include "KivServices/Services.h"
 
@@ -39,6 +43,9 @@ public:
         return driver ? driver->state() : int32_t(SessionDriver::kNotSignedIn);
     }
     void startPlatformSession() override { SessionDriver::startFullSignIn(); }
+    void endPlatformSession() override { SessionDriver::signOut(); }
+    void cancelMatchmaking() override { QueueingModel::cancelTicket(); }
+    void resetQueue() override { QueueingModel::reset(); }
     std::string platformUserId() override { return std::string(MultiPlayerModel::getPlatformPlayerId()); }
     bool hasAnyValidPing() override
     {
@@ -73,6 +80,13 @@ public:
         ClientSettings::setStoredPin(pin.c_str(), timeSeconds);
     }
     void openUrl(const std::string& address) override { Kiv::Solvane::openUrl(address.c_str()); }
+    std::string communityUrl() override { return Kiv::Solvane::communityUrl(); }
+    void showGameCenterDashboard() override { Kiv::Services::serviceGameConnectShowDashboard(); }
+    void quitApplication() override
+    {
+        if (Kiv::GameEntry::Application* application = Kiv::GameEntry::getApplication())
+            application->exitMainLoop();
+    }
 };
 
 OnlineEntryServices* gpInstalled = nullptr;

@@ -1,11 +1,12 @@
 #pragma once
-// What the home screen's online entry and join offers ask of the rest of
+// What the home screen, its online entry and join offers ask of the rest of
 // the client: kiosk mode, the save slot's conflict, the socket layer, the
-// connectivity test, the Game Center sign-in and restriction, the
-// data-sharing consent, the platform session and identity, the server
-// pings, the wall clock, the remembered match PIN and the system's address
-// opener. The home screen asks the installed services; without any it asks
-// the client's own (defaultServices). Frame thread only.
+// connectivity test, the Game Center sign-in, restriction and dashboard,
+// the data-sharing consent, the platform session and identity, the
+// matchmaking queue, the server pings, the wall clock, the remembered match
+// PIN, the community link, the system's address opener and leaving the
+// application. The home screen asks the installed services; without any it
+// asks the client's own (defaultServices). Frame thread only.
 #include "Common/Models/ProgressionRecords.h"
 
 #include <cstdint>
@@ -40,6 +41,12 @@ public:
     // The answer comes as "clientevent_onSessionStarted" or
     // "clientevent_onSessionFailed".
     virtual void startPlatformSession() = 0;
+    // Ends the platform session (not waiting for the answer).
+    virtual void endPlatformSession() = 0;
+    // Deletes the pending matchmaking ticket, when there is one.
+    virtual void cancelMatchmaking() = 0;
+    // Forgets the matchmaking queue's match, players and locks.
+    virtual void resetQueue() = 0;
     virtual std::string platformUserId() = 0;
     // A named server region has a ping below 10,000 ms.
     virtual bool hasAnyValidPing() = 0;
@@ -53,6 +60,12 @@ public:
     virtual void storedPin(std::string& pin, int64_t& timeSeconds) = 0;
     virtual void setStoredPin(const std::string& pin, int64_t timeSeconds) = 0;
     virtual void openUrl(const std::string& address) = 0;
+    // The community page's address; empty when none is configured.
+    virtual std::string communityUrl() = 0;
+    virtual void showGameCenterDashboard() = 0;
+    // Asks the application shell to leave its main loop, which ends the
+    // application.
+    virtual void quitApplication() = 0;
 
     // The client's own services.
     static OnlineEntryServices& defaultServices();

@@ -12,6 +12,8 @@
 #include "Client/Views/Multiplayer/JoinPinOrigin.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Testing/LogCapture.h"
@@ -702,6 +704,78 @@ TEST_F(HomeScreenOnlineTest, TheCloudSaveNoticeClosedByItsCloseButtonLetsTheLate
     EXPECT_NE(home().offerPopup(), nullptr);
     Kiv::UI::PopupManager::get()->dismissAll();
     mHarness.step(2);
+}
+// Each return to the home screen ends online play: with a platform session
+// (sign-in state above 1) its matchmaking ticket is cancelled and the
+// session ended, and the queue is reset in every case; leaving the home
+// screen does none of it.
+TEST_F(HomeScreenOnlineTest, AReturnToVisibleEndsAPlatformSessionAndResetsTheQueue)
+{
+    struct Case {
+        const char* name;
+        int32_t signInState;
+        bool kiosk;
+        std::vector<std::string> calls;
+    };
+    const std::vector<std::string> resetOnly = {"reset queue"};
+    const std::vector<std::string> all = {"cancel matchmaking", "end session", "reset queue"};
+    const Case cases[] = {
+        {"not signed in", 0, false, resetOnly},
+        {"Game Center only", 1, false, resetOnly},
+        {"a platform session", 2, false, all},
+        {"a platform session, kiosk", 2, true, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        mServices = ScriptedServices();
+        SetUp();
+        mServices.mSignInState = c.signInState;
+        mServices.mbKiosk = c.kiosk;
+        home().onVisibilityChanged(false);
+        EXPECT_TRUE(mServices.mSessionCalls.empty());
+        home().onVisibilityChanged(true);
+        EXPECT_EQ(mServices.mSessionCalls, c.calls);
+        EXPECT_EQ(mServices.mConnectivityTests, c.kiosk ? 0u : 1u);
+    }
+}
+
+// The Game Center, community and quit buttons, by their handler names on the
+// view.
+TEST_F(HomeScreenOnlineTest, TheGameCenterCommunityAndQuitButtons)
+{
+    struct Case {
+        const char* handler;
+        const char* communityUrl;
+        uint32_t dashboards;
+        std::vector<std::string> opened;
+        uint32_t quits;
+    };
+    const Case cases[] = {
+        {"OnGameCenterClicked", "", 1, {}, 0},
+        {"OnDiscordClicked", "https://community.example/", 0, {"https://community.example/"}, 0},
+        {"OnDiscordClicked", "", 0, {}, 0},
+        {"OnQuitGameClicked", "", 0, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.handler) + " " + c.communityUrl);
+        TearDown();
+        mServices = ScriptedServices();
+        SetUp();
+        mServices.mCommunityUrl = c.communityUrl;
+        C::Event event(C::eventIdFromName(c.handler));
+        home().view()->getView()->dispatch(event, false);
+        EXPECT_EQ(mServices.mDashboards, c.dashboards);
+        EXPECT_EQ(mServices.mOpened, c.opened);
+        EXPECT_EQ(mServices.mQuits, c.quits);
+        // Without a listener the view does nothing.
+        home().view()->setListener(nullptr);
+        C::Event again(C::eventIdFromName(c.handler));
+        home().view()->getView()->dispatch(again, false);
+        EXPECT_EQ(mServices.mDashboards, c.dashboards);
+        EXPECT_EQ(mServices.mQuits, c.quits);
+        home().view()->setListener(mpHome.get());
+    }
 }
 } // namespace
 } // namespace Kiv::Solvane

@@ -109,4 +109,6 @@ bool getMouseState(float* outX, float* outY, float* outExtra0, float* outExtra1)
 
 void setMouseMode(bool) {}
 
+void setMouseMenuMode() { setMouseMode(true); }
+
 } // namespace Kiv::Input

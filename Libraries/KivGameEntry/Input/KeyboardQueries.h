@@ -28,5 +28,8 @@ bool isMouseButtonFlagged(uint32_t button);
 // Without a mouse writes zeros and answers false.
 bool getMouseState(float* outX, float* outY, float* outExtra0, float* outExtra1);
 void setMouseMode(bool on);
+// The mouse in its menu (cursor) state, as when a menu takes input; nothing
+// without a mouse device.
+void setMouseMenuMode();
 
 } // namespace Kiv::Input

@@ -6,6 +6,7 @@
 #include "KivGameEntry/Application/ApplicationPlatform.h"
 #include "KivGameEntry/Input/PlatformKeyPress.h"
 #include "KivGameEntry/Platforms/Linux/DisplayLink.h"
+#include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
 #include "KivGameEntry/Platforms/Linux/MetalView.h"
 #include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "Platform/UIKit/DeviceProfile.h"
@@ -125,6 +126,12 @@ void AppController::swapBuffers()
 {
     if (mpView)
         mpView->presentFramebuffer();
+}
+
+void AppController::exitMainLoop()
+{
+    KIV_LOG(Kiv::Base::kLogInfo, "AppController: leaving the main loop");
+    HeadlessHost::requestExit(0);
 }
 
 void AppController::didReceiveMemoryWarning()

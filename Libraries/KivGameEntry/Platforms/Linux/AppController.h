@@ -80,7 +80,9 @@ public:
     ViewSize getSize() const { return {double(mViewWidth), double(mViewHeight)}; }
     // Presents through the view.
     void swapBuffers();
-    void exitMainLoop() {}
+    // Leaving the main loop ends the application: on this host the run ends
+    // with exit code 0 at the host's next loop turn (HeadlessHost::requestExit).
+    void exitMainLoop();
     void grabGraphicsContext() {}
 
     // Counts the warning; logs the 1st, 301st, 601st, ...; rewrites the

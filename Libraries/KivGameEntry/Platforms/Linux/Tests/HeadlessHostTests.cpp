@@ -217,6 +217,21 @@ TEST_F(HostTest, ExitRequestEndsTheRunWithItsCode)
     EXPECT_EQ(tickCount(), 4u);
 }
 
+TEST_F(HostTest, LeavingTheMainLoopEndsTheRunWithExitCodeZero)
+{
+    // The game's quit: the application asks its bridge to leave the main
+    // loop; the run ends there, terminated as usual, paced or not.
+    for (uint32_t fps : {0u, 60u}) {
+        mOnTick = [this](uint64_t tick) {
+            if (tick == 3)
+                app()->exitMainLoop();
+        };
+        EXPECT_EQ(run(settings(20, fps)), 0) << fps;
+        EXPECT_EQ(tickCount(), 3u) << fps;
+        EXPECT_EQ(calls().back(), "tick 3") << fps;
+    }
+}
+
 TEST_F(HostTest, SignalsPlayBackgroundForegroundAndTerminate)
 {
     // Sent to this very thread, which the host blocks them in, so no other
