@@ -624,9 +624,10 @@ scenario="the home screen's screens"
 # notice answered, a tap on "Play" offers the tutorial, its second button
 # opens the character selection, Escape goes back; a pad connects and its
 # top button opens the news (the glyph on the news line), Escape goes
-# back; a tap on "Save slots" opens them, Escape goes back; then the host
-# is told to end. The trace names each request, push and pop, each popup
-# and each screen reported to analytics, in order.
+# back; a tap on "Save slots" opens them, Escape goes back; then a tap on
+# "Quit" leaves the main loop: the run ends there with exit code 0, long
+# before its frame count. The trace names each request, push and pop, each
+# popup and each screen reported to analytics, in order.
 if [ -x "$work/Data/solvane" ]; then
   screens="$work/homescreens"
   mkdir -p "$screens/home"
@@ -642,7 +643,7 @@ if [ -x "$work/Data/solvane" ]; then
     printf 'frame 170: key down 41\nframe 171: key up 41\n'
     printf 'frame 190: touch began 4 261 326\nframe 191: touch ended 4 261 326 1\n'
     printf 'frame 220: key down 41\nframe 221: key up 41\n'
-    printf 'frame 240: terminate\n'
+    printf 'frame 240: touch began 5 52 37\nframe 241: touch ended 5 52 37 1\n'
   } >"$screens/events.txt"
   HOME="$screens/home" XDG_DATA_HOME="$screens/home/.local/share" "$work/Data/solvane" --frames 400 --fps 0 \
     --config "$screens/Startup.ini" --userdata "$screens/User.ini" --events "$screens/events.txt" --set scale=1 \
@@ -674,10 +675,15 @@ if [ -x "$work/Data/solvane" ]; then
     /^menus screen 1 opened/ { slots = NR }
     /^input frame 220 / { back = NR }
     /^ui screen left Save_Slots$/ { closed = NR }
-    END { exit !(play && offered && top && news && tap && slots && back && closed && play < offered \
-                 && top < news && tap < slots && back < closed) }' "$t" \
+    /^input frame 241 / { quit = NR }
+    /^exit request 0$/ { left = NR }
+    END { exit !(play && offered && top && news && tap && slots && back && closed && quit && left \
+                 && play < offered && top < news && tap < slots && back < closed && closed < quit && quit < left) }' "$t" \
     || fail "the screens did not follow their inputs"
   grep -q '^coordinator flow 3 ' "$t" && fail "a run started"
+  # Quitting ended the run: no later frame's input.
+  [ "$(grep -c '^input frame 2[5-9][0-9] ' "$t")" -eq 0 ] || fail "the run went on after \"Quit\""
+  [ "$(grep -c '^exit request ' "$t")" -eq 1 ] || fail "not one exit request"
 fi
 
 scenario="the home screen's local co-op"

@@ -14,6 +14,7 @@
 #include "KivGameEntry/Input/GamepadQueries.h"
 #include "KivGameEntry/Input/KeyboardQueries.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
+#include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -43,6 +44,29 @@ HomeScreenMC::HomeScreenMC()
     subscribeOnlineEvents();
     publishScreenEnter(kAnalyticsName);
     refreshValues();
+    pushPlayerHandle();
+}
+
+HomeScreenMC::Values HomeScreenMC::valuesFor(const ValueInputs& inputs)
+{
+    Values values;
+    values.mbRetailBuild = !inputs.mbKiosk;
+    values.mbAccessPointAvailable = !inputs.mbKiosk && inputs.mbAccessPoint;
+    values.mbDemo = false;
+    values.mbControllerSupportedVisible = inputs.mDeviceFamily == 1 || inputs.mDeviceFamily == 2;
+    values.mPlayerHandle = inputs.mPlayerName;
+    values.mbShowPlayerHandle = false;
+    return values;
+}
+
+HomeScreenMC::ValueInputs HomeScreenMC::currentValueInputs()
+{
+    ValueInputs inputs;
+    inputs.mbKiosk = ClientSettings::isKioskMode();
+    inputs.mbAccessPoint = GameCenterWidget::accessPointAvailable();
+    inputs.mDeviceFamily = Kiv::Base::gDeviceInfo.getDeviceFamily();
+    inputs.mPlayerName = Kiv::Services::serviceGameConnectDisplayName();
+    return inputs;
 }
 
 Kiv::Base::WString HomeScreenMC::newsHeadline(const Kiv::Base::WString& title, const Kiv::Base::WString& summary)
@@ -67,12 +91,22 @@ void HomeScreenMC::refreshValues()
         mPushedNewsItem = newsHeadline(first->mTitle, first->mListText);
         own->setValue("NewsItem", &mPushedNewsItem, R::typeOf<Kiv::Base::WString>());
     }
-    const bool retail = !ClientSettings::isKioskMode();
-    own->setValue("RetailBuild", &retail, R::typeOf<bool>());
-    const bool demo = false;
-    own->setValue("IsDemo", &demo, R::typeOf<bool>());
-    const bool accessPoint = GameCenterWidget::accessPointAvailable();
-    own->setValue("GCAccessPointAvailable", &accessPoint, R::typeOf<bool>());
+    const Values values = valuesFor(currentValueInputs());
+    own->setValue("RetailBuild", &values.mbRetailBuild, R::typeOf<bool>());
+    own->setValue("GCAccessPointAvailable", &values.mbAccessPointAvailable, R::typeOf<bool>());
+    own->setValue("IsDemo", &values.mbDemo, R::typeOf<bool>());
+    own->setValue("ShouldControllerSupportedBeVisible", &values.mbControllerSupportedVisible, R::typeOf<bool>());
+}
+
+void HomeScreenMC::pushPlayerHandle()
+{
+    HomeScreenVC* own = view();
+    if (!own)
+        return;
+    namespace R = Kiv::RTTI;
+    const Values values = valuesFor(currentValueInputs());
+    own->setValue("PlayerHandle", &values.mPlayerHandle, R::typeOf<Kiv::Base::WString>());
+    own->setValue("ShowPlayerHandle", &values.mbShowPlayerHandle, R::typeOf<bool>());
 }
 
 HomeScreenMC::~HomeScreenMC()

@@ -104,13 +104,42 @@ public:
     // Cancels an opening still posted and reports the screen closed.
     ~HomeScreenMC() override;
 
+    // What the values pushed to the layout are made from.
+    struct ValueInputs {
+        bool mbKiosk = false;
+        // The Game Center service exists and can show its access point.
+        bool mbAccessPoint = false;
+        // 1 phone, 2 tablet, 4 media player.
+        uint32_t mDeviceFamily = 0;
+        Kiv::Base::WString mPlayerName;
+    };
+    // The layout's values besides "NewsItem", "IsDebug" and "IsTop":
+    // "RetailBuild" (not kiosk), "GCAccessPointAvailable" (not kiosk and the
+    // access point available), "IsDemo" (false),
+    // "ShouldControllerSupportedBeVisible" (a phone or a tablet),
+    // "PlayerHandle" (the Game Center player's name) and "ShowPlayerHandle"
+    // (false).
+    struct Values {
+        bool mbRetailBuild = true;
+        bool mbAccessPointAvailable = false;
+        bool mbDemo = false;
+        bool mbControllerSupportedVisible = false;
+        Kiv::Base::WString mPlayerHandle;
+        bool mbShowPlayerHandle = false;
+    };
+    static Values valuesFor(const ValueInputs& inputs);
+    // This client's inputs now.
+    static ValueInputs currentValueInputs();
+
     HomeScreenVC* view() const { return static_cast<HomeScreenVC*>(viewController()); }
     // The news line of an item: its title alone when the summary is empty,
     // else "title - summary".
     static Kiv::Base::WString newsHeadline(const Kiv::Base::WString& title, const Kiv::Base::WString& summary);
     // Pushes the screen's values to the layout: "NewsItem" (the first news
-    // entry's line; not pushed without news), "RetailBuild" (not kiosk) and
-    // "IsDemo" (false). Runs at construction.
+    // entry's line; not pushed without news), then "RetailBuild",
+    // "GCAccessPointAvailable", "IsDemo" and
+    // "ShouldControllerSupportedBeVisible" (valuesFor). Runs at
+    // construction, which then pushes "PlayerHandle" and "ShowPlayerHandle".
     void refreshValues();
     // The last "NewsItem" pushed; empty when none was.
     const Kiv::Base::WString& pushedNewsItem() const { return mPushedNewsItem; }
@@ -219,6 +248,7 @@ private:
     void requestSelectCharacter(uint32_t players);
     void subscribeOnlineEvents();
     void forgetOnlineEvents();
+    void pushPlayerHandle();
     void reportError(const std::string& reason);
     Kiv::UI::Popup* showPopup(const char* name, uint32_t text, bool closable,
                               const Kiv::UI::PopupCallback& button = Kiv::UI::PopupCallback());

@@ -147,6 +147,7 @@ void HomeScreenVC::onPlayClicked(C::Event&, uint64_t) { clickPlay(); }
 void HomeScreenVC::onVisibility(C::Event& event, uint64_t)
 {
     const bool visible = (reinterpret_cast<uintptr_t>(event.getData()) & 1u) != 0;
+    setValue("IsTop", &visible, Kiv::RTTI::typeOf<bool>());
     mbIsTop = visible;
     if (!visible)
         closeCoopSelector();

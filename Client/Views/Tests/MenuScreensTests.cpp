@@ -72,6 +72,42 @@ TEST(HomeScreenValues, TheNewsLineIsTheTitleAloneOrTitleDashSummary)
     }
 }
 
+TEST(HomeScreenValues, TheLayoutsFlagsByKioskAccessPointAndDeviceFamily)
+{
+    struct Case {
+        const char* name;
+        bool kiosk;
+        bool accessPoint;
+        uint32_t family;
+        bool retail;
+        bool accessPointShown;
+        bool controllerSupported;
+    };
+    const Case cases[] = {
+        {"phone", false, true, 1, true, true, true},
+        {"tablet without the access point", false, false, 2, true, false, true},
+        {"media player", false, true, 4, true, true, false},
+        {"family unknown", false, false, 0, true, false, false},
+        {"kiosk phone", true, true, 1, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HomeScreenMC::ValueInputs inputs;
+        inputs.mbKiosk = c.kiosk;
+        inputs.mbAccessPoint = c.accessPoint;
+        inputs.mDeviceFamily = c.family;
+        inputs.mPlayerName = Kiv::Base::WString("Ana");
+        const HomeScreenMC::Values values = HomeScreenMC::valuesFor(inputs);
+        EXPECT_EQ(values.mbRetailBuild, c.retail);
+        EXPECT_EQ(values.mbAccessPointAvailable, c.accessPointShown);
+        EXPECT_EQ(values.mbControllerSupportedVisible, c.controllerSupported);
+        EXPECT_FALSE(values.mbDemo);
+        // The name goes to the layout, which is told not to show it.
+        EXPECT_EQ(values.mPlayerHandle.str(), Kiv::Base::String("Ana"));
+        EXPECT_FALSE(values.mbShowPlayerHandle);
+    }
+}
+
 TEST_F(HomeScreenTest, TheNewsLineComesFromTheFirstEntryAndIsNotPushedWithoutNews)
 {
     Kiv::Testing::UserSettingsFile user;
