@@ -209,6 +209,9 @@ void CArenaManager::onRoomTransitionStart()
     if (!shopIntoFight)
         startLevelLogic("Arena_Cleanup_Previous_Room");
     if (mCurrentStageIndex == 0) {
+        // Again after the level's starts of the challenge: those come
+        // before any hero stands, so this is the one the in-match analytics
+        // on a hero hears.
         const DesignRecord challenge = activeChallenge();
         sendGameStart(analyticsChallengeId(challenge));
         prepareRoom(nextStageRoom());

@@ -217,8 +217,10 @@ TEST(ArenaAnalytics, TheManagerSendsItsRecords)
     arena.onRoomTransitionStart();
     EXPECT_EQ(events.take(), std::vector<std::string>{"start 7"});
 
-    // No player: no stage record.
+    // No player: no stage record; a later room's transition publishes no
+    // game start.
     arena.advanceStage();
+    arena.onRoomTransitionStart();
     EXPECT_TRUE(events.take().empty());
 
     // A player without a buff set has level 0; with three stacks, 3.

@@ -7,7 +7,7 @@
 // resolves. The shop rooms of the arena levels hold the spots the shop room
 // spawns its host, its store and its choices at, and every stage's entry is
 // where the room transition's teleport puts a hero: inside that room's
-// bounds.
+// bounds. A second challenge of a biome in one session starts a fresh run.
 #include "Common/Actions/MatchActions.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
@@ -19,6 +19,10 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
 #include "Common/Helpers/ArenaPortals.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Models/GameModeDefinition.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Statics/SessionGlobals.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -274,6 +278,58 @@ TEST(ArenaShippedLevels, EveryStagesEntryIsWhereTheTransitionsTeleportLandsInsid
             EXPECT_TRUE(inside) << name << " lands outside every volume of its bounds";
         }
         ArenaChallengeSelection::destroy();
+        session->destroy(0);
+        G::NavigationManager::destroy();
+    }
+}
+
+
+// A second challenge of the same biome in one session: the run the first
+// left behind (its mode kind, its run-start value and its chapter in the
+// level's run variables) and no new-run request. Each shipped arena mode
+// asks for a fresh run on every entry (run-start value 0), so the flow's
+// set-up regenerates the run all the same; a mode that kept its run would
+// continue the first challenge's.
+int gArenaRegenerateStarts = 0;
+void countArenaRegenerates(G::CLevelLogic* logic)
+{
+    if (G::getSlotTag(logic) == Kiv::Base::hashFnv1a(ArenaFlow::kRegenerateName))
+        ++gArenaRegenerateStarts;
+}
+
+TEST(ArenaShippedLevels, ASecondChallengeOfTheSameBiomeStartsAFreshRun)
+{
+    for (const Biome& biome : kBiomes) {
+        SCOPED_TRACE(biome.mpName);
+        Kiv::Testing::RoleWorldOptions options = Testing::testWorldOptions(&Testing::setTestCapacities);
+        options.mbShippedData = true;
+        Kiv::Testing::RoleWorld world(GameRole::kHost, options);
+        ASSERT_TRUE(world.ready());
+        ASSERT_NE(G::NavigationManager::create(), nullptr);
+        auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
+        ASSERT_NE(session, nullptr);
+        ActionGameModeCreate(Kiv::Base::hashFnv1a(biome.mpMode), 1).execute(false);
+        G::CLevel* level = session->getLevel();
+        ASSERT_NE(level, nullptr);
+        const GameModeDefinition* mode = GameModeHelpers::currentModeOrNull();
+        ASSERT_NE(mode, nullptr);
+        const int32_t kind = mode->record().readI32(GameModeLayout::kModeKind);
+
+        LevelVariables::storeInt(ArenaFlow::kRogueVar_RunGameModeKind, kind);
+        LevelVariables::storeInt(ArenaFlow::kRogueVar_RunStartKind,
+                                 mode->record().readI32(GameModeLayout::kSaveCompatibility));
+        LevelVariables::storeInt(RogueVar_CurrentChapter, kind);
+        LevelVariables::storeInt(kRogueVar_CurrentRoomSequenceIndex, 3);
+        SessionGlobals::instance().mNewRunRequested = 0;
+        gArenaRegenerateStarts = 0;
+        G::CLevelLogic::setStartObserver(&countArenaRegenerates);
+        auto* setup = G::componentAs<G::CLevelLogic>(G::createComponent(level, G::CLevelLogic::sTypeIndex));
+        ASSERT_NE(setup, nullptr);
+        setup->start(nullptr, Kiv::Base::hashFnv1a(ArenaFlow::kSetupName));
+        G::CLevelLogic::setStartObserver(nullptr);
+        EXPECT_EQ(gArenaRegenerateStarts, 1);
+        EXPECT_EQ(LevelVariables::getInt(kRogueVar_CurrentRoomSequenceIndex, -1), 0);
+
         session->destroy(0);
         G::NavigationManager::destroy();
     }
