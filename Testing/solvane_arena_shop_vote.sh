@@ -70,7 +70,12 @@ done
 # hero walks as fast as the server answers its moves, so the stop is not
 # the same to the pixel from run to run (the camera follows the hero): the
 # frame is checked for the banner's countdown, the popup's texts and a
-# choice's ring, not against a golden.
+# choice's ring, not against a golden. Then the client's player taps the
+# popup's Confirm: its device sends its vote once, the server counts it and,
+# everybody having voted, settles the vote within half a second (the chosen
+# choice's flex and hex on the hero, the stage advanced once, the way out)
+# and takes the countdown down within a second of that. The server draws
+# the packs from its own seed, so the packs are read from the traces.
 scenario="the shop's vote countdown and a choice's popup on a joined client"
 start_bg() { # name program args...
   local name="$1"
@@ -80,8 +85,10 @@ start_bg() { # name program args...
 }
 printf '[Server]\ngame_mode = *GameMode_Rogue_Sewer_Island_Thin_Place*\n[Debug]\narena_challenge=0x16610501\n' \
   >"$work/server.ini"
-# Some ten units at the pace the client's moves come back at.
-printf 'frame 150: key down 22\nframe 760: key up 22\n' >"$work/client.events"
+# Some ten units at the pace the client's moves come back at; Confirm, at
+# the bottom of the popup, well after the frame the popup is looked at in.
+printf 'frame 150: key down 22\nframe 760: key up 22\nframe 1100: touch began 2 422 340\nframe 1101: touch ended 2 422 340 1\n' \
+  >"$work/client.events"
 mkdir -p "$work/server-home/.local/share" "$work/client-home/.local/share" "$work/client/frames"
 HOME="$work/server-home" XDG_DATA_HOME="$work/server-home/.local/share" start_bg server "$solvane" --server 0 \
   --frames 0 --fps 60 --config "$work/server.ini" --trace "$work/server.trace"
@@ -94,7 +101,7 @@ else
   # The client draws fewer frames than it runs: every twentieth drawn one
   # is kept, and the first twenty or more after the stop is looked at.
   HOME="$work/client-home" XDG_DATA_HOME="$work/client-home/.local/share" "$solvane" \
-    --connect "127.0.0.1:$port" --frames 1000 --fps 60 --events "$work/client.events" \
+    --connect "127.0.0.1:$port" --frames 1500 --fps 60 --events "$work/client.events" \
     --set scale=1 --set native_scale=1 --set metal_capture_frames="$(seq -s, 100 20 1000)" \
     --set metal_capture_dir="$work/client/frames" --trace "$work/client.trace" >"$work/client.out" 2>&1
   rc=$?
@@ -141,6 +148,56 @@ if [ -n "$port" ]; then
     "$imagegolden" --stands-out "$frame" 300 4 240 22 40 >/dev/null || fail "no countdown banner in $(basename "$frame")"
     "$imagegolden" --stands-out "$frame" 290 272 260 50 200 >/dev/null || fail "no popup texts in $(basename "$frame")"
     "$imagegolden" --stands-out "$frame" 295 125 80 70 150 >/dev/null || fail "no choice ring in $(basename "$frame")"
+  fi
+
+  scenario="the client's Confirm votes and the server settles the vote"
+  s="$work/server.trace"
+  # Both sides hold the same three packs.
+  offers=$(lines_of "$s" 'action 228 ActionInitFlexHexChoice ')
+  [ "$(grep -c '^action 228 ActionInitFlexHexChoice ' "$s")" -eq 3 ] || fail "the server did not offer three packs: $offers"
+  [ "$(lines_of "$t" 'action 228 ActionInitFlexHexChoice ')" = "$offers" ] || fail "the client holds other packs than the server's"
+  expect_line "$s" "flex-hex countdown 30"
+  [ "$(grep -m1 '^flex-hex countdown ' "$s")" = "flex-hex countdown 30" ] || fail "the server's countdown does not start from 30"
+  [ "$(grep -m1 '^flex-hex countdown ' "$t")" = "flex-hex countdown 30" ] || fail "the client's countdown does not start from 30"
+  # One vote, sent once, for a choice on offer.
+  votes=$(grep -c '^action 229 ActionSelectFlexHexChoice ' "$t")
+  [ "$votes" -eq 1 ] || fail "the client voted $votes times, not once"
+  choice=$(grep -m1 '^action 229 ActionSelectFlexHexChoice hero choice ' "$t" | awk '{ print $6 }')
+  grep -q -e "^server: received peer=0 .*[=,]229:1\(,\|$\)" "$work/server.out" || fail "the server did not receive one vote"
+  pack=$(grep -m1 "^action 228 ActionInitFlexHexChoice choice ${choice:-none} " "$s" | awk '{ print $7, $9 }')
+  if [ -z "$pack" ]; then
+    fail "the vote names no choice on offer (${choice:-no vote})"
+  else
+    set -- $pack
+    flex="$1"
+    hex="$2"
+    counted=$(frame_of "$s" "flex-hex votes counted 1")
+    settled=$(frame_of "$s" "action 230 ActionFlexHexVoteResult winner $choice")
+    taken=$(frame_of "$s" "action 170 ActionCancelAnnouncement")
+    [ -n "$counted" ] || fail "the server counted no vote"
+    [ -n "$settled" ] || fail "the server did not settle the vote for $choice"
+    if [ -n "$counted" ] && [ -n "$settled" ]; then
+      [ $((settled - counted)) -le 30 ] || fail "the vote settled $((settled - counted)) frames after it was counted, not within 30"
+    fi
+    if [ -n "$settled" ] && [ -n "$taken" ]; then
+      [ $((taken - settled)) -le 60 ] || fail "the countdown went $((taken - settled)) frames after the settlement, not within 60"
+    else
+      fail "the server did not take the countdown down"
+    fi
+    [ "$(grep -c '^action 230 ' "$s")" -eq 1 ] || fail "the server did not send one result"
+    expect_line "$s" "flex-hex granted actor 000000000001 flex $flex held hex $hex held"
+    expect_line "$s" "flex-hex countdown 0"
+    for name in Arena_Unlock_Shop Arena_Create_Portal_From_Shop; do
+      [ "$(grep -c -x "level logic $name" "$s")" -eq 1 ] || fail "the stage did not advance once ($name)"
+    done
+    # The client: the chosen pack on its hero, the way out, the countdown
+    # taken down.
+    for buff in "$flex" "$hex"; do
+      [ "$(grep -c -x "action ActionApplyBuff hero flex-hex $buff" "$t")" -eq 1 ] || fail "the client's hero did not get $buff once"
+    done
+    [ "$(grep -c -x 'action 170 ActionCancelAnnouncement' "$t")" -eq 1 ] || fail "the client's countdown was not taken down once"
+    awk '/^action 229 / { voted = 1 } voted && /^effect build:\/\/Effects\/Environment\/Portal\/Level_Portal.pfx / { portal = 1 }
+      END { exit !portal }' "$t" || fail "the client shows no way out after its vote"
   fi
 fi
 

@@ -4,9 +4,11 @@
 #include "Client/App/StartWorldSyncPacket.h"
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/CCapturePoint.h"
+#include "Common/Components/CFlexHexChoice.h"
 #include "Common/Components/FlexHexVotes.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CTeam.h"
@@ -14,6 +16,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <iterator>
 
@@ -406,10 +409,23 @@ void receiveInitFlexHexChoice(int32_t connection, const uint8_t* p, uint32_t)
     postReceived(action, connection);
 }
 
-void receiveFlexHexVoteUpdate(int32_t, const uint8_t* p, uint32_t)
+// Where votes decide (the server), a vote for an actor that is no choice
+// on offer is dropped: counted, it would complete the vote with no winner,
+// and the shop would never settle.
+void receiveFlexHexVoteUpdate(int32_t connection, const uint8_t* p, uint32_t)
 {
-    if (FlexHex::manager())
-        FlexHex::onVoteUpdate(readU64(p + 2), readU64(p + 10));
+    if (!FlexHex::manager())
+        return;
+    const uint64_t choiceId = readU64(p + 10);
+    if (Kiv::Gameplay::isServer()) {
+        auto* choice = Kiv::Gameplay::findByWorldId<Kiv::Gameplay::CActor>(choiceId);
+        if (!choice || !Kiv::Gameplay::findChild<CFlexHexChoice>(choice)) {
+            KIV_LOG(Kiv::Base::kLogWarning, "PktFlexHexVoteUpdate from peer %d dropped: %llx is no flex-hex choice",
+                    int(connection), static_cast<unsigned long long>(choiceId));
+            return;
+        }
+    }
+    FlexHex::onVoteUpdate(readU64(p + 2), choiceId);
 }
 
 void receiveFlexHexVoteResult(int32_t, const uint8_t* p, uint32_t)

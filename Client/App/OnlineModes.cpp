@@ -14,6 +14,7 @@
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneClientGame.h"
+#include "Common/Actions/FlexHexActions.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Actions/SessionActions.h"
@@ -464,6 +465,11 @@ public:
         mpServer->policy().addRow(uint16_t(ActionCloseHUDElement::kPacketId),
                                   Kiv::Gameplay::ClientOriginPolicy::Rule::kOwnRequestAt3,
                                   ActionCloseHUDElement::kPacketSize);
+        // A player's vote in an arena shop names its own hero: it is counted
+        // here, where the shop's countdown settles the vote.
+        mpServer->policy().addRow(uint16_t(ActionSelectFlexHexChoice::kPacketId),
+                                  Kiv::Gameplay::ClientOriginPolicy::Rule::kOwnRequestAt2,
+                                  ActionSelectFlexHexChoice::kPacketSize);
         // Its players' reward and store requests are carried out here: the
         // game's packet table reads what the policy lets through.
         registerGamePackets();
@@ -505,6 +511,8 @@ public:
     {
         mpServer->update(0);
         mpMatch->update();
+        if (mpPlayerTrace)
+            mpPlayerTrace->frame();
     }
     void pump() override {}
 

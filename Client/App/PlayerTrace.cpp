@@ -3,18 +3,30 @@
 #include "Client/App/HostHooks.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
 #include "Common/Actions/ArenaActions.h"
+#include "Common/Actions/FlexHexActions.h"
+#include "Common/Actions/HudActions.h"
 #include "Common/Actions/NarrativeActions.h"
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Actions/SessionActions.h"
+#include "Common/Components/CFlexHexChoice.h"
+#include "Common/Components/CFlexHexManager.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/Helpers/ContentPredicates.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/RewardHelpers.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionMoveToRequest.h"
 #include "KivGameplay/Common/Actions/ActionStopAtRequest.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -52,6 +64,38 @@ void nameSpender(G::CActor* actor, char* text, size_t size)
         std::snprintf(text, size, "actor %012llx", static_cast<unsigned long long>(actor ? G::getWorldId(actor) : 0));
 }
 
+// A flex's or hex's name; "-" for an id without a definition.
+const char* rewardName(uint32_t id)
+{
+    const char* name = RewardDefinitionView::find(id).name();
+    return name ? name : "-";
+}
+
+// Where the vote's result was carried out: whether each player holds the
+// winning choice's flex and hex.
+void traceGranted(uint64_t winnerId)
+{
+    auto* winner = G::findByWorldId<G::CActor>(winnerId);
+    const CFlexHexChoice* choice = winner ? G::findChild<CFlexHexChoice>(winner) : nullptr;
+    if (!choice)
+        return;
+    constexpr uint32_t kPlayers = 8;
+    G::Component* infos[kPlayers];
+    const uint32_t count = G::enumerateComponents(infos, kPlayers, CPlayerInfo::sTypeIndex, false);
+    for (uint32_t i = 0; i < count; ++i) {
+        G::CActor* player = G::findActor(infos[i]);
+        if (!player)
+            continue;
+        char name[32];
+        nameSpender(player, name, sizeof name);
+        const char* flex = rewardName(uint32_t(choice->mFlexId));
+        const char* hex = rewardName(uint32_t(choice->mHexId));
+        traceLine("flex-hex granted %s flex %s %s hex %s %s", name, flex,
+                  ActorPredicates::hasBuff(player, Kiv::Base::hashFnv1a(flex)) ? "held" : "not held", hex,
+                  ActorPredicates::hasBuff(player, Kiv::Base::hashFnv1a(hex)) ? "held" : "not held");
+    }
+}
+
 // The claim types whose second value is the chosen buff.
 constexpr uint8_t kPowerChoiceClaim = 3;
 constexpr uint8_t kUpgradeChoiceClaim = 4;
@@ -72,6 +116,7 @@ PlayerTrace::~PlayerTrace()
 
 void PlayerTrace::frame()
 {
+    traceVote();
     G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0);
     if (!hero) {
         mpLastHero = nullptr;
@@ -88,6 +133,26 @@ void PlayerTrace::frame()
     mLastPosition = at;
     if (seen)
         traceLine("player hero at %.3f %.3f %.3f", double(at.x), double(at.y), double(at.z));
+}
+
+// The countdown's seconds wherever the level runs it; the votes counted
+// while the vote is open where they decide (the authority's manager).
+void PlayerTrace::traceVote()
+{
+    const bool live = G::CLevel::findLive() != nullptr;
+    const int32_t seconds = live ? LevelVariables::getInt(kScriptVar_FlexHex_VotingTimerCount, -1) : -1;
+    if (seconds != mVoteSeconds) {
+        mVoteSeconds = seconds;
+        if (seconds >= 0)
+            traceLine("flex-hex countdown %d", int(seconds));
+    }
+    const CFlexHexManager* manager = FlexHex::manager();
+    const int32_t counted = manager && manager->mbVotingOpen && G::isServer() ? int32_t(manager->mVotes.count()) : -1;
+    if (counted != mVotesCounted) {
+        mVotesCounted = counted;
+        if (counted >= 0)
+            traceLine("flex-hex votes counted %d", int(counted));
+    }
 }
 
 void PlayerTrace::traceMarkers(G::CActor* hero)
@@ -187,6 +252,30 @@ void PlayerTrace::onApplied(const G::GameplayAction& action)
         traceLine("action %u ActionNotifyPlayerActivity %s", ActionNotifyPlayerActivity::kPacketId, name);
     } else if (const auto* pause = dynamic_cast<const ActionNarrativePause*>(&action)) {
         traceLine("action %u ActionNarrativePause state %u", ActionNarrativePause::kPacketId, unsigned(pause->mState));
+    } else if (const auto* offer = dynamic_cast<const ActionInitFlexHexChoice*>(&action)) {
+        // The shop's packs, the votes for them and the vote's result.
+        traceLine("action %u ActionInitFlexHexChoice choice %012llx flex %s hex %s", ActionInitFlexHexChoice::kPacketId,
+                  static_cast<unsigned long long>(offer->mChoiceActorId), rewardName(uint32_t(offer->mFlexId)),
+                  rewardName(uint32_t(offer->mHexId)));
+    } else if (const auto* vote = dynamic_cast<const ActionSelectFlexHexChoice*>(&action)) {
+        nameSpender(G::findByWorldId<G::CActor>(vote->mVoterId), name, sizeof name);
+        traceLine("action %u ActionSelectFlexHexChoice %s choice %012llx", ActionSelectFlexHexChoice::kPacketId, name,
+                  static_cast<unsigned long long>(vote->mChoiceId));
+    } else if (const auto* result = dynamic_cast<const ActionFlexHexVoteResult*>(&action)) {
+        traceLine("action %u ActionFlexHexVoteResult winner %012llx", ActionFlexHexVoteResult::kPacketId,
+                  static_cast<unsigned long long>(result->mWinnerId));
+        if (G::isServer())
+            traceGranted(result->mWinnerId);
+    } else if (const auto* buff = dynamic_cast<const G::ActionApplyBuff*>(&action)) {
+        // A flex or hex reaches a player as the buff its reward names.
+        const char* reward = RewardDefinitionView::find(buff->mDesignKey).name();
+        if (!reward || Kiv::Base::hashFnv1a(reward) != buff->mBuffHash)
+            return;
+        G::ActorReference target = buff->mTarget;
+        nameSpender(target.resolve(), name, sizeof name);
+        traceLine("action ActionApplyBuff %s flex-hex %s", name, reward);
+    } else if (dynamic_cast<const ActionCancelAnnouncement*>(&action)) {
+        traceLine("action %u ActionCancelAnnouncement", ActionCancelAnnouncement::kPacketId);
     } else if (const auto* select = dynamic_cast<const ActionSelectArenaChallenge*>(&action)) {
         // The arena options' start: the challenge, then the biome's portal.
         traceLine("action %u ActionSelectArenaChallenge challenge %08x", ActionSelectArenaChallenge::kPacketId,

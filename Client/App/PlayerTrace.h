@@ -9,8 +9,11 @@
 // requests and answers of the lair's screens (claims, purchases, artifact
 // choices, activity) of any actor, a non-local one by its world id, and
 // where a claim of a power or upgrade choice was carried out, whether the
-// player then holds the chosen buff. A dedicated server traces these for
-// its players. Frame thread only.
+// player then holds the chosen buff; and the arena shop's vote: the
+// choices' packs, each vote, the countdown's seconds and the votes counted
+// where the vote is decided, and the result with, where it was carried
+// out, whether each player holds the chosen flex and hex. A dedicated
+// server traces these for its players. Frame thread only.
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivBase/Math/Vector.h"
 
@@ -38,12 +41,17 @@ public:
 
 private:
     void traceMarkers(Kiv::Gameplay::CActor* hero);
+    void traceVote();
     static void onAbilityActivate(void* self, Kiv::Gameplay::CActor* actor, Kiv::Gameplay::CAbility* ability);
 
     Kiv::Gameplay::CActor* mpLastHero = nullptr;
     Kiv::Math::Vector3 mLastPosition{0.0f, 0.0f, 0.0f};
     // One bit per HUD button marker the hero carried at the last frame.
     uint32_t mMarkers = 0;
+    // The shop vote's countdown and counted votes at the last frame; -1
+    // before the first.
+    int32_t mVoteSeconds = -1;
+    int32_t mVotesCounted = -1;
 };
 
 } // namespace Kiv::Solvane
