@@ -159,6 +159,11 @@ if [ -n "$port" ]; then
   expect_line "$s" "flex-hex countdown 30"
   [ "$(grep -m1 '^flex-hex countdown ' "$s")" = "flex-hex countdown 30" ] || fail "the server's countdown does not start from 30"
   [ "$(grep -m1 '^flex-hex countdown ' "$t")" = "flex-hex countdown 30" ] || fail "the client's countdown does not start from 30"
+  # The shop's dialog closed on the client, which resumed the level
+  # scripts its server had paused: the server takes the resume and drops
+  # nothing the client sent.
+  grep -q -x 'action 220 ActionNarrativePause state 0' "$s" || fail "the server did not take the client's narrative resume"
+  grep -q '^server: counters .* dropped=0 ' "$work/server.out" || fail "the server dropped a packet of the client's: $(grep -m1 '^server: counters' "$work/server.out")"
   # One vote, sent once, for a choice on offer.
   votes=$(grep -c '^action 229 ActionSelectFlexHexChoice ' "$t")
   [ "$votes" -eq 1 ] || fail "the client voted $votes times, not once"

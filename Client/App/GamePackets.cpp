@@ -376,9 +376,16 @@ void receiveNarrativeRewardDialog(int32_t connection, const uint8_t* p, uint32_t
     postReceived(action, connection);
 }
 
+// Where the level scripts run (the server) a player may only resume them,
+// when its dialog closed: pausing is the server's own dialog's doing.
 void receiveNarrativePause(int32_t connection, const uint8_t* p, uint32_t)
 {
-    ActionNarrativePause action(-1, readU8(p + 2));
+    const uint8_t state = readU8(p + 2);
+    if (state != 0 && Kiv::Gameplay::isServer()) {
+        KIV_LOG(Kiv::Base::kLogWarning, "PktNarrativePause from peer %d dropped: a player may only resume", connection);
+        return;
+    }
+    ActionNarrativePause action(-1, state);
     postReceived(action, connection);
 }
 

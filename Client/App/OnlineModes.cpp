@@ -17,6 +17,7 @@
 #include "Common/Actions/FlexHexActions.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/MatchActions.h"
+#include "Common/Actions/NarrativeActions.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/DesignData/CompanionValues.h"
@@ -465,6 +466,11 @@ public:
         mpServer->policy().addRow(uint16_t(ActionCloseHUDElement::kPacketId),
                                   Kiv::Gameplay::ClientOriginPolicy::Rule::kOwnRequestAt3,
                                   ActionCloseHUDElement::kPacketSize);
+        // A player whose dialog closed without a reward resumes the level
+        // scripts its server paused for it (the table reads only a resume).
+        mpServer->policy().addRow(uint16_t(ActionNarrativePause::kPacketId),
+                                  Kiv::Gameplay::ClientOriginPolicy::Rule::kPlayerRequest,
+                                  ActionNarrativePause::kPacketSize);
         // A player's vote in an arena shop names its own hero: it is counted
         // here, where the shop's countdown settles the vote.
         mpServer->policy().addRow(uint16_t(ActionSelectFlexHexChoice::kPacketId),

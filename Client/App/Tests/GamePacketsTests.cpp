@@ -24,6 +24,9 @@
 
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
 
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -522,6 +525,35 @@ TEST_F(GamePacketReceiveTest, EdgeRowsEndAsThePlayerSeesThem)
     });
     deliver(Bytes(209, 10).u64(2, 0).data);
     EXPECT_EQ(mRecorder.mTypes.size(), 1u);
+}
+
+// Where the level scripts run a player may only resume them (its dialog
+// closed); a client takes its server's pause and resume alike.
+TEST_F(GamePacketReceiveTest, OnTheServerAPlayerMayOnlyResumeTheNarrative)
+{
+    struct Case {
+        const char* name;
+        bool server;
+        uint8_t state;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"server, a player's resume", true, 0, true},
+        {"server, a player's pause", true, 1, false},
+        {"client, its server's pause", false, 1, true},
+        {"client, its server's resume", false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kiv::Gameplay::setServer(c.server);
+        mRecorder.mTypes.clear();
+        mRecorder.mCheck = expect<ActionNarrativePause>([&](const ActionNarrativePause& a) { EXPECT_EQ(a.mState, c.state); });
+        Kiv::Testing::LogCapture log;
+        deliver(Bytes(220, 3).u8(2, c.state).data);
+        EXPECT_EQ(mRecorder.mTypes.size(), c.applied ? 1u : 0u);
+        EXPECT_EQ(log.contains("PktNarrativePause from peer"), !c.applied);
+    }
+    Kiv::Gameplay::setServer(false);
 }
 
 TEST_F(GamePacketReceiveTest, HandlersThatNeedALiveActorDropThePacketWithoutOne)
