@@ -1,6 +1,8 @@
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 
+#include "Client/App/BootConfig.h"
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/Models/ProgressionModel.h"
 #include "Client/Models/NewsModel.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
 #include "Client/Views/HomeScreen/OnlineEntryServices.h"
@@ -87,6 +89,8 @@ void HomeScreenMC::refreshValues()
     if (!own)
         return;
     namespace R = Kiv::RTTI;
+    if (isOffline() && ProgressionModel::currentSlot() == ProgressionModel::kNoSlot)
+        ProgressionModel::loadActiveSlot();
     if (const NewsEntry* first = NewsModel::getEntries()) {
         mPushedNewsItem = newsHeadline(first->mTitle, first->mListText);
         own->setValue("NewsItem", &mPushedNewsItem, R::typeOf<Kiv::Base::WString>());
@@ -96,6 +100,10 @@ void HomeScreenMC::refreshValues()
     own->setValue("GCAccessPointAvailable", &values.mbAccessPointAvailable, R::typeOf<bool>());
     own->setValue("IsDemo", &values.mbDemo, R::typeOf<bool>());
     own->setValue("ShouldControllerSupportedBeVisible", &values.mbControllerSupportedVisible, R::typeOf<bool>());
+    ClientSettings::setMusicVolume(ClientSettings::musicVolume(), kMusicFadeSeconds);
+    ClientSettings::setSoundVolume(ClientSettings::soundVolume());
+    ClientSettings::setVoiceOverVolume(ClientSettings::voiceOverVolume());
+    runPendingSteps();
 }
 
 void HomeScreenMC::pushPlayerHandle()

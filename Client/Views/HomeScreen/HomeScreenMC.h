@@ -135,12 +135,17 @@ public:
     // The news line of an item: its title alone when the summary is empty,
     // else "title - summary".
     static Kiv::Base::WString newsHeadline(const Kiv::Base::WString& title, const Kiv::Base::WString& summary);
-    // Pushes the screen's values to the layout: "NewsItem" (the first news
-    // entry's line; not pushed without news), then "RetailBuild",
-    // "GCAccessPointAvailable", "IsDemo" and
-    // "ShouldControllerSupportedBeVisible" (valuesFor). Runs at
-    // construction, which then pushes "PlayerHandle" and "ShowPlayerHandle".
-    void refreshValues();
+    // At construction (which then pushes "PlayerHandle" and
+    // "ShowPlayerHandle") and after every reload of the view's document:
+    // an offline build, which no sign-in gives a save slot, loads the
+    // active (else the most recent) slot when none is current; pushes
+    // "NewsItem" (the first news entry's line; not pushed without news),
+    // "RetailBuild", "GCAccessPointAvailable", "IsDemo" and
+    // "ShouldControllerSupportedBeVisible" (valuesFor); applies the saved
+    // music (a kMusicFadeSeconds fade), sound and voice volumes again; then
+    // runs the start-up steps still pending.
+    static constexpr float kMusicFadeSeconds = 0.3f;
+    void refreshValues() override;
     // The last "NewsItem" pushed; empty when none was.
     const Kiv::Base::WString& pushedNewsItem() const { return mPushedNewsItem; }
     void onPlay(bool debug) override;

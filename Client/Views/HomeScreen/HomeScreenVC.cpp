@@ -3,11 +3,13 @@
 #include "Client/App/HostHooks.h"
 #include "Client/Views/CoopSelector/CoopSelector.h"
 #include "Client/Views/Screens/FlatScreenView.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Nodes/RectNode.h"
+#include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Scheduler/Callable.h"
@@ -71,6 +73,8 @@ HomeScreenVC::HomeScreenVC(Listener* listener) : mpListener(listener)
     pushDebugFlag();
     C::Scheduler::schedule(C::Callable::fromFunction(&HomeScreenVC::onFirstFocusDue, this), nullptr, false,
                            kFirstFocusSeconds);
+    Kiv::Base::gClientEventBus.subscribe(this, Kiv::Base::hashFnv1a("clientevent_onLanguageChanged"),
+                                         &HomeScreenVC::onLanguageChanged, 0, "HomeScreenVC", "onLanguageChanged");
     if (Kiv::UI::ControllerView* view = getView()) {
         view->addListener(C::EVENT_VISIBILITY_CHANGED, C::EventHandler::member<&HomeScreenVC::onVisibility>(this));
         view->addListener(Kiv::UI::EVENT_GAMEPAD_BUTTON_TRIGGERED,
@@ -84,6 +88,8 @@ HomeScreenVC::HomeScreenVC(Listener* listener) : mpListener(listener)
 HomeScreenVC::~HomeScreenVC()
 {
     C::Scheduler::cancel(C::Callable::fromFunction(&HomeScreenVC::onFirstFocusDue, this));
+    Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    C::cancelUpdatersFor(this);
     deleteCoopSelector();
     if (Kiv::UI::ControllerView* view = getView()) {
         view->removeListeners(C::EVENT_VISIBILITY_CHANGED);
@@ -99,6 +105,23 @@ void HomeScreenVC::onAfterReload()
     pushDebugFlag();
     if (mbFocusApplied)
         applyFirstFocus();
+    if (mpListener)
+        mpListener->refreshValues();
+}
+
+void HomeScreenVC::onLanguageChanged(void* self)
+{
+    auto* view = static_cast<HomeScreenVC*>(self);
+    if (view->mbReloadPending)
+        return;
+    if (C::registerUpdater(new C::OnceUpdater<HomeScreenVC, &HomeScreenVC::reloadForLanguage>(view)))
+        view->mbReloadPending = true;
+}
+
+void HomeScreenVC::reloadForLanguage()
+{
+    mbReloadPending = false;
+    reload();
 }
 
 void HomeScreenVC::pushDebugFlag()

@@ -64,6 +64,8 @@ public:
         virtual void openGameCenter() {}
         virtual void openCommunityLink() {}
         virtual void quitGame() {}
+        // After the document was instantiated again (a language change).
+        virtual void refreshValues() {}
     };
 
     explicit HomeScreenVC(Listener* listener);
@@ -91,7 +93,8 @@ public:
     bool isCoopSelectorClosing() const { return mbCoopSelectorClosing; }
 
 protected:
-    // A reloaded layout gets the button's listener again.
+    // A reloaded layout gets the button's listener again; the listener
+    // refreshes the values it pushes.
     void onAfterReload() override;
     // Places the co-op selector, or removes the one marked for removal.
     void onAfterLayout() override;
@@ -106,6 +109,9 @@ private:
     void deleteCoopSelector();
 
     static void onFirstFocusDue(void* self, void* data);
+    // A language change reloads the document in the next pass, once.
+    static void onLanguageChanged(void* self);
+    void reloadForLanguage();
     void pushDebugFlag();
 
     Listener* mpListener;
@@ -114,6 +120,7 @@ private:
     // Owned; a child of the view while it lives.
     CoopSelector* mpCoopSelector = nullptr;
     bool mbCoopSelectorClosing = false;
+    bool mbReloadPending = false;
 };
 
 } // namespace Kiv::Solvane

@@ -3,7 +3,10 @@
 // callback, and the run details' setup, dormant flag and close callback.
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 #include "Client/Views/HomeScreen/HomeScreenTasks.h"
+#include "Client/App/BootConfig.h"
+#include "Client/App/Settings/ClientSettings.h"
 #include "Client/Models/NewsModel.h"
+#include "Client/Models/ProgressionModel.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Client/Views/PlayMenu/PlayMenuMC.h"
 #include "Client/Views/Popups/InfoPopupMC.h"
@@ -132,6 +135,37 @@ TEST_F(HomeScreenTest, TheNewsLineComesFromTheFirstEntryAndIsNotPushedWithoutNew
     }
     NewsModel::destroy();
     Kiv::Base::Localization::shutdown();
+}
+
+// An offline build signs in nowhere, so the home screen makes sure a save
+// slot is current; one already current stays, unloaded.
+TEST_F(HomeScreenTest, AnOfflineBuildLoadsTheActiveSlotWhenNoneIsCurrent)
+{
+    ASSERT_TRUE(isOffline());
+    struct Case {
+        const char* name;
+        int32_t current;   // -1: none loaded before the screen
+        int32_t stored;    // "active_slot" when the screen is made
+        uint32_t expected; // current after it
+    };
+    const Case cases[] = {
+        {"none stored: the most recent (none saved: slot 0)", -1, -1, 0},
+        {"the stored slot", -1, 2, 2},
+        {"a current slot stays although another is stored", 1, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kiv::Testing::UserSettingsFile user;
+        ProgressionModel::create();
+        if (c.current >= 0)
+            ProgressionModel::loadSlot(uint32_t(c.current), false);
+        ClientSettings::setActiveSlot(c.stored);
+        {
+            HomeScreenMC home;
+            EXPECT_EQ(ProgressionModel::currentSlot(), c.expected);
+        }
+        ProgressionModel::destroy();
+    }
 }
 
 TEST_F(HomeScreenTest, AHomeScreenGoneBeforeTheUpdateOpensNothing)
