@@ -193,6 +193,11 @@ void addExtraTutorialNode(G::CLevelLogic* logic)
 
 } // namespace
 
+void appendCountedSwap(StepList& steps, G::BuildingBlockList&& swap)
+{
+    steps << behaviorList(static_cast<G::BuildingBlockList&&>(swap)) << addLevelInt(kScriptVar_HeroesPresent, 1);
+}
+
 void addArrivalNodes(G::CLevelLogic* logic, uint32_t zevrakinSpot, uint32_t praxtonSpot, uint32_t jexamundeSpot,
                      uint32_t yuskavarinSpot, uint32_t fifthSpot, uint32_t sixthSpot)
 {
