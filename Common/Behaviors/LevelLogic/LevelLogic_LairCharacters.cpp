@@ -195,7 +195,10 @@ void addExtraTutorialNode(G::CLevelLogic* logic)
 
 void appendCountedSwap(StepList& steps, G::BuildingBlockList&& swap)
 {
-    steps << behaviorList(static_cast<G::BuildingBlockList&&>(swap)) << addLevelInt(kScriptVar_HeroesPresent, 1);
+    G::RespawnParams inPlace;
+    inPlace.setReviveFlag();
+    steps << behaviorList(static_cast<G::BuildingBlockList&&>(swap)) << addLevelInt(kScriptVar_HeroesPresent, 1)
+          << callback(&Tutorial::selectLocalPlayers) << create("LB_RespawnActor", &inPlace) << clearSelection();
 }
 
 void addArrivalNodes(G::CLevelLogic* logic, uint32_t zevrakinSpot, uint32_t praxtonSpot, uint32_t jexamundeSpot,

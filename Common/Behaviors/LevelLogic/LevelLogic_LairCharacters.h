@@ -58,10 +58,11 @@ void addArrivalNodes(Kiv::Gameplay::CLevelLogic* logic, uint32_t zevrakinSpot, u
                      uint32_t jexamundeSpot, uint32_t yuskavarinSpot, uint32_t fifthSpot, uint32_t sixthSpot);
 
 // Appends a hero swap (its list, "SWAP" or "SWAP LOCAL", as one behaviour
-// list), then counts the hero it brings in among the heroes present. The
-// swap lowers the count for the hero it removes, and the new hero becomes
-// the player's actor without a hero-ready, so no arrival counts him: a lone
-// hero who swapped stays one hero present.
+// list), then counts the hero it brings in among the heroes present and
+// brings him into play where he stands. The swap lowers the count for the
+// hero it removes, and the new hero becomes the player's actor without a
+// hero-ready, so no arrival counts him or brings him into play: a lone hero
+// who swapped stays one hero present, and can move and fight.
 void appendCountedSwap(RogueSteps::StepList& steps, Kiv::Gameplay::BuildingBlockList&& swap);
 
 // The NPC manifest, its archetype and the lair's NPC buffs.
