@@ -198,7 +198,8 @@ void appendCountedSwap(StepList& steps, G::BuildingBlockList&& swap)
     G::RespawnParams inPlace;
     inPlace.setReviveFlag();
     steps << behaviorList(static_cast<G::BuildingBlockList&&>(swap)) << addLevelInt(kScriptVar_HeroesPresent, 1)
-          << callback(&Tutorial::selectLocalPlayers) << create("LB_RespawnActor", &inPlace) << clearSelection();
+          << callback(&PlayerProgression::applyToLocalHero) << callback(&Tutorial::selectLocalPlayers)
+          << create("LB_RespawnActor", &inPlace) << clearSelection();
 }
 
 void addArrivalNodes(G::CLevelLogic* logic, uint32_t zevrakinSpot, uint32_t praxtonSpot, uint32_t jexamundeSpot,

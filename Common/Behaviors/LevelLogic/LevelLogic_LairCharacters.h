@@ -58,11 +58,13 @@ void addArrivalNodes(Kiv::Gameplay::CLevelLogic* logic, uint32_t zevrakinSpot, u
                      uint32_t jexamundeSpot, uint32_t yuskavarinSpot, uint32_t fifthSpot, uint32_t sixthSpot);
 
 // Appends a hero swap (its list, "SWAP" or "SWAP LOCAL", as one behaviour
-// list), then counts the hero it brings in among the heroes present and
-// brings him into play where he stands. The swap lowers the count for the
-// hero it removes, and the new hero becomes the player's actor without a
-// hero-ready, so no arrival counts him or brings him into play: a lone hero
-// who swapped stays one hero present, and can move and fight.
+// list), then counts the hero it brings in among the heroes present, gives
+// him the player's saved progression and brings him into play where he
+// stands. The swap lowers the count for the hero it removes, and the new
+// hero becomes the player's actor without a hero-ready, so no arrival does
+// any of that: a lone hero who swapped stays one hero present, plays with
+// the player's upgrades and statistics (which the departure counts on and
+// saves), and can move and fight.
 void appendCountedSwap(RogueSteps::StepList& steps, Kiv::Gameplay::BuildingBlockList&& swap);
 
 // The NPC manifest, its archetype and the lair's NPC buffs.
