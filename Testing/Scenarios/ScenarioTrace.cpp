@@ -1104,8 +1104,8 @@ const std::vector<Scenario>& allScenarios()
          "the lair's tutorial as in tutorial-lair with Zevrakin on the game's local co-op session: once the lair is "
          "unlocked the player stands and picks each other hero on the in-game character selection in turn "
          "(Yuskavarin, Praxton, Jexamunde), then Zevrakin again: the four skin events, each swap's spawn at the "
-         "hero's spot, his line and local player 0's hero, the heroes present still one; then the walk into the "
-         "run portal and the departure",
+         "hero's spot, his line and local player 0's hero, the heroes present still one; then the last hero's walk "
+         "into the run portal and the departure, with what it left in the saved state and on the hero",
          &runTutorialLairSwaps, nullptr},
         {"new-player",
          "a new player's road on the shipped data from an empty profile, played by local player 0's device as in "

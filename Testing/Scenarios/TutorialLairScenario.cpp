@@ -246,26 +246,32 @@ void runTutorialLairSwaps(ScenarioTrace& trace)
     // hero a swap spawns local player 0's. Once the lair is unlocked the
     // player stands and picks each other hero on the in-game character
     // selection in turn, two seconds apart, then Zevrakin again; two
-    // seconds after the last pick he follows the guide toward the run
-    // portal, and the run ends a second later with where the hero stands.
+    // seconds after the last pick he follows the guide into the run portal
+    // (where the hero stands a second later is written), and the run ends
+    // at the departure's switch with what it left in the saved state.
     constexpr const char* kPicks[] = {"Skin_Hero_Yuskavarin", "Skin_Hero_Praxton", "Skin_Hero_Jexamunde",
                                       "Skin_Hero_Zevrakin"};
     constexpr size_t kPickCount = sizeof kPicks / sizeof kPicks[0];
     constexpr float kAfterLastPick = 2.0f;
     // The Error lines of the selection's spinner dots, for the four picks.
-    constexpr int kSpinnerErrors = 14;
+    constexpr int kSpinnerErrors = 15;
     constexpr const char* kKept[] = {"  level event: Skin",  "  variable kScriptVar_HeroesPresent",
                                      "  the character selection", "  spawns: *", "  goes: *", "  voice line",
                                      "  local player 0",     "  device: walks to the portal", "the run's goal",
-                                     "  the hero stands"};
+                                     "  the hero stands",    "at the departure"};
     ScenarioTrace run;
+    ModeSwitchWatch switches;
     LevelLogicWatch* watch = nullptr;
     UiHarness harness(1600, 900);
     trace.expectError(kSelectionSpinnerError, kSpinnerErrors);
-    const auto perFrame = [&run, &watch] {
+    // What the departure left, read in the frame of its switch.
+    std::string kept;
+    const auto perFrame = [&run, &watch, &switches, &kept] {
         if (!watch)
             watch = new LevelLogicWatch(run, lairTutorialNames());
         watch->frame();
+        if (kept.empty() && !switches.first().empty())
+            kept = departureRecord();
     };
     const auto unlocked = [] { return S::LevelVariables::getInt(Lair::kScriptVar_FlowStarted, 0) == 1; };
     size_t picked = 0;
@@ -276,6 +282,7 @@ void runTutorialLairSwaps(ScenarioTrace& trace)
     int seconds = 0;
     int unlockedAt = 0;
     uint32_t played = 0;
+    std::string left;
     const auto reached = [&]() -> const char* {
         ++seconds;
         if (unlockedAt == 0 && unlocked())
@@ -298,13 +305,15 @@ void runTutorialLairSwaps(ScenarioTrace& trace)
             ++picked;
             lastPick = Kiv::Gameplay::getWorldTime();
         }
-        // Three seconds after the last pick: the hero walked off his spot.
-        const int over = unlockedAt > 0 ? unlockedAt + 1 + 2 * int(kPickCount - 1) + 3 : 0;
-        if (over > 0 && seconds >= over) {
+        // Three seconds after the last pick: the hero walks off his spot.
+        const int walking = unlockedAt > 0 ? unlockedAt + 1 + 2 * int(kPickCount - 1) + 3 : 0;
+        if (seconds == walking)
             if (const auto* hero = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0))
                 run.line("  the hero stands at (%.1f, %.1f), heroes present %d", double(hero->getPosition().x),
                          double(hero->getPosition().z), S::LevelVariables::getInt(0xACC3D910u, -1));
-            return "the four swaps are over";
+        if (!switches.first().empty()) {
+            left = "the tutorial switched to " + switches.first();
+            return left.c_str();
         }
         return seconds >= kSecondsAtMost ? "the time limit" : nullptr;
     };
@@ -312,6 +321,8 @@ void runTutorialLairSwaps(ScenarioTrace& trace)
     playModeRun(run, kTutorialMode, nullptr, perFrame, reached, false, choose, {}, false, {},
                 {.mbLocalCoop = true, .mStandsStillWhile = standsStill});
     delete watch;
+    if (!kept.empty())
+        run.line("at the departure: %s", kept.c_str());
     for (const std::string& line : run.lines())
         for (const char* prefix : kKept)
             if (line.rfind(prefix, 0) == 0) {
