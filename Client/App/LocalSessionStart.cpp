@@ -53,16 +53,16 @@ uint8_t playersTeam()
 
 void onLoadedGameState(void* loaded) { *static_cast<bool*>(loaded) = true; }
 
-// A local player's actor takes its player's movement and ability requests
-// on this side, whichever slot it plays.
+} // namespace
+
 void takeLocalRequests(G::CActor* actor)
 {
+    if (!actor)
+        return;
     if (!G::findChildOfType(actor, CAuthoritativePlayerController::sTypeIndex))
         G::createComponent(actor, CAuthoritativePlayerController::sTypeIndex);
     G::changeWorldFlags(actor, G::kActorFlagLocalPlayer, true);
 }
-
-} // namespace
 
 void setUpLocalPlayerActor(G::CActor* actor)
 {

@@ -28,6 +28,10 @@ namespace Kiv::Solvane {
 // offers and screens of that player reach this device). On a host it is the
 // host's player as well (announceHostPlayer).
 void setUpLocalPlayerActor(Kiv::Gameplay::CActor* actor);
+// A local player's actor takes its player's movement and ability requests
+// on this side, whichever slot it plays (it gets the authoritative player
+// controller once, and the local player's flag); nothing for null.
+void takeLocalRequests(Kiv::Gameplay::CActor* actor);
 // On a host (server and client in one process) local player 0 is the
 // session's host player: player slot 0 takes the actor and the connected
 // peers learn it ("PktNotifyBecomingHost"). Elsewhere, and for null,

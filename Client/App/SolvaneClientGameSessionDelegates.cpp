@@ -140,6 +140,9 @@ void SolvaneClientGameSessionDelegateLocalCoop::onSetPlayerActor(void* self, G::
     if (slot >= G::ActorHelpers::kLocalPlayerSlots)
         slot = 0;
     delegate->setUpPlayerActor(actor, slot);
+    // A hero spawned for a local player (the lair's hero swap) takes that
+    // player's moves and abilities, as a joining one does.
+    takeLocalRequests(actor);
     delegate->mFilledSlots |= 1u << slot;
     PlayerSpawn::initialisePlayer(actor, Kiv::Base::WString(kSpawnedPlayerName), LoadoutRecord(),
                                   PlayerSpawn::kLocalPlayerFlags);

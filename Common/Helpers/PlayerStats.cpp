@@ -256,6 +256,16 @@ uint32_t applyToHero(Kiv::Gameplay::LevelLogicRunContext& context)
     return onRestorePlayerProgression(context);
 }
 
+uint32_t applyToLocalHero(Kiv::Gameplay::LevelLogicRunContext&)
+{
+    Kiv::Gameplay::CActor* actor = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
+    if (!actor)
+        return 1;
+    Kiv::Gameplay::WeakHandle hero(actor);
+    ProgressionTransfer::restorePlayer(hero, *GameStateRecord::instance());
+    return 1;
+}
+
 uint32_t applyDefaultToHero(Kiv::Gameplay::LevelLogicRunContext& context)
 {
     Component* hero = context.mArgs.mActorA.resolve();

@@ -74,6 +74,10 @@ bool testFlag(uint32_t bit);
 // "LB_Callback" function: the saved progression goes onto the run's target
 // hero when it is a local player's hero; nothing for any other actor.
 uint32_t applyToHero(Kiv::Gameplay::LevelLogicRunContext& context);
+// "LB_Callback" function: the saved progression goes onto local player 0's
+// hero (one a hero swap brought in, whom no hero-ready announces); nothing
+// without that hero.
+uint32_t applyToLocalHero(Kiv::Gameplay::LevelLogicRunContext& context);
 // The same with a fresh default game state in place of the saved one.
 uint32_t applyDefaultToHero(Kiv::Gameplay::LevelLogicRunContext& context);
 // "LB_Callback" function: the local player's hero takes the store's lifetime

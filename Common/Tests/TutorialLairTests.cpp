@@ -3,7 +3,8 @@
 // ("Tutorial_HomeLair_001_Step_008") each later arrival sends the idle
 // doubles of the last one away and every hero no player plays stands idle
 // at his spot again, so the hero who just arrived has no double; the
-// arriving hero comes into play and counts among the heroes present.
+// arriving hero comes into play and counts among the heroes present; a
+// hero swapped in on the character selection counts as the one he replaced.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_LairCharacters.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
@@ -75,11 +76,13 @@ public:
         mWorld.mbAuthority = true;
         EXPECT_TRUE(mWorld.addModeSession({std::begin(kBuffs), std::end(kBuffs)}));
         Kiv::Testing::DesignImage image;
-        for (const Hero& hero : kHeroes) {
-            Testing::ActorFixture actor;
-            actor.name = hero.mpIdle;
-            Testing::writeActor(image, actor);
-        }
+        // The idle doubles, and the heroes a swap brings in.
+        for (const Hero& hero : kHeroes)
+            for (const char* name : {hero.mpIdle, hero.mpSymbol}) {
+                Testing::ActorFixture actor;
+                actor.name = name;
+                Testing::writeActor(image, actor);
+            }
         EXPECT_TRUE(image.load());
         G::CLocatorSet* locators = mWorld.mpLevel ? mWorld.mpLevel->getLocatorSet() : nullptr;
         EXPECT_NE(locators, nullptr);
@@ -213,6 +216,40 @@ TEST(TutorialLairArrival, TheFirstHeroComesIntoPlayAtHisSpotByEitherSymbol)
         if (row.mX != -20.0f) {
             EXPECT_FLOAT_EQ(hero->getPosition().z, 5.0f);
         }
+    }
+}
+
+
+TEST(TutorialLairSwap, ALoneHeroWhoSwapsStaysOneHeroPresent)
+{
+    UnlockedLair lair;
+    ASSERT_NE(lair.start(), nullptr);
+    LevelVariables::setInt(TutorialKeys::kScriptVar_HeroesPresent, 0);
+    ASSERT_NE(lair.arrive(T::kZevrakin.mSymbol), nullptr);
+    ASSERT_EQ(LevelVariables::getInt(TutorialKeys::kScriptVar_HeroesPresent, -1), 1);
+    // The selection's level event of each hero picked in turn, back to the
+    // first: each swap puts the picked hero at his own spot in place of the
+    // one the local player played, who goes; the session makes the new
+    // hero the local player's.
+    for (const Hero* hero : {&kHeroes[1], &kHeroes[2], &kHeroes[3], &kHeroes[0]}) {
+        SCOPED_TRACE(hero->mpSymbol);
+        const T::LairHero* lairHero = nullptr;
+        for (const T::LairHero* candidate : {&T::kZevrakin, &T::kPraxton, &T::kYuskavarin, &T::kJexamunde})
+            if (candidate->mSymbol == hero->mpSymbol)
+                lairHero = candidate;
+        ASSERT_NE(lairHero, nullptr);
+        G::CLevelLogic::fireOnAll(hashFnv1a(lairHero->mSwapEvent), nullptr);
+        G::ActionQueue::flush();
+        Testing::runWorldFor(0.5f);
+        std::vector<G::CActor*> heroes;
+        for (const Hero& each : kHeroes)
+            for (G::CActor* actor : Testing::liveActorsOf(each.mpSymbol))
+                heroes.push_back(actor);
+        ASSERT_EQ(heroes.size(), 1u);
+        EXPECT_EQ(heroes[0]->mDefinitionId, hashFnv1a(hero->mpSymbol));
+        EXPECT_FLOAT_EQ(heroes[0]->getPosition().x, hero->mX);
+        EXPECT_EQ(LevelVariables::getInt(TutorialKeys::kScriptVar_HeroesPresent, -1), 1);
+        G::ActorHelpers::setLocalPlayerActor(heroes[0], 0, 0);
     }
 }
 

@@ -37,15 +37,9 @@
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
-#include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Models/Announcer.h"
-#include "Client/Models/ProgressionModel.h"
-#include "Client/Modules/Controls/InputMap.h"
-#include "Client/Views/SelectCharacter/SelectCharacterMC.h"
-#include "KivUI/Popups/PopupManager.h"
 #include "Testing/LogCapture.h"
-#include "Testing/RecordingPopup.h"
-#include "Testing/Scenarios/HudMarkupScope.h"
+#include "Testing/Scenarios/InGameSelection.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
 #include "Testing/UiHarness.h"
 
@@ -190,46 +184,6 @@ void writeWelcomeEnd(ScenarioTrace& trace, size_t successLines)
     trace.line("  local player 0 plays %s", played.c_str());
 }
 
-// The in-game character selection, presented on a popup host as the
-// in-game view presents it, with the card of the skin picked and selected;
-// the popup closes with the select. The level event the selection fires is
-// what the lair's rule set hears. The harness stands for the whole visit
-// (the hero's plaques draw through the same composite library).
-void pickOnTheSelection(ScenarioTrace& trace, UiHarness& harness, const char* skin)
-{
-    uint32_t card = S::kNoVonnel;
-    for (uint32_t i = 0; i < S::kVonnelCount; ++i)
-        if (std::string(S::VonnelInfoTable[i].mpSkinSymbol) == skin)
-            card = i;
-    HudMarkupScope markup;
-    Kiv::UI::createPopupManager(&harness.root());
-    Kiv::UI::PopupManager::get()->setTemplateFactory(RecordingPopup::factory());
-    S::ProgressionModel::create();
-    S::InputMap::create();
-    S::ScreenPopup<S::SelectCharacterMC>* popup = S::presentScreenPopup<S::SelectCharacterMC>(true, true, false);
-    harness.step(2);
-    S::SelectCharacterMC* mc = popup ? popup->controller() : nullptr;
-    if (!mc || card >= S::kVonnelCount) {
-        trace.line("  the character selection did not open (card %u)", unsigned(card));
-    } else {
-        const uint32_t first = mc->selectedVonnels()[0];
-        trace.line("  the character selection opens on %s; card %u (%s), select",
-                   first < S::kVonnelCount ? S::VonnelInfoTable[first].mpSkinSymbol : "no hero", unsigned(card), skin);
-        mc->setInGame(true);
-        mc->view()->selectHero(int32_t(card));
-        mc->onSelectClicked();
-        harness.step(40);
-        trace.line("  the character selection closed: %u popups",
-                   unsigned(Kiv::UI::PopupManager::get()->popupCount()));
-    }
-    S::InputMap::destroy();
-    S::ProgressionModel::destroy();
-    Kiv::UI::PopupManager::get()->dismissAll();
-    harness.step(40);
-    Kiv::UI::destroyPopupManager();
-    harness.step(1);
-}
-
 // Each banner the announcer shows: its text keys and timing.
 void onBannerShown(void* target, void* argument)
 {
@@ -281,7 +235,7 @@ void runHomeLairRules(ScenarioTrace& trace)
         if (picks > 0)
             harness.emplace(1600, 900);
         if (row.mSpinnerErrors > 0)
-            trace.expectError("Rasterizer: no file data for texture 00000000", row.mSpinnerErrors);
+            trace.expectError(kSelectionSpinnerError, row.mSpinnerErrors);
         int seconds = 0;
         int welcomeEnd = 0; // the second the welcome's announcement came in
         const auto goal = [&]() -> const char* {

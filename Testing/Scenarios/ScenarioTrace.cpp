@@ -1100,6 +1100,13 @@ const std::vector<Scenario>& allScenarios()
          "second symbol, Praxton, the mentor gone before the toss and the mentor gone while the coin flies; when "
          "the coin leaves the hero, when it is gone, and whether the mentor shows it received",
          &runTutorialLairCoin, nullptr},
+        {"tutorial-lair-swaps",
+         "the lair's tutorial as in tutorial-lair with Zevrakin on the game's local co-op session: once the lair is "
+         "unlocked the player stands and picks each other hero on the in-game character selection in turn "
+         "(Yuskavarin, Praxton, Jexamunde), then Zevrakin again: the four skin events, each swap's spawn at the "
+         "hero's spot, his line and local player 0's hero, the heroes present still one; then the last hero's walk "
+         "into the run portal and the departure, with what it left in the saved state and on the hero",
+         &runTutorialLairSwaps, nullptr},
         {"new-player",
          "a new player's road on the shipped data from an empty profile, played by local player 0's device as in "
          "the two tutorials: the rooftops tutorial, its switch to the lair's tutorial, the lair's tutorial to its "

@@ -366,6 +366,9 @@ struct ModeRunOptions {
     bool mbLocalCoop = false;
     // The player stands where the hero is (PlayerDevice::Habits).
     bool mbStandsStill = false;
+    // Besides, the player stands still in each frame this answers true
+    // (asked before the device acts).
+    std::function<bool()> mStandsStillWhile = {};
 };
 int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const std::function<void()>& perFrame,
                 const std::function<const char*()>& goal, bool goalInLair = false,
@@ -384,6 +387,7 @@ void runTutorialLair(ScenarioTrace& trace);
 void replayTutorialLair(ScenarioTrace& trace, const std::string& frames);
 void runTutorialLairHeroes(ScenarioTrace& trace);
 void runTutorialLairCoin(ScenarioTrace& trace);
+void runTutorialLairSwaps(ScenarioTrace& trace);
 void runNewPlayer(ScenarioTrace& trace);
 void replayNewPlayer(ScenarioTrace& trace, const std::string& frames);
 void replayHomeLair(ScenarioTrace& trace, const std::string& frames);

@@ -829,6 +829,8 @@ struct RunStart {
     // The host's session is the game's local co-op one (LocalCoopRunDelegate)
     // instead of the base delegate with the local mode start.
     bool mbLocalCoop = false;
+    // The player also stands still in each frame this answers true.
+    std::function<bool()> mStandsStillWhile;
 };
 
 // The chapter and room index the level stands in, as the enemies' lines
@@ -992,6 +994,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             timebase.setTicks(number * 1000000000ull / kFramesPerSecond);
             // The game's frame step; the player's device acts where the
             // online session would send, and its actions run at once.
+            if (start.mStandsStillWhile)
+                device.habits().mbStandsStill = start.mHabits.mbStandsStill || start.mStandsStillWhile();
             G::WorldFrameHooks hooks;
             hooks.beforeLate = [](void* player) {
                 static_cast<PlayerDevice*>(player)->frame();
@@ -1134,6 +1138,7 @@ int playModeRun(ScenarioTrace& trace, const char* mode, const char* name, const 
     start.mbOnline = online;
     start.mPeerJoined = peerJoined;
     start.mbLocalCoop = more.mbLocalCoop;
+    start.mStandsStillWhile = more.mStandsStillWhile;
     start.mbMixesSounds = true;
     start.mbWritesSoundCalls = withPeer;
     if (name)

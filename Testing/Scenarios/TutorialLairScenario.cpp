@@ -16,11 +16,13 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_TutorialLair.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/LocalPlayerHandles.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Models/GameStateRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
@@ -28,9 +30,12 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/Scenarios/InGameSelection.h"
 #include "Testing/Scenarios/LevelLogicWatch.h"
 #include "Testing/Scenarios/ModeSwitchWatch.h"
 #include "Testing/Scenarios/TutorialRuns.h"
+#include "Testing/UiHarness.h"
 
 #include <cstdio>
 #include <string>
@@ -233,6 +238,97 @@ void runTutorialLairHeroes(ScenarioTrace& trace)
                     break;
                 }
     }
+}
+
+void runTutorialLairSwaps(ScenarioTrace& trace)
+{
+    // Zevrakin's visit on the game's local co-op session, which makes the
+    // hero a swap spawns local player 0's. Once the lair is unlocked the
+    // player stands and picks each other hero on the in-game character
+    // selection in turn, two seconds apart, then Zevrakin again; two
+    // seconds after the last pick he follows the guide into the run portal
+    // (where the hero stands a second later is written), and the run ends
+    // at the departure's switch with what it left in the saved state.
+    constexpr const char* kPicks[] = {"Skin_Hero_Yuskavarin", "Skin_Hero_Praxton", "Skin_Hero_Jexamunde",
+                                      "Skin_Hero_Zevrakin"};
+    constexpr size_t kPickCount = sizeof kPicks / sizeof kPicks[0];
+    constexpr float kAfterLastPick = 2.0f;
+    // The Error lines of the selection's spinner dots, for the four picks.
+    constexpr int kSpinnerErrors = 15;
+    constexpr const char* kKept[] = {"  level event: Skin",  "  variable kScriptVar_HeroesPresent",
+                                     "  the character selection", "  spawns: *", "  goes: *", "  voice line",
+                                     "  local player 0",     "  device: walks to the portal", "the run's goal",
+                                     "  the hero stands",    "at the departure"};
+    ScenarioTrace run;
+    ModeSwitchWatch switches;
+    LevelLogicWatch* watch = nullptr;
+    UiHarness harness(1600, 900);
+    trace.expectError(kSelectionSpinnerError, kSpinnerErrors);
+    // What the departure left, read in the frame of its switch.
+    std::string kept;
+    const auto perFrame = [&run, &watch, &switches, &kept] {
+        if (!watch)
+            watch = new LevelLogicWatch(run, lairTutorialNames());
+        watch->frame();
+        if (kept.empty() && !switches.first().empty())
+            kept = departureRecord();
+    };
+    const auto unlocked = [] { return S::LevelVariables::getInt(Lair::kScriptVar_FlowStarted, 0) == 1; };
+    size_t picked = 0;
+    float lastPick = 0.0f;
+    const auto standsStill = [&] {
+        return unlocked() && (picked < kPickCount || Kiv::Gameplay::getWorldTime() < lastPick + kAfterLastPick);
+    };
+    int seconds = 0;
+    int unlockedAt = 0;
+    uint32_t played = 0;
+    std::string left;
+    const auto reached = [&]() -> const char* {
+        ++seconds;
+        if (unlockedAt == 0 && unlocked())
+            unlockedAt = seconds;
+        // Local player 0's hero whenever it changed, with where he stands.
+        if (const auto* hero = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
+            hero && hero->mDefinitionId != played) {
+            played = hero->mDefinitionId;
+            std::string name = hexName(played);
+            for (const char* actor : kActorNames)
+                if (Kiv::Base::hashFnv1a(actor) == played)
+                    name = actor;
+            run.line("  local player 0 plays %s at (%.1f, %.1f)", name.c_str(), double(hero->getPosition().x),
+                     double(hero->getPosition().z));
+        }
+        const int pick = unlockedAt > 0 ? seconds - unlockedAt - 1 : -1;
+        if (pick >= 0 && pick % 2 == 0 && size_t(pick / 2) < kPickCount) {
+            pickOnTheSelection(run, harness, kPicks[pick / 2]);
+            Kiv::Gameplay::ActionQueue::flush();
+            ++picked;
+            lastPick = Kiv::Gameplay::getWorldTime();
+        }
+        // Three seconds after the last pick: the hero walks off his spot.
+        const int walking = unlockedAt > 0 ? unlockedAt + 1 + 2 * int(kPickCount - 1) + 3 : 0;
+        if (seconds == walking)
+            if (const auto* hero = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0))
+                run.line("  the hero stands at (%.1f, %.1f), heroes present %d", double(hero->getPosition().x),
+                         double(hero->getPosition().z), S::LevelVariables::getInt(0xACC3D910u, -1));
+        if (!switches.first().empty()) {
+            left = "the tutorial switched to " + switches.first();
+            return left.c_str();
+        }
+        return seconds >= kSecondsAtMost ? "the time limit" : nullptr;
+    };
+    const auto choose = [] { S::GameStateRecord::instance()->mRun.mHero = Kiv::Base::hashFnv1a("*Zevrakin*"); };
+    playModeRun(run, kTutorialMode, nullptr, perFrame, reached, false, choose, {}, false, {},
+                {.mbLocalCoop = true, .mStandsStillWhile = standsStill});
+    delete watch;
+    if (!kept.empty())
+        run.line("at the departure: %s", kept.c_str());
+    for (const std::string& line : run.lines())
+        for (const char* prefix : kKept)
+            if (line.rfind(prefix, 0) == 0) {
+                trace.line("%s", line.c_str());
+                break;
+            }
 }
 
 void runTutorialLairCoin(ScenarioTrace& trace)

@@ -763,7 +763,8 @@ uint32_t childCount(const G::Component* parent, uint32_t typeIndex)
 
 // A player actor that a spawn hands the local session becomes the player of
 // its slot (slot 0 when it has none), named "Anonymous" with the local
-// player's flags, and connects. A null actor changes nothing.
+// player's flags, takes its player's requests, and connects. A null actor
+// changes nothing.
 TEST(LocalSessionEvents, ASpawnedPlayerActorIsSetUpAndConnects)
 {
     auto world = Testing::sessionlessWorld(GameRole::kHost);
@@ -794,6 +795,9 @@ TEST(LocalSessionEvents, ASpawnedPlayerActorIsSetUpAndConnects)
             EXPECT_EQ(std::string(info->mDisplayName.str().c_str()), "Anonymous");
             EXPECT_EQ(G::getWorldFlags(actor) & 0x40800u, 0x40800u);
             EXPECT_NE(G::getWorldFlags(actor) & Delegate::kPlayerActorFlag, 0u);
+            // It takes its player's moves and abilities on this side.
+            EXPECT_NE(G::findChildOfType(actor, CAuthoritativePlayerController::sTypeIndex), nullptr);
+            EXPECT_NE(G::getWorldFlags(actor) & G::kActorFlagLocalPlayer, 0u);
         }
         const std::vector<std::pair<uint64_t, int>> expected{{G::getWorldId(first), 1}, {G::getWorldId(second), 1}};
         EXPECT_EQ(connects.mSeen, expected);

@@ -193,6 +193,15 @@ void addExtraTutorialNode(G::CLevelLogic* logic)
 
 } // namespace
 
+void appendCountedSwap(StepList& steps, G::BuildingBlockList&& swap)
+{
+    G::RespawnParams inPlace;
+    inPlace.setReviveFlag();
+    steps << behaviorList(static_cast<G::BuildingBlockList&&>(swap)) << addLevelInt(kScriptVar_HeroesPresent, 1)
+          << callback(&PlayerProgression::applyToLocalHero) << callback(&Tutorial::selectLocalPlayers)
+          << create("LB_RespawnActor", &inPlace) << clearSelection();
+}
+
 void addArrivalNodes(G::CLevelLogic* logic, uint32_t zevrakinSpot, uint32_t praxtonSpot, uint32_t jexamundeSpot,
                      uint32_t yuskavarinSpot, uint32_t fifthSpot, uint32_t sixthSpot)
 {

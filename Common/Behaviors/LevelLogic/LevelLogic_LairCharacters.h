@@ -17,6 +17,10 @@ namespace Kiv::Gameplay {
 class CLevelLogic;
 }
 
+namespace Kiv::Solvane::RogueSteps {
+struct StepList;
+}
+
 namespace Kiv::Solvane::LairHelpers {
 
 // Game-wide variables (scope 3), given by value: their labels hash otherwise.
@@ -52,6 +56,16 @@ constexpr uint32_t kSixthHeroAltSymbol = 0xC7337235u;
 // those of the first, third, fourth, second, fifth and sixth heroes.
 void addArrivalNodes(Kiv::Gameplay::CLevelLogic* logic, uint32_t zevrakinSpot, uint32_t praxtonSpot,
                      uint32_t jexamundeSpot, uint32_t yuskavarinSpot, uint32_t fifthSpot, uint32_t sixthSpot);
+
+// Appends a hero swap (its list, "SWAP" or "SWAP LOCAL", as one behaviour
+// list), then counts the hero it brings in among the heroes present, gives
+// him the player's saved progression and brings him into play where he
+// stands. The swap lowers the count for the hero it removes, and the new
+// hero becomes the player's actor without a hero-ready, so no arrival does
+// any of that: a lone hero who swapped stays one hero present, plays with
+// the player's upgrades and statistics (which the departure counts on and
+// saves), and can move and fight.
+void appendCountedSwap(RogueSteps::StepList& steps, Kiv::Gameplay::BuildingBlockList&& swap);
 
 // The NPC manifest, its archetype and the lair's NPC buffs.
 constexpr const char* kManifest = "*LairNpcManifest*";

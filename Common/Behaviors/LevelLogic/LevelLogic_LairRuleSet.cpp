@@ -222,13 +222,11 @@ void buildSkinSwaps(G::CLevelLogic* logic)
     for (const SkinSwap& swap : kSkinSwaps) {
         G::TypedValue32 hero;
         hero.setConstant(static_cast<int32_t>(swap.mHeroSymbol));
-        // The swap lowers the heroes present for the hero it removes; the
-        // hero it brings in becomes the player's actor without a hero-ready,
-        // so no arrival counts him. He is counted here, so a lone hero stays
-        // one hero present and is offered the swap again.
+        // A lone hero who swapped stays one hero present and is offered
+        // the swap again.
         StepList steps;
-        steps << behaviorList(Tutorial::buildLocalSwapGraph(hero))
-              << addLevelInt(LairHelpers::kScriptVar_HeroesPresent, 1) << respond(swap.mGreeting);
+        LairHelpers::appendCountedSwap(steps, Tutorial::buildLocalSwapGraph(hero));
+        steps << respond(swap.mGreeting);
         onCustom(logic, hashFnv1a(swap.mSkinEvent), steps);
     }
 }

@@ -178,7 +178,8 @@ void disableAttacks(StepList& steps)
         steps << applyBuff(buff);
 }
 
-// A hero swap: the swap list to the hero's spot, then his line.
+// A hero swap: the swap list to the hero's spot (the hero counted among
+// those present), then his line.
 void swapTo(G::CLevelLogic* logic, const LairHero& hero)
 {
     G::TypedValue32 symbol;
@@ -186,7 +187,8 @@ void swapTo(G::CLevelLogic* logic, const LairHero& hero)
     G::TypedValue32 spot;
     spot.setConstant(static_cast<int32_t>(hero.mSpot));
     StepList swap;
-    swap << RogueSteps::behaviorList(Tutorial::buildSwapGraph(symbol, spot)) << respond(hero.mSwapConcept);
+    LairHelpers::appendCountedSwap(swap, Tutorial::buildSwapGraph(symbol, spot));
+    swap << respond(hero.mSwapConcept);
     onCustom(logic, hashFnv1a(hero.mSwapEvent), swap);
 }
 
