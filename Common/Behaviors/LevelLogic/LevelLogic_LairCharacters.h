@@ -8,6 +8,7 @@
 // the NPC manifest's layouts ("HomeLair_RuleSet_ActorSpawn"), or, for a
 // narrative visit, staged as standing heroes at fixed spots
 // ("HomeLair_RuleSet_ActorSpawn_NarrativeScene", the staging list).
+#include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/World/BuildingBlock.h"
 
@@ -24,7 +25,8 @@ struct StepList;
 namespace Kiv::Solvane::LairHelpers {
 
 // Game-wide variables (scope 3), given by value: their labels hash otherwise.
-constexpr uint32_t kScriptVar_HeroesPresent = 0xACC3D910u;
+// The heroes present is the run's player count.
+constexpr uint32_t kScriptVar_HeroesPresent = RogueVar_CurrentPlayerCount;
 constexpr uint32_t kScriptVar_LairWelcomePending = 0xF789C4B3u;
 constexpr uint32_t kScriptVar_ExtraTutorial_SecondDragonActive = 0x62021127u;
 constexpr uint32_t kScriptVar_ExtraTutorial_DreamerActive = 0x2E549377u;
