@@ -2,6 +2,7 @@
 
 #include "KivBase/Log/Log.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,19 @@ constexpr uint16_t kChannels = 2;
 constexpr uint32_t kHeaderBytes = 44;
 
 } // namespace
+
+void clipToFullScale(float* samples, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const float v = samples[i];
+        if (std::isnan(v))
+            samples[i] = 0.0f;
+        else if (v > 1.0f)
+            samples[i] = 1.0f;
+        else if (v < -1.0f)
+            samples[i] = -1.0f;
+    }
+}
 
 void NullSink::write(const float*, uint32_t frames)
 {

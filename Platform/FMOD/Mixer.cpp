@@ -525,6 +525,7 @@ void SystemImpl::mixBlock(uint32_t frames)
     MixContext mix{*this, frames, {}};
     mixGroup(mix, mMaster, Gain{}, 0, frames, 0);
     mClock += frames;
+    AudioOutput::clipToFullScale(mOut.data(), mOut.size());
     if (mpSink)
         mpSink->write(mOut.data(), frames);
     for (int32_t index : mix.stopAfter)

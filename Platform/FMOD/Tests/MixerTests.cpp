@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace Kiv::Platform::FMOD::Tests {
 
@@ -129,6 +130,48 @@ TEST_F(MixerTest, VolumeScalesEverySampleAndPeaksAtTheVolume)
     EXPECT_EQ(peak, 0.5f);
     for (size_t f = 4800; f < 10 * kBlock; ++f)
         ASSERT_EQ(mpSink->left(f), 0.0f) << f;
+}
+
+// Two channels of constant sources summed past full scale reach the sink
+// clipped to it; a source that is not a number reaches it as silence.
+TEST_F(MixerTest, MixBeyondFullScaleReachesTheSinkClipped)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float first;
+        float second;
+        float volume;
+        float expected;
+    };
+    const Case cases[] = {
+        {"within full scale", 0.25f, 0.5f, 1.0f, 0.75f},
+        {"exactly full scale", 0.5f, 0.5f, 1.0f, 1.0f},
+        {"over, positive", 0.8f, 0.8f, 1.0f, 1.0f},
+        {"over, negative", -0.8f, -0.9f, 1.0f, -1.0f},
+        {"over through a volume above 1", 0.4f, 0.0f, 4.0f, 1.0f},
+        {"infinite source", inf, 0.1f, 1.0f, 1.0f},
+        {"not a number", nan, 0.5f, 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Sound* first = create("first.wav", floatWav(constantSamples(c.first, 2 * kBlock), 1), FMOD_2D | FMOD_LOOP_OFF);
+        Sound* second = create("second.wav", floatWav(constantSamples(c.second, 2 * kBlock), 1), FMOD_2D | FMOD_LOOP_OFF);
+        Channel* channel = play(first, nullptr, true);
+        ASSERT_EQ(channel->setVolume(c.volume), FMOD_OK);
+        ASSERT_EQ(channel->setPaused(false), FMOD_OK);
+        play(second);
+        advanceBlocks(2);
+        ASSERT_EQ(mpSink->framesWritten(), 2u * kBlock);
+        // Past the volume ramp's first frames.
+        for (size_t f = kBlock; f < 2 * kBlock; f += 61) {
+            ASSERT_EQ(mpSink->left(f), c.expected) << f;
+            ASSERT_EQ(mpSink->right(f), c.expected) << f;
+        }
+    }
 }
 
 TEST_F(MixerTest, DelayStartsAndEndsAtTheExactClock)
