@@ -4,6 +4,7 @@
 // threads: three challenges as the Docks ship them (their titles, costs,
 // difficulties and theme), the first completed, the second open and the
 // third locked with its cost.
+#include "Client/Views/Tests/Gpu/EnglishShippedStage.h"
 #include "Client/App/SolvaneClientLocalization.h"
 #include "Client/Views/ArenaMode/ArenaModeOptionsMC.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -18,7 +19,6 @@
 #include "Testing/ArenaOptionsFixture.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/Scenarios/HudTextures.h"
-#include "Testing/ShippedMarkupStage.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +40,12 @@ constexpr uint32_t kBiome = 0x02a5183bu;
 
 TEST(ArenaOptionsGoldenTest, TheDocksChallengesCompletedOpenAndLocked)
 {
-    C::Scheduler::create();
-    C::createPostedTaskList();
-    Kiv::Testing::ShippedMarkupStage stage;
-    ASSERT_NO_FATAL_FAILURE(stage.setUp());
+    Testing::EnglishShippedStage english;
+    ASSERT_NO_FATAL_FAILURE(english.setUp());
+    Kiv::Testing::ShippedMarkupStage& stage = english.stage();
     // The menu atlas of the cards' images, drawn from its source.
     std::string error;
     ASSERT_TRUE(Kiv::Testing::addHudTextures(*stage.harness().textures(), error)) << error;
-    Kiv::Base::Localization::init();
-    SolvaneClientLocalization::load(Kiv::Base::kLanguageEnglish);
     {
         std::optional<Testing::ContentWorld> world;
         world.emplace();
@@ -87,10 +84,6 @@ TEST(ArenaOptionsGoldenTest, TheDocksChallengesCompletedOpenAndLocked)
         }
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
     }
-    Kiv::Base::Localization::shutdown();
-    stage.tearDown();
-    C::destroyPostedTaskList();
-    C::Scheduler::destroy();
 }
 
 } // namespace

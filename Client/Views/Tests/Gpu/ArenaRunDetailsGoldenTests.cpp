@@ -4,6 +4,7 @@
 // rasteriser threads: Praxton at arena level 3 with his ink and portrait,
 // the health bar at 760 of 1,000, two slot powers, a page of five powers
 // and two of the arena's modifiers.
+#include "Client/Views/Tests/Gpu/EnglishShippedStage.h"
 #include "Client/App/SolvaneClientLocalization.h"
 #include "Client/Views/ArenaMode/ArenaRunDetailsVC.h"
 #include "Client/Views/ArenaMode/RunDetailsListener.h"
@@ -13,7 +14,6 @@
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/Scenarios/InGameViewWorld.h"
-#include "Testing/ShippedMarkupStage.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +66,11 @@ RunDetailsModifierEntry modifier(const char* name, const char* icon)
 
 TEST(ArenaRunDetailsGoldenTest, PraxtonsPowersModifiersAndHealth)
 {
-    C::Scheduler::create();
-    C::createPostedTaskList();
-    Kiv::Testing::ShippedMarkupStage stage;
-    ASSERT_NO_FATAL_FAILURE(stage.setUp());
+    Testing::EnglishShippedStage english;
+    ASSERT_NO_FATAL_FAILURE(english.setUp());
+    Kiv::Testing::ShippedMarkupStage& stage = english.stage();
     // The shipped atlases and textures, for the item icons and the bar.
     Kiv::Testing::serveShippedPictures(*stage.harness().textures());
-    Kiv::Base::Localization::init();
-    SolvaneClientLocalization::load(Kiv::Base::kLanguageEnglish);
     {
         QuietListener listener;
         ArenaRunDetailsVC view;
@@ -108,10 +105,6 @@ TEST(ArenaRunDetailsGoldenTest, PraxtonsPowersModifiersAndHealth)
         view.getView()->removeFromParent(false);
         view.setListener(nullptr);
     }
-    Kiv::Base::Localization::shutdown();
-    stage.tearDown();
-    C::destroyPostedTaskList();
-    C::Scheduler::destroy();
 }
 
 } // namespace

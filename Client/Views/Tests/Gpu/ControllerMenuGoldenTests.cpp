@@ -3,6 +3,7 @@
 // byte for byte, whatever the number of rasteriser threads: two players
 // joined (their slots lit, the continue prompt in the console bar), the two
 // other slots waiting with their join prompts.
+#include "Client/Views/Tests/Gpu/EnglishShippedStage.h"
 #include "Client/App/SolvaneClientLocalization.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/ControllerMenu/ControllerMappingMC.h"
@@ -12,7 +13,6 @@
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "Testing/RenderHarness.h"
-#include "Testing/ShippedMarkupStage.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,9 @@ namespace C = Kiv::Composite;
 
 TEST(ControllerMenuGoldenTest, TwoPlayersJoinedAndTwoSlotsWaiting)
 {
-    C::Scheduler::create();
-    C::createPostedTaskList();
-    Kiv::Testing::ShippedMarkupStage stage;
-    ASSERT_NO_FATAL_FAILURE(stage.setUp());
-    Kiv::Base::Localization::init();
-    SolvaneClientLocalization::load(Kiv::Base::kLanguageEnglish);
+    Testing::EnglishShippedStage english;
+    ASSERT_NO_FATAL_FAILURE(english.setUp());
+    Kiv::Testing::ShippedMarkupStage& stage = english.stage();
     ASSERT_NE(InputMap::create(), nullptr);
     {
         ControllerMappingMC screen;
@@ -46,10 +43,6 @@ TEST(ControllerMenuGoldenTest, TwoPlayersJoinedAndTwoSlotsWaiting)
         node.removeFromParent(false);
     }
     InputMap::destroy();
-    Kiv::Base::Localization::shutdown();
-    stage.tearDown();
-    C::destroyPostedTaskList();
-    C::Scheduler::destroy();
 }
 
 } // namespace

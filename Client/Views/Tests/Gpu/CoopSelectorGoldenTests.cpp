@@ -4,6 +4,7 @@
 // a click on the co-op button opens the panel right of the button's middle,
 // its clear backdrop over the whole screen, the home screen beneath as it
 // was.
+#include "Client/Views/Tests/Gpu/EnglishShippedStage.h"
 #include "Client/App/SolvaneClientLocalization.h"
 #include "Client/Views/CoopSelector/CoopSelector.h"
 #include "Client/Views/HomeScreen/HomeScreenVC.h"
@@ -17,7 +18,6 @@
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivUI/Controls/PushButton.h"
 #include "Testing/RenderHarness.h"
-#include "Testing/ShippedMarkupStage.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +39,9 @@ struct CoopCalls : HomeScreenVC::Listener {
 
 TEST(CoopSelectorGoldenTest, TheSelectorOverTheHomeScreen)
 {
-    C::Scheduler::create();
-    C::createPostedTaskList();
-    Kiv::Testing::ShippedMarkupStage stage;
-    ASSERT_NO_FATAL_FAILURE(stage.setUp());
-    Kiv::Base::Localization::init();
-    SolvaneClientLocalization::load(Kiv::Base::kLanguageEnglish);
+    Testing::EnglishShippedStage english;
+    ASSERT_NO_FATAL_FAILURE(english.setUp());
+    Kiv::Testing::ShippedMarkupStage& stage = english.stage();
     {
         CoopCalls calls;
         HomeScreenVC home(&calls);
@@ -68,10 +65,6 @@ TEST(CoopSelectorGoldenTest, TheSelectorOverTheHomeScreen)
         EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/coop-selector", true), "");
         node.removeFromParent(false);
     }
-    Kiv::Base::Localization::shutdown();
-    stage.tearDown();
-    C::destroyPostedTaskList();
-    C::Scheduler::destroy();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A language change instantiates the home screen's shipped layout again in
 // the next pass, once however often it is heard, and the screen's values
 // are pushed again to the new document.
+#include "Client/Views/Tests/Gpu/EnglishShippedStage.h"
 #include "Client/App/SolvaneClientLocalization.h"
 #include "Client/Views/HomeScreen/HomeScreenVC.h"
 #include "KivBase/Events/EventBus.h"
@@ -9,7 +10,6 @@
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Scheduler/Scheduler.h"
-#include "Testing/ShippedMarkupStage.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +29,9 @@ struct ReloadCalls : HomeScreenVC::Listener {
 
 TEST(HomeScreenReloadTest, ALanguageChangeReloadsTheLayoutOnceInTheNextPassAndRefreshesTheValues)
 {
-    C::Scheduler::create();
-    C::createPostedTaskList();
-    Kiv::Testing::ShippedMarkupStage stage;
-    ASSERT_NO_FATAL_FAILURE(stage.setUp());
-    Kiv::Base::Localization::init();
-    SolvaneClientLocalization::load(Kiv::Base::kLanguageEnglish);
+    Testing::EnglishShippedStage english;
+    ASSERT_NO_FATAL_FAILURE(english.setUp());
+    Kiv::Testing::ShippedMarkupStage& stage = english.stage();
     {
         ReloadCalls calls;
         HomeScreenVC home(&calls);
@@ -65,10 +62,6 @@ TEST(HomeScreenReloadTest, ALanguageChangeReloadsTheLayoutOnceInTheNextPassAndRe
         stage.harness().step(1, 60.0f); // ASan: the pending reload would reach the deleted view
         EXPECT_EQ(calls.mRefreshes, 0);
     }
-    Kiv::Base::Localization::shutdown();
-    stage.tearDown();
-    C::destroyPostedTaskList();
-    C::Scheduler::destroy();
 }
 
 } // namespace
