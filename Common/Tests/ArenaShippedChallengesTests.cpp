@@ -158,6 +158,45 @@ TEST_F(ArenaShippedChallenges, EachChallengeHoldsItsStagesOnceFromTheShopTheHero
     }
 }
 
+// One shipped arena mode started in a host world of its own, as the
+// program starts one; its session and the navigation go with it.
+class ArenaModeStart {
+public:
+    explicit ArenaModeStart(const char* mode) : mWorld(GameRole::kHost, shippedOptions())
+    {
+        if (!mWorld.ready() || !G::NavigationManager::create())
+            return;
+        mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
+        if (!mpSession)
+            return;
+        ActionGameModeCreate(Kiv::Base::hashFnv1a(mode), 1).execute(false);
+        mpLevel = mpSession->getLevel();
+    }
+    ~ArenaModeStart()
+    {
+        if (mpSession)
+            mpSession->destroy(0);
+        G::NavigationManager::destroy();
+    }
+    ArenaModeStart(const ArenaModeStart&) = delete;
+    ArenaModeStart& operator=(const ArenaModeStart&) = delete;
+
+    // Null when the world, the session or the mode did not start.
+    G::CLevel* level() const { return mpLevel; }
+
+private:
+    static Kiv::Testing::RoleWorldOptions shippedOptions()
+    {
+        Kiv::Testing::RoleWorldOptions options = Testing::testWorldOptions(&Testing::setTestCapacities);
+        options.mbShippedData = true;
+        return options;
+    }
+
+    Kiv::Testing::RoleWorld mWorld;
+    G::CGameSession* mpSession = nullptr;
+    G::CLevel* mpLevel = nullptr;
+};
+
 // The shop room spawns its host at one locator and its store and its three
 // choices in two groups it knows by hash alone: each arena level holds the
 // host's spot once, the store's group and three spots for the choices, all
@@ -228,16 +267,8 @@ TEST(ArenaShippedLevels, EveryStagesEntryIsWhereTheTransitionsTeleportLandsInsid
 {
     for (const Biome& biome : kBiomes) {
         SCOPED_TRACE(biome.mpName);
-        // Each mode in a world of its own, as the program starts one.
-        Kiv::Testing::RoleWorldOptions options = Testing::testWorldOptions(&Testing::setTestCapacities);
-        options.mbShippedData = true;
-        Kiv::Testing::RoleWorld world(GameRole::kHost, options);
-        ASSERT_TRUE(world.ready());
-        ASSERT_NE(G::NavigationManager::create(), nullptr);
-        auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
-        ASSERT_NE(session, nullptr);
-        ActionGameModeCreate(Kiv::Base::hashFnv1a(biome.mpMode), 1).execute(false);
-        G::CLevel* level = session->getLevel();
+        ArenaModeStart start(biome.mpMode);
+        G::CLevel* level = start.level();
         ASSERT_NE(level, nullptr);
         ASSERT_EQ(G::CLevel::findLive(), level);
         const G::CLocatorSet* locators = level->getLocatorSet();
@@ -278,8 +309,6 @@ TEST(ArenaShippedLevels, EveryStagesEntryIsWhereTheTransitionsTeleportLandsInsid
             EXPECT_TRUE(inside) << name << " lands outside every volume of its bounds";
         }
         ArenaChallengeSelection::destroy();
-        session->destroy(0);
-        G::NavigationManager::destroy();
     }
 }
 
@@ -301,15 +330,8 @@ TEST(ArenaShippedLevels, ASecondChallengeOfTheSameBiomeStartsAFreshRun)
 {
     for (const Biome& biome : kBiomes) {
         SCOPED_TRACE(biome.mpName);
-        Kiv::Testing::RoleWorldOptions options = Testing::testWorldOptions(&Testing::setTestCapacities);
-        options.mbShippedData = true;
-        Kiv::Testing::RoleWorld world(GameRole::kHost, options);
-        ASSERT_TRUE(world.ready());
-        ASSERT_NE(G::NavigationManager::create(), nullptr);
-        auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
-        ASSERT_NE(session, nullptr);
-        ActionGameModeCreate(Kiv::Base::hashFnv1a(biome.mpMode), 1).execute(false);
-        G::CLevel* level = session->getLevel();
+        ArenaModeStart start(biome.mpMode);
+        G::CLevel* level = start.level();
         ASSERT_NE(level, nullptr);
         const GameModeDefinition* mode = GameModeHelpers::currentModeOrNull();
         ASSERT_NE(mode, nullptr);
@@ -330,8 +352,6 @@ TEST(ArenaShippedLevels, ASecondChallengeOfTheSameBiomeStartsAFreshRun)
         EXPECT_EQ(gArenaRegenerateStarts, 1);
         EXPECT_EQ(LevelVariables::getInt(kRogueVar_CurrentRoomSequenceIndex, -1), 0);
 
-        session->destroy(0);
-        G::NavigationManager::destroy();
     }
 }
 
