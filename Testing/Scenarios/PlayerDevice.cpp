@@ -403,9 +403,8 @@ PlayerDevice::PlayerDevice(ScenarioTrace& trace, Habits habits) : mTrace(trace),
 {
     Kiv::Base::gGameEventBus.subscribe(this, S::kEventOnRewards, &onRewards, 0, "PlayerDevice",
                                        "gameEvent_onRewards");
-    if (mHabits.mbEndsVoiceLines)
-        Kiv::Base::gGameEventBus.subscribe(this, G::kEventOnPlaySoundResponse, &onVoiceLine, 0, "PlayerDevice",
-                                           "onPlaySoundResponse");
+    Kiv::Base::gGameEventBus.subscribe(this, G::kEventOnPlaySoundResponse, &onVoiceLine, 0, "PlayerDevice",
+                                       "onPlaySoundResponse");
     Kiv::Base::gGameEventBus.subscribe(this, S::kEventHudElementVisibility, &onHudElement, 0, "PlayerDevice",
                                        "hudElementVisibility");
 }
@@ -430,6 +429,10 @@ void PlayerDevice::onHudElement(void* self, int32_t element, bool visible)
 void PlayerDevice::onVoiceLine(void* self, const char* sound, uint32_t, double, double)
 {
     auto* device = static_cast<PlayerDevice*>(self);
+    // The habit may come and go as the run goes on (a line already heard
+    // still ends).
+    if (!device->mHabits.mbEndsVoiceLines)
+        return;
     // A new line ends the one still playing, as the HUD's watch does.
     if (device->mVoiceFramesLeft > 0)
         device->endVoiceLine();
@@ -574,8 +577,11 @@ void PlayerDevice::frame()
 {
     // A line ends once it has been said, whether or not the player still
     // holds the pad.
-    if (mVoiceFramesLeft > 0 && --mVoiceFramesLeft == 0)
+    bool lineEnded = false;
+    if (mVoiceFramesLeft > 0 && --mVoiceFramesLeft == 0) {
         endVoiceLine();
+        lineEnded = true;
+    }
     if (mbAtRest)
         return;
     if (mCeremonyFramesLeft > 0 && --mCeremonyFramesLeft == 0) {
@@ -602,6 +608,8 @@ void PlayerDevice::frame()
     }
     G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
     if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead) || mHabits.mbStandsStill)
+        return;
+    if (mHabits.mbHearsLinesOut && (lineEnded || mVoiceFramesLeft > 0))
         return;
     if (visitingLair()) {
         visitStep(hero);

@@ -75,6 +75,9 @@ public:
         // Opens the permanent-upgrade screen its HUD button offers, reads
         // it and closes it.
         bool mbOpensUpgradeScreen = false;
+        // Takes no new step while a voice line is being said, nor in the
+        // frame one ends (what its end starts is said first).
+        bool mbHearsLinesOut = false;
         // Stands where the hero is: hears lines out and closes what shows,
         // but takes no step and presses nothing.
         bool mbStandsStill = false;

@@ -2,8 +2,11 @@
 // program starts its own, with the build's packed Data/ mounted and no
 // fixture records, and the local session's own start (each mode created,
 // the save applied, local player 0 joined). The session starts in the
-// run's entry mode; each switch of game mode restarts the session in the
-// next mode as the game's session does. Besides ticking the world and the
+// run's entry mode, or (the shipped run, its seeds and its analytics) in
+// the home lair a returning player's profile starts in: the device hears
+// the lair's welcome out and walks into the run portal the guide arrow
+// points at. Each switch of game mode restarts the session in the next mode
+// as the game's session does. Besides ticking the world and the
 // fake clocks (60 Hz, seeded draws), the driver is local player 0's device:
 // it sends the moves, ability presses and reward choices a player's device
 // sends (PlayerDevice); it raises no event, sets no variable and spawns
@@ -54,8 +57,12 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "Common/Behaviors/LevelLogic/PortalActor.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_LairCharacters.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_LairRuleSet.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_Room_Lair.h"
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/RogueHelpers.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/EncounterRoster.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -107,6 +114,8 @@
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivGameplay/Common/Actions/ActionPlaySoundResponse.h"
+#include "Common/Helpers/PlayerInfoOps.h"
 #include "KivServices/AnalyticsClient.h"
 #include "Testing/Scenarios/AnalyticsLines.h"
 #include "Testing/ScopedEnv.h"
@@ -183,12 +192,66 @@ public:
         else if (sbInRun && mode.rfind("*GameMode_HomeLair", 0) == 0)
             sbRunOver = true;
     }
+    static bool inRun() { return sbInRun; }
     static bool runOver() { return sbRunOver; }
     static void reset() { sbInRun = sbRunOver = false; }
 
 private:
     static inline bool sbInRun = false;
     static inline bool sbRunOver = false;
+};
+
+// A run begun in the home lair, until the session leaves it: the lines the
+// lair says, the steps of its welcome chain as its rule set raises them, and
+// the "runs_started" the departure counts.
+class StartLairWatch {
+public:
+    explicit StartLairWatch(ScenarioTrace& trace) : mTrace(trace)
+    {
+        spWatching = this;
+        G::CLevelLogic::setFireObserver(&onLevelEvent);
+        Kiv::Base::gGameEventBus.subscribe(this, G::kEventOnPlaySoundResponse, &onVoiceLine, 0, "StartLairWatch",
+                                           "onPlaySoundResponse");
+        Kiv::Base::gGameEventBus.subscribe(this, S::PlayerInfo::kOnPlayerStatAdded, &onStatAdded, 0, "StartLairWatch",
+                                           "gameEvent_onPlayerStatAdded");
+    }
+    ~StartLairWatch()
+    {
+        if (spWatching == this) {
+            G::CLevelLogic::setFireObserver(nullptr);
+            spWatching = nullptr;
+        }
+        Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    }
+    StartLairWatch(const StartLairWatch&) = delete;
+    StartLairWatch& operator=(const StartLairWatch&) = delete;
+
+private:
+    static void onLevelEvent(uint32_t event)
+    {
+        namespace R = S::LairRuleSet;
+        const char* name = event == R::LogicEvent_LairWelcomeStep1Done   ? "LogicEvent_LairWelcomeStep1Done"
+                           : event == R::LogicEvent_LairWelcomeStep2Done ? "LogicEvent_LairWelcomeStep2Done"
+                           : event == R::LogicEvent_LairWelcomeStep3Done ? "LogicEvent_LairWelcomeStep3Done"
+                           : event == S::LairHelpers::LogicEvent_OnLairWelcomeDone ? "LogicEvent_OnLairWelcomeDone"
+                                                                                   : nullptr;
+        if (spWatching && name)
+            spWatching->mTrace.line("  level event: %s", name);
+    }
+    static void onVoiceLine(void* self, const char* sound, uint32_t caption, double, double)
+    {
+        static_cast<StartLairWatch*>(self)->mTrace.line("  voice line \"%s\" caption %08x", sound ? sound : "",
+                                                        caption);
+    }
+    static void onStatAdded(void* self, uint32_t stat, uint32_t mode, uint32_t key, double delta)
+    {
+        if (stat == S::LairSetup::kStatRunsStarted)
+            static_cast<StartLairWatch*>(self)->mTrace.line("  stat runs_started %+g (set %u, key %u)", delta,
+                                                            mode, key);
+    }
+
+    static inline StartLairWatch* spWatching = nullptr;
+    ScenarioTrace& mTrace;
 };
 
 // The host's session start: the local session's own (the world's set-up
@@ -793,6 +856,11 @@ bool loadSave(ScenarioTrace& trace, const std::string& file, int32_t chapter)
 // frame; with `tracePackets` each packet the peer is sent is traced in hex.
 struct RunStart {
     const char* mpMode = nullptr;
+    // The mode the run of the game's own flow (no mpMode) starts in, its
+    // device keeping that run's habits: a returning player's home lair,
+    // where the player hears the welcome out and follows the guide arrow
+    // into the run portal.
+    const char* mpStartMode = nullptr;
     std::function<void()> mPerFrame;
     // A player of the run takes a heal when its hero is hurt.
     PlayerDevice::Habits mHabits{.mbHealsWhenHurt = true};
@@ -855,7 +923,9 @@ void writeSoundCalls(ScenarioTrace& trace)
 int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool withPeer = false, int32_t chapter = 1,
             const RunStart& start = RunStart())
 {
-    const char* mode = start.mpMode ? start.mpMode : S::SolvaneClientCoordinator::kChapterLoaderMode;
+    const char* mode = start.mpMode        ? start.mpMode
+                       : start.mpStartMode ? start.mpStartMode
+                                           : S::SolvaneClientCoordinator::kChapterLoaderMode;
     const std::function<void()>& perFrame = start.mPerFrame;
     const bool watched = unwatchedSeconds <= 0;
     ScopedTimebase timebase(1, 1, true);
@@ -969,7 +1039,20 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     // Back in the home lair after a chapter run, the player spends at the
     // combat station and the artifact cabinet before putting the pad down.
     habits.mbVisitsLairStations = habits.mbVisitsLairStations || !start.mpMode;
+    // A run begun in the home lair: until the session leaves it the player
+    // hears each line of the welcome out, taking no step while one is said,
+    // and follows the guide arrow to the run portal; then the run's own
+    // habits hold.
+    bool leavesStartLair = !start.mpMode && start.mpStartMode;
+    std::unique_ptr<StartLairWatch> startLair;
+    if (leavesStartLair)
+        startLair = std::make_unique<StartLairWatch>(trace);
     PlayerDevice device(trace, habits);
+    if (leavesStartLair) {
+        device.habits().mbEndsVoiceLines = true;
+        device.habits().mbHearsLinesOut = true;
+        device.habits().mbFollowsTheGuide = true;
+    }
     RunEndStatistics statistics;
     // The runs of the game's own flow say what the enemies did in each room.
     std::unique_ptr<EnemyActivityWatch> enemies;
@@ -1003,6 +1086,13 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             };
             hooks.context = &device;
             G::runWorldFrame(hooks);
+            if (leavesStartLair && RunProgress::inRun()) {
+                leavesStartLair = false;
+                startLair.reset();
+                device.habits().mbHearsLinesOut = habits.mbHearsLinesOut;
+                device.habits().mbEndsVoiceLines = habits.mbEndsVoiceLines;
+                device.habits().mbFollowsTheGuide = habits.mbFollowsTheGuide;
+            }
             if (triesRoomRewards)
                 device.habits().mbTakesRoomRewards =
                     start.mHabits.mbTakesRoomRewards || S::LevelVariables::getInt(S::RogueVar_CurrentChapter, 0) <= 1;
@@ -1153,6 +1243,17 @@ int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds)
 
 namespace {
 
+// The run of a returning player: it starts in the home lair its profile
+// returns to.
+RunStart lairStart()
+{
+    static std::string mode;
+    mode = S::ChapterHelpers::homeLairModeName();
+    RunStart start;
+    start.mpStartMode = mode.c_str();
+    return start;
+}
+
 // The second, mode and room of a per-second line of the run ("  69 s:
 // *GameMode_Rogue_Sewers* chapter 1 room -1 (index 5) type 6 state 4 ..."):
 // false for any other line.
@@ -1230,7 +1331,7 @@ void writeSeedRuns(ScenarioTrace& trace, int32_t chapter, const RunStart& start 
 
 } // namespace
 
-void runShippedRunSeeds(ScenarioTrace& trace) { writeSeedRuns(trace, 1); }
+void runShippedRunSeeds(ScenarioTrace& trace) { writeSeedRuns(trace, 1, lairStart()); }
 
 void runShippedRunChapterSeeds(ScenarioTrace& trace)
 {
@@ -1249,7 +1350,7 @@ void runShippedRunAnalytics(ScenarioTrace& trace)
     Kiv::Services::serviceAnalyticsClearRecords();
     S::Analytics::start(S::Analytics::kProviderUploader);
     ScenarioTrace run;
-    playRun(run, 1, 0);
+    playRun(run, 1, 0, false, 1, lairStart());
     for (const std::string& line : run.lines())
         for (const char* prefix : {"seed ", "stall:", "no end", "the run is over"})
             if (line.rfind(prefix, 0) == 0)
@@ -1358,13 +1459,17 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames, const
 
 void runShippedRunPeer(ScenarioTrace& trace)
 {
+    // From the run's entry mode: the replay's client session starts in the
+    // mode the match names, which a recording does not carry, so a start in
+    // the lair would read another first mode on each side (the lair with a
+    // joined peer is home-lair-peer's).
     playRun(trace, 1, 0, true);
     trace.line("end");
 }
 
 void runShippedRun(ScenarioTrace& trace)
 {
-    playRun(trace, 1, 0);
+    playRun(trace, 1, 0, false, 1, lairStart());
     trace.line("end");
 }
 
