@@ -1490,8 +1490,8 @@ fi
 # takes it: the client sends its activity (224) and the claim (207), which
 # the server carries out for the client's hero (its trace shows both and
 # the power the hero then holds), and the screen closes. Neither side logs
-# an Error. The hero walks in the server's time, so S is held a good while
-# past the pickup: the screen ignores it (the cards keep their selection).
+# an Error. S is held a good while past the pickup: the screen ignores it
+# (the cards keep their selection).
 scenario="a room's reward on a dedicated server"
 printf '[Server]\ngame_mode = *GameMode_Rogue_Sewers*\n' >"$work/rewardserver.ini"
 start_bg rewardserver "$solvane" --server 0 --frames 0 --fps 60 --config "$work/rewardserver.ini" \
@@ -1535,12 +1535,21 @@ EOF2
   expect_line "$t" "hud control .* coin bar 1 local0 shown .*"
   expect_order "$t" "input mOnMoveKeyHeld 0 1" "player PktMoveTo hero to .*"
   # Down the screen is +z under the sewers' camera: the hero the client
-  # shows follows the server's some way behind, at least 8 of the 13 units
-  # by the time the offer comes.
+  # shows walks at least 8 of the 13 units by the time the offer comes, at
+  # its own move speed (6 units a second, its prediction's walk), not at
+  # the pace of the answers from the server: the 8 units within 150 frames
+  # of its first move (at most 80 at 60 frames a second; a slower frame
+  # walks further).
   awk '
     /^player hero at / { if (!seen) first = $6; last = $6; seen = 1 }
     /^store Rewards offer / { exit }
     END { exit !(seen && last >= first + 8.0) }' "$t" || fail "the hero did not walk down the screen to the pickup"
+  awk '
+    /^gameplay frame / { frame = $3 }
+    /^player PktMoveTo hero / { if (!moved) start = frame; moved = 1 }
+    /^player hero at / { if (!seen) first = $6; seen = 1; if (!far && $6 >= first + 8.0) far = frame }
+    END { exit !(moved && far && far - start <= 150) }' "$t" ||
+    fail "the client's hero did not walk at its move speed"
   expect_order "$t" "player PktMoveTo hero to .*" "action 200 ActionRewards hero roll 0 mode 0 rewards 1 powers 3 upgrades 0"
   expect_order "$t" "action 200 ActionRewards hero .*" "store Rewards offer 0 hero [0-9a-f]* zoom 2 items 3: .*"
   expect_order "$t" "store Rewards offer .*" "in-game screens 2 play menu closed"
