@@ -66,9 +66,11 @@ done
 # countdown starts from 30 and the client's HUD shows it under the line's
 # caption, beside the three choices' effects. S walks the client's hero
 # from the shop's entry onto the middle choice, where the server gives it
-# the choice's button and the client shows the choice's popup. The client's
-# hero walks as fast as the server answers its moves, so the stop is not
-# the same to the pixel from run to run (the camera follows the hero): the
+# the choice's button and the client shows the choice's popup. The client
+# walks its own hero ahead of the server at the hero's move speed, on its
+# own clock: unpaced, its refreshes are 1/60 s apart, so S held for 100 of
+# them walks the ten units from the entry (0, -9) to the choice's centre as
+# on the host. The server's answers still come in their own time, so the
 # frame is checked for the banner's countdown, the popup's texts and a
 # choice's ring, not against a golden. Then the client's player taps the
 # popup's Confirm: its device sends its vote once, the server counts it and,
@@ -85,9 +87,9 @@ start_bg() { # name program args...
 }
 printf '[Server]\ngame_mode = *GameMode_Rogue_Sewer_Island_Thin_Place*\n[Debug]\narena_challenge=0x16610501\n' \
   >"$work/server.ini"
-# Some ten units at the pace the client's moves come back at; Confirm, at
-# the bottom of the popup, well after the frame the popup is looked at in.
-printf 'frame 150: key down 22\nframe 760: key up 22\nframe 1100: touch began 2 422 340\nframe 1101: touch ended 2 422 340 1\n' \
+# Ten units at the hero's six a second, once the client has joined; Confirm,
+# at the bottom of the popup, well after the frame the popup is looked at in.
+printf 'frame 300: key down 22\nframe 400: key up 22\nframe 700: touch began 2 422 340\nframe 701: touch ended 2 422 340 1\n' \
   >"$work/client.events"
 mkdir -p "$work/server-home/.local/share" "$work/client-home/.local/share" "$work/client/frames"
 HOME="$work/server-home" XDG_DATA_HOME="$work/server-home/.local/share" start_bg server "$solvane" --server 0 \
@@ -101,7 +103,7 @@ else
   # The client draws fewer frames than it runs: every twentieth drawn one
   # is kept, and the first twenty or more after the stop is looked at.
   HOME="$work/client-home" XDG_DATA_HOME="$work/client-home/.local/share" "$solvane" \
-    --connect "127.0.0.1:$port" --frames 1500 --fps 60 --events "$work/client.events" \
+    --connect "127.0.0.1:$port" --frames 1300 --fps 0 --events "$work/client.events" \
     --set scale=1 --set native_scale=1 --set metal_capture_frames="$(seq -s, 100 20 1000)" \
     --set metal_capture_dir="$work/client/frames" --trace "$work/client.trace" >"$work/client.out" 2>&1
   rc=$?
@@ -127,11 +129,15 @@ if [ -n "$port" ]; then
   expect_line "$t" "$countdown"
   [ "$(grep -c -F -x "$countdown" "$t")" -eq 1 ] || fail "the countdown did not start once"
   # The hero stops on the middle choice (within its radius of 1 around
-  # (0, 1)) and holds its button there.
+  # (0, 1)) and holds its button there: the server's hero, close behind the
+  # client's, may have entered the choice before the client's stopped.
   stop=$(grep -m1 '^player PktStopAt hero at ' "$t")
   echo "$stop" | awk '{ exit !($6 >= 0.0 && $6 <= 2.0) }' || fail "the hero did not stop on the middle choice: $stop"
-  awk '/^player PktStopAt hero at / { stopped = 1 } stopped && /^player hero buttons Buff_Rogue_FlexHex_ShowButton$/ { held = 1 }
-    END { exit !held }' "$t" || fail "the stopped hero holds no choice button"
+  awk '/^player hero buttons / { last = $4 }
+    /^player PktStopAt hero at / { if (!stopped) atStop = last; stopped = 1 }
+    stopped && /^player hero buttons Buff_Rogue_FlexHex_ShowButton$/ { later = 1 }
+    END { exit !(atStop == "Buff_Rogue_FlexHex_ShowButton" || later) }' "$t" ||
+    fail "the stopped hero holds no choice button"
   at=$(awk '/^present frame / { f = $3 } /^player PktStopAt hero at / { print f; exit }' "$t")
   frame=""
   for f in $(seq 100 20 1000); do

@@ -39,6 +39,13 @@ expect_order() { # file a b
     fail "\"$2\" does not come before \"$3\""
   fi
 }
+# The first line matching b after the first matching a: the screens mark
+# the player active on every hover and selection, so an activity may also
+# come earlier.
+expect_after() { # file a b
+  awk -v a="$2" -v b="$3" '$0 ~ "^(" a ")$" { seen = 1 } seen && $0 ~ "^(" b ")$" { found = 1; exit }
+    END { exit !found }' "$1" || fail "\"$3\" does not follow \"$2\""
+}
 # Runs solvane; stdout+stderr go to $work/<name>.out; the exit code is kept in rc.
 run() { # name args...
   local name="$1"
@@ -1029,8 +1036,8 @@ expect_order "$t" "in-game mode selection closed" "action 200 ActionRewards hero
 expect_order "$t" "action 200 ActionRewards hero .*" "store Rewards offer 0 hero [0-9a-f]* zoom 2 items 3: .*"
 expect_order "$t" "store Rewards offer .*" "in-game screens 2 play menu closed"
 expect_order "$t" "in-game screens 2 play menu closed" "store Rewards select 1 .*"
-expect_order "$t" "store Rewards select 1 .*" "action 224 ActionNotifyPlayerActivity hero"
-expect_order "$t" "action 224 ActionNotifyPlayerActivity hero" "action 207 ActionClaimReward hero claim 3 values 5 .*"
+expect_after "$t" "store Rewards select 1 .*" "action 224 ActionNotifyPlayerActivity hero"
+expect_order "$t" "store Rewards select 1 .*" "action 207 ActionClaimReward hero claim 3 values 5 .*"
 expect_order "$t" "action 207 ActionClaimReward hero .*" "store Rewards confirm .* grant type 3 kind 5 .*"
 awk '/^store Rewards confirm / { confirmed = 1 } confirmed && /^in-game screens 1 play menu closed$/ { popped = 1 }
   END { exit !popped }' "$t" || fail "the rewards screen did not close after the choice"
@@ -1144,7 +1151,7 @@ s="$work/breakshop.shop"
 sed -n '/^store Store offer /,$p' "$t" >"$s"
 expect_order "$s" "store Store offer .*" "in-game screens 2 play menu closed"
 expect_order "$s" "in-game screens 2 play menu closed" "store Store confirm  kind 9: zoom into the pack"
-expect_order "$s" "input mOnGamepadButtonOKTriggered 0" "action 224 ActionNotifyPlayerActivity hero"
+expect_after "$s" "input mOnGamepadButtonOKTriggered 0" "action 224 ActionNotifyPlayerActivity hero"
 # The pack's price leaves the coins: 63 before, 19 after.
 expect_order "$t" "hud control .* coin bar 2 local0 shown 15=63 .*" "store Store offer .*"
 expect_order "$s" "store Store confirm  kind 9: zoom into the pack" "hud control .* coin bar 2 local0 shown 15=19 .*"
@@ -1316,7 +1323,8 @@ awk '/^in-game screens / { last = $3 } END { exit !(last == 1) }' "$t" || fail "
 # --- The lair's combat station on a dedicated server: the server plays the
 # home lair ([Server] game_mode), a client joins with the saved profile of
 # the case above and walks its hero from his spot (-2, 2) left and down the
-# screen to the combat station (-9, 14) as there. The server's station
+# screen to the combat station (-9, 14) as there: unpaced, the client's
+# refreshes are 1/60 s apart, so the stick's frames walk the same way. The server's station
 # gives the joined hero its button (the server has no local hero of its
 # own), the client's HUD shows it, the left shoulder opens the station on
 # the client with the client's saved 300 dragon coins, A buys the
@@ -1336,8 +1344,8 @@ else
   script lairclient <<'EOF'
 frame 100: pad connect 1 "Xbox One" Microsoft
 frame 400: pad stick 1 left -1 0
-frame 840: pad stick 1 left 0 -1
-frame 1500: pad stick 1 left 0 0
+frame 469: pad stick 1 left 0 -1
+frame 582: pad stick 1 left 0 0
 frame 1540: pad press 1 leftShoulder 1
 frame 1555: pad press 1 leftShoulder 0
 frame 1620: pad press 1 buttonA 1
@@ -1348,7 +1356,7 @@ EOF
   mkdir -p "$work/lairclient-home/.local/share/com.kiv.solvane"
   cp "$work/station-profile.json" "$work/lairclient-home/.local/share/com.kiv.solvane/local.GameState0.json"
   HOME="$work/lairclient-home" XDG_DATA_HOME="$work/lairclient-home/.local/share" \
-    run lairclient --connect "127.0.0.1:$port" --frames 1800 --fps 60 --events "$work/lairclient.events" \
+    run lairclient --connect "127.0.0.1:$port" --frames 1800 --fps 0 --events "$work/lairclient.events" \
     --trace "$work/lairclient.trace"
   stop_bg "$lairserver_pid"
   t="$work/lairclient.trace"
@@ -1360,10 +1368,10 @@ EOF
   expect_line "$work/lairserver.out" 'server: game mode "\*GameMode_HomeLair_0\*"'
   expect_order "$work/lairserver.out" "server: game mode level=[0-9a-f]*" "server: hero spawned peer=[0-9]* hero=.*"
   expect_order "$t" "in-game local player spawned" "player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton"
-  # The client sends its hero's moves with a destination some 2.25 ahead,
-  # which the server's hero walks to: the server's hero leads the one the
-  # client shows, and the button comes within 5 of the station (the
-  # volume's 2 and the body's 0.35 beside).
+  # The client walks its own hero at its move speed and sends its moves
+  # with a destination some 2.25 ahead, which the server's hero walks to
+  # close behind: the button comes within 5 of the station (the volume's 2
+  # and the body's 0.35 beside).
   awk '
     /^player hero at / { x = $4; z = $6 }
     /^player hero buttons Buff_Rogue_PermaUpgrade_Combat_ShowButton$/ { found = 1; exit }
@@ -1490,8 +1498,9 @@ fi
 # takes it: the client sends its activity (224) and the claim (207), which
 # the server carries out for the client's hero (its trace shows both and
 # the power the hero then holds), and the screen closes. Neither side logs
-# an Error. The hero walks in the server's time, so S is held a good while
-# past the pickup: the screen ignores it (the cards keep their selection).
+# an Error. S is held a good while past the pickup: on the open screen it
+# moves the focus, and the selection with it, along the cards, and marks
+# the player active each time; the tap then selects the second card.
 scenario="a room's reward on a dedicated server"
 printf '[Server]\ngame_mode = *GameMode_Rogue_Sewers*\n' >"$work/rewardserver.ini"
 start_bg rewardserver "$solvane" --server 0 --frames 0 --fps 60 --config "$work/rewardserver.ini" \
@@ -1522,9 +1531,9 @@ EOF2
   done
   expect_line "$work/rewardserver.out" 'server: game mode "\*GameMode_Rogue_Sewers\*"'
   expect_order "$work/rewardserver.out" "server: game mode level=[0-9a-f]*" "server: hero spawned peer=[0-9]* hero=.*"
-  # The client's activity and claim reached the server, once each.
+  # The client's activity reached the server, and its claim once.
   ids=$(grep -m1 '^server: received peer=' "$work/rewardserver.out" | sed 's/.* ids=//')
-  echo ",$ids," | grep -q ',224:1,' || fail "the server did not receive the activity once: $ids"
+  echo ",$ids," | grep -q ',224:[1-9][0-9]*,' || fail "the server did not receive the activity: $ids"
   echo ",$ids," | grep -q ',207:1,' || fail "the server did not receive the claim once: $ids"
   # The screen's closes (185) are the client's own requests: the server
   # takes them and drops nothing.
@@ -1535,18 +1544,27 @@ EOF2
   expect_line "$t" "hud control .* coin bar 1 local0 shown .*"
   expect_order "$t" "input mOnMoveKeyHeld 0 1" "player PktMoveTo hero to .*"
   # Down the screen is +z under the sewers' camera: the hero the client
-  # shows follows the server's some way behind, at least 8 of the 13 units
-  # by the time the offer comes.
+  # shows walks at least 8 of the 13 units by the time the offer comes, at
+  # its own move speed (6 units a second, its prediction's walk), not at
+  # the pace of the answers from the server: the 8 units within 150 frames
+  # of its first move (at most 80 at 60 frames a second; a slower frame
+  # walks further).
   awk '
     /^player hero at / { if (!seen) first = $6; last = $6; seen = 1 }
     /^store Rewards offer / { exit }
     END { exit !(seen && last >= first + 8.0) }' "$t" || fail "the hero did not walk down the screen to the pickup"
+  awk '
+    /^gameplay frame / { frame = $3 }
+    /^player PktMoveTo hero / { if (!moved) start = frame; moved = 1 }
+    /^player hero at / { if (!seen) first = $6; seen = 1; if (!far && $6 >= first + 8.0) far = frame }
+    END { exit !(moved && far && far - start <= 150) }' "$t" ||
+    fail "the client's hero did not walk at its move speed"
   expect_order "$t" "player PktMoveTo hero to .*" "action 200 ActionRewards hero roll 0 mode 0 rewards 1 powers 3 upgrades 0"
   expect_order "$t" "action 200 ActionRewards hero .*" "store Rewards offer 0 hero [0-9a-f]* zoom 2 items 3: .*"
   expect_order "$t" "store Rewards offer .*" "in-game screens 2 play menu closed"
   expect_order "$t" "in-game screens 2 play menu closed" "store Rewards select 1 .*"
-  expect_order "$t" "store Rewards select 1 .*" "action 224 ActionNotifyPlayerActivity hero"
-  expect_order "$t" "action 224 ActionNotifyPlayerActivity hero" "action 207 ActionClaimReward hero claim 3 values 5 .*"
+  expect_after "$t" "store Rewards select 1 .*" "action 224 ActionNotifyPlayerActivity hero"
+  expect_order "$t" "store Rewards select 1 .*" "action 207 ActionClaimReward hero claim 3 values 5 .*"
   expect_order "$t" "action 207 ActionClaimReward hero .*" "store Rewards confirm .* grant type 3 kind 5 .*"
   # The tap chose the second card, and the claim is that card's power.
   offered=$(sed -n 's/^store Rewards offer .* items 3: \[[^]]*\] \[\([^ ]*\) kind 5 .*/\1/p' "$t" | head -1)

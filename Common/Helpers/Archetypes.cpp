@@ -457,10 +457,17 @@ float movementCallback(CActor* actor, float speed)
 void initMovement(G::MovementController& controller, const G::NavAgentDefinition* record, const char* navMeshName)
 {
     controller.init(record, &movementCallback, navMeshName);
-    // The agent walks at the record's speed, none in the game's records, not
-    // at a default of its own, so that its walks ask for the move speed.
+    // The agents walk at the record's speed, none in the game's records, not
+    // at a default of their own, so that their walks ask for the move speed:
+    // the controller's, and a predictive controller's second one, which
+    // walks a client's own hero ahead of its server.
+    const float speed = record ? record->mSettingsA[0] : 0.0f;
     if (G::CNavAgent* agent = controller.navAgent())
-        agent->mSpeed = record ? record->mSettingsA[0] : 0.0f;
+        agent->mSpeed = speed;
+    if (auto* predictive = G::componentAs<G::CMovementControllerPredictive>(&controller)) {
+        if (G::CNavAgent* agent = predictive->predictionAgent())
+            agent->mSpeed = speed;
+    }
 }
 
 } // namespace Kiv::Solvane

@@ -10,6 +10,7 @@
 #include "Common/Components/CSpawnCampMinion.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Components/CSolvaneResponderDelegate.h"
+#include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/VisibilityRules.h"
 #include "Common/Models/ActorDefinition.h"
@@ -277,6 +278,30 @@ TEST(Archetypes, SimulatedActorsGetTheirVisibilityRuleResponderAndMovement)
     ASSERT_NE(movement->navAgent(), nullptr);
     EXPECT_FLOAT_EQ(movement->navAgent()->getSpeed(), 4.5f);
     EXPECT_FLOAT_EQ(movement->getSpeed(), 4.5f);
+}
+
+// An online client's own hero walks its predicted moves at its move speed
+// (the fixture's 4.5) as its server walks it: the predictive controller's
+// second agent, which carries the prediction, asks the callback for the
+// speed as the first one does.
+TEST(Archetypes, APredictedWalkGoesAtTheMoveSpeed)
+{
+    ArchetypeWorld world(Session::PureClient);
+    ASSERT_TRUE(world.ready());
+    ASSERT_TRUE(loadActors({fullActor("Walker")}));
+    CActor* actor = world.spawnActor(Archetype::kServerHero, "Walker");
+    ASSERT_NE(actor, nullptr);
+    ASSERT_NE(Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(actor), nullptr);
+    auto* movement = Kiv::Gameplay::componentAs<Kiv::Gameplay::CMovementControllerPredictive>(
+        Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CMovementControllerPredictive::sTypeIndex));
+    ASSERT_NE(movement, nullptr);
+    const ActorDefinition definition = ArchetypeParts::findActorDefinition(hashFnv1a("Walker"));
+    ASSERT_TRUE(definition.isValid());
+    initMovement(*movement, definition.navAgent(), nullptr);
+    ASSERT_NE(movement->navAgent(), nullptr);
+    ASSERT_NE(movement->predictionAgent(), nullptr);
+    EXPECT_FLOAT_EQ(movement->navAgent()->getSpeed(), 4.5f);
+    EXPECT_FLOAT_EQ(movement->predictionAgent()->getSpeed(), 4.5f);
 }
 
 TEST(Archetypes, TheMovementCallbackScalesTheGivenSpeedByTheMoveSpeed)

@@ -66,6 +66,8 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
         view->addListener(C::eventIdFromName("OnItemClicked"),
                           C::EventHandler::member<&BaseStoreVCV2::onItemClicked>(this));
     if (C::Node* view = getView()) {
+        view->addListener(C::eventIdFromName("OnItemHoverChanged"),
+                          C::EventHandler::member<&BaseStoreVCV2::onItemHoverChanged>(this));
         view->addListener(C::eventIdFromName("OnConfirmClicked"),
                           C::EventHandler::member<&BaseStoreVCV2::onConfirmClicked>(this));
         view->addListener(C::eventIdFromName("OnBackButtonClicked"),
@@ -378,6 +380,28 @@ void BaseStoreVCV2::onItemClicked(C::Event& event, uint64_t)
     }
     if (found >= 0)
         selectItemByClick(found);
+}
+
+void BaseStoreVCV2::onItemHoverChanged(C::Event& event, uint64_t)
+{
+    if (mbBusy)
+        return;
+    if (mbShown && mpStoreOwner)
+        mpStoreOwner->markActive();
+    constexpr uint16_t kPadOrKeyboard = 1 | 2;
+    constexpr uint16_t kAnyKind = 15;
+    if (!Kiv::Input::hadInputFrom(kPadOrKeyboard, kAnyKind))
+        return;
+    const auto* trigger = static_cast<const C::Event*>(event.getData());
+    if (!trigger || !trigger->isType(C::HoverEvent::sClassId) ||
+        !static_cast<const C::HoverEvent*>(trigger)->mHovering)
+        return;
+    for (uint32_t i = 0; i < mWidgets.size(); ++i) {
+        if (mWidgets[i]->button() && mWidgets[i]->button() == trigger->mpTarget) {
+            selectItemByClick(int32_t(i));
+            return;
+        }
+    }
 }
 
 RewardsDetailWidget* BaseStoreVCV2::details() const

@@ -299,6 +299,10 @@ private:
     void onRerollClicked(Kiv::Composite::Event& event, uint64_t userValue);
     // "OnItemClicked": the card whose button tag is the item's id.
     void onItemClicked(Kiv::Composite::Event& event, uint64_t userValue);
+    // A list card's "OnItemHoverChanged": the card the pad or the keyboard
+    // moved the focus to becomes the selected one; a pointer's hover alone
+    // selects nothing.
+    void onItemHoverChanged(Kiv::Composite::Event& event, uint64_t userValue);
     // "OnConfirmClicked": the confirmation of the selected item.
     void onConfirmClicked(Kiv::Composite::Event& event, uint64_t userValue);
     // "OnBackButtonClicked": the owner's close, unless busy or the first

@@ -865,5 +865,49 @@ TEST_F(ShippedStoreLayoutTest, APadsConfirmationAfterTheOpenClaimsTheFirstCard)
     mHarness.unhost(*view.getView());
 }
 
+// The pad's left and right move the focus along the row of cards, and the
+// card that takes the focus is the selected item; a pointer's hover over a
+// card leaves the selection alone.
+TEST_F(ShippedStoreLayoutTest, ThePadsLeftAndRightMoveTheSelectionAlongTheCards)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    RecordingOwner owner;
+    view.setOwner(&owner);
+    mHarness.host(*view.getView());
+    view.show();
+    view.getView()->setFlag(C::kNodeActive, true);
+    view.setItems(items(3));
+    frames(60);
+    ASSERT_EQ(C::getHoverNode(), view.cards()[0]->button());
+    // Held for two frames, as a script's press is: the card's hover
+    // reaches the view in the frame after the focus moved.
+    const auto press = [&](const char* button) {
+        ASSERT_TRUE(mHarness.pad(1, button, true));
+        frames(2);
+        ASSERT_TRUE(mHarness.pad(1, button, false));
+        frames(1);
+    };
+    struct Step {
+        const char* button;
+        int32_t selected;
+    } const steps[] = {{"dpadRight", 1}, {"dpadRight", 2}, {"dpadRight", 2}, {"dpadLeft", 1}, {"dpadLeft", 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.button << " to " << step.selected);
+        press(step.button);
+        EXPECT_EQ(C::getHoverNode(), view.cards()[uint32_t(step.selected)]->button());
+        EXPECT_EQ(view.selectedItem(), step.selected);
+    }
+    EXPECT_TRUE(owner.mConfirmed.empty()) << "moving buys nothing";
+
+    // A frame without pad or keyboard input: the hover alone selects nothing.
+    frames(1);
+    C::HoverEvent hover(UI::EVENT_HOVER_CHANGED, 1, true, 0.0f, 0.0f);
+    hover.mpTarget = view.cards()[2]->button();
+    C::Event changed(C::eventIdFromName("OnItemHoverChanged"), &hover);
+    view.cards()[2]->button()->sendEvent(changed, true);
+    EXPECT_EQ(view.selectedItem(), 0);
+    mHarness.unhost(*view.getView());
+}
+
 } // namespace
 } // namespace Kiv::Solvane
