@@ -114,7 +114,8 @@ double fadeAt(uint64_t clock)
 }
 
 // The same block by hand: each channel's samples times its volume and the
-// volumes and fades of the groups above it.
+// volumes and fades of the groups above it, summed and clipped to full
+// scale as the mixer's output is.
 void plainBlock(const MixerWorld& world, uint64_t clock, std::vector<float>& out)
 {
     out.assign(size_t(kBlock) * 2, 0.0f);
@@ -135,6 +136,7 @@ void plainBlock(const MixerWorld& world, uint64_t clock, std::vector<float>& out
             out[k * 2 + 1] += source[frame * 2 + 1] * gain;
         }
     }
+    Kiv::Platform::AudioOutput::clipToFullScale(out.data(), out.size());
 }
 
 bool blocksAgree(MixerWorld& world)

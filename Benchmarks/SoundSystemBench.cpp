@@ -35,7 +35,9 @@ struct SystemWorld {
     std::vector<uint16_t> channels;
     std::vector<uint16_t> banks;
 
-    static float level(int sound) { return 0.001f * float(1 + sound % 97); }
+    // Quiet enough that the 64 looping sounds sum to well under full scale,
+    // where the mixer's output clips.
+    static float level(int sound) { return 0.00025f * float(1 + sound % 97); }
     static float volume(int sound) { return 0.25f + 0.01f * float(sound % 50); }
 
     bool make()
