@@ -150,7 +150,10 @@ bool fortuneStationVisible(G::EvalContext&)
 {
     if (serverWithoutAuthority())
         return true;
-    G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0, true);
+    // A device without the authority learns the stations before its own
+    // hero comes (the lair is furnished at the first join): no hero there is
+    // no inconsistency, and the lookup reports none.
+    G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0, SessionHelpers::isAuthority());
     return hero && Reward_CanBeAwardedLightCoins(hero);
 }
 
