@@ -536,9 +536,9 @@ TEST_F(ServerLairLoopback, APlayerThatJoinsLaterLearnsEveryActorTheServerMadeBef
 }
 
 // The player that joins once the lair is made is told every buff the
-// lair's actors wear, as the first player was as they came (the training
-// dummies' among them). Each apply names the buff's id, its actor and its
-// definition.
+// lair's actors wear, as the first player was as they came: the training
+// dummies' and the stations' effects, which they wear from their spawn,
+// among them. Each apply names the buff's id, its actor and its definition.
 TEST_F(ServerLairLoopback, APlayerThatJoinsLaterIsToldTheBuffsTheLairsActorsWear)
 {
     settle();
@@ -564,6 +564,7 @@ TEST_F(ServerLairLoopback, APlayerThatJoinsLaterIsToldTheBuffsTheLairsActorsWear
     const uint32_t actors = enumerateComponents(found, 256, CActor::sTypeIndex, false);
     uint32_t worn = 0;
     uint32_t dummies = 0;
+    std::vector<std::string> stationEffects;
     for (uint32_t i = 0; i < actors; ++i) {
         auto* actor = componentAs<CActor>(found[i]);
         const uint64_t actorId = getWorldId(actor);
@@ -576,13 +577,19 @@ TEST_F(ServerLairLoopback, APlayerThatJoinsLaterIsToldTheBuffsTheLairsActorsWear
             ++worn;
             const std::string name = buff->getName();
             dummies += actor->mDefinitionId == Kiv::Base::hashFnv1a("*Dummy*") ? 1u : 0u;
+            if (name.starts_with("Buff_PermaUpgradeActor_") && name.ends_with("_Effect"))
+                stationEffects.push_back(name);
             const Apply apply{getWorldId(buff), actorId & Wire::kActorIdMask, Kiv::Base::hashFnv1a(name.c_str())};
             EXPECT_NE(std::find(leader.begin(), leader.end(), apply), leader.end()) << "Leader: " << name;
             EXPECT_NE(std::find(other.begin(), other.end(), apply), other.end()) << "Other: " << name;
         }
     }
     EXPECT_GT(dummies, 0u) << "the dummies wear their buffs";
-    EXPECT_GE(worn, dummies);
+    std::sort(stationEffects.begin(), stationEffects.end());
+    EXPECT_EQ(stationEffects, (std::vector<std::string>{"Buff_PermaUpgradeActor_Artifact_Effect",
+                                                        "Buff_PermaUpgradeActor_Combat_Effect",
+                                                        "Buff_PermaUpgradeActor_Fortune_Effect"}));
+    EXPECT_GE(worn, dummies + stationEffects.size());
 }
 
 // A dedicated server playing a chapter: the chapter starts before any
