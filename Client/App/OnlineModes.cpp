@@ -58,6 +58,8 @@
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
@@ -173,10 +175,43 @@ void createServerMode()
 // player to join opens its world first and then sees the server's mode
 // made, so it learns every actor of the mode's content: the server sends
 // no actor made before a player's join to that player.
+// The buffs an actor wears, to one peer, in the order they were applied:
+// each with its id, its instigator, its stacks, its apply parameters and
+// the time it has left (none when unlimited), as their applies told the
+// peers that were there.
+void sendWornBuffs(int32_t peerId, Kiv::Gameplay::CActor* actor)
+{
+    const auto* set = Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(actor);
+    if (!set)
+        return;
+    const uint64_t actorId = Kiv::Gameplay::getWorldId(actor);
+    for (Kiv::Gameplay::CBuff* buff : set->listBuffs()) {
+        if (!buff->isActive() || !buff->getName())
+            continue;
+        Kiv::Gameplay::ApplyBuffFields fields;
+        fields.mBuffId = Kiv::Gameplay::getWorldId(buff);
+        fields.mSource = buff->getInstigatorId();
+        fields.mTarget = actorId;
+        fields.mDefinitionHash = Kiv::Base::hashFnv1a(buff->getName());
+        fields.mA = buff->getId();
+        fields.mB = buff->getDuration() < 0.0f ? -1.0f : buff->getRemaining();
+        fields.mC = static_cast<int16_t>(buff->getStackCount());
+        fields.mD = static_cast<int16_t>(buff->getIntParam1());
+        fields.mE = static_cast<int16_t>(buff->getIntParam2());
+        fields.mF = buff->getFloatParam1();
+        fields.mG = buff->getFloatParam2();
+        fields.mH = buff->getFloatParam3();
+        fields.mI = static_cast<uint32_t>(buff->getIntParam3());
+        fields.mJ = static_cast<uint32_t>(buff->getIntParam4());
+        Kiv::Gameplay::sendApplyBuff(peerId, fields, -1);
+    }
+}
+
 // A player that joins once the mode's content is made learns each actor
-// of it that the server made before the join, where it stands: the world
-// it synchronises with is the server's. The players' heroes are not among
-// them: the match itself tells every peer of those.
+// of it that the server made before the join, where it stands and the
+// buffs it wears (the stations' icons and radar markers among them): the
+// world it synchronises with is the server's. The players' heroes are not
+// among them: the match itself tells every peer of those.
 void sendLevelActors(int32_t peerId)
 {
     constexpr uint32_t kMostActors = 4096;
@@ -196,6 +231,7 @@ void sendLevelActors(int32_t peerId)
         Kiv::Gameplay::sendActorCreate(peerId, id, actor->mArchetypeId, actor->mDefinitionId,
                                        Kiv::Gameplay::getSlotTag(actor), at, facing, 0);
         Kiv::Gameplay::sendActorSpawn(peerId, id, at, facing, Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive);
+        sendWornBuffs(peerId, actor);
     }
 }
 

@@ -15,7 +15,9 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/DumpValues.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Tests/ContentWorld.h"
+#include "Testing/LogCapture.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
@@ -393,6 +395,45 @@ TEST_F(StationEffectsTest, TheFortuneStationShowsAfterASecondOrOnReloadWhenEarne
     apply(mpStation, "Buff_PermaUpgradeActor_Fortune_Effect");
     frames(1.1f);
     EXPECT_TRUE(has("Buff_Radar_DreamerStation")) << "a server without authority always shows it";
+}
+
+// The fortune reveal looks for the local hero: where the stations serve
+// one (the authority that plays) a missing hero is an inconsistency and says
+// so; a dedicated server has none, and a device without the authority
+// learns the stations before its hero comes: both show nothing, silently.
+TEST_F(StationEffectsTest, TheFortuneRevealBeforeTheHerosArrivalReportsOnlyWhereAHeroIsServed)
+{
+    const char* const kMissing = "[getLocalPlayerActor] Inconsistency. Actor is null. slot:0";
+    const struct {
+        const char* what;
+        bool authority;
+        bool client;
+        size_t reports;
+    } rows[] = {{"the authority that plays", true, true, 1},
+                {"a dedicated server with the authority", true, false, 0},
+                {"a client of the session", false, true, 0}};
+    const bool wasServer = G::isServer();
+    const bool wasClient = G::isClient();
+    ASSERT_NE(mWorld.addSession(), nullptr);
+    G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        G::setServer(row.authority);
+        G::setClient(row.client);
+        mWorld.mbAuthority = row.authority;
+        ASSERT_EQ(SessionHelpers::isAuthority(), row.authority);
+        mpStation = mWorld.addActor();
+        Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        apply(mpStation, "Buff_PermaUpgradeActor_Fortune_Effect");
+        frames(1.1f);
+        EXPECT_FALSE(has("Buff_Radar_DreamerStation"));
+        size_t reports = 0;
+        for (const auto& message : log.messages())
+            reports += message.text.rfind(kMissing, 0) == 0 ? 1 : 0;
+        EXPECT_EQ(reports, row.reports);
+    }
+    G::setServer(wasServer);
+    G::setClient(wasClient);
 }
 
 TEST_F(StationEffectsTest, TheSwapStationRenewsItsMarkerOnlyOnAServerWithOnePlayer)

@@ -4,7 +4,8 @@
 // Besides the shipped run's per-second lines, each frame prints what
 // changed (the actors the set-up spawns and where, the lair's characters
 // no player plays, the level logics, the
-// variables, the hero's buffs, the HUD), and every packet the joined peer
+// variables, the hero's buffs and the stations' (their icons and radar
+// markers, as they come), the HUD), and every packet the joined peer
 // is sent, in hex. The run ends 3 s after the heroes left the lair through
 // its run portal (or after its first seconds, should they not); the replay
 // feeds the frames into a client world, which ends in the host's state.
@@ -65,6 +66,11 @@ constexpr const char* kActorNames[] = {
     "*UlveyDorsk_LairIdle*",
 };
 
+// The stations whose effects are traced.
+constexpr const char* kStations[] = {
+    Lair::kCombatStation, Lair::kFortuneStation, Lair::kArtifactStation, Lair::kStatViewer, Lair::kSwapStation,
+};
+
 // The first switch asked for out of the lair.
 struct Departure {
     Departure() { Kiv::Base::gGameEventBus.subscribe(this, Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode, &onSwitch); }
@@ -87,7 +93,7 @@ void runHomeLair(ScenarioTrace& trace)
 {
     Departure departure;
     LevelLogicWatch* watch = nullptr;
-    const LevelLogicNames names{kVariableNames, kKeyedVariables, {}, kActorNames};
+    const LevelLogicNames names{kVariableNames, kKeyedVariables, {}, kActorNames, {}, {}, kStations};
     const auto perFrame = [&trace, &watch, &names] {
         if (!watch)
             watch = new LevelLogicWatch(trace, names);

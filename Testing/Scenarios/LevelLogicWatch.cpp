@@ -8,6 +8,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
 #include "KivGameplay/Common/Actions/ActionPlaySoundResponse.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -84,6 +85,7 @@ void LevelLogicWatch::frame()
     writeLogics();
     writeVariables();
     writeHeroBuffs();
+    writeWornBuffs();
 }
 
 void LevelLogicWatch::onVisibility(void* self, int32_t element, bool visible)
@@ -198,22 +200,68 @@ void LevelLogicWatch::writeVariables()
     mVariables = std::move(now);
 }
 
-// The local hero's buffs applied and cancelled since the last frame.
-void LevelLogicWatch::writeHeroBuffs()
+namespace {
+
+// The names of the active buffs an actor wears.
+std::set<std::string> activeBuffs(G::CActor* actor)
 {
-    G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
-    const G::CBuffSet* set = hero ? G::findChild<G::CBuffSet>(hero) : nullptr;
+    const G::CBuffSet* set = actor ? G::findChild<G::CBuffSet>(actor) : nullptr;
     std::set<std::string> now;
     for (G::CBuff* buff : set ? set->listBuffs() : std::vector<G::CBuff*>{})
         if (buff->isActive())
             now.insert(buff->getName() ? buff->getName() : "(unnamed)");
-    for (const std::string& name : mHeroBuffs)
+    return now;
+}
+
+// With `since` not negative, each line tells the seconds since then.
+void writeBuffChanges(ScenarioTrace& trace, const char* who, const std::set<std::string>& before,
+                      const std::set<std::string>& now, float since = -1.0f)
+{
+    char when[48] = "";
+    if (since >= 0.0f)
+        std::snprintf(when, sizeof when, ", %.2f s after its spawn", double(G::getWorldTime() - since));
+    for (const std::string& name : before)
         if (!now.count(name))
-            mTrace.line("  hero: %s cancelled", name.c_str());
+            trace.line("  %s: %s cancelled%s", who, name.c_str(), when);
     for (const std::string& name : now)
-        if (!mHeroBuffs.count(name))
-            mTrace.line("  hero: %s applied", name.c_str());
+        if (!before.count(name))
+            trace.line("  %s: %s applied%s", who, name.c_str(), when);
+}
+
+} // namespace
+
+// The local hero's buffs applied and cancelled since the last frame.
+void LevelLogicWatch::writeHeroBuffs()
+{
+    std::set<std::string> now = activeBuffs(G::componentAs<G::CActor>(S::LocalActorHandle::resolve()));
+    writeBuffChanges(mTrace, "hero", mHeroBuffs, now);
     mHeroBuffs = std::move(now);
+}
+
+// The buffs of the actors named as worn, applied and cancelled since the
+// last frame; an actor's buffs are forgotten with the actor.
+void LevelLogicWatch::writeWornBuffs()
+{
+    if (mNames.mWornBy.empty())
+        return;
+    std::map<uint64_t, std::set<std::string>> now;
+    std::vector<G::Component*> actors(512);
+    actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+    for (G::Component* component : actors) {
+        auto* actor = static_cast<G::CActor*>(component);
+        for (const char* symbol : mNames.mWornBy) {
+            if (Kiv::Base::hashFnv1a(symbol) != actor->mDefinitionId)
+                continue;
+            const uint64_t id = G::getWorldId(actor);
+            now[id] = activeBuffs(actor);
+            const auto before = mWorn.find(id);
+            const float since = mWornSince.emplace(id, G::getWorldTime()).first->second;
+            writeBuffChanges(mTrace, symbol, before != mWorn.end() ? before->second : std::set<std::string>{},
+                             now[id], since);
+        }
+    }
+    std::erase_if(mWornSince, [&now](const auto& entry) { return !now.count(entry.first); });
+    mWorn = std::move(now);
 }
 
 } // namespace Kiv::Testing

@@ -1,7 +1,8 @@
 #pragma once
 // What the level logic of a scenario does, traced frame by frame: the actors
 // spawned and gone, the level logics that started and ended, the level's
-// variables written, the local hero's buffs applied and cancelled; and as
+// variables written, the local hero's buffs and those of the actors named
+// as worn applied and cancelled; and as
 // they happen the HUD's elements shown, hidden, highlighted and closed, the
 // charge notices, the announcements, the voice lines offered and the level
 // events fired on every level logic. Names come
@@ -37,6 +38,8 @@ struct LevelLogicNames {
     // at all the events are not traced.
     std::span<const char* const> mEvents = {};
     std::span<const KeyedName> mKeyedEvents = {};
+    // The actors (by symbol) whose buffs are traced as they come and go.
+    std::span<const char* const> mWornBy = {};
 };
 
 // A hash as eight hexadecimal digits.
@@ -71,6 +74,7 @@ private:
     void writeLogics();
     void writeVariables();
     void writeHeroBuffs();
+    void writeWornBuffs();
 
     ScenarioTrace& mTrace;
     LevelLogicNames mNames;
@@ -81,6 +85,10 @@ private:
     std::map<const Kiv::Gameplay::Component*, uint32_t> mLogics;
     std::map<uint32_t, int32_t> mVariables;
     std::set<std::string> mHeroBuffs;
+    // Per actor named in mWornBy, by world id: its buffs at the last frame.
+    std::map<uint64_t, std::set<std::string>> mWorn;
+    // And the world time it was first seen at.
+    std::map<uint64_t, float> mWornSince;
     // The watch the level events go to (one at a time).
     static inline LevelLogicWatch* spWatching = nullptr;
 };

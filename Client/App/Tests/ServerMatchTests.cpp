@@ -19,6 +19,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/DesignData/CompanionValues.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
@@ -532,6 +533,63 @@ TEST_F(ServerLairLoopback, APlayerThatJoinsLaterLearnsEveryActorTheServerMadeBef
     }
     EXPECT_EQ(dummies, 2u);
     EXPECT_GT(networked, dummies);
+}
+
+// The player that joins once the lair is made is told every buff the
+// lair's actors wear, as the first player was as they came: the training
+// dummies' and the stations' effects, which they wear from their spawn,
+// among them. Each apply names the buff's id, its actor and its definition.
+TEST_F(ServerLairLoopback, APlayerThatJoinsLaterIsToldTheBuffsTheLairsActorsWear)
+{
+    settle();
+    struct Apply {
+        uint64_t buff;
+        uint64_t actor;
+        uint32_t definition;
+        bool operator==(const Apply&) const = default;
+    };
+    auto told = [](ProtocolClient& client) {
+        std::vector<Apply> applies;
+        for (const ProtocolClient::Packet& packet : client.inbox()) {
+            const uint16_t id = ProtocolClient::idOf(packet);
+            if ((id == Packets::kApplyBuff.mId || id == Packets::kApplyBuffBasic.mId) && packet.size() >= 30)
+                applies.push_back({Kiv::Base::readU64(packet.data() + 2), Wire::readActor(packet.data() + 18),
+                                   Kiv::Base::readU32(packet.data() + 26)});
+        }
+        return applies;
+    };
+    const std::vector<Apply> leader = told(mLeader);
+    const std::vector<Apply> other = told(mOther);
+    Component* found[256] = {};
+    const uint32_t actors = enumerateComponents(found, 256, CActor::sTypeIndex, false);
+    uint32_t worn = 0;
+    uint32_t dummies = 0;
+    std::vector<std::string> stationEffects;
+    for (uint32_t i = 0; i < actors; ++i) {
+        auto* actor = componentAs<CActor>(found[i]);
+        const uint64_t actorId = getWorldId(actor);
+        if (!(getWorldFlags(actor) & kActorFlagNetworked) || PeerInfoManager::findByActor(actorId))
+            continue;
+        const CBuffSet* set = findChild<CBuffSet>(actor);
+        for (CBuff* buff : set ? set->listBuffs() : std::vector<CBuff*>{}) {
+            if (!buff->isActive() || !buff->getName())
+                continue;
+            ++worn;
+            const std::string name = buff->getName();
+            dummies += actor->mDefinitionId == Kiv::Base::hashFnv1a("*Dummy*") ? 1u : 0u;
+            if (name.starts_with("Buff_PermaUpgradeActor_") && name.ends_with("_Effect"))
+                stationEffects.push_back(name);
+            const Apply apply{getWorldId(buff), actorId & Wire::kActorIdMask, Kiv::Base::hashFnv1a(name.c_str())};
+            EXPECT_NE(std::find(leader.begin(), leader.end(), apply), leader.end()) << "Leader: " << name;
+            EXPECT_NE(std::find(other.begin(), other.end(), apply), other.end()) << "Other: " << name;
+        }
+    }
+    EXPECT_GT(dummies, 0u) << "the dummies wear their buffs";
+    std::sort(stationEffects.begin(), stationEffects.end());
+    EXPECT_EQ(stationEffects, (std::vector<std::string>{"Buff_PermaUpgradeActor_Artifact_Effect",
+                                                        "Buff_PermaUpgradeActor_Combat_Effect",
+                                                        "Buff_PermaUpgradeActor_Fortune_Effect"}));
+    EXPECT_GE(worn, dummies + stationEffects.size());
 }
 
 // A dedicated server playing a chapter: the chapter starts before any

@@ -4,6 +4,7 @@
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Behaviors/LevelLogic/StationInteraction.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerInfoOps.h"
@@ -150,7 +151,11 @@ bool fortuneStationVisible(G::EvalContext&)
 {
     if (serverWithoutAuthority())
         return true;
-    G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0, true);
+    // Only where the stations serve a local hero is a missing one an
+    // inconsistency: a dedicated server has none, and a device without the
+    // authority learns the stations before its own hero comes (the lair is
+    // furnished at the first join).
+    G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0, StationInteraction::servesLocalHeroOnly());
     return hero && Reward_CanBeAwardedLightCoins(hero);
 }
 
