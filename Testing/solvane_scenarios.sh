@@ -1398,10 +1398,10 @@ fi
 # the home lair as above; a client joins with a saved profile of 300
 # dreamer coins that owns the Manhole Cover at level 1 (as the local
 # cabinet run's) and walks its hero from his spot (-2, 2) down the screen
-# into the cabinet's reach (-3, 14). The walk is paced by the client's
-# frames and the server's answers, so the stick is let go where a loaded
-# run has come into that reach and an idle one has not yet gone round the
-# cabinet. The left shoulder opens the artifacts on the client with its
+# into the cabinet's reach (-3, 14): the client walks its own hero at its
+# move speed (six units a second) and runs unpaced, its refreshes 1/60 s
+# apart, so 110 frames of the stick bring him eleven units down, inside
+# that reach. The left shoulder opens the artifacts on the client with its
 # saved coins; Y levels the artifact: the client sends its activity (224)
 # and the claim (207), which the server carries out for the client's hero
 # (its trace shows both and the purchase, 212); the purchase reaches the
@@ -1427,7 +1427,7 @@ else
   script cabinetclient <<'EOF'
 frame 100: pad connect 1 "Xbox One" Microsoft
 frame 400: pad stick 1 left 0 -1
-frame 1060: pad stick 1 left 0 0
+frame 510: pad stick 1 left 0 0
 frame 1100: pad press 1 leftShoulder 1
 frame 1130: pad press 1 leftShoulder 0
 frame 1200: pad press 1 buttonY 1
@@ -1440,7 +1440,7 @@ EOF
   mkdir -p "$work/cabinetclient-home/.local/share/com.kiv.solvane"
   cp "$work/cabinet-profile.json" "$work/cabinetclient-home/.local/share/com.kiv.solvane/local.GameState0.json"
   HOME="$work/cabinetclient-home" XDG_DATA_HOME="$work/cabinetclient-home/.local/share" \
-    run cabinetclient --connect "127.0.0.1:$port" --frames 1500 --fps 60 --events "$work/cabinetclient.events" \
+    run cabinetclient --connect "127.0.0.1:$port" --frames 1500 --fps 0 --events "$work/cabinetclient.events" \
     --trace "$work/cabinetclient.trace"
   stop_bg "$cabinetserver_pid"
   t="$work/cabinetclient.trace"
