@@ -87,9 +87,13 @@ start_bg() { # name program args...
 }
 printf '[Server]\ngame_mode = *GameMode_Rogue_Sewer_Island_Thin_Place*\n[Debug]\narena_challenge=0x16610501\n' \
   >"$work/server.ini"
-# Ten units at the hero's six a second, once the client has joined; Confirm,
-# at the bottom of the popup, well after the frame the popup is looked at in.
-printf 'frame 300: key down 22\nframe 400: key up 22\nframe 700: touch began 2 422 340\nframe 701: touch ended 2 422 340 1\n' \
+# Ten units at the hero's six a second, at the local case's frames (the
+# client's hero is there from its 15th frame); Confirm, at the bottom of the
+# popup, 80 frames after the stop: the popup comes with the server's button
+# some 30 frames after the stop, and the vote closes 30 s of the server's
+# time after the shop's start, which a loaded client's unpaced frames
+# (some 17 a second) reach by its 550th.
+printf 'frame 150: key down 22\nframe 250: key up 22\nframe 330: touch began 2 422 340\nframe 331: touch ended 2 422 340 1\n' \
   >"$work/client.events"
 mkdir -p "$work/server-home/.local/share" "$work/client-home/.local/share" "$work/client/frames"
 HOME="$work/server-home" XDG_DATA_HOME="$work/server-home/.local/share" start_bg server "$solvane" --server 0 \
