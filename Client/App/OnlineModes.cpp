@@ -168,13 +168,6 @@ void createServerMode()
         gpServer->statusLine(line);
 }
 
-// A joining client learns the server's match, then its world follows. A
-// match of the game's start mode has no level here, so the client's level
-// takes an id of the client's own; a match of the server's own mode names
-// the server's level, which the world's packets then refer to. The first
-// player to join opens its world first and then sees the server's mode
-// made, so it learns every actor of the mode's content: the server sends
-// no actor made before a player's join to that player.
 // The buffs an actor wears, to one peer, in the order they were applied:
 // each with its id, its instigator, its stacks, its apply parameters and
 // the time it has left (none when unlimited), as their applies told the
@@ -207,6 +200,13 @@ void sendWornBuffs(int32_t peerId, Kiv::Gameplay::CActor* actor)
     }
 }
 
+// A joining client learns the server's match, then its world follows. A
+// match of the game's start mode has no level here, so the client's level
+// takes an id of the client's own; a match of the server's own mode names
+// the server's level, which the world's packets then refer to. The first
+// player to join opens its world first and then sees the server's mode
+// made, so it learns every actor of the mode's content: the server sends
+// no actor made before a player's join to that player.
 // A player that joins once the mode's content is made learns each actor
 // of it that the server made before the join, where it stands and the
 // buffs it wears (the stations' icons and radar markers among them): the
