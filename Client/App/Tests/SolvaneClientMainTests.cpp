@@ -246,10 +246,12 @@ TEST_F(GameTest, InitStartsTheServicesEveryFrameTicksThemShutdownStopsThem)
     static_cast<Kiv::Services::CloudStorageApple*>(Kiv::Services::serviceCloudStorage())->helper()->waitForOperations();
     game->tick();
     TraceSink::instance().waitForPrefix("input frame 1 ");
-    // The start-up's status notifications reach the hub first. The start
-    // signs nobody in: a sign-in comes when the game asks for one.
+    // The start-up's status notifications reach the hub first, then the
+    // home screen's when it is built. The start signs nobody in: a sign-in
+    // comes when the game asks for one.
     EXPECT_EQ(TraceSink::instance().withPrefix("services "),
-              (std::vector<std::string>{"services status 4", "services status 9 $Startup"}));
+              (std::vector<std::string>{"services status 4", "services status 9 $Startup", "services status 4",
+                                        "services status 3 $StatusSolo", "services status 9 $MainMenu"}));
     Kiv::GameEntry::destroyApplication();
     EXPECT_FALSE(Kiv::Services::serviceGameConnectExists());
     EXPECT_EQ(Kiv::Services::serviceCloudStorage(), nullptr);

@@ -21,6 +21,7 @@
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUI/Events/UIEventIds.h"
+#include "KivServices/Services.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 
 #include <cstdint>
@@ -46,6 +47,9 @@ enum Handler : uint64_t {
     kQuitGame,
     kLocalCoop,
     kOnlineCoop,
+    kWishlist,
+    kLetMeIn,
+    kLetMeInSelect,
 };
 
 struct HandlerName {
@@ -59,6 +63,7 @@ constexpr HandlerName kHandlers[] = {
     {"OnSettingsClicked", kSettings},   {"OnStatsClicked", kStats},
     {"OnGameCenterClicked", kGameCenter}, {"OnDiscordClicked", kDiscord}, {"OnQuitGameClicked", kQuitGame},
     {"OnLocalCoopClicked", kLocalCoop}, {"OnOnlineCoopClicked", kOnlineCoop},
+    {"OnWishlistClicked", kWishlist},   {"OnLetMeInClicked", kLetMeIn}, {"OnLetMeInSelectClicked", kLetMeInSelect},
 };
 
 } // namespace
@@ -83,6 +88,11 @@ HomeScreenVC::HomeScreenVC(Listener* listener) : mpListener(listener)
             view->addListener(C::eventIdFromName(handler.mpName),
                               C::EventHandler::member<&HomeScreenVC::onHandler>(this), uint64_t(handler.mHandler));
     }
+    // The platform's status: slot 4 cleared, then playing solo in the main
+    // menu.
+    Kiv::Services::serviceGameConnectPostCode(kStatusClearedSlot);
+    Kiv::Services::serviceGameConnectPost(kStatusModeSlot, "$StatusSolo");
+    Kiv::Services::serviceGameConnectPost(kStatusPlaceSlot, "$MainMenu");
 }
 
 HomeScreenVC::~HomeScreenVC()
@@ -227,6 +237,15 @@ void HomeScreenVC::onHandler(C::Event&, uint64_t handler)
         break;
     case kQuitGame:
         mpListener->quitGame();
+        break;
+    case kWishlist:
+        mpListener->onWishlist();
+        break;
+    case kLetMeIn:
+        mpListener->onLetMeIn();
+        break;
+    case kLetMeInSelect:
+        mpListener->onLetMeInSelect();
         break;
     }
 }

@@ -5,8 +5,10 @@
 // screen; the other handlers ("OnDebugPlayClicked", "OnMultiplayerClicked",
 // "OnSaveSlotsClicked", "OnNewsClicked", "OnArtBookDLCClicked",
 // "OnSettingsClicked", "OnStatsClicked", "OnGameCenterClicked",
-// "OnDiscordClicked", "OnQuitGameClicked") are events of those names sent
-// to the view.
+// "OnDiscordClicked", "OnQuitGameClicked", and "OnWishlistClicked",
+// "OnLetMeInClicked", "OnLetMeInSelectClicked", whose operations do
+// nothing on this build) are events of those names sent to the view, taken
+// there.
 // "OnCoopClicked" shows the co-op selector over the whole view (one at a
 // time, the view's last child); each layout of the view then places its
 // panel right of the middle of "CoopButton" (the button's x + 20 + half its
@@ -22,7 +24,9 @@
 // has run) the first focus applies: "MultiplayerButton" takes its selected
 // state and the activity indicator is hidden, its focus engine out of the
 // stack and its actions stopped. "IsDebug" is pushed false at construction
-// and after every reload. Frame thread only.
+// and after every reload. The construction also sets the platform's status
+// (slot 4 cleared, "$StatusSolo" in slot 3, "$MainMenu" in slot 9).
+// Frame thread only.
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
@@ -48,6 +52,9 @@ public:
     // The selector's panel starts this far right of the co-op button's
     // middle.
     static constexpr float kCoopSelectorGap = 20.0f;
+    static constexpr uint32_t kStatusClearedSlot = 4;
+    static constexpr uint32_t kStatusModeSlot = 3;
+    static constexpr uint32_t kStatusPlaceSlot = 9;
 
     class Listener {
     public:
@@ -64,6 +71,9 @@ public:
         virtual void openGameCenter() {}
         virtual void openCommunityLink() {}
         virtual void quitGame() {}
+        virtual void onWishlist() {}
+        virtual void onLetMeIn() {}
+        virtual void onLetMeInSelect() {}
         // After the document was instantiated again (a language change).
         virtual void refreshValues() {}
     };

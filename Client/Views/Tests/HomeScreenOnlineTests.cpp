@@ -740,7 +740,8 @@ TEST_F(HomeScreenOnlineTest, AReturnToVisibleEndsAPlatformSessionAndResetsTheQue
     }
 }
 
-// The Game Center, community and quit buttons, by their handler names on the
+// The Game Center, community and quit buttons, and the three with nothing to
+// do on this build, by their handler names on the
 // view.
 TEST_F(HomeScreenOnlineTest, TheGameCenterCommunityAndQuitButtons)
 {
@@ -756,6 +757,10 @@ TEST_F(HomeScreenOnlineTest, TheGameCenterCommunityAndQuitButtons)
         {"OnDiscordClicked", "https://community.example/", 0, {"https://community.example/"}, 0},
         {"OnDiscordClicked", "", 0, {}, 0},
         {"OnQuitGameClicked", "", 0, {}, 1},
+        // Bound, and nothing to do on this build.
+        {"OnWishlistClicked", "", 0, {}, 0},
+        {"OnLetMeInClicked", "", 0, {}, 0},
+        {"OnLetMeInSelectClicked", "", 0, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.handler) + " " + c.communityUrl);
@@ -765,6 +770,8 @@ TEST_F(HomeScreenOnlineTest, TheGameCenterCommunityAndQuitButtons)
         mServices.mCommunityUrl = c.communityUrl;
         C::Event event(C::eventIdFromName(c.handler));
         home().view()->getView()->dispatch(event, false);
+        // The home screen takes each of its buttons' events.
+        EXPECT_TRUE(event.isHandled());
         EXPECT_EQ(mServices.mDashboards, c.dashboards);
         EXPECT_EQ(mServices.mOpened, c.opened);
         EXPECT_EQ(mServices.mQuits, c.quits);

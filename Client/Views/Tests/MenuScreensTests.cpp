@@ -14,6 +14,8 @@
 #include "Common/Helpers/MenuPause.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivServices/GameConnectManager.h"
+#include "KivServices/Services.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPopup.h"
@@ -179,6 +181,29 @@ TEST_F(HomeScreenTest, AHomeScreenGoneBeforeTheUpdateOpensNothing)
     }
     mHarness.step(); // ASan: the deferred entry would reach the deleted screen
     EXPECT_EQ(HomeScreenTasks::count(), 0u);
+}
+
+// The home screen tells the platform's status services where the player
+// is, once per build of the screen, in this order.
+TEST_F(HomeScreenTest, TheScreensBuildSetsThePlatformStatus)
+{
+    struct RecordingStatus : Kiv::Services::StatusService {
+        void onStatus(uint32_t code, const char* text) override
+        {
+            mHeard.push_back(std::to_string(code) + " " + (text ? text : "(none)"));
+        }
+        std::vector<std::string> mHeard;
+    } status;
+    Kiv::Services::servicesStart({Kiv::Services::kServiceGameConnect});
+    ASSERT_NE(Kiv::Services::serviceGameConnect(), nullptr);
+    Kiv::Services::serviceGameConnect()->addStatusService(&status);
+    {
+        HomeScreenMC home;
+        EXPECT_EQ(status.mHeard, (std::vector<std::string>{"4 (none)", "3 $StatusSolo", "9 $MainMenu"}));
+    }
+    EXPECT_EQ(status.mHeard.size(), 3u); // nothing more when the screen goes
+    Kiv::Services::serviceGameConnect()->removeStatusService(&status);
+    Kiv::Services::servicesStop();
 }
 
 TEST(InfoPopup, CountsTheOpenInstances)
