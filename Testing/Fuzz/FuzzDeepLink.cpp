@@ -1,10 +1,17 @@
 // Deep links: the input is the URL an opened link hands the game, parsed
 // into a path and a query table and given to a factory that records what
 // it receives and makes a record (cloned, then both deleted) for some
-// paths. What the factory receives must be made of the input's bytes.
+// paths. What the factory receives must be made of the input's bytes. The
+// game's out-of-game root refuses such a record, of no kind of its own, and
+// its stack keeps only the home screen.
 #include "FuzzSupport.h"
 
+#include "Client/Views/OutOfGame/OutOfGameMC.h"
 #include "KivComposite/Flow/DeepLink.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Navigation/NavigationNode.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "Testing/ScriptedOnlineEntry.h"
 
 #include <string>
 #include <string_view>
@@ -36,11 +43,18 @@ public:
     size_t mBytes = 0;
 };
 
+Kiv::Testing::ScriptedOnlineEntry gServices;
+Kiv::Composite::LayoutNode gPopupHost;
+Kiv::Solvane::OutOfGameMC* gpRoot = nullptr;
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Kiv::Fuzz::quietLogs();
+    Kiv::UI::createPopupManager(&gPopupHost);
+    Kiv::Solvane::OnlineEntryServices::install(&gServices);
+    gpRoot = new Kiv::Solvane::OutOfGameMC();
     return 0;
 }
 
@@ -62,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         factory.mBytes > size - separator - 3)
         __builtin_trap();
     if (record) {
+        const Kiv::Composite::NavigationNode* stack = gpRoot->navigation();
+        if (gpRoot->handleDeepLink(record) || !stack || stack->getEntryCount() != 1)
+            __builtin_trap();
         Kiv::Composite::DeepLink* copy = record->clone();
         if (!copy->isType(Kiv::Composite::DEEPLINK) || static_cast<Record*>(copy)->mPath != factory.mPath)
             __builtin_trap();
