@@ -161,6 +161,6 @@ void BM_HomeScreenOpen(benchmark::State& state)
     if (!error.empty())
         state.SkipWithError(error.c_str());
 }
-BENCHMARK(BM_HomeScreenOpen)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_HomeScreenOpen)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 } // namespace
