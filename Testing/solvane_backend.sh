@@ -2,7 +2,8 @@
 # The backend program and the game against it, as a new user would run
 # them: kivbackend prints its two listeners and stops by itself; a fault
 # script that is not JSON is refused, and so are multiplayer options out of
-# range; solvane, configured by a Startup.ini
+# range; the help desk takes tickets only for the account the title data
+# hands out; solvane, configured by a Startup.ini
 # whose [Backend] names the running kivbackend, starts and joins its
 # platform kernel thread, asks the connectivity page once and exits 0.
 # Usage: solvane_backend.sh SOLVANE KIVBACKEND WORK_FOLDER
@@ -47,6 +48,47 @@ done
 backend --game-server 127.0.0.1:9100 --lower-case-ids --match-after-polls 3 --max-seconds 1 >"$work/mp.out" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || fail "good options: exit code $rc"
+
+scenario="the help desk"
+# The help desk's account lives in the title data alone: without a
+# reportConfig holding "e" and "t", or with a root that is no path, the
+# options are refused.
+printf '{"reportConfig":"{\\"e\\":\\"desk@kiv.test\\"}"}\n' >"$work/no-token.json"
+printf '{"reportConfig":"{\\"e\\":\\"desk@kiv.test\\",\\"t\\":\\"desk-secret-7\\"}"}\n' >"$work/title.json"
+while IFS='|' read -r what options; do
+  # shellcheck disable=SC2086
+  backend $options --max-seconds 1 >"$work/desk-bad.out" 2>&1
+  rc=$?
+  [ "$rc" -eq 2 ] || fail "$what: exit code $rc"
+done <<EOF
+no title data|--help-desk /desk
+no token|--help-desk /desk --title-data $work/no-token.json
+no root|--help-desk desk --title-data $work/title.json
+a root ending in /|--help-desk /desk/ --title-data $work/title.json
+EOF
+# A ticket with the account's basic authentication is taken (201), one with
+# another token refused (401); the log shows neither token.
+start_backend "$kivbackend" "$work/desk.out" 60 --title-data "$work/title.json" --help-desk /desk
+if [ -z "$port" ]; then
+  fail "the backend did not start: $(tr '\n' '|' <"$work/desk.out")"
+else
+  ticket='{"ticket":{"subject":"Solvane In-Game Player Report"}}'
+  for case in "desk@kiv.test/token:desk-secret-7|201" "desk@kiv.test/token:wrong-secret|401"; do
+    credentials="${case%|*}"
+    status=$(curl -s -o /dev/null -w '%{http_code}' -X POST -H 'Content-Type: application/json' \
+      -H "Authorization: Basic $(printf '%s' "$credentials" | base64 -w0)" --data "$ticket" \
+      "http://127.0.0.1:$port/desk/api/v2/tickets")
+    [ "$status" = "${case#*|}" ] || fail "${credentials#*:}: status $status, not ${case#*|}"
+  done
+  kill "$server" 2>/dev/null
+  wait "$server"
+  [ "$(grep -c '"method":"POST","path":"/desk/api/v2/tickets",.*"status":201' "$work/desk.out")" -eq 1 ] \
+    || fail "not one ticket taken"
+  [ "$(grep -c '"method":"POST","path":"/desk/api/v2/tickets",.*"status":401' "$work/desk.out")" -eq 1 ] \
+    || fail "not one ticket refused"
+  grep -q -e 'desk-secret-7' -e 'wrong-secret' -e "$(printf '%s' 'desk@kiv.test/token:desk-secret-7' | base64 -w0)" \
+    "$work/desk.out" && fail "a token reached the log"
+fi
 
 scenario="solvane against kivbackend"
 start_backend "$kivbackend" "$work/backend.out" 120

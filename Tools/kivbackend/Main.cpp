@@ -3,7 +3,7 @@
 //              [--token-lifetime SECONDS] [--expire-at]
 //              [--game-server HOST:PORT] [--lower-case-ids] [--match-after-polls N]
 //              [--playfab-key PEM] [--bundle-id ID] [--title-data FILE]
-//              [--qos-region NAME]... [--qos-port PORT]
+//              [--qos-region NAME]... [--qos-port PORT] [--help-desk ROOT]
 // Prints "LISTEN http 127.0.0.1:<port>" and "LISTEN https 127.0.0.1:<port>",
 // "KEYURL <url>" (the PlayFab side's public-key route), then one JSON line
 // per exchange as it happens; serves until SIGTERM or SIGINT (or N seconds),
@@ -15,13 +15,20 @@
 // "/connectivity" is the page the client's connectivity check may be
 // pointed at (Startup.ini [Connectivity] url): 200 with "Success", or what
 // the fault script makes of that path (a status, a delay, a cut body).
+// --help-desk serves the player-report tickets under ROOT ("/desk": POST
+// /desk/api/v2/tickets over either listener) for the account and token the
+// title data's "reportConfig" section hands out ("e" and "t"), so the
+// credentials live in the title-data file alone; without both there the
+// options are refused.
 #include "Tools/kivbackend/FakeBackend.h"
 #include "Tools/kivbackend/GameApiAuth.h"
 #include "Tools/kivbackend/GameApiMultiplayer.h"
+#include "Tools/kivbackend/HelpDesk.h"
 #include "Tools/kivbackend/PlayFab.h"
 #include "Tools/kivbackend/QosBeacon.h"
 
 #include <openssl/crypto.h>
+#include <rapidjson/document.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +74,28 @@ bool makeCertificate(std::string& folder, std::string& certificate, std::string&
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The help desk's account and token as the title data hands them out: the
+// text of "reportConfig" is itself a JSON object holding "e" and "t".
+bool reportAccount(const std::string& titleDataJson, std::string& email, std::string& token)
+{
+    rapidjson::Document titleData;
+    if (titleData.Parse(titleDataJson.c_str()).HasParseError() || !titleData.IsObject())
+        return false;
+    const auto section = titleData.FindMember("reportConfig");
+    if (section == titleData.MemberEnd() || !section->value.IsString())
+        return false;
+    rapidjson::Document report;
+    if (report.Parse(section->value.GetString()).HasParseError() || !report.IsObject())
+        return false;
+    const auto e = report.FindMember("e");
+    const auto t = report.FindMember("t");
+    if (e == report.MemberEnd() || t == report.MemberEnd() || !e->value.IsString() || !t->value.IsString())
+        return false;
+    email = e->value.GetString();
+    token = t->value.GetString();
+    return !email.empty() && !token.empty();
+}
+
 } // namespace
 
 int serve(int argc, char** argv);
@@ -88,6 +117,7 @@ int serve(int argc, char** argv)
     Kiv::Backend::GameApiMultiplayer::Settings multiplayer;
     Kiv::Backend::PlayFabSide::Settings playFab;
     std::string titleDataFile;
+    std::string helpDeskRoot;
     std::vector<std::string> regions;
     long qosPort = 3075;
     for (int i = 1; i < argc; ++i) {
@@ -134,6 +164,10 @@ int serve(int argc, char** argv)
             playFab.mBundleId = argv[++i];
         } else if (option == "--title-data" && hasValue) {
             titleDataFile = argv[++i];
+        } else if (option == "--help-desk" && hasValue) {
+            helpDeskRoot = argv[++i];
+            if (helpDeskRoot.size() < 2 || helpDeskRoot[0] != '/' || helpDeskRoot.back() == '/')
+                return usage("--help-desk takes a root such as /desk");
         } else if (option == "--qos-region" && hasValue) {
             regions.push_back(argv[++i]);
             if (regions.size() > 254)
@@ -169,6 +203,13 @@ int serve(int argc, char** argv)
         std::stringstream text;
         text << file.rdbuf();
         playFab.mTitleDataJson = text.str();
+    }
+    std::unique_ptr<Kiv::Backend::HelpDesk> helpDesk;
+    if (!helpDeskRoot.empty()) {
+        std::string email, token;
+        if (!reportAccount(playFab.mTitleDataJson, email, token))
+            return usage("--help-desk needs --title-data whose reportConfig holds \"e\" and \"t\"");
+        helpDesk = std::make_unique<Kiv::Backend::HelpDesk>(backend, helpDeskRoot, email, token);
     }
     std::vector<std::unique_ptr<Kiv::Backend::QosBeacon>> beacons;
     for (size_t index = 0; index < regions.size(); ++index) {
