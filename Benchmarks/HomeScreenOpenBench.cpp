@@ -3,12 +3,14 @@
 // values it pushes, the visibility that runs its first start-up steps) and
 // the frame that shows it, against a bare view controller that instantiates
 // the same layout and is pushed the same values (prepared beforehand from
-// the same inputs), then runs the same frame, in the same run. The online
+// the same inputs), then runs the same frame, in the same run, the two
+// taking turns at going first (the first finds the fonts unloaded). The online
 // entry's services are the scripted ones (reachable, a cloud account), so
 // the steps show no notice. Checked once before timing: both views hold the
 // play button and the debug play button hidden, and the screen ran its
 // steps. Counters "screen_ms", "bare_ms" and "screen_over_bare".
 #include "Benchmarks/ScreenOpenCounters.h"
+#include "Benchmarks/ScreenOpenValues.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 #include "Client/Views/HomeScreen/HomeScreenTasks.h"
 #include "Client/Views/HomeScreen/HomeScreenVC.h"
@@ -141,10 +143,12 @@ void BM_HomeScreenOpen(benchmark::State& state)
         }
         double screenSeconds = 0.0, bareSeconds = 0.0;
         if (error.empty()) {
+            bool screenFirst = true;
             for (auto _ : state) {
                 Opened opened;
-                screenSeconds += openScreen(harness, opened);
-                bareSeconds += openBare(harness, opened, values);
+                Kiv::Benchmarks::takeTurns(
+                    screenFirst, [&] { screenSeconds += openScreen(harness, opened); },
+                    [&] { bareSeconds += openBare(harness, opened, values); });
                 state.PauseTiming();
                 close(harness, opened);
                 state.ResumeTiming();
