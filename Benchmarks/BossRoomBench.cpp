@@ -1,5 +1,14 @@
 // Boss rooms headless on the host at 60 Hz for 60 s of game time.
 //
+// Morthane's strikes: four Morthanes wearing their frame and the first
+// phase (one in hard mode, one ooze-attuned, as in his room below), each
+// playing his five melee strikes in turn at a hero whenever he is idle,
+// against 4 heroes and the fixture room of the same four fighters.
+//
+// Each room row also reports, as "actors", the mean number of live actors
+// beside the heroes over its check run (the fixture room's fighters stand
+// alone).
+//
 // Morthane's room: four Morthanes (one per stage row) wearing their frame
 // (the persistent buff and its six buffs, the hit feedback) and the first
 // phase, one of them in hard mode and one ooze-attuned, against 4 heroes.
@@ -185,6 +194,9 @@ constexpr const char* kMorthaneAbilities[] = {"Boss_Morthane_Lunge",
                                               "Boss_Morthane_ShadowPursuit_Success",
                                               "Boss_Morthane_ShadowPursuit_Success_Attuned",
                                               kLeap};
+// His five melee strikes, and nothing else.
+constexpr const char* kMorthaneStrikes[] = {"Boss_Morthane_Lunge", "Boss_Morthane_BackAttack", "Boss_Morthane_Slash",
+                                            "Boss_Morthane_SpinKick", "Boss_Morthane_DoubleStrike"};
 constexpr const char* kMirefangMoves[] = {"Mirefang_Charge", "Mirefang_ChaseLunge"};
 constexpr const char* kMirefangAbilities[] = {"Mirefang_Charge", "Mirefang_ChaseLunge", "Mirefang_ChaseLunge_Success"};
 
@@ -199,7 +211,8 @@ constexpr const char* kCore = "Buff_Boss_Morthane_ShadowCore";
 // A core bursts this often in the arena.
 constexpr uint32_t kCoreEvery = 60;
 
-enum class Kind { kMorthane, kMirefang, kFixture, kRuzz, kClaws };
+enum class Kind { kMorthane, kMirefang, kFixture, kRuzz, kClaws, kMorthaneStrikes };
+constexpr int kKinds = 6;
 
 std::span<const char* const> movesOf(Kind kind, size_t fighter)
 {
@@ -209,6 +222,8 @@ std::span<const char* const> movesOf(Kind kind, size_t fighter)
         return kRuzzMoves;
     if (kind == Kind::kClaws)
         return kClawMoves;
+    if (kind == Kind::kMorthaneStrikes)
+        return kMorthaneStrikes;
     return fighter == kAttunedFighter ? std::span<const char* const>(kAttunedMoves) : kMorthaneMoves;
 }
 
@@ -221,6 +236,8 @@ std::span<const char* const> heldOf(Kind kind)
         return kRuzzMoves;
     if (kind == Kind::kClaws)
         return kClawMoves;
+    if (kind == Kind::kMorthaneStrikes)
+        return kMorthaneStrikes;
     return kMorthaneAbilities;
 }
 
@@ -343,6 +360,7 @@ StageOptions stageOf(Kind kind, uint32_t perTier)
 {
     switch (kind) {
     case Kind::kMorthane:
+    case Kind::kMorthaneStrikes:
         return bossRoom();
     case Kind::kMirefang:
         return mirefangRoom();
@@ -390,9 +408,14 @@ struct MoveWatch {
     uint32_t mBursts = 0;
     uint32_t mLeaps = 0;
     uint32_t mClawCasts = 0;
+    // Frames summed over the live actors beside the heroes (for their mean).
+    uint64_t mActorFrames = 0;
+    uint32_t mFrames = 0;
 
+    uint32_t meanActors() const { return mFrames ? uint32_t((mActorFrames + mFrames / 2) / mFrames) : 0; }
     void look()
     {
+        ++mFrames;
         static const uint32_t kWall = Kiv::Base::hashFnv1a("Buff_AOE_ShadowFlame_Wall");
         static const uint32_t kNova = Kiv::Base::hashFnv1a("Buff_AOE_ShadowFlame_Nova");
         static const uint32_t kMortar = Kiv::Base::hashFnv1a(kMortarZone);
@@ -400,6 +423,7 @@ struct MoveWatch {
         static const uint32_t kClaw = Kiv::Base::hashFnv1a("Boss_Morthane_ShadowClaw_Projectile");
         static const uint32_t kCoreShot = Kiv::Base::hashFnv1a("Boss_Morthane_ShadowCore_Projectile");
         findLiveInstance<CActor>([&](const CActor& actor) {
+            mActorFrames += actor.mTeam != 1 && actor.mDefinitionId != 0 ? 1 : 0;
             const CBuffSet* buffs = findChild<CBuffSet>(&actor);
             if (buffs && buffs->hasBuff(kWall))
                 mFractureAreas.insert(worldIdOf(actor));
@@ -435,6 +459,8 @@ struct MoveWatch {
     }
     bool complete(Kind kind) const
     {
+        if (kind != Kind::kMorthane && kind != Kind::kRuzz && kind != Kind::kClaws)
+            return true;
         if (kind == Kind::kRuzz)
             return !mMortarZones.empty() && !mOozeNovas.empty();
         // Every cast's points fired, but the last cast's, which the run's
@@ -583,7 +609,8 @@ private:
         for (size_t k = fighter * held; k < (fighter + 1) * held; ++k)
             if (mAbilities[k] && mAbilities[k]->isRunning())
                 return false;
-        return mKind != Kind::kMorthane || !CQueuedAbility::findFront(mStage.enemies()[fighter]);
+        return (mKind != Kind::kMorthane && mKind != Kind::kMorthaneStrikes) ||
+               !CQueuedAbility::findFront(mStage.enemies()[fighter]);
     }
     void note(MoveWatch& watch)
     {
@@ -609,20 +636,25 @@ private:
     ActorReference mCore;
 };
 
+// The mean of live actors beside the heroes in each kind's check run.
+uint32_t gMeanActors[kKinds] = {};
+
 // Once: each room hurts every hero; Morthane's besides drops the fracture's
 // areas, sets novas off and runs a pursuit, its burst and a leap.
 bool checkOnce(Kind kind)
 {
-    static int checked[5] = {-1, -1, -1, -1, -1};
+    static int checked[kKinds] = {-1, -1, -1, -1, -1, -1};
     int& result = checked[int(kind)];
     if (result >= 0)
         return result == 1;
     Room room(kind);
     MoveWatch watch;
     const bool moves = kind == Kind::kMorthane || kind == Kind::kRuzz || kind == Kind::kClaws;
-    const float least = room.ready() ? room.run(moves ? &watch : nullptr) : -1.0f;
-    result = least > 0.0f && (!moves || watch.complete(kind)) ? 1 : 0;
-    static const char* const kNames[] = {"Morthane", "Mirefang", "fixture", "Ruzz", "claw arena"};
+    const float least = room.ready() ? room.run(&watch) : -1.0f;
+    result = least > 0.0f && watch.complete(kind) ? 1 : 0;
+    gMeanActors[int(kind)] = watch.meanActors();
+    static const char* const kNames[kKinds] = {"Morthane", "Mirefang", "fixture", "Ruzz", "claw arena",
+                                               "Morthane's strikes"};
     if (!result)
         std::fprintf(stderr, "%s room: %s, least damage to a hero %.3f\n", kNames[int(kind)],
                      room.ready() ? "ready" : "not built", double(least));
@@ -642,11 +674,15 @@ void runRoom(benchmark::State& state, Kind kind)
         state.SkipWithError("the room's check failed (see the line above)");
         return;
     }
+    state.counters["actors"] = double(gMeanActors[int(kind)]);
     Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), "room", [kind] { return Room(kind); }, [](Room& room) -> const char* {
         benchmark::DoNotOptimize(room.run());
         return nullptr;
     });
 }
+
+void BM_BossRoomMorthaneStrikes(benchmark::State& state) { runRoom(state, Kind::kMorthaneStrikes); }
+BENCHMARK(BM_BossRoomMorthaneStrikes)->Unit(benchmark::kMillisecond);
 
 void BM_BossRoomMorthane(benchmark::State& state) { runRoom(state, Kind::kMorthane); }
 BENCHMARK(BM_BossRoomMorthane)->Unit(benchmark::kMillisecond);

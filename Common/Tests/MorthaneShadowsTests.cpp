@@ -388,6 +388,55 @@ TEST_F(MorthaneShadows, EachThrownProjectileDamagesAndCursesTheHeroItLandsOn)
     }
 }
 
+TEST_F(MorthaneShadows, TheCursesAreasHurtTheCursedHeroAndSpareTheBosssAllies)
+{
+    // An ally of the boss stands at the hero's side, inside every area
+    // that reaches the hero, however the curse came. (The attuned curse's
+    // lightning strikes hurt everybody but their bearer, so they are left
+    // out here.)
+    struct Case {
+        const char* name;
+        const char* ability; // cast at the hero; null: thrown
+        const char* shot;
+        bool phase3;
+    };
+    const Case cases[] = {
+        {"cast", "Boss_Morthane_ShadowGrasp", nullptr, false},
+        {"cast in phase 3: zones", "Boss_Morthane_ShadowGrasp", nullptr, true},
+        {"thrown", nullptr, "Boss_Morthane_ShadowGrasp_ThrownProjectile", false},
+    };
+    ASSERT_EQ(mpCore->getTeam(), mpBoss->getTeam());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpCore, {0.6f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        if (c.phase3)
+            give(mpBoss, "Buff_Boss_Morthane_P3");
+        run(2);
+        const float hero = health(mpHero);
+        const float ally = health(mpCore);
+        const float boss = health(mpBoss);
+        if (c.ability) {
+            Stage::play(mpBoss, c.ability, mpHero);
+        } else {
+            auto* shot = componentAs<CShot>(spawnComponent(CShot::sTypeIndex, nullptr));
+            ASSERT_NE(shot, nullptr);
+            shot->launchToLocation(hashFnv1a(c.shot), mpBoss, mpBoss, mpBoss->getPosition(), mpHero->getPosition(),
+                                   nullptr);
+        }
+        runFor(3.5f);
+        ASSERT_TRUE(holds(mpHero, Morthane::kGraspCurse));
+        runFor(6.0f);
+        // The throw's own hit is 3.5 or 5.0; the areas bring far more.
+        EXPECT_GT(hero - health(mpHero), 20.0f) << "the areas fall on the cursed hero";
+        EXPECT_NEAR(ally - health(mpCore), 0.0f, 1e-3f) << "and never on the boss's ally beside him";
+        EXPECT_NEAR(boss - health(mpBoss), 0.0f, 1e-3f);
+        take(mpHero, Morthane::kGraspCurse);
+        take(mpBoss, "Buff_Boss_Morthane_P3");
+        runFor(8.0f);
+        Stage::place(mpCore, {20.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
+    }
+}
+
 TEST_F(MorthaneShadows, AThrownProjectileMeetingAWallDetonatesThereAndCursesNobody)
 {
     // The same room with a wall across the throw, halfway between the boss

@@ -11,16 +11,20 @@
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/HandledEvents.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace Kiv::Solvane::AreaEffectBuffs {
 
@@ -61,6 +65,17 @@ void ignitionFilter(Kiv::Gameplay::BlockContextRef reference, Kiv::Gameplay::Act
         query.includeStateFlag11();
 }
 
+// True once some buff's table has taken a handler for the event: until
+// then the event reaches nobody, and the selection that only serves it is
+// left out (a flame area streams its event ten times a second over every
+// actor in reach, and most rooms hold no oil).
+class EventMayBeHandled : public Kiv::Gameplay::BlockCondition {
+public:
+    using Kiv::Gameplay::BlockCondition::evaluate;
+    bool evaluate(EvalContext&) override { return Kiv::Gameplay::HandledEvents::mayBeHandled(mEvent); }
+    uint32_t mEvent = 0;
+};
+
 void emit(CBuff* buff, Kiv::Gameplay::BuffScript* operation, const char* event)
 {
     if (!buff || !operation)
@@ -71,11 +86,26 @@ void emit(CBuff* buff, Kiv::Gameplay::BuffScript* operation, const char* event)
     Kiv::Gameplay::TypedValue32 reach;
     reach.setCallback(&reachNow);
     select.setRadius(reach);
-    operation->addBlocks(Kiv::Gameplay::createBuildingBlocks(hashFnv1a("BB_SelectActorsFromFilter"), &select));
     Kiv::Gameplay::CustomBuffEventParams raise;
     raise.mEvent = hashFnv1a(event);
     raise.mTarget = Kiv::Gameplay::kTargetsSelection;
-    operation->addBlocks(Kiv::Gameplay::createBuildingBlocks(hashFnv1a("BB_CustomBuffEvent"), &raise));
+    Kiv::Gameplay::BuildingBlockList blocks =
+        Kiv::Gameplay::createBuildingBlocks(hashFnv1a("BB_SelectActorsFromFilter"), &select);
+    Kiv::Gameplay::BuildingBlockList raising =
+        Kiv::Gameplay::createBuildingBlocks(hashFnv1a("BB_CustomBuffEvent"), &raise);
+    blocks.appendList(raising);
+    void* memory = Kiv::Gameplay::ScratchArena::allocate(Kiv::Gameplay::ScratchArena::current(),
+                                                         sizeof(EventMayBeHandled), alignof(EventMayBeHandled));
+    if (!memory) {
+        operation->addBlocks(std::move(blocks));
+        return;
+    }
+    auto* handled = new (memory) EventMayBeHandled();
+    handled->mEvent = raise.mEvent;
+    Kiv::Gameplay::IfParams listened;
+    listened.mpCondition = handled;
+    listened.mThen = std::move(blocks);
+    operation->addBlocks(Kiv::Gameplay::createBuildingBlocks(hashFnv1a("BB_If"), &listened));
 }
 
 } // namespace
