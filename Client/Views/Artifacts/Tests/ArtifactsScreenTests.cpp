@@ -715,10 +715,11 @@ TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
     mHarness.unhost(*view.getView());
 }
 
-// A pad's Y levels the selection and its X equips it, the jobs of the
-// console bar's top and OK prompts; on an artifact not owned yet neither
-// sends anything.
-TEST_F(ShippedArtifactsLayoutTest, APadLevelsWithYAndEquipsWithX)
+// The console bar's prompts answer their pad buttons: Y (the top prompt)
+// levels the selection and A (the OK prompt) equips it. On an artifact not
+// owned yet Y sends nothing, and nor does it while the top prompt is
+// disabled (too few coins for the next level).
+TEST_F(ShippedArtifactsLayoutTest, ThePadsButtonsAnswerTheConsoleBarsPrompts)
 {
     Kiv::Platform::resetGameControllers();
     Kiv::Input::initInput(Kiv::Input::INPUT_INIT_GAMEPADS);
@@ -740,16 +741,20 @@ TEST_F(ShippedArtifactsLayoutTest, APadLevelsWithYAndEquipsWithX)
     const std::string owned = std::to_string(hashFnv1a("Art_0"));
     struct Row {
         int mSelected;
+        float mCoins;
         const char* mElement;
         std::vector<std::string> mSent;
     } const rows[] = {
-        {1, "buttonY", {}},
-        {1, "buttonX", {}},
-        {0, "buttonY", {"claim 15 15 " + owned + " 1"}},
-        {0, "buttonX", {"equipped " + owned, "choose " + owned}},
+        {1, 12.0f, "buttonY", {}},
+        {0, 8.0f, "buttonY", {}},
+        {0, 12.0f, "buttonY", {"claim 15 15 " + owned + " 1"}},
+        {0, 12.0f, "buttonA", {"equipped " + owned, "choose " + owned}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.mElement) + " on " + std::to_string(row.mSelected));
+        SCOPED_TRACE(std::string(row.mElement) + " on " + std::to_string(row.mSelected) + " with " +
+                     std::to_string(int(row.mCoins)) + " coins");
+        mpInfo->mLifetimeStats.setValue(StatAttribute::LightCoins, 0, row.mCoins);
+        screen.refresh();
         view.select(nodeOf(row.mSelected));
         mHarness.step(1);
         recorder.mLines.clear();
