@@ -322,7 +322,7 @@ TEST_F(ConsoleBarTest, TheShippedBarHasItsFivePanelPrompts)
 
     // The OK, top and left prompts each have the glyph of their pad button,
     // which raises "OnCTA" on the bar from a node carrying the prompt's tag;
-    // a disabled prompt's glyph does not answer.
+    // a hidden prompt's glyph hides and a disabled prompt's does not answer.
     const struct {
         const char* mpGlyph;
         uint32_t mButton;
@@ -347,6 +347,14 @@ TEST_F(ConsoleBarTest, TheShippedBarHasItsFivePanelPrompts)
         EXPECT_EQ(raised, std::vector<uint16_t>{UI::userTagOf(g.mpTag)});
     }
     mHarness.unhost(*mScreen.getView());
+    // A hidden prompt's glyph hides with it.
+    for (bool shown : {false, true}) {
+        ConsoleBarElement::setOkVisible(bar, shown);
+        ConsoleBarElement::setTopButtonVisible(bar, shown);
+        ConsoleBarElement::setLeftButtonVisible(bar, shown);
+        for (const auto& g : glyphs)
+            EXPECT_EQ(node(bar, g.mpGlyph)->isVisible(), shown) << g.mpGlyph;
+    }
     for (bool enabled : {false, true}) {
         ConsoleBarElement::setOkayEnabled(bar, enabled);
         ConsoleBarElement::setTopButtonEnabled(bar, enabled);
