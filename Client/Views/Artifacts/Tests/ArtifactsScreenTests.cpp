@@ -660,8 +660,8 @@ protected:
 // the highlight on the selected card, the engine's moves select the card
 // under the highlight (a mouse hover does not), its confirmation (a click of
 // input kind 4) selects the card without moving the highlight, the side
-// panel's buttons, which the engine reaches too, level and equip the
-// selection, and closing takes the engine out of the stack.
+// panel's buttons answer taps but take no focus, and closing takes the
+// engine out of the stack.
 TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
 {
     load(3, {{5, 21, 0}, {10, 21, 0}, {20, 21, 0}});
@@ -694,21 +694,22 @@ TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
     EXPECT_EQ(view.selectedIndex(), 2);
     EXPECT_EQ(C::getHoverNode(), cardButton(view, 2));
 
-    // The engine reaches the side panel's buttons: confirming the buy
-    // button levels the selection, the equip button equips it.
+    // The side panel's buttons take no focus (the pad levels and equips
+    // through the console bar's prompts, whose A would also confirm a
+    // focused button); a tap on the buy button levels the selection, on the
+    // equip button equips it.
     const std::string id = std::to_string(hashFnv1a("Art_2"));
     recorder.mLines.clear();
     for (const char* name : {"BuyButton", "EquipButton"}) {
         C::LayoutNode* button = view.getView()->existingMember(hashFnv1a(name));
         ASSERT_NE(button, nullptr) << name;
-        C::setHoverNode(button, C::kPointerFocusClick);
-        mHarness.step(1);
-        C::ValueEvent confirm(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerFocusClick);
-        button->sendEvent(confirm, true);
+        EXPECT_FALSE(button->hasByteFlag(C::kNodeAcceptsFocus)) << name;
+        C::ValueEvent tap(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerTouch);
+        button->sendEvent(tap, true);
         mHarness.step(1);
     }
     EXPECT_EQ(recorder.mLines, (std::vector<std::string>{"claim 15 15 " + id + " 1", "equipped " + id, "choose " + id}));
-    EXPECT_EQ(view.selectedIndex(), 2) << "the highlight off the cards keeps the selection";
+    EXPECT_EQ(view.selectedIndex(), 2) << "the taps keep the selection";
 
     screen.close();
     EXPECT_FALSE(C::isTopFocusEngine(engine));
