@@ -1402,10 +1402,12 @@ fi
 # move speed (six units a second) and runs unpaced, its refreshes 1/60 s
 # apart, so 110 frames of the stick bring him eleven units down, inside
 # that reach. The left shoulder opens the artifacts on the client with its
-# saved coins; Y levels the artifact: the client sends its activity (224)
+# saved coins; Y (the console bar's top prompt) levels the artifact: the
+# client sends its activity (224)
 # and the claim (207), which the server carries out for the client's hero
 # (its trace shows both and the purchase, 212); the purchase reaches the
-# client, whose screen shows 290 coins and level 2. X equips it: the
+# client, whose screen shows 290 coins and level 2. A (the bar's OK prompt)
+# equips it: the
 # client's 213, which the server applies (its chosen notice, 214, comes
 # back); B closes the screen. Neither side logs an Error. The presses are
 # held for 30 frames: a loaded client reads its pad only on the frames it
@@ -1432,8 +1434,8 @@ frame 1100: pad press 1 leftShoulder 1
 frame 1130: pad press 1 leftShoulder 0
 frame 1200: pad press 1 buttonY 1
 frame 1230: pad press 1 buttonY 0
-frame 1300: pad press 1 buttonX 1
-frame 1330: pad press 1 buttonX 0
+frame 1300: pad press 1 buttonA 1
+frame 1330: pad press 1 buttonA 0
 frame 1400: pad press 1 buttonB 1
 frame 1430: pad press 1 buttonB 0
 EOF
@@ -1472,7 +1474,7 @@ EOF
   expect_order "$t" "artifacts chosen $artifact equipped yes" "input mOnBack 0"
   expect_order "$t" "input mOnBack 0" "ui screen left Artifacts"
   [ "$(count_lines "$t" 'action 207 ActionClaimReward .*')" -eq 1 ] || fail "Y did not level once"
-  [ "$(count_lines "$t" 'action 213 ActionChooseArtifact .*')" -eq 1 ] || fail "X did not equip once"
+  [ "$(count_lines "$t" 'action 213 ActionChooseArtifact .*')" -eq 1 ] || fail "A did not equip once"
   [ "$(count_lines "$t" 'action 212 ActionArtifactPurchased .*')" -eq 1 ] ||
     fail "the server's purchase did not reach the client once"
   [ "$(count_lines "$t" 'ui screen entered Artifacts')" -eq 1 ] || fail "the artifacts did not open once"

@@ -1279,16 +1279,19 @@ if [ -x "$work/Data/solvane" ]; then
     }' "$t" || fail "the station's steps did not follow their inputs"
 fi
 
-scenario="the lair's artifact cabinet by pad: a level and an equip"
+scenario="the lair's artifact cabinet by pad: a level, an equip and the currency information"
 # A saved profile with 300 dreamer coins that owns the Manhole Cover at
 # level 1, no tutorial under way, a pad: from his spot the hero walks left
 # and down to the artifact cabinet, within its reach at (-3, 13.3), and the
 # left shoulder presses its button (the lair gives its heroes station
 # level 1, which the cabinet asks for), which opens the artifacts screen
-# over the HUD with the pause, the owned artifact selected. Y levels it (10
-# of the 300) as the side panel's buy button would, X equips it, and B
-# closes the screen, the pause with it. Each push, pop, step, action and
-# analytics screen event is in the trace, after the input that made it.
+# over the HUD with the pause, the owned artifact selected. The console
+# bar's prompts answer their pad buttons: Y (the top prompt) levels it (10
+# of the 300) as the side panel's buy button would, A (the OK prompt)
+# equips it, X (the left prompt) opens the currency information popup, B
+# closes the popup and B again the screen, the pause with it. Each push,
+# pop, step, popup, action and analytics screen event is in the trace,
+# after the input that made it.
 if [ -x "$work/Data/solvane" ]; then
   cabinet="$work/cabinetrun"
   mkdir -p "$cabinet/home/.local/share/com.kiv.solvane"
@@ -1301,12 +1304,12 @@ if [ -x "$work/Data/solvane" ]; then
   {
     printf 'frame 100: pad connect 1 "Xbox One" Microsoft\n'
     printf 'frame 400: pad stick 1 left -1 0\nframe 410: pad stick 1 left 0 -1\nframe 523: pad stick 1 left 0 0\n'
-    for press in "600 leftShoulder" "660 buttonY" "720 buttonX" "780 buttonB"; do
+    for press in "600 leftShoulder" "660 buttonY" "720 buttonA" "780 buttonX" "840 buttonB" "900 buttonB"; do
       read -r at button <<<"$press"
       printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
     done
   } >"$cabinet/events.txt"
-  HOME="$cabinet/home" XDG_DATA_HOME="$cabinet/home/.local/share" "$work/Data/solvane" --frames 840 --fps 0 \
+  HOME="$cabinet/home" XDG_DATA_HOME="$cabinet/home/.local/share" "$work/Data/solvane" --frames 960 --fps 0 \
     --events "$cabinet/events.txt" --set scale=1 --set native_scale=1 --trace "$cabinet/run.trace" \
     >"$cabinet/run.out" 2>&1 || fail "exit code $?"
   t="$cabinet/run.trace"
@@ -1332,6 +1335,7 @@ if [ -x "$work/Data/solvane" ]; then
   expected+="artifacts chosen $artifact equipped yes|"
   expected+='action 214 ActionChosenArtifact hero artifact 8f5886e3|'
   expected+='action 213 ActionChooseArtifact hero artifact 8f5886e3 aux 0|'
+  expected+='ui popup presented (unnamed)|ui popup dismissed (unnamed)|'
   expected+='in-game screens 1 play menu closed|menu pause off|ui screen left Artifacts|'
   lines() {
     grep -e '^ui ' -e '^in-game screens ' -e '^menu pause ' -e '^artifacts ' -e '^action 20[0-9] ' \
@@ -1341,13 +1345,15 @@ if [ -x "$work/Data/solvane" ]; then
   # Each step follows its input (a pad's press is heard in the frame before
   # its own input line) and comes before the next.
   awk '
-    /^input frame (599|659|719|779) / { input[++inputs] = NR }
-    /^ui screen entered Artifacts$/ || /^artifacts (level up|equip) / || /^ui screen left Artifacts$/ { step[++steps] = NR }
+    /^input frame (599|659|719|779|839|899) / { input[++inputs] = NR }
+    /^ui screen entered Artifacts$/ || /^artifacts (level up|equip) / || /^ui popup / || /^ui screen left Artifacts$/ {
+      step[++steps] = NR
+    }
     END {
-      if (inputs != 4 || steps != 4) exit 1
-      for (i = 1; i <= 4; ++i) {
+      if (inputs != 6 || steps != 6) exit 1
+      for (i = 1; i <= 6; ++i) {
         if (step[i] < input[i]) exit 1
-        if (i < 4 && step[i] > input[i + 1]) exit 1
+        if (i < 6 && step[i] > input[i + 1]) exit 1
       }
     }' "$t" || fail "the cabinet's steps did not follow their inputs"
 fi

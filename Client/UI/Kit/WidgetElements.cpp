@@ -9,6 +9,7 @@
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUI/Controls/Control.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
@@ -261,10 +262,16 @@ void pushValue(C::Node* bar, const char* prompt, const char* value, const T& v)
     pushToView(prompt ? ConsoleBarElement::promptView(bar, prompt) : barController(bar), value, v);
 }
 
-void setPromptState(C::Node* bar, const char* prompt, bool enabled)
+// The prompt's control state, and its pad glyph answers only while the
+// prompt is enabled.
+void setPromptState(C::Node* bar, const char* prompt, const char* glyph, bool enabled)
 {
     auto* view = dynamic_cast<UI::ControllerView*>(bar);
-    auto* control = dynamic_cast<UI::Control*>(view ? view->existingMember(Kiv::Base::hashFnv1a(prompt)) : nullptr);
+    if (!view)
+        return;
+    if (auto* image = dynamic_cast<UI::InputDeviceButtonImage*>(view->existingMember(Kiv::Base::hashFnv1a(glyph))))
+        image->setEnabled(enabled);
+    auto* control = dynamic_cast<UI::Control*>(view->existingMember(Kiv::Base::hashFnv1a(prompt)));
     if (!control)
         return;
     control->setState(enabled ? ConsoleBarElement::kEnabledState : ConsoleBarElement::kDisabledState, 0);
@@ -484,8 +491,11 @@ void ConsoleBarElement::setTopIconSource(C::Node* bar, const String& source)
 {
     pushValue(bar, kTopButton, "IconSource", source);
 }
-void ConsoleBarElement::setOkayEnabled(C::Node* bar, bool on) { setPromptState(bar, kOkayButton, on); }
-void ConsoleBarElement::setTopButtonEnabled(C::Node* bar, bool on) { setPromptState(bar, kTopButton, on); }
+void ConsoleBarElement::setOkayEnabled(C::Node* bar, bool on) { setPromptState(bar, kOkayButton, kOkayGlyph, on); }
+void ConsoleBarElement::setTopButtonEnabled(C::Node* bar, bool on)
+{
+    setPromptState(bar, kTopButton, kTopGlyph, on);
+}
 
 // --- current player ---------------------------------------------------------
 

@@ -158,6 +158,11 @@ public:
     static constexpr const char* kTopButton = "TopButton";
     static constexpr const char* kLeftButton = "LeftButton";
     static constexpr const char* kContinueButton = "ContinueButton";
+    // The pad glyphs of the OK, top and left prompts, which raise "OnCTA"
+    // with the prompt's tag when their button is pressed.
+    static constexpr const char* kOkayGlyph = "OkayGlyph";
+    static constexpr const char* kTopGlyph = "TopGlyph";
+    static constexpr const char* kLeftGlyph = "LeftGlyph";
     // The control states of an enabled and a disabled prompt.
     static constexpr uint8_t kEnabledState = 0;
     static constexpr uint8_t kDisabledState = 2;
@@ -197,7 +202,8 @@ public:
     static void setTopButtonSecondText(Kiv::Composite::Node* bar, const Kiv::Base::WString& text);
     static void setOkayIconSource(Kiv::Composite::Node* bar, const Kiv::Base::String& source);
     static void setTopIconSource(Kiv::Composite::Node* bar, const Kiv::Base::String& source);
-    // The prompt's control state: 0 enabled, 2 disabled, then a refresh.
+    // The prompt's control state: 0 enabled, 2 disabled, then a refresh;
+    // the prompt's pad glyph answers only while it is enabled.
     static void setOkayEnabled(Kiv::Composite::Node* bar, bool on);
     static void setTopButtonEnabled(Kiv::Composite::Node* bar, bool on);
 

@@ -6,15 +6,21 @@
 #include "Client/UI/Kit/WidgetElements.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Color.h"
+#include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Controls/Image.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
+#include "KivGameEntry/Input/InputTypes.h"
 #include "KivRTTI/Reflection/Registry.h"
+#include "KivUI/Events/UIEventIds.h"
 #include "KivUI/Theme.h"
+#include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Registration/CoreRegistration.h"
@@ -97,6 +103,15 @@ protected:
         mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
     }
     // The screen of the bar's attributes; its bar's view.
+    // Keeps the node id of the event's source.
+    static void onCta(uint64_t raised, C::Event& event, uint64_t)
+    {
+        const C::Event* source = &event;
+        if (event.isType(UI::MarkupEvent::kClassId) && event.getData())
+            source = static_cast<const C::Event*>(event.getData());
+        reinterpret_cast<std::vector<uint16_t>*>(uintptr_t(raised))->push_back(
+            source->mpTarget ? uint16_t(source->mpTarget->getNameHash()) : 0);
+    }
     C::Node* open(const std::string& attributes)
     {
         serve("build://Screen.xaml", "<ContentPage><StackLayout><ConsoleBar Name=\"ConsoleBar\" " + attributes +
@@ -304,6 +319,52 @@ TEST_F(ConsoleBarTest, TheShippedBarHasItsFivePanelPrompts)
     EXPECT_FALSE(promptPart(bar, ConsoleBarElement::kTopButton, "Dim")->isVisible());
     ConsoleBarElement::setOkayEnabled(bar, true);
     EXPECT_FALSE(promptPart(bar, ConsoleBarElement::kOkayButton, "Dim")->isVisible());
+
+    // The OK, top and left prompts each have the glyph of their pad button,
+    // which raises "OnCTA" on the bar from a node carrying the prompt's tag;
+    // a hidden prompt's glyph hides and a disabled prompt's does not answer.
+    const struct {
+        const char* mpGlyph;
+        uint32_t mButton;
+        const char* mpTag;
+    } glyphs[] = {{ConsoleBarElement::kOkayGlyph, Kiv::Input::GAMEPAD_BUTTON_BOTTOM, "1"},
+                  {ConsoleBarElement::kTopGlyph, Kiv::Input::GAMEPAD_BUTTON_TOP, "2"},
+                  {ConsoleBarElement::kLeftGlyph, Kiv::Input::GAMEPAD_BUTTON_LEFT, "3"}};
+    for (const auto& g : glyphs)
+        ASSERT_NE(dynamic_cast<UI::InputDeviceButtonImage*>(node(bar, g.mpGlyph)), nullptr) << g.mpGlyph;
+    mHarness.host(*mScreen.getView());
+    std::vector<uint16_t> raised;
+    bar->addListener(C::eventIdFromName("OnCTA"), C::EventHandler::function(&ConsoleBarTest::onCta, uint64_t(reinterpret_cast<uintptr_t>(&raised))));
+    for (const auto& g : glyphs) {
+        SCOPED_TRACE(g.mpGlyph);
+        auto* glyph = dynamic_cast<UI::InputDeviceButtonImage*>(node(bar, g.mpGlyph));
+        EXPECT_EQ(glyph->mGamepadButton, g.mButton);
+        EXPECT_EQ(uint16_t(glyph->getNameHash()), UI::userTagOf(g.mpTag));
+        raised.clear();
+        UI::InputButtonEvent press(UI::EVENT_GAMEPAD_BUTTON_TRIGGERED, g.mButton, 0, 0.0f, 0.0f);
+        glyph->sendEvent(press, false);
+        mHarness.step(1);
+        EXPECT_EQ(raised, std::vector<uint16_t>{UI::userTagOf(g.mpTag)});
+    }
+    mHarness.unhost(*mScreen.getView());
+    // A hidden prompt's glyph hides with it.
+    for (bool shown : {false, true}) {
+        ConsoleBarElement::setOkVisible(bar, shown);
+        ConsoleBarElement::setTopButtonVisible(bar, shown);
+        ConsoleBarElement::setLeftButtonVisible(bar, shown);
+        for (const auto& g : glyphs)
+            EXPECT_EQ(node(bar, g.mpGlyph)->isVisible(), shown) << g.mpGlyph;
+    }
+    for (bool enabled : {false, true}) {
+        ConsoleBarElement::setOkayEnabled(bar, enabled);
+        ConsoleBarElement::setTopButtonEnabled(bar, enabled);
+        for (const char* name : {ConsoleBarElement::kOkayGlyph, ConsoleBarElement::kTopGlyph}) {
+            auto* glyph = dynamic_cast<UI::InputDeviceButtonImage*>(node(bar, name));
+            ASSERT_NE(glyph, nullptr);
+            EXPECT_TRUE(glyph->mbEnabledSet);
+            EXPECT_EQ(bool(glyph->mbEnabled), enabled) << name;
+        }
+    }
     Kiv::UI::destroyThemeRegistry();
 }
 

@@ -660,8 +660,8 @@ protected:
 // the highlight on the selected card, the engine's moves select the card
 // under the highlight (a mouse hover does not), its confirmation (a click of
 // input kind 4) selects the card without moving the highlight, the side
-// panel's buttons, which the engine reaches too, level and equip the
-// selection, and closing takes the engine out of the stack.
+// panel's buttons answer taps but take no focus, and closing takes the
+// engine out of the stack.
 TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
 {
     load(3, {{5, 21, 0}, {10, 21, 0}, {20, 21, 0}});
@@ -694,31 +694,33 @@ TEST_F(ShippedArtifactsLayoutTest, ThePadsEngineMovesSelectsAndConfirms)
     EXPECT_EQ(view.selectedIndex(), 2);
     EXPECT_EQ(C::getHoverNode(), cardButton(view, 2));
 
-    // The engine reaches the side panel's buttons: confirming the buy
-    // button levels the selection, the equip button equips it.
+    // The side panel's buttons take no focus (the pad levels and equips
+    // through the console bar's prompts, whose A would also confirm a
+    // focused button); a tap on the buy button levels the selection, on the
+    // equip button equips it.
     const std::string id = std::to_string(hashFnv1a("Art_2"));
     recorder.mLines.clear();
     for (const char* name : {"BuyButton", "EquipButton"}) {
         C::LayoutNode* button = view.getView()->existingMember(hashFnv1a(name));
         ASSERT_NE(button, nullptr) << name;
-        C::setHoverNode(button, C::kPointerFocusClick);
-        mHarness.step(1);
-        C::ValueEvent confirm(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerFocusClick);
-        button->sendEvent(confirm, true);
+        EXPECT_FALSE(button->hasByteFlag(C::kNodeAcceptsFocus)) << name;
+        C::ValueEvent tap(Kiv::UI::EVENT_COMMAND_CLICK, C::kPointerTouch);
+        button->sendEvent(tap, true);
         mHarness.step(1);
     }
     EXPECT_EQ(recorder.mLines, (std::vector<std::string>{"claim 15 15 " + id + " 1", "equipped " + id, "choose " + id}));
-    EXPECT_EQ(view.selectedIndex(), 2) << "the highlight off the cards keeps the selection";
+    EXPECT_EQ(view.selectedIndex(), 2) << "the taps keep the selection";
 
     screen.close();
     EXPECT_FALSE(C::isTopFocusEngine(engine));
     mHarness.unhost(*view.getView());
 }
 
-// A pad's Y levels the selection and its X equips it, the jobs of the
-// console bar's top and OK prompts; on an artifact not owned yet neither
-// sends anything.
-TEST_F(ShippedArtifactsLayoutTest, APadLevelsWithYAndEquipsWithX)
+// The console bar's prompts answer their pad buttons: Y (the top prompt)
+// levels the selection and A (the OK prompt) equips it. On an artifact not
+// owned yet Y sends nothing, and nor does it while the top prompt is
+// disabled (too few coins for the next level).
+TEST_F(ShippedArtifactsLayoutTest, ThePadsButtonsAnswerTheConsoleBarsPrompts)
 {
     Kiv::Platform::resetGameControllers();
     Kiv::Input::initInput(Kiv::Input::INPUT_INIT_GAMEPADS);
@@ -740,16 +742,20 @@ TEST_F(ShippedArtifactsLayoutTest, APadLevelsWithYAndEquipsWithX)
     const std::string owned = std::to_string(hashFnv1a("Art_0"));
     struct Row {
         int mSelected;
+        float mCoins;
         const char* mElement;
         std::vector<std::string> mSent;
     } const rows[] = {
-        {1, "buttonY", {}},
-        {1, "buttonX", {}},
-        {0, "buttonY", {"claim 15 15 " + owned + " 1"}},
-        {0, "buttonX", {"equipped " + owned, "choose " + owned}},
+        {1, 12.0f, "buttonY", {}},
+        {0, 8.0f, "buttonY", {}},
+        {0, 12.0f, "buttonY", {"claim 15 15 " + owned + " 1"}},
+        {0, 12.0f, "buttonA", {"equipped " + owned, "choose " + owned}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.mElement) + " on " + std::to_string(row.mSelected));
+        SCOPED_TRACE(std::string(row.mElement) + " on " + std::to_string(row.mSelected) + " with " +
+                     std::to_string(int(row.mCoins)) + " coins");
+        mpInfo->mLifetimeStats.setValue(StatAttribute::LightCoins, 0, row.mCoins);
+        screen.refresh();
         view.select(nodeOf(row.mSelected));
         mHarness.step(1);
         recorder.mLines.clear();

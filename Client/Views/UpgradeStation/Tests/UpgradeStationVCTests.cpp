@@ -18,10 +18,12 @@
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivUI/Events/UIEventIds.h"
+#include "KivGameEntry/Input/Input.h"
 #include "KivGameEntry/Input/InputTypes.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/TabBar.h"
 #include "KivUI/Controls/Toggleable.h"
+#include "Platform/GameController/ControllerList.h"
 #include "Testing/SourceTree.h"
 
 #include <fstream>
@@ -381,10 +383,14 @@ TEST_F(ShippedStationLayoutTest, ATapOnATabAndThePadsShouldersChooseTheCategory)
     close();
 }
 
-// A tap on the console bar's left prompt (the currency information's)
-// opens the currency information; the bar's other prompts do not.
+// A tap on the console bar's left prompt (the currency information's), or
+// a press of the pad's X, which the prompt answers to, opens the currency
+// information; the bar's OK prompt (A) does not.
 TEST_F(ShippedStationLayoutTest, TheConsoleBarsLeftPromptOpensTheCurrencyInformation)
 {
+    Kiv::Platform::resetGameControllers();
+    Kiv::Input::initInput(Kiv::Input::INPUT_INIT_GAMEPADS);
+    ASSERT_TRUE(mHarness.connectPad(1));
     const std::vector<Upgrade> upgrades = {{"Up_A", 0}};
     load(upgrades);
     open(upgrades, 500);
@@ -406,7 +412,27 @@ TEST_F(ShippedStationLayoutTest, TheConsoleBarsLeftPromptOpensTheCurrencyInforma
         mHarness.step(2);
         EXPECT_EQ(mListener.mCalls, r.mCalls);
     }
+    const struct {
+        const char* mpElement;
+        std::vector<std::string> mCalls;
+    } pads[] = {{"buttonX", {"info"}}, {"buttonA", {}}};
+    for (const auto& r : pads) {
+        SCOPED_TRACE(r.mpElement);
+        mListener.mCalls.clear();
+        ASSERT_TRUE(mHarness.pad(1, r.mpElement, true));
+        mHarness.step(1);
+        ASSERT_TRUE(mHarness.pad(1, r.mpElement, false));
+        mHarness.step(2);
+        // The OK prompt's A also confirms the focused node, which buys.
+        std::vector<std::string> calls;
+        for (const std::string& call : mListener.mCalls)
+            if (call == "info")
+                calls.push_back(call);
+        EXPECT_EQ(calls, r.mCalls);
+    }
     close();
+    Kiv::Input::shutdownInput();
+    Kiv::Platform::resetGameControllers();
 }
 
 // The game's focus engine reports each step on the input map: a right step
