@@ -1589,6 +1589,142 @@ EOF2
   awk '/^in-game screens / { last = $3 } END { exit !(last == 1) }' "$t" || fail "the rewards screen stayed on the stack"
 fi
 
+# --- The break room's shop on a dedicated server: the server plays the
+# sewers as above and a client joins, paced at 60 frames a second as a
+# player's device runs: the server's rooms go on in real time. S walks the
+# hero into the first room's reward pickup, a tap takes the second power
+# and S walks on through the exit into the next room, and on to its middle
+# among the enemies' spawns, where J is held a long while: the enemies,
+# the elite among them, come to the hero and fall, however long they take,
+# well before the pad's right step and A take the room's second reward
+# (the first is the power pack): its scrap, small or large (a wounded
+# hero may be offered a heal there instead), which makes sure of the coins
+# the shop asks. Wherever the fight left him, the walls then bring the hero
+# to a known spot: A and S together into the corner at the exit's side on
+# his left, (-14.75, 64.75) (sliding along any wall on the way), D along
+# that wall to its middle, W into the portal (2.75 from the wall, so the
+# walk along it passes it by). In the break room D and S bring the hero
+# from his arrival to the shop's counter, whose button the left shoulder
+# presses: the store opens on the client with the coins the run has
+# earned. A zooms into the pack, whose price the coins pay (the client's
+# spend, 204), and A again buys the first power in it: the client sends its
+# activity (224) and the claim (207), which the server carries out for the
+# client's hero once (its trace shows the claim and the power the hero then
+# holds); B closes the store. Neither side logs an Error. The pad's presses
+# are held for 30 frames: a loaded client reads its pad only on the frames
+# it draws.
+scenario="the break room's shop on a dedicated server"
+printf '[Server]\ngame_mode = *GameMode_Rogue_Sewers*\n' >"$work/shopserver.ini"
+start_bg shopserver "$solvane" --server 0 --frames 0 --fps 60 --config "$work/shopserver.ini" \
+  --trace "$work/shopserver.trace"
+port=$(port_of shopserver "server:")
+if [ -z "$port" ]; then
+  fail "the server printed no port"
+  stop_bg "$shopserver_pid"
+else
+  script shopclient <<'EOF2'
+frame 2: pad connect 1 "DualShock 4" "Any Vendor"
+frame 300: key down 22
+frame 420: key up 22
+frame 600: touch began 1 409 118
+frame 601: touch ended 1 409 118 1
+frame 660: touch began 2 69 359
+frame 661: touch ended 2 69 359 1
+frame 760: key down 22
+frame 880: key up 22
+frame 1050: key down 22
+frame 1170: key up 22
+frame 1200: key down 13
+frame 3300: key up 13
+frame 3400: pad press 1 dpadRight 1
+frame 3415: pad press 1 dpadRight 0
+frame 3500: pad press 1 buttonA 1
+frame 3530: pad press 1 buttonA 0
+frame 3600: key down 4
+frame 3600: key down 22
+frame 4200: key up 4
+frame 4200: key up 22
+frame 4240: key down 7
+frame 4387: key up 7
+frame 4400: key down 26
+frame 4430: key up 26
+frame 4700: key down 7
+frame 4701: key down 22
+frame 4771: key up 7
+frame 4809: key up 22
+frame 4900: pad press 1 leftShoulder 1
+frame 4930: pad press 1 leftShoulder 0
+frame 5000: pad press 1 buttonA 1
+frame 5030: pad press 1 buttonA 0
+frame 5100: pad press 1 buttonA 1
+frame 5130: pad press 1 buttonA 0
+frame 5200: pad press 1 buttonB 1
+frame 5230: pad press 1 buttonB 0
+EOF2
+  mkdir -p "$work/shopclient-home"
+  HOME="$work/shopclient-home" XDG_DATA_HOME="$work/shopclient-home/.local/share" \
+    run shopclient --connect "127.0.0.1:$port" --frames 5350 --fps 60 --events "$work/shopclient.events" \
+    --set scale=1 --set native_scale=1 --trace "$work/shopclient.trace"
+  stop_bg "$shopserver_pid"
+  t="$work/shopclient.trace"
+  st="$work/shopserver.trace"
+  [ "$rc" -eq 0 ] || fail "the client's exit code $rc"
+  for side in shopserver shopclient; do
+    errors=$(grep -e "Error:" -e "\[UIML\] ERROR" "$work/$side.out" | grep -v -e "Error: 'Record not found'")
+    [ -z "$errors" ] || fail "an Error line from the $side: $(printf '%s\n' "$errors" | head -1)"
+  done
+  # The first room's power, then the next room's second reward by the pad.
+  expect_order "$t" "store Rewards offer 0 hero .*" "store Rewards confirm .* kind 5: grant type 3 kind 5 .*"
+  expect_order "$t" "store Rewards confirm .* kind 5: grant type 3 kind 5 .*" "store Rewards offer 1 hero .*"
+  expect_order "$t" "store Rewards offer 1 hero .*" "input mOnGamepadDpadRightTriggered 0"
+  expect_after "$t" "input mOnGamepadDpadRightTriggered 0" "store Rewards confirm .*: grant type .*"
+  [ "$(count_lines "$t" 'store Rewards confirm .*')" -eq 2 ] || fail "not two room rewards taken"
+  # The shop's counter in the break room, and its store with the pack the
+  # coins can pay.
+  expect_order "$t" "store Rewards offer 1 hero .*" "player hero buttons Buff_Rogue_Shop_ShowButton"
+  expect_order "$t" "player hero buttons Buff_Rogue_Shop_ShowButton" "input mOnGamepadBumperLeftTriggered 0"
+  expect_order "$t" "input mOnGamepadBumperLeftTriggered 0" "action 202 ActionRequestRewards hero kind 2"
+  expect_order "$t" "action 202 ActionRequestRewards hero kind 2" \
+    "store Store offer 2 hero [0-9a-f]* zoom 0 items [23]: \[- kind 9 price 40\] .*"
+  [ "$(count_lines "$t" 'store Store offer .*')" -eq 1 ] || fail "the store's offer was not built once"
+  s="$work/shopclient.shop"
+  sed -n '/^store Store offer /,$p' "$t" >"$s"
+  expect_order "$s" "store Store offer .*" "in-game screens 2 play menu closed"
+  expect_order "$s" "in-game screens 2 play menu closed" "store Store confirm  kind 9: zoom into the pack"
+  # The pack's price leaves the coins the store opened with.
+  before=$(sed -n '/^store Store offer /q; s/^hud control .* coin bar 2 local0 shown 15=\([0-9]*\) .*/\1/p' "$t" | tail -1)
+  after=$(sed -n '/^store Store confirm  kind 9: zoom into the pack$/,$s/^hud control .* coin bar 2 local0 shown 15=\([0-9]*\) .*/\1/p' "$s" | head -1)
+  { [ -n "$before" ] && [ -n "$after" ] && [ "$after" -eq $((before - 40)) ]; } ||
+    fail "the coins went from \"$before\" to \"$after\" at the pack's price of 40"
+  expect_after "$s" "input mOnGamepadButtonOKTriggered 0" "action 224 ActionNotifyPlayerActivity hero"
+  expect_order "$s" "store Store confirm  kind 9: zoom into the pack" "action 207 ActionClaimReward hero claim 3 values 5 .*"
+  bought=$(sed -n 's/^store Store confirm [^ ]* kind 5: grant type 3 kind 5 id \([0-9a-f]*\) value 0$/\1/p' "$s" | head -1)
+  [ -n "$bought" ] || fail "no power bought from the pack"
+  [ "$(count_lines "$s" 'action 207 ActionClaimReward hero claim 3 values 5 .*')" -eq 1 ] || fail "not one power bought"
+  # The server took the spend once, and every claim the client sent; it
+  # carried out the purchase for the client's hero once, and the hero holds
+  # the power bought.
+  ids=$(grep -m1 '^server: received peer=' "$work/shopserver.out" | sed 's/.* ids=//')
+  claims=$(count_lines "$t" 'action 207 ActionClaimReward hero .*')
+  echo ",$ids," | grep -q ',204:1,' || fail "the server did not receive the spend once: $ids"
+  echo ",$ids," | grep -q ",207:$claims," || fail "the server did not receive the $claims claims: $ids"
+  echo ",$ids," | grep -q ',224:[1-9][0-9]*,' || fail "the server did not receive the activity: $ids"
+  expect_line "$work/shopserver.out" \
+    "server: counters joins=1 relayed=[0-9]* dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=.*"
+  if [ -n "$bought" ]; then
+    value=$(sed -n 's/^action 207 ActionClaimReward hero claim 3 values 5 \(-*[0-9]*\) 0$/\1/p' "$s" | head -1)
+    [ "$(count_lines "$st" "action 207 ActionClaimReward actor [0-9a-f]* claim 3 values 5 $value 0")" -eq 1 ] ||
+      fail "the server did not carry out the purchase once"
+    [ "$(count_lines "$st" "claim granted actor [0-9a-f]* buff $bought held")" -eq 1 ] ||
+      fail "the client's hero does not hold the power bought"
+    expect_order "$st" "action 224 ActionNotifyPlayerActivity actor [0-9a-f]*" "claim granted actor [0-9a-f]* buff $bought held"
+  fi
+  # B closes the store: back at the HUD alone.
+  awk '/^input mOnGamepadButtonBACKTriggered/ { back = 1 } back && /^in-game screens 1 play menu closed$/ { closed = 1 }
+    END { exit !closed }' "$s" || fail "B did not close the store"
+  awk '/^in-game screens / { last = $3 } END { exit !(last == 1) }' "$t" || fail "the store stayed on the stack"
+fi
+
 # --- Local play through the menus: started on the menus, a tap closes the
 # cloud-save notice (the connectivity test has not succeeded), a tap on
 # "Play" offers the tutorial (a fresh save), its second button skips it into
