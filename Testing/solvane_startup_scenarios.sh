@@ -1107,12 +1107,13 @@ scenario="the arena's player details paging a saved run's fourteen powers"
 # the details list by page (each a buff and its reward, by the FNV-1a of
 # their names): none holds a primary, special, tool or dash place, which
 # the details show apart and of which a hero holds one each. His hero
-# takes them back in the side hub and keeps them into the
-# arena. The options button opens the player details on the first page of
-# twelve, newest first; a tap on the powers' right arrow shows the second
-# page (the last two), and a tap on the left arrow, where it stood before
-# (a short page moves neither arrow), the first page again; B closes the
-# details.
+# takes them back in the side hub and keeps them into the arena, beside
+# his two partner powers, which his lifetime buff gives him and the
+# details list with them (the oldest two). The options button opens the
+# player details on the first page of twelve, newest first; a tap on the
+# powers' right arrow shows the second page (the last four), and a tap on
+# the left arrow, where it stood before (a short page moves neither
+# arrow), the first page again; B closes the details.
 if [ -x "$work/Data/solvane" ]; then
   paged="$work/pagedhub"
   mkdir -p "$paged/home/.local/share/com.kiv.solvane"
@@ -1167,7 +1168,7 @@ EOF2
   done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$paged/run.out")
   expect_line "$t" "in-game match set up local in *GameMode_Rogue_Zorva_Thin_Place*"
   first='run details powers page of 12: Buff_Astral_021_EternalDarkness .. Buff_Astral_007_GiftOfTheDreamer'
-  last='run details powers page of 2: Buff_Astral_006_Daydreamer .. Buff_Astral_005_AstralInsight'
+  last='run details powers page of 4: Buff_Astral_006_Daydreamer .. Buff_BroPower_Zevrakin_001'
   expected="ui screen entered Run_Details|$first|in-game screens 2 play menu closed|menu pause on|"
   expected+="$last|$first|in-game screens 1 play menu closed|menu pause off|ui screen left Run_Details|"
   # The arena's lines from the options button on.

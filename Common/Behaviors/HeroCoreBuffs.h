@@ -40,6 +40,11 @@ constexpr uint64_t heroFlag(uint32_t hero)
     return hero < HeroColours::kHeroCount ? 1ull << heroFlagBit(hero) : 0;
 }
 
+// The lifetime buff ("Buff_<Hero>_LifetimeBuff", by hash) that keeps the
+// power (its buff's hash) on its hero under the design record, with one
+// stack; 0 when no lifetime buff does.
+uint32_t lifetimeBuffKeeping(uint32_t powerBuff, uint32_t record);
+
 // ---- shared callbacks ------------------------------------------------------
 
 // 0.5 while the bearer carries the activated Specials (Utility) modifier

@@ -2,6 +2,7 @@
 #include "Common/Models/ProgressionTransfer.h"
 
 #include "Common/Actions/GameActions.h"
+#include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Components/CInvalidUpgradeStorage.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
@@ -31,6 +32,7 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,6 +79,7 @@ constexpr uint32_t kHealth = 0;
 constexpr uint32_t kHealthMax = 1;
 constexpr uint32_t kDataLoad = 44;
 constexpr uint32_t kMaxUpgradeBuffs = 256;
+constexpr uint32_t kMaxEnhancementBuffs = 256;
 constexpr uint32_t kMaxArtifactBuffs = 4;
 
 CPlayerInfo* playerInfoOf(CActor* hero)
@@ -268,10 +271,69 @@ void captureLifetime(CActor* hero, MetaRecord& meta, CBuff* const* upgrades, uin
             meta.mArtifactInventory.add(record.mArtifactSymbol, uint8_t(record.mLevel & 0xff));
 }
 
+namespace {
+
+// The enhancement buffs the hero bears before its run is put back: what its
+// spawn gave it, such as the partner powers its lifetime buff keeps on it.
+std::vector<CBuff*> borneEnhancements(CActor* hero)
+{
+    std::vector<CBuff*> found;
+    collectBuffs(kEnhancementBuffs, kMaxEnhancementBuffs, found);
+    std::erase_if(found, [hero](CBuff* buff) { return buff->getBearer() != hero || !buff->isActive(); });
+    return found;
+}
+
+// The lifetime buff that keeps the saved enhancement on its hero (a partner
+// power), by hash; 0 for any other enhancement.
+uint32_t keepingLifetimeBuff(const EnhancementRecord& record)
+{
+    return HeroCore::lifetimeBuffKeeping(record.mBuffSymbol, record.mEnhancementSymbol);
+}
+
+// The stacks of a saved enhancement that the hero's spawn is still to give
+// it: the one stack of a partner power whose lifetime buff the hero does
+// not bear yet.
+int32_t stacksToCome(CActor* hero, const EnhancementRecord& record)
+{
+    const uint32_t lifetime = keepingLifetimeBuff(record);
+    return lifetime && ActorHelpers::buffStackCount(hero, &lifetime) == 0 ? 1 : 0;
+}
+
+// A saved enhancement the hero already bears: the same buff under the same
+// record, not matched by an earlier entry (a partner power, which the hero
+// holds once, matches every entry of it). The saved level counted the
+// stacks the hero's spawn gives, so the power is not granted again; only
+// stacks the spawn does not give are added, without a second grant (its
+// tags were counted when the hero got it).
+CBuff* holdSaved(CActor* hero, const EnhancementRecord& record, std::vector<CBuff*>& borne)
+{
+    const auto held = std::find_if(borne.begin(), borne.end(), [&record](CBuff* buff) {
+        return buffSymbolOf(buff) == record.mBuffSymbol && buff->getId() == record.mEnhancementSymbol;
+    });
+    if (held == borne.end())
+        return nullptr;
+    CBuff* buff = *held;
+    if (!keepingLifetimeBuff(record))
+        borne.erase(held);
+    const int32_t missing = record.mLevel - int32_t(buff->getStackCount()) - stacksToCome(hero, record);
+    if (missing > 0) {
+        // As a grant applies a power.
+        Kiv::Gameplay::ActionApplyBuff more(hero, hero, record.mBuffSymbol, record.mEnhancementSymbol, 0, 0, 0, -1.0f,
+                                            missing, 0.0f, 0.0f, 0.0f, 0, 0);
+        if (Kiv::Gameplay::isNetworkedNonHost())
+            more.mSourceActorGuid = Kiv::Gameplay::getWorldId(hero);
+        more.execute(false);
+    }
+    return buff;
+}
+
+} // namespace
+
 void restoreRun(CActor* hero, const PlayerRunRecord& run)
 {
     if (!hero)
         return;
+    std::vector<CBuff*> borne = borneEnhancements(hero);
     setAttribute(hero, kHealth, run.mPlayerHealth);
     executeStat(hero, uint8_t(StatScope::Run), run.mStats);
     ActionSetPlayerInfoField(hero, ActionSetPlayerInfoField::kKeyedField, kPlayerInfoField_RunTime,
@@ -286,10 +348,19 @@ void restoreRun(CActor* hero, const PlayerRunRecord& run)
             break;
         const Kiv::RTTI::TypeInfo* type = nullptr;
         const void* definition = pools ? pools->find(0, record.mEnhancementSymbol, &type) : nullptr;
-        CBuff* buff = definition ? CSolvaneRoomRewardsManager::grantEnhancement(
-                                       manager, hero, record.mBuffSymbol, RewardDefinitionView::ofType(definition, type),
-                                       record.mEnhancementSymbol, record.mLevel, 0)
-                                 : nullptr;
+        CBuff* buff = definition ? holdSaved(hero, record, borne) : nullptr;
+        if (definition && !buff) {
+            // A partner power its lifetime buff is still to give is not
+            // granted at its first stack; nor is it parked (it is valid).
+            const int32_t level = record.mLevel - stacksToCome(hero, record);
+            if (level < 1)
+                continue;
+            buff = CSolvaneRoomRewardsManager::grantEnhancement(manager, hero, record.mBuffSymbol,
+                                                                RewardDefinitionView::ofType(definition, type),
+                                                                record.mEnhancementSymbol, level, 0);
+            if (buff && keepingLifetimeBuff(record))
+                borne.push_back(buff);
+        }
         if (!buff) {
             CInvalidUpgradeStorage::addEnhancement(hero, record);
             continue;

@@ -54,6 +54,12 @@ void captureRun(Kiv::Gameplay::CActor* hero, PlayerRunRecord& run, Kiv::Gameplay
 // (then parked artifacts).
 void captureLifetime(Kiv::Gameplay::CActor* hero, MetaRecord& meta, Kiv::Gameplay::CBuff* const* upgrades,
                      uint32_t upgradeCount, Kiv::Gameplay::CBuff* const* artifacts, uint32_t artifactCount);
+// The run onto the hero. A saved enhancement the hero already bears under
+// the same record (given by its spawn) is not granted again: the hero ends
+// with the saved stacks, or the ones it bears when those are more. A
+// partner power is held once, however many entries name it; when the hero
+// does not bear its lifetime buff yet, it is granted without the stack
+// that buff gives it at the spawn.
 void restoreRun(Kiv::Gameplay::CActor* hero, const PlayerRunRecord& run);
 // Nothing for a null hero.
 void restoreLifetime(Kiv::Gameplay::CActor* hero, const MetaRecord& meta);

@@ -555,6 +555,46 @@ TEST_F(EconomyDataTest, ARandomPowerIsOneOfTheFamilyTools)
     EXPECT_EQ(drawn, tools);
 }
 
+// Each hero's lifetime buff applies its two partner powers with the id of a
+// record of their own: that record is the power's reward, a hero power
+// (kind 8) naming the power's buff, with a title and an icon, so the run's
+// screens list the power at its upgrade's level. No power choice offers it.
+TEST_F(EconomyDataTest, EveryPartnerPowerIsAHeroPowerUnderItsLifetimeBuffsId)
+{
+    ASSERT_TRUE(mWorld.ready());
+    struct PartnerPower {
+        const char* buff;
+        uint32_t id;
+    };
+    const PartnerPower powers[] = {
+        {"Buff_BroPower_Yuskavarin_001", 0xcadca3fau}, {"Buff_BroPower_Yuskavarin_002", 0x2ce3fa05u},
+        {"Buff_BroPower_Jexamunde_001", 0x0e0ebf3cu},  {"Buff_BroPower_Jexamunde_002", 0xe80c44d3u},
+        {"Buff_BroPower_Zevrakin_001", 0xf2110da0u},   {"Buff_BroPower_Zevrakin_002", 0x9c0e47a7u},
+        {"Buff_BroPower_Praxton_001", 0xa2ef1ccfu},    {"Buff_BroPower_Praxton_002", 0x18f21528u},
+        {"Buff_BroPower_UlveyDorsk_001", 0xdb88fb7au}, {"Buff_BroPower_UlveyDorsk_002", 0x3d905185u},
+        {"Buff_BroPower_Kettlejaw_001", 0xca9e9be7u},  {"Buff_BroPower_Kettlejaw_002", 0x20a161e0u},
+    };
+    std::set<uint32_t> listed;
+    for (const char* symbol : DesignRows::listedNames(0, RewardHelpers::kAllRewardsList))
+        listed.insert(RewardDefinitionView::find(hashFnv1a(symbol)).nameHash());
+    for (const PartnerPower& power : powers) {
+        SCOPED_TRACE(power.buff);
+        const RewardDefinitionView reward = RewardDefinitionView::find(power.id);
+        ASSERT_TRUE(reward.isValid());
+        ASSERT_NE(reward.name(), nullptr);
+        EXPECT_STREQ(reward.name(), power.buff);
+        EXPECT_EQ(reward.kind(), 8);
+        EXPECT_EQ(reward.element(), 2);
+        EXPECT_NE(reward.titleId(), nullptr);
+        EXPECT_NE(reward.iconAtlas(), nullptr);
+        EXPECT_NE(reward.iconFrame(), nullptr);
+        EXPECT_EQ(reward.tagCount(RewardDefinitionView::kGrantedTags), 0u) << "a partner power takes no slot";
+        EXPECT_EQ(listed.count(hashFnv1a(power.buff)), 0u) << "no power choice offers it";
+    }
+    for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}
+
 // Without its upgrade a partner power reads the first entry of its group, so
 // each of those entries holds a value of its own; Kettlejaw's boss-defeat
 // currency alone pays nothing before the first bought level.

@@ -82,6 +82,75 @@ TEST_F(ProgressionTransferTest, AtMost128EnhancementsAreRestored)
     EXPECT_EQ(parked(mSetup.mpHero).mEnhancements.count(), 128u);
 }
 
+// A hero arrives bearing what its spawn gave it (as a lifetime buff keeps
+// the partner powers on its hero), and its saved run, captured from a hero
+// that bore the same, lists those powers at the stacks they had. The
+// restore ends with the saved stacks, not with both added; a power under
+// another record, or a second saved entry of one borne power, is granted.
+TEST_F(ProgressionTransferTest, APowerTheHeroBearsIsRestoredToItsSavedStacks)
+{
+    const uint32_t swift = hashFnv1a(ProgressionSetup::kSwiftDefinition);
+    const uint32_t stone = hashFnv1a(ProgressionSetup::kStoneDefinition);
+    struct Case {
+        const char* name;
+        int32_t borne;       // stacks of Swift borne under `borneRecord`; 0: none
+        uint32_t borneRecord;
+        std::vector<int32_t> saved; // levels of saved Swift entries under its own record
+        int32_t stacks;             // Swift's stacks after the restore
+        size_t grants;              // grants through the rewards (each its own ApplyBuff line)
+        size_t applies;             // ApplyBuff lines in all
+    };
+    const Case cases[] = {
+        {"borne at the saved level", 1, swift, {1}, 1, 0, 0},
+        {"borne below the saved level", 1, swift, {3}, 3, 0, 1},
+        {"borne above the saved level", 2, swift, {1}, 2, 0, 0},
+        {"not borne", 0, swift, {2}, 2, 1, 1},
+        {"borne under another record", 1, stone, {1}, 2, 1, 1},
+        {"two saved entries, one borne", 1, swift, {1, 1}, 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* hero = mSetup.addHero(kOtherHero, c.name);
+        ASSERT_NE(hero, nullptr);
+        if (c.borne > 0) {
+            ASSERT_NE(mSetup.grant(hero, ProgressionSetup::kEnhancementSwift, c.borne, c.borneRecord), nullptr);
+        }
+        PlayerRunRecord run;
+        for (int32_t level : c.saved) {
+            EnhancementRecord record =
+                enhancement(ProgressionSetup::kEnhancementSwift, ProgressionSetup::kSwiftDefinition, level);
+            record.mAux = 7;
+            run.mEnhancements.add(record);
+        }
+        mSetup.mLog.clear();
+        ProgressionTransfer::restoreRun(hero, run);
+        Kiv::Gameplay::ActionQueue::flush();
+
+        const auto applies = mSetup.mLog.matching("ApplyBuff");
+        EXPECT_EQ(applies.size(), c.applies);
+        if (c.grants == 0 && c.applies == 1) {
+            EXPECT_NE(applies[0].find("stacks 2"), std::string::npos) << "only the missing stacks";
+        }
+        EXPECT_EQ(mSetup.mLog.matching("SetBuffVariable").size(), c.saved.size()) << "every entry keeps its aux";
+        const auto* storage = findChild<CInvalidUpgradeStorage>(hero);
+        EXPECT_TRUE(!storage || storage->mEnhancements.count() == 0) << "nothing is parked";
+
+        // What the next save records: the restored stacks, once.
+        std::vector<Kiv::Gameplay::CBuff*> buffs;
+        ProgressionTransfer::collectBuffs(ProgressionTransfer::kEnhancementBuffs, 256, buffs);
+        PlayerRunRecord next;
+        ProgressionTransfer::captureRun(hero, next, buffs.data(), uint32_t(buffs.size()));
+        int32_t stacks = 0;
+        for (const EnhancementRecord& record : next.mEnhancements) {
+            if (record.mBuffSymbol == hashFnv1a(ProgressionSetup::kEnhancementSwift)) {
+                stacks += record.mLevel;
+                EXPECT_EQ(record.mAux, 7);
+            }
+        }
+        EXPECT_EQ(stacks, c.stacks);
+    }
+}
+
 TEST_F(ProgressionTransferTest, UpgradesSkipEmptyRecordsAndParkUnknownOnes)
 {
     MetaRecord meta;

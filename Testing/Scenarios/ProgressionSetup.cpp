@@ -176,7 +176,7 @@ CActor* ProgressionSetup::addHero(uint32_t heroSymbol, const char* uuid)
     return hero;
 }
 
-CBuff* ProgressionSetup::grant(CActor* hero, const char* buff, int32_t stacks)
+CBuff* ProgressionSetup::grant(CActor* hero, const char* buff, int32_t stacks, uint32_t dataKey)
 {
     CBuffSet* set = hero ? findChild<CBuffSet>(hero) : nullptr;
     if (!set)
@@ -184,6 +184,7 @@ CBuff* ProgressionSetup::grant(CActor* hero, const char* buff, int32_t stacks)
     BuffApplyArgs args;
     args.mpDescriptor =
         static_cast<const BuffDescriptor*>(findNamedDefinition(Kiv::Base::hashFnv1a(buff), "*AllBuffs*"));
+    args.mDataKey = dataKey;
     args.mStacks = stacks;
     args.mDuration = -1.0f;
     bool created = false;

@@ -66,8 +66,9 @@ public:
     // A hero with CPlayerInfo, attributes and a buff set; the first one made
     // is the local player's.
     Kiv::Gameplay::CActor* addHero(uint32_t heroSymbol, const char* uuid);
-    // Applies `stacks` of a buff of the list to the hero directly.
-    Kiv::Gameplay::CBuff* grant(Kiv::Gameplay::CActor* hero, const char* buff, int32_t stacks);
+    // Applies `stacks` of a buff of the list to the hero directly, under the
+    // design record `dataKey` (none for 0).
+    Kiv::Gameplay::CBuff* grant(Kiv::Gameplay::CActor* hero, const char* buff, int32_t stacks, uint32_t dataKey = 0);
     // Advances the world clock by `seconds`.
     static void advance(float seconds);
 

@@ -10,7 +10,7 @@
 // power and a modifier and a release not begun on its background; the
 // health line and the hero flags; a second tooltip within the hide delay;
 // a double press on a page button; three shipped powers the host's hero
-// holds. Lines give what the model and the
+// holds, then its two partner powers. Lines give what the model and the
 // layout show after each step.
 #include "Common/Components/CPlayerInfo.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
@@ -260,6 +260,37 @@ void shippedPowers(Bench& bench, G::CActor* host)
     bench.pages();
 }
 
+// The host's hero takes its lifetime buff, as a hero does when it enters
+// the game, which gives it its two partner powers under the records they
+// are applied with, and the first power's permanent upgrade at 2 stacks.
+// The screen lists both hero powers, the first at its upgrade's level.
+void partnerPowers(Bench& bench, G::CActor* host)
+{
+    ScenarioTrace& trace = bench.mTrace;
+    S::RunDetailsMC& screen = bench.mScreen;
+    trace.line("-- the host's hero takes its lifetime buff and the first partner power's upgrade at 2 stacks");
+    if (host) {
+        G::ActionApplyBuff(host, host, hashFnv1a("Buff_Praxton_LifetimeBuff"), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f,
+                           0.0f, 0, 0)
+            .execute(false);
+        G::ActionApplyBuff(host, host, hashFnv1a("Buff_PermaUpgrade_BroPower_Praxton_001"), 0, 0, 0, 0, -1.0f, 2,
+                           0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+    }
+    bench.frames(1);
+    screen.show(false, host);
+    bench.frames(1);
+    const S::RunDetailsPlayer* record = screen.currentRecord();
+    trace.line("  shown for %s: %zu powers, %zu in slots", record ? record->mPlayerName.c_str() : "none",
+               record ? record->mPowers.size() : 0, record ? record->mPowerSlots.size() : 0);
+    if (record)
+        for (const S::RunDetailsPowerEntry& power : record->mPowers)
+            trace.line("    %s \"%s\" level %u, category %u, icon %s:%s", power.mSymbol.c_str(),
+                       power.mName.str().c_str(), power.mLevel, power.mCategory, power.mAtlas.c_str(),
+                       power.mIcon.c_str());
+    bench.pages();
+}
+
 void leave(Bench& bench)
 {
     ScenarioTrace& trace = bench.mTrace;
@@ -446,6 +477,7 @@ void runRunDetails(ScenarioTrace& trace)
         healthAndHero(bench);
         tooltipAndDoublePress(bench);
         shippedPowers(bench, host);
+        partnerPowers(bench, host);
         leave(bench);
         screen->view()->getView()->removeFromParent(false);
     }

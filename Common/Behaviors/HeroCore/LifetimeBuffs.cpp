@@ -36,23 +36,30 @@ struct PowerBuff {
 
 // The per-hero arguments, by the hero index of HeroColours.
 struct LifetimeArguments {
+    const char* mpLifetimeBuff;
     PowerBuff mPowers[2];
     uint32_t mTags[4];
     uint32_t mTagCount;
 };
 constexpr LifetimeArguments kArguments[HeroColours::kHeroCount] = {
     // Yuskavarin
-    {{{"Buff_BroPower_Yuskavarin_001", 0xcadca3fa}, {"Buff_BroPower_Yuskavarin_002", 0x2ce3fa05}}, {98, 84}, 2},
+    {"Buff_Yuskavarin_LifetimeBuff",
+     {{"Buff_BroPower_Yuskavarin_001", 0xcadca3fa}, {"Buff_BroPower_Yuskavarin_002", 0x2ce3fa05}}, {98, 84}, 2},
     // Jexamunde
-    {{{"Buff_BroPower_Jexamunde_001", 0x0e0ebf3c}, {"Buff_BroPower_Jexamunde_002", 0xe80c44d3}}, {96, 82, 68}, 3},
+    {"Buff_Jexamunde_LifetimeBuff",
+     {{"Buff_BroPower_Jexamunde_001", 0x0e0ebf3c}, {"Buff_BroPower_Jexamunde_002", 0xe80c44d3}}, {96, 82, 68}, 3},
     // Zevrakin
-    {{{"Buff_BroPower_Zevrakin_001", 0xf2110da0}, {"Buff_BroPower_Zevrakin_002", 0x9c0e47a7}}, {95, 81, 68}, 3},
+    {"Buff_Zevrakin_LifetimeBuff",
+     {{"Buff_BroPower_Zevrakin_001", 0xf2110da0}, {"Buff_BroPower_Zevrakin_002", 0x9c0e47a7}}, {95, 81, 68}, 3},
     // Praxton
-    {{{"Buff_BroPower_Praxton_001", 0xa2ef1ccf}, {"Buff_BroPower_Praxton_002", 0x18f21528}}, {97, 70, 83, 68}, 4},
+    {"Buff_Praxton_LifetimeBuff",
+     {{"Buff_BroPower_Praxton_001", 0xa2ef1ccf}, {"Buff_BroPower_Praxton_002", 0x18f21528}}, {97, 70, 83, 68}, 4},
     // Ulvey Dorsk
-    {{{"Buff_BroPower_UlveyDorsk_001", 0xdb88fb7a}, {"Buff_BroPower_UlveyDorsk_002", 0x3d905185}}, {99, 85, 68}, 3},
+    {"Buff_UlveyDorsk_LifetimeBuff",
+     {{"Buff_BroPower_UlveyDorsk_001", 0xdb88fb7a}, {"Buff_BroPower_UlveyDorsk_002", 0x3d905185}}, {99, 85, 68}, 3},
     // Kettlejaw
-    {{{"Buff_BroPower_Kettlejaw_001", 0xca9e9be7}, {"Buff_BroPower_Kettlejaw_002", 0x20a161e0}}, {100, 86, 68}, 3},
+    {"Buff_Kettlejaw_LifetimeBuff",
+     {{"Buff_BroPower_Kettlejaw_001", 0xca9e9be7}, {"Buff_BroPower_Kettlejaw_002", 0x20a161e0}}, {100, 86, 68}, 3},
 };
 
 // The indicator's colour for the effect block: the block's context is the
@@ -73,6 +80,15 @@ G::BuildingBlockList callback(void (*function)(G::EvalContext&))
 }
 
 } // namespace
+
+uint32_t lifetimeBuffKeeping(uint32_t powerBuff, uint32_t record)
+{
+    for (const LifetimeArguments& arguments : kArguments)
+        for (const PowerBuff& power : arguments.mPowers)
+            if (hashFnv1a(power.mpName) == powerBuff && power.mDataKey == record)
+                return hashFnv1a(arguments.mpLifetimeBuff);
+    return 0;
+}
 
 template <uint32_t HeroIndex>
 void buildLifetimeBuff(G::CBuff* buff)
