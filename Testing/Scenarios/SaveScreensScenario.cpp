@@ -13,6 +13,7 @@
 #include "Client/App/ClientEventKeys.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Helpers/SharedHelpers.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/OutOfGame/OutOfGameEvents.h"
@@ -659,19 +660,21 @@ void runResolveConflict(Bench& bench, ScopedWallClock& wall)
     }
 }
 
-// Two powers of slot 1 in the design data, the first shown.
+// Two power rewards of slot 1 in the design data, each under the symbol a
+// saved power names it by; the first is shown.
 bool loadFixturePowers()
 {
     DesignImage image;
     for (const char* name : kPowers) {
-        const uint32_t at = image.record(S::PowerSummaryLayout::kSize);
-        image.text(at + S::PowerSummaryLayout::kTitleKey, std::string(name) + "_TITLE");
-        image.text(at + S::PowerSummaryLayout::kName, name);
-        image.text(at + S::PowerSummaryLayout::kIconName, std::string("Icon_") + name);
+        const uint32_t at = image.record(S::RewardLayout::kSize);
+        image.text(at + S::RewardLayout::kName, name);
+        image.i32(at + S::RewardLayout::kKind, 5);
+        image.text(at + S::RewardLayout::kTitleId, std::string(name) + "_TITLE");
+        image.text(at + S::RewardLayout::kIconFrame, std::string("Icon_") + name);
         const uint32_t tag = image.record(8);
         image.i32(tag, int32_t(kSlotOneTag));
-        image.list(at + S::PowerSummaryLayout::kTags, {tag});
-        image.symbol(at, "Buff", name);
+        image.list(at + S::RewardLayout::kGrantedTags, {tag});
+        image.symbol(at, "Reward", name);
     }
     return image.load();
 }

@@ -3,12 +3,14 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Helpers/SharedHelpers.h"
 #include "Client/Models/ProgressionModel.h"
+#include "Client/Views/EndRunVictory/RunSummary.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Models/AttributeSet.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/DefaultPoolInitializer.h"
 #include "Common/Models/HeroList.h"
+#include "Common/Helpers/RewardHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Time/DateTime.h"
@@ -21,10 +23,41 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace Kiv::Solvane::SaveSummary {
 
 namespace {
+
+// A saved power's entry from its reward (the record its symbol names; a
+// record of another type, or none, gives nothing): the localised title and
+// description, the icon, the power's name and its saved level, in the slot
+// its granted tags name (kNoSlot when none does). A slot keeps its first
+// entry.
+void addPowerDescription(const RewardDefinitionView& reward, int32_t level,
+                         std::map<uint32_t, RunDetailsPowerEntry>& slots)
+{
+    if (!reward.isValid())
+        return;
+    uint32_t slot = RunDetailsPowerEntry::kNoSlot;
+    for (uint32_t i = 0; i < reward.tagCount(RewardDefinitionView::kGrantedTags); ++i)
+        slot = RunSummary::slotOfPowerTag(reward.tagAt(RewardDefinitionView::kGrantedTags, i), slot);
+    if (slots.count(slot))
+        return;
+    auto text = [](const char* key) {
+        return Kiv::Base::getLocalizedText(key && key[0] ? Kiv::Base::hashFnv1a(key) : 0u);
+    };
+    RunDetailsPowerEntry entry;
+    entry.mName = text(reward.titleId());
+    entry.mDescription = text(reward.descriptionId());
+    entry.mAtlas = Kiv::Base::String(reward.iconAtlas() ? reward.iconAtlas() : "");
+    entry.mIcon = Kiv::Base::String(reward.iconFrame() ? reward.iconFrame() : "");
+    entry.mSymbol = Kiv::Base::String(reward.name() ? reward.name() : "");
+    entry.mSlot = slot;
+    entry.mReward = reward;
+    entry.mLevel = uint32_t(std::max(level, 1));
+    slots.emplace(slot, entry);
+}
 
 constexpr uint32_t kHealthBar = Kiv::Base::hashFnv1a("HealthBar");
 constexpr uint32_t kStatClears = 11;
@@ -130,23 +163,18 @@ void populate(Kiv::UI::ViewController* view, const ProgressionDocument* document
     for (uint32_t i = 0; i < kPowerUpWidgetCount; ++i)
         if ((powerUps[i] = widgetNamed(*view, "PowerUpWidget_" + std::to_string(i))))
             powerUps[i]->setEmpty();
-    PowerSummaryMap slots;
+    std::map<uint32_t, RunDetailsPowerEntry> slots;
     const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
     for (uint32_t i = 0; pools && i < state.mRun.mEnhancements.count(); ++i) {
-        const uint32_t symbol = state.mRun.mEnhancements[i].mEnhancementSymbol;
-        addPowerSummary(pools->find(int32_t(DefaultPoolInitializer::defaultPoolIndex()), symbol, nullptr), slots);
+        const EnhancementRecord& record = state.mRun.mEnhancements[i];
+        const Kiv::RTTI::TypeInfo* type = nullptr;
+        const void* definition =
+            pools->find(int32_t(DefaultPoolInitializer::defaultPoolIndex()), record.mEnhancementSymbol, &type);
+        addPowerDescription(RewardDefinitionView::ofType(definition, type), record.mLevel, slots);
     }
-    for (const auto& [slot, power] : slots) {
-        if (slot >= kPowerUpWidgetCount || !powerUps[slot])
-            continue;
-        RunDetailsPowerEntry entry;
-        entry.mName = power.mTitle;
-        entry.mIcon = power.mIconName.c_str();
-        entry.mSymbol = power.mName.c_str();
-        entry.mDescription = power.mDescription;
-        entry.mSlot = slot;
-        powerUps[slot]->setPower(entry);
-    }
+    for (const auto& [slot, entry] : slots)
+        if (slot < kPowerUpWidgetCount && powerUps[slot])
+            powerUps[slot]->setPower(entry);
 
     const AttributeSet* scopes[2] = {&state.mRun.mStats, &state.mLifetime.mStats};
     for (int32_t scope = 0; scope < 2; ++scope) {
