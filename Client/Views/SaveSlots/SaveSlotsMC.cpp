@@ -285,6 +285,8 @@ void SaveSlotsVC::onDeleteChosen(void* self)
         hideBusyOverlay();
         return;
     }
+    // Busy again until the delete's reload (or the close) hides it.
+    showBusyOverlay();
     C::registerUpdater(new SaveSlotsViewStep(static_cast<SaveSlotsVC*>(self), true));
 }
 
@@ -293,6 +295,10 @@ void SaveSlotsVC::showDoubleConfirm()
     Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
     if (!popups)
         return;
+    // The overlay covered the frames until this popup; it stays above every
+    // popup and takes their input, so left up it would keep the player from
+    // answering.
+    popups->hideBusy();
     // Here the deleting answer is the second button.
     Kiv::UI::Popup* popup = popups->showChoice(
         "", localizedUtf8(kSecondConfirmText), localizedUtf8(kKeepText), localizedUtf8(kDeleteText),
