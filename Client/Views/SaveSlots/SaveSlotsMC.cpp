@@ -1,5 +1,6 @@
 #include "Client/Views/SaveSlots/SaveSlotsMC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
@@ -366,24 +367,31 @@ void SaveSlotsMC::onRefreshDue(void* self, void*) { static_cast<SaveSlotsMC*>(se
 void SaveSlotsMC::refresh()
 {
     const uint32_t current = ProgressionModel::currentSlot();
+    std::string shown;
     for (uint32_t slot = 0; slot < ProgressionModel::slotCount(); ++slot) {
         const SlotSummary copies = ProgressionModel::slotSummary(slot);
         const bool isCurrent = slot == current;
+        const char* state = isCurrent ? "CanLoad current" : "CanLoad";
         if (copies.mbHasLocal && copies.mbHasCloud) {
-            if (copies.mbConflict)
+            if (copies.mbConflict) {
                 mpView->showUnavailable(int32_t(slot), true);
-            else if (copies.mLocal.mTimestamp > copies.mCloud.mTimestamp)
+                state = "CannotLoad conflict";
+            } else if (copies.mLocal.mTimestamp > copies.mCloud.mTimestamp) {
                 mpView->showSave(int32_t(slot), copies.mLocal, isCurrent);
-            else
+            } else {
                 mpView->showSave(int32_t(slot), copies.mCloud, isCurrent);
+            }
         } else if (copies.mbHasLocal) {
             mpView->showSave(int32_t(slot), copies.mLocal, isCurrent);
         } else if (copies.mbHasCloud) {
             mpView->showSave(int32_t(slot), copies.mCloud, isCurrent);
         } else {
             mpView->showUnavailable(int32_t(slot), false);
+            state = "CannotLoad empty";
         }
+        shown += (slot ? ", " : "") + std::to_string(slot) + " " + state;
     }
+    traceLine("save slots shown: %s", shown.c_str());
     hideBusyOverlay();
     mpView->playLayoutAction(SaveSlotsVC::kRefreshedAction);
 }
