@@ -878,9 +878,9 @@ if [ -x "$work/Data/solvane" ]; then
     /^menus screen 4 opened: stack 2$/ { if (skipped && !selecting) selecting = NR }
     /^input frame 160 kinds 8 / { yes = NR }
     /^analytics clientevent_AnalyticsTutorialFullSkip$/ { ++skips; if (yes) reported = NR }
-    /^coordinator play request mode / { ++requests }
+    /^coordinator play request / { ++requests }
     /^coordinator play request mode 1 online 0 players 1 heroes 1 option 4$/ { if (reported) asked = NR }
-    /^coordinator play request skin Skin_Hero_Zevrakin$/ { if (asked == NR - 1) skin = NR }
+    /^coordinator play skin Skin_Hero_Zevrakin$/ { if (asked == NR - 1) skin = NR }
     /^coordinator flow 3 in-game$/ { if (skin) game = NR }
     END { exit !(play && offered && skipped && selecting && yes && reported && asked && skin && game \
                  && skips == 1 && requests == 1 && play < offered && offered < skipped && skipped < selecting \

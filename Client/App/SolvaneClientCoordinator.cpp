@@ -606,7 +606,7 @@ void SolvaneClientCoordinator::handleClickPlayGameMode(void*, uint32_t mode, uin
               unsigned(online != 0), unsigned(players), heroes ? unsigned(heroes->count()) : 0u, unsigned(option));
     if (heroes)
         for (uint32_t i = 0; i < heroes->count(); ++i)
-            traceLine("coordinator play request skin %s", (*heroes)[i].c_str());
+            traceLine("coordinator play skin %s", (*heroes)[i].c_str());
 }
 
 void SolvaneClientCoordinator::handleSplashExit(void* self)

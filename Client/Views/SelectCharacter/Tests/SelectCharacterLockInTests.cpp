@@ -2,8 +2,9 @@
 // (its sign-in, game sessions and resource locks over HTTPS) after a full
 // sign-in, with the selection over its shipped layout: the game session's
 // polling on the scheduler's clock, a select's lock request and the second
-// select while it is pending, the hand-off once the lock is won, and a hero
-// another player holds already. The requests are read from the server's log.
+// select while it is pending, the hand-off once the lock is won, a hero
+// another player holds already, a full match and a session that fails. The
+// requests are read from the server's log.
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
@@ -27,6 +28,7 @@
 #include "KivUI/Controls/Button.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "Testing/LogCapture.h"
 #include "Testing/RecordingPopup.h"
 #include "Tools/kivbackend/GameApiMultiplayer.h"
 
@@ -210,8 +212,8 @@ protected:
         C::Scheduler::tick(seconds);
         pumpFor(30);
     }
-    // Another player of the session takes the hero on the server.
-    void lockAsAnotherPlayer(uint32_t heroId)
+    // Another player of the session takes the resources on the server.
+    void lockAsAnotherPlayer(std::initializer_list<uint32_t> ids)
     {
         const Kiv::Platform::PlatformEndpointRef gameApi = Kiv::Platform::findEndpoint("game_api");
         ASSERT_TRUE(gameApi);
@@ -228,9 +230,11 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return !other.mToken.empty(); }));
         Kiv::Platform::Auth::removeListener(&other);
         Kiv::Platform::Auth::setGameApiToken(gameApi, other.mToken);
-        mbLocked = false;
-        MP::lockResource(mSession, heroId);
-        ASSERT_TRUE(pumpUntil([&] { return mbLocked; }));
+        for (uint32_t id : ids) {
+            mbLocked = false;
+            MP::lockResource(mSession, id);
+            ASSERT_TRUE(pumpUntil([&] { return mbLocked; })) << id;
+        }
         mbLocked = false;
         Kiv::Platform::Auth::setGameApiToken(gameApi, mOwnToken);
     }
@@ -291,7 +295,7 @@ TEST_F(SelectCharacterLockInTest, ASelectLocksTheHeroOnceAndTheWonLockHandsItOff
 TEST_F(SelectCharacterLockInTest, AHeroAnotherPlayerHoldsIsTakenWithoutAPopup)
 {
     const uint32_t hero = VonnelInfoTable[2].mHeroId;
-    lockAsAnotherPlayer(hero);
+    lockAsAnotherPlayer({hero});
     mBackend.clearLog();
     SelectCharacterMC* mc = present();
     ASSERT_NE(mc, nullptr);
@@ -315,6 +319,64 @@ TEST_F(SelectCharacterLockInTest, AHeroAnotherPlayerHoldsIsTakenWithoutAPopup)
     EXPECT_EQ(calls("POST " + locks() + "/" + std::to_string(VonnelInfoTable[0].mHeroId)), 1u);
     ASSERT_EQ(mHandOffs.size(), 1u);
     EXPECT_EQ(mHandOffs[0].mSkins, (std::vector<std::string>{"Skin_Hero_Yuskavarin"}));
+}
+
+TEST_F(SelectCharacterLockInTest, FourHeroesLockedFillTheMatchAndOtherIdsDoNotCount)
+{
+    // The other player's locks go through this process's multiplayer
+    // module, so they are taken while no selection is open to hear them.
+    // Three heroes and a resource that is no hero: not full.
+    lockAsAnotherPlayer({VonnelInfoTable[0].mHeroId, VonnelInfoTable[3].mHeroId, VonnelInfoTable[5].mHeroId, 7u});
+    SelectCharacterMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    {
+        Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        // The state's reply reads the list the previous lookup brought.
+        for (int lookUp = 0; lookUp < 2; ++lookUp) {
+            mbListed = false;
+            QueueingModel::refreshMatchInfo();
+            ASSERT_TRUE(pumpUntil([&] { return mbListed; }));
+        }
+        mBench->harness().step(1);
+        EXPECT_EQ(topPopup(), "");
+        EXPECT_GE(log.countExact(Kiv::Base::kLogInfo,
+                                 "::: SelectCharacterMC::countLockedVonnels ::: pLockedResources size: 4"),
+                  1u);
+        EXPECT_GE(log.countExact(Kiv::Base::kLogInfo, "::: SelectCharacterMC::countLockedVonnels ::: count: 3"), 1u);
+    }
+    for (int32_t hero : {0, 3, 5})
+        EXPECT_TRUE(used(mc, hero)) << hero;
+    EXPECT_FALSE(used(mc, 1));
+    // A fourth hero fills the match: the popup, and the selection leaves.
+    mpPopups->dismissAll();
+    mBench->harness().step(40);
+    lockAsAnotherPlayer({VonnelInfoTable[1].mHeroId});
+    mc = present();
+    ASSERT_NE(mc, nullptr);
+    for (int lookUp = 0; lookUp < 2; ++lookUp) {
+        mbListed = false;
+        QueueingModel::refreshMatchInfo();
+        ASSERT_TRUE(pumpUntil([&] { return mbListed; }));
+    }
+    mBench->harness().step(1);
+    EXPECT_EQ(topPopup(), SelectCharacterMC::kMatchFullPopupName);
+    EXPECT_TRUE(mHandOffs.empty());
+}
+
+TEST_F(SelectCharacterLockInTest, AFailedSessionShowsTheError)
+{
+    SelectCharacterMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    Kiv::Backend::Fault fault;
+    fault.mStatus = 500;
+    fault.mBody = R"({"error": {"message": "down", "code": "internal"}})";
+    fault.mbHasBody = true;
+    mBackend.setFault("/multiplayer/0/game-sessions/pin/" + mPin, fault);
+    tick(1.0);
+    ASSERT_TRUE(pumpUntil([&] { return !topPopup().empty(); })) << "no popup after the failed poll";
+    EXPECT_EQ(topPopup(), SelectCharacterMC::kErrorPopupName);
+    EXPECT_TRUE(mHandOffs.empty());
+    mBackend.setFault("/multiplayer/0/game-sessions/pin/" + mPin, Kiv::Backend::Fault());
 }
 
 } // namespace
