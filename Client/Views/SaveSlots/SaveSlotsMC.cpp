@@ -327,6 +327,8 @@ void SaveSlotsVC::onSlotHoverChanged(C::Event& event, uint64_t)
     const float width = mpScrollView->getSize().x;
     const float offset = std::min(std::max(contentWidth - width, 0.0f), contentWidth * float(slot) / float(slotCount));
     mpScrollView->scrollTo(nullptr, Kiv::Math::Vector2{-offset, 0.0f}, kScrollSeconds);
+    traceLine("save slots focus on slot %d: scroll to %.1f of %.1f", int(slot), double(offset),
+              double(std::max(contentWidth - width, 0.0f)));
 }
 
 void SaveSlotsVC::onExit(C::Event&, uint64_t)
