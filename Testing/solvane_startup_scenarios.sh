@@ -831,6 +831,105 @@ if [ -x "$work/Data/solvane" ]; then
   grep -q '^coordinator flow 3 ' "$t" && fail "a run started from the menus"
 fi
 
+scenario="a first run through a full tutorial skip, then a delete on the save slots"
+# An empty user-data folder and a cloud root of the run's own: a tap on
+# "Play" offers the tutorial, its second button skips it all, a card and
+# select ask for the first run's confirmation, whose yes reports the full
+# skip and asks for the run (mode 1, the card's hero skin), which starts in
+# the in-game flow. The next run on the same folders, with a pad: "Save
+# slots", "New game" on slot 1 (which becomes the current slot and closes
+# the screen), "Save slots" again, the d-pad through the slots (which
+# scrolls them), slot 0's delete button, the first confirmation's
+# "Confirm" and the second's "Delete": slot 0 is gone from the device and
+# the cloud and the screen reloads with slot 1; Escape goes back. Each step
+# follows its tap; no Error line.
+if [ -x "$work/Data/solvane" ]; then
+  skip="$work/fullskip"
+  mkdir -p "$skip/home" "$skip/cloud"
+  printf '[Debug]\nstart_in_menu=1\n' >"$skip/Startup.ini"
+  : >"$skip/User.ini"
+  menu_play_taps >"$skip/first.events"
+  {
+    printf 'frame 20: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n'
+    printf 'frame 60: touch began 2 261 326\nframe 61: touch ended 2 261 326 1\n'
+    printf 'frame 90: touch began 3 388 128\nframe 91: touch ended 3 388 128 1\n'
+    printf 'frame 120: touch began 4 261 326\nframe 121: touch ended 4 261 326 1\n'
+    for pad in 130:dpadUp 136:dpadUp 142:dpadRight 148:dpadRight 154:dpadLeft 160:dpadLeft; do
+      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "${pad%%:*}" "${pad#*:}" \
+        "$((${pad%%:*} + 1))" "${pad#*:}"
+    done
+    printf 'frame 190: touch began 5 284 151\nframe 191: touch ended 5 284 151 1\n'
+    printf 'frame 220: touch began 6 368 256\nframe 221: touch ended 6 368 256 1\n'
+    printf 'frame 250: touch began 7 474 256\nframe 251: touch ended 7 474 256 1\n'
+    printf 'frame 290: key down 41\nframe 291: key up 41\n'
+    printf 'frame 330: terminate\n'
+  } >"$skip/second.events"
+  for part in first second; do
+    HOME="$skip/home" XDG_DATA_HOME="$skip/home/.local/share" "$work/Data/solvane" --frames 400 --fps 0 \
+      --config "$skip/Startup.ini" --userdata "$skip/User.ini" --events "$skip/$part.events" --set scale=1 \
+      --set native_scale=1 --set cloud_root="$skip/cloud" --trace "$skip/$part.trace" >"$skip/$part.out" 2>&1 \
+      || fail "$part: exit code $?"
+    grep -q -F '[UIML] ERROR' "$skip/$part.out" && fail "$part: a markup error was logged"
+    grep -q 'LeakSanitizer' "$skip/$part.out" && fail "$part: a leak was reported"
+    while IFS= read -r line; do
+      fail "$part: logged: $line"
+    done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$skip/$part.out")
+  done
+  t="$skip/first.trace"
+  awk '
+    /^input frame 55 kinds 8 / { play = NR }
+    /^ui popup presented Popup_Skip_Tutorial$/ { if (play && !offered) offered = NR }
+    /^input frame 80 kinds 8 / { skipped = NR }
+    /^menus screen 4 opened: stack 2$/ { if (skipped && !selecting) selecting = NR }
+    /^input frame 160 kinds 8 / { yes = NR }
+    /^analytics clientevent_AnalyticsTutorialFullSkip$/ { ++skips; if (yes) reported = NR }
+    /^coordinator play request / { ++requests }
+    /^coordinator play request mode 1 online 0 players 1 heroes 1 option 4$/ { if (reported) asked = NR }
+    /^coordinator play skin Skin_Hero_Zevrakin$/ { if (asked == NR - 1) skin = NR }
+    /^coordinator flow 3 in-game$/ { if (skin) game = NR }
+    END { exit !(play && offered && skipped && selecting && yes && reported && asked && skin && game \
+                 && skips == 1 && requests == 1 && play < offered && offered < skipped && skipped < selecting \
+                 && selecting < yes && yes < reported) }' "$t" \
+    || fail "the full skip did not lead through the selection to the run: $(grep -e '^input frame \(55\|80\|160\) ' -e '^ui popup' -e '^menus screen' -e '^analytics clientevent' -e '^coordinator' "$t" | tr '\n' '|')"
+  t="$skip/second.trace"
+  expected='ui screen entered Save_Slots|menus screen 1 opened: stack 2|menus screen 0 opened: stack 1|'
+  expected+='progression slot 1 saved: taken 1 to-cloud 1|progression slot 1 loaded: file 0 cloud 0 conflict 0|'
+  expected+='ui screen left Save_Slots|'
+  expected+='ui screen entered Save_Slots|menus screen 1 opened: stack 2|input frame 190|'
+  expected+='ui popup presented Popup_Save_Reset_Confirm|input frame 220|ui popup dismissed Popup_Save_Reset_Confirm|'
+  expected+='ui popup presented Popup_Save_Reset_Double_Confirm|input frame 250|'
+  expected+='ui popup dismissed Popup_Save_Reset_Double_Confirm|progression slot 1 loaded: file 1 cloud 1 conflict 0|'
+  expected+='input frame 289|menus back used: stack 1|ui screen left Save_Slots|'
+  steps() {
+    awk '/^ui screen entered Save_Slots$/ { on = 1 } on' "$t" | sed -e 's/ rev .*//' -e 's/^\(input frame [0-9]*\) .*/\1/' \
+      | grep -e '^ui screen .* Save_Slots$' -e '^ui popup ' -e '^menus screen ' -e '^menus back ' -e '^progression ' \
+        -e '^input frame \(190\|220\|250\|289\)$' | tr '\n' '|'
+  }
+  [ "$(steps)" = "$expected" ] || fail "the save slots' steps are \"$(steps)\""
+  # The d-pad: up to slot 0's delete button and its slot button, right to
+  # slots 1 and 2, left back to 1 and 0; each slot that takes the focus
+  # (and then gives it up) scrolls: slot 0 to the start, the others as far
+  # as the four slots overflow the view.
+  focus="$(awk '/^input frame 190 / { exit } /^save slots focus on slot / { print substr($0, 26) }' "$t" | uniq | tr '\n' '|')"
+  overflow="$(sed -n 's/^save slots focus on slot 1: scroll to \([0-9.]*\) of \1$/\1/p' "$t" | head -1)"
+  [ -n "$overflow" ] && [ "$overflow" != "0.0" ] \
+    && [ "$focus" = "0: scroll to 0.0 of $overflow|1: scroll to $overflow of $overflow|2: scroll to $overflow of $overflow|1: scroll to $overflow of $overflow|0: scroll to 0.0 of $overflow|" ] \
+    || fail "the d-pad's focus scrolled \"$focus\""
+  awk '
+    /^input frame 121 / { opened = NR }
+    /^save slots focus on slot / { if (!first) first = NR }
+    END { exit !(opened && first && opened < first) }' "$t" || fail "the focus moved before the d-pad presses"
+  saves="$skip/home/.local/share/com.kiv.solvane"
+  [ ! -e "$saves/local.GameState0.json" ] || fail "slot 0's file is still there"
+  [ -e "$saves/local.GameState1.json" ] || fail "slot 1's file is gone"
+  if command -v sqlite3 >/dev/null; then
+    database="$(find "$skip/cloud" -name cloud.sqlite | head -1)"
+    [ -n "$database" ] && [ "$(sqlite3 "$database" "select name from records where name like 'GameState%'")" = "GameState1" ] \
+      || fail "the cloud's save records are \"$(sqlite3 "$database" "select name from records where name like 'GameState%'" | tr '\n' ' ')\""
+  fi
+fi
+
 scenario="the character selection by keys, pad and touch"
 # The path of "the home screen's screens" into the character selection,
 # which presents hero 0; the movement keys D, D and A step to heroes 1, 2

@@ -87,8 +87,11 @@ void onArtifactPurchased(void*, uint32_t artifactKey) { AnalyticsEvents::artifac
 
 void onArtifactEquipped(void*, uint32_t artifactKey) { AnalyticsEvents::artifactEquipped(artifactKey); }
 
+// Written to the host's trace too: a run shows that its player skipped
+// the whole tutorial.
 void onTutorialFullSkip(void*)
 {
+    traceLine("analytics clientevent_AnalyticsTutorialFullSkip");
     AnalyticsEvents::ftuxStarted();
     AnalyticsEvents::ftuxStepComplete("tutorial_skip_popup", "full_skip_selected", "Completed", "1.0");
     AnalyticsEvents::ftuxEnded();

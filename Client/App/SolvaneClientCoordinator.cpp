@@ -604,6 +604,9 @@ void SolvaneClientCoordinator::handleClickPlayGameMode(void*, uint32_t mode, uin
 {
     traceLine("coordinator play request mode %u online %u players %u heroes %u option %u", unsigned(mode),
               unsigned(online != 0), unsigned(players), heroes ? unsigned(heroes->count()) : 0u, unsigned(option));
+    if (heroes)
+        for (uint32_t i = 0; i < heroes->count(); ++i)
+            traceLine("coordinator play skin %s", (*heroes)[i].c_str());
 }
 
 void SolvaneClientCoordinator::handleSplashExit(void* self)

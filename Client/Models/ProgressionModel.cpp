@@ -8,6 +8,7 @@
 #include "Client/Models/CloudDocuments.h"
 #include "Client/Models/SessionDriver.h"
 #include "Common/Models/SaveFile.h"
+#include "KivBase/Codec/Md5.h"
 #include "KivBase/Codec/Uuid.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Events/EventBus.h"
@@ -450,6 +451,27 @@ uint32_t chooseMostRecentSlot()
 
 bool hasConflict() { return model() && model()->conflictPending(); }
 
+// The digest of a stored copy's game: its revision, installation and
+// state as the document holds them (the timestamp is each write's own).
+std::string storedDigest(bool (*read)(uint32_t, ProgressionDocument&), uint32_t slot)
+{
+    ProgressionDocument document;
+    if (!read(slot, document))
+        return "none";
+    SaveFile text;
+    text.writeString("rev", document.mRev);
+    text.writeString("installation", document.mInstallation);
+    text.writeRecord("state", document.mState);
+    Kiv::Base::Md5 md5;
+    const std::string json = text.toJsonText();
+    md5.update(json.data(), int32_t(json.size()));
+    uint8_t digest[Kiv::Base::Md5::kDigestSize];
+    md5.finish(digest);
+    Kiv::Base::String hex;
+    Kiv::Base::Md5::toHex(digest, hex, 1);
+    return hex.c_str();
+}
+
 void resolveConflict(bool keepLocal)
 {
     Model* current = model().get();
@@ -469,6 +491,8 @@ void resolveConflict(bool keepLocal)
         current->mCurrent = current->mLocal;
     }
     current->mbConflict[current->mSlot] = false;
+    traceLine("progression slot %u resolved: kept %s, file %s cloud %s", current->mSlot, keepLocal ? "local" : "cloud",
+              storedDigest(&readLocal, current->mSlot).c_str(), storedDigest(&readCloud, current->mSlot).c_str());
 }
 
 void deleteSlot(uint32_t slot)

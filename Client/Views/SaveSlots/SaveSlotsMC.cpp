@@ -1,5 +1,6 @@
 #include "Client/Views/SaveSlots/SaveSlotsMC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
@@ -285,6 +286,8 @@ void SaveSlotsVC::onDeleteChosen(void* self)
         hideBusyOverlay();
         return;
     }
+    // Busy again until the delete's reload (or the close) hides it.
+    showBusyOverlay();
     C::registerUpdater(new SaveSlotsViewStep(static_cast<SaveSlotsVC*>(self), true));
 }
 
@@ -293,6 +296,10 @@ void SaveSlotsVC::showDoubleConfirm()
     Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
     if (!popups)
         return;
+    // The overlay covered the frames until this popup; it stays above every
+    // popup and takes their input, so left up it would keep the player from
+    // answering.
+    popups->hideBusy();
     // Here the deleting answer is the second button.
     Kiv::UI::Popup* popup = popups->showChoice(
         "", localizedUtf8(kSecondConfirmText), localizedUtf8(kKeepText), localizedUtf8(kDeleteText),
@@ -320,6 +327,8 @@ void SaveSlotsVC::onSlotHoverChanged(C::Event& event, uint64_t)
     const float width = mpScrollView->getSize().x;
     const float offset = std::min(std::max(contentWidth - width, 0.0f), contentWidth * float(slot) / float(slotCount));
     mpScrollView->scrollTo(nullptr, Kiv::Math::Vector2{-offset, 0.0f}, kScrollSeconds);
+    traceLine("save slots focus on slot %d: scroll to %.1f of %.1f", int(slot), double(offset),
+              double(std::max(contentWidth - width, 0.0f)));
 }
 
 void SaveSlotsVC::onExit(C::Event&, uint64_t)
@@ -360,24 +369,31 @@ void SaveSlotsMC::onRefreshDue(void* self, void*) { static_cast<SaveSlotsMC*>(se
 void SaveSlotsMC::refresh()
 {
     const uint32_t current = ProgressionModel::currentSlot();
+    std::string shown;
     for (uint32_t slot = 0; slot < ProgressionModel::slotCount(); ++slot) {
         const SlotSummary copies = ProgressionModel::slotSummary(slot);
         const bool isCurrent = slot == current;
+        const char* state = isCurrent ? "CanLoad current" : "CanLoad";
         if (copies.mbHasLocal && copies.mbHasCloud) {
-            if (copies.mbConflict)
+            if (copies.mbConflict) {
                 mpView->showUnavailable(int32_t(slot), true);
-            else if (copies.mLocal.mTimestamp > copies.mCloud.mTimestamp)
+                state = "CannotLoad conflict";
+            } else if (copies.mLocal.mTimestamp > copies.mCloud.mTimestamp) {
                 mpView->showSave(int32_t(slot), copies.mLocal, isCurrent);
-            else
+            } else {
                 mpView->showSave(int32_t(slot), copies.mCloud, isCurrent);
+            }
         } else if (copies.mbHasLocal) {
             mpView->showSave(int32_t(slot), copies.mLocal, isCurrent);
         } else if (copies.mbHasCloud) {
             mpView->showSave(int32_t(slot), copies.mCloud, isCurrent);
         } else {
             mpView->showUnavailable(int32_t(slot), false);
+            state = "CannotLoad empty";
         }
+        shown += (slot ? ", " : "") + std::to_string(slot) + " " + state;
     }
+    traceLine("save slots shown: %s", shown.c_str());
     hideBusyOverlay();
     mpView->playLayoutAction(SaveSlotsVC::kRefreshedAction);
 }

@@ -199,7 +199,9 @@ TEST_F(SaveSlotsTest, CancellingTheSecondConfirmationDeletesNothing)
     EXPECT_EQ(topPopup(), "Popup_Save_Reset_Confirm");
     answer(0);
     EXPECT_EQ(topPopup(), "Popup_Save_Reset_Double_Confirm");
-    EXPECT_TRUE(mpPopups->isBusy());
+    // The overlay stays above every popup and takes their input: left up,
+    // it would keep the player from answering.
+    EXPECT_FALSE(mpPopups->isBusy()) << "the second confirmation can be answered";
     answer(0);
     EXPECT_FALSE(mpPopups->isBusy());
     EXPECT_TRUE(hasSave(0));
