@@ -158,25 +158,9 @@ protected:
         SignInRig::SetUp();
         if (HasFatalFailure())
             return;
-        Kiv::Backend::GameApiMultiplayer::Settings settings;
-        settings.mClock = [this] { return mServerNow; };
-        settings.mbLowerCaseIds = true;
-        settings.mHost = "127.0.0.1";
-        settings.mPort = 7777;
-        mpService = std::make_unique<Kiv::Backend::GameApiMultiplayer>(mBackend, *mpAuth, settings);
-        setConsent(1);
-        TitleConfig::create();
-        {
-            ClientAuthenticator flow(ClientAuthenticator::kFull);
-            bool ended = false;
-            flow.setOnFinished({&ended, [](const Kiv::Platform::AuthFlow::FinishedCallback& callback) {
-                                    *static_cast<bool*>(callback.mpObject) = true;
-                                }});
-            flow.start();
-            ASSERT_TRUE(pumpUntil([&] { return ended; })) << "the sign-in never finished";
-            mOwnToken = flow.clientSessionInfo().mToken;
-            ASSERT_FALSE(mOwnToken.empty());
-        }
+        startMultiplayerSignedIn();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(MP::registerModule());
         Kiv::Composite::Scheduler::create();
         OnlineActivity::clear();
@@ -240,9 +224,7 @@ protected:
         mBackend.setFault(path, fault);
     }
 
-    std::unique_ptr<Kiv::Backend::GameApiMultiplayer> mpService;
     std::unique_ptr<Heard> mpHeard;
-    std::string mOwnToken;
 };
 
 const char* kTicketRoute = "/multiplayer/0/matchmaking-ticket";

@@ -9,8 +9,10 @@
 // the platform on once.
 #include "Client/App/BootConfig.h"
 #include "Client/App/SolvaneClientNetworkingPing.h"
+#include "Client/Models/ClientAuthenticator.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/Tests/CloudModelsRig.h"
+#include "Client/Models/TitleConfig.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Time/Clock.h"
 #include "KivPlatform2/Connections/JsonRestConnection.h"
@@ -23,6 +25,7 @@
 #include "Testing/TestCertificates.h"
 #include "Tools/kivbackend/FakeBackend.h"
 #include "Tools/kivbackend/GameApiAuth.h"
+#include "Tools/kivbackend/GameApiMultiplayer.h"
 #include "Tools/kivbackend/PlayFab.h"
 
 #include <rapidjson/document.h>
@@ -116,6 +119,31 @@ protected:
         CloudModelsRig::TearDown();
     }
 
+    // After SetUp: the test server's multiplayer service on the server's
+    // clock (lower-case ids, the game server at 127.0.0.1:7777), the
+    // data-collection consent given, the title configuration made and a full
+    // sign-in, whose session token is kept in mOwnToken.
+    void startMultiplayerSignedIn()
+    {
+        Kiv::Backend::GameApiMultiplayer::Settings settings;
+        settings.mClock = [this] { return mServerNow; };
+        settings.mbLowerCaseIds = true;
+        settings.mHost = "127.0.0.1";
+        settings.mPort = 7777;
+        mpService = std::make_unique<Kiv::Backend::GameApiMultiplayer>(mBackend, *mpAuth, settings);
+        setConsent(1);
+        TitleConfig::create();
+        ClientAuthenticator flow(ClientAuthenticator::kFull);
+        bool ended = false;
+        flow.setOnFinished({&ended, [](const Kiv::Platform::AuthFlow::FinishedCallback& callback) {
+                                *static_cast<bool*>(callback.mpObject) = true;
+                            }});
+        flow.start();
+        ASSERT_TRUE(pumpUntil([&] { return ended; })) << "the sign-in never finished";
+        mOwnToken = flow.clientSessionInfo().mToken;
+        ASSERT_FALSE(mOwnToken.empty());
+    }
+
     // The data-collection answer, in the local file and the cloud.
     void setConsent(int32_t state)
     {
@@ -182,6 +210,9 @@ protected:
     Kiv::Testing::GameCenterIdentity mIdentity{mDir, "gc"};
     std::unique_ptr<Kiv::Backend::GameApiAuth> mpAuth;
     std::unique_ptr<Kiv::Backend::PlayFabSide> mpPlayFab;
+    // Made by startMultiplayerSignedIn.
+    std::unique_ptr<Kiv::Backend::GameApiMultiplayer> mpService;
+    std::string mOwnToken;
     std::optional<Kiv::Testing::ScopedEnv> mCa;
     Kiv::Testing::ProgramArguments mArguments;
 };

@@ -93,25 +93,9 @@ protected:
         SignInRig::SetUp();
         if (HasFatalFailure())
             return;
-        Kiv::Backend::GameApiMultiplayer::Settings settings;
-        settings.mClock = [this] { return mServerNow; };
-        settings.mbLowerCaseIds = true;
-        settings.mHost = "127.0.0.1";
-        settings.mPort = 7777;
-        mpService = std::make_unique<Kiv::Backend::GameApiMultiplayer>(mBackend, *mpAuth, settings);
-        setConsent(1);
-        TitleConfig::create();
-        {
-            ClientAuthenticator flow(ClientAuthenticator::kFull);
-            bool ended = false;
-            flow.setOnFinished({&ended, [](const Kiv::Platform::AuthFlow::FinishedCallback& callback) {
-                                    *static_cast<bool*>(callback.mpObject) = true;
-                                }});
-            flow.start();
-            ASSERT_TRUE(pumpUntil([&] { return ended; })) << "the sign-in never finished";
-            mOwnToken = flow.clientSessionInfo().mToken;
-            ASSERT_FALSE(mOwnToken.empty());
-        }
+        startMultiplayerSignedIn();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(MP::registerModule());
         C::Scheduler::create();
         OnlineActivity::clear();
@@ -239,8 +223,6 @@ protected:
         Kiv::Platform::Auth::setGameApiToken(gameApi, mOwnToken);
     }
 
-    std::unique_ptr<Kiv::Backend::GameApiMultiplayer> mpService;
-    std::string mOwnToken;
     std::optional<SelectionBench> mBench;
     Kiv::UI::PopupManager* mpPopups = nullptr;
     std::vector<HandOff> mHandOffs;
