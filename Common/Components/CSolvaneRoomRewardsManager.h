@@ -206,6 +206,11 @@ public:
     static Kiv::Gameplay::CBuff* grantEnhancement(CSolvaneRoomRewardsManager* manager, Kiv::Gameplay::CActor* player,
                                                   uint32_t buffSymbol, const RewardDefinitionView& reward,
                                                   uint32_t choiceEntry, int32_t level, int32_t firePurchased);
+    // Applies `stacks` of the power buff to the player as a grant does (by
+    // the player, unlimited, keyed by `choiceEntry`; a client names the
+    // player as its source): the id of the buff applied, 0 for none.
+    static uint64_t applyPowerStacks(Kiv::Gameplay::CActor* player, uint32_t buffSymbol, uint32_t choiceEntry,
+                                     int32_t stacks);
     // The level (stack count) of the power `reward` would replace: over its
     // replaced tags in order, the stacks of the first power granting the
     // tag; the last tag with a holder wins. 0 without one.

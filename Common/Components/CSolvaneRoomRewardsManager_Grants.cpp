@@ -64,6 +64,17 @@ void countEquipped(CActor* player, uint32_t key)
 
 } // namespace
 
+uint64_t CSolvaneRoomRewardsManager::applyPowerStacks(CActor* player, uint32_t buffSymbol, uint32_t choiceEntry,
+                                                      int32_t stacks)
+{
+    Kiv::Gameplay::ActionApplyBuff apply(player, player, buffSymbol, choiceEntry, 0, 0, 0, -1.0f, stacks, 0.0f, 0.0f,
+                                         0.0f, 0, 0);
+    if (Kiv::Gameplay::isNetworkedNonHost())
+        apply.mSourceActorGuid = Kiv::Gameplay::getWorldId(player);
+    apply.execute(false);
+    return apply.mBuffGuid;
+}
+
 CBuff* CSolvaneRoomRewardsManager::grantEnhancement(CSolvaneRoomRewardsManager*, CActor* player, uint32_t buffSymbol,
                                                     const RewardDefinitionView& reward, uint32_t choiceEntry,
                                                     int32_t level, int32_t firePurchased)
@@ -84,16 +95,12 @@ CBuff* CSolvaneRoomRewardsManager::grantEnhancement(CSolvaneRoomRewardsManager*,
     if (reward.isValid())
         Kiv::Gameplay::sendToChildren(player, CSolvaneTagManager::kMsgPowerGranted, reward.data());
 
-    Kiv::Gameplay::ActionApplyBuff grant(player, player, buffSymbol, choiceEntry, 0, 0, 0, -1.0f, level, 0.0f, 0.0f,
-                                         0.0f, 0, 0);
-    if (Kiv::Gameplay::isNetworkedNonHost())
-        grant.mSourceActorGuid = Kiv::Gameplay::getWorldId(player);
-    grant.execute(false);
+    const uint64_t grantedId = applyPowerStacks(player, buffSymbol, choiceEntry, level);
     const CBuffSet* buffs = Kiv::Gameplay::findChild<CBuffSet>(player);
-    CBuff* granted = buffs && grant.mBuffGuid != 0 ? buffs->findByNetId(grant.mBuffGuid) : nullptr;
+    CBuff* granted = buffs && grantedId != 0 ? buffs->findByNetId(grantedId) : nullptr;
 
     if (firePurchased && granted) {
-        Kiv::Gameplay::ActionSignalBuffEvent purchased(player, grant.mBuffGuid, kOnPurchased, 0, 0, 0, 0);
+        Kiv::Gameplay::ActionSignalBuffEvent purchased(player, grantedId, kOnPurchased, 0, 0, 0, 0);
         purchased.execute(false);
     }
     if (RewardDefinitionView::find(choiceEntry).secondaryKind() == kEquippableKind)

@@ -32,7 +32,6 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/Definitions.h"
-#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -316,14 +315,8 @@ CBuff* holdSaved(CActor* hero, const EnhancementRecord& record, std::vector<CBuf
     if (!keepingLifetimeBuff(record))
         borne.erase(held);
     const int32_t missing = record.mLevel - int32_t(buff->getStackCount()) - stacksToCome(hero, record);
-    if (missing > 0) {
-        // As a grant applies a power.
-        Kiv::Gameplay::ActionApplyBuff more(hero, hero, record.mBuffSymbol, record.mEnhancementSymbol, 0, 0, 0, -1.0f,
-                                            missing, 0.0f, 0.0f, 0.0f, 0, 0);
-        if (Kiv::Gameplay::isNetworkedNonHost())
-            more.mSourceActorGuid = Kiv::Gameplay::getWorldId(hero);
-        more.execute(false);
-    }
+    if (missing > 0)
+        CSolvaneRoomRewardsManager::applyPowerStacks(hero, record.mBuffSymbol, record.mEnhancementSymbol, missing);
     return buff;
 }
 
