@@ -655,25 +655,12 @@ TEST_F(QueueingOnline, SessionAndLocks)
     EXPECT_TRUE(multiplayerCalls().empty());
 
     // Another player's bearer holds 12.
-    const Kiv::Platform::PlatformEndpointRef gameApi = Kiv::Platform::findEndpoint("game_api");
-    ASSERT_TRUE(gameApi);
-    struct TokenListener : Kiv::Platform::Auth::Listener {
-        void onSessionStarted(const Kiv::Base::String&, const Kiv::Base::String&,
-                              const Kiv::Base::String& token) override
-        {
-            mToken = token;
-        }
-        std::string mToken;
-    } other;
-    Kiv::Platform::Auth::addListener(&other);
-    Kiv::Platform::Auth::startSession("device-2", "playfab", mpAuth->issueProviderToken("P2"), "P2");
-    ASSERT_TRUE(pumpUntil([&] { return !other.mToken.empty(); }));
-    Kiv::Platform::Auth::removeListener(&other);
-    Kiv::Platform::Auth::setGameApiToken(gameApi, other.mToken);
+    requestAsPlayer("device-2", "P2");
+    ASSERT_FALSE(HasFatalFailure());
     MP::lockResource(session, 12);
     ASSERT_TRUE(heard("locked"));
     mpHeard->take();
-    Kiv::Platform::Auth::setGameApiToken(gameApi, mOwnToken);
+    requestAsOwnPlayer();
     QueueingModel::attemptLockResource(12);
     EXPECT_TRUE(heard("already locked"));
 }

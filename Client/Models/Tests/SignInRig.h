@@ -17,9 +17,11 @@
 #include "KivBase/Time/Clock.h"
 #include "KivPlatform2/Connections/JsonRestConnection.h"
 #include "KivPlatform2/Kernels/Kernel_cURL/PlatformKernel_cURL.h"
+#include "KivPlatform2/Modules/Auth/GameApiEndpoint.h"
 #include "KivPlatform2/Modules/Auth/PlatformModule_Auth.h"
 #include "KivPlatform2/Modules/PlayFab/PlatformModule_PlayFab.h"
 #include "KivPlatform2/Platform.h"
+#include "KivPlatform2/PlatformEndpoint.h"
 #include "Testing/GameCenterIdentity.h"
 #include "Testing/ProgramArguments.h"
 #include "Testing/TestCertificates.h"
@@ -142,6 +144,34 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return ended; })) << "the sign-in never finished";
         mOwnToken = flow.clientSessionInfo().mToken;
         ASSERT_FALSE(mOwnToken.empty());
+    }
+
+    // The game API's requests go as another player of the test server from
+    // now on: a session of the player's own, started on another device.
+    // requestAsOwnPlayer goes back to the token of startMultiplayerSignedIn.
+    void requestAsPlayer(const char* device, const char* player)
+    {
+        struct TokenListener : Kiv::Platform::Auth::Listener {
+            void onSessionStarted(const Kiv::Base::String&, const Kiv::Base::String&,
+                                  const Kiv::Base::String& token) override
+            {
+                mToken = token;
+            }
+            std::string mToken;
+        } other;
+        Kiv::Platform::Auth::addListener(&other);
+        Kiv::Platform::Auth::startSession(device, "playfab", mpAuth->issueProviderToken(player), player);
+        const bool started = pumpUntil([&] { return !other.mToken.empty(); });
+        Kiv::Platform::Auth::removeListener(&other);
+        ASSERT_TRUE(started) << "no session for " << player;
+        setGameApiToken(other.mToken);
+    }
+    void requestAsOwnPlayer() { setGameApiToken(mOwnToken); }
+    void setGameApiToken(const std::string& token)
+    {
+        const Kiv::Platform::PlatformEndpointRef gameApi = Kiv::Platform::findEndpoint("game_api");
+        ASSERT_TRUE(gameApi);
+        Kiv::Platform::Auth::setGameApiToken(gameApi, token);
     }
 
     // The data-collection answer, in the local file and the cloud.

@@ -199,28 +199,16 @@ protected:
     // Another player of the session takes the resources on the server.
     void lockAsAnotherPlayer(std::initializer_list<uint32_t> ids)
     {
-        const Kiv::Platform::PlatformEndpointRef gameApi = Kiv::Platform::findEndpoint("game_api");
-        ASSERT_TRUE(gameApi);
-        struct TokenListener : Kiv::Platform::Auth::Listener {
-            void onSessionStarted(const Kiv::Base::String&, const Kiv::Base::String&,
-                                  const Kiv::Base::String& token) override
-            {
-                mToken = token;
-            }
-            std::string mToken;
-        } other;
-        Kiv::Platform::Auth::addListener(&other);
-        Kiv::Platform::Auth::startSession("device-2", "playfab", mpAuth->issueProviderToken("P2"), "P2");
-        ASSERT_TRUE(pumpUntil([&] { return !other.mToken.empty(); }));
-        Kiv::Platform::Auth::removeListener(&other);
-        Kiv::Platform::Auth::setGameApiToken(gameApi, other.mToken);
+        requestAsPlayer("device-2", "P2");
+        if (HasFatalFailure())
+            return;
         for (uint32_t id : ids) {
             mbLocked = false;
             MP::lockResource(mSession, id);
             ASSERT_TRUE(pumpUntil([&] { return mbLocked; })) << id;
         }
         mbLocked = false;
-        Kiv::Platform::Auth::setGameApiToken(gameApi, mOwnToken);
+        requestAsOwnPlayer();
     }
 
     std::optional<SelectionBench> mBench;
