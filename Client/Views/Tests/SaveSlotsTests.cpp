@@ -111,6 +111,18 @@ protected:
         C::Node* node = mScreen->view()->findInstanceNode(path.c_str());
         return node && node->isVisible();
     }
+    // Shown with every node above it up to the screen.
+    bool seen(int32_t slot, const char* name) const
+    {
+        const std::string path = "SaveSlot_" + std::to_string(slot) + "/" + name;
+        C::Node* node = mScreen->view()->findInstanceNode(path.c_str());
+        if (!node)
+            return false;
+        for (; node && node != mScreen->view()->getView(); node = node->mpParent)
+            if (!node->isVisible())
+                return false;
+        return true;
+    }
     void click(C::Node* button, const char* handler)
     {
         ASSERT_NE(button, nullptr);
@@ -229,6 +241,29 @@ TEST_F(SaveSlotsTest, DeletingASlotSwitchesToTheLowestSlotLeft)
     EXPECT_EQ(mc->view()->pendingDeleteSlot(), -1);
     EXPECT_EQ(text(0, "ButtonText"), "Playing");
     EXPECT_EQ(text(2, "ButtonText"), "New game");
+}
+
+TEST_F(SaveSlotsTest, AnEmptiedSlotShowsNoneOfItsOldSummary)
+{
+    // Emptying only marks a slot unloadable; what the old save wrote into
+    // its summary stays behind and must not show.
+    ProgressionModel::loadSlot(1, false);
+    ProgressionModel::loadSlot(0, false);
+    SaveSlotsMC* mc = open();
+    ASSERT_TRUE(seen(1, "Timestamp"));
+    ASSERT_NE(text(1, "Timestamp"), "");
+    click(mc->view()->deleteButton(1), "OnSlotDeleteButtonClicked");
+    answer(0);
+    answer(1);
+    settle();
+    ASSERT_FALSE(hasSave(1));
+    EXPECT_EQ(text(1, "ButtonText"), "New game");
+    for (const char* name : {"LevelName", "Handle", "Timestamp", "Kills"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(seen(1, name)) << text(1, name);
+        EXPECT_TRUE(seen(0, name));
+        EXPECT_FALSE(seen(2, name));
+    }
 }
 
 TEST_F(SaveSlotsTest, DeletingTheOnlySaveLeavesWithANewGameInSlotZero)
