@@ -53,6 +53,9 @@ protected:
     // The help-desk account and token the title data hands out (test values).
     static constexpr const char* kDeskAccount = "desk-account@example.test";
     static constexpr const char* kDeskToken = "desk-token-5c1e77a9";
+    // More members of the title data's object (JSON, each followed by a
+    // comma), before SetUp.
+    std::string mMoreTitleData;
     // The session token's lifetime, before SetUp.
     int64_t mTokenLifetime = 3600;
     // The session token carries no expiry, before SetUp.
@@ -76,7 +79,7 @@ protected:
         settings.mBundleId = kBundle;
         settings.mPublicKeyFile = mIdentity.publicKeyFile();
         settings.mQosRegions = mRegions;
-        settings.mTitleDataJson = std::string(R"({"reportConfig": "{\"e\": \")") + kDeskAccount + R"(\", \"t\": \")" +
+        settings.mTitleDataJson = "{" + mMoreTitleData + std::string(R"("reportConfig": "{\"e\": \")") + kDeskAccount + R"(\", \"t\": \")" +
                                   kDeskToken + R"(\"}"})";
         settings.mClock = [this] { return mServerNow; };
         mpPlayFab = std::make_unique<Kiv::Backend::PlayFabSide>(mBackend, settings, mpAuth.get());

@@ -17,10 +17,13 @@
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/OutOfGame/OutOfGameEvents.h"
+#include "Client/Views/OutOfGame/OutOfGameScreen.h"
+#include "Client/Views/OutOfGame/RequestScreenEvent.h"
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivPlatform2/Modules/Auth/GameApiEndpoint.h"
 #include "KivPlatform2/Modules/TovanMultiplayer/PlatformModule_Multiplayer.h"
@@ -35,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +71,14 @@ void onPlay(void* self, uint32_t mode, uint32_t online, uint32_t players, const 
 }
 
 void onFlag(void* self) { *static_cast<bool*>(self) = true; }
+
+// The screens the selection asked the out-of-game flow for, in order.
+std::vector<uint32_t> gRequests;
+
+void onRequest(uint64_t, Kiv::Composite::Event& event, uint64_t)
+{
+    gRequests.push_back(static_cast<RequestScreenEvent&>(event).mKind);
+}
 
 // The selection's markup bench, set up and torn down by the lock-in
 // fixture inside its own set-up.
@@ -116,6 +128,9 @@ protected:
         bus.subscribe(&mbAlreadyLocked, kEventResourceAlreadyLocked, &onFlag);
         bus.subscribe(&mbListed, kEventGetLockedResourcesSuccess, &onFlag);
         bus.subscribe(&mbAllocated, kEventMatchAllocated, &onFlag);
+        bus.subscribe(&mbAllocateFailed, kEventMatchAllocateFailed, &onFlag);
+        gRequests.clear();
+        mBench->harness().root().addListener(requestScreenEventId(), C::EventHandler::function(&onRequest), 0);
 
         // A hosted session: the selection polls it by its PIN and locks in
         // its id.
@@ -131,7 +146,7 @@ protected:
         auto& bus = Kiv::Base::gClientEventBus;
         for (void* subscriber : {static_cast<void*>(&mHandOffs), static_cast<void*>(&mbLocked),
                                  static_cast<void*>(&mbAlreadyLocked), static_cast<void*>(&mbListed),
-                                 static_cast<void*>(&mbAllocated)})
+                                 static_cast<void*>(&mbAllocated), static_cast<void*>(&mbAllocateFailed)})
             bus.unsubscribeAll(subscriber);
         if (Kiv::UI::PopupManager::get()) {
             Kiv::UI::PopupManager::get()->dismissAll();
@@ -152,6 +167,32 @@ protected:
         SignInRig::TearDown();
     }
 
+    // The session's look-ups by PIN, a quarter second at a time for three
+    // seconds: one every `period` seconds, none in the first frame, none
+    // once the selection is offline.
+    void expectPolledEvery(double period)
+    {
+        SelectCharacterMC* mc = present();
+        ASSERT_NE(mc, nullptr);
+        tick(0.0);
+        EXPECT_EQ(calls(pinLookUp()), 0u) << "not every frame";
+        for (int quarter = 1; quarter <= 12; ++quarter) {
+            tick(0.25);
+            const double elapsed = quarter * 0.25;
+            // Read only away from a poll's own moment.
+            const double since = std::fmod(elapsed, period);
+            if (since < 0.2 || period - since < 0.2)
+                continue;
+            const size_t expected = size_t(elapsed / period);
+            // A request on its way shows in the log once answered.
+            pumpUntil([&] { return calls(pinLookUp()) >= expected; });
+            EXPECT_EQ(calls(pinLookUp()), expected) << "after " << elapsed << " s";
+        }
+        const size_t polled = calls(pinLookUp());
+        mc->setOnlineMode(false);
+        tick(2.0);
+        EXPECT_EQ(calls(pinLookUp()), polled) << "no polling offline";
+    }
     // The online selection on the popup host, a later run (no first-run
     // confirmation).
     SelectCharacterMC* present()
@@ -218,6 +259,7 @@ protected:
     bool mbAlreadyLocked = false;
     bool mbListed = false;
     bool mbAllocated = false;
+    bool mbAllocateFailed = false;
     std::string mPin;
     std::string mSession;
 };
@@ -226,20 +268,23 @@ TEST_F(SelectCharacterLockInTest, TheSessionIsPolledEverySecondWithoutAPollingKe
 {
     // The title data holds no "gameSessionPollingFrequencyMs": the poll
     // comes every second, never every frame.
-    SelectCharacterMC* mc = present();
-    ASSERT_NE(mc, nullptr);
-    tick(0.0);
-    EXPECT_EQ(calls(pinLookUp()), 0u) << "not every frame";
-    for (int half = 1; half <= 6; ++half) {
-        tick(0.5);
-        // A request on its way shows in the log once answered.
-        const size_t expected = size_t(half / 2);
-        pumpUntil([&] { return calls(pinLookUp()) >= expected; });
-        EXPECT_EQ(calls(pinLookUp()), expected) << "after " << half * 0.5 << " s";
+    expectPolledEvery(1.0);
+}
+
+// The title data's matchmaking section for this build sets the period.
+class SelectCharacterLockInPollingKeyTest : public SelectCharacterLockInTest {
+protected:
+    void SetUp() override
+    {
+        mMoreTitleData = R"("matchmakingConfig": "{\"1\": {\"gameSessionPollingFrequencyMs\": 1500}}", )";
+        SelectCharacterLockInTest::SetUp();
     }
-    mc->setOnlineMode(false);
-    tick(2.0);
-    EXPECT_EQ(calls(pinLookUp()), 3u) << "no polling offline";
+};
+
+TEST_F(SelectCharacterLockInPollingKeyTest, TheSessionIsPolledAtThePeriodTheTitleDataGives)
+{
+    ASSERT_EQ(TitleConfig::getGameSessionPollingFrequencyMs(), 1500);
+    expectPolledEvery(1.5);
 }
 
 TEST_F(SelectCharacterLockInTest, ASelectLocksTheHeroOnceAndTheWonLockHandsItOff)
@@ -257,8 +302,8 @@ TEST_F(SelectCharacterLockInTest, ASelectLocksTheHeroOnceAndTheWonLockHandsItOff
     EXPECT_EQ(calls("GET " + locks()), 1u) << "the list asked once";
     ASSERT_EQ(mHandOffs.size(), 1u);
     EXPECT_EQ(mHandOffs[0], (HandOff{22, 1, 1, {"Skin_Hero_Praxton"}, kPlayKind}));
-    ASSERT_NE(mc->view()->busyOverlay(), nullptr);
-    EXPECT_TRUE(mc->view()->busyOverlay()->isVisible()) << "the view is busy";
+    ASSERT_NE(mc->view()->spinner(), nullptr);
+    EXPECT_TRUE(mc->view()->spinner()->isVisible()) << "the view is busy";
     EXPECT_EQ(topPopup(), "");
 }
 
@@ -331,6 +376,44 @@ TEST_F(SelectCharacterLockInTest, FourHeroesLockedFillTheMatchAndOtherIdsDoNotCo
     mBench->harness().step(1);
     EXPECT_EQ(topPopup(), SelectCharacterMC::kMatchFullPopupName);
     EXPECT_TRUE(mHandOffs.empty());
+    // Each reply that finds the match full asks to leave (request 12); the
+    // out-of-game flow, absent here, would close the selection at the first.
+    ASSERT_FALSE(gRequests.empty()) << "the selection does not ask to leave";
+    for (uint32_t request : gRequests)
+        EXPECT_EQ(request, uint32_t(OutOfGameScreen::Back));
+}
+
+TEST_F(SelectCharacterLockInTest, AnAllocationFailureEndsTheBusyStateAndTheNextSelectHandsOffWithoutALock)
+{
+    SelectCharacterMC* mc = present();
+    ASSERT_NE(mc, nullptr);
+    const uint32_t hero = VonnelInfoTable[2].mHeroId;
+    const std::string lock = "POST " + locks() + "/" + std::to_string(hero);
+    pick(mc, 2);
+    ASSERT_TRUE(pumpUntil([&] { return mbLocked; })) << "the lock was not won";
+    ASSERT_EQ(mHandOffs.size(), 1u);
+    ASSERT_TRUE(mc->view()->spinner() && mc->view()->spinner()->isVisible()) << "busy";
+    // The match the hand-off asks for cannot be allocated.
+    Kiv::Backend::Fault fault;
+    fault.mStatus = 500;
+    fault.mBody = R"({"error": {"message": "no server", "code": "internal"}})";
+    fault.mbHasBody = true;
+    mBackend.setFault("/multiplayer/0/allocate", fault);
+    QueueingModel::requestAllocation(MatchInfo());
+    ASSERT_TRUE(pumpUntil([&] { return mbAllocateFailed; })) << "the allocation did not fail";
+    mBench->harness().step(1);
+    EXPECT_FALSE(mc->view()->spinner()->isVisible()) << "the busy state ends";
+    mBackend.setFault("/multiplayer/0/allocate", Kiv::Backend::Fault());
+    // The hero stays this player's: the next select hands it off again
+    // without a lock request, to which no reply would come.
+    mBackend.clearLog();
+    pick(mc, 2);
+    pumpFor(100);
+    EXPECT_EQ(calls(lock), 0u) << "no new lock request";
+    ASSERT_EQ(mHandOffs.size(), 2u);
+    EXPECT_EQ(mHandOffs[1], (HandOff{22, 1, 1, {"Skin_Hero_Praxton"}, kPlayKind}));
+    EXPECT_TRUE(mc->view()->spinner()->isVisible()) << "busy again";
+    EXPECT_EQ(topPopup(), "");
 }
 
 TEST_F(SelectCharacterLockInTest, AFailedSessionShowsTheError)
