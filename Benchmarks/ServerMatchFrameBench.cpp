@@ -121,16 +121,19 @@ std::string checkRoom(const char* side, int32_t& roomType)
 }
 
 // One 1/60 s world frame on the fake clock, the queued actions run before
-// its late step, as the host's is run.
+// its late step, as the host's is run; between the frame's values and its
+// run, what the program does there (the server's pass).
 class FrameClock {
 public:
     FrameClock() : mTimebase(1, 1, true) {}
-    void frame()
+    template <class Between>
+    void frame(Between between)
     {
         ++mNumber;
         const auto milliseconds = static_cast<uint64_t>(kFrameTime * 1000.0f);
         G::beginWorldFrame(milliseconds, milliseconds, mNumber, kFrameTime, kFrameTime);
         mTimebase.setTicks(mNumber * 1000000000ull / kFramesPerSecond);
+        between();
         G::WorldFrameHooks hooks;
         hooks.beforeLate = [](void*) { G::ActionQueue::flush(); };
         G::runWorldFrame(hooks);
@@ -183,12 +186,12 @@ public:
 
     bool ready() const { return mbReady; }
 
-    // One server frame: the server's pass and the match, then the world.
+    // One server frame: the world's frame values, the server's pass and
+    // the match, then the world's frame, in the program's order.
     double frame()
     {
         const double start = steadySeconds();
-        mpServer->update(kFrameTime);
-        mClock.frame();
+        mClock.frame([&] { mpServer->update(kFrameTime); });
         const double seconds = steadySeconds() - start;
         // Each client reads what it was sent and pings every 2 s, as a
         // client does (the server closes a silent connection).
