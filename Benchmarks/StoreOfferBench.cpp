@@ -56,8 +56,8 @@ struct StoreBench {
                                    {{"Bench_Owned_0", "Buff_Bench_Owned_0", 5, 0, 0, {100}},
                                     {"Bench_Owned_2", "Buff_Bench_Owned_2", 5, 0, 0, {102}}});
         hero = world->addHero(kCoins, 2);
-        if (!loaded || !hero || !world->giveReward(hero, "Buff_Bench_Owned_0", "Bench_Owned_0", 2) ||
-            !world->giveReward(hero, "Buff_Bench_Owned_2", "Bench_Owned_2", 4))
+        if (!loaded || !hero || !world->givePower(hero, "Buff_Bench_Owned_0", "Bench_Owned_0", 2) ||
+            !world->givePower(hero, "Buff_Bench_Owned_2", "Bench_Owned_2", 4))
             loaded = false;
         for (uint32_t slot = 0; slot < 4; ++slot) {
             offer.mRewards[slot] = StoreWorld::id(kMain[slot]);

@@ -10,6 +10,7 @@
 #include "Common/DesignData/RewardSelectorLayout.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/DesignData/StoreDefinitionLayout.h"
+#include "Common/Helpers/BuffDefinition.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Tests/DesignWorld.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -153,6 +154,16 @@ public:
                                      int32_t stacks)
     {
         return giveRewardBuff(mDescriptors, hero, buffName, rewardSymbol, stacks);
+    }
+    // The same buff marked as a power, as the game marks every buff a
+    // reward grants.
+    Kiv::Gameplay::CBuff* givePower(Kiv::Gameplay::CActor* hero, const char* buffName, const char* rewardSymbol,
+                                    int32_t stacks)
+    {
+        Kiv::Gameplay::CBuff* buff = giveReward(hero, buffName, rewardSymbol, stacks);
+        if (buff)
+            BuffDefinition::markPowerBuff(buff);
+        return buff;
     }
     // The same in any world, its descriptors kept in `descriptors`.
     static Kiv::Gameplay::CBuff* giveRewardBuff(std::deque<Kiv::Gameplay::BuffDescriptor>& descriptors,

@@ -10,6 +10,7 @@
 #include "Common/DesignData/RewardSelectorLayout.h"
 #include "Common/DesignData/StoreDefinitionLayout.h"
 #include "Common/Helpers/ArchetypeParts.h"
+#include "Common/Helpers/BuffDefinition.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
@@ -223,6 +224,11 @@ typename BaseStoreMCV2<TView>::OwnedReward BaseStoreMCV2<TView>::findOwnedReward
     for (uint32_t i = 0; i < ids; ++i) {
         const int32_t id = wanted.tagAt(RewardDefinitionView::kGrantedTags, i);
         for (const Kiv::Gameplay::CBuff* buff = buffs->mpFirst; buff; buff = buff->mpNext) {
+            // Only the buffs a reward granted (the power mark, as the run
+            // details read them): the hero's other buffs control no reward,
+            // and asking for theirs logs two warnings a buff at every open.
+            if (!(Kiv::Gameplay::getWorldFlags(buff) & BuffKind::kPowerBuff))
+                continue;
             const RewardDefinitionView reward = RewardHelpers::rewardOfControlBuff(buff);
             if (reward.isValid() && reward.listsTag(RewardDefinitionView::kGrantedTags, id))
                 return {reward.data(), int32_t(buff->getStackCount())};

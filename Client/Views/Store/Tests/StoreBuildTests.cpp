@@ -300,7 +300,7 @@ TEST_F(StoreBuildTest, EnhancementsAreOfferedAtTheNextLevelWithinTheirBounds)
         loadStandard({{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}, {{"Enh_X", 5, 1, 0, c.maxLevel, "title_enh_x", {11}}});
         Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
         Kiv::Gameplay::CBuff* buff =
-            c.ownedStacks ? mpFixture->giveReward(hero, "Buff_Owned_A", "Owned_A", c.ownedStacks) : nullptr;
+            c.ownedStacks ? mpFixture->givePower(hero, "Buff_Owned_A", "Owned_A", c.ownedStacks) : nullptr;
         RewardsMC rewards;
         StoreOffer offer = offerOf({id("Pack_Enh")}, {id("Enh_X")});
         offer.mTwoLevels = c.minLevelTwo ? 1 : 0;
@@ -328,7 +328,7 @@ TEST_F(StoreBuildTest, AnUpgradeableTopItemTakesTheNextLevelOnlyWhenOwned)
     EXPECT_EQ(rewards.items()[0].mLevel, 0);
     EXPECT_EQ(rewards.items()[0].mpLinkedEntry, nullptr);
 
-    mpFixture->giveReward(hero, "Buff_Owned_Grow", "Owned_Grow", 2);
+    mpFixture->givePower(hero, "Buff_Owned_Grow", "Owned_Grow", 2);
     rewards.updateVCData();
     EXPECT_EQ(rewards.items()[0].mLevel, 3);
     EXPECT_EQ(rewards.items()[0].mpLinkedEntry, RewardDefinitionView::find(id("Owned_Grow")).data());
@@ -339,8 +339,8 @@ TEST_F(StoreBuildTest, SeveralGrantedIdsTakeTheFirstIdThatAnyBuffAnswers)
     // Granted 41 then 42: the first buff answers 42 only, the second 41.
     loadStandard({{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}, {{"Enh_Several", 5, 1, 0, 9, "title_several", {41, 42}}});
     Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
-    mpFixture->giveReward(hero, "Buff_Several_1", "Owned_Several_1", 2);
-    mpFixture->giveReward(hero, "Buff_Several_2", "Owned_Several_2", 6);
+    mpFixture->givePower(hero, "Buff_Several_1", "Owned_Several_1", 2);
+    mpFixture->givePower(hero, "Buff_Several_2", "Owned_Several_2", 6);
     RewardsMC rewards;
     const auto owned = rewards.findOwnedReward(RewardDefinitionView::find(id("Enh_Several")).data());
     EXPECT_EQ(owned.mpReward, RewardDefinitionView::find(id("Owned_Several_2")).data());
@@ -349,6 +349,26 @@ TEST_F(StoreBuildTest, SeveralGrantedIdsTakeTheFirstIdThatAnyBuffAnswers)
     EXPECT_EQ(rewards.items()[0].mChildren[0].mLevel, 7);
     // No granted ids: nothing owned.
     EXPECT_EQ(rewards.findOwnedReward(RewardDefinitionView::find(id("Plain_A")).data()).mpReward, nullptr);
+}
+
+TEST_F(StoreBuildTest, OnlyTheHerosPowersAreAskedForTheirRewards)
+{
+    // A hero wears many buffs no reward granted (his own kit, a transition,
+    // an invulnerability): they are not read as powers, and the store's open
+    // asks none of them for a reward (each would log two warnings).
+    loadStandard({{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}, {{"Enh_X", 5, 1, 0, 5, "title_enh_x", {11}}});
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+    mpFixture->giveReward(hero, "Buff_Invulnerability", "Buff_Invulnerability", 1);
+    mpFixture->giveReward(hero, "Buff_Unmarked_Owned", "Owned_A", 4);
+    mpFixture->givePower(hero, "Buff_Owned_A", "Owned_A", 2);
+    RewardsMC rewards;
+    LogCapture log;
+    rewards.setOffer(0, hero, offerOf({id("Pack_Enh")}, {id("Enh_X")}));
+    ASSERT_EQ(rewards.items().count(), 1u);
+    ASSERT_EQ(rewards.items()[0].mChildren.count(), 1u);
+    EXPECT_EQ(rewards.items()[0].mChildren[0].mLevel, 3) << "the power's 2 stacks, not the unmarked buff's 4";
+    EXPECT_EQ(rewards.findOwnedReward(RewardDefinitionView::find(id("Enh_X")).data()).mStackCount, 2);
+    EXPECT_FALSE(log.contains("[Reward]")) << "a buff that is no power was asked for its reward";
 }
 
 // --- locks -----------------------------------------------------------------------
@@ -675,7 +695,7 @@ TEST_F(StoreBuildTest, AStaleHeroGivesWayToTheLocalPlayerOfSlotZero)
     loadStandard();
     Kiv::Gameplay::CActor* gone = mpFixture->addHero(100, 0, false);
     Kiv::Gameplay::CActor* local = mpFixture->addHero(100, 4);
-    mpFixture->giveReward(local, "Buff_Owned_A", "Owned_A", 2);
+    mpFixture->givePower(local, "Buff_Owned_A", "Owned_A", 2);
     RewardsMC rewards;
     rewards.setOffer(0, gone, offerOf({id("Pack_Enh")}, {id("Enh_A")}));
     EXPECT_EQ(rewards.items()[0].mChildren[0].mLevel, 1);
@@ -705,7 +725,7 @@ TEST_F(StoreBuildTest, TheSameOfferAndHeroStateBuildEqualItems)
 {
     loadStandard({{0, 21}, {0, 21}, {0, 21}, {0, 21}, {12, 3}});
     Kiv::Gameplay::CActor* hero = mpFixture->addHero(60);
-    mpFixture->giveReward(hero, "Buff_Owned_B", "Owned_B", 1);
+    mpFixture->givePower(hero, "Buff_Owned_B", "Owned_B", 1);
     StoreOffer offer = offerOf({id("Plain_A"), id("Pack_Upg"), id("Plain_B"), id("Pack_Enh")},
                                {id("Enh_A"), id("Enh_B")}, {id("Upg_A")});
     offer.mRewardsSlotLocked = 1;
@@ -746,7 +766,7 @@ TEST_F(StoreBuildTest, AnyOfferBuildsAConsistentListTwiceAlike)
     // flag bits and bought bytes.
     loadStandard({{3, 2}, {0, 21}, {7, 14}, {-1, 3}, {9, 18}});
     Kiv::Gameplay::CActor* hero = mpFixture->addHero(50, 1);
-    mpFixture->giveReward(hero, "Buff_Owned_A", "Owned_A", 3);
+    mpFixture->givePower(hero, "Buff_Owned_A", "Owned_A", 3);
     std::vector<uint32_t> ids = {0, 0xdeadbeef};
     for (const StoreDefinition& definition : standardDefinitions())
         ids.push_back(id(definition.symbol.c_str()));
@@ -836,7 +856,7 @@ TEST_F(StoreBuildTest, ComparingShowsTheHeldRewardWithItsCategoryName)
         loadStandard({{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}},
                      {{"Held_Grow", 7, c.category, 0, 5, "title_plain_a", {31}}});
         Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
-        mpFixture->giveReward(hero, "Buff_Held_Grow", "Held_Grow", 2);
+        mpFixture->givePower(hero, "Buff_Held_Grow", "Held_Grow", 2);
         RewardsMC rewards;
         rewards.setOffer(0, hero, offerOf({id("Grow"), id("Plain_B")}));
         ASSERT_EQ(rewards.items().count(), 2u);
@@ -879,7 +899,7 @@ TEST_F(StoreBuildTest, TheShippedNameTableNamesTheHeldRewardsFamily)
         ASSERT_TRUE(mpFixture->loadDesign(definitions, {}, {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
         ASSERT_TRUE(Kiv::Testing::loadShippedDocumentsIntoWorld({"build://Definitions/Economy/StoreCategories.def"}));
         Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
-        mpFixture->giveReward(hero, "Buff_Held_Grow", "Held_Grow", 1);
+        mpFixture->givePower(hero, "Buff_Held_Grow", "Held_Grow", 1);
         RewardsMC rewards;
         rewards.setOffer(0, hero, offerOf({id("Grow")}));
         ASSERT_EQ(rewards.items().count(), 1u);

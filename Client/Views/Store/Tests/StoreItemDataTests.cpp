@@ -243,7 +243,7 @@ TEST_F(StoreItemDataTest, LevelIsTheOverrideElseTheStacksOfPowersAndUpgradeables
           {"*Offer_Scrap*", "Buff_Power_A", 3}});
     Kiv::Gameplay::CActor* hero = mWorld.addHero(0);
     ASSERT_NE(hero, nullptr);
-    ASSERT_NE(mWorld.giveReward(hero, "Buff_Power_A", "*Offer_Power*", 5), nullptr);
+    ASSERT_NE(mWorld.givePower(hero, "Buff_Power_A", "*Offer_Power*", 5), nullptr);
     struct Case {
         const char* symbol;
         bool withPlayer;

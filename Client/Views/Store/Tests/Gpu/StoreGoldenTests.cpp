@@ -285,7 +285,7 @@ TEST_F(StoreGoldenTest, TheShopComparesAnItemWithTheRewardItReplaces)
                                     {"", "", "", "golden_category_flame"}, {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
     Kiv::Gameplay::CActor* hero = mpWorld->addHero(100);
     ASSERT_NE(hero, nullptr);
-    ASSERT_NE(mpWorld->giveReward(hero, "Buff_Golden_Cinder_Skin", "Golden_Cinder_Skin", 2), nullptr);
+    ASSERT_NE(mpWorld->givePower(hero, "Buff_Golden_Cinder_Skin", "Golden_Cinder_Skin", 2), nullptr);
     mpStore = std::make_unique<S::StoreMC>();
     S::BaseStoreVCV2& view = *mpStore->view();
     ASSERT_EQ(view.compareCards().size(), 2u) << "the layout has no compare cards";
