@@ -1458,4 +1458,143 @@ if [ -x "$work/Data/solvane" ]; then
     }' "$t" || fail "the cabinet's steps did not follow their inputs"
 fi
 
+scenario="a saved run's room reward and the break room's shop by tap and pad"
+# A saved run in the Sewers stands in its second room, cleared, its reward
+# due (room state 2), with 63 coins and two lucky dice; the break room comes
+# next. The restored room hands the hero its reward at once: its offer (a
+# pack and the small scrap) opens the rewards screen over the HUD with the
+# pause, a tap on the second card selects the scrap and a tap on the
+# screen's button takes it (50 coins more), and the screen closes. S walks
+# the hero into the room's portal and on into the break room, D and S up to
+# the shop counter, and the pad's left shoulder opens the store (the pack
+# at 40 and the small scrap). A buys the pack, which charges its price at
+# the chapter's factor (44) and zooms into its powers, and A again takes
+# the first power; the d-pad steps right to the second card and left back
+# to the first; a tap on the reroll button spends a die and rolls a new
+# offer (two packs and the scrap), and B closes the store and the pause.
+# Each push, pop, selection, offer, action and analytics screen event is in
+# the trace, after the input that made it; no markup error, no Error line.
+if [ -x "$work/Data/solvane" ]; then
+  shop="$work/savedshop"
+  mkdir -p "$shop/home/.local/share/com.kiv.solvane"
+  printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\n' >"$shop/Startup.ini"
+  : >"$shop/User.ini"
+  # The chapter's plan as the run drew it: the entry room, the cleared
+  # combat room, the break room with its shop, then three more rooms.
+  rooms=""
+  while read -r scripted id type reward portal state weather miniboss start final; do
+    rooms+="${rooms:+,}{\"version\":1,\"scripted_room_index\":$scripted,\"room_id\":$id,\"room_type\":$type,"
+    rooms+="\"reward\":$reward,\"portal\":$portal,\"chapter_state\":$state,\"weather_state\":$weather,"
+    rooms+="\"selected_miniboss_id\":$miniboss,\"chapter_state_start\":$start,\"chapter_state_final\":$final}"
+  done <<'EOF2'
+0 0 2 5 2 0 0 132 1 1
+1 5 3 2 12 1 0 132 1 0
+2 0 4 3 2 4 0 132 1 1
+3 7 3 2 6 1 0 132 1 1
+4 14 5 15 7 3 0 132 1 1
+5 0 6 11 14 6 1 212 1 1
+EOF2
+  # Zevrakin holds Shuriken Breaker and his two partner powers.
+  enhancements='{"version":1,"buff_symbol":-955543693,"enhancement_symbol":1788594181,"level":1,"aux":0},'
+  enhancements+='{"version":1,"buff_symbol":1809453007,"enhancement_symbol":-1676785753,"level":1,"aux":0},'
+  enhancements+='{"version":1,"buff_symbol":1826230626,"enhancement_symbol":-233763424,"level":1,"aux":0}'
+  printf '%s' '{"version":2,"fullVersion":1,"player_id":"","handle":"","rev":"00000000-0000-4000-8000-000000000501",'\
+'"device":"vm","installation":"00000000-0000-4000-8000-000000000502","timestamp":1798966016.0,'\
+'"state":{"version":1,"level":{"version":4,"save_compatibility":1,"current_generated_chapter":1,'\
+'"current_chapter":1,"current_room":-1,"current_room_sequence_index":1,"room_state":2,'\
+"\"room_sequence_elements\":[$rooms]},"\
+'"run":{"version":1,"hero":214338343,"player_health":1000.0,"player_max_health":1000.0,"stats":{"version":1,'\
+'"coins":{"value":63.0,"values":[{"key":0,"value":63.0}]},'\
+'"lucky_dice":{"value":2.0,"values":[{"key":0,"value":2.0}]}},'\
+"\"enhancements\":[$enhancements]},"\
+'"lifetime":{"version":3,"ftue":0,"stats":{"version":1},"upgrades":[]},"guests":[],"coop":[]}}' \
+    >"$shop/home/.local/share/com.kiv.solvane/local.GameState0.json"
+  # The taps in the view's points: the rewards screen's second card (of
+  # two), its button, and the store's reroll button.
+  {
+    printf 'frame 2: pad connect 1 "DualShock 4" "Any Vendor"\n'
+    printf 'frame 60: key down 41\nframe 61: key up 41\n'
+    printf 'frame 260: touch began 1 602 118\nframe 261: touch ended 1 602 118 1\n'
+    printf 'frame 300: touch began 2 69 359\nframe 301: touch ended 2 69 359 1\n'
+    printf 'frame 360: key down 22\nframe 610: key up 22\n'
+    printf 'frame 800: key down 7\nframe 801: key down 22\nframe 871: key up 7\nframe 909: key up 22\n'
+    for press in "950 leftShoulder" "1050 buttonA" "1150 buttonA" "1250 dpadRight" "1290 dpadLeft"; do
+      read -r at button <<<"$press"
+      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
+    done
+    printf 'frame 1350: touch began 3 775 359\nframe 1351: touch ended 3 775 359 1\n'
+    printf 'frame 1450: pad press 1 buttonB 1\nframe 1452: pad press 1 buttonB 0\n'
+    printf 'frame 1500: terminate\n'
+  } >"$shop/events.txt"
+  HOME="$shop/home" XDG_DATA_HOME="$shop/home/.local/share" "$work/Data/solvane" --frames 1600 --fps 0 \
+    --config "$shop/Startup.ini" --userdata "$shop/User.ini" --events "$shop/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$shop/run.trace" >"$shop/run.out" 2>&1 || fail "exit code $?"
+  t="$shop/run.trace"
+  grep -q -F '[UIML] ERROR' "$shop/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$shop/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$shop/run.out" | grep -v -e "Error: 'Record not found'")
+  scrap='Buff_RoomRewards_Currency_001_Scrap_Small'
+  power='Buff_Mastery_Zevrakin_004'
+  expected='ui screen entered Home_Screen|ui screen left Home_Screen|'
+  expected+='ui screen entered Run_Details|ui screen entered Rewards|ui screen entered Store|'
+  expected+='ui screen entered Run_Details|ui screen entered Hud|in-game screens 1 play menu closed|'
+  expected+='in-game match set up local in *GameMode_Rogue_Sewers*|'
+  expected+='ui screen entered ModeSelect|menu pause on|menu pause off|ui screen left ModeSelect|'
+  expected+='action 200 ActionRewards hero roll 0 mode 0 rewards 2 powers 3 upgrades 0|'
+  expected+='action 202 ActionRequestRewards hero kind 1|store Rewards select 0 -|'
+  expected+="store Rewards offer 0 hero 0cc68b27 zoom 0 items 2: [- kind 9 price 0] [$scrap kind 3 price 0]|"
+  expected+='in-game screens 2 play menu closed|menu pause on|'
+  expected+="store Rewards select 1 $scrap|"
+  expected+='action 207 ActionClaimReward hero claim 9 values 3 1818171826 0|'
+  expected+="store Rewards confirm $scrap kind 3: grant type 9 kind 3 id 6c5f19b2 value 0|"
+  expected+='in-game screens 1 play menu closed|menu pause off|level logic Break_Room_Shop|'
+  expected+='action 200 ActionRewards hero roll 1 mode 1 rewards 2 powers 3 upgrades 0|'
+  expected+='action 202 ActionRequestRewards hero kind 2|store Store select 0 -|'
+  expected+="store Store offer 1 hero 0cc68b27 zoom 0 items 2: [- kind 9 price 40] [$scrap kind 3 price 0]|"
+  expected+='in-game screens 2 play menu closed|menu pause on|'
+  expected+="store Store select 0 $power|store Store confirm  kind 9: zoom into the pack|"
+  expected+='action 207 ActionClaimReward hero claim 3 values 5 1959415902 0|claim granted hero buff 74ca505e held|'
+  expected+="store Store confirm $power kind 5: grant type 3 kind 5 id 74ca505e value 0|"
+  expected+='action 207 ActionClaimReward hero claim 1 values 5 0 1|store Store select 0 -|'
+  expected+="store Store select 1 $scrap|store Store select 0 -|"
+  expected+='action 200 ActionRewards hero roll 2 mode 1 rewards 3 powers 3 upgrades 0|'
+  expected+='store Store reroll kind 1: regenerate, spending a reroll|store Store select 0 -|'
+  expected+='store Store offer 2 hero 0cc68b27 zoom 0 items 3: [- kind 9 price 40] [- kind 9 price 40] '
+  expected+="[$scrap kind 3 price 0]|"
+  expected+='in-game screens 1 play menu closed|menu pause off|'
+  lines() {
+    grep -e '^ui screen ' -e '^in-game screens ' -e '^menu pause ' -e '^store ' -e '^action 20[0-7] ' \
+      -e '^claim ' -e '^in-game match set up ' -e '^level logic Break_Room_Shop$' "$t" | tr '\n' '|'
+  }
+  [ "$(lines)" = "$expected" ] || fail "the reward's and the shop's lines are \"$(lines)\""
+  # The coins: 63 saved, 113 with the scrap, 69 once the pack is paid.
+  [ "$(sed -n 's/^hud control .* coin bar 2 local0 shown 15=\([0-9]*\) .*/\1/p' "$t" | uniq | tr '\n' ' ')" \
+    = "63 113 69 " ] \
+    || fail "the coins shown are \"$(sed -n 's/^hud control .* coin bar 2 local0 shown 15=\([0-9]*\) .*/\1/p' "$t" | uniq | tr '\n' ' ')\""
+  # Each step follows its input (a pad's press is heard in the frame before
+  # its own input line, a touch in its own) and comes before the next.
+  awk '
+    BEGIN {
+      n = split("261 301 949 1049 1149 1249 1289 1351 1449", at, " ")
+      step[1] = "^store Rewards select 1 "; step[2] = "^store Rewards confirm "
+      step[3] = "^store Store offer 1 "; step[4] = "^store Store confirm  kind 9: "
+      step[5] = "^store Store confirm .* kind 5: "; step[6] = "^store Store select 1 "
+      step[7] = "^store Store select 0 "; step[8] = "^store Store reroll "
+      step[9] = "^in-game screens 1 play menu closed$"
+    }
+    /^input frame / { for (i = 1; i <= n; ++i) if ($3 == at[i]) input[i] = NR }
+    { for (i = 1; i <= n; ++i) if (input[i] && !done[i] && $0 ~ step[i]) done[i] = NR }
+    END {
+      for (i = 1; i <= n; ++i) {
+        if (!input[i] || !done[i]) exit 1
+        if (i < n && done[i] > input[i + 1]) exit 1
+      }
+    }' "$t" || fail "the reward's and the shop's steps did not follow their inputs"
+  # The player's activity goes out with the choices.
+  awk '/^input frame 261 / { tap = 1 } tap && /^action 224 ActionNotifyPlayerActivity hero$/ { seen = 1 }
+    END { exit !seen }' "$t" || fail "no activity followed the card's tap"
+fi
+
 finish start-up

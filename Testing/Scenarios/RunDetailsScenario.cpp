@@ -10,14 +10,15 @@
 // power and a modifier and a release not begun on its background; the
 // health line and the hero flags; a second tooltip within the hide delay;
 // a double press on a page button; three shipped powers the host's hero
-// holds, then its two partner powers. Lines give what the model and the
-// layout show after each step.
+// holds, then its two partner powers, then an artifact held at level 3.
+// Lines give what the model and the layout show after each step.
 #include "Common/Components/CPlayerInfo.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Views/Popups/InfoPopupMC.h"
 #include "Client/Views/RunDetails/RunDetailsMC.h"
 #include "Client/Views/RunDetails/RunDetailsVC.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/RewardHelpers.h"
@@ -291,6 +292,35 @@ void partnerPowers(Bench& bench, G::CActor* host)
     bench.pages();
 }
 
+// The host's hero carries the Manhole Cover, whose buff the artifact
+// openings mark as an artifact, held at level 3: the screen shows it in
+// the artifact widget with its text at that level.
+void carriedArtifact(Bench& bench, G::CActor* host)
+{
+    ScenarioTrace& trace = bench.mTrace;
+    S::RunDetailsMC& screen = bench.mScreen;
+    const char* const buff = "Buff_PermaUpgrade_Artifact_001_ManholeCover";
+    trace.line("-- the host's hero carries %s at level 3", buff);
+    const S::ArtifactSymbol* known = S::artifactByBuff(hashFnv1a(buff));
+    S::CPlayerInfo* info = host ? G::findChild<S::CPlayerInfo>(host) : nullptr;
+    if (host && known && info) {
+        G::ActionApplyBuff(host, host, hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0).execute(false);
+        uint32_t at = 0;
+        while (at < info->mArtifactIds.count() && info->mArtifactIds[at] < known->mSymbol)
+            ++at;
+        info->mArtifactIds.insertAt(at, known->mSymbol);
+        info->mArtifactCounts.insertAt(at, uint8_t(3));
+    }
+    bench.frames(1);
+    screen.show(false, host);
+    bench.frames(1);
+    const S::RunDetailsPlayer* record = screen.currentRecord();
+    if (record)
+        trace.line("  artifact \"%s\" (%s), icon %s:%s, \"%s\"", record->mArtifact.mName.str().c_str(),
+                   record->mArtifact.mSymbol.c_str(), record->mArtifact.mAtlas.c_str(),
+                   record->mArtifact.mIcon.c_str(), record->mArtifact.mDescription.str().c_str());
+}
+
 void leave(Bench& bench)
 {
     ScenarioTrace& trace = bench.mTrace;
@@ -478,6 +508,7 @@ void runRunDetails(ScenarioTrace& trace)
         tooltipAndDoublePress(bench);
         shippedPowers(bench, host);
         partnerPowers(bench, host);
+        carriedArtifact(bench, host);
         leave(bench);
         screen->view()->getView()->removeFromParent(false);
     }

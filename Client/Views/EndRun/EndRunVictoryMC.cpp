@@ -70,36 +70,7 @@ void EndRunVictoryMC::collectRewardModifiers(EndRunPlayerRecord& record, G::CAct
 
 void EndRunVictoryMC::collectArtifact(EndRunPlayerRecord& record, G::CActor* actor)
 {
-    const std::set<uint32_t> carried = RunDetailsPlayer::taggedBuffNames(actor, BuffKind::kArtifact);
-    const G::DefinitionPools* pools = G::getDefinitionPools();
-    // A null-terminated array of the listed artifact records, each starting
-    // with its own name.
-    const auto* entries =
-        !carried.empty() && pools ? static_cast<const void* const*>(pools->find(0, kArtifactListSymbol, nullptr))
-                                  : nullptr;
-    for (; entries && *entries; ++entries) {
-        const DesignRecord artifact(*entries, PermaUpgradeLayout::kSize);
-        const char* buff = artifact.readText(PermaUpgradeLayout::kBuffName);
-        if (!buff || !carried.count(hashFnv1a(buff)))
-            continue;
-        // The player's artifacts are held under the artifact's own symbol,
-        // which for some is not the hash of the record's name.
-        const ArtifactSymbol* known = artifactByBuff(hashFnv1a(buff));
-        const char* name = artifact.readText(PermaUpgradeLayout::kName);
-        const uint32_t id = known ? known->mSymbol : hashFnv1a(name ? name : "");
-        const int32_t held = RewardHelpers::artifactLevel(actor, id);
-        const int32_t level = held < 2 ? 1 : held;
-        RunDetailsModifierEntry entry;
-        entry.mName = localized(artifact.readText(PermaUpgradeLayout::kTitleKey));
-        entry.mAtlas = stringOf(artifact.readText(PermaUpgradeLayout::kIconAtlas));
-        entry.mIcon = stringOf(artifact.readText(PermaUpgradeLayout::kIconName));
-        // The artifacts screen's text of the same artifact at that level.
-        entry.mDescription = localized(artifact.readText(PermaUpgradeLayout::kDescriptionKey));
-        expandUpgradeVariables(entry.mDescription, artifact.data(), level);
-        entry.mSymbol = stringOf(buff);
-        entry.mDuration = 0;
-        record.mArtifact = std::move(entry);
-    }
+    RunDetailsPlayer::carriedArtifact(actor, record.mArtifact);
 }
 
 void EndRunVictoryMC::fillStats(EndRunPlayerRecord& record)

@@ -7,13 +7,18 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/Helpers/Artifacts.h"
+#include "Common/Helpers/BuffDefinition.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/GameplayHelpers.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/RewardHelpers.h"
+#include "Common/Models/ProgressionRecords.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -165,6 +170,7 @@ void RunDetailsPlayer::fill(G::CActor* actor, const G::CActor* shown)
     addBuffModifiers(actor);
     appendPortalModifiers(actor, mModifiers);
     addPowers(actor);
+    carriedArtifact(actor, mArtifact);
     updateCurrencies(actor);
     updateTimeText(actor);
     updateHealth(actor);
@@ -224,6 +230,43 @@ void RunDetailsPlayer::appendPortalModifiers(const G::CActor* actor, std::vector
         entry.mSymbol = stringOf(variable);
         entry.mDuration = 0;
     }
+}
+
+bool RunDetailsPlayer::carriedArtifact(G::CActor* actor, RunDetailsModifierEntry& entry)
+{
+    const std::set<uint32_t> carried = taggedBuffNames(actor, BuffKind::kArtifact);
+    const G::DefinitionPools* pools = G::getDefinitionPools();
+    // A null-terminated array of the listed artifact records, each starting
+    // with its own name.
+    const auto* entries =
+        !carried.empty() && pools ? static_cast<const void* const*>(pools->find(0, kArtifactListSymbol, nullptr))
+                                  : nullptr;
+    bool found = false;
+    for (; entries && *entries; ++entries) {
+        const DesignRecord artifact(*entries, PermaUpgradeLayout::kSize);
+        const char* buff = artifact.readText(PermaUpgradeLayout::kBuffName);
+        if (!buff || !carried.count(Kiv::Base::hashFnv1a(buff)))
+            continue;
+        // The player's artifacts are held under the artifact's own symbol,
+        // which for some is not the hash of the record's name.
+        const ArtifactSymbol* known = artifactByBuff(Kiv::Base::hashFnv1a(buff));
+        const char* name = artifact.readText(PermaUpgradeLayout::kName);
+        const uint32_t id = known ? known->mSymbol : Kiv::Base::hashFnv1a(name ? name : "");
+        const int32_t held = RewardHelpers::artifactLevel(actor, id);
+        const int32_t level = held < 2 ? 1 : held;
+        RunDetailsModifierEntry shown;
+        shown.mName = textOfKey(artifact.readText(PermaUpgradeLayout::kTitleKey));
+        shown.mAtlas = stringOf(artifact.readText(PermaUpgradeLayout::kIconAtlas));
+        shown.mIcon = stringOf(artifact.readText(PermaUpgradeLayout::kIconName));
+        // The artifacts screen's text of the same artifact at that level.
+        shown.mDescription = textOfKey(artifact.readText(PermaUpgradeLayout::kDescriptionKey));
+        expandUpgradeVariables(shown.mDescription, artifact.data(), level);
+        shown.mSymbol = stringOf(buff);
+        shown.mDuration = 0;
+        entry = std::move(shown);
+        found = true;
+    }
+    return found;
 }
 
 void RunDetailsPlayer::addPowers(G::CActor* actor)

@@ -66,6 +66,11 @@ struct RunDetailsPlayer {
     // The FNV-1a hashes of the names of the actor's own buffs carrying the
     // tag (none without a buff set).
     static std::set<uint32_t> taggedBuffNames(Kiv::Gameplay::CActor* actor, uint64_t tag);
+    // The artifact the actor carries (a buff tagged 0x1000 named as a listed
+    // artifact's buff), at its held level but at least 1, into the entry;
+    // when several match, the last of the list. False, the entry untouched,
+    // when none does.
+    static bool carriedArtifact(Kiv::Gameplay::CActor* actor, RunDetailsModifierEntry& entry);
 
     uint8_t mbIsLocalPlayer = 0;
     uint8_t mbSelectedAtOpen = 0;
