@@ -86,7 +86,10 @@ BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* o
     bindReroll();
     setValue(kScreenTypeValue, &mScreenIndex, R::typeOf<int32_t>());
     setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
-    const Kiv::Base::WString cost(kRerollCost);
+    // The reroll button's cost, in colour once a reroll is left
+    // (setRerollCount): never the raw tags.
+    Kiv::Base::WString cost(kRerollCost);
+    ColourMarkup::remove(cost);
     setValue("RerollCost", &cost, R::typeOf<Kiv::Base::WString>());
     pushBool("RerollVisible", false);
     pushPortrait();
@@ -705,6 +708,7 @@ void BaseStoreVCV2::setRerollCount(int32_t count)
         ColourMarkup::apply(mPrompts.mTopText);
     else
         ColourMarkup::remove(mPrompts.mTopText);
+    setValue("RerollCost", &mPrompts.mTopText, R::typeOf<Kiv::Base::WString>());
     if (C::Node* bar = ConsoleBarElement::findIn(*this, Kiv::Base::hashFnv1a(ConsoleBarElement::kBarName))) {
         ConsoleBarElement::setTopButtonEnabled(bar, mPrompts.mbTopEnabled);
         ConsoleBarElement::setTopButtonSecondText(bar, mPrompts.mTopText);

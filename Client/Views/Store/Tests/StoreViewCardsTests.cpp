@@ -22,6 +22,7 @@
 #include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameEntry/Input/Input.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/ScrollView.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
@@ -75,7 +76,8 @@ protected:
         serve(BaseStoreVCV2::kLayoutPath,
               "<ContentPage><StackLayout Mode=\"STACK_ALL\">"
               "<LayoutNode Name=\"ItemContainer\"><BoxLayout Direction=\"LEFT_TO_RIGHT\"/></LayoutNode>"
-              "<RewardsDetailWidget Name=\"Details\"/></StackLayout></ContentPage>");
+              "<RewardsDetailWidget Name=\"Details\"/>"
+              "<Label Name=\"RerollCost\" Text=\"{Binding Path=RerollCost}\"/></StackLayout></ContentPage>");
         serve(StoreItemWidgetV2::kLayoutPath,
               "<ContentPage><StackLayout><PushButton Name=\"Button\" UserTag=\"{Binding Path=ButtonTag}\"/>"
               "</StackLayout></ContentPage>");
@@ -268,12 +270,21 @@ TEST_F(StoreViewCardsTest, ThePriceAndRerollPromptsFollowThePriceAndTheRerolls)
         EXPECT_EQ(prompts.mOkText.str(), c.text);
         EXPECT_EQ(prompts.mbOkEnabled, c.enabled);
     }
+    // The reroll button's own cost label shows the prompt's text, never
+    // the raw colour tags.
+    auto rerollCost = [&] {
+        auto* label = dynamic_cast<UI::Label*>(store.findInstanceNode("RerollCost"));
+        return label ? label->getText().str() : std::string("<no label>");
+    };
+    EXPECT_EQ(rerollCost(), "-1") << "before any reroll count";
     store.setRerollCount(2);
     EXPECT_TRUE(store.prompts().mbTopEnabled);
     EXPECT_EQ(store.prompts().mTopText.str(), "{ 255, 196, 78, 255}-1{\\}");
+    EXPECT_EQ(rerollCost(), store.prompts().mTopText.str());
     store.setRerollCount(0);
     EXPECT_FALSE(store.prompts().mbTopEnabled);
     EXPECT_EQ(store.prompts().mTopText.str(), "-1");
+    EXPECT_EQ(rerollCost(), "-1");
 }
 
 // After a double selection's banner the shop's confirm button shows the
