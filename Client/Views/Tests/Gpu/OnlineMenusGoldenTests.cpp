@@ -211,7 +211,10 @@ TEST(OnlineMenusGoldenTest, TheNewsWithThreeEntriesAndTheFirstShown)
         NewsScreenMC news;
         ASSERT_EQ(news.view()->itemCount(), 3u);
         EXPECT_EQ(news.currentIndex(), 0u);
-        ASSERT_NE(news.view()->item(0)->toggle(), nullptr);
+        for (uint32_t i = 0; i < 3; ++i) {
+            ASSERT_NE(news.view()->item(i)->toggle(), nullptr) << i;
+            EXPECT_EQ(news.view()->item(i)->toggle()->isToggled(), i == 0) << i;
+        }
         expectGolden(english.stage(), *news.view()->getView(), "ui/news");
         news.view()->getView()->removeFromParent(false);
     }
