@@ -110,8 +110,9 @@ void NewsScreenVC::addItem(const NewsEntry& entry)
     if (Kiv::UI::ToggleButton* toggle = item->toggle()) {
         const int32_t index = int32_t(mToggles.count());
         mToggles.add(toggle, index);
+        // The first entry becomes the group's selected one, toggled on.
         if (index == 0)
-            mToggles.setCurrent(toggle);
+            mToggles.select(0, false);
     }
     if (C::LayoutNode* node = item->getView()) {
         node->setFlag(C::kNodeOwnedByParent, false);

@@ -103,6 +103,10 @@ TEST_F(NewsScreenTest, PagingStopsAtTheEnds)
     ASSERT_NE(screen->view()->item(0)->toggle(), nullptr);
     EXPECT_EQ(screen->currentIndex(), 0u);
     EXPECT_EQ(labelText(*screen, "ItemTitle"), "First");
+    // The shown entry's toggle is on from the opening, the others off.
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(screen->view()->item(i)->toggle()->isToggled(), i == 0) << i;
+    EXPECT_EQ(screen->view()->toggleGroup().current(), screen->view()->item(0)->toggle());
     struct Step {
         const char* event;
         uint32_t index;
