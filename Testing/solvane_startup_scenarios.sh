@@ -686,6 +686,49 @@ if [ -x "$work/Data/solvane" ]; then
   [ "$(grep -c '^exit request ' "$t")" -eq 1 ] || fail "not one exit request"
 fi
 
+scenario="the news stepped with the d-pad"
+# From the menus with a fresh save and a pad: the cloud-save notice
+# answered, the pad's top button opens the news on its first item; the
+# d-pad steps down twice and up three times, the last step at the top of
+# the list. Each step turns on the toggle of the item it selects and shows
+# that item alone (the toggle it turns off shows nothing).
+if [ -x "$work/Data/solvane" ]; then
+  news="$work/newsdpad"
+  mkdir -p "$news/home"
+  printf '[Debug]\nstart_in_menu=1\n' >"$news/Startup.ini"
+  : >"$news/User.ini"
+  {
+    printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n'
+    printf 'frame 40: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 60: pad press 1 buttonY 1\nframe 61: pad press 1 buttonY 0\n'
+    for step in 80:dpadDown 90:dpadDown 100:dpadUp 110:dpadUp 120:dpadUp; do
+      printf 'frame %s: pad press 1 %s 1\nframe %s: pad press 1 %s 0\n' "${step%%:*}" "${step#*:}" \
+        "$((${step%%:*} + 1))" "${step#*:}"
+    done
+    printf 'frame 140: terminate\n'
+  } >"$news/events.txt"
+  HOME="$news/home" XDG_DATA_HOME="$news/home/.local/share" "$work/Data/solvane" --frames 200 --fps 0 \
+    --config "$news/Startup.ini" --userdata "$news/User.ini" --events "$news/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$news/run.trace" >"$news/run.out" 2>&1 || fail "exit code $?"
+  t="$news/run.trace"
+  grep -q -F '[UIML] ERROR' "$news/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$news/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$news/run.out")
+  expect_line "$t" "menus screen 8 opened: stack 2"
+  # A pad's press is heard before its frame's input line: the frame before
+  # stands for it.
+  steps=$(awk '/^input frame (59|79|89|99|109|119) / { printf "input %d|", $3 } /^news item / { print; printf "|" }' "$t" |
+    tr -d '\n')
+  expected='input 59|news item 0 shown|input 79|news item 1 shown|news item 1 selected, toggle 1 on|'
+  expected+='input 89|news item 2 shown|news item 2 selected, toggle 2 on|'
+  expected+='input 99|news item 1 shown|news item 1 selected, toggle 1 on|'
+  expected+='input 109|news item 0 shown|news item 0 selected, toggle 0 on|'
+  expected+='input 119|news item 0 shown|news item 0 selected, toggle 0 on|'
+  [ "$steps" = "$expected" ] || fail "the news steps are \"$steps\""
+fi
+
 scenario="the home screen's local co-op"
 # From the menus with a fresh save: two pads connect, the cloud-save notice
 # is answered, a tap on "Co-op" shows the co-op selector beside it, and a
