@@ -729,6 +729,52 @@ if [ -x "$work/Data/solvane" ]; then
   [ "$steps" = "$expected" ] || fail "the news steps are \"$steps\""
 fi
 
+scenario="the art book paged and zoomed with a controller"
+# From the menus with a fresh save and a pad: the cloud-save notice
+# answered, a tap on the art book's button opens it on page 1. The d-pad
+# moves the focus from the close button to "previous", whose press (the
+# pad's OK) shows page 48; one more step to "next", pressed twice, shows
+# pages 1 and 2. The right trigger held for a second zooms in, the left
+# held for half a second zooms out part of the way (each zoom traced once
+# the trigger is let go), and "next" pressed again shows page 3 at the
+# layout's default zoom.
+if [ -x "$work/Data/solvane" ]; then
+  art="$work/artbookpad"
+  mkdir -p "$art/home"
+  printf '[Debug]\nstart_in_menu=1\n' >"$art/Startup.ini"
+  : >"$art/User.ini"
+  {
+    printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n'
+    printf 'frame 40: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 60: touch began 2 609 326\nframe 61: touch ended 2 609 326 1\n'
+    for step in 80:dpadRight 90:buttonA 100:dpadRight 110:buttonA 120:buttonA; do
+      printf 'frame %s: pad press 1 %s 1\nframe %s: pad press 1 %s 0\n' "${step%%:*}" "${step#*:}" \
+        "$((${step%%:*} + 1))" "${step#*:}"
+    done
+    printf 'frame 130: pad trigger 1 right 1\nframe 190: pad trigger 1 right 0\n'
+    printf 'frame 200: pad trigger 1 left 1\nframe 230: pad trigger 1 left 0\n'
+    printf 'frame 240: pad press 1 buttonA 1\nframe 241: pad press 1 buttonA 0\n'
+    printf 'frame 260: terminate\n'
+  } >"$art/events.txt"
+  HOME="$art/home" XDG_DATA_HOME="$art/home/.local/share" "$work/Data/solvane" --frames 300 --fps 0 \
+    --config "$art/Startup.ini" --userdata "$art/User.ini" --events "$art/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$art/run.trace" >"$art/run.out" 2>&1 || fail "exit code $?"
+  t="$art/run.trace"
+  grep -q -F '[UIML] ERROR' "$art/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$art/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$art/run.out")
+  # A pad's press is heard before its frame's input line: the frame before
+  # stands for it.
+  steps=$(awk '/^input frame (61|89|109|119|189|229|239) / { printf "input %d|", $3 }
+               /^menus screen 11 opened/ || /^art book / { print; printf "|" }' "$t" | tr -d '\n')
+  expected='input 61|menus screen 11 opened: stack 2|input 89|art book page 48 zoom 1.00|'
+  expected+='input 109|art book page 1 zoom 1.00|input 119|art book page 2 zoom 1.00|'
+  expected+='input 189|art book zoom 1.10|input 229|art book zoom 1.05|input 239|art book page 3 zoom 1.00|'
+  [ "$steps" = "$expected" ] || fail "the art book's steps are \"$steps\""
+fi
+
 scenario="the home screen's local co-op"
 # From the menus with a fresh save: two pads connect, the cloud-save notice
 # is answered, a tap on "Co-op" shows the co-op selector beside it, and a
