@@ -526,6 +526,67 @@ if [ -x "$work/Data/solvane" ] && [ -f "$match/run.trace" ]; then
   fi
 fi
 
+scenario="the pause menu's mode selection, give-up and continue"
+# Two runs from the menus, each with a fresh save; the first run's mode
+# selection, opened on its own, is closed with Escape, and a second Escape
+# opens the pause menu over the local run, whose player leads its session.
+# In the first run, the menu's mode selection button opens the selection,
+# whose story card publishes "gameEvent_onDifficultychanged" and closes
+# it; the give-up button asks "Popup_Run_Leave_Confirm", whose confirmation
+# clears the run's save state and then executes the give-up for the hero.
+# The menu's close ends the pause and publishes
+# "gameEvent_onResumeSimulation" once. In the second run, the continue
+# button closes the menu and ends the pause, publishing the resume once.
+if [ -x "$work/Data/solvane" ]; then
+  pause="$work/pausemenu"
+  tap() { # frame touch x y
+    printf 'frame %d: touch began %d %d %d\nframe %d: touch ended %d %d %d 1\n' "$1" "$2" "$3" "$4" "$(($1 + 1))" \
+      "$2" "$3" "$4"
+  }
+  escape() { printf 'frame %d: key down 41\nframe %d: key up 41\n' "$1" "$(($1 + 1))"; }
+  # The pause menu's buttons and the popups' in the view's points.
+  { menu_play_taps; escape 240; escape 280; tap 320 7 216 120; tap 360 8 322 196; tap 400 9 216 184
+    tap 440 10 368 256; printf 'frame 520: terminate\n'; } >"$work/pausemenu.giveup.events"
+  { menu_play_taps; escape 240; escape 280; tap 320 7 216 56; printf 'frame 400: terminate\n'; } \
+    >"$work/pausemenu.continue.events"
+  for round in giveup continue; do
+    mkdir -p "$pause/$round/home"
+    printf '[Debug]\nstart_in_menu=1\n' >"$pause/$round/Startup.ini"
+    : >"$pause/$round/User.ini"
+    HOME="$pause/$round/home" XDG_DATA_HOME="$pause/$round/home/.local/share" "$work/Data/solvane" --frames 600 \
+      --fps 0 --config "$pause/$round/Startup.ini" --userdata "$pause/$round/User.ini" \
+      --events "$work/pausemenu.$round.events" --set scale=1 --set native_scale=1 --trace "$pause/$round/run.trace" \
+      >"$pause/$round/run.out" 2>&1 || fail "$round: exit code $?"
+    grep -q -F '[UIML] ERROR' "$pause/$round/run.out" && fail "$round: a markup error was logged"
+    grep -q 'LeakSanitizer' "$pause/$round/run.out" && fail "$round: a leak was reported"
+    while IFS= read -r line; do
+      fail "$round: logged: $line"
+    done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$pause/$round/run.out")
+  done
+  # The lines from the pause menu's opening on, each step after its input.
+  steps_of() { # trace
+    awk '/^input frame 281 / { on = 1 }
+         on && (/^input frame (321|361|401|441) / || /^in-game screens / || /^menu pause / ||
+                /^in-game mode selection / || /^game event / || /^ui popup / || /^run state / ||
+                /^action 221 /) { if (/^input /) printf "input %d|", $3; else printf "%s|", $0 }' "$1"
+  }
+  steps=$(steps_of "$pause/giveup/run.trace")
+  expected='in-game screens 2 play menu open|menu pause on|'
+  expected+='input 321|ui popup presented (unnamed)|in-game mode selection open|'
+  expected+='input 361|game event gameEvent_onDifficultychanged|ui popup dismissed (unnamed)|in-game mode selection closed|'
+  expected+='input 401|ui popup presented Popup_Run_Leave_Confirm|'
+  expected+='input 441|run state cleared and saved|game event gameEvent_onResumeSimulation|'
+  expected+='ui popup dismissed Popup_Run_Leave_Confirm|action 221 ActionGiveUpRun hero|'
+  expected+='in-game screens 1 play menu closed|menu pause off|'
+  [ "$steps" = "$expected" ] || fail "the give-up's steps are \"$steps\""
+  steps=$(steps_of "$pause/continue/run.trace")
+  expected='in-game screens 2 play menu open|menu pause on|'
+  # Nothing more to the run's end (its last input line 361).
+  expected+='input 321|game event gameEvent_onResumeSimulation|in-game screens 1 play menu closed|menu pause off|'
+  expected+='input 361|'
+  [ "$steps" = "$expected" ] || fail "the continue's steps are \"$steps\""
+fi
+
 scenario="a deep link"
 # A join-match link at launch reaches the running menus through the root:
 # it is offered to the out-of-game flow and taken, and no popup stays up.
