@@ -1184,30 +1184,10 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
       run_dir="$busy/$threads"
       mkdir -p "$run_dir/home"
       : >"$run_dir/User.ini"
-      # A backend of the run's own: no sign-in or ticket of the other run.
-      # The game pings its QoS servers on port 3075, so the beacon takes
-      # that port on 127.0.0.1; while another program holds it the backend
-      # stops at once, and is started again a little later.
-      for _ in $(seq 1 30); do
-        start_backend "$kivbackend" "$run_dir/backend.out" 200 --playfab-key "$busy/gc.pub" \
-          --bundle-id com.kiv.solvane --qos-region WestEurope
-        grep -q 'QoS beacon could not bind' "$run_dir/backend.out" || break
-        wait "$server" 2>/dev/null
-        sleep 1
-      done
-      https_port=$(sed -n 's/^LISTEN https 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$run_dir/backend.out")
-      key_url=$(sed -n 's/^KEYURL //p' "$run_dir/backend.out")
-      cert=$(sed -n 's/^CERT //p' "$run_dir/backend.out")
-      if [ -z "$port" ] || [ -z "$https_port" ] || [ -z "$key_url" ] || [ -z "$cert" ]; then
+      if ! start_online_backend "$kivbackend" "$run_dir" "$busy/gc.pub"; then
         fail "$threads threads: the backend did not start: $(tr '\n' '|' <"$run_dir/backend.out")"
-        kill "$server" 2>/dev/null
-        wait "$server" 2>/dev/null
         continue
       fi
-      printf '[Debug]\nstart_in_menu=1\n[Backend]\nbase_url=https://localhost:%s/\nplayfab_title_id=KIVT\n' \
-        "$https_port" >"$run_dir/Startup.ini"
-      printf '[PlayFab]\napi_url=https://localhost:%s/%%s/\n[Connectivity]\nurl=http://127.0.0.1:%s/connectivity\n' \
-        "$https_port" "$port" >>"$run_dir/Startup.ini"
       HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" KIV_CA_FILE="$cert" \
       LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 1700 --fps 0 --config "$run_dir/Startup.ini" \
         --userdata "$run_dir/User.ini" --events "$busy/events.txt" --set scale=1 --set native_scale=1 \
@@ -1247,6 +1227,13 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
                      && select < requested) }' "$t" \
         || fail "$threads threads: the way to the busy selection: $(grep -e '^input frame \(501\|561\|1401\|1461\) ' -e '^session full' -e '^menus screen' -e '^coordinator play' "$t" | tr '\n' '|')"
       [ "$(grep -c '^coordinator play request ' "$t")" -eq 1 ] || fail "$threads threads: not one play request"
+      # The online entry's states, each in turn to the lobby: the sockets
+      # ready (no state 1), the connectivity test and its answer, signed in
+      # to Game Center (no state 5), the consent asked, the platform
+      # session started and answered, the identity, the pings, done and
+      # back to idle.
+      states=$(sed -n 's/^online entry state //p' "$t" | tr '\n' ' ')
+      [ "$states" = "2 3 4 6 7 8 9 10 11 0 " ] || fail "$threads threads: the online entry's states are \"$states\""
       grep -q '^coordinator flow 3 ' "$t" && fail "$threads threads: a run started"
       grep -q '^analytics recoverable_error ' "$t" \
         && fail "$threads threads: an error was reported: $(grep '^analytics recoverable_error ' "$t" | tr '\n' '|')"
