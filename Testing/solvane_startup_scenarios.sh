@@ -1259,6 +1259,111 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
   fi
 fi
 
+scenario="the lobby's find-run and PIN join, and a join-match link"
+# Against kivbackend as in the busy selection's run: a tap on the online
+# button goes through the online entry's states to the lobby; "Find a run"
+# opens the find-run popup, which makes a matchmaking ticket and counts the
+# seconds until Escape closes it and deletes the ticket on the backend.
+# "Join a match" opens the PIN popup; the typed "ab12cd" is submitted as
+# "AB12CD", which the backend is asked for, and its scripted answer (a
+# session of three players with crossplay, whose resource locks answer
+# too) opens the online character selection to join (play mode 3). A
+# second run opens a join-match link with a fresh timestamp instead of the
+# tap: the home screen takes the join, the entry runs to the lobby, which
+# asks for the link's PIN (origin 2, a deep link) and opens the selection
+# alike. No Error is logged.
+if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
+  lobby="$work/lobbyjoin"
+  mkdir -p "$lobby"
+  if ! { openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$lobby/gc.pem" >/dev/null 2>&1 &&
+         openssl pkey -in "$lobby/gc.pem" -pubout -out "$lobby/gc.pub" >/dev/null 2>&1; }; then
+    fail "openssl could not make the signing key"
+  else
+    # The backend's answer for the PIN (the state's JSON text in the body's
+    # JSON text in the script's).
+    cat >"$lobby/faults.json" <<'FAULTS'
+{"/multiplayer/0/game-sessions/pin/AB12CD": {"status": 200, "body": "{\"id\":\"gs-7\",\"gameId\":\"solvane\",\"gameMode\":\"*GameMode_Rogue_ChapterLoader*\",\"host\":\"127.0.0.1\",\"port\":7777,\"state\":\"[{\\\"HeroSymbol\\\":1,\\\"PlayerAlias\\\":\\\"Bo\\\"},{\\\"HeroSymbol\\\":2,\\\"PlayerAlias\\\":\\\"Cy\\\"},{\\\"HeroSymbol\\\":3,\\\"PlayerAlias\\\":\\\"Di\\\"}]\",\"shortExternalId\":\"AB12CD\",\"queueName\":\"solvane\",\"externalId\":\"ext-7\",\"matchingAttributes\":{\"xPlayEnabled\":true,\"provider\":\"playfab\"}}"},
+ "/multiplayer/0/game-sessions/gs-7/resource-lock": {"status": 200, "body": "{\"lockedResourceIds\":[]}"}}
+FAULTS
+    # The taps in the view's points: the online button, the consent's first
+    # button, "Find a run", Escape, "Join a match", then the PIN's text.
+    {
+      printf 'frame 500: touch began 1 274 226\nframe 501: touch ended 1 274 226 1\n'
+      printf 'frame 560: touch began 2 371 253\nframe 561: touch ended 2 371 253 1\n'
+      printf 'frame 1400: touch began 3 422 160\nframe 1401: touch ended 3 422 160 1\n'
+      printf 'frame 1700: key down 41\nframe 1701: key up 41\n'
+      printf 'frame 1760: touch began 4 422 207\nframe 1761: touch ended 4 422 207 1\n'
+      printf 'frame 1800: text begin\nframe 1810: text type "ab12cd"\n'
+      printf 'frame 2000: terminate\n'
+    } >"$lobby/tap.events"
+    {
+      printf 'frame 500: open-url solvane://dropin/?matchPIN=AB12CD&timestamp=%s\n' "$(date +%s)"
+      printf 'frame 560: touch began 2 371 253\nframe 561: touch ended 2 371 253 1\n'
+      printf 'frame 1600: terminate\n'
+    } >"$lobby/link.events"
+    for round in tap link; do
+      run_dir="$lobby/$round"
+      mkdir -p "$run_dir/home"
+      : >"$run_dir/User.ini"
+      if ! start_online_backend "$kivbackend" "$run_dir" "$lobby/gc.pub" --fault-script "$lobby/faults.json"; then
+        fail "$round: the backend did not start: $(tr '\n' '|' <"$run_dir/backend.out")"
+        continue
+      fi
+      HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" KIV_CA_FILE="$cert" "$work/Data/solvane" \
+        --frames 2100 --fps 0 --config "$run_dir/Startup.ini" --userdata "$run_dir/User.ini" \
+        --events "$lobby/$round.events" --set scale=1 --set native_scale=1 --set gc_state=signed-in \
+        --set gc_player=P1 --set gc_alias=Ada --set gc_key="$lobby/gc.pem" --set gc_public_key_url="$key_url" \
+        --trace "$run_dir/run.trace" >"$run_dir/run.out" 2>&1 || fail "$round: exit code $?"
+      kill "$server" 2>/dev/null
+      wait "$server" 2>/dev/null
+      grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$round: a markup error was logged"
+      grep -q 'LeakSanitizer' "$run_dir/run.out" && fail "$round: a leak was reported"
+      while IFS= read -r line; do
+        fail "$round: logged: $line"
+      done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$run_dir/run.out")
+      states=$(sed -n 's/^online entry state //p' "$run_dir/run.trace" | tr '\n' ' ')
+      [ "$states" = "2 3 4 6 7 8 9 10 11 0 " ] || fail "$round: the online entry's states are \"$states\""
+      grep -q '"method":"GET","path":"/multiplayer/0/game-sessions/pin/AB12CD",.*"status":200' "$run_dir/backend.out" \
+        || fail "$round: the backend was not asked for the PIN"
+    done
+    # The steps from the lobby on: the find-run popup counting from 0, its
+    # ticket deleted by Escape, the PIN popup and the join.
+    t="$lobby/tap/run.trace"
+    steps=$(awk '/^menus screen 6 opened/ { on = 1 }
+                 on && (/^input frame (1401|1701|1761|1811) / || /^ui popup / || /^ui screen / || /^lobby / ||
+                        /^online selection/ || /^menus screen /) {
+                   if (/^input /) printf "input %d|", $3
+                   else if (/^lobby find-run counter /) { if (!counted++) printf "%s|", $0 }
+                   else printf "%s|", $0 }' "$t")
+    expected='menus screen 6 opened: stack 2|input 1401|lobby find-run counter 0|'
+    expected+='ui screen entered MultiplayerFindRunPopup|ui popup presented (unnamed)|ui popup dismissed (unnamed)|'
+    expected+='input 1701|ui screen left MultiplayerFindRunPopup|input 1761|ui screen entered MultiplayerPINPopup|'
+    expected+='ui popup presented (unnamed)|lobby match info requested for PIN AB12CD, origin 3|'
+    expected+='ui popup dismissed (unnamed)|input 1811|ui screen left MultiplayerPINPopup|'
+    expected+='ui screen entered Select_Character|'
+    expected+='online selection, play mode 3, resume 0|menus screen 5 opened: stack 3|'
+    [ "$steps" = "$expected" ] || fail "the lobby's steps are \"$steps\""
+    # The counter went on, a second a step, while the popup was open.
+    counts=$(sed -n 's/^lobby find-run counter //p' "$t" | tr '\n' ' ')
+    case "$counts" in
+      "0 1 2 3 "*) ;;
+      *) fail "the find-run popup counted \"$counts\"" ;;
+    esac
+    b="$lobby/tap/backend.out"
+    grep -q '"method":"POST","path":"/multiplayer/0/matchmaking-ticket",.*"status":200' "$b" || fail "no ticket was made"
+    grep -q '"method":"DELETE","path":"/multiplayer/0/matchmaking-ticket/[^"]*",.*"status":200' "$b" \
+      || fail "the ticket was not deleted"
+    t="$lobby/link/run.trace"
+    steps=$(grep -e '^home join ' -e '^menus screen ' -e '^lobby ' -e '^online selection' "$t" | tr '\n' '|')
+    # The link's request brings the home screen back first.
+    expected='menus screen 0 opened: stack 1|home join of PIN AB12CD from a deep link under way|'
+    expected+='menus screen 6 opened: stack 2|'
+    expected+='lobby match info requested for PIN AB12CD, origin 2|online selection, play mode 3, resume 0|'
+    expected+='menus screen 5 opened: stack 3|'
+    [ "$steps" = "$expected" ] || fail "the link's steps are \"$steps\""
+  fi
+fi
+
 scenario="the side hub's Docks challenge and the arena's player details"
 # Started in the side hub (Startup.ini [Debug] game_mode) with a fresh save
 # and a pad: D and then S walk the hero from its spawn (-2, 2) into the

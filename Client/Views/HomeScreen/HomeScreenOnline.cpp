@@ -521,6 +521,7 @@ bool HomeScreenMC::offerJoin()
         if (now >= mJoinTimestamp && now - mJoinTimestamp <= kDeepLinkLifetimeSeconds) {
             C::postTask(new C::CallableTask(C::Callable::fromFunction(&onDeferredMultiplayer, this)));
             mJoinRequest = kJoinUnderWay;
+            traceLine("home join of PIN %s from a deep link under way", mJoinPin.c_str());
             return true;
         }
         showPopup("Popup_Joining_Deeplink_Expired", kTextDeepLinkExpired, true);
