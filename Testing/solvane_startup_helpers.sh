@@ -39,6 +39,37 @@ start_backend() { # kivbackend output seconds [options...]
   done
   port=$(sed -n 's/^LISTEN http 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$2")
 }
+# Starts a kivbackend of the run's own (no sign-in or ticket of another run)
+# for the menus' online play: its PlayFab side checks the Game Center
+# identity against the public key, its QoS beacon answers the game's pings,
+# with any further options of its own. The game pings its QoS servers on
+# port 3075, so the beacon takes that port on 127.0.0.1; while another
+# program holds it the backend stops at once, and is started again a little
+# later. Writes FOLDER/Startup.ini (on the menus, the backend's addresses)
+# and sets server, port, https_port, key_url and cert; fails (after
+# stopping the backend) when it did not start.
+start_online_backend() { # kivbackend folder public-key [options...]
+  local _
+  for _ in $(seq 1 30); do
+    start_backend "$1" "$2/backend.out" 200 --playfab-key "$3" --bundle-id com.kiv.solvane --qos-region WestEurope \
+      "${@:4}"
+    grep -q 'QoS beacon could not bind' "$2/backend.out" || break
+    wait "$server" 2>/dev/null
+    sleep 1
+  done
+  https_port=$(sed -n 's/^LISTEN https 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$2/backend.out")
+  key_url=$(sed -n 's/^KEYURL //p' "$2/backend.out")
+  cert=$(sed -n 's/^CERT //p' "$2/backend.out")
+  if [ -z "$port" ] || [ -z "$https_port" ] || [ -z "$key_url" ] || [ -z "$cert" ]; then
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    return 1
+  fi
+  printf '[Debug]\nstart_in_menu=1\n[Backend]\nbase_url=https://localhost:%s/\nplayfab_title_id=KIVT\n' \
+    "$https_port" >"$2/Startup.ini"
+  printf '[PlayFab]\napi_url=https://localhost:%s/%%s/\n[Connectivity]\nurl=http://127.0.0.1:%s/connectivity\n' \
+    "$https_port" "$port" >>"$2/Startup.ini"
+}
 # The frame of a trace line: the last frame line before the line, nothing
 # when the trace never holds it.
 frame_of() { # trace line

@@ -526,6 +526,67 @@ if [ -x "$work/Data/solvane" ] && [ -f "$match/run.trace" ]; then
   fi
 fi
 
+scenario="the pause menu's mode selection, give-up and continue"
+# Two runs from the menus, each with a fresh save; the first run's mode
+# selection, opened on its own, is closed with Escape, and a second Escape
+# opens the pause menu over the local run, whose player leads its session.
+# In the first run, the menu's mode selection button opens the selection,
+# whose story card publishes "gameEvent_onDifficultychanged" and closes
+# it; the give-up button asks "Popup_Run_Leave_Confirm", whose confirmation
+# clears the run's save state and then executes the give-up for the hero.
+# The menu's close ends the pause and publishes
+# "gameEvent_onResumeSimulation" once. In the second run, the continue
+# button closes the menu and ends the pause, publishing the resume once.
+if [ -x "$work/Data/solvane" ]; then
+  pause="$work/pausemenu"
+  tap() { # frame touch x y
+    printf 'frame %d: touch began %d %d %d\nframe %d: touch ended %d %d %d 1\n' "$1" "$2" "$3" "$4" "$(($1 + 1))" \
+      "$2" "$3" "$4"
+  }
+  escape() { printf 'frame %d: key down 41\nframe %d: key up 41\n' "$1" "$(($1 + 1))"; }
+  # The pause menu's buttons and the popups' in the view's points.
+  { menu_play_taps; escape 240; escape 280; tap 320 7 216 120; tap 360 8 322 196; tap 400 9 216 184
+    tap 440 10 368 256; printf 'frame 520: terminate\n'; } >"$work/pausemenu.giveup.events"
+  { menu_play_taps; escape 240; escape 280; tap 320 7 216 56; printf 'frame 400: terminate\n'; } \
+    >"$work/pausemenu.continue.events"
+  for round in giveup continue; do
+    mkdir -p "$pause/$round/home"
+    printf '[Debug]\nstart_in_menu=1\n' >"$pause/$round/Startup.ini"
+    : >"$pause/$round/User.ini"
+    HOME="$pause/$round/home" XDG_DATA_HOME="$pause/$round/home/.local/share" "$work/Data/solvane" --frames 600 \
+      --fps 0 --config "$pause/$round/Startup.ini" --userdata "$pause/$round/User.ini" \
+      --events "$work/pausemenu.$round.events" --set scale=1 --set native_scale=1 --trace "$pause/$round/run.trace" \
+      >"$pause/$round/run.out" 2>&1 || fail "$round: exit code $?"
+    grep -q -F '[UIML] ERROR' "$pause/$round/run.out" && fail "$round: a markup error was logged"
+    grep -q 'LeakSanitizer' "$pause/$round/run.out" && fail "$round: a leak was reported"
+    while IFS= read -r line; do
+      fail "$round: logged: $line"
+    done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$pause/$round/run.out")
+  done
+  # The lines from the pause menu's opening on, each step after its input.
+  steps_of() { # trace
+    awk '/^input frame 281 / { on = 1 }
+         on && (/^input frame (321|361|401|441) / || /^in-game screens / || /^menu pause / ||
+                /^in-game mode selection / || /^game event / || /^ui popup / || /^run state / ||
+                /^action 221 /) { if (/^input /) printf "input %d|", $3; else printf "%s|", $0 }' "$1"
+  }
+  steps=$(steps_of "$pause/giveup/run.trace")
+  expected='in-game screens 2 play menu open|menu pause on|'
+  expected+='input 321|ui popup presented (unnamed)|in-game mode selection open|'
+  expected+='input 361|game event gameEvent_onDifficultychanged|ui popup dismissed (unnamed)|in-game mode selection closed|'
+  expected+='input 401|ui popup presented Popup_Run_Leave_Confirm|'
+  expected+='input 441|run state cleared and saved|game event gameEvent_onResumeSimulation|'
+  expected+='ui popup dismissed Popup_Run_Leave_Confirm|action 221 ActionGiveUpRun hero|'
+  expected+='in-game screens 1 play menu closed|menu pause off|'
+  [ "$steps" = "$expected" ] || fail "the give-up's steps are \"$steps\""
+  steps=$(steps_of "$pause/continue/run.trace")
+  expected='in-game screens 2 play menu open|menu pause on|'
+  # Nothing more to the run's end (its last input line 361).
+  expected+='input 321|game event gameEvent_onResumeSimulation|in-game screens 1 play menu closed|menu pause off|'
+  expected+='input 361|'
+  [ "$steps" = "$expected" ] || fail "the continue's steps are \"$steps\""
+fi
+
 scenario="a deep link"
 # A join-match link at launch reaches the running menus through the root:
 # it is offered to the out-of-game flow and taken, and no popup stays up.
@@ -684,6 +745,95 @@ if [ -x "$work/Data/solvane" ]; then
   # Quitting ended the run: no later frame's input.
   [ "$(grep -c '^input frame 2[5-9][0-9] ' "$t")" -eq 0 ] || fail "the run went on after \"Quit\""
   [ "$(grep -c '^exit request ' "$t")" -eq 1 ] || fail "not one exit request"
+fi
+
+scenario="the news stepped with the d-pad"
+# From the menus with a fresh save and a pad: the cloud-save notice
+# answered, the pad's top button opens the news on its first item; the
+# d-pad steps down twice and up three times, the last step at the top of
+# the list. Each step turns on the toggle of the item it selects and shows
+# that item alone (the toggle it turns off shows nothing).
+if [ -x "$work/Data/solvane" ]; then
+  news="$work/newsdpad"
+  mkdir -p "$news/home"
+  printf '[Debug]\nstart_in_menu=1\n' >"$news/Startup.ini"
+  : >"$news/User.ini"
+  {
+    printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n'
+    printf 'frame 40: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 60: pad press 1 buttonY 1\nframe 61: pad press 1 buttonY 0\n'
+    for step in 80:dpadDown 90:dpadDown 100:dpadUp 110:dpadUp 120:dpadUp; do
+      printf 'frame %s: pad press 1 %s 1\nframe %s: pad press 1 %s 0\n' "${step%%:*}" "${step#*:}" \
+        "$((${step%%:*} + 1))" "${step#*:}"
+    done
+    printf 'frame 140: terminate\n'
+  } >"$news/events.txt"
+  HOME="$news/home" XDG_DATA_HOME="$news/home/.local/share" "$work/Data/solvane" --frames 200 --fps 0 \
+    --config "$news/Startup.ini" --userdata "$news/User.ini" --events "$news/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$news/run.trace" >"$news/run.out" 2>&1 || fail "exit code $?"
+  t="$news/run.trace"
+  grep -q -F '[UIML] ERROR' "$news/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$news/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$news/run.out")
+  expect_line "$t" "menus screen 8 opened: stack 2"
+  # A pad's press is heard before its frame's input line: the frame before
+  # stands for it.
+  steps=$(awk '/^input frame (59|79|89|99|109|119) / { printf "input %d|", $3 } /^news item / { print; printf "|" }' "$t" |
+    tr -d '\n')
+  expected='input 59|news item 0 shown|input 79|news item 1 shown|news item 1 selected, toggle 1 on|'
+  expected+='input 89|news item 2 shown|news item 2 selected, toggle 2 on|'
+  expected+='input 99|news item 1 shown|news item 1 selected, toggle 1 on|'
+  expected+='input 109|news item 0 shown|news item 0 selected, toggle 0 on|'
+  expected+='input 119|news item 0 shown|news item 0 selected, toggle 0 on|'
+  [ "$steps" = "$expected" ] || fail "the news steps are \"$steps\""
+fi
+
+scenario="the art book paged and zoomed with a controller"
+# From the menus with a fresh save and a pad: the cloud-save notice
+# answered, a tap on the art book's button opens it on page 1. The d-pad
+# moves the focus from the close button to "previous", whose press (the
+# pad's OK) shows page 48; one more step to "next", pressed twice, shows
+# pages 1 and 2. The right trigger held for a second zooms in, the left
+# held for half a second zooms out part of the way (each zoom traced once
+# the trigger is let go), and "next" pressed again shows page 3 at the
+# layout's default zoom.
+if [ -x "$work/Data/solvane" ]; then
+  art="$work/artbookpad"
+  mkdir -p "$art/home"
+  printf '[Debug]\nstart_in_menu=1\n' >"$art/Startup.ini"
+  : >"$art/User.ini"
+  {
+    printf 'frame 30: touch began 1 421 268\nframe 31: touch ended 1 421 268 1\n'
+    printf 'frame 40: pad connect 1 "Xbox One" Microsoft\n'
+    printf 'frame 60: touch began 2 609 326\nframe 61: touch ended 2 609 326 1\n'
+    for step in 80:dpadRight 90:buttonA 100:dpadRight 110:buttonA 120:buttonA; do
+      printf 'frame %s: pad press 1 %s 1\nframe %s: pad press 1 %s 0\n' "${step%%:*}" "${step#*:}" \
+        "$((${step%%:*} + 1))" "${step#*:}"
+    done
+    printf 'frame 130: pad trigger 1 right 1\nframe 190: pad trigger 1 right 0\n'
+    printf 'frame 200: pad trigger 1 left 1\nframe 230: pad trigger 1 left 0\n'
+    printf 'frame 240: pad press 1 buttonA 1\nframe 241: pad press 1 buttonA 0\n'
+    printf 'frame 260: terminate\n'
+  } >"$art/events.txt"
+  HOME="$art/home" XDG_DATA_HOME="$art/home/.local/share" "$work/Data/solvane" --frames 300 --fps 0 \
+    --config "$art/Startup.ini" --userdata "$art/User.ini" --events "$art/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$art/run.trace" >"$art/run.out" 2>&1 || fail "exit code $?"
+  t="$art/run.trace"
+  grep -q -F '[UIML] ERROR' "$art/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$art/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$art/run.out")
+  # A pad's press is heard before its frame's input line: the frame before
+  # stands for it.
+  steps=$(awk '/^input frame (61|89|109|119|189|229|239) / { printf "input %d|", $3 }
+               /^menus screen 11 opened/ || /^art book / { print; printf "|" }' "$t" | tr -d '\n')
+  expected='input 61|menus screen 11 opened: stack 2|input 89|art book page 48 zoom 1.00|'
+  expected+='input 109|art book page 1 zoom 1.00|input 119|art book page 2 zoom 1.00|'
+  expected+='input 189|art book zoom 1.10|input 229|art book zoom 1.05|input 239|art book page 3 zoom 1.00|'
+  [ "$steps" = "$expected" ] || fail "the art book's steps are \"$steps\""
 fi
 
 scenario="the home screen's local co-op"
@@ -1034,30 +1184,10 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
       run_dir="$busy/$threads"
       mkdir -p "$run_dir/home"
       : >"$run_dir/User.ini"
-      # A backend of the run's own: no sign-in or ticket of the other run.
-      # The game pings its QoS servers on port 3075, so the beacon takes
-      # that port on 127.0.0.1; while another program holds it the backend
-      # stops at once, and is started again a little later.
-      for _ in $(seq 1 30); do
-        start_backend "$kivbackend" "$run_dir/backend.out" 200 --playfab-key "$busy/gc.pub" \
-          --bundle-id com.kiv.solvane --qos-region WestEurope
-        grep -q 'QoS beacon could not bind' "$run_dir/backend.out" || break
-        wait "$server" 2>/dev/null
-        sleep 1
-      done
-      https_port=$(sed -n 's/^LISTEN https 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$run_dir/backend.out")
-      key_url=$(sed -n 's/^KEYURL //p' "$run_dir/backend.out")
-      cert=$(sed -n 's/^CERT //p' "$run_dir/backend.out")
-      if [ -z "$port" ] || [ -z "$https_port" ] || [ -z "$key_url" ] || [ -z "$cert" ]; then
+      if ! start_online_backend "$kivbackend" "$run_dir" "$busy/gc.pub"; then
         fail "$threads threads: the backend did not start: $(tr '\n' '|' <"$run_dir/backend.out")"
-        kill "$server" 2>/dev/null
-        wait "$server" 2>/dev/null
         continue
       fi
-      printf '[Debug]\nstart_in_menu=1\n[Backend]\nbase_url=https://localhost:%s/\nplayfab_title_id=KIVT\n' \
-        "$https_port" >"$run_dir/Startup.ini"
-      printf '[PlayFab]\napi_url=https://localhost:%s/%%s/\n[Connectivity]\nurl=http://127.0.0.1:%s/connectivity\n' \
-        "$https_port" "$port" >>"$run_dir/Startup.ini"
       HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" KIV_CA_FILE="$cert" \
       LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 1700 --fps 0 --config "$run_dir/Startup.ini" \
         --userdata "$run_dir/User.ini" --events "$busy/events.txt" --set scale=1 --set native_scale=1 \
@@ -1097,6 +1227,13 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
                      && select < requested) }' "$t" \
         || fail "$threads threads: the way to the busy selection: $(grep -e '^input frame \(501\|561\|1401\|1461\) ' -e '^session full' -e '^menus screen' -e '^coordinator play' "$t" | tr '\n' '|')"
       [ "$(grep -c '^coordinator play request ' "$t")" -eq 1 ] || fail "$threads threads: not one play request"
+      # The online entry's states, each in turn to the lobby: the sockets
+      # ready (no state 1), the connectivity test and its answer, signed in
+      # to Game Center (no state 5), the consent asked, the platform
+      # session started and answered, the identity, the pings, done and
+      # back to idle.
+      states=$(sed -n 's/^online entry state //p' "$t" | tr '\n' ' ')
+      [ "$states" = "2 3 4 6 7 8 9 10 11 0 " ] || fail "$threads threads: the online entry's states are \"$states\""
       grep -q '^coordinator flow 3 ' "$t" && fail "$threads threads: a run started"
       grep -q '^analytics recoverable_error ' "$t" \
         && fail "$threads threads: an error was reported: $(grep '^analytics recoverable_error ' "$t" | tr '\n' '|')"
@@ -1119,6 +1256,111 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
       cmp -s "$busy/1/frame-001620.png" "$busy/16/frame-001620.png" \
         || fail "the two runs drew different busy selections"
     fi
+  fi
+fi
+
+scenario="the lobby's find-run and PIN join, and a join-match link"
+# Against kivbackend as in the busy selection's run: a tap on the online
+# button goes through the online entry's states to the lobby; "Find a run"
+# opens the find-run popup, which makes a matchmaking ticket and counts the
+# seconds until Escape closes it and deletes the ticket on the backend.
+# "Join a match" opens the PIN popup; the typed "ab12cd" is submitted as
+# "AB12CD", which the backend is asked for, and its scripted answer (a
+# session of three players with crossplay, whose resource locks answer
+# too) opens the online character selection to join (play mode 3). A
+# second run opens a join-match link with a fresh timestamp instead of the
+# tap: the home screen takes the join, the entry runs to the lobby, which
+# asks for the link's PIN (origin 2, a deep link) and opens the selection
+# alike. No Error is logged.
+if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
+  lobby="$work/lobbyjoin"
+  mkdir -p "$lobby"
+  if ! { openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$lobby/gc.pem" >/dev/null 2>&1 &&
+         openssl pkey -in "$lobby/gc.pem" -pubout -out "$lobby/gc.pub" >/dev/null 2>&1; }; then
+    fail "openssl could not make the signing key"
+  else
+    # The backend's answer for the PIN (the state's JSON text in the body's
+    # JSON text in the script's).
+    cat >"$lobby/faults.json" <<'FAULTS'
+{"/multiplayer/0/game-sessions/pin/AB12CD": {"status": 200, "body": "{\"id\":\"gs-7\",\"gameId\":\"solvane\",\"gameMode\":\"*GameMode_Rogue_ChapterLoader*\",\"host\":\"127.0.0.1\",\"port\":7777,\"state\":\"[{\\\"HeroSymbol\\\":1,\\\"PlayerAlias\\\":\\\"Bo\\\"},{\\\"HeroSymbol\\\":2,\\\"PlayerAlias\\\":\\\"Cy\\\"},{\\\"HeroSymbol\\\":3,\\\"PlayerAlias\\\":\\\"Di\\\"}]\",\"shortExternalId\":\"AB12CD\",\"queueName\":\"solvane\",\"externalId\":\"ext-7\",\"matchingAttributes\":{\"xPlayEnabled\":true,\"provider\":\"playfab\"}}"},
+ "/multiplayer/0/game-sessions/gs-7/resource-lock": {"status": 200, "body": "{\"lockedResourceIds\":[]}"}}
+FAULTS
+    # The taps in the view's points: the online button, the consent's first
+    # button, "Find a run", Escape, "Join a match", then the PIN's text.
+    {
+      printf 'frame 500: touch began 1 274 226\nframe 501: touch ended 1 274 226 1\n'
+      printf 'frame 560: touch began 2 371 253\nframe 561: touch ended 2 371 253 1\n'
+      printf 'frame 1400: touch began 3 422 160\nframe 1401: touch ended 3 422 160 1\n'
+      printf 'frame 1700: key down 41\nframe 1701: key up 41\n'
+      printf 'frame 1760: touch began 4 422 207\nframe 1761: touch ended 4 422 207 1\n'
+      printf 'frame 1800: text begin\nframe 1810: text type "ab12cd"\n'
+      printf 'frame 2000: terminate\n'
+    } >"$lobby/tap.events"
+    {
+      printf 'frame 500: open-url solvane://dropin/?matchPIN=AB12CD&timestamp=%s\n' "$(date +%s)"
+      printf 'frame 560: touch began 2 371 253\nframe 561: touch ended 2 371 253 1\n'
+      printf 'frame 1600: terminate\n'
+    } >"$lobby/link.events"
+    for round in tap link; do
+      run_dir="$lobby/$round"
+      mkdir -p "$run_dir/home"
+      : >"$run_dir/User.ini"
+      if ! start_online_backend "$kivbackend" "$run_dir" "$lobby/gc.pub" --fault-script "$lobby/faults.json"; then
+        fail "$round: the backend did not start: $(tr '\n' '|' <"$run_dir/backend.out")"
+        continue
+      fi
+      HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/home/.local/share" KIV_CA_FILE="$cert" "$work/Data/solvane" \
+        --frames 2100 --fps 0 --config "$run_dir/Startup.ini" --userdata "$run_dir/User.ini" \
+        --events "$lobby/$round.events" --set scale=1 --set native_scale=1 --set gc_state=signed-in \
+        --set gc_player=P1 --set gc_alias=Ada --set gc_key="$lobby/gc.pem" --set gc_public_key_url="$key_url" \
+        --trace "$run_dir/run.trace" >"$run_dir/run.out" 2>&1 || fail "$round: exit code $?"
+      kill "$server" 2>/dev/null
+      wait "$server" 2>/dev/null
+      grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$round: a markup error was logged"
+      grep -q 'LeakSanitizer' "$run_dir/run.out" && fail "$round: a leak was reported"
+      while IFS= read -r line; do
+        fail "$round: logged: $line"
+      done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$run_dir/run.out")
+      states=$(sed -n 's/^online entry state //p' "$run_dir/run.trace" | tr '\n' ' ')
+      [ "$states" = "2 3 4 6 7 8 9 10 11 0 " ] || fail "$round: the online entry's states are \"$states\""
+      grep -q '"method":"GET","path":"/multiplayer/0/game-sessions/pin/AB12CD",.*"status":200' "$run_dir/backend.out" \
+        || fail "$round: the backend was not asked for the PIN"
+    done
+    # The steps from the lobby on: the find-run popup counting from 0, its
+    # ticket deleted by Escape, the PIN popup and the join.
+    t="$lobby/tap/run.trace"
+    steps=$(awk '/^menus screen 6 opened/ { on = 1 }
+                 on && (/^input frame (1401|1701|1761|1811) / || /^ui popup / || /^ui screen / || /^lobby / ||
+                        /^online selection/ || /^menus screen /) {
+                   if (/^input /) printf "input %d|", $3
+                   else if (/^lobby find-run counter /) { if (!counted++) printf "%s|", $0 }
+                   else printf "%s|", $0 }' "$t")
+    expected='menus screen 6 opened: stack 2|input 1401|lobby find-run counter 0|'
+    expected+='ui screen entered MultiplayerFindRunPopup|ui popup presented (unnamed)|ui popup dismissed (unnamed)|'
+    expected+='input 1701|ui screen left MultiplayerFindRunPopup|input 1761|ui screen entered MultiplayerPINPopup|'
+    expected+='ui popup presented (unnamed)|lobby match info requested for PIN AB12CD, origin 3|'
+    expected+='ui popup dismissed (unnamed)|input 1811|ui screen left MultiplayerPINPopup|'
+    expected+='ui screen entered Select_Character|'
+    expected+='online selection, play mode 3, resume 0|menus screen 5 opened: stack 3|'
+    [ "$steps" = "$expected" ] || fail "the lobby's steps are \"$steps\""
+    # The counter went on, a second a step, while the popup was open.
+    counts=$(sed -n 's/^lobby find-run counter //p' "$t" | tr '\n' ' ')
+    case "$counts" in
+      "0 1 2 3 "*) ;;
+      *) fail "the find-run popup counted \"$counts\"" ;;
+    esac
+    b="$lobby/tap/backend.out"
+    grep -q '"method":"POST","path":"/multiplayer/0/matchmaking-ticket",.*"status":200' "$b" || fail "no ticket was made"
+    grep -q '"method":"DELETE","path":"/multiplayer/0/matchmaking-ticket/[^"]*",.*"status":200' "$b" \
+      || fail "the ticket was not deleted"
+    t="$lobby/link/run.trace"
+    steps=$(grep -e '^home join ' -e '^menus screen ' -e '^lobby ' -e '^online selection' "$t" | tr '\n' '|')
+    # The link's request brings the home screen back first.
+    expected='menus screen 0 opened: stack 1|home join of PIN AB12CD from a deep link under way|'
+    expected+='menus screen 6 opened: stack 2|'
+    expected+='lobby match info requested for PIN AB12CD, origin 2|online selection, play mode 3, resume 0|'
+    expected+='menus screen 5 opened: stack 3|'
+    [ "$steps" = "$expected" ] || fail "the link's steps are \"$steps\""
   fi
 fi
 

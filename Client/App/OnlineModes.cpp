@@ -48,6 +48,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Ini/IniSettings.h"
 #include "KivBase/Log/Log.h"
@@ -324,6 +325,20 @@ void selectDebugArenaChallenge()
 // a client of a server trace the same.
 class MatchChangesTrace {
 public:
+    // The game events the menus publish to the match: the difficulty the
+    // mode selection chose and the end of the menu pause.
+    MatchChangesTrace()
+    {
+        auto& bus = Kiv::Base::gGameEventBus;
+        bus.subscribe(this, kDifficultyChanged, &onDifficultyChanged, 0, "MatchChangesTrace",
+                      "gameEvent_onDifficultychanged");
+        bus.subscribe(this, MenuPause::kOnResumeSimulation, &onResumeSimulation, 0, "MatchChangesTrace",
+                      "gameEvent_onResumeSimulation");
+    }
+    ~MatchChangesTrace() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    MatchChangesTrace(const MatchChangesTrace&) = delete;
+    MatchChangesTrace& operator=(const MatchChangesTrace&) = delete;
+
     // The status lines of the match: the in-game view's pipeline kind and
     // its world view's ambient occlusion, reflections and shadowing, the
     // settings record its last frame was drawn with, the depth of its screen
@@ -390,6 +405,10 @@ public:
     }
 
 private:
+    static constexpr uint32_t kDifficultyChanged = Kiv::Base::hashFnv1a("gameEvent_onDifficultychanged");
+    static void onDifficultyChanged(void*) { traceLine("game event gameEvent_onDifficultychanged"); }
+    static void onResumeSimulation(void*) { traceLine("game event gameEvent_onResumeSimulation"); }
+
     uint32_t mDepth = 0;
     int32_t mPipelineKind = -1;
     int32_t mEffects = -1;

@@ -274,6 +274,12 @@ void PlayerTrace::onApplied(const G::GameplayAction& action)
         G::ActorReference target = buff->mTarget;
         nameSpender(target.resolve(), name, sizeof name);
         traceLine("action ActionApplyBuff %s flex-hex %s", name, reward);
+    } else if (const auto* giveUp = dynamic_cast<const ActionGiveUpRun*>(&action)) {
+        // The leader's give-up from the pause menu.
+        G::ActorReference actor = giveUp->mActor;
+        if (!nameActor(actor.resolve(), name, sizeof name))
+            return;
+        traceLine("action %u ActionGiveUpRun %s", ActionGiveUpRun::kPacketId, name);
     } else if (dynamic_cast<const ActionCancelAnnouncement*>(&action)) {
         traceLine("action %u ActionCancelAnnouncement", ActionCancelAnnouncement::kPacketId);
     } else if (const auto* select = dynamic_cast<const ActionSelectArenaChallenge*>(&action)) {

@@ -1,5 +1,6 @@
 #include "Client/Models/RunState.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Common/Models/GameStateRecord.h"
 
@@ -11,6 +12,7 @@ void clearAndSave()
     ProgressionModel::applyToGameState(record);
     record.resetRun();
     ProgressionModel::saveGameState(record, true, true);
+    traceLine("run state cleared and saved");
 }
 
 } // namespace Kiv::Solvane::RunState

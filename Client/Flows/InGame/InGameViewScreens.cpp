@@ -178,7 +178,9 @@ int32_t InGameView::openScreen(uint32_t kind, G::CActor* actor, const void* payl
     }
     if (!mbFadedIn)
         fadeIn(kFadeSeconds);
-    onScreenOpened(kind != SCREEN_NARRATIVE_DIALOG);
+    // The play menu pauses by itself, by the session's place (an online
+    // host's menu does not pause).
+    onScreenOpened(kind != SCREEN_NARRATIVE_DIALOG && kind != SCREEN_PLAY_MENU);
     return 0;
 }
 
@@ -348,7 +350,9 @@ void InGameView::onScreenClosed()
         input->setContextActive(kInputContextInGameScreen, false);
     if (!mbLeaving)
         setHudMenuOpen(false);
-    if (sessionPauses())
+    // Only a pause still on ends here: the play menu ends its own, and its
+    // resume is published once.
+    if (sessionPauses() && MenuPause::isActive())
         MenuPause::leave();
     mRewardDelay = kRewardDelaySeconds;
 }

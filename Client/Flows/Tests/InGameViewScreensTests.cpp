@@ -12,6 +12,7 @@
 #include "Client/Views/UpgradeStation/UpgradeStationMC.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Tests/ContentWorld.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/LogCapture.h"
 
@@ -388,15 +389,60 @@ TEST_F(InGameScreensWorldTest, ThePlayMenuGetsTheSessionsAuthorityAndVisibility)
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->isLocalSession());
     EXPECT_FALSE(menu->hasPaused());
+    EXPECT_FALSE(MenuPause::isActive()) << "the view paused the online host's match for its menu";
     mpView->closeAllScreens();
     frames(40);
+    mWorld.mbAuthority = false;
+}
+
+// The local menu's pause is one pause: opened, it publishes the pause
+// once; closed by its continue button or by a second back, the resume
+// once.
+TEST_F(InGameScreensWorldTest, TheLocalPlayMenuPublishesOnePauseAndOneResume)
+{
+    ASSERT_NE(mWorld.addMode(), nullptr);
+    Kiv::Gameplay::CGameSession* session = mWorld.addSession();
+    ASSERT_NE(session, nullptr);
+    static_cast<Testing::SwitchableSession*>(session->mpDelegate)->setLocalSession(true);
+    mWorld.mbAuthority = true;
+    hero(0);
+    struct Counts {
+        int mPauses = 0;
+        int mResumes = 0;
+    } counts;
+    auto& bus = Kiv::Base::gGameEventBus;
+    bus.subscribe(&counts, MenuPause::kOnPauseSimulation, +[](void* self) { ++static_cast<Counts*>(self)->mPauses; });
+    bus.subscribe(&counts, MenuPause::kOnResumeSimulation,
+                  +[](void* self) { ++static_cast<Counts*>(self)->mResumes; });
+    for (const bool continueButton : {true, false}) {
+        counts = Counts();
+        mpView->onGlobalBackClicked(true);
+        PlayMenuMC* menu = top<PlayMenuMC>();
+        ASSERT_NE(menu, nullptr) << continueButton;
+        EXPECT_TRUE(MenuPause::isActive()) << continueButton;
+        frames(20);
+        EXPECT_EQ(counts.mPauses, 1) << continueButton;
+        if (continueButton)
+            menu->close();
+        else
+            mpView->onGlobalBackClicked(true);
+        frames(40);
+        EXPECT_EQ(depth(), 0u) << continueButton;
+        EXPECT_FALSE(MenuPause::isActive()) << continueButton;
+        EXPECT_EQ(counts.mPauses, 1) << continueButton;
+        EXPECT_EQ(counts.mResumes, 1) << continueButton;
+    }
+    bus.unsubscribeAll(&counts);
     mWorld.mbAuthority = false;
 }
 
 TEST_F(InGameScreensWorldTest, BackWithOnlyTheHudOpensThePlayMenuForTheCurrentSlotsPlayer)
 {
     ASSERT_NE(mWorld.addMode(), nullptr);
-    ASSERT_NE(mWorld.addSession(), nullptr);
+    // A local session, whose menu pauses.
+    Kiv::Gameplay::CGameSession* session = mWorld.addSession();
+    ASSERT_NE(session, nullptr);
+    static_cast<Testing::SwitchableSession*>(session->mpDelegate)->setLocalSession(true);
     hero(0);
     hero(1);
     for (uint8_t slot : {uint8_t(1), uint8_t(0)}) {

@@ -1,5 +1,6 @@
 #include "Client/Views/ArtBook/ImageViewerVC.h"
 
+#include "Client/App/HostHooks.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Actions/SoundActions.h"
 #include "KivComposite/Events/Event.h"
@@ -138,6 +139,7 @@ void ImageViewerVC::onAction(uint16_t id)
     if (id == kZoomInAction || id == kZoomOutAction) {
         mZoom = std::max(std::min(mZoom + (id == kZoomInAction ? kZoomStep : -kZoomStep), mMaxZoom), mMinZoom);
         applyZoom();
+        traceLine("art book zoom %.2f", double(mZoom));
     } else if (id == kPreviousAction || id == kNextAction) {
         mPage = id == kPreviousAction ? int8_t(mPage > 0 ? mPage - 1 : kPageCount - 1)
                                       : int8_t((mPage + 1) % kPageCount);
@@ -164,6 +166,7 @@ void ImageViewerVC::showPage()
     applyZoom();
     mpImage->setAnchor(mOffset);
     mpImage->setImage(mPageUrl.c_str(), "default");
+    traceLine("art book page %d zoom %.2f", int(mPage) + 1, double(mZoom));
 }
 
 void ImageViewerVC::showControls()
@@ -192,6 +195,13 @@ void ImageViewerVC::update(float dt)
             mpImage->setScale(Vector2{zoom, zoom});
         if (offset.x != mOffset.x || offset.y != mOffset.y)
             mpImage->setAnchor(offset);
+    }
+    // The zoom the triggers leave, once both are let go.
+    if (zoom != mZoom)
+        mbTriggerZoom = true;
+    else if (triggers == 0.0f && mbTriggerZoom) {
+        mbTriggerZoom = false;
+        traceLine("art book zoom %.2f", double(zoom));
     }
     mZoom = zoom;
     mOffset = offset;

@@ -92,6 +92,8 @@ private:
     Kiv::Composite::Node* mpControls = nullptr;
     Kiv::UI::Image* mpImage = nullptr;
     uint32_t mSounds = 0;
+    // The triggers moved the zoom since they were last let go.
+    bool mbTriggerZoom = false;
 };
 
 } // namespace Kiv::Solvane

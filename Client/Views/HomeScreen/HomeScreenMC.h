@@ -196,6 +196,8 @@ public:
 
     // One step of the online entry.
     void advanceOnlineEntry();
+    // Moves the online entry to the state, traced when it changes.
+    void enterOnlineEntryState(uint32_t state);
     // advanceOnlineEntry on the next frame.
     void deferOnlineEntry();
     // "clientevent_onConnectivityUpdated": the entry's answer in state 3,

@@ -4,6 +4,7 @@
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 
 #include "Client/App/ClientEventKeys.h"
+#include "Client/App/HostHooks.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Helpers/LegalLinks.h"
 #include "Client/Models/ProgressionModel.h"
@@ -213,10 +214,17 @@ void HomeScreenMC::onPingPoll(void* self, void*) { static_cast<HomeScreenMC*>(se
 
 void HomeScreenMC::onEntryTimeOut()
 {
-    mOnlineEntryState = kEntryIdle;
+    enterOnlineEntryState(kEntryIdle);
     reportError("multiplayer_transition_stuck");
     hideBusy();
     showPopup("Popup_MP_TIMEOUT", kTextNoPlatform, true);
+}
+
+void HomeScreenMC::enterOnlineEntryState(uint32_t state)
+{
+    if (state != mOnlineEntryState)
+        traceLine("online entry state %u", unsigned(state));
+    mOnlineEntryState = state;
 }
 
 void HomeScreenMC::advanceOnlineEntry()
@@ -235,34 +243,34 @@ void HomeScreenMC::advanceOnlineEntry()
             return;
         }
         showBusy();
-        mOnlineEntryState = online.isNetworkReady() ? kEntryConnectivityStart : kEntryNetworkStack;
+        enterOnlineEntryState(online.isNetworkReady() ? kEntryConnectivityStart : kEntryNetworkStack);
         deferOnlineEntry();
         return;
     case kEntryNetworkStack:
         if (!online.isNetworkReady()) {
             hideBusy();
-            mOnlineEntryState = kEntryIdle;
+            enterOnlineEntryState(kEntryIdle);
             reportError("multiplayer_sockets_not_available");
             return;
         }
-        mOnlineEntryState = kEntryConnectivityStart;
+        enterOnlineEntryState(kEntryConnectivityStart);
         deferOnlineEntry();
         return;
     case kEntryConnectivityStart:
         C::Scheduler::schedule(timeOut, nullptr, false, kEntryTimeOutSeconds);
-        mOnlineEntryState = kEntryConnectivityWait;
+        enterOnlineEntryState(kEntryConnectivityWait);
         online.startConnectivityTest();
         return;
     case kEntryGameCenter:
         C::Scheduler::cancel(timeOut);
         online.refreshSignInState();
         if (online.signInState() > 0) {
-            mOnlineEntryState = kEntryConsent;
+            enterOnlineEntryState(kEntryConsent);
             deferOnlineEntry();
             return;
         }
         {
-            mOnlineEntryState = kEntryGameCenterWait;
+            enterOnlineEntryState(kEntryGameCenterWait);
             hideBusy();
             Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
             if (popups) {
@@ -280,7 +288,7 @@ void HomeScreenMC::advanceOnlineEntry()
         }
         return;
     case kEntryGameCenterWait:
-        mOnlineEntryState = kEntryIdle;
+        enterOnlineEntryState(kEntryIdle);
         reportError("multiplayer_no_gameconnect");
         deferOnlineEntry();
         return;
@@ -293,7 +301,7 @@ void HomeScreenMC::advanceOnlineEntry()
         StateCounterRecord consent;
         online.dataSharingConsent(consent);
         if (consent.mState == 1) {
-            mOnlineEntryState = kEntryPlatformSession;
+            enterOnlineEntryState(kEntryPlatformSession);
             deferOnlineEntry();
             return;
         }
@@ -304,27 +312,27 @@ void HomeScreenMC::advanceOnlineEntry()
     case kEntryPlatformSession:
         showBusy();
         if (online.signInState() > 1) {
-            mOnlineEntryState = kEntryPlatformIdentity;
+            enterOnlineEntryState(kEntryPlatformIdentity);
             deferOnlineEntry();
             return;
         }
-        mOnlineEntryState = kEntryPlatformSessionWait;
+        enterOnlineEntryState(kEntryPlatformSessionWait);
         online.startPlatformSession();
         return;
     case kEntryPlatformIdentity:
         if (!online.platformUserId().empty()) {
-            mOnlineEntryState = kEntryPings;
+            enterOnlineEntryState(kEntryPings);
             deferOnlineEntry();
             return;
         }
         hideBusy();
-        mOnlineEntryState = kEntryIdle;
+        enterOnlineEntryState(kEntryIdle);
         showPopup("Popup_No_Platform", kTextNoPlatform, true);
         reportError("multiplayer_no_platform");
         return;
     case kEntryPings:
         if (online.hasAnyValidPing()) {
-            mOnlineEntryState = kEntryDone;
+            enterOnlineEntryState(kEntryDone);
             deferOnlineEntry();
             return;
         }
@@ -335,7 +343,7 @@ void HomeScreenMC::advanceOnlineEntry()
         C::Scheduler::schedule(C::Callable::fromFunction(&onPingPoll, this), nullptr, false, kPingPollSeconds);
         return;
     case kEntryDone:
-        mOnlineEntryState = kEntryIdle;
+        enterOnlineEntryState(kEntryIdle);
         hideBusy();
         if (mJoinRequest == kJoinUnderWay)
             Kiv::Base::gClientEventBus.publish(kEventDeepLinkCompleted);
@@ -367,7 +375,7 @@ void HomeScreenMC::askDataSharingConsent()
         services().dataSharingConsent(consent);
         consent.mState = 1;
         services().setDataSharingConsent(consent);
-        home->mOnlineEntryState = kEntryPlatformSession;
+        home->enterOnlineEntryState(kEntryPlatformSession);
         home->deferOnlineEntry();
     };
     const auto decline = +[](void* self) {
@@ -375,7 +383,7 @@ void HomeScreenMC::askDataSharingConsent()
         if (!home)
             return;
         home->reportError("multiplayer_denied_data_sharing");
-        home->mOnlineEntryState = kEntryIdle;
+        home->enterOnlineEntryState(kEntryIdle);
     };
     popups->showChoice("", localized(kTextDataSharing), localized(kButtonAccept), localized(kButtonNotNow),
                        buttonOf(accept, this), buttonOf(decline, this), {});
@@ -391,7 +399,7 @@ void HomeScreenMC::onConnectivityUpdated(bool connected)
         return;
     }
     if (connected) {
-        mOnlineEntryState = kEntryGameCenter;
+        enterOnlineEntryState(kEntryGameCenter);
         deferOnlineEntry();
         return;
     }
@@ -399,14 +407,14 @@ void HomeScreenMC::onConnectivityUpdated(bool connected)
     hideBusy();
     showPopup("Popup_No_Internet", kTextNoInternet, true);
     reportError("multiplayer_no_internet");
-    mOnlineEntryState = kEntryIdle;
+    enterOnlineEntryState(kEntryIdle);
 }
 
 void HomeScreenMC::onSessionStarted()
 {
     if (mOnlineEntryState != kEntryPlatformSessionWait)
         return;
-    mOnlineEntryState = kEntryPlatformIdentity;
+    enterOnlineEntryState(kEntryPlatformIdentity);
     deferOnlineEntry();
 }
 
@@ -415,7 +423,7 @@ void HomeScreenMC::onSessionFailed(uint32_t code, const char* text)
     hideBusy();
     if (mOnlineEntryState != kEntryPlatformSessionWait)
         return;
-    mOnlineEntryState = kEntryIdle;
+    enterOnlineEntryState(kEntryIdle);
     const SessionFailurePopup* failure = &kOtherSessionFailure;
     for (const SessionFailurePopup& entry : kSessionFailures)
         if (entry.mCode == code)
@@ -449,7 +457,7 @@ void HomeScreenMC::onGameCenterSignedIn()
 {
     if (mOnlineEntryState != kEntryGameCenterWait)
         return;
-    mOnlineEntryState = kEntryConsent;
+    enterOnlineEntryState(kEntryConsent);
     deferOnlineEntry();
 }
 
@@ -457,7 +465,7 @@ void HomeScreenMC::onGameCenterSignInFailed()
 {
     if (mOnlineEntryState != kEntryGameCenterWait)
         return;
-    mOnlineEntryState = kEntryIdle;
+    enterOnlineEntryState(kEntryIdle);
     reportError("multiplayer_gameconnect_sign_in_failed");
 }
 
@@ -465,7 +473,7 @@ void HomeScreenMC::onMultiplayerAllowed() { deferOnlineEntry(); }
 
 void HomeScreenMC::onMultiplayerRestricted()
 {
-    mOnlineEntryState = kEntryIdle;
+    enterOnlineEntryState(kEntryIdle);
     hideBusy();
     showPopup("Popup_Multiplayer_Restricted", kTextRestricted, true);
     reportError("multiplayer_restricted");
@@ -513,6 +521,7 @@ bool HomeScreenMC::offerJoin()
         if (now >= mJoinTimestamp && now - mJoinTimestamp <= kDeepLinkLifetimeSeconds) {
             C::postTask(new C::CallableTask(C::Callable::fromFunction(&onDeferredMultiplayer, this)));
             mJoinRequest = kJoinUnderWay;
+            traceLine("home join of PIN %s from a deep link under way", mJoinPin.c_str());
             return true;
         }
         showPopup("Popup_Joining_Deeplink_Expired", kTextDeepLinkExpired, true);

@@ -1,5 +1,6 @@
 #include "Client/Views/Multiplayer/MultiplayerFindRunPopupVC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Views/Multiplayer/MultiplayerFindRunPopupMC.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Events/Event.h"
@@ -42,6 +43,7 @@ void MultiplayerFindRunPopupVC::advanceElapsed()
     char text[1024];
     std::snprintf(text, sizeof(text), "%.3g", double(mCounter));
     mpElapsedLabel->setText(Kiv::Base::WString(text), true);
+    traceLine("lobby find-run counter %s", text);
     mCounter += 1.0f;
 }
 

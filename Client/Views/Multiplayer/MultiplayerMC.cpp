@@ -1,6 +1,7 @@
 #include "Client/Views/Multiplayer/MultiplayerMC.h"
 
 #include "Client/App/ClientEventKeys.h"
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/SolvaneClientNetworkingPing.h"
 #include "Client/Models/ClientSessionInfo.h"
@@ -234,6 +235,7 @@ void MultiplayerMC::onRequestJoinPin(const char* pin, JoinPinOrigin origin)
         if (popups && !popups->isBusy())
             popups->showBusy(Kiv::Base::getLocalizedText(hashFnv1a("UI_MATCH_REQUESTING_INFO")).str());
         mPendingOrigin = origin;
+        traceLine("lobby match info requested for PIN %s, origin %u", pin, unsigned(origin));
         QueueingModel::requestMatchInfoByPin(pin);
         return;
     }

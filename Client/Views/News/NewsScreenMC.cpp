@@ -1,5 +1,6 @@
 #include "Client/Views/News/NewsScreenMC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
 #include "Client/Views/OutOfGame/RequestScreenEvent.h"
 #include "Client/Views/Screens/FlatScreenMC.h"
@@ -42,6 +43,7 @@ void NewsScreenMC::showItem(int32_t index)
     NewsModel::markRead(entry.mId);
     mItems[mCurrent].mbRead = 1;
     mpView->markRead(mCurrent);
+    traceLine("news item %u shown", unsigned(mCurrent));
 }
 
 void NewsScreenMC::next()

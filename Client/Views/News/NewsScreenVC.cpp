@@ -1,5 +1,6 @@
 #include "Client/Views/News/NewsScreenVC.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Models/NewsModel.h"
 #include "Client/Modules/ColourMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
@@ -141,6 +142,7 @@ void NewsScreenVC::selectItem(uint32_t index)
     if (Kiv::UI::ToggleButton* toggle = entry->toggle())
         toggle->setToggled(true, true);
     entry->setUnread(false);
+    traceLine("news item %u selected, toggle %d on", unsigned(index), int(mToggles.indexOf(mToggles.current())));
     auto* list = document() ? dynamic_cast<Kiv::UI::ScrollView*>(findNamedNode(Kiv::Base::hashFnv1a("ScrollView"))) : nullptr;
     const C::LayoutNode* node = entry->getView();
     if (!list || !node)
@@ -161,7 +163,11 @@ void NewsScreenVC::onSelectItem(C::Event& event, uint64_t)
 {
     if (!mpOwner || !event.isType(Kiv::UI::EVENT_SELECT))
         return;
-    mpOwner->showItem(static_cast<const Kiv::UI::SelectItemEvent&>(event).mIndex);
+    // The group passes on every member's change: the one turned off as well
+    // as the one turned on, and only the latter is shown.
+    const auto& selected = static_cast<const Kiv::UI::SelectItemEvent&>(event);
+    if (selected.data() != 0)
+        mpOwner->showItem(selected.mIndex);
 }
 
 void NewsScreenVC::onBack(C::Event&, uint64_t)

@@ -170,6 +170,8 @@ void OutOfGameMC::openScreen(uint32_t kind, void* arguments)
             screen->setOnlineMode(true);
             screen->setPlayRequestKind(int32_t(request->mPlayMode));
             screen->setResumeRun(request->mFlag != 0);
+            traceLine("online selection, play mode %d, resume %d", screen->playRequestKind(),
+                      int(screen->isResumeRun()));
         }
         break;
     case OutOfGameScreen::Multiplayer:

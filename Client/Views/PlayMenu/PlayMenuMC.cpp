@@ -83,7 +83,9 @@ PlayMenuMC::~PlayMenuMC()
     publishScreenClosed(kAnalyticsName);
     if (PlayMenuVC* own = view())
         own->setDelegate(nullptr);
-    if (mbPaused)
+    // A pause the view's close already ended is not ended (and its resume
+    // published) again.
+    if (mbPaused && MenuPause::isActive())
         MenuPause::leave();
 }
 
