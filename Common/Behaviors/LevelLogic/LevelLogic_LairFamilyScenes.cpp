@@ -46,14 +46,25 @@ bool counterAbove()
     return sceneCounterAbove(Count);
 }
 
+// The profile takes the scene as seen as well: the progression refresh that
+// follows puts the profile's lifetime statistics onto the hero, which would
+// otherwise undo the hero's new counter before any save took it.
+template <int32_t Scene>
+uint32_t profileSeen(G::LevelLogicRunContext&)
+{
+    PlayerProgression::setAttribute(kStatCinematicScene, static_cast<float>(Scene));
+    return 1;
+}
+
 // The local player's hero records the scene as seen, and the player's
 // progression is gathered again.
-G::BuildingBlockList recordSeen(int32_t scene)
+template <int32_t Scene>
+G::BuildingBlockList recordSeen()
 {
     StepList steps;
     steps << callback(&Tutorial::selectLocalPlayers)
-          << setPlayerStat(kStatCinematicScene, 1, 0, static_cast<float>(scene)) << clearSelection()
-          << callback(&PlayerProgression::aggregate);
+          << setPlayerStat(kStatCinematicScene, 1, 0, static_cast<float>(Scene)) << clearSelection()
+          << callback(&profileSeen<Scene>) << callback(&PlayerProgression::aggregate);
     return steps.take();
 }
 
@@ -91,7 +102,7 @@ void buildScene(G::CLevelLogic* logic)
         append(ready, ifThenElse(holdsTrue(&counterAbove<Scene - 1>), seen.take(), stage.take()));
     }
     StepList ended;
-    ended << behaviorList(recordSeen(Scene));
+    ended << behaviorList(recordSeen<Scene>());
     onCustom(logic, kEventStep3Done, ended);
 }
 
@@ -100,7 +111,7 @@ void buildScene(G::CLevelLogic* logic)
 // What the end of scene 8's conversation does, in both of its rule sets.
 void appendScene8Ended(StepList& steps)
 {
-    steps << behaviorList(recordSeen(8));
+    steps << behaviorList(recordSeen<8>());
     appendMentorReleased(steps);
 }
 
