@@ -218,6 +218,8 @@ namespace PlayerProgression {
 
 float attribute(uint32_t id) { return profile().mStats.getValue(id, 0); }
 
+void setAttribute(uint32_t id, float value) { profile().mStats.setValue(id, 0, value); }
+
 float attributeForKey(uint32_t id, uint32_t key) { return profile().mStats.getValue(id, key); }
 
 bool hostFlag(uint32_t bit, uint32_t extra)

@@ -51,6 +51,11 @@ bool hasFlag(Kiv::Gameplay::Component* actor, uint32_t bit);
 namespace PlayerProgression {
 // The profile attribute under context key 0, or under the key.
 float attribute(uint32_t id);
+// Sets the profile's value of the attribute (context 0): what a hero's
+// lifetime statistic becomes once the profile takes it, for a write that
+// must outlast the next progression refresh (which puts the profile's values
+// onto the hero).
+void setAttribute(uint32_t id, float value);
 float attributeForKey(uint32_t id, uint32_t key);
 // Bit 0 reads true; otherwise the host's CPlayerInfo flag while the host
 // is known, else the profile's flag word (bit mod 32).

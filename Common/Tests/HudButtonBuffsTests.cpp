@@ -98,7 +98,7 @@ protected:
 
 TEST_F(HudButtonBuffsTest, EachButtonShowsItsElementForTheLocalHeroOnlyAndHidesOnTheEnd)
 {
-    const int32_t expected[] = {16, 15, 17, 23, 23, 24, 25, 9, 35, 37, 38, 39, 40};
+    const int32_t expected[] = {16, 15, 17, 23, 23, 24, 25, 9, 35, 37, 38, 39, 40, 28};
     ASSERT_EQ(std::size(HudButtonBuffs::kRows), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const char* name = HudButtonBuffs::kRows[i].mpName;

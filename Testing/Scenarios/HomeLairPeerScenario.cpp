@@ -49,7 +49,7 @@ namespace G = Kiv::Gameplay;
 namespace S = Kiv::Solvane;
 namespace Lair = Kiv::Solvane::LairSetup;
 
-constexpr const char* kLairMode = "*GameMode_HomeLair_1*";
+constexpr const char* kLairMode = "*GameMode_HomeLair_0*";
 constexpr const char* kRunName = "home-lair-peer";
 // The second the leave comes, and the seconds watched.
 constexpr int kLeaveSecond = 4;

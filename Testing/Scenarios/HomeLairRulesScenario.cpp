@@ -58,7 +58,7 @@ namespace {
 namespace S = Kiv::Solvane;
 namespace Lair = Kiv::Solvane::LairSetup;
 
-constexpr const char* kLairMode = "*GameMode_HomeLair_1*";
+constexpr const char* kLairMode = "*GameMode_HomeLair_0*";
 // A visit ends once its welcome is over (the zone's announcement, the
 // chain's last step), or after this many seconds.
 constexpr int kSecondsAtMost = 20;

@@ -26,7 +26,7 @@ namespace {
 namespace S = Kiv::Solvane;
 namespace Lair = Kiv::Solvane::LairSetup;
 
-constexpr const char* kLairMode = "*GameMode_HomeLair_1*";
+constexpr const char* kLairMode = "*GameMode_HomeLair_0*";
 // The seconds the lair is watched at most: the set-up, the connect, the
 // hero's arrival, his walk to the guided run portal and the departure.
 constexpr int kSeconds = 8;

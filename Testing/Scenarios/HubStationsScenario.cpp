@@ -417,6 +417,9 @@ void runHubStations(ScenarioTrace& trace)
     trace.line("end");
 }
 
+// The frames the client runs after the last frame it was fed.
+constexpr int kClientSettleFrames = 60;
+
 void replayHubStations(ScenarioTrace& trace, const std::string& recorded)
 {
     MainQueueScope mainQueue;
@@ -444,7 +447,11 @@ void replayHubStations(ScenarioTrace& trace, const std::string& recorded)
             };
             own.feed(trace, recorded, follow);
             G::ActionQueue::flush();
-            world.step(1);
+            // The frames come without the time between them: a second passes
+            // on the client before its state is read, so the short buffs the
+            // host let run out (a purchase's comment, half a second) run out
+            // here as well.
+            world.step(kClientSettleFrames);
             trace.line("client's host player: %s", world.nameOf(PlayerSlots::actor(0)).c_str());
             writeProfile(trace, "client", world.hero("Praxton"));
             stopListening();

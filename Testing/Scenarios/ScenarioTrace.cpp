@@ -1136,6 +1136,21 @@ const std::vector<Scenario>& allScenarios()
          "is sent, in hex; the second visit's frames are recorded, and the replay, whose client world takes the "
          "host's hero out of its players (a client starts no mode logic), ends in the host's state",
          &runHomeLairPeer, &replayHomeLairPeer},
+        {"lair-stations",
+         "the lair's small stations on the shipped data, started in the lair's ordinary stage with Jexamunde: "
+         "the hero-swap station's button only while one hero is present (gone on leaving, or 0.2 s after the "
+         "count left 1), the dojo's line once per entry, the upgrade comments of a Dreamer-coin and a "
+         "Dragon-coin purchase; the frames a peer is sent are recorded, and the replay ends in the host's state; "
+         "then each other hero's dojo line on each of two entries",
+         &runLairStations, &replayLairStations},
+        {"lair-family",
+         "the lair's family scenes on the shipped data, a table of lair visits in one process, each in a story "
+         "stage with the profile's scene counter: scene 4 at 3 staged and the counter 4 once its conversation "
+         "ended, scene 3 at 3 after it, scene 8 at 0 with Zevrakin played (the family without a second "
+         "Zevrakin, the four allies, the mentor's teleport after the first welcome line, the counter 8), scene 8 "
+         "at 8; the plaques' hiding and its end; scene 8's frames a peer is sent are recorded, and the replay "
+         "ends in the host's state",
+         &runLairFamily, &replayLairFamily},
         {"sub-lair",
          "the side hub on the shipped data, started in the hub's mode through the local session's start and "
          "played by local player 0's device, which follows the guide arrow into a biome portal's volume: the "

@@ -36,6 +36,8 @@ inline constexpr Row kRows[] = {
     {"Buff_Rogue_Arena_Biome_City_ShowButton_Host", 38, false},
     {"Buff_Rogue_Arena_Biome_Sewers_ShowButton_Host", 39, false},
     {"Buff_Rogue_Arena_Biome_Waiting_For_Host_Announce", 40, false},
+    // The lair's hero-swap station.
+    {"Buff_Rogue_SwapLocalPlayer_ShowButton", 28, false},
 };
 
 // The three operations of a button buff: on reapplication keep the longer

@@ -54,19 +54,6 @@ G::LevelLogicBlock* create(const char* name, const void* params)
     return G::LevelLogicBlockRegistry::create(hashFnv1a(name), name, params);
 }
 
-// The protection buffs' source tags: "<owner>:<index>", counted over the
-// list being built.
-struct Tags {
-    const char* mpOwner;
-    uint32_t mNext = 0;
-    uint32_t take()
-    {
-        char text[160];
-        std::snprintf(text, sizeof text, "%s:%u", mpOwner ? mpOwner : "", static_cast<unsigned>(mNext++));
-        return hashFnv1a(text);
-    }
-};
-
 G::LevelLogicBlock* tagged(const char* buff, uint32_t tag)
 {
     G::ApplyBuffParams params = applyDefaults(hashFnv1a(buff));
@@ -192,6 +179,22 @@ void addExtraTutorialNode(G::CLevelLogic* logic)
 }
 
 } // namespace
+
+uint32_t Tags::take()
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%s:%u", mpOwner ? mpOwner : "", static_cast<unsigned>(mNext++));
+    return hashFnv1a(text);
+}
+
+G::LevelLogicBlock* applyTagged(const char* buff, uint32_t tag) { return tagged(buff, tag); }
+
+G::LevelLogicBlock* spawnCharacterAt(const char* definition, uint32_t spot)
+{
+    return spawnNpc(definition, G::makeIntValue(static_cast<int32_t>(spot)), 0);
+}
+
+G::BlockCondition* holdsTrue(bool (*test)()) { return holds(test); }
 
 void appendCountedSwap(StepList& steps, G::BuildingBlockList&& swap)
 {

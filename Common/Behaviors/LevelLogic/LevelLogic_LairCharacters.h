@@ -15,7 +15,9 @@
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+class BlockCondition;
 class CLevelLogic;
+class LevelLogicBlock;
 }
 
 namespace Kiv::Solvane::RogueSteps {
@@ -68,6 +70,21 @@ void addArrivalNodes(Kiv::Gameplay::CLevelLogic* logic, uint32_t zevrakinSpot, u
 // the player's upgrades and statistics (which the departure counts on and
 // saves), and can move and fight.
 void appendCountedSwap(RogueSteps::StepList& steps, Kiv::Gameplay::BuildingBlockList&& swap);
+
+// The protection buffs' source tags: "<owner>:<index>", counted over the
+// list being built.
+struct Tags {
+    const char* mpOwner;
+    uint32_t mNext = 0;
+    uint32_t take();
+};
+// "LB_ApplyBuff" of the buff on the selection with the source tag.
+Kiv::Gameplay::LevelLogicBlock* applyTagged(const char* buff, uint32_t tag);
+// "LB_SpawnActor" of a lair character (the NPC archetype) at the spot (a
+// locator hash), the new actor joining the selection.
+Kiv::Gameplay::LevelLogicBlock* spawnCharacterAt(const char* definition, uint32_t spot);
+// A condition answered by a plain test of the game's state.
+Kiv::Gameplay::BlockCondition* holdsTrue(bool (*test)());
 
 // The NPC manifest, its archetype and the lair's NPC buffs.
 constexpr const char* kManifest = "*LairNpcManifest*";
