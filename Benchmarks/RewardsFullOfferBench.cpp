@@ -1,13 +1,15 @@
 // The Rewards screen opened on a full offer (four rewards, one of them
 // gated) over the shipped layouts: its model controller built (the screen's
 // layout with its details item and compare cards, and its four cards), the
-// offer set and the screen shown, through the frame that draws it, against
-// bare view controllers that load the same layouts (the screen's, and the
-// card's four times into its item container) and receive the same values by
-// name, in the same run (expected within 1.5x). The cards' fade-in is not
-// part of either: the screen's opening plays none. Checked once before
-// timing: both show the same names, prices and gate on the cards. Counters
-// "screen_ms", "bare_ms" and "screen_over_bare".
+// offer set and the screen shown, through the frame that draws it and the
+// frames of the cards' fade-in until it ends, against bare view controllers
+// that load the same layouts (the screen's, and the card's four times into
+// its item container), receive the same values by name and play the same
+// fade-in on their cards, in the same run (expected within 1.5x). The two
+// sides take turns at going first. Checked once before timing: both show
+// the same names, prices and gate on the cards, and the cards of both fade
+// in over the same frames. Counters "screen_ms", "bare_ms" and
+// "screen_over_bare".
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/Store/RewardsMC.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
@@ -25,6 +27,7 @@
 #include "Testing/UserSettingsFile.h"
 
 #include "Benchmarks/ScreenOpenCounters.h"
+#include "Benchmarks/ScreenOpenValues.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,10 +45,42 @@ using S::Testing::StoreWorld;
 
 constexpr const char* kRewards[] = {"Bench_Iron_Skin", "Bench_Coin_Purse", "Bench_Ember_Blade", "Bench_Frost_Ring"};
 constexpr const char* kCardLayout = S::StoreItemWidgetV2::kLayoutPath;
+constexpr const char* kFadeIn = "OnItemFadeIn";
+// Frames the fade-in may take at most before the opening counts as stuck.
+constexpr uint32_t kMaxFadeFrames = 600;
 
 double seconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool running(const std::vector<const C::Node*>& cards)
+{
+    for (const C::Node* card : cards)
+        if (card && card->mpActions)
+            return true;
+    return false;
+}
+
+// Frames until no card runs an action; the count, or kMaxFadeFrames + 1
+// when they still run then.
+uint32_t stepThroughFadeIn(Kiv::Testing::UiHarness& harness, const std::vector<const C::Node*>& cards)
+{
+    uint32_t frames = 0;
+    while (running(cards) && frames <= kMaxFadeFrames) {
+        harness.step(1);
+        ++frames;
+    }
+    return frames;
+}
+
+// Whether every card stands at full size.
+bool fullSize(const std::vector<const C::Node*>& cards)
+{
+    for (const C::Node* card : cards)
+        if (!card || card->mScale.x != 1.0f || card->mScale.y != 1.0f)
+            return false;
+    return true;
 }
 
 template <class T>
@@ -118,6 +153,11 @@ public:
         }
         if (view)
             mHarness.host(*view);
+        // The cards' fade-in, as the screen's opening plays it.
+        static const uint32_t sFadeIn = Kiv::Base::hashFnv1a(kFadeIn);
+        for (Kiv::UI::ViewController& card : mCards)
+            if (card.document())
+                card.playAction(card.getView(), &sFadeIn, false);
         mHarness.step(1);
     }
     ~BareScreen()
@@ -132,6 +172,14 @@ public:
     BareScreen& operator=(const BareScreen&) = delete;
 
     std::string cardText(size_t card, const char* name) const { return labelText(mCards[card], name); }
+    std::vector<const C::Node*> cardNodes() const
+    {
+        std::vector<const C::Node*> nodes;
+        for (const Kiv::UI::ViewController& card : mCards)
+            nodes.push_back(card.getView());
+        return nodes;
+    }
+    uint32_t stepThroughFadeIn() { return ::stepThroughFadeIn(mHarness, cardNodes()); }
 
     static std::string labelText(const Kiv::UI::ViewController& view, const char* name)
     {
@@ -165,6 +213,14 @@ public:
     OpenScreen& operator=(const OpenScreen&) = delete;
 
     const S::BaseStoreVCV2& view() const { return *mRewards.view(); }
+    std::vector<const C::Node*> cardNodes() const
+    {
+        std::vector<const C::Node*> nodes;
+        for (const S::StoreItemWidgetV2* card : view().cards())
+            nodes.push_back(card->getView());
+        return nodes;
+    }
+    uint32_t stepThroughFadeIn() { return ::stepThroughFadeIn(mHarness, cardNodes()); }
 
 private:
     Kiv::Testing::UiHarness& mHarness;
@@ -211,15 +267,24 @@ void BM_RewardsOpenFullOffer(benchmark::State& state)
         if (error.empty()) {
             OpenScreen screen(harness, hero, offer);
             const auto& cards = screen.view().cards();
+            const bool screenFading = running(screen.cardNodes());
+            const uint32_t screenFrames = screen.stepThroughFadeIn();
+            if (!screenFading || screenFrames > kMaxFadeFrames || !fullSize(screen.cardNodes()))
+                error = "the screen's cards did not fade in to full size";
             for (uint32_t i = 0; i < cards.size(); ++i)
                 if (cards[i]->getView()->isVisible())
                     values.push_back(valuesOf(*cards[i]));
-            if (values.size() != 4 || !values[3].mbGated)
+            if (error.empty() && (values.size() != 4 || !values[3].mbGated))
                 error = "the screen did not show the four rewards, the last gated";
             if (auto* label = dynamic_cast<const Kiv::UI::Label*>(
                     screen.view().findNamedNode(Kiv::Base::hashFnv1a("HeaderTitle"))))
                 title = label->getText();
             BareScreen bare(harness, title, values);
+            const bool bareFading = running(bare.cardNodes());
+            const uint32_t bareFrames = bare.stepThroughFadeIn();
+            if (error.empty() && (!bareFading || bareFrames != screenFrames || !fullSize(bare.cardNodes())))
+                error = "the bare cards did not fade in over the screen's " + std::to_string(screenFrames) +
+                        " frames (" + std::to_string(bareFrames) + ")";
             for (uint32_t i = 0; i < values.size() && error.empty(); ++i)
                 for (const char* name : {"ItemName", "Price", "GateReason"}) {
                     const std::string onScreen = BareScreen::labelText(*cards[i], name);
@@ -232,21 +297,30 @@ void BM_RewardsOpenFullOffer(benchmark::State& state)
         }
         if (error.empty()) {
             double screenSeconds = 0.0, bareSeconds = 0.0;
+            bool screenFirst = true;
             for (auto _ : state) {
-                double start = seconds();
-                {
-                    OpenScreen screen(harness, hero, offer);
-                    screenSeconds += seconds() - start;
-                    state.PauseTiming();
-                }
-                state.ResumeTiming();
-                start = seconds();
-                {
-                    BareScreen bare(harness, title, values);
-                    bareSeconds += seconds() - start;
-                    state.PauseTiming();
-                }
-                state.ResumeTiming();
+                // Each side is closed before the other opens, untimed, so
+                // that neither's frames draw the other.
+                Kiv::Benchmarks::takeTurns(
+                    screenFirst,
+                    [&] {
+                        const double start = seconds();
+                        auto screen = std::make_unique<OpenScreen>(harness, hero, offer);
+                        screen->stepThroughFadeIn();
+                        screenSeconds += seconds() - start;
+                        state.PauseTiming();
+                        screen.reset();
+                        state.ResumeTiming();
+                    },
+                    [&] {
+                        const double start = seconds();
+                        auto bare = std::make_unique<BareScreen>(harness, title, values);
+                        bare->stepThroughFadeIn();
+                        bareSeconds += seconds() - start;
+                        state.PauseTiming();
+                        bare.reset();
+                        state.ResumeTiming();
+                    });
             }
             Kiv::Benchmarks::reportScreenOverBare(state, screenSeconds, bareSeconds);
         }

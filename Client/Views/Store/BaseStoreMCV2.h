@@ -87,7 +87,8 @@ public:
     // store definition are skipped; the others close up in slot order.
     void setOffer(uint64_t userData, Kiv::Gameplay::CActor* hero, const StoreOffer& offer);
     // Rebuilds the items from the stored definitions and the hero's current
-    // state and hands them with the header to the view.
+    // state and hands them with the header to the view; the cards are
+    // reset, then fade in with item 0 selected.
     void updateVCData();
 
     // The first buff of the hero whose reward lists one of the definition's

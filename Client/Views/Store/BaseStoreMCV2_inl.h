@@ -369,6 +369,10 @@ void BaseStoreMCV2<TView>::updateVCData()
     const Kiv::Base::Array<StoreItemData>& shown = chooseZoom(onlyPacks, zoomMode);
     mpView->setZoomMode(zoomMode);
     mpView->setItems(shown);
+    // The cards' reset stops every action they run, so it goes before their
+    // fade-in, which would otherwise end the moment it starts.
+    mpView->resetItemAnimations();
+    mpView->openAnimation();
 
     // The header.
     Kiv::Gameplay::CActor* shownHero = resolveHero();

@@ -844,6 +844,14 @@ void BaseStoreVCV2::resetItemAnimations()
         mWidgets[0]->focus();
 }
 
+void BaseStoreVCV2::openAnimation()
+{
+    for (StoreItemWidgetV2* card : mWidgets)
+        card->playFadeInAnimation();
+    if (!mItems.empty())
+        selectItem(0, true);
+}
+
 void BaseStoreVCV2::onRerollClicked(C::Event&, uint64_t) { clickReroll(); }
 
 } // namespace Kiv::Solvane

@@ -274,6 +274,9 @@ public:
     // played; the compare button's upgrade mark and the replace panel
     // hidden; the first card takes the focus.
     void resetItemAnimations();
+    // The screen's opening: every card plays its fade-in ("OnItemFadeIn",
+    // appended to what it runs), then item 0 is selected.
+    void openAnimation();
 
     void setOwner(Owner* owner) { mpStoreOwner = owner; }
     // The confirmation of the selected item (the pad's press, the confirm

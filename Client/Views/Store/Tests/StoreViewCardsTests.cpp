@@ -8,6 +8,7 @@
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/Store/BaseStoreVCV2.h"
 #include "Client/Views/Store/RewardsDetailWidget.h"
+#include "Client/Views/Store/RewardsMC.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -33,6 +34,7 @@
 #include "KivVFS/UrlText.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/SourceTree.h"
+#include "Testing/StoreWorld.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
 #include "Platform/GameController/ControllerList.h"
@@ -917,6 +919,73 @@ TEST_F(ShippedStoreLayoutTest, ThePadsLeftAndRightMoveTheSelectionAlongTheCards)
     C::Event changed(C::eventIdFromName("OnItemHoverChanged"), &hover);
     view.cards()[2]->button()->sendEvent(changed, true);
     EXPECT_EQ(view.selectedItem(), 0);
+    mHarness.unhost(*view.getView());
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+uint32_t runningActions(const StoreItemWidgetV2& card)
+{
+    uint32_t count = 0;
+    for (const C::Action* action = card.getView()->mpActions; action; action = action->getNext())
+        ++count;
+    return count;
+}
+
+// An offer opened through the rewards controller: the cards are reset and
+// then fade in ("OnItemFadeIn" of the shipped card: from nothing to full
+// size), so the fade-in runs to its end rather than being stopped by the
+// reset; item 0 is selected. A new offer (a reroll's) fades the cards in
+// again.
+TEST_F(ShippedStoreLayoutTest, AnOfferFadesTheCardsInWithTheFirstSelected)
+{
+    Testing::StoreWorld world;
+    ASSERT_TRUE(world.ready());
+    ASSERT_TRUE(world.loadDesign({{"Fade_A", 1, 1, 30, 1, "fade_a"},
+                                  {"Fade_B", 3, 1, 45, 1, "fade_b"},
+                                  {"Fade_C", 4, 1, 60, 1, "fade_c"}},
+                                 {}, {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
+    Kiv::Gameplay::CActor* hero = world.addHero(100);
+    ASSERT_NE(hero, nullptr);
+    StoreOffer offer;
+    offer.mRewards[0] = Testing::StoreWorld::id("Fade_A");
+    offer.mRewards[1] = Testing::StoreWorld::id("Fade_B");
+    offer.mRewards[2] = Testing::StoreWorld::id("Fade_C");
+
+    RewardsMC rewards;
+    BaseStoreVCV2& view = *rewards.view();
+    ASSERT_EQ(view.cards().size(), size_t(BaseStoreVCV2::kCardCount));
+    mHarness.host(*view.getView());
+    view.show();
+    for (uint32_t round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the open" : "a new offer");
+        view.selectItemByClick(2);
+        rewards.setOffer(0, hero, offer);
+        ASSERT_EQ(view.items().count(), 3u);
+        EXPECT_EQ(view.selectedItem(), 0);
+        EXPECT_TRUE(view.cards()[0]->isSelectedStyle());
+        EXPECT_FALSE(view.cards()[2]->isSelectedStyle());
+        for (StoreItemWidgetV2* card : view.cards())
+            EXPECT_GT(runningActions(*card), 0u) << "every card fades in";
+        frames(3);
+        for (uint32_t i = 0; i < 3; ++i) {
+            const C::LayoutNode* node = view.cards()[i]->getView();
+            EXPECT_LT(node->mScale.x, 1.0f) << "card " << i << " is growing from nothing";
+            EXPECT_GT(runningActions(*view.cards()[i]), 0u) << "card " << i << " is still fading in";
+        }
+        frames(30);
+        for (uint32_t i = 0; i < 3; ++i) {
+            const C::LayoutNode* node = view.cards()[i]->getView();
+            EXPECT_EQ(runningActions(*view.cards()[i]), 0u) << "card " << i;
+            EXPECT_FLOAT_EQ(node->mScale.x, 1.0f) << "card " << i;
+            EXPECT_FLOAT_EQ(node->mScale.y, 1.0f) << "card " << i;
+        }
+    }
+    view.hide();
     mHarness.unhost(*view.getView());
 }
 

@@ -113,9 +113,14 @@ TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
     mpRewards->setOffer(0, hero, offer);
     view.show();
     place(view);
-    mStage.harness().step(2, 60.0f);
+    // Through the cards' fade-in (0.25 s), before their buttons are enabled.
+    mStage.harness().step(20, 60.0f);
 
     const auto& cards = view.cards();
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(cards[i]->getView()->mpActions, nullptr) << "card " << i << " has faded in";
+        EXPECT_FLOAT_EQ(cards[i]->getView()->mScale.x, 1.0f) << i;
+    }
     for (uint32_t i = 0; i < cards.size(); ++i)
         EXPECT_EQ(cards[i]->getView()->isVisible(), i < 3) << i;
     EXPECT_EQ(cards[0]->mItemName, Kiv::Base::WString("Iron Skin"));
