@@ -11,8 +11,12 @@ public:
     // The device starts or stops playing.
     virtual void setPlaying(bool on) = 0;
     // Once each display refresh, after the refresh's script events and
-    // before the game's tick: the device sends what it chooses.
+    // before the game's tick: the device, while it plays, sends what it
+    // chooses.
     virtual void refresh() = 0;
+    // The host's run ends, before the game shuts down: the device is put
+    // down for good.
+    virtual void stop() = 0;
 };
 
 // The installed driver (the caller keeps it alive for the process); null

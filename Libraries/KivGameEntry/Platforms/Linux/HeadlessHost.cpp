@@ -293,9 +293,8 @@ int HeadlessHost::run()
             break;
         mainQueue.drain();
         fireDueBackgroundTasks();
-        if (mbAutoPlaying)
-            if (AutoPlayDriver* driver = autoPlayDriver())
-                driver->refresh();
+        if (AutoPlayDriver* driver = autoPlayDriver())
+            driver->refresh();
         // A paced refresh happens at its deadline; an unpaced one on the
         // virtual schedule.
         if (period > 0) {
@@ -313,11 +312,6 @@ int HeadlessHost::run()
         terminate.mKind = HostEventKind::Terminate;
         playEvent(terminate);
     }
-    // The player puts the device down before the game goes.
-    if (mbAutoPlaying)
-        if (AutoPlayDriver* driver = autoPlayDriver())
-            driver->setPlaying(false);
-    mbAutoPlaying = false;
     Kiv::Platform::CloudHost::setRemoteNotificationPoster(nullptr);
     mainQueue.drain();
     mpDelegate.reset();
@@ -457,6 +451,9 @@ void HeadlessHost::playEvent(const HostEvent& event)
     case HostEventKind::Terminate:
         if (mbVirtualClock)
             releaseVirtualClock();
+        // The player puts the device down before the game goes.
+        if (AutoPlayDriver* driver = autoPlayDriver())
+            driver->stop();
         delegate.applicationWillTerminate();
         mbTerminated = true;
         break;
@@ -591,7 +588,6 @@ void HeadlessHost::playEvent(const HostEvent& event)
         break;
     case HostEventKind::AutoPlay:
         if (AutoPlayDriver* driver = autoPlayDriver()) {
-            mbAutoPlaying = event.mbOn;
             driver->setPlaying(event.mbOn);
             hostTrace("autoplay %s", event.mbOn ? "on" : "off");
         } else {

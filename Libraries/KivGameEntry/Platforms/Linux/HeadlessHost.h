@@ -76,8 +76,6 @@ private:
     uint32_t mFrame = 0;
     int mExitCode = 0;
     bool mbTerminated = false;
-    // The script handed the player device local player 0.
-    bool mbAutoPlaying = false;
     // An unpaced run: its refreshes, and the tick counter, follow the
     // virtual schedule.
     bool mbVirtualClock = false;
