@@ -88,7 +88,7 @@ dropped() { grep -q '^server: peer-left ' "$work/server.out"; }
 for side in first second server; do
   left=$((limit - (SECONDS - started)))
   [ "$left" -gt 0 ] || left=1
-  wait_for "grep -q '^run: save ' '$work/$side.trace' || dropped" "$left" ||
+  wait_for "grep -qs '^run: save ' '$work/$side.trace' || dropped" "$left" ||
     fail "the $side did not see the run end in $limit s"
   dropped && break
 done
