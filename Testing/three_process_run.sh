@@ -132,7 +132,9 @@ for side in first second server; do
   t="$work/$side.trace"
   expect_order "$t" 'run: in \*GameMode_Rogue_Sewers\*' 'run: over in \*GameMode_HomeLair_[0-8]\*'
 done
-if grep -q '^autoplay: device: the victory screen shows$' "$work/first.trace"; then
+if ! grep -q '^run: over in ' "$work/server.trace"; then
+  echo "the run did not end ($rooms rooms)"
+elif grep -q '^autoplay: device: the victory screen shows$' "$work/first.trace"; then
   echo "the run ended in victory after $rooms rooms"
 else
   echo "the run ended in defeat after $rooms rooms"
