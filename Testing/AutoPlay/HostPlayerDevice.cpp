@@ -35,10 +35,11 @@ namespace {
 // peer.
 constexpr int kSettleRefreshes = 600;
 
-// The modes of a chapter's run, and the home lairs a run comes back to.
-constexpr const char* kRunModes[] = {"*GameMode_Rogue_ChapterLoader*", "*GameMode_Rogue_Sewers*",
-                                     "*GameMode_Rogue_Rooftops*",      "*GameMode_Rogue_Streets*",
-                                     "*GameMode_Rogue_Junkyard*",      "*GameMode_Rogue_Docks*"};
+// The chapters' modes, and the home lairs a run comes back to. The chapter
+// loader is none: a start that it takes to the lair ran no chapter.
+constexpr const char* kRunModes[] = {"*GameMode_Rogue_Sewers*", "*GameMode_Rogue_Rooftops*",
+                                     "*GameMode_Rogue_Streets*", "*GameMode_Rogue_Junkyard*",
+                                     "*GameMode_Rogue_Docks*"};
 constexpr const char* kLairModes[] = {"*GameMode_HomeLair_0*", "*GameMode_HomeLair_1*", "*GameMode_HomeLair_2*",
                                       "*GameMode_HomeLair_3*", "*GameMode_HomeLair_4*", "*GameMode_HomeLair_5*",
                                       "*GameMode_HomeLair_6*", "*GameMode_HomeLair_7*", "*GameMode_HomeLair_8*"};
