@@ -43,7 +43,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
-#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/DeviceTrace.h"
 
 #include <cmath>
 #include <cstdio>
@@ -397,9 +397,9 @@ bool roomExit(Kiv::Math::Vector3& out)
 
 } // namespace
 
-PlayerDevice::PlayerDevice(ScenarioTrace& trace) : PlayerDevice(trace, Habits{}) {}
+PlayerDevice::PlayerDevice(DeviceTrace& trace) : PlayerDevice(trace, Habits{}) {}
 
-PlayerDevice::PlayerDevice(ScenarioTrace& trace, Habits habits) : mTrace(trace), mHabits(habits)
+PlayerDevice::PlayerDevice(DeviceTrace& trace, Habits habits) : mTrace(trace), mHabits(habits)
 {
     Kiv::Base::gGameEventBus.subscribe(this, S::kEventOnRewards, &onRewards, 0, "PlayerDevice",
                                        "gameEvent_onRewards");

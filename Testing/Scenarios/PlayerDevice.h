@@ -53,7 +53,7 @@ struct RewardsNotice;
 
 namespace Kiv::Testing {
 
-class ScenarioTrace;
+class DeviceTrace;
 
 class PlayerDevice {
 public:
@@ -93,8 +93,8 @@ public:
         bool mbVisitsLairStations = false;
     };
 
-    explicit PlayerDevice(ScenarioTrace& trace);
-    PlayerDevice(ScenarioTrace& trace, Habits habits);
+    explicit PlayerDevice(DeviceTrace& trace);
+    PlayerDevice(DeviceTrace& trace, Habits habits);
     ~PlayerDevice();
     PlayerDevice(const PlayerDevice&) = delete;
     PlayerDevice& operator=(const PlayerDevice&) = delete;
@@ -160,7 +160,7 @@ private:
     // than the power; 0 without one.
     uint32_t roomReward() const;
 
-    ScenarioTrace& mTrace;
+    DeviceTrace& mTrace;
     const void* mpLastGoal = nullptr;
     const char mExitMark = 0;
     uint32_t mOffer = 0;

@@ -2,7 +2,6 @@
 
 #include "Testing/SourceTree.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <utility>
 
@@ -18,33 +17,6 @@ std::string flatLogText(const std::string& text)
         for (size_t at = out.find(root); !root.empty() && at != std::string::npos; at = out.find(root, at))
             out.replace(at, root.size(), shown);
     return out;
-}
-
-void ScenarioTrace::line(const char* format, ...)
-{
-    // Long lines (a hero's whole power list) are kept whole.
-    char buffer[512];
-    va_list arguments;
-    va_start(arguments, format);
-    va_list again;
-    va_copy(again, arguments);
-    const int length = std::vsnprintf(buffer, sizeof(buffer), format, arguments);
-    va_end(arguments);
-    if (length < 0) {
-        va_end(again);
-        mLines.emplace_back("(unprintable trace line)");
-        return;
-    }
-    if (size_t(length) < sizeof(buffer)) {
-        va_end(again);
-        mLines.emplace_back(buffer, size_t(length));
-        return;
-    }
-    std::string whole(size_t(length) + 1, '\0');
-    std::vsnprintf(whole.data(), whole.size(), format, again);
-    va_end(again);
-    whole.resize(size_t(length));
-    mLines.push_back(std::move(whole));
 }
 
 std::string ScenarioTrace::text() const

@@ -6,6 +6,7 @@
 // are trace lines too (see ScenarioLogRecorder); an Error line is a fault
 // unless the scenario declared it.
 #include "KivBase/Log/Log.h"
+#include "Testing/Scenarios/DeviceTrace.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,16 +22,15 @@ namespace Kiv::Testing {
 // same in every clone).
 std::string flatLogText(const std::string& text);
 
-class ScenarioTrace {
+class ScenarioTrace : public DeviceTrace {
 public:
-    // Appends a printf-style line.
-    void line(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // line() appends a printf-style line.
     const std::vector<std::string>& lines() const { return mLines; }
     // The lines, each ended by a line feed.
     std::string text() const;
 
     // The name of an object (an actor), made on first sight.
-    const std::string& nameOf(const void* object);
+    const std::string& nameOf(const void* object) override;
     void setName(const void* object, const std::string& name) { mNames[object] = name; }
     // Forgets the object, so a new one at its address gets a new name.
     void forget(const void* object) { mNames.erase(object); }
@@ -73,6 +73,9 @@ public:
     }
     const std::vector<float>& frameTimes() const { return mFrameTimes; }
     const std::vector<uint8_t>& framePoints() const { return mFramePoints; }
+
+protected:
+    void write(std::string line) override { mLines.push_back(std::move(line)); }
 
 private:
     struct Expectation {

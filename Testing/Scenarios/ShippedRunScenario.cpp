@@ -84,6 +84,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/RunSeeds.h"
+#include "Testing/Scenarios/RunState.h"
 #include "Testing/Scenarios/SaveAndModeWatch.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/WraithRunWatch.h"
@@ -717,47 +718,6 @@ void writeEnd(ScenarioTrace& trace, const RunEndStatistics& statistics)
                double(info->mRunStats.sumContexts(S::StatAttribute::BossKills, 1)));
 }
 
-// The end state two worlds of one run must share, in lines that name no
-// trace names (another process numbers its actors its own way): the mode and
-// room, each hero by world id with its health and coins, and how many other
-// actors with attributes are alive.
-std::vector<std::string> runStateLines(G::CGameSession* session)
-{
-    std::vector<std::string> lines;
-    char text[240];
-    std::snprintf(text, sizeof text, "mode %s chapter %s room %s index %s type %s state %s",
-                  session ? session->mModeName.c_str() : "-", liveLevelText(S::RogueVar_CurrentChapter).c_str(),
-                  liveLevelText(S::kRogueVar_CurrentRoom).c_str(),
-                  liveLevelText(S::kRogueVar_CurrentRoomSequenceIndex).c_str(),
-                  liveLevelText(S::kRogueVar_RoomType).c_str(), liveLevelText(S::kRogueVar_RoomState).c_str());
-    lines.push_back(text);
-    std::vector<std::string> heroes;
-    int enemies = 0;
-    std::vector<G::Component*> actors(512);
-    actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
-    for (G::Component* component : actors) {
-        auto* actor = static_cast<G::CActor*>(component);
-        const uint64_t flags = G::getWorldFlags(actor);
-        const auto* attributes = G::findChild<G::CAttributeSet>(actor);
-        if (!attributes)
-            continue;
-        if (!(flags & (kHumanFlag | kBotFlag))) {
-            enemies += (flags & G::kActorFlagDead) ? 0 : 1;
-            continue;
-        }
-        const auto* info = G::findChild<S::CPlayerInfo>(actor);
-        std::snprintf(text, sizeof text, "hero %016llx (%08x) health %.0f%s coins %d",
-                      static_cast<unsigned long long>(G::getWorldId(actor)), actor->mDefinitionId,
-                      double(attributes->getValue(S::kAttributeHealth)), (flags & G::kActorFlagDead) ? " down" : "",
-                      info ? int(S::PlayerInfo::runCoins(*info)) : -1);
-        heroes.push_back(text);
-    }
-    std::sort(heroes.begin(), heroes.end());
-    lines.insert(lines.end(), heroes.begin(), heroes.end());
-    lines.push_back("actors with attributes but no hero, alive: " + std::to_string(enemies));
-    return lines;
-}
-
 // The state lines at the end of each second that changed them.
 struct StateSeconds {
     std::vector<std::string> mLast;
@@ -780,10 +740,7 @@ void writeRunState(ScenarioTrace& trace, const char* side, G::CGameSession* sess
 {
     for (const std::string& line : runStateLines(session))
         trace.line("%s state: %s", side, line.c_str());
-    S::SaveFile document;
-    S::GameStateRecord::instance()->toJson(document);
-    const std::string save = document.toJsonText();
-    trace.line("%s save: %zu bytes digest %08x", side, save.size(), Kiv::Base::hashFnv1a(save.c_str()));
+    trace.line("%s save: %s", side, saveDigestText().c_str());
 }
 
 void writeNotes(ScenarioTrace& trace, SaveAndModeWatch& watch, size_t& seen)

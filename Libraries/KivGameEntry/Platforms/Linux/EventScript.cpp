@@ -113,6 +113,7 @@ constexpr EventName kEventNames[] = {
     {"share-done", HostEventKind::ShareDone},
     {"gamecenter-login", HostEventKind::GameCenterLogin},
     {"advance-clock", HostEventKind::AdvanceClock},
+    {"autoplay", HostEventKind::AutoPlay},
 };
 
 constexpr uint32_t kMaxHidUsage = 0xFFFF;
@@ -417,6 +418,11 @@ bool parseArguments(HostEvent& event, const std::string& name, const std::vector
             error = "advance-clock seconds \"" + args[0] + "\" is not 0 to 4294967295";
             return false;
         }
+        return true;
+    case HostEventKind::AutoPlay:
+        if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+            return wrongCount(name, "on or off", error);
+        event.mbOn = args[0] == "on";
         return true;
     }
     error = "unknown event";

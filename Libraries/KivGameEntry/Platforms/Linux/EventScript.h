@@ -33,6 +33,9 @@
 //   pad trigger ID left|right VALUE         0..1
 //   share-done                              the user is done with the oldest
 //                                           share sheet on screen
+//   autoplay on|off                         a test's player device plays local
+//                                           player 0 from this frame, or stops
+//                                           (a build without one warns)
 // Frame 0 runs during launch, before the application becomes active; frame
 // N >= 1 runs before the tick of display refresh N. Events of one frame run
 // in file order.

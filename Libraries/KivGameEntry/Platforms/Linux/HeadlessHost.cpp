@@ -5,6 +5,7 @@
 #include "KivBase/Time/Timebase.h"
 #include "KivGameEntry/Platforms/Linux/AppController.h"
 #include "KivGameEntry/Platforms/Linux/AppDelegate.h"
+#include "KivGameEntry/Platforms/Linux/AutoPlayDriver.h"
 #include "KivGameEntry/Platforms/Linux/DisplayLink.h"
 #include "KivGameEntry/Platforms/Linux/HostTrace.h"
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
@@ -292,6 +293,8 @@ int HeadlessHost::run()
             break;
         mainQueue.drain();
         fireDueBackgroundTasks();
+        if (AutoPlayDriver* driver = autoPlayDriver())
+            driver->refresh();
         // A paced refresh happens at its deadline; an unpaced one on the
         // virtual schedule.
         if (period > 0) {
@@ -448,6 +451,9 @@ void HeadlessHost::playEvent(const HostEvent& event)
     case HostEventKind::Terminate:
         if (mbVirtualClock)
             releaseVirtualClock();
+        // The player puts the device down before the game goes.
+        if (AutoPlayDriver* driver = autoPlayDriver())
+            driver->stop();
         delegate.applicationWillTerminate();
         mbTerminated = true;
         break;
@@ -579,6 +585,15 @@ void HeadlessHost::playEvent(const HostEvent& event)
         if (!Kiv::Platform::GKLocalPlayer::local().answerLoginScreen(event.mText))
             KIV_LOG(Kiv::Base::kLogWarning, "Host: script line %u: no Game Center sign-in screen waits for %s",
                     event.mLine, event.mText.c_str());
+        break;
+    case HostEventKind::AutoPlay:
+        if (AutoPlayDriver* driver = autoPlayDriver()) {
+            driver->setPlaying(event.mbOn);
+            hostTrace("autoplay %s", event.mbOn ? "on" : "off");
+        } else {
+            KIV_LOG(Kiv::Base::kLogWarning, "Host: script line %u: autoplay: this build has no player device",
+                    event.mLine);
+        }
         break;
     }
 }

@@ -32,6 +32,7 @@ enum class HostEventKind : uint32_t {
     ShareDone,          // the user is done with the share sheet on screen (the oldest one)
     GameCenterLogin,    // the player answers Game Center's sign-in screen: mText ok, cancel or offline
     AdvanceClock,       // the notification centre's clock moves mSeconds on; what falls due is delivered
+    AutoPlay,           // the test's player device plays local player 0 from now (mbOn) or stops
 };
 
 enum class HostTextAction : uint32_t {
@@ -94,6 +95,8 @@ struct HostEvent {
     uint32_t mElement = 0; // a Kiv::Platform::GCElement
     bool mbPressed = false;
     float mValue = 0.0f;
+
+    bool mbOn = false;
 };
 
 // The event's name as scripts write it ("background", "open-url", ...).

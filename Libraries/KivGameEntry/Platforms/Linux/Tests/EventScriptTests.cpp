@@ -38,6 +38,7 @@ TEST(EventScript, ReadsEveryEvent)
         {"frame 5: share-done", HostEventKind::ShareDone, 5},
         {"frame 6: gamecenter-login cancel", HostEventKind::GameCenterLogin, 6},
         {"frame 5: advance-clock 86400", HostEventKind::AdvanceClock, 5},
+        {"frame 7: autoplay on", HostEventKind::AutoPlay, 7},
     };
     for (const Case& entry : cases) {
         HostEvent event = parseOne(entry.mpLine);
@@ -89,6 +90,9 @@ TEST(EventScript, ReadsArguments)
 
     EXPECT_EQ(parseOne("frame 2: advance-clock 2505600").mSeconds, 2505600u);
     EXPECT_EQ(parseOne("frame 2: advance-clock 0").mSeconds, 0u);
+
+    EXPECT_TRUE(parseOne("frame 2: autoplay on").mbOn);
+    EXPECT_FALSE(parseOne("frame 2: autoplay off").mbOn);
 
     HostEvent layout = parseOne("frame 2: layout 390 844");
     EXPECT_FLOAT_EQ(layout.mWidth, 390.0f);
@@ -148,6 +152,10 @@ TEST(EventScript, RefusesBadLines)
         "frame 1: advance-clock 1.5",
         "frame 1: advance-clock 4294967296",
         "frame 1: advance-clock 60 60",
+        "frame 1: autoplay",
+        "frame 1: autoplay yes",
+        "frame 1: autoplay ON",
+        "frame 1: autoplay on off",
     };
     for (const char* line : cases) {
         HostEvent event;

@@ -1,6 +1,7 @@
 #include "KivBase/Time/Clock.h"
 #include "KivGameEntry/Platforms/Linux/AppController.h"
 #include "KivGameEntry/Platforms/Linux/AppDelegate.h"
+#include "KivGameEntry/Platforms/Linux/AutoPlayDriver.h"
 #include "KivGameEntry/Platforms/Linux/DisplayLink.h"
 #include "KivGameEntry/Platforms/Linux/EventScript.h"
 #include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
@@ -335,6 +336,32 @@ TEST_F(HostTest, ShareDoneEndsTheSheetOnScreen)
     EXPECT_TRUE(onMainThread);
     EXPECT_EQ(Kiv::Platform::UIActivityViewController::presentedCount(), 0u);
     Kiv::Platform::UIActivityViewController::reset();
+}
+
+// The player device a test build installs: "autoplay" lines switch it in
+// their frame, it gets every refresh after that refresh's events and before
+// its tick, and it is put down once when the run ends, before the game goes.
+TEST_F(HostTest, AutoPlayLinesReachTheInstalledDevice)
+{
+    struct RecordingDriver : AutoPlayDriver {
+        std::vector<std::string>& mCalls;
+        explicit RecordingDriver(std::vector<std::string>& calls) : mCalls(calls) {}
+        void setPlaying(bool on) override { mCalls.push_back(on ? "on" : "off"); }
+        void refresh() override { mCalls.push_back("refresh"); }
+        void stop() override { mCalls.push_back(getApplication() ? "stop" : "stop after the game"); }
+    };
+    std::vector<std::string> driverCalls;
+    RecordingDriver driver(driverCalls);
+    setAutoPlayDriver(&driver);
+    mOnTick = [&](uint64_t tick) { driverCalls.push_back("tick " + std::to_string(tick)); };
+    EXPECT_EQ(run(settings(3, 0, "frame 2: autoplay on\nframe 3: autoplay off\n")), 0);
+    setAutoPlayDriver(nullptr);
+    EXPECT_EQ(driverCalls, (std::vector<std::string>{"refresh", "tick 1", "on", "refresh", "tick 2", "off", "refresh",
+                                                     "tick 3", "stop"}));
+
+    // Without a device the line changes nothing and the run goes on.
+    EXPECT_EQ(run(settings(2, 0, "frame 1: autoplay on\n")), 0);
+    EXPECT_EQ(tickCount(), 2u);
 }
 
 // Run by hand: the tick's pacing over 600 refreshes at 60 Hz.
