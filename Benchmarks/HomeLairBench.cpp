@@ -45,7 +45,7 @@ constexpr uint32_t kStartFramesAtMost = 20 * kFramesPerSecond;
 // The frames the lair is given once furnished, for the welcome to end and
 // the characters to stand, before it is timed.
 constexpr uint32_t kSettleFrames = 2 * kFramesPerSecond;
-constexpr char kLairMode[] = "*GameMode_HomeLair_1*";
+constexpr char kLairMode[] = "*GameMode_HomeLair_0*";
 constexpr uint32_t kHeroes = 4;
 
 constexpr const char* kLairLogics[] = {S::LairRuleSet::kDefinitionName, S::LairSetup::kDefinitionName,
