@@ -141,20 +141,10 @@ void BM_HomeScreenOpen(benchmark::State& state)
                 error = "the start-up steps showed a popup";
             close(harness, opened);
         }
-        double screenSeconds = 0.0, bareSeconds = 0.0;
-        if (error.empty()) {
-            bool screenFirst = true;
-            for (auto _ : state) {
-                Opened opened;
-                Kiv::Benchmarks::takeTurns(
-                    screenFirst, [&] { screenSeconds += openScreen(harness, opened); },
-                    [&] { bareSeconds += openBare(harness, opened, values); });
-                state.PauseTiming();
-                close(harness, opened);
-                state.ResumeTiming();
-            }
-            Kiv::Benchmarks::reportScreenOverBare(state, screenSeconds, bareSeconds);
-        }
+        if (error.empty())
+            Kiv::Benchmarks::timeInTurns<Opened>(
+                state, [&](Opened& o) { return openScreen(harness, o); },
+                [&](Opened& o) { return openBare(harness, o, values); }, [&](Opened& o) { close(harness, o); });
         Kiv::UI::PopupManager::get()->dismissAll();
         harness.step(2);
         Kiv::UI::destroyPopupManager();

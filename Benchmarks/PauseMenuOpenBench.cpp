@@ -236,20 +236,10 @@ void BM_PauseMenuOpen(benchmark::State& state)
             }
             close(harness, opened);
         }
-        if (error.empty()) {
-            double screenSeconds = 0.0, bareSeconds = 0.0;
-            bool menuFirst = true;
-            for (auto _ : state) {
-                Opened opened;
-                Kiv::Benchmarks::takeTurns(
-                    menuFirst, [&] { screenSeconds += openMenu(harness, opened); },
-                    [&] { bareSeconds += openBare(harness, opened, values); });
-                state.PauseTiming();
-                close(harness, opened);
-                state.ResumeTiming();
-            }
-            Kiv::Benchmarks::reportScreenOverBare(state, screenSeconds, bareSeconds);
-        }
+        if (error.empty())
+            Kiv::Benchmarks::timeInTurns<Opened>(
+                state, [&](Opened& o) { return openMenu(harness, o); },
+                [&](Opened& o) { return openBare(harness, o, values); }, [&](Opened& o) { close(harness, o); });
         Kiv::UI::PopupManager::get()->dismissAll();
         harness.step(2);
         Kiv::UI::destroyPopupManager();

@@ -2,6 +2,7 @@
 // What the screen-open benchmarks share: the wall clock, the values a bare
 // view controller is pushed in place of a screen's own writes, the text a
 // named label shows, and the two sides opened in turns.
+#include "Benchmarks/ScreenOpenCounters.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Controls/Label.h"
@@ -51,6 +52,25 @@ void takeTurns(bool& aFirst, A&& a, B&& b)
         a();
     }
     aFirst = !aFirst;
+}
+
+// The timed loop of a screen against its bare view: each iteration opens
+// both in turns into a fresh Opened (`screen` and `bare` return the seconds
+// their opening took), closes them untimed, and the counters report the
+// ratio.
+template <class Opened, class Screen, class Bare, class Close>
+void timeInTurns(benchmark::State& state, Screen&& screen, Bare&& bare, Close&& close)
+{
+    double screenSeconds = 0.0, bareSeconds = 0.0;
+    bool screenFirst = true;
+    for (auto _ : state) {
+        Opened opened;
+        takeTurns(screenFirst, [&] { screenSeconds += screen(opened); }, [&] { bareSeconds += bare(opened); });
+        state.PauseTiming();
+        close(opened);
+        state.ResumeTiming();
+    }
+    reportScreenOverBare(state, screenSeconds, bareSeconds);
 }
 
 } // namespace Kiv::Benchmarks
