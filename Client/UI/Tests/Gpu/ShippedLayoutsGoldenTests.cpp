@@ -256,7 +256,8 @@ TEST_F(ShippedLayoutTest, TheStoreLayoutTakesItsCardsDetailsAndReroll)
     mpStore->setRerollCount(2);
     EXPECT_TRUE(shown(*mpStore, "RerollWidget"));
     ASSERT_NE(labelOf(*mpStore, "RerollCost"), nullptr);
-    EXPECT_EQ(labelOf(*mpStore, "RerollCost")->getText(), Kiv::Base::WString("[GOLD]-1[/GOLD]"));
+    // The cost in the gold of the price colours, never the raw tags.
+    EXPECT_EQ(labelOf(*mpStore, "RerollCost")->getText(), Kiv::Base::WString("{ 255, 196, 78, 255}-1{\\}"));
     mpStore->setRerollCount(0);
     EXPECT_FALSE(shown(*mpStore, "RerollWidget"));
 
