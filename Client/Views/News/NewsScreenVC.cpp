@@ -164,9 +164,11 @@ void NewsScreenVC::onSelectItem(C::Event& event, uint64_t)
     if (!mpOwner || !event.isType(Kiv::UI::EVENT_SELECT))
         return;
     // The group passes on every member's change: the one turned off as well
-    // as the one turned on, and only the latter is shown.
+    // as the one turned on, and only the latter is shown; the first entry's
+    // toggle turned on as the list is built is the screen's own (its open
+    // shows that entry already).
     const auto& selected = static_cast<const Kiv::UI::SelectItemEvent&>(event);
-    if (selected.data() != 0)
+    if (selected.data() != 0 && selected.isUserInitiated())
         mpOwner->showItem(selected.mIndex);
 }
 
