@@ -1198,15 +1198,16 @@ expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero
 same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1" ||
   fail "J's press and the first swing fell in different frames"
 
-# --- The home lair started from [Debug] game_mode (*GameMode_HomeLair_1*)
-# on a fresh profile, with nobody at the keys: the rule set starts and
+# --- The home lair started from [Debug] game_mode (*GameMode_HomeLair_0*)
+# (the ordinary lair; the stages above it open with a family scene) on a
+# fresh profile, with nobody at the keys: the rule set starts and
 # furnishes the lair (its set-up and the stations' own logics start), the
 # lair's characters and the hero's spawn follow, the lair's music plays to
 # the player, the welcome ends with the lair's banner, and no Error is
 # logged.
 scenario="the home lair from its debug game mode"
 printf 'frame 290: terminate\n' >"$work/lairmode.events"
-printf '[Debug]\ngame_mode=*GameMode_HomeLair_1*\n' >"$work/lairmode.ini"
+printf '[Debug]\ngame_mode=*GameMode_HomeLair_0*\n' >"$work/lairmode.ini"
 mkdir -p "$work/lairmode-home"
 HOME="$work/lairmode-home" XDG_DATA_HOME="$work/lairmode-home/.local/share" \
   run lairmode --config "$work/lairmode.ini" --frames 300 --fps 0 --events "$work/lairmode.events" \
@@ -1215,12 +1216,12 @@ t="$work/lairmode.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 errors=$(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$work/lairmode.out")
 [ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
-expect_order "$t" "local session starts in \*GameMode_HomeLair_1\*" "level logic HomeLair_RuleSet"
+expect_order "$t" "local session starts in \*GameMode_HomeLair_0\*" "level logic HomeLair_RuleSet"
 expect_order "$t" "level logic HomeLair_RuleSet" "level logic HomeLair_LairSetup"
 expect_order "$t" "level logic HomeLair_LairSetup" "level logic PermaUpgradeActor_Combat"
 expect_order "$t" "level logic PermaUpgradeActor_Combat" "level logic PermaUpgradeActor_Fortune"
 expect_order "$t" "level logic HomeLair_LairSetup" "level logic HomeLair_RuleSet_ActorSpawn"
-expect_order "$t" "in-game match set up local in \*GameMode_HomeLair_1\*" "music track_homelair_main volume -1"
+expect_order "$t" "in-game match set up local in \*GameMode_HomeLair_0\*" "music track_homelair_main volume -1"
 expect_order "$t" "music track_homelair_main volume -1" "in-game local player spawned"
 expect_order "$t" "in-game local player spawned" \
   'announcement show skin 0 text "The Home Lair" subtext "Rest, upgrade and choose your hero" glyph 0 sound "" duration 3.00'

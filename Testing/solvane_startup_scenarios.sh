@@ -1785,7 +1785,9 @@ EOF2
   expected+='in-game match set up local in *GameMode_Rogue_Sewers*|'
   expected+='ui screen entered ModeSelect|menu pause on|menu pause off|ui screen left ModeSelect|'
   expected+='action 200 ActionRewards hero roll 0 mode 0 rewards 2 powers 3 upgrades 0|'
-  expected+='action 202 ActionRequestRewards hero kind 1|store Rewards select 0 -|'
+  # Each open selects the first item twice: the list's refresh, then the
+  # cards' fade-in.
+  expected+='action 202 ActionRequestRewards hero kind 1|store Rewards select 0 -|store Rewards select 0 -|'
   expected+="store Rewards offer 0 hero 0cc68b27 zoom 0 items 2: [- kind 9 price 0] [$scrap kind 3 price 0]|"
   expected+='in-game screens 2 play menu closed|menu pause on|'
   expected+="store Rewards select 1 $scrap|"
@@ -1793,7 +1795,7 @@ EOF2
   expected+="store Rewards confirm $scrap kind 3: grant type 9 kind 3 id 6c5f19b2 value 0|"
   expected+='in-game screens 1 play menu closed|menu pause off|level logic Break_Room_Shop|'
   expected+='action 200 ActionRewards hero roll 1 mode 1 rewards 2 powers 3 upgrades 0|'
-  expected+='action 202 ActionRequestRewards hero kind 2|store Store select 0 -|'
+  expected+='action 202 ActionRequestRewards hero kind 2|store Store select 0 -|store Store select 0 -|'
   expected+="store Store offer 1 hero 0cc68b27 zoom 0 items 2: [- kind 9 price 40] [$scrap kind 3 price 0]|"
   expected+='in-game screens 2 play menu closed|menu pause on|'
   expected+="store Store select 0 $power|store Store confirm  kind 9: zoom into the pack|"
@@ -1802,7 +1804,7 @@ EOF2
   expected+='action 207 ActionClaimReward hero claim 1 values 5 0 1|store Store select 0 -|'
   expected+="store Store select 1 $scrap|store Store select 0 -|"
   expected+='action 200 ActionRewards hero roll 2 mode 1 rewards 3 powers 3 upgrades 0|'
-  expected+='store Store reroll kind 1: regenerate, spending a reroll|store Store select 0 -|'
+  expected+='store Store reroll kind 1: regenerate, spending a reroll|store Store select 0 -|store Store select 0 -|'
   expected+='store Store offer 2 hero 0cc68b27 zoom 0 items 3: [- kind 9 price 40] [- kind 9 price 40] '
   expected+="[$scrap kind 3 price 0]|"
   expected+='in-game screens 1 play menu closed|menu pause off|'
