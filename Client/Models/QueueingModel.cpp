@@ -284,6 +284,11 @@ public:
     }
     void onMatchTicketStatus(const Kiv::Base::String& ticketId, Kiv::Platform::TicketState state) override
     {
+        // The reply of a poll sent before the ticket was cancelled (or of
+        // another ticket) tells nothing of the one the model holds: taken,
+        // it would queue a deleted ticket again and poll it.
+        if (mTicket.mState != MatchTicket::kQueued || !(ticketId == mTicket.mId))
+            return;
         if (state == Kiv::Platform::TicketState::kQueued) {
             mTicket.mId = ticketId;
             mTicket.mState = MatchTicket::kQueued;

@@ -315,6 +315,24 @@ TEST_F(QueueingOnline, CancellingSendsOnlyWhileQueued)
     EXPECT_EQ(QueueingModel::getTicket()->mState, uint32_t(MatchTicket::kAllocated));
 }
 
+TEST_F(QueueingOnline, APollsReplyAfterTheCancelLeavesTheTicketDeleted)
+{
+    const std::string id = queued();
+    ASSERT_FALSE(id.empty());
+    QueueingModel::cancelTicket();
+    ASSERT_TRUE(heard("ticket deleted"));
+    // The answer of a poll that was on its way when the player cancelled.
+    ASSERT_NE(QueueingModel::listener(), nullptr);
+    QueueingModel::listener()->onMatchTicketStatus(Kiv::Base::String(id.c_str()), Kiv::Platform::TicketState::kQueued);
+    EXPECT_EQ(QueueingModel::getTicket()->mState, uint32_t(MatchTicket::kIdle));
+    EXPECT_TRUE(QueueingModel::getTicket()->mId.empty());
+    mBackend.clearLog();
+    for (int i = 0; i < 8; ++i)
+        tick(0.5);
+    pumpFor(200);
+    EXPECT_TRUE(multiplayerCalls().empty()) << "a deleted ticket was polled";
+}
+
 TEST_F(QueueingOnline, ATicketTimeoutOfZeroLetsTheModuleChoose)
 {
     ASSERT_NE(TitleConfig::get(), nullptr);
