@@ -10,7 +10,9 @@
 // play button and the debug play button hidden, and the screen ran its
 // steps. Counters "screen_ms", "bare_ms" and "screen_over_bare".
 #include "Benchmarks/ScreenOpenCounters.h"
+#include "Benchmarks/ScreenStage.h"
 #include "Benchmarks/ScreenOpenValues.h"
+#include "Benchmarks/StackedOpening.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 #include "Client/Views/HomeScreen/HomeScreenTasks.h"
 #include "Client/Views/HomeScreen/HomeScreenVC.h"
@@ -54,46 +56,18 @@ void pushBareValues(Kiv::UI::ViewController& view, const S::HomeScreenMC::Values
     view.setValue("ShowPlayerHandle", &values.mbShowPlayerHandle, R::typeOf<bool>());
 }
 
-struct Opened {
-    std::unique_ptr<C::NavigationNode> mpStack;
-    S::HomeScreenMC* mpScreen = nullptr;
-    std::unique_ptr<Kiv::UI::ViewController> mpBare;
-};
-
-double openScreen(Kiv::Testing::UiHarness& harness, Opened& opened)
-{
-    const double start = steadySeconds();
-    opened.mpStack = std::make_unique<C::NavigationNode>();
-    harness.host(*opened.mpStack);
-    opened.mpScreen = S::pushScreen<S::HomeScreenMC>(*opened.mpStack);
-    harness.step(1);
-    return steadySeconds() - start;
-}
+using Opened = Kiv::Benchmarks::StackedOpening<S::HomeScreenMC>;
 
 double openBare(Kiv::Testing::UiHarness& harness, Opened& opened, const S::HomeScreenMC::Values& values)
 {
-    const double start = steadySeconds();
-    opened.mpBare = std::make_unique<Kiv::UI::ViewController>();
-    opened.mpBare->setLayout(S::HomeScreenVC::kLayoutPath);
-    harness.host(*opened.mpBare->getView());
-    pushBareValues(*opened.mpBare, values);
-    harness.step(1);
-    return steadySeconds() - start;
+    return opened.openBare(harness, S::HomeScreenVC::kLayoutPath,
+                           [&](Kiv::UI::ViewController& bare) { pushBareValues(bare, values); });
 }
 
 void close(Kiv::Testing::UiHarness& harness, Opened& opened)
 {
-    if (opened.mpStack) {
-        harness.unhost(*opened.mpStack);
-        opened.mpStack.reset();
-        opened.mpScreen = nullptr;
-    }
-    if (opened.mpBare) {
-        harness.unhost(*opened.mpBare->getView());
-        opened.mpBare.reset();
-    }
-    // The released entries go with the next frame's posted tasks.
-    harness.step(1);
+    // The released entries go with the close's frame's posted tasks.
+    opened.close(harness);
     S::HomeScreenTasks::clear();
 }
 
@@ -115,17 +89,13 @@ void BM_HomeScreenOpen(benchmark::State& state)
     S::OnlineEntryServices::install(&services);
     std::string error;
     {
-        Kiv::Testing::UiHarness harness(1688, 780);
-        Kiv::Testing::HudMarkupScope markup;
-        Kiv::UI::createPopupManager(&harness.root());
-        Kiv::UI::PopupManager::get()->setTemplateFactory(Kiv::Testing::RecordingPopup::factory());
-        const bool ownScheduler = !C::Scheduler::exists();
-        if (ownScheduler)
-            C::Scheduler::create();
+        Kiv::Benchmarks::ScreenStage stage(1688, 780);
+        Kiv::Testing::UiHarness& harness = stage.mHarness;
+        const Kiv::Testing::HudMarkupScope& markup = stage.mMarkup;
         const S::HomeScreenMC::Values values = S::HomeScreenMC::valuesFor(S::HomeScreenMC::currentValueInputs());
         {
             Opened opened;
-            openScreen(harness, opened);
+            opened.openScreen(harness);
             openBare(harness, opened, values);
             if (!markup.ok())
                 error = "the markup did not start";
@@ -143,13 +113,8 @@ void BM_HomeScreenOpen(benchmark::State& state)
         }
         if (error.empty())
             Kiv::Benchmarks::timeInTurns<Opened>(
-                state, [&](Opened& o) { return openScreen(harness, o); },
+                state, [&](Opened& o) { return o.openScreen(harness); },
                 [&](Opened& o) { return openBare(harness, o, values); }, [&](Opened& o) { close(harness, o); });
-        Kiv::UI::PopupManager::get()->dismissAll();
-        harness.step(2);
-        Kiv::UI::destroyPopupManager();
-        if (ownScheduler)
-            C::Scheduler::destroy();
     }
     S::OnlineEntryServices::install(nullptr);
     if (!error.empty())

@@ -10,7 +10,9 @@
 // lobby buttons, and the lobby showed the ping and crossplay values pushed
 // to the bare one. Counters "screen_ms", "bare_ms" and "screen_over_bare".
 #include "Benchmarks/ScreenOpenCounters.h"
+#include "Benchmarks/ScreenStage.h"
 #include "Benchmarks/ScreenOpenValues.h"
+#include "Benchmarks/StackedOpening.h"
 #include "Client/Views/Multiplayer/MultiplayerMC.h"
 #include "Client/Views/Multiplayer/MultiplayerVC.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
@@ -64,46 +66,14 @@ std::vector<Push> valuesOf(const S::MultiplayerVC& view)
             push("PingTextColor", Kiv::Base::Color{S::MultiplayerVC::pingColour(severity)})};
 }
 
-struct Opened {
-    std::unique_ptr<C::NavigationNode> mpStack;
-    S::MultiplayerMC* mpLobby = nullptr;
-    std::unique_ptr<Kiv::UI::ViewController> mpBare;
-};
-
-double openLobby(Kiv::Testing::UiHarness& harness, Opened& opened)
-{
-    const double start = steadySeconds();
-    opened.mpStack = std::make_unique<C::NavigationNode>();
-    harness.host(*opened.mpStack);
-    opened.mpLobby = S::pushScreen<S::MultiplayerMC>(*opened.mpStack);
-    harness.step(1);
-    return steadySeconds() - start;
-}
+using Opened = Kiv::Benchmarks::StackedOpening<S::MultiplayerMC>;
 
 double openBare(Kiv::Testing::UiHarness& harness, Opened& opened, const std::vector<Push>& values)
 {
-    const double start = steadySeconds();
-    opened.mpBare = std::make_unique<Kiv::UI::ViewController>();
-    opened.mpBare->setLayout(S::MultiplayerVC::kLayoutPath);
-    harness.host(*opened.mpBare->getView());
-    for (const Push& value : values)
-        value(*opened.mpBare);
-    harness.step(1);
-    return steadySeconds() - start;
-}
-
-void close(Kiv::Testing::UiHarness& harness, Opened& opened)
-{
-    if (opened.mpStack) {
-        harness.unhost(*opened.mpStack);
-        opened.mpStack.reset();
-        opened.mpLobby = nullptr;
-    }
-    if (opened.mpBare) {
-        harness.unhost(*opened.mpBare->getView());
-        opened.mpBare.reset();
-    }
-    harness.step(1);
+    return opened.openBare(harness, S::MultiplayerVC::kLayoutPath, [&](Kiv::UI::ViewController& bare) {
+        for (const Push& value : values)
+            value(bare);
+    });
 }
 
 bool holdsButtons(const Kiv::UI::ViewController& view)
@@ -134,27 +104,23 @@ void BM_MultiplayerLobbyOpen(benchmark::State& state)
     S::MultiplayerMC::setProbes(&kProbes);
     std::string error;
     {
-        Kiv::Testing::UiHarness harness(1688, 780);
-        Kiv::Testing::HudMarkupScope markup;
-        Kiv::UI::createPopupManager(&harness.root());
-        Kiv::UI::PopupManager::get()->setTemplateFactory(Kiv::Testing::RecordingPopup::factory());
-        const bool ownScheduler = !C::Scheduler::exists();
-        if (ownScheduler)
-            C::Scheduler::create();
+        Kiv::Benchmarks::ScreenStage stage(1688, 780);
+        Kiv::Testing::UiHarness& harness = stage.mHarness;
+        const Kiv::Testing::HudMarkupScope& markup = stage.mMarkup;
         std::vector<Push> values;
         {
             Opened opened;
-            openLobby(harness, opened);
+            opened.openScreen(harness);
             if (!markup.ok())
                 error = "the markup did not start";
-            else if (!opened.mpLobby || !opened.mpLobby->view() || !holdsButtons(*opened.mpLobby->view()))
+            else if (!opened.mpScreen || !opened.mpScreen->view() || !holdsButtons(*opened.mpScreen->view()))
                 error = "the lobby shows no lobby buttons";
-            else if (!opened.mpLobby->view()->consoleBar())
+            else if (!opened.mpScreen->view()->consoleBar())
                 error = "the lobby found no console bar";
             if (error.empty()) {
-                values = valuesOf(*opened.mpLobby->view());
+                values = valuesOf(*opened.mpScreen->view());
                 openBare(harness, opened, values);
-                const std::string onLobby = shownValues(*opened.mpLobby->view());
+                const std::string onLobby = shownValues(*opened.mpScreen->view());
                 const std::string onBare = shownValues(*opened.mpBare);
                 if (!holdsButtons(*opened.mpBare))
                     error = "the bare view shows no lobby buttons";
@@ -165,17 +131,12 @@ void BM_MultiplayerLobbyOpen(benchmark::State& state)
                 else if (Kiv::UI::PopupManager::get()->hasPopup())
                     error = "the lobby's opening showed a popup";
             }
-            close(harness, opened);
+            opened.close(harness);
         }
         if (error.empty())
             Kiv::Benchmarks::timeInTurns<Opened>(
-                state, [&](Opened& o) { return openLobby(harness, o); },
-                [&](Opened& o) { return openBare(harness, o, values); }, [&](Opened& o) { close(harness, o); });
-        Kiv::UI::PopupManager::get()->dismissAll();
-        harness.step(2);
-        Kiv::UI::destroyPopupManager();
-        if (ownScheduler)
-            C::Scheduler::destroy();
+                state, [&](Opened& o) { return o.openScreen(harness); },
+                [&](Opened& o) { return openBare(harness, o, values); }, [&](Opened& o) { o.close(harness); });
     }
     S::MultiplayerMC::setProbes(nullptr);
     if (!error.empty())

@@ -11,7 +11,9 @@
 // before timing: both show the same four names and three kick buttons.
 // Counters "screen_ms", "bare_ms" and "screen_over_bare".
 #include "Benchmarks/ScreenOpenCounters.h"
+#include "Benchmarks/ScreenStage.h"
 #include "Benchmarks/ScreenOpenValues.h"
+#include "Benchmarks/StackedOpening.h"
 #include "Client/Views/Navigation/ScreenEntries.h"
 #include "Client/Views/PlayMenu/PlayMenuMC.h"
 #include "Client/Views/PlayMenu/PlayMenuPlayers.h"
@@ -113,22 +115,15 @@ Values valuesOf(const S::PlayMenuMC& menu)
     return values;
 }
 
-struct Opened {
-    std::unique_ptr<C::NavigationNode> mpStack;
-    S::PlayMenuMC* mpMenu = nullptr;
-    std::unique_ptr<Kiv::UI::ViewController> mpBare;
-};
+using Opened = Kiv::Benchmarks::StackedOpening<S::PlayMenuMC>;
 
+// The menu opened as the in-game view opens it online, before its frame.
 double openMenu(Kiv::Testing::UiHarness& harness, Opened& opened)
 {
-    const double start = steadySeconds();
-    opened.mpStack = std::make_unique<C::NavigationNode>();
-    harness.host(*opened.mpStack);
-    opened.mpMenu = S::pushScreen<S::PlayMenuMC>(*opened.mpStack);
-    if (opened.mpMenu)
-        opened.mpMenu->open(false, false);
-    harness.step(1);
-    return steadySeconds() - start;
+    return opened.openScreen(harness, [](S::PlayMenuMC* menu) {
+        if (menu)
+            menu->open(false, false);
+    });
 }
 
 void setVisible(Kiv::UI::ViewController& view, const std::string& name, bool visible)
@@ -139,38 +134,19 @@ void setVisible(Kiv::UI::ViewController& view, const std::string& name, bool vis
 
 double openBare(Kiv::Testing::UiHarness& harness, Opened& opened, const Values& values)
 {
-    const double start = steadySeconds();
-    opened.mpBare = std::make_unique<Kiv::UI::ViewController>();
-    Kiv::UI::ViewController& bare = *opened.mpBare;
-    bare.setLayout(S::PlayMenuVC::kLayoutPath);
-    harness.host(*bare.getView());
-    for (const Push& value : values.mPushes)
-        value(bare);
-    setVisible(bare, "NoPlayersPanel", values.mRows.empty());
-    for (uint32_t row = 0; row < 4 && row < values.mRows.size(); ++row) {
-        const std::string prefix = std::string("Player") + kRowWords[row];
-        if (auto* label = dynamic_cast<Kiv::UI::Label*>(bare.findInstanceNode((prefix + "NameText").c_str()))) {
-            label->setFlag(C::kNodeVisible, true);
-            label->setText(values.mRows[row].mName, true);
+    return opened.openBare(harness, S::PlayMenuVC::kLayoutPath, [&](Kiv::UI::ViewController& bare) {
+        for (const Push& value : values.mPushes)
+            value(bare);
+        setVisible(bare, "NoPlayersPanel", values.mRows.empty());
+        for (uint32_t row = 0; row < 4 && row < values.mRows.size(); ++row) {
+            const std::string prefix = std::string("Player") + kRowWords[row];
+            if (auto* label = dynamic_cast<Kiv::UI::Label*>(bare.findInstanceNode((prefix + "NameText").c_str()))) {
+                label->setFlag(C::kNodeVisible, true);
+                label->setText(values.mRows[row].mName, true);
+            }
+            setVisible(bare, prefix + "KickedButton", values.mRows[row].mbKick);
         }
-        setVisible(bare, prefix + "KickedButton", values.mRows[row].mbKick);
-    }
-    harness.step(1);
-    return steadySeconds() - start;
-}
-
-void close(Kiv::Testing::UiHarness& harness, Opened& opened)
-{
-    if (opened.mpStack) {
-        harness.unhost(*opened.mpStack);
-        opened.mpStack.reset();
-        opened.mpMenu = nullptr;
-    }
-    if (opened.mpBare) {
-        harness.unhost(*opened.mpBare->getView());
-        opened.mpBare.reset();
-    }
-    harness.step(1);
+    });
 }
 
 // The rows' names and the kick buttons shown, as the check compares them;
@@ -206,45 +182,36 @@ void BM_PauseMenuOpen(benchmark::State& state)
     Kiv::Testing::UserSettingsFile user;
     std::string error = addPlayers() ? "" : "the players were not made";
     {
-        Kiv::Testing::UiHarness harness(1688, 780);
-        Kiv::Testing::HudMarkupScope markup;
-        Kiv::UI::createPopupManager(&harness.root());
-        Kiv::UI::PopupManager::get()->setTemplateFactory(Kiv::Testing::RecordingPopup::factory());
-        const bool ownScheduler = !C::Scheduler::exists();
-        if (ownScheduler)
-            C::Scheduler::create();
+        Kiv::Benchmarks::ScreenStage stage(1688, 780);
+        Kiv::Testing::UiHarness& harness = stage.mHarness;
+        const Kiv::Testing::HudMarkupScope& markup = stage.mMarkup;
         Values values;
         if (error.empty()) {
             Opened opened;
             openMenu(harness, opened);
             if (!markup.ok())
                 error = "the markup did not start";
-            else if (!opened.mpMenu || !opened.mpMenu->view() || !opened.mpMenu->view()->document())
+            else if (!opened.mpScreen || !opened.mpScreen->view() || !opened.mpScreen->view()->document())
                 error = "the menu has no view";
-            else if (opened.mpMenu->view()->players().size() != 4 || !opened.mpMenu->view()->isLeader())
-                error = "the menu lists " + std::to_string(opened.mpMenu->view()->players().size()) +
-                        " players, the local one " + (opened.mpMenu->view()->isLeader() ? "leading" : "following");
+            else if (opened.mpScreen->view()->players().size() != 4 || !opened.mpScreen->view()->isLeader())
+                error = "the menu lists " + std::to_string(opened.mpScreen->view()->players().size()) +
+                        " players, the local one " + (opened.mpScreen->view()->isLeader() ? "leading" : "following");
             if (error.empty()) {
-                values = valuesOf(*opened.mpMenu);
+                values = valuesOf(*opened.mpScreen);
                 openBare(harness, opened, values);
-                const std::string onMenu = rowsShown(*opened.mpMenu->view());
+                const std::string onMenu = rowsShown(*opened.mpScreen->view());
                 const std::string onBare = rowsShown(*opened.mpBare);
                 if (onMenu.find("<none>") != std::string::npos || kickButtons(onMenu) != 3)
                     error = "the menu shows " + onMenu;
                 else if (onMenu != onBare)
                     error = "the menu shows " + onMenu + "the bare view " + onBare;
             }
-            close(harness, opened);
+            opened.close(harness);
         }
         if (error.empty())
             Kiv::Benchmarks::timeInTurns<Opened>(
                 state, [&](Opened& o) { return openMenu(harness, o); },
-                [&](Opened& o) { return openBare(harness, o, values); }, [&](Opened& o) { close(harness, o); });
-        Kiv::UI::PopupManager::get()->dismissAll();
-        harness.step(2);
-        Kiv::UI::destroyPopupManager();
-        if (ownScheduler)
-            C::Scheduler::destroy();
+                [&](Opened& o) { return openBare(harness, o, values); }, [&](Opened& o) { o.close(harness); });
     }
     S::SessionGlobals::instance().setHostPlayer(nullptr, nullptr);
     G::ActorHelpers::clearLocalPlayers();

@@ -35,6 +35,7 @@
 #include "Testing/UserSettingsFile.h"
 
 #include "Benchmarks/ScreenOpenCounters.h"
+#include "Benchmarks/ScreenStage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -152,13 +153,8 @@ void BM_SaveSlotsRefresh(benchmark::State& state)
     Svc::servicesStart({Svc::kServiceCloudStorage});
     std::string error;
     {
-        Kiv::Testing::UiHarness harness(1600, 900);
-        Kiv::Testing::HudMarkupScope markup;
-        Kiv::UI::createPopupManager(&harness.root());
-        Kiv::UI::PopupManager::get()->setTemplateFactory(Kiv::Testing::RecordingPopup::factory());
-        const bool ownScheduler = !Kiv::Composite::Scheduler::exists();
-        if (ownScheduler)
-            Kiv::Composite::Scheduler::create();
+        Kiv::Benchmarks::ScreenStage stage(1600, 900);
+        Kiv::Testing::UiHarness& harness = stage.mHarness;
         S::ProgressionModel::create();
         settleCloud();
         S::ProgressionModel::loadSlot(0, false);
@@ -213,11 +209,6 @@ void BM_SaveSlotsRefresh(benchmark::State& state)
         }
         S::ProgressionModel::destroy();
         settleCloud();
-        Kiv::UI::PopupManager::get()->dismissAll();
-        harness.step(2);
-        Kiv::UI::destroyPopupManager();
-        if (ownScheduler)
-            Kiv::Composite::Scheduler::destroy();
     }
     Svc::servicesStop();
     Kiv::GameEntry::MainThreadQueue::main().drain();

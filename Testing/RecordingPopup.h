@@ -56,6 +56,13 @@ public:
         Kiv::UI::Popup* popup = popups ? popups->topPopupObject() : nullptr;
         return popup ? static_cast<RecordedPopupContent*>(popup->content()) : nullptr;
     }
+    // The identifier of the manager's top popup, empty without one.
+    static std::string topIdentifier()
+    {
+        Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+        Kiv::UI::Popup* popup = popups ? popups->topPopupObject() : nullptr;
+        return popup ? popup->identifier() : std::string();
+    }
 
 private:
     Kiv::Composite::LayoutNode* mpView;

@@ -214,11 +214,7 @@ struct Bench {
             settleCloud();
         }
     }
-    std::string topPopup() const
-    {
-        Kiv::UI::Popup* popup = Kiv::UI::PopupManager::get()->topPopupObject();
-        return popup ? popup->identifier() : std::string();
-    }
+    std::string topPopup() const { return Kiv::Testing::RecordingPopup::topIdentifier(); }
     void answer(uint32_t button)
     {
         RecordedPopupContent* content = RecordingPopup::top();

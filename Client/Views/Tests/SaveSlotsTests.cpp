@@ -130,11 +130,7 @@ protected:
         button->sendEvent(event, true);
         settle();
     }
-    std::string topPopup() const
-    {
-        Kiv::UI::Popup* popup = mpPopups->topPopupObject();
-        return popup ? popup->identifier() : std::string();
-    }
+    std::string topPopup() const { return Kiv::Testing::RecordingPopup::topIdentifier(); }
     void answer(uint32_t button)
     {
         Kiv::Testing::RecordedPopupContent* content = Kiv::Testing::RecordingPopup::top();

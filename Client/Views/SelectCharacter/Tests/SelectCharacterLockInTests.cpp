@@ -20,6 +20,7 @@
 #include "Client/Views/OutOfGame/OutOfGameScreen.h"
 #include "Client/Views/OutOfGame/RequestScreenEvent.h"
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
+#include "Client/Views/SelectCharacter/Tests/SelectionSteps.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -52,22 +53,11 @@ namespace MP = Kiv::Platform::TovanMultiplayer;
 using Lines = std::vector<std::string>;
 using Kiv::Base::hashFnv1a;
 
-// One hand-off to the out-of-game coordinator.
-struct HandOff {
-    uint32_t mMode = 0;
-    uint32_t mOnline = 0;
-    uint32_t mPlayers = 0;
-    std::vector<std::string> mSkins;
-    uint32_t mKind = 0;
-    bool operator==(const HandOff&) const = default;
-};
+using Testing::HandOff;
 
 void onPlay(void* self, uint32_t mode, uint32_t online, uint32_t players, const HeroSkinList* skins, uint32_t kind)
 {
-    HandOff handOff{mode, online, players, {}, kind};
-    for (uint32_t i = 0; skins && i < skins->count(); ++i)
-        handOff.mSkins.push_back((*skins)[i]);
-    static_cast<std::vector<HandOff>*>(self)->push_back(handOff);
+    static_cast<std::vector<HandOff>*>(self)->push_back(HandOff::of(mode, online, players, skins, kind));
 }
 
 void onFlag(void* self) { *static_cast<bool*>(self) = true; }
@@ -207,22 +197,9 @@ protected:
         }
         return mc;
     }
-    void pick(SelectCharacterMC* mc, int32_t index)
-    {
-        mc->view()->selectHero(index);
-        mc->onSelectClicked();
-        mBench->harness().step(1);
-    }
-    static bool used(SelectCharacterMC* mc, int32_t index)
-    {
-        auto* button = dynamic_cast<Kiv::UI::Button*>(mc->view()->cards()[index]);
-        return button && !button->isEnabled();
-    }
-    std::string topPopup() const
-    {
-        Kiv::UI::Popup* popup = mpPopups->topPopupObject();
-        return popup ? popup->identifier() : std::string();
-    }
+    void pick(SelectCharacterMC* mc, int32_t index) { Testing::pickHero(mc, index, mBench->harness()); }
+    static bool used(SelectCharacterMC* mc, int32_t index) { return Testing::heroUsed(mc, index); }
+    std::string topPopup() const { return Kiv::Testing::RecordingPopup::topIdentifier(); }
     // How many of the server's logged requests were "METHOD path".
     size_t calls(const std::string& call) const
     {

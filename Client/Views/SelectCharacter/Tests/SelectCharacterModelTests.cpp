@@ -12,6 +12,7 @@
 #include "Client/Views/HUD/CurrentPlayerWidget.h"
 #include "Client/Views/OutOfGame/OutOfGameEvents.h"
 #include "Client/Views/SelectCharacter/SelectCharacterMC.h"
+#include "Client/Views/SelectCharacter/Tests/SelectionSteps.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "Common/Models/GameStateRecord.h"
 #include "KivBase/Events/EventBus.h"
@@ -46,15 +47,7 @@ const char* const kHeroSymbols[6] = {"*Yuskavarin*", "*Zevrakin*",        "*Prax
 
 uint32_t heroId(uint32_t index) { return hashFnv1a(kHeroSymbols[index]); }
 
-// One hand-off to the out-of-game coordinator.
-struct HandOff {
-    uint32_t mMode = 0;
-    uint32_t mOnline = 0;
-    uint32_t mPlayers = 0;
-    std::vector<std::string> mSkins;
-    uint32_t mKind = 0;
-    bool operator==(const HandOff&) const = default;
-};
+using Testing::HandOff;
 
 // What the model raised on the client bus, in order.
 struct Heard {
@@ -90,10 +83,7 @@ struct Heard {
     static void onPlay(void* self, uint32_t mode, uint32_t online, uint32_t players, const HeroSkinList* skins,
                        uint32_t kind)
     {
-        HandOff handOff{mode, online, players, {}, kind};
-        for (uint32_t i = 0; skins && i < skins->count(); ++i)
-            handOff.mSkins.push_back((*skins)[i]);
-        static_cast<Heard*>(self)->mHandOffs.push_back(handOff);
+        static_cast<Heard*>(self)->mHandOffs.push_back(HandOff::of(mode, online, players, skins, kind));
         static_cast<Heard*>(self)->mLines.push_back("play " + std::to_string(mode));
     }
     static void onTurn(void* self, int32_t player, uint32_t id)
@@ -169,23 +159,10 @@ protected:
     }
     static void laterRun() { ClientSettings::clearFirstRunSolvane(); }
     // Shows hero `index` and selects it.
-    void pick(SelectCharacterMC* mc, int32_t index)
-    {
-        mc->view()->selectHero(index);
-        mc->onSelectClicked();
-        mHarness.step(1);
-    }
-    static bool used(SelectCharacterMC* mc, int32_t index)
-    {
-        auto* button = dynamic_cast<Kiv::UI::Button*>(mc->view()->cards()[index]);
-        return button && !button->isEnabled();
-    }
+    void pick(SelectCharacterMC* mc, int32_t index) { Testing::pickHero(mc, index, mHarness); }
+    static bool used(SelectCharacterMC* mc, int32_t index) { return Testing::heroUsed(mc, index); }
     // The top popup's identifier, empty without one.
-    std::string topPopup() const
-    {
-        Kiv::UI::Popup* popup = mpPopups->topPopupObject();
-        return popup ? popup->identifier() : std::string();
-    }
+    std::string topPopup() const { return Kiv::Testing::RecordingPopup::topIdentifier(); }
     void answer(uint32_t button)
     {
         Kiv::Testing::RecordedPopupContent* content = Kiv::Testing::RecordingPopup::top();
