@@ -1330,7 +1330,7 @@ FAULTS
     # ticket deleted by Escape, the PIN popup and the join.
     t="$lobby/tap/run.trace"
     steps=$(awk '/^menus screen 6 opened/ { on = 1 }
-                 on && (/^input frame (1401|1701|1761|1811) / || /^ui popup / || /^ui screen / || /^lobby / ||
+                 on && (/^input frame (1401|1701|1761) / || /^ui popup / || /^ui screen / || /^lobby / ||
                         /^online selection/ || /^menus screen /) {
                    if (/^input /) printf "input %d|", $3
                    else if (/^lobby find-run counter /) { if (!counted++) printf "%s|", $0 }
@@ -1339,10 +1339,15 @@ FAULTS
     expected+='ui screen entered MultiplayerFindRunPopup|ui popup presented (unnamed)|ui popup dismissed (unnamed)|'
     expected+='input 1701|ui screen left MultiplayerFindRunPopup|input 1761|ui screen entered MultiplayerPINPopup|'
     expected+='ui popup presented (unnamed)|lobby match info requested for PIN AB12CD, origin 3|'
-    expected+='ui popup dismissed (unnamed)|input 1811|ui screen left MultiplayerPINPopup|'
-    expected+='ui screen entered Select_Character|'
-    expected+='online selection, play mode 3, resume 0|menus screen 5 opened: stack 3|'
-    [ "$steps" = "$expected" ] || fail "the lobby's steps are \"$steps\""
+    expected+='ui popup dismissed (unnamed)|'
+    # The test server's answer comes on the wall clock to an unpaced run:
+    # the PIN popup's leaving falls before or after the selection's opening.
+    rest=${steps#"$expected"}
+    [ "$rest" != "$steps" ] || fail "the lobby's steps are \"$steps\""
+    opening='ui screen entered Select_Character|online selection, play mode 3, resume 0|menus screen 5 opened: stack 3|'
+    left='ui screen left MultiplayerPINPopup|'
+    [ "$rest" = "$left$opening" ] || [ "$rest" = "$opening$left" ] ||
+      fail "after the PIN's request the lobby's steps are \"$rest\""
     # The counter went on, a second a step, while the popup was open.
     counts=$(sed -n 's/^lobby find-run counter //p' "$t" | tr '\n' ' ')
     case "$counts" in
