@@ -2015,9 +2015,11 @@ const std::vector<Scenario>& allScenarios()
          "Ruzz's mini-boss encounter in the Junkyard's mini-boss room on the shipped data, on a host with one remote "
          "peer: a first encounter (the long intro, the default variant), a variant-B encounter and a hard-mode "
          "encounter, each through the intro, the picker, some of the boss's add requests, the defeat, the outro "
-         "and the end; each second the encounter's variables, Ruzz's set, health and buffs, the enemies, the "
-         "hero's statistics and the profile bits, the events heard and every frame the peer receives in hex; its "
-         "frames replay in a client world",
+         "and the end, Ruzz fighting two hittable heroes on the room's walk mesh (in the first the heroes step back "
+         "out of his close reach three times); each of his abilities as it starts and ends, his place in each frame "
+         "of a saw run, each hit a hero takes; each second the encounter's variables, Ruzz's set, health and buffs, "
+         "the enemies, the hero's statistics and the profile bits, the events heard and every frame the peer "
+         "receives in hex; its frames replay in a client world",
          &runRuzzMiniboss, &replayRuzzMiniboss},
         {"morthane-moves",
          "Morthane's moving attacks on two heroes on a host with one remote peer on a flat floor: as built, then "
