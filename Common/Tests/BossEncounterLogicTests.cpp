@@ -27,6 +27,7 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
@@ -96,6 +97,37 @@ bool holds(CActor* actor, const char* buff)
 {
     const G::CBuffSet* set = actor ? G::findBuffSet(actor) : nullptr;
     return set && set->hasBuff(hashFnv1a(buff));
+}
+
+// The volume's enter event for an actor destroyed before it arrives: the
+// event's actor no longer resolves.
+void enterDestroyed(Testing::RogueFlowWorld& flow, G::WeakHandle& volume)
+{
+    auto* logic = G::componentAs<G::CLevelLogic>(volume.resolve());
+    auto* actor = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_NE(logic, nullptr);
+    ASSERT_NE(actor, nullptr);
+    G::changeWorldFlags(actor, 1, true);
+    G::LevelEventArgs arguments;
+    arguments.mActorA.set(actor);
+    actor->destroy(0);
+    flow.frame(0.05f);
+    ASSERT_EQ(arguments.mActorA.resolve(), nullptr);
+    logic->fire(G::CLevelLogicTriggerVolume::kOnTriggerVolumeEnter, &arguments);
+    flow.frame(0.05f);
+}
+
+// A hero lying dead (the hero flag and the dead flag).
+CActor* addDeadHero()
+{
+    auto* hero = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+    if (!hero)
+        return nullptr;
+    hero->mTeam = 1;
+    G::createComponent(hero, G::CBuffSet::sTypeIndex);
+    G::changeWorldFlags(hero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17, true);
+    G::changeWorldFlags(hero, G::kActorFlagDead, true);
+    return hero;
 }
 
 const G::CBuff* buffOn(CActor* actor, const char* buff)
@@ -1091,7 +1123,10 @@ protected:
     {
         for (CActor* hero : mHeroes)
             hero->destroy(0);
+        for (CActor* other : mOthers)
+            other->destroy(0);
         mHeroes.clear();
+        mOthers.clear();
         mFlow.frame(0.05f);
         G::setServer(false);
         G::registerBuildingBlock(G::BB_QueueAbility::kHash, &BlockFactoryOf::buffOf<G::BB_QueueAbility>);
@@ -1113,6 +1148,16 @@ protected:
             mFlow.world().addBuff(hero, *Islands::descriptorOf(lifetime), 1);
         mHeroes.push_back(hero);
         return hero;
+    }
+    // A living actor of no team and no hero: any actor the exits answer.
+    CActor* addBystander()
+    {
+        auto* actor = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+        if (!actor)
+            return nullptr;
+        G::createComponent(actor, G::CBuffSet::sTypeIndex);
+        mOthers.push_back(actor);
+        return actor;
     }
     void enter(G::WeakHandle& exit, CActor* actor)
     {
@@ -1142,6 +1187,7 @@ protected:
         mFlow.frame(0.05f);
     }
     std::vector<CActor*> mHeroes;
+    std::vector<CActor*> mOthers; // the living non-heroes
 };
 
 TEST_F(ZorvaIslandsTest, TheGuidedFirstExitLeapsToIslandOneWithTheCameraAndTheSecondCrossesOnce)
@@ -1156,8 +1202,10 @@ TEST_F(ZorvaIslandsTest, TheGuidedFirstExitLeapsToIslandOneWithTheCameraAndTheSe
     G::WeakHandle second = mFlow.instantiate("Zorva_Island2_Exit");
     mFlow.frame(0.05f);
 
-    // An entry without a hero (any actor, or none) moves every hero.
-    enter(first, nullptr);
+    // An entry without a hero (any living actor) moves every hero.
+    CActor* bystander = addBystander();
+    ASSERT_NE(bystander, nullptr);
+    enter(first, bystander);
     Vector3 at;
     ASSERT_TRUE(Islands::queuedLeap(jexamunde, at));
     EXPECT_NEAR(at.x, 10.0f, 1e-4f);
@@ -1181,7 +1229,7 @@ TEST_F(ZorvaIslandsTest, TheGuidedFirstExitLeapsToIslandOneWithTheCameraAndTheSe
     auto* ear = G::componentAs<G::CLevelLogic>(G::createComponent(mFlow.world().mpLevel, G::CLevelLogic::sTypeIndex));
     ASSERT_NE(ear, nullptr);
     ear->start(nullptr, Islands::kCrossingEar);
-    enter(second, nullptr);
+    enter(second, bystander);
     ASSERT_TRUE(Islands::queuedLeap(kettlejaw, at));
     EXPECT_NEAR(at.x, 10.0f, 1e-4f) << "Jexamunde's island-2 spot";
     EXPECT_NEAR(at.z, 2.0f, 1e-4f);
@@ -1189,7 +1237,7 @@ TEST_F(ZorvaIslandsTest, TheGuidedFirstExitLeapsToIslandOneWithTheCameraAndTheSe
     EXPECT_EQ(Islands::crossings(), 1u);
     clearQueues();
     endExitBuffs();
-    enter(second, nullptr);
+    enter(second, bystander);
     EXPECT_TRUE(Islands::queuedLeap(jexamunde, at)) << "a second crossing leaps again";
     EXPECT_EQ(Islands::crossings(), 1u) << "but is not raised again";
     clearQueues();
@@ -1203,10 +1251,40 @@ TEST_F(ZorvaIslandsTest, TheGuidedFirstExitLeapsToIslandOneWithTheCameraAndTheSe
         cancel.mMode = 1;
         cancel.cancelOn(hero, false, 0);
     }
-    enter(first, nullptr);
+    enter(first, bystander);
     ASSERT_TRUE(Islands::queuedLeap(jexamunde, at));
     EXPECT_NEAR(at.z, 2.0f, 1e-4f);
     EXPECT_FALSE(holds(jexamunde, "Buff_Boss_Camera_Mid"));
+}
+
+// Bad input: an exit entered by a dead hero or by an actor destroyed on its
+// way in moves nobody; a living actor then still moves every hero.
+TEST_F(ZorvaIslandsTest, AnExitEnteredByADeadOrDestroyedActorMovesNobody)
+{
+    CActor* jexamunde = addHero("Buff_Jexamunde_LifetimeBuff");
+    CActor* dead = addDeadHero();
+    ASSERT_NE(dead, nullptr);
+    mOthers.push_back(dead);
+    CActor* bystander = addBystander();
+    ASSERT_NE(bystander, nullptr);
+    const char* const exits[] = {"Zorva_Island1_Exit", "Zorva_Island2_Exit"};
+    for (const char* name : exits) {
+        SCOPED_TRACE(name);
+        G::WeakHandle exit = mFlow.instantiate(name);
+        mFlow.frame(0.05f);
+        Vector3 at;
+        enter(exit, dead);
+        enterDestroyed(mFlow, exit);
+        EXPECT_FALSE(Islands::queuedLeap(jexamunde, at)) << "nobody moves";
+        EXPECT_FALSE(holds(jexamunde, ZorvaEncounter::kIsland1ExitBuff));
+        EXPECT_FALSE(holds(jexamunde, ZorvaEncounter::kIsland2ExitBuff));
+        enter(exit, bystander);
+        EXPECT_TRUE(Islands::queuedLeap(jexamunde, at)) << "the exit still answers a living actor";
+        clearQueues();
+        endExitBuffs();
+        if (auto* logic = exit.resolve())
+            logic->destroy(0);
+    }
 }
 
 TEST_F(ZorvaIslandsTest, ALateHeroLeapsAfterItsDelayOnlyInTheBossRoomsStatesTwoAndThree)
@@ -1536,6 +1614,86 @@ TEST_F(TandWSectionsTest, TheTeleporterOutStartsTheThirdPhaseAndItsUnknownAbilit
         logic->destroy(0);
     for (CActor* boss : bosses)
         boss->destroy(0);
+}
+
+// Bad input: every volume of the two-boss room entered by a dead hero or by
+// an actor destroyed on its way in does nothing and stays armed: a living
+// hero entering after them still gets the volume's act (its event, the
+// portal, or its marker gone).
+TEST_F(TandWSectionsTest, AVolumeEnteredByADeadHeroOrADestroyedActorActsForNobody)
+{
+    namespace S = TandWEncounter::Sections;
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel", 0, 1, false, true},
+                                                   {"Buff_Portal_Out", 0, 1, false, true},
+                                                   {"Buff_MobilityForceLockout", 0, 1, false, true}}));
+    G::foldBuffDefinitions();
+    G::changeWorldFlags(mpHero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
+                        true);
+    mFlow.world().addBuff(mpHero, *Islands::descriptorOf("Buff_Vonnel"), 1);
+    CActor* dead = addDeadHero();
+    ASSERT_NE(dead, nullptr);
+    mFlow.world().addBuff(dead, *Islands::descriptorOf("Buff_Vonnel"), 1);
+    struct Case {
+        const char* mpVolume;
+        uint32_t mEvent;     // the event its act raises, or 0
+        bool mbPortal;       // its act sends the heroes through a portal
+        uint32_t mMarkerSet; // its act removes this set's marker, or 0
+    };
+    const Case cases[] = {
+        {"Boss_Bounds_Gauntlet_Entry_1", TandWEncounter::kStartPhaseTwo, false, 0},
+        {"Boss_Bounds_Gauntlet_Entry_2", S::kSectionEntered, false, 0},
+        {"Boss_Bounds_LastRoom_Entry_1", S::kFinalSectionEntered, false, 0},
+        {"GenericTandWSecondNibbotTriggerActor", 0, false, TandWEncounter::kSetSecondTrigger},
+        {"GenericTandWThirdNibbotTriggerActor", 0, false, TandWEncounter::kSetThirdTrigger},
+        {"Boss_TandW_TeleportTriggerA", 0, true, 0},
+        {"Boss_TandW_TeleportTriggerB", 0, true, 0},
+    };
+    const uint32_t portalOut = hashFnv1a("Buff_Portal_Out");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpVolume);
+        Testing::heardEvents().clear();
+        G::WeakHandle marker;
+        if (c.mMarkerSet) {
+            auto* actor = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
+            ASSERT_NE(actor, nullptr);
+            G::CActorSet* set = G::findTrackedSet(c.mMarkerSet);
+            if (!set) {
+                set = G::componentAs<G::CActorSet>(G::createComponent(mFlow.world().mpLevel, G::CActorSet::sTypeIndex));
+                ASSERT_NE(set, nullptr);
+                G::setSlotTag(set, c.mMarkerSet);
+            }
+            set->add(actor);
+            marker.set(actor);
+        }
+        const auto acted = [&] {
+            if (c.mEvent)
+                return SectionEars::heard(c.mEvent) > 0;
+            if (c.mbPortal) {
+                G::CBuffSet* buffs = G::findBuffSet(mpHero);
+                return buffs && buffs->findByTag(portalOut, 0) != nullptr;
+            }
+            return marker.resolve() == nullptr;
+        };
+        G::WeakHandle volume = mFlow.instantiate(c.mpVolume);
+        mFlow.frame(0.05f);
+        enter(volume, dead);
+        EXPECT_FALSE(acted()) << "a dead hero";
+        enterDestroyed(mFlow, volume);
+        EXPECT_FALSE(acted()) << "a destroyed actor";
+        enter(volume, mpHero);
+        EXPECT_TRUE(acted()) << "still armed for a living hero";
+        G::ActionCancelBuff(G::ActorReference(mpHero), portalOut).execute(false);
+        G::ActionCancelBuff(G::ActorReference(dead), portalOut).execute(false);
+        if (auto* actor = marker.resolve())
+            actor->destroy(0);
+        if (auto* logic = volume.resolve())
+            logic->destroy(0);
+        mFlow.frame(0.05f);
+    }
+    // The first entry started the normal walls' sequencer.
+    mFlow.raiseOnAll(TandWEncounter::kElectricSlideStop);
+    mFlow.frame(0.05f);
+    dead->destroy(0);
 }
 
 } // namespace

@@ -3,20 +3,27 @@
 // role with the build's records, the shipped Junkyard mode, the chapter
 // plan standing at room 14 as the room of the mini-boss draw (its first
 // mini-boss spot placed where the shipped level places it), and two heroes
-// tracked as the run's players. "Miniboss_RuzzTheChopper" is started as
+// tracked as the run's players, with health, a body and a combat component
+// so that Ruzz's attacks reach them, on a walk mesh over the room so that
+// his moves go somewhere. "Miniboss_RuzzTheChopper" is started as
 // the room's mini-boss step starts it (instantiated, then told so). The
 // room has no response documents, so every line goes on through its
 // no-response event. The driver raises the boss's add requests with him as
-// their actor, and kills him. Three encounters: a first one (the long
+// their actor, walks the heroes out of his close reach (the first
+// encounter, three times, so that his tree picks the middle band's attacks,
+// the saw run among them) and kills him. Three encounters: a first one (the long
 // intro and the default variant), variant B (five defeats before, so the
 // short intro, an A and no B win, the default flag and variant A's flag
-// cleared) and hard mode in a challenge room. Each second: the encounter's
+// cleared) and hard mode in a challenge room. Each of Ruzz's abilities as
+// it starts and ends, with his place; his place in each frame of a saw run
+// (its steps); each hit a hero takes. Each second: the encounter's
 // variables, Ruzz's set, his health and buffs, the enemies alive, the
 // first hero's statistics and the profile bits; the events as they are
 // heard and every frame the peer is sent, in hex. The replay feeds the
 // frames to a client world, which ends with the same replicated variables
 // and sends nothing.
 #include "Client/App/GamePackets.h"
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
@@ -33,12 +40,14 @@
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/BossFightQueries.h"
 #include "Testing/Scenarios/ChapterRecords.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/NavMeshBuilder.h"
 #include "Testing/TimeHooks.h"
 
 #include "KivBase/Events/EventBus.h"
@@ -48,13 +57,18 @@
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/CPhysicsSimActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CNavMesh.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
@@ -63,6 +77,8 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <array>
@@ -205,6 +221,48 @@ void placeMinibossRoom()
                  {"Junkyard_Room_14_MinibossA", "Junkyard_Room_14_Miniboss"});
 }
 
+// A hero the boss's attacks reach: health 1000 of 1000 taken through its
+// combat component, and a body in the collision world for the hit areas and
+// shots to touch.
+bool makeHittable(G::CActor* hero)
+{
+    auto* attributes = G::componentAs<G::CAttributeSet>(G::createComponent(hero, G::CAttributeSet::sTypeIndex));
+    if (!attributes)
+        return false;
+    attributes->initFromSchema(S::kDefaultAttributeSchemaName);
+    setAttributeBases(attributes, {{S::kAttributeHealthMax, 1000.0f}, {S::kAttributeHealth, 1000.0f}});
+    auto* body = static_cast<G::CPhysicsSimActor*>(G::createComponent(hero, G::CPhysicsSimActor::sTypeIndex));
+    if (!body)
+        return false;
+    body->init(hero->mRadius, 1.0f);
+    auto* combat = G::componentAs<G::CCombatable>(G::createComponent(hero, G::CCombatable::sTypeIndex));
+    if (!combat)
+        return false;
+    combat->linkAttributeSet();
+    return true;
+}
+
+// The room's walk mesh under the level, named as the shipped fighters' navigation
+// agents name theirs: a floor of 60 by 60 round the fighting room's centre.
+// Without one, every move a fighter's ability asks for (the saw run's steps,
+// the lunges and hops) is refused and he attacks where he stands.
+bool layRoomFloor()
+{
+    G::CLevel* level = G::CLevel::findLive();
+    G::NavigationManager* navigation = G::NavigationManager::create();
+    if (!level || !navigation)
+        return false;
+    NavMeshBuilder builder;
+    builder.addFloor(170.0f, 70.0f, 230.0f, 130.0f);
+    const std::vector<uint8_t> blob = builder.buildBlob();
+    auto* mesh = G::componentAs<G::CNavMesh>(G::spawnComponent(G::CNavMesh::sTypeIndex, level));
+    if (blob.empty() || !mesh)
+        return false;
+    mesh->mSlot = navigation->addNavMesh(G::NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
+    mesh->mNameHash = G::kDefaultSpawnMeshId;
+    return mesh->mSlot >= 0;
+}
+
 // The living members of Ruzz's set: Ruzz himself and the elites his
 // variants call in.
 std::vector<G::CActor*> ruzzSet()
@@ -224,6 +282,14 @@ G::CActor* ruzz()
     return nullptr;
 }
 
+// Ruzz's abilities the fight watches, one bit each.
+constexpr const char* kRuzzAbilities[] = {"Ruzz_Spawn",  "Ruzz_Basic_1",        "Ruzz_Attack1_SelfProjectile",
+                                          "Ruzz_Basic_2", "Ruzz_SawRun",         "Ruzz_Attack4",
+                                          "Ruzz_Attack4_NoHop", "Ruzz_Leap",     "Ruzz_Mortar",
+                                          "Ruzz_Croak",   "Ruzz_Rotate",         "Ruzz_EnrageAbility",
+                                          "Ruzz_Death"};
+constexpr uint32_t kSawRunBit = 1u << 4;
+
 class Recorder {
 public:
     Recorder(ScenarioTrace& trace, RogueFlowWorld& flow, const RecordingConnection& peer, G::CActor* hero)
@@ -241,8 +307,51 @@ public:
             mTrace.line("  sent %s: %s", name ? name : packets[mPackets].name.c_str(),
                         hexPacked(packets[mPackets].bytes).c_str());
         }
+        fight();
         if (mFrame % 20 == 0)
             second(logic);
+    }
+    // What Ruzz does: each of his abilities as it starts and ends, with his
+    // place; his place each frame of a saw run (its steps); and each hit a
+    // hero takes, with what Ruzz was running.
+    void fight()
+    {
+        const double now = double(float(mFrame) * kDelta);
+        G::CActor* boss = ruzz();
+        uint32_t running = 0;
+        for (uint32_t a = 0; boss && a < std::size(kRuzzAbilities); ++a) {
+            const G::CAbility* ability = G::CAbility::findAbilityInSubtree(boss, hashFnv1a(kRuzzAbilities[a]));
+            if (ability && ability->isRunning())
+                running |= 1u << a;
+        }
+        const Kiv::Math::Vector3 at = boss ? boss->getPosition() : Kiv::Math::Vector3{};
+        for (uint32_t a = 0; a < std::size(kRuzzAbilities); ++a)
+            if ((running ^ mRunning) & (1u << a))
+                mTrace.line("  %.2f s ruzz %s %s at (%.2f, %.2f)", now, (running & (1u << a)) ? "starts" : "ends",
+                            kRuzzAbilities[a], double(at.x), double(at.z));
+        if ((running & mRunning & kSawRunBit) && (at.x != mAt.x || at.z != mAt.z))
+            mTrace.line("  %.2f s ruzz saw run at (%.2f, %.2f)", now, double(at.x), double(at.z));
+        mRunning = running;
+        mAt = at;
+        for (size_t i = 0; i < mHeroes.size(); ++i) {
+            const float health = G::getAttributeVector(mHeroes[i], 0).x;
+            if (health < mHealth[i]) {
+                std::string by;
+                for (uint32_t a = 0; a < std::size(kRuzzAbilities); ++a)
+                    if (running & (1u << a))
+                        by += std::string(" ") + kRuzzAbilities[a];
+                mTrace.line("  %.2f s hero %zu takes %.1f (health %.1f) while ruzz runs:%s", now, i + 1,
+                            double(mHealth[i] - health), double(health), by.empty() ? " nothing" : by.c_str());
+            }
+            mHealth[i] = health;
+        }
+    }
+    void watchHeroes(const std::array<G::CActor*, 2>& heroes)
+    {
+        mHeroes.assign(heroes.begin(), heroes.end());
+        mHealth.clear();
+        for (G::CActor* hero : mHeroes)
+            mHealth.push_back(G::getAttributeVector(hero, 0).x);
     }
     void second(G::WeakHandle& logic)
     {
@@ -279,6 +388,10 @@ private:
     const RecordingConnection& mPeer;
     G::CActor* mpHero;
     int mFrame = 0;
+    uint32_t mRunning = 0;
+    Kiv::Math::Vector3 mAt{};
+    std::vector<G::CActor*> mHeroes;
+    std::vector<float> mHealth;
     size_t mEvents = 0;
     size_t mPackets = 0;
 };
@@ -334,12 +447,18 @@ void runRuzzMiniboss(ScenarioTrace& trace)
     seedRunDraws(1);
     G::foldBuffDefinitions();
     flow.sessionOnLevel();
+    if (!layRoomFloor()) {
+        trace.line("no walk mesh");
+        G::NavigationManager::destroy();
+        return;
+    }
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "ruzz-miniboss");
     const std::array<G::CActor*, 2> heroes = addHeroes(flow);
-    if (!heroes[0]) {
+    if (!heroes[0] || !makeHittable(heroes[0]) || !makeHittable(heroes[1])) {
         trace.line("no heroes");
+        G::NavigationManager::destroy();
         return;
     }
     G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
@@ -348,6 +467,7 @@ void runRuzzMiniboss(ScenarioTrace& trace)
     S::PlayerSlots::assign(heroes[0], 0);
     G::ActorHelpers::setLocalPlayerActor(heroes[0], 0, 0);
     Recorder recorder(trace, flow, peer, heroes[0]);
+    recorder.watchHeroes(heroes);
     G::WeakHandle logic;
     auto run = [&](float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kDelta) {
@@ -370,6 +490,21 @@ void runRuzzMiniboss(ScenarioTrace& trace)
         raiseFromBoss(event);
         run(2.0f);
     };
+    // The players walk their heroes 12 away from Ruzz, out of his close
+    // attacks' reach: his tree picks from the attacks of the middle band,
+    // the saw run among them.
+    auto stepBack = [&](float seconds) {
+        G::CActor* boss = ruzz();
+        if (!boss)
+            return;
+        const Kiv::Math::Vector3 at = boss->getPosition();
+        const float z = at.z < 100.0f ? at.z + 12.0f : at.z - 12.0f;
+        trace.line("driver: the heroes step back to (%.1f, %.1f) and (%.1f, %.1f)", double(at.x - 2.0f), double(z),
+                   double(at.x + 2.0f), double(z));
+        for (size_t i = 0; i < heroes.size(); ++i)
+            heroes[i]->setTransformFromFacing({at.x - 2.0f + float(i) * 4.0f, 0.0f, z}, {0.0f, 0.0f, -1.0f});
+        run(seconds);
+    };
     auto defeat = [&] {
         trace.line("driver: Ruzz and his elites die");
         killRuzz();
@@ -385,6 +520,8 @@ void runRuzzMiniboss(ScenarioTrace& trace)
     fight("a first encounter: the long intro and the default variant");
     request(S::Ruzz::kAddsNibbotPack, "RuzzAdds_NibbotPack");
     request(S::Ruzz::kAddsGrimVelkMelee, "RuzzAdds_GrimVelkMelee");
+    for (int i = 0; i < 3; ++i)
+        stepBack(6.0f);
     defeat();
 
     clearProfile();
@@ -410,6 +547,7 @@ void runRuzzMiniboss(ScenarioTrace& trace)
     trace.line("peer received %zu packets", peer.count());
     S::PlayerSlots::assign(nullptr, 0);
     G::setServer(false);
+    G::NavigationManager::destroy();
 }
 
 void replayRuzzMiniboss(ScenarioTrace& trace, const std::string& frames)
@@ -423,7 +561,13 @@ void replayRuzzMiniboss(ScenarioTrace& trace, const std::string& frames)
         }
         G::foldBuffDefinitions();
         flow.sessionOnLevel();
-        addHeroes(flow);
+        // The heroes as the host made them: their health takes the host's
+        // attribute changes.
+        const std::array<G::CActor*, 2> heroes = addHeroes(flow);
+        if (!heroes[0] || !makeHittable(heroes[0]) || !makeHittable(heroes[1])) {
+            trace.line("no heroes");
+            return;
+        }
         becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;

@@ -1004,6 +1004,21 @@ const std::vector<Scenario>& allScenarios()
          "the shipped run started in the Docks from a save whose mini-boss slot holds the astral wraith's "
          "encounter, to its boss room",
          &runShippedRunDocksWraith, nullptr},
+        {"shipped-run-docks-hard",
+         "the shipped run started from the Docks' save before its boss room, entered through a hard challenge "
+         "portal, with a joined peer: Zorva's hard-mode fight to the room's end, the hard-mode buffs the bosses "
+         "gain and lose; the replay's client world ends in the host's state",
+         &runShippedRunDocksHard, &replayShippedRunSavedRoom},
+        {"shipped-run-streets-hard",
+         "the shipped run started from the Streets' save before its boss room, entered through a hard challenge "
+         "portal, with a joined peer: the two bosses' hard-mode fight to the room's end, the hard-mode buffs the "
+         "bosses gain and lose; the replay's client world ends in the host's state",
+         &runShippedRunStreetsHard, &replayShippedRunSavedRoom},
+        {"shipped-run-junkyard-ruzz",
+         "the shipped run started from the Junkyard's save before the mini-boss room whose encounter is Ruzz's, "
+         "with a joined peer: the fight with Ruzz and his adds to the room's end, the abilities the enemies "
+         "started and the hits the hero took; the replay's client world ends in the host's state",
+         &runShippedRunJunkyardRuzz, &replayShippedRunSavedRoom},
         {"shipped-run-streets", "the shipped run started in the Streets, before its first room, to its boss room",
          [](ScenarioTrace& trace) { runShippedRunChapter(trace, 3); }, nullptr},
         {"shipped-run-junkyard", "the shipped run started in the Junkyard, before its first room, to its boss room",
@@ -2000,9 +2015,11 @@ const std::vector<Scenario>& allScenarios()
          "Ruzz's mini-boss encounter in the Junkyard's mini-boss room on the shipped data, on a host with one remote "
          "peer: a first encounter (the long intro, the default variant), a variant-B encounter and a hard-mode "
          "encounter, each through the intro, the picker, some of the boss's add requests, the defeat, the outro "
-         "and the end; each second the encounter's variables, Ruzz's set, health and buffs, the enemies, the "
-         "hero's statistics and the profile bits, the events heard and every frame the peer receives in hex; its "
-         "frames replay in a client world",
+         "and the end, Ruzz fighting two hittable heroes on the room's walk mesh (in the first the heroes step back "
+         "out of his close reach three times); each of his abilities as it starts and ends, his place in each frame "
+         "of a saw run, each hit a hero takes; each second the encounter's variables, Ruzz's set, health and buffs, "
+         "the enemies, the hero's statistics and the profile bits, the events heard and every frame the peer "
+         "receives in hex; its frames replay in a client world",
          &runRuzzMiniboss, &replayRuzzMiniboss},
         {"morthane-moves",
          "Morthane's moving attacks on two heroes on a host with one remote peer on a flat floor: as built, then "

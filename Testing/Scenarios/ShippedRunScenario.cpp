@@ -79,6 +79,7 @@
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/EnemyActivityWatch.h"
+#include "Testing/Scenarios/HardModeBuffWatch.h"
 #include "Testing/Scenarios/PlayerDevice.h"
 #include "Testing/Scenarios/PeerState.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -177,6 +178,14 @@ constexpr char kUpgradesSave[] = "sewers-upgrades.json";
 // "Illumination" (a player who has met the chapter's later mini-bosses
 // draws it; our own test data).
 constexpr char kWraithSave[] = "docks-illumination.json";
+// The saved-state starts in one room (our own test data): the Docks' and the
+// Streets' saves as the chapter's run writes them on leaving the room before
+// the boss room through a hard challenge portal (the plan's last room next,
+// the portal's challenge pending), and the Junkyard's save standing before
+// the mini-boss room whose encounter the plan drew is Ruzz's.
+constexpr char kDocksHardSave[] = "docks-boss-hard.json";
+constexpr char kStreetsHardSave[] = "streets-boss-hard.json";
+constexpr char kJunkyardRuzzSave[] = "junkyard-ruzz.json";
 
 // Where the host's session stands on the road of a run: the run is over
 // once a session that played a chapter is back in the home lair (its heroes
@@ -1453,6 +1462,53 @@ void runShippedRunDocksWraith(ScenarioTrace& trace)
     start.mPerFrame = [&wraiths] { wraiths.frame(); };
     playRun(trace, 1, 0, false, 2, start);
     trace.line("end");
+}
+
+namespace {
+
+// A saved-state start in one room of the chapter, with a peer joined whose
+// frames the replay takes: the run from the save to the room's end (the
+// heroes gone on to the next room, or out of the chapter: on to the next
+// one, or back in the home lair once they fell) and the arrival's seconds
+// after it, with the hard-mode buffs the room's bosses gain and lose.
+void playSavedRoom(ScenarioTrace& trace, const char* name, const char* save, int32_t chapter)
+{
+    HardModeBuffWatch buffs(trace);
+    RunStart start;
+    start.mpSave = save;
+    start.mpPeerRunName = name;
+    start.mPerFrame = [&buffs] { buffs.frame(); };
+    int32_t startIndex = -1;
+    start.mGoal = [&startIndex, chapter]() -> const char* {
+        const int32_t index = S::LevelVariables::getInt(S::kRogueVar_CurrentRoomSequenceIndex, -1);
+        if (startIndex < 0)
+            startIndex = index;
+        if (S::LevelVariables::getInt(S::RogueVar_CurrentChapter, 0) != chapter)
+            return "the heroes left the chapter";
+        return index != startIndex ? "the heroes left the room" : nullptr;
+    };
+    start.mGoalSettleSeconds = kLairArrivalSeconds;
+    playRun(trace, 1, 0, true, chapter, start);
+    trace.line("end");
+}
+
+} // namespace
+
+void runShippedRunDocksHard(ScenarioTrace& trace) { playSavedRoom(trace, "shipped-run-docks-hard", kDocksHardSave, 2); }
+
+void runShippedRunStreetsHard(ScenarioTrace& trace)
+{
+    playSavedRoom(trace, "shipped-run-streets-hard", kStreetsHardSave, 3);
+}
+
+void runShippedRunJunkyardRuzz(ScenarioTrace& trace)
+{
+    playSavedRoom(trace, "shipped-run-junkyard-ruzz", kJunkyardRuzzSave, 4);
+}
+
+void replayShippedRunSavedRoom(ScenarioTrace& trace, const std::string& frames)
+{
+    replayShippedRunPeer(trace, frames);
 }
 
 void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter)

@@ -26,10 +26,18 @@
 // glow behind the hero, before the first row fires; the far row's two
 // outermost points lie past the frame's top and bottom edges
 // (morthane-shadow-claw.png beside it).
+// The two-boss room of the Streets in hard mode: the hard-mode sequencer of
+// its electric walls, as the room's first entry starts it in a hard room,
+// ticks in the Streets run until a tick lights two walls (a middle one and
+// an outer one); the frame a second later, both walls' lines across the
+// floor, with the hero standing between them (bosses/tandw-walls-hard.png
+// beside them).
 #include "Client/App/GpuTests/RepeatableDisplay.h"
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Client/Models/Announcer.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_TandW_Bossfight.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -89,6 +97,11 @@ constexpr char kChargeLineGolden[] = "bosses/morthane-charge-line";
 constexpr char kChargeNovaGolden[] = "bosses/morthane-charge-nova";
 constexpr char kDoubleStrikeGolden[] = "bosses/morthane-double-strike";
 constexpr char kShadowClawGolden[] = "bosses/morthane-shadow-claw";
+constexpr char kStreets[] = "*GameMode_Rogue_Streets*";
+constexpr char kWallsGolden[] = "bosses/tandw-walls-hard";
+// The hero between the gauntlet's middle walls (x 180 to 192) and the last
+// room's outer ones (x 208 and 212), on the passage's floor.
+constexpr Kiv::Math::Vector3 kBetweenTheWalls{198.0f, 0.0f, 150.0f};
 // Frames after the line warning comes and after it goes.
 constexpr int kLineFrames = 12;
 constexpr int kNovaFrames = 40;
@@ -489,4 +502,79 @@ TEST_F(MorthaneInTheGame, ShadowClawShowsItsThreeRowsOfGlowingPointsBehindTheHer
     const Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(R::getMetalLayer());
     ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kShadowClawGolden, true), "");
+}
+
+namespace {
+
+class StreetsWallsInTheGame : public S::Testing::GameInAChapterOnTheTestClock {
+public:
+    StreetsWallsInTheGame() : GameInAChapterOnTheTestClock(kStreets) {}
+
+protected:
+    void beforeTheStart() override
+    {
+        // The sequencer's picks repeat from one fixed seed.
+        Kiv::Base::fixRandomSeed(kSeed);
+        GameInAChapterOnTheTestClock::beforeTheStart();
+        mDisplay.attach();
+    }
+    void SetUp() override
+    {
+        GameInAChapterOnTheTestClock::SetUp();
+        mDisplay.sizeTheGame();
+    }
+    void TearDown() override
+    {
+        GameInAChapterOnTheTestClock::TearDown();
+        mDisplay.detach();
+        Kiv::Base::unfixRandomSeed();
+    }
+    static constexpr uint32_t kSeed = 1;
+    S::Testing::RepeatableDisplay mDisplay;
+};
+
+} // namespace
+
+TEST_F(StreetsWallsInTheGame, TheHardModeSequencerLightsTwoWallsAroundTheHero)
+{
+    if (!std::getenv("LP_NUM_THREADS"))
+        GTEST_SKIP() << "played by the runs that fix the rasteriser's thread count";
+    namespace EW = S::TandWEncounter::ElectricWalls;
+    ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
+    ASSERT_TRUE(playUntilTheSessionRuns(kStreets, 900)) << "the Streets run did not start";
+    ASSERT_TRUE(chooseStoryInTheModeSelection(900));
+    for (int settle = 0; settle < 60; ++settle)
+        frame();
+    auto* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+    ASSERT_NE(hero, nullptr);
+    G::ActionTeleport(G::ActorReference(hero), {kBetweenTheWalls.x, hero->getPosition().y, kBetweenTheWalls.z},
+                      {0.0f, 0.0f, 1.0f}, 0, 0.0f)
+        .execute(false);
+    G::ActionQueue::flush();
+    auto* logic = G::componentAs<G::CLevelLogic>(G::createComponent(G::CLevel::findLive(), G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(logic, nullptr);
+    logic->start(nullptr, hashFnv1a("Boss_TandW_ElectricSlide_HardMode"));
+    // A tick lights a middle wall and, seven times in eight, an outer one:
+    // the ticks come every 10.8 s after the first second.
+    int i = 0;
+    for (; i < 40 * 60 && bearerPositions(EW::kWallBuff).size() < 2; ++i)
+        frame();
+    const std::vector<Kiv::Math::Vector3> walls = bearerPositions(EW::kWallBuff);
+    ASSERT_EQ(walls.size(), 2u) << "no tick lit two walls in 40 s";
+    float middle = 0.0f, outer = 0.0f;
+    for (const Kiv::Math::Vector3& at : walls)
+        (at.x < kBetweenTheWalls.x ? middle : outer) = at.x;
+    EXPECT_TRUE(middle >= 180.0f && middle <= 192.0f) << "a middle wall: " << middle;
+    EXPECT_TRUE(outer == 208.0f || outer == 212.0f) << "an outer wall: " << outer;
+    // A second into the walls: each shows its line across the floor from
+    // its centre, and its five segments stand on it.
+    for (int standing = 0; standing < 60; ++standing)
+        frame();
+    EXPECT_EQ(bearerPositions(EW::kWallBuff).size(), 2u);
+    EXPECT_EQ(bearerPositions("Buff_AbilityWarningIndicator_Line").size(), 2u) << "a wall without its line";
+    EXPECT_EQ(bearerPositions(EW::kSegmentBuff).size(), 10u);
+    const Kiv::Testing::RgbaImage image = Kiv::Testing::presentedImage(R::getMetalLayer());
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4) << "nothing was presented";
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, kWallsGolden, true), "");
+    logic->destroy(0);
 }

@@ -5,6 +5,7 @@
 #include "Common/Blocks/PlayerStatBlocks.h"
 
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -237,6 +238,15 @@ G::BlockCondition* selectionAbove(uint32_t count)
     if (condition)
         condition->mA.setConstant(count);
     return condition;
+}
+
+G::BlockCondition* livingActorWithFlags(uint64_t flags)
+{
+    auto* flagged = inScratch<G::ActorFlagsCondition>(flags);
+    auto* dead = inScratch<G::ActorFlagsCondition>(G::kActorFlagDead);
+    auto* notDead = dead ? inScratch<G::NoneOfCondition>(std::initializer_list<G::BlockCondition*>{dead}) : nullptr;
+    return flagged && notDead ? inScratch<G::AllOfCondition>(std::initializer_list<G::BlockCondition*>{flagged, notDead})
+                              : nullptr;
 }
 
 G::ApplyBuffParams applyDefaults(uint32_t buff)

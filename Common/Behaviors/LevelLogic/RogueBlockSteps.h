@@ -71,6 +71,10 @@ Kiv::Gameplay::LevelLogicBlock* ifThenElse(Kiv::Gameplay::BlockCondition* condit
                                            Kiv::Gameplay::BuildingBlockList&& otherwise);
 // The run's selection holds more than `count` actors.
 Kiv::Gameplay::BlockCondition* selectionAbove(uint32_t count);
+// The event's first actor is there (not destroyed), carries every world flag
+// of `flags` (none: any actor) and is not dead: a volume entered by a dead or
+// destroyed actor acts for nobody.
+Kiv::Gameplay::BlockCondition* livingActorWithFlags(uint64_t flags);
 
 // A list assembled in order; null blocks are left out.
 struct StepList {

@@ -46,15 +46,8 @@ namespace {
 constexpr uint32_t kSpawnGroupVariable = hashFnv1a("TandW_GauntletSpawnGroup");
 constexpr uint64_t kHeroFlag = 1;
 
-template <class T, class... Args>
-T* inScratch(Args&&... args)
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
-}
-
-// The event's first actor is a hero.
-G::BlockCondition* heroEntered() { return inScratch<G::ActorFlagsCondition>(kHeroFlag); }
+// The event's first actor is a living hero.
+G::BlockCondition* heroEntered() { return RogueSteps::livingActorWithFlags(kHeroFlag); }
 
 G::BlockCondition* levelBelow(uint32_t key, uint32_t limitKey)
 {

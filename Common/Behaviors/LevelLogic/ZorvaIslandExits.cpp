@@ -147,8 +147,10 @@ void buildIsland1Exit(G::CLevelLogic* logic)
     guided << exitList(kIsland1ExitBuff) << apply("Buff_Boss_Camera_Mid");
     StepList direct;
     direct << exitList(kIsland2ExitBuff);
+    StepList exit;
+    exit << RogueSteps::ifThenElse(guideActive(), guided.take(), direct.take());
     StepList steps;
-    steps << RogueSteps::ifThenElse(guideActive(), guided.take(), direct.take());
+    steps << RogueSteps::ifThen(RogueSteps::livingActorWithFlags(0), exit.take());
     setList(onEnter(logic), steps);
 }
 
@@ -174,8 +176,10 @@ void buildIsland2Exit(G::CLevelLogic* logic)
     {
         StepList crossed;
         crossed << RogueSteps::raise(kIslandCrossed, true) << RogueSteps::setLevelInt(kGuideActive, 0);
+        StepList exit;
+        exit << exitList(kIsland2ExitBuff) << RogueSteps::ifThen(guideActive(), crossed.take());
         StepList steps;
-        steps << exitList(kIsland2ExitBuff) << RogueSteps::ifThen(guideActive(), crossed.take());
+        steps << RogueSteps::ifThen(RogueSteps::livingActorWithFlags(0), exit.take());
         setList(onEnter(logic), steps);
     }
 }
