@@ -14,6 +14,7 @@
 #include "KivGameEntry/Input/GamepadQueries.h"
 #include "KivGameEntry/Input/Input.h"
 
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
@@ -837,6 +838,9 @@ void BaseStoreVCV2::playResetOnCards()
 void BaseStoreVCV2::resetItemAnimations()
 {
     playResetOnCards();
+    // The currency widgets show the coins the cards are priced against.
+    static const uint32_t sCurrencyModelUpdated = Kiv::Base::hashFnv1a("clientevent_CurrencyModelUpdated");
+    Kiv::Base::gClientEventBus.publish(sCurrencyModelUpdated);
     pushBool("CompareUpgradeVisible", false);
     mReplace.mbVisible = false;
     pushBool("ReplaceVisible", false);

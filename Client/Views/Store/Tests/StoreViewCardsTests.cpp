@@ -11,6 +11,7 @@
 #include "Client/Views/Store/RewardsMC.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
@@ -465,6 +466,43 @@ TEST_F(StoreViewCardsTest, ALayoutLackingAMemberSkipsItsFeature)
         EXPECT_FALSE(view.confirmSelected());
         C::Scheduler::tick(1.0);
     }
+}
+
+// Each reset of the cards tells the currency widgets to refresh, once: the
+// open of an offer (which resets the cards before they fade in) and a reset
+// of its own alike.
+struct CurrencyRefreshes {
+    CurrencyRefreshes()
+    {
+        Kiv::Base::gClientEventBus.subscribe(this, hashFnv1a("clientevent_CurrencyModelUpdated"),
+                                             &CurrencyRefreshes::heard);
+    }
+    ~CurrencyRefreshes() { Kiv::Base::gClientEventBus.unsubscribeAll(this); }
+    static void heard(void* self) { ++static_cast<CurrencyRefreshes*>(self)->mCount; }
+    uint32_t mCount = 0;
+};
+
+TEST_F(StoreViewCardsTest, AResetOfTheCardsRefreshesTheCurrencyOnce)
+{
+    Testing::StoreWorld world;
+    ASSERT_TRUE(world.ready());
+    ASSERT_TRUE(world.loadDesign({{"Coin_A", 1, 1, 30, 1, "coin_a"}, {"Coin_B", 3, 1, 45, 1, "coin_b"}}, {},
+                                 {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
+    Kiv::Gameplay::CActor* hero = world.addHero(100);
+    ASSERT_NE(hero, nullptr);
+    StoreOffer offer;
+    offer.mRewards[0] = Testing::StoreWorld::id("Coin_A");
+    offer.mRewards[1] = Testing::StoreWorld::id("Coin_B");
+    RewardsMC rewards;
+    BaseStoreVCV2& view = *rewards.view();
+    CurrencyRefreshes refreshes;
+    rewards.setOffer(0, hero, offer);
+    ASSERT_EQ(view.items().count(), 2u);
+    EXPECT_EQ(refreshes.mCount, 1u) << "the open resets the cards";
+    view.resetItemAnimations();
+    EXPECT_EQ(refreshes.mCount, 2u);
+    view.setItems(items(3));
+    EXPECT_EQ(refreshes.mCount, 2u) << "new items alone reset nothing";
 }
 
 TEST_F(StoreViewCardsTest, TheConfirmAndBackButtonsReachTheOwner)
