@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -828,6 +829,59 @@ TEST_F(StoreCompareTest, TheScrollArrowsPointWhereCardsAreHidden)
     scroll->scrollTo(nullptr, {0.0f, 0.0f}, 0.0f);
     mHarness.step(3);
     EXPECT_EQ(owner.mActive, hidden);
+    view.getView()->removeFromParent(false);
+}
+
+// Selecting a card out of view scrolls the column by the least that shows
+// all of it: the second card (100 to 200 in a viewport 150 high) moves the
+// content up by 50, so the arrows turn; the first brings it back. Without
+// animation at once, animated over a tenth of a second; a card in view
+// moves nothing.
+TEST_F(StoreCompareTest, SelectingAHiddenCardScrollsItIntoView)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    RecordingOwner owner;
+    view.setOwner(&owner);
+    mHarness.add(*view.getView());
+    view.getView()->setSize(640.0f, 360.0f);
+    view.show();
+    view.setItems(items(2));
+    mHarness.step(2);
+    auto* scroll = dynamic_cast<UI::ScrollView*>(view.findNamedNode(hashFnv1a("ScrollView")));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_FLOAT_EQ(scroll->mContent.mPosition.y, 0.0f);
+    ASSERT_TRUE(view.isGoDownVisible());
+
+    struct Step {
+        const char* name;
+        int32_t index;
+        bool animate;
+        float from;    // the content's offset before the selection
+        float settled; // and once the scroll is done
+        bool up;
+    } const steps[] = {
+        {"the hidden second card", 1, false, 0.0f, -50.0f, true},
+        {"the second card again, in view", 1, true, -50.0f, -50.0f, true},
+        {"the first card, animated", 0, true, -50.0f, 0.0f, false},
+        {"the second card, animated", 1, true, 0.0f, -50.0f, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_FLOAT_EQ(scroll->mContent.mPosition.y, step.from);
+        view.selectItem(step.index, step.animate);
+        mHarness.step(1);
+        const float first = scroll->mContent.mPosition.y;
+        if (step.animate && step.from != step.settled) {
+            EXPECT_GT(std::abs(first - step.from), 0.0f) << "moving";
+            EXPECT_GT(std::abs(first - step.settled), 0.0f) << "not there yet";
+        } else {
+            EXPECT_FLOAT_EQ(first, step.settled);
+        }
+        mHarness.step(12);
+        EXPECT_FLOAT_EQ(scroll->mContent.mPosition.y, step.settled);
+        EXPECT_EQ(view.isGoUpVisible(), step.up);
+        EXPECT_EQ(view.isGoDownVisible(), !step.up);
+    }
     view.getView()->removeFromParent(false);
 }
 
