@@ -14,6 +14,7 @@
 #include "KivGameEntry/Input/GamepadQueries.h"
 #include "KivGameEntry/Input/Input.h"
 
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
@@ -226,7 +227,7 @@ void BaseStoreVCV2::selectFirstItem()
         selectItem(0, false);
 }
 
-void BaseStoreVCV2::selectItem(int32_t index, bool)
+void BaseStoreVCV2::selectItem(int32_t index, bool animate)
 {
     if (mItems.empty()) {
         mSelected = -1;
@@ -243,6 +244,7 @@ void BaseStoreVCV2::selectItem(int32_t index, bool)
             card->playAction(card->getView(), &sSelect, true);
     }
     mSelected = index;
+    scrollToCard(index, animate);
     const std::string& symbol = mItems[uint32_t(index)].mSymbol;
     traceLine("store %s select %d %s", mScreenType == kStoreScreenType ? "Store" : "Rewards", int(index),
               symbol.empty() ? "-" : symbol.c_str());
@@ -677,6 +679,36 @@ void BaseStoreVCV2::updateScrollArrows()
     pushBool("GoDownVisible", mbGoDown);
 }
 
+void BaseStoreVCV2::scrollToCard(int32_t index, bool animate)
+{
+    auto* view = getView();
+    auto* scroll = view ? dynamic_cast<Kiv::UI::ScrollView*>(view->existingMember(Kiv::Base::hashFnv1a("ScrollView")))
+                        : nullptr;
+    if (!scroll || index < 0 || uint32_t(index) >= mWidgets.size())
+        return;
+    C::LayoutNode* card = mWidgets[uint32_t(index)]->getView();
+    const C::Node* above = card ? card->mpParent : nullptr;
+    while (above && above != &scroll->mContent)
+        above = above->mpParent;
+    if (!above)
+        return;
+    // The card's edges in the viewport's own points, against its height.
+    Kiv::Math::Vector2 topLeft, bottomRight;
+    card->getPixelRect(topLeft, bottomRight);
+    const float top = scroll->mViewport.worldToLocal(topLeft).y;
+    const float bottom = scroll->mViewport.worldToLocal(bottomRight).y;
+    const float height = scroll->mViewport.getSize().y;
+    const Kiv::Math::Vector2 content = scroll->mContent.mPosition;
+    float y = content.y;
+    if (top < 0.0f)
+        y -= top;
+    else if (bottom > height)
+        y -= std::min(bottom - height, top);
+    else
+        return;
+    scroll->scrollTo(nullptr, {content.x, y}, animate ? kCardScrollSeconds : 0.0f);
+}
+
 void BaseStoreVCV2::onAfterLayout() { updateScrollArrows(); }
 
 void BaseStoreVCV2::onScrolled(C::Event&, uint64_t)
@@ -837,6 +869,9 @@ void BaseStoreVCV2::playResetOnCards()
 void BaseStoreVCV2::resetItemAnimations()
 {
     playResetOnCards();
+    // The currency widgets show the coins the cards are priced against.
+    static const uint32_t sCurrencyModelUpdated = Kiv::Base::hashFnv1a("clientevent_CurrencyModelUpdated");
+    Kiv::Base::gClientEventBus.publish(sCurrencyModelUpdated);
     pushBool("CompareUpgradeVisible", false);
     mReplace.mbVisible = false;
     pushBool("ReplaceVisible", false);

@@ -121,7 +121,8 @@ public:
     // Selects the item: an index outside a non-empty list selects the last
     // item; without items nothing is selected (-1). The chosen card takes
     // the selected style and plays "OnItemSelect"; the details panel shows
-    // the item.
+    // the item, and the scroll view brings the card into view (over 0.1 s
+    // when animated).
     void selectItem(int32_t index, bool animate);
     // A card clicked or tapped: an index outside the cards or a hidden card
     // does nothing; else every card's running actions stop, the clicked
@@ -181,6 +182,11 @@ public:
     // 0.8 of its area inside the viewport). Nothing without the scroll view
     // or cards.
     void updateScrollArrows();
+    // Moves the scroll view's content up or down by the least that puts the
+    // whole card in the viewport; nothing when it is in already, or without
+    // the scroll view or the card.
+    void scrollToCard(int32_t index, bool animate);
+    static constexpr float kCardScrollSeconds = 0.1f;
     bool isGoUpVisible() const { return mbGoUp; }
     bool isGoDownVisible() const { return mbGoDown; }
     static constexpr float kCardInViewFraction = 0.8f;

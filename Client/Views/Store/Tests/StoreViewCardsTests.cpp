@@ -11,6 +11,7 @@
 #include "Client/Views/Store/RewardsMC.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
@@ -41,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -467,6 +469,43 @@ TEST_F(StoreViewCardsTest, ALayoutLackingAMemberSkipsItsFeature)
     }
 }
 
+// Each reset of the cards tells the currency widgets to refresh, once: the
+// open of an offer (which resets the cards before they fade in) and a reset
+// of its own alike.
+struct CurrencyRefreshes {
+    CurrencyRefreshes()
+    {
+        Kiv::Base::gClientEventBus.subscribe(this, hashFnv1a("clientevent_CurrencyModelUpdated"),
+                                             &CurrencyRefreshes::heard);
+    }
+    ~CurrencyRefreshes() { Kiv::Base::gClientEventBus.unsubscribeAll(this); }
+    static void heard(void* self) { ++static_cast<CurrencyRefreshes*>(self)->mCount; }
+    uint32_t mCount = 0;
+};
+
+TEST_F(StoreViewCardsTest, AResetOfTheCardsRefreshesTheCurrencyOnce)
+{
+    Testing::StoreWorld world;
+    ASSERT_TRUE(world.ready());
+    ASSERT_TRUE(world.loadDesign({{"Coin_A", 1, 1, 30, 1, "coin_a"}, {"Coin_B", 3, 1, 45, 1, "coin_b"}}, {},
+                                 {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {0, 21}}));
+    Kiv::Gameplay::CActor* hero = world.addHero(100);
+    ASSERT_NE(hero, nullptr);
+    StoreOffer offer;
+    offer.mRewards[0] = Testing::StoreWorld::id("Coin_A");
+    offer.mRewards[1] = Testing::StoreWorld::id("Coin_B");
+    RewardsMC rewards;
+    BaseStoreVCV2& view = *rewards.view();
+    CurrencyRefreshes refreshes;
+    rewards.setOffer(0, hero, offer);
+    ASSERT_EQ(view.items().count(), 2u);
+    EXPECT_EQ(refreshes.mCount, 1u) << "the open resets the cards";
+    view.resetItemAnimations();
+    EXPECT_EQ(refreshes.mCount, 2u);
+    view.setItems(items(3));
+    EXPECT_EQ(refreshes.mCount, 2u) << "new items alone reset nothing";
+}
+
 TEST_F(StoreViewCardsTest, TheConfirmAndBackButtonsReachTheOwner)
 {
     BaseStoreVCV2 view(0, nullptr, nullptr);
@@ -790,6 +829,59 @@ TEST_F(StoreCompareTest, TheScrollArrowsPointWhereCardsAreHidden)
     scroll->scrollTo(nullptr, {0.0f, 0.0f}, 0.0f);
     mHarness.step(3);
     EXPECT_EQ(owner.mActive, hidden);
+    view.getView()->removeFromParent(false);
+}
+
+// Selecting a card out of view scrolls the column by the least that shows
+// all of it: the second card (100 to 200 in a viewport 150 high) moves the
+// content up by 50, so the arrows turn; the first brings it back. Without
+// animation at once, animated over a tenth of a second; a card in view
+// moves nothing.
+TEST_F(StoreCompareTest, SelectingAHiddenCardScrollsItIntoView)
+{
+    BaseStoreVCV2 view(0, nullptr, nullptr);
+    RecordingOwner owner;
+    view.setOwner(&owner);
+    mHarness.add(*view.getView());
+    view.getView()->setSize(640.0f, 360.0f);
+    view.show();
+    view.setItems(items(2));
+    mHarness.step(2);
+    auto* scroll = dynamic_cast<UI::ScrollView*>(view.findNamedNode(hashFnv1a("ScrollView")));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_FLOAT_EQ(scroll->mContent.mPosition.y, 0.0f);
+    ASSERT_TRUE(view.isGoDownVisible());
+
+    struct Step {
+        const char* name;
+        int32_t index;
+        bool animate;
+        float from;    // the content's offset before the selection
+        float settled; // and once the scroll is done
+        bool up;
+    } const steps[] = {
+        {"the hidden second card", 1, false, 0.0f, -50.0f, true},
+        {"the second card again, in view", 1, true, -50.0f, -50.0f, true},
+        {"the first card, animated", 0, true, -50.0f, 0.0f, false},
+        {"the second card, animated", 1, true, 0.0f, -50.0f, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_FLOAT_EQ(scroll->mContent.mPosition.y, step.from);
+        view.selectItem(step.index, step.animate);
+        mHarness.step(1);
+        const float first = scroll->mContent.mPosition.y;
+        if (step.animate && step.from != step.settled) {
+            EXPECT_GT(std::abs(first - step.from), 0.0f) << "moving";
+            EXPECT_GT(std::abs(first - step.settled), 0.0f) << "not there yet";
+        } else {
+            EXPECT_FLOAT_EQ(first, step.settled);
+        }
+        mHarness.step(12);
+        EXPECT_FLOAT_EQ(scroll->mContent.mPosition.y, step.settled);
+        EXPECT_EQ(view.isGoUpVisible(), step.up);
+        EXPECT_EQ(view.isGoDownVisible(), !step.up);
+    }
     view.getView()->removeFromParent(false);
 }
 
