@@ -310,6 +310,16 @@ const FieldName kTuningDisplayVar[] = {
     NAMED(TuningDisplayVarLayout, StatSelector),
 };
 
+const FieldName kModifierInfo[] = {
+    NAMED(ModifierInfoLayout, Name),          NAMED(ModifierInfoLayout, Description),
+    NAMED(ModifierInfoLayout, DisplayVariables), NAMED(ModifierInfoLayout, LevelVariable),
+    NAMED(ModifierInfoLayout, PortalRewards), NAMED(ModifierInfoLayout, IconAtlas),
+    NAMED(ModifierInfoLayout, IconImage),
+};
+
+const FieldName kPortalReward[] = {NAMED(PortalRewardLayout, Hero), NAMED(PortalRewardLayout, Required),
+                                   NAMED(PortalRewardLayout, Currency)};
+
 const FieldName kReward[] = {
     NAMED(RewardLayout, Name),         NAMED(RewardLayout, Kind),         NAMED(RewardLayout, SecondaryKind),
     NAMED(RewardLayout, Element),      NAMED(RewardLayout, TargetStacks), NAMED(RewardLayout, Gates),
@@ -693,6 +703,8 @@ const RecordFieldNames kTables[] = {
     table("Reward", kReward),
     table("RewardTooltip", kRewardTooltip),
     table("TuningDisplayVar", kTuningDisplayVar),
+    table("ModifierInfo", kModifierInfo),
+    table("PortalReward", kPortalReward),
     table("EnhancementCategoryManifest", kStoreNameTable),
     table("EnhancementCategoryInfo", kStoreNameEntry),
     table("Artifact", kArtifact),

@@ -10,7 +10,8 @@
 // power and a modifier and a release not begun on its background; the
 // health line and the hero flags; a second tooltip within the hide delay;
 // a double press on a page button; three shipped powers the host's hero
-// holds, then its two partner powers, then an artifact held at level 3.
+// holds, then its two partner powers, then an artifact held at level 3,
+// then two run boosts and the portal modifiers of the level's flags.
 // Lines give what the model and the layout show after each step.
 #include "Common/Components/CPlayerInfo.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
@@ -18,7 +19,9 @@
 #include "Client/Views/RunDetails/RunDetailsMC.h"
 #include "Client/Views/RunDetails/RunDetailsVC.h"
 #include "Client/Views/RunDetails/RunDetailsWidget.h"
+#include "Common/Behaviors/LevelLogic/RoomChallenge.h"
 #include "Common/Helpers/Artifacts.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/RewardHelpers.h"
@@ -321,6 +324,46 @@ void carriedArtifact(Bench& bench, G::CActor* host)
                    record->mArtifact.mIcon.c_str(), record->mArtifact.mDescription.str().c_str());
 }
 
+// The host's hero takes two of the shipped run boosts as a claimed boost
+// gives them (the reward's buff applied with the reward as its design key),
+// and the level's activated flag of the first portal type is 1, that of the
+// second 2: the screen lists both boosts with the rooms they have left, then
+// the first portal's modifier only.
+void modifiersAndPortals(Bench& bench, G::CActor* host)
+{
+    ScenarioTrace& trace = bench.mTrace;
+    S::RunDetailsMC& screen = bench.mScreen;
+    const S::RoguePortals::ShimmeringRow& on = S::RoguePortals::kShimmering[0];
+    const S::RoguePortals::ShimmeringRow& two = S::RoguePortals::kShimmering[1];
+    trace.line("-- the host's hero takes two run boosts; %s is 1, %s is 2", on.mpActivationFlag,
+               two.mpActivationFlag);
+    for (const char* symbol : {"*Reward_Boost_002*", "*Reward_Boost_006*"}) {
+        const S::RewardDefinitionView reward = S::RewardDefinitionView::find(hashFnv1a(symbol));
+        if (!host || !reward.isValid() || !reward.name())
+            continue;
+        G::ActionApplyBuff(host, host, hashFnv1a(reward.name()), hashFnv1a(symbol), 0, 0, 0, -1.0f, 1, 0.0f, 0.0f,
+                           0.0f, 0, 0)
+            .execute(false);
+        trace.line("  given %s (%s)", symbol, reward.name());
+    }
+    S::LevelVariables::setInt(hashFnv1a(on.mpActivationFlag), 1);
+    S::LevelVariables::setInt(hashFnv1a(two.mpActivationFlag), 2);
+    bench.frames(1);
+    screen.show(false, host);
+    bench.frames(1);
+    const S::RunDetailsPlayer* record = screen.currentRecord();
+    trace.line("  shown for %s: %zu modifiers", record ? record->mPlayerName.c_str() : "none",
+               record ? record->mModifiers.size() : 0);
+    if (record)
+        for (const S::RunDetailsModifierEntry& modifier : record->mModifiers)
+            trace.line("    %s \"%s\" duration %u, icon %s:%s, \"%s\"", modifier.mSymbol.c_str(),
+                       modifier.mName.str().c_str(), modifier.mDuration, modifier.mAtlas.c_str(),
+                       modifier.mIcon.c_str(), modifier.mDescription.str().c_str());
+    bench.pages();
+    S::LevelVariables::setInt(hashFnv1a(on.mpActivationFlag), 0);
+    S::LevelVariables::setInt(hashFnv1a(two.mpActivationFlag), 0);
+}
+
 void leave(Bench& bench)
 {
     ScenarioTrace& trace = bench.mTrace;
@@ -509,6 +552,7 @@ void runRunDetails(ScenarioTrace& trace)
         shippedPowers(bench, host);
         partnerPowers(bench, host);
         carriedArtifact(bench, host);
+        modifiersAndPortals(bench, host);
         leave(bench);
         screen->view()->getView()->removeFromParent(false);
     }

@@ -1,9 +1,12 @@
 // Client data the game ships: the achievement manifest, found under its key
 // as the manifest type and scored as the game scores it after a save; the
-// English messages of the service error codes; the licence notice.
+// English messages of the service error codes; the licence notice; the
+// shimmering portals' modifier records.
 #include "Client/Helpers/LegalLinks.h"
 #include "Client/Models/AchievementProgress.h"
 #include "Client/Models/ServiceErrorMessages.h"
+#include "Client/Views/RunDetails/RunDetailsPlayer.h"
+#include "Common/Behaviors/LevelLogic/RoomChallenge.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +72,50 @@ TEST(ShippedAchievements, TheManifestHoldsTheRunAchievementsAndACompletedRooftop
     AchievementProgress::update(states, manifest, state, "b", record);
     EXPECT_EQ(reported.back(), "b.ThreeRunsFinished 1.000000");
     EXPECT_TRUE(states[Kiv::Base::hashFnv1a("ThreeRunsFinished")].mbCompleted);
+}
+
+// Each portal type's modifier record, under the symbol the run details list
+// and the portal finds it by: its level variable is the flag the portal's
+// activation sets, its name is the portal's plaque name, both texts have
+// English words, and it names an icon.
+TEST(ShippedPortalModifiers, EachPortalsRecordNamesItsFlagItsTextsAndAnIcon)
+{
+    registerStartupTypes();
+    Kiv::Testing::PrivateDefinitionPool held(64 * 1024);
+    ASSERT_TRUE(Kiv::Testing::loadShippedDocument("build://Definitions/Portals.def", held.pool));
+    ASSERT_TRUE(Kiv::Testing::mountShippedData());
+    std::string url;
+    std::string bytes;
+    ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Localization/english.strings", url, bytes));
+    Kiv::Testing::unmountShippedData();
+    Kiv::Base::Localization::init();
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, bytes.data(), uint32_t(bytes.size()), true));
+    const auto english = [](const char* key) {
+        return key ? Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key)).length() : 0u;
+    };
+    std::set<std::string> rows;
+    for (const RoguePortals::ShimmeringRow& row : RoguePortals::kShimmering) {
+        SCOPED_TRACE(row.mpModifierInfo);
+        rows.insert(row.mpModifierInfo);
+        const Kiv::RTTI::TypeInfo* type = nullptr;
+        const void* data = held.pool.find(Kiv::Base::hashFnv1a(row.mpModifierInfo), &type);
+        const DesignRecord record = DesignRecord::ofType(data, type, DesignTypes::gModifierInfo.value);
+        ASSERT_TRUE(record.isValid());
+        const char* variable = record.readText(ModifierInfoLayout::kLevelVariable);
+        const char* name = record.readText(ModifierInfoLayout::kName);
+        const char* description = record.readText(ModifierInfoLayout::kDescription);
+        EXPECT_STREQ(variable ? variable : "", row.mpActivationFlag);
+        EXPECT_STREQ(name ? name : "", row.mpPlaqueKey);
+        EXPECT_GT(english(name), 0u);
+        EXPECT_GT(english(description), 0u) << (description ? description : "no description");
+        const char* atlas = record.readText(ModifierInfoLayout::kIconAtlas);
+        const char* image = record.readText(ModifierInfoLayout::kIconImage);
+        EXPECT_TRUE(atlas && *atlas && image && *image);
+    }
+    // The run details list the same nineteen records.
+    const auto& listed = RunDetailsPlayer::portalModifiers();
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), rows);
+    Kiv::Base::Localization::shutdown();
 }
 
 // Every code of the message table, and an unknown one without a fallback,

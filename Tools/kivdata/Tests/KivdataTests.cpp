@@ -932,6 +932,89 @@ TEST(KivdataDefinitions, AnAbilityEntryNamesItsAimAndRepeatSettings)
     EXPECT_FALSE(compileDefinitions("object Ability E\nName X\nAimIndicatorShape 4\nend\n", "d", 0, blob, error));
 }
 
+TEST(KivdataDefinitions, APortalModifierLandsWhereItsReadersReadIt)
+{
+    // A portal's modifier record written by its names: the texts, the level
+    // variable that turns it on, its display variables and its rewards, each
+    // at the offset the run details and the portal tooltip read.
+    const std::string source = "object ModifierInfo *ModifierInfo_Portal_Test*\n"
+                               "Name PORTAL_TEST_NAME\n"
+                               "Description PORTAL_TEST_DESCRIPTION\n"
+                               "DisplayVariables Var\n"
+                               "LevelVariable kRogueVar_HasActivated_Test\n"
+                               "PortalRewards Gold Any\n"
+                               "IconAtlas HudImages\n"
+                               "IconImage Radar_Shimmering\n"
+                               "end\n"
+                               "object TuningDisplayVar Var\n"
+                               "Token [VAR1]\n"
+                               "end\n"
+                               "object PortalReward Gold\n"
+                               "Hero 2\n"
+                               "Required 1\n"
+                               "Currency 5\n"
+                               "end\n"
+                               "object PortalReward Any\n"
+                               "Hero 6\n"
+                               "end\n";
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+    TestPool held(2048);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
+    ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* data = pool.findByName("*ModifierInfo_Portal_Test*", &type);
+    const Kiv::Solvane::DesignRecord record =
+        Kiv::Solvane::DesignRecord::ofType(data, type, Kiv::Solvane::DesignTypes::gModifierInfo.value);
+    ASSERT_TRUE(record.isValid());
+    namespace Layout = Kiv::Solvane::ModifierInfoLayout;
+    const struct {
+        uint32_t mOffset;
+        const char* mpText;
+    } texts[] = {
+        {Layout::kName, "PORTAL_TEST_NAME"},
+        {Layout::kDescription, "PORTAL_TEST_DESCRIPTION"},
+        {Layout::kLevelVariable, "kRogueVar_HasActivated_Test"},
+        {Layout::kIconAtlas, "HudImages"},
+        {Layout::kIconImage, "Radar_Shimmering"},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.mpText);
+        ASSERT_NE(record.readText(t.mOffset), nullptr);
+        EXPECT_STREQ(record.readText(t.mOffset), t.mpText);
+    }
+    ASSERT_EQ(record.listCount(Layout::kDisplayVariables), 1u);
+    const Kiv::Solvane::DesignRecord variable(record.listAt(Layout::kDisplayVariables, 0),
+                                              Kiv::Solvane::TuningDisplayVarLayout::kSize);
+    EXPECT_STREQ(variable.readText(Kiv::Solvane::TuningDisplayVarLayout::kToken), "[VAR1]");
+    ASSERT_EQ(record.listCount(Layout::kPortalRewards), 2u);
+    namespace Reward = Kiv::Solvane::PortalRewardLayout;
+    const Kiv::Solvane::DesignRecord gold(record.listAt(Layout::kPortalRewards, 0), Reward::kSize);
+    EXPECT_EQ(gold.readU32(Reward::kHero), 2u);
+    EXPECT_EQ(gold.readU32(Reward::kRequired), 1u);
+    EXPECT_EQ(gold.readU32(Reward::kCurrency), 5u);
+    const Kiv::Solvane::DesignRecord any(record.listAt(Layout::kPortalRewards, 1), Reward::kSize);
+    EXPECT_EQ(any.readU32(Reward::kHero), 6u);
+    EXPECT_EQ(any.readU32(Reward::kRequired), 0u);
+
+    // The rewards and display variables name records of their own types.
+    const struct {
+        const char* mpField;
+        const char* mpError;
+    } bad[] = {
+        {"PortalRewards Var", "\"Var\" is a TuningDisplayVar, not what PortalRewards holds"},
+        {"DisplayVariables Nobody", "no object \"Nobody\" for DisplayVariables"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.mpField);
+        EXPECT_FALSE(compileDefinitions(std::string("object ModifierInfo M\n") + b.mpField +
+                                            "\nend\nobject TuningDisplayVar Var\nend\n",
+                                        "d", 0, blob, error));
+        EXPECT_NE(error.find(b.mpError), std::string::npos) << error;
+    }
+}
+
 TEST(KivdataDefinitions, ListsOfObjects)
 {
     // A mode's scripted rooms in order, an empty room-id list, a list field
