@@ -9,6 +9,8 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/MatchActions.h"
@@ -590,6 +592,49 @@ TEST_F(ServerLairLoopback, APlayerThatJoinsLaterIsToldTheBuffsTheLairsActorsWear
                                                         "Buff_PermaUpgradeActor_Combat_Effect",
                                                         "Buff_PermaUpgradeActor_Fortune_Effect"}));
     EXPECT_GE(worn, dummies + stationEffects.size());
+}
+
+// A switch of game mode (the run leaving the lair for its first chapter):
+// the session ends the lair's level and empties the peer table, which
+// closes both players' connections; the players that connect again are
+// told the mode switched to and the server's new level of it, which the
+// server made at the first of them, and get their heroes there.
+TEST_F(ServerLairLoopback, ASwitchOfModeMakesTheNextModeForThePlayersThatComeBack)
+{
+    constexpr char kChapterMode[] = "*GameMode_Rogue_Sewers*";
+    settle();
+    spawnBoth();
+    CGameSession* session = CGameSession::findLive();
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(session->getLevel(), nullptr);
+    const uint64_t lairLevel = getWorldId(session->getLevel());
+
+    ActionSwitchGameMode(kChapterMode).execute(false);
+    ActionQueue::flush();
+    const auto frames = [&](const std::function<bool()>& done) {
+        return Kiv::Solvane::Testing::pumpUntil(
+            [&] {
+                mpServer->update(0.0f);
+                runWorldFrame();
+            },
+            {&mLeader, &mOther}, done);
+    };
+    ASSERT_TRUE(frames([&] { return mLeader.closedByPeer() && mOther.closedByPeer(); }));
+    EXPECT_EQ(playerActorCount(), 0u) << "the heroes leave with the lair";
+
+    join(mLeader, kLeaderUuid, "Leader");
+    join(mOther, kOtherUuid, "Other");
+    const CLevel* level = session->getLevel();
+    ASSERT_NE(level, nullptr) << "the server holds the next mode's level";
+    const uint64_t chapterLevel = getWorldId(level) & 0xFFFFFFFFFFFFull;
+    EXPECT_NE(chapterLevel, lairLevel & 0xFFFFFFFFFFFFull);
+    using Told = std::vector<std::pair<uint32_t, uint64_t>>;
+    const Told chapter{{Kiv::Base::hashFnv1a(kChapterMode), chapterLevel}};
+    EXPECT_EQ(modesTold(mLeader), chapter);
+    EXPECT_EQ(modesTold(mOther), chapter);
+    spawnBoth();
+    EXPECT_EQ(playerActorCount(), 2u);
+    EXPECT_EQ(session->getLevel(), level) << "the heroes stand in the chapter's level";
 }
 
 // A dedicated server playing a chapter: the chapter starts before any
