@@ -180,11 +180,18 @@ for i in 0 1; do
   # The device took the pad after the join, with the hero there.
   expect_order "$work/$c.trace" "in-game local player spawned" "autoplay on"
 done
-# One hero for each join, the first and each one after a switch of mode.
-for peer in $(grep '^server: hello ok peer=' "$work/server.out" | sed 's/^server: hello ok peer=\([0-9]*\) .*/\1/'); do
-  spawned=$(grep -c "^server: hero spawned peer=$peer " "$work/server.out")
-  [ "$spawned" -eq 1 ] || fail "the server spawned $spawned heroes for peer $peer"
-done
+# One hero for each join, the first and each one after a switch of mode
+# (a peer id comes back with a later join).
+heroes=$(awk '
+  /^server: hello ok peer=/ { peer = $4; sub(/peer=/, "", peer); joins++; waiting[peer] = 1 }
+  /^server: hero spawned peer=/ {
+    peer = $4; sub(/peer=/, "", peer)
+    if (waiting[peer]) { waiting[peer] = 0; spawned++ } else extra++
+  }
+  END { printf "%d %d %d\n", joins, spawned, extra }' "$work/server.out")
+read -r joins spawned extra <<<"$heroes"
+[ "$spawned" -eq "$joins" ] && [ "$extra" -eq 0 ] ||
+  fail "$joins joins, $spawned with a hero, $extra heroes more"
 echo "the players came back $(leaves | grep -c ' rejoined ') times after a switch of mode"
 
 # The run: rooms, a reward chosen on each client, portals, to its end.
@@ -209,15 +216,18 @@ elif grep -q '^autoplay: device: the victory screen shows$' "$work/first.trace";
 else
   echo "the run ended in defeat after $rooms rooms"
 fi
-# Each client's save, written after the run came home.
+# Each client's save at the run's end: the run's end resets the run, saves
+# and then switches home, so the save comes in the last chapter, before the
+# session is home, and none is left to come after.
 for c in first second; do
-  awk '/^run: over in / { over = 1 } over && /^progression slot [0-9]* saved: / { saved = 1 } END { exit !saved }' \
-    "$work/$c.trace" || fail "the $c client wrote no save after the run"
+  awk '/^run: in / { saved = 0 } /^progression slot [0-9]* saved: / { saved = 1 } /^run: over in / { exit !saved }
+       END { exit !saved }' "$work/$c.trace" || fail "the $c client wrote no save in the run's last chapter"
 done
 
 # The end states: the mode and room, both heroes (world id, health, coins)
-# and the living actors agree on all three; the save digests on the two
-# clients, whose players played the same run.
+# and the living actors agree on all three. Each client's save holds its own
+# player's profile (name, id, what that player earned), so the two digests
+# are shown, not compared.
 grep '^run: state ' "$work/server.trace" >"$work/server.state"
 [ "$(grep -c '^run: state hero ' "$work/server.state")" -eq 2 ] || fail "the server's end state holds not two heroes"
 for c in first second; do
