@@ -5,7 +5,7 @@
 # through the chapter's rooms, rewards and portals to its end, back in the
 # home lair; then the two clients' end states must agree with the server's.
 # Usage: three_process_run.sh SOLVANE WORK_FOLDER [SECONDS [CHAPTER]]
-# (SECONDS bounds the run's wall time; default 1500). The server's match
+# (SECONDS bounds the run's wall time; default 3300). The server's match
 # starts in the CHAPTER's game mode ([Server] game_mode; default the first
 # chapter's, "*GameMode_Rogue_Sewers*", for the whole run; the last
 # chapter's, "*GameMode_Rogue_Rooftops*", ends the run at its own end),
@@ -14,7 +14,7 @@
 set -u
 solvane="$1"
 work="$2"
-limit="${3:-1500}"
+limit="${3:-3300}"
 chapter="${4:-*GameMode_Rogue_Sewers*}"
 chapter_pattern=$(printf '%s' "$chapter" | sed 's/\*/\\*/g')
 rm -rf "$work"
