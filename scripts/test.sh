@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test. With --tsan: builds the test programs holding concurrency
-# suites with ThreadSanitizer and runs the tests labelled "concurrency".
+# runs every test but the whole-game runs labelled "long". With --tsan:
+# builds the test programs holding concurrency suites with ThreadSanitizer
+# and runs the tests labelled "concurrency".
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -10,7 +11,8 @@ jobs="$(nproc)"
 kind=asan
 options=(-DKIV_SANITIZE="address,undefined" -DKIV_BUILD_BENCHMARKS=ON)
 target=all
-label=()
+# The runs of a whole game ("long", tens of minutes each) are run by hand.
+label=(-LE long)
 if [ "${1:-}" = "--tsan" ]; then
   # Only the programs holding concurrency suites, everything at -O1 with line
   # tables: the level ThreadSanitizer is documented with.

@@ -44,6 +44,7 @@
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
@@ -234,6 +235,32 @@ void sendLevelActors(int32_t peerId)
         Kiv::Gameplay::sendActorSpawn(peerId, id, at, facing, Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive);
         sendWornBuffs(peerId, actor);
     }
+}
+
+// A switch of game mode on the server's match (a chapter's end, the run's
+// end): the session ends the mode's level and empties the peer table, and
+// every player connects again. The match then plays the mode switched to:
+// it is made, as the first mode was, at the next player's join. A mode
+// without a level leaves the server holding none, with one Warning: the
+// players' worlds then make the game's start mode as clients of a server
+// without a level do.
+void onServerSwitchMode(void*, const char* name)
+{
+    if (!name)
+        return;
+    const uint32_t mode = Kiv::Base::hashFnv1a(name);
+    if (modeHasLevel(mode)) {
+        gServerModeId = mode;
+    } else {
+        KIV_LOG(Kiv::Base::kLogWarning, "server: the switch names %s, no game mode with a level",
+                statusText(name).c_str());
+        gServerModeId = 0;
+    }
+    gServerLevelId = 0;
+    const std::string line = "server: game mode " + statusText(name);
+    if (gpServer)
+        gpServer->statusLine(line.c_str());
+    traceLine("server match plays %s", Kiv::Base::printableText(std::string(name), 64).c_str());
 }
 
 void sendWorldSyncStart(int32_t peerId)
@@ -553,6 +580,7 @@ public:
     ~ServerMode() override
     {
         if (mbModeStarted) {
+            Kiv::Base::gGameEventBus.unsubscribeAll(this);
             gServerModeId = 0;
             gServerLevelId = 0;
             gpServer = nullptr;
@@ -604,6 +632,8 @@ private:
         gServerModeId = mode;
         gServerLevelId = 0;
         gpServer = mpServer.get();
+        Kiv::Base::gGameEventBus.subscribe(this, Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode,
+                                           &onServerSwitchMode, 0, "ServerMode", "gameEvent_onSwitchMode");
         const std::string line = "server: game mode " + shown;
         mpServer->statusLine(line.c_str());
         traceLine("server match plays %s", name.c_str());

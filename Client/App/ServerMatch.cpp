@@ -246,6 +246,16 @@ void ServerMatch::spawnHero(int32_t peerId, const uint8_t* packet, uint32_t leng
     // level logic here places a ready hero, as a chapter does where it runs:
     // the hero is brought back where it stands.
     PlayerSpawn::bringInPeerHero(actor, uuid.c_str());
+    // A player that comes back in the middle of a run (every connection
+    // closes at a switch of game mode, a chapter's end among them) brings
+    // that run in its set-up, as a host's own hero takes its saved run at
+    // the next chapter: its health, its run's statistics (the coins among
+    // them) and its powers. A record of no run, or of another hero's,
+    // brings none.
+    if (state.mLevel.mCurrentRoomSequenceIndex != -1 && state.mRun.mHero == ProgressionTransfer::heroSymbol(actor)) {
+        G::ActionQueue::flush();
+        ProgressionTransfer::restoreRun(actor, state.mRun);
+    }
     if (Player* player = find(peerId))
         player->mHero = G::getWorldId(actor);
     // The server makes its players' heroes as they join: with this one

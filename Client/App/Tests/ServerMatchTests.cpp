@@ -9,6 +9,8 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/MatchActions.h"
@@ -19,6 +21,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/DesignData/CompanionValues.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -69,6 +72,16 @@ constexpr uint64_t kDeadFlag = 0x800;
 constexpr uint32_t kDarkCoinsStat = 2;
 constexpr char kLairMode[] = "*GameMode_HomeLair_0*";
 
+// A player's set-up as the client's online start sends it, with that game
+// state.
+std::vector<uint8_t> setUpPacketOf(const char* name, const GameStateRecord& state)
+{
+    Kiv::Testing::RecordingPacketSink sink;
+    sendInitializePlayer(-1, Kiv::Base::WString(name), "player", 1, nullptr, "", 0, 0, state, 0, 2, "");
+    const std::vector<Kiv::Testing::SentPacket> sent = sink.packets();
+    return sent.empty() ? std::vector<uint8_t>() : sent.front().bytes;
+}
+
 // A player's set-up as the client's online start sends it, for the hero
 // whose id text is given (none: the record names no hero).
 std::vector<uint8_t> setUpPacket(const char* name, const char* heroId, float dragonCoins = 0.0f)
@@ -77,10 +90,7 @@ std::vector<uint8_t> setUpPacket(const char* name, const char* heroId, float dra
     state.mRun.mHero = heroId ? Kiv::Base::hashFnv1a(heroId) : 0u;
     if (dragonCoins != 0.0f)
         state.mLifetime.mStats.setValue(kDarkCoinsStat, 0, dragonCoins);
-    Kiv::Testing::RecordingPacketSink sink;
-    sendInitializePlayer(-1, Kiv::Base::WString(name), "player", 1, nullptr, "", 0, 0, state, 0, 2, "");
-    const std::vector<Kiv::Testing::SentPacket> sent = sink.packets();
-    return sent.empty() ? std::vector<uint8_t>() : sent.front().bytes;
+    return setUpPacketOf(name, state);
 }
 
 // The actor's world id is alive in the server's world.
@@ -386,6 +396,39 @@ TEST_F(ServerMatchLoopback, ASetUpBringsThePlayersLifetimeStatistics)
     EXPECT_EQ(PlayerInfo::darkCoinBalance(findActorByGuid(boundActor(kOtherUuid))), 0);
 }
 
+// A set-up in the middle of a run (a player back after a switch of mode
+// closed every connection) brings the run of the hero it names, its health
+// and its coins, as a host's hero takes its saved run at the next chapter;
+// a set-up of no run brings none.
+TEST_F(ServerMatchLoopback, ASetUpInTheMiddleOfARunBringsThatRun)
+{
+    const auto stateOf = [](int32_t roomIndex) {
+        GameStateRecord state;
+        state.mLevel.mCurrentRoomSequenceIndex = roomIndex;
+        state.mRun.mHero = Kiv::Base::hashFnv1a("*Praxton*");
+        state.mRun.mPlayerHealth = 37.0f;
+        state.mRun.mStats.setValue(0, 0, 250.0f); // the run's coins earned
+        return state;
+    };
+    ASSERT_TRUE(mLeader.send(setUpPacketOf("Leader", stateOf(3))));
+    ASSERT_TRUE(pump([&] { return alive(boundActor(kLeaderUuid)); }));
+    ASSERT_TRUE(mOther.send(setUpPacketOf("Other", stateOf(-1))));
+    ASSERT_TRUE(pump([&] { return alive(boundActor(kOtherUuid)); }));
+    settle();
+    const auto health = [](CActor* hero) {
+        const auto* attributes = findChild<CAttributeSet>(hero);
+        return attributes ? attributes->mAttributes.getBase(0) : -1.0f;
+    };
+    CActor* back = findActorByGuid(boundActor(kLeaderUuid));
+    CActor* fresh = findActorByGuid(boundActor(kOtherUuid));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(PlayerInfo::coinBalance(back), 250);
+    EXPECT_FLOAT_EQ(health(back), 37.0f);
+    EXPECT_EQ(PlayerInfo::coinBalance(fresh), 0);
+    EXPECT_NE(health(fresh), 37.0f);
+}
+
 // The closes the server heard: the element and the player's actor.
 std::vector<std::pair<uint32_t, CActor*>> gClosed;
 void onClosed(void*, uint32_t element, CActor* actor) { gClosed.emplace_back(element, actor); }
@@ -590,6 +633,49 @@ TEST_F(ServerLairLoopback, APlayerThatJoinsLaterIsToldTheBuffsTheLairsActorsWear
                                                         "Buff_PermaUpgradeActor_Combat_Effect",
                                                         "Buff_PermaUpgradeActor_Fortune_Effect"}));
     EXPECT_GE(worn, dummies + stationEffects.size());
+}
+
+// A switch of game mode (the run leaving the lair for its first chapter):
+// the session ends the lair's level and empties the peer table, which
+// closes both players' connections; the players that connect again are
+// told the mode switched to and the server's new level of it, which the
+// server made at the first of them, and get their heroes there.
+TEST_F(ServerLairLoopback, ASwitchOfModeMakesTheNextModeForThePlayersThatComeBack)
+{
+    constexpr char kChapterMode[] = "*GameMode_Rogue_Sewers*";
+    settle();
+    spawnBoth();
+    CGameSession* session = CGameSession::findLive();
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(session->getLevel(), nullptr);
+    const uint64_t lairLevel = getWorldId(session->getLevel());
+
+    ActionSwitchGameMode(kChapterMode).execute(false);
+    ActionQueue::flush();
+    const auto frames = [&](const std::function<bool()>& done) {
+        return Kiv::Solvane::Testing::pumpUntil(
+            [&] {
+                mpServer->update(0.0f);
+                runWorldFrame();
+            },
+            {&mLeader, &mOther}, done);
+    };
+    ASSERT_TRUE(frames([&] { return mLeader.closedByPeer() && mOther.closedByPeer(); }));
+    EXPECT_EQ(playerActorCount(), 0u) << "the heroes leave with the lair";
+
+    join(mLeader, kLeaderUuid, "Leader");
+    join(mOther, kOtherUuid, "Other");
+    const CLevel* level = session->getLevel();
+    ASSERT_NE(level, nullptr) << "the server holds the next mode's level";
+    const uint64_t chapterLevel = getWorldId(level) & 0xFFFFFFFFFFFFull;
+    EXPECT_NE(chapterLevel, lairLevel & 0xFFFFFFFFFFFFull);
+    using Told = std::vector<std::pair<uint32_t, uint64_t>>;
+    const Told chapter{{Kiv::Base::hashFnv1a(kChapterMode), chapterLevel}};
+    EXPECT_EQ(modesTold(mLeader), chapter);
+    EXPECT_EQ(modesTold(mOther), chapter);
+    spawnBoth();
+    EXPECT_EQ(playerActorCount(), 2u);
+    EXPECT_EQ(session->getLevel(), level) << "the heroes stand in the chapter's level";
 }
 
 // A dedicated server playing a chapter: the chapter starts before any

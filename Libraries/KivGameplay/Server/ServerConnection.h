@@ -31,7 +31,10 @@ public:
 
     // Asks the server to close at its next pass; the first reason given stays.
     void requestClose(const char* reason);
-    void closeNow() override { requestClose(mStage == Stage::kAwaitingHello ? "hello-timeout" : "timeout"); }
+    // The peer table's close: its time-out of a connection that never said
+    // hello, else the server's own close of a player (the table emptied at
+    // a switch of game mode, a leave or a kick).
+    void closeNow() override { requestClose(mStage == Stage::kAwaitingHello ? "hello-timeout" : "closed-by-server"); }
     void closeAfter(float seconds) override;
     void onEvent(uint32_t) override {}
     bool isOpen() const override { return mDescriptor >= 0 && !mbCloseRequested; }

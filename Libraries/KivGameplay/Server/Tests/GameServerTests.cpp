@@ -610,6 +610,21 @@ TEST_F(GameServerTest, LeaveAndCloseAreAnnouncedToTheOthers)
     EXPECT_EQ(mpServer->joinedCount(), 1u);
 }
 
+// The peer table closing a player's connection (emptied at a switch of game
+// mode, a player removed by a leave or a kick) is the server's own close,
+// not a time-out; a connection that never said hello still times out.
+TEST_F(GameServerTest, PeerTableClosesAreTheServersOwn)
+{
+    ProtocolClient& a = join(1);
+    ProtocolClient& b = join(2);
+    pump(5);
+    PeerInfoManager::removeAll();
+    ASSERT_TRUE(pumpUntil([&] { return a.closedByPeer() && b.closedByPeer(); }));
+    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=closed-by-server name=\"Player\""));
+    EXPECT_TRUE(sawLine("server: peer-left peer=1 reason=closed-by-server name=\"Player\""));
+    EXPECT_EQ(mpServer->joinedCount(), 0u);
+}
+
 TEST_F(GameServerTest, OversizedFramesCloseAndBrokenFramesAreSkipped)
 {
     ProtocolClient& a = join(1);
