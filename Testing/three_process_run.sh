@@ -4,11 +4,18 @@
 # device (its event script's "autoplay on" after the join). The run goes
 # through the chapter's rooms, rewards and portals to its end, back in the
 # home lair; then the two clients' end states must agree with the server's.
-# Usage: three_process_run.sh SOLVANE WORK_FOLDER [SECONDS]
+# Usage: three_process_run.sh [--lobby KIVBACKEND] SOLVANE WORK_FOLDER [SECONDS]
+# (--lobby: the clients start on the menus and reach the server through the
+# lobby's screens and the backend, three_process_lobby.inc.sh)
 # (SECONDS bounds the run's wall time; default 1500). The server's match
 # plays the Sewers chapter, paced at 60 refreshes a second like the clients:
 # the server's peers time out on its own clock, so it cannot run unpaced.
 set -u
+kivbackend=""
+if [ "${1:-}" = "--lobby" ]; then
+  kivbackend="$2"
+  shift 2
+fi
 solvane="$1"
 work="$2"
 limit="${3:-1500}"
@@ -63,6 +70,10 @@ in_home() { # name program args...
 }
 
 printf '[Server]\ngame_mode = *GameMode_Rogue_Sewers*\n' >"$work/server.ini"
+if [ -n "$kivbackend" ]; then
+  . "$(dirname "$0")/three_process_lobby.inc.sh"
+  lobby_server_settings "$work/server.ini"
+fi
 in_home server "$solvane" --server 0 --frames 0 --fps 60 --config "$work/server.ini" --trace "$work/server.trace"
 wait_for "grep -q '^server: listening' '$work/server.out'" 60 || { fail "the server printed no port"; exit 1; }
 port=$(grep -m1 '^server: listening' "$work/server.out" | sed 's/.*[: ]\([0-9]*\)$/\1/')
@@ -72,13 +83,15 @@ port=$(grep -m1 '^server: listening' "$work/server.out" | sed 's/.*[: ]\([0-9]*\
 names=(Alda Brin)
 uuids=(11111111-1111-4111-8111-111111111111 22222222-2222-4222-8222-222222222222)
 clients=(first second)
-for i in 0 1; do
+if [ -n "$kivbackend" ]; then
+  start_clients_through_lobby || { stop_lobby_run; exit 1; }
+else for i in 0 1; do
   c=${clients[$i]}
   printf 'frame 600: autoplay on\n' >"$work/$c.events"
   in_home "$c" "$solvane" --connect "127.0.0.1:$port" --frames 0 --fps 60 --events "$work/$c.events" \
     --trace "$work/$c.trace" --player-name "${names[$i]}" --player-uuid "${uuids[$i]}" \
     --set screen_width=160 --set screen_height=90 --set scale=1 --set native_scale=1
-done
+done; fi
 
 # The run's end state, ten seconds after the session is home, on all three.
 # A player the server drops before then ends the wait: the run cannot
@@ -99,6 +112,7 @@ fi
 stop_bg "$first_pid"
 stop_bg "$second_pid"
 stop_bg "$server_pid"
+[ -z "$kivbackend" ] || stop_bg "$backend_pid"
 
 # Both hellos, each player's hero, the leader.
 for i in 0 1; do
