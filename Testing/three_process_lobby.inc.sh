@@ -33,8 +33,9 @@ lobby_tap() { # frame id x y
 
 # Starts kivbackend (the game's backend, its sessions on the server's port)
 # and both clients; returns once both players' heroes stand in the server's
-# match, or fails. Needs kivbackend, port (the server's), work, names and
-# uuids; sets first_pid, second_pid and backend_pid.
+# match and both play, or fails. Needs kivbackend, port (the server's),
+# work, clients, names and uuids; sets first_pid, second_pid and
+# backend_pid, and each player's id in uuids.
 start_clients_through_lobby() {
   local keys="$work/gc"
   mkdir -p "$keys"
@@ -51,7 +52,7 @@ start_clients_through_lobby() {
       --bundle-id com.kiv.solvane --qos-region WestEurope --game-server "127.0.0.1:$port" \
       --match-after-polls 1 --first-pin "$lobby_pin" >"$work/backend.out" 2>&1 &
     backend_pid=$!
-    wait_for "grep -q '^CERT ' '$work/backend.out' || ! kill -0 $backend_pid 2>/dev/null" 30
+    wait_for "grep -qs '^CERT ' '$work/backend.out' || ! kill -0 $backend_pid 2>/dev/null" 30
     grep -q 'QoS beacon could not bind' "$work/backend.out" || break
     wait "$backend_pid" 2>/dev/null
     sleep 1
@@ -124,6 +125,13 @@ start_clients_through_lobby() {
     grep -q -F -x "coordinator play skin Skin_Hero_${lobby_heroes[$i]//\*/}" "$work/${clients[$i]}.trace" ||
       fail "the ${clients[$i]} player did not start with ${lobby_heroes[$i]}"
     grep -q -F "hero=${lobby_heroes[$i]}" "$work/server.out" || fail "the server made no ${lobby_heroes[$i]}"
+  done
+  # A signed-in player's hello carries the id its settings keep, not the
+  # given --player-uuid: the other client's "peer-joined" names that id.
+  local id
+  for i in 0 1; do
+    id=$(sed -n 's/^platform_id=//p' "$work/${clients[$i]}-user.ini" | head -1)
+    [ -n "$id" ] && uuids[$i]=$id || fail "the ${clients[$i]} player's settings hold no platform id"
   done
   # Each player plays once its device has the pad.
   for c in "${clients[@]}"; do
