@@ -39,13 +39,13 @@ grep -q 'fault script is not a JSON object' "$work/bad.out" || fail "no message"
 
 scenario="the multiplayer service's options"
 for bad in "--game-server 127.0.0.1" "--game-server :9000" "--game-server h:0" "--game-server h:70000" \
-           "--match-after-polls -1"; do
+           "--match-after-polls -1" "--first-pin AB12" "--first-pin ab12cd"; do
   # shellcheck disable=SC2086
   backend $bad --max-seconds 1 >"$work/mp.out" 2>&1
   rc=$?
   [ "$rc" -eq 2 ] || fail "$bad: exit code $rc"
 done
-backend --game-server 127.0.0.1:9100 --lower-case-ids --match-after-polls 3 --max-seconds 1 >"$work/mp.out" 2>&1
+backend --game-server 127.0.0.1:9100 --lower-case-ids --match-after-polls 3 --first-pin KV7N2Q --max-seconds 1 >"$work/mp.out" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || fail "good options: exit code $rc"
 

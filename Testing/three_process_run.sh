@@ -4,7 +4,9 @@
 # device (its event script's "autoplay on" after the join). The run goes
 # through the chapter's rooms, rewards and portals to its end, back in the
 # home lair; then the two clients' end states must agree with the server's.
-# Usage: three_process_run.sh SOLVANE WORK_FOLDER [SECONDS [CHAPTER]]
+# Usage: three_process_run.sh [--lobby KIVBACKEND] SOLVANE WORK_FOLDER [SECONDS [CHAPTER]]
+# (--lobby: the clients start on the menus and reach the server through the
+# lobby's screens and the backend, three_process_lobby.inc.sh)
 # (SECONDS bounds the run's wall time; default 3300). The server's match
 # starts in the CHAPTER's game mode ([Server] game_mode; default the first
 # chapter's, "*GameMode_Rogue_Sewers*", for the whole run; the last
@@ -12,6 +14,11 @@
 # paced at 60 refreshes a second like the clients: the server's peers time
 # out on its own clock, so it cannot run unpaced.
 set -u
+kivbackend=""
+if [ "${1:-}" = "--lobby" ]; then
+  kivbackend="$2"
+  shift 2
+fi
 solvane="$1"
 work="$2"
 limit="${3:-3300}"
@@ -73,6 +80,7 @@ uuids=(11111111-1111-4111-8111-111111111111 22222222-2222-4222-8222-222222222222
 clients=(first second)
 start_server() {
   printf '[Server]\ngame_mode = %s\n' "$chapter" >"$work/server.ini"
+  [ -z "$kivbackend" ] || lobby_server_settings "$work/server.ini"
   in_home server "$solvane" --server 0 --frames 0 --fps 60 --config "$work/server.ini" --trace "$work/server.trace"
   wait_for "grep -q '^server: listening' '$work/server.out'" 60 || { fail "the server printed no port"; exit 1; }
   port=$(grep -m1 '^server: listening' "$work/server.out" | sed 's/.*[: ]\([0-9]*\)$/\1/')
@@ -143,8 +151,15 @@ dropped() {
   return 1
 }
 
+if [ -n "$kivbackend" ]; then
+  . "$(dirname "$0")/three_process_lobby.inc.sh"
+fi
 start_server
-start_clients_direct
+if [ -n "$kivbackend" ]; then
+  start_clients_through_lobby || { stop_lobby_run; exit 1; }
+else
+  start_clients_direct
+fi
 
 # The run's end state, ten seconds after the session is home, on all three.
 # A player the server drops before then ends the wait: the run cannot
@@ -164,6 +179,7 @@ fi
 stop_bg "$first_pid"
 stop_bg "$second_pid"
 stop_bg "$server_pid"
+[ -z "$kivbackend" ] || stop_bg "$backend_pid"
 
 # Both hellos, each player's hero, the leader.
 for i in 0 1; do

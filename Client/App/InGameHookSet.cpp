@@ -33,6 +33,7 @@ Kiv::Gameplay::GameSessionDelegate* makeOnline(const InGameOnlineMatch& match)
     params.mbMatchVisible = match.mMatchVisible != 0;
     // The name the player gave this process, "" when none.
     params.mPlayerName = SolvaneClientNetworking::playerName();
+    params.mHeroId = match.mHeroId;
     return new SolvaneClientGameSessionDelegateMP(std::move(params));
 }
 

@@ -13,6 +13,7 @@
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
+#include "Client/Models/MultiPlayerModel.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "Common/Actions/FlexHexActions.h"
 #include "Common/Actions/HudActions.h"
@@ -447,6 +448,152 @@ private:
     int32_t mDifficultyMode = -1;
 };
 
+// The status lines of a client's connection to a server ("net: ..."): the
+// join, the world sync, the other players' joins and leaves, the round
+// trips and the connection's end, with the player's name as the lines show
+// it; and the local player's actor set up once the world holds it. A
+// --connect client reports from its start, the host from the frame its
+// menus' online start set a server up.
+class ConnectionReport {
+public:
+    ConnectionReport() = default;
+    ~ConnectionReport() { detach(); }
+    ConnectionReport(const ConnectionReport&) = delete;
+    ConnectionReport& operator=(const ConnectionReport&) = delete;
+
+    void attach(SolvaneClientNetworking& networking, const std::string& playerName)
+    {
+        if (mbAttached)
+            return;
+        mbAttached = true;
+        mNameText = statusText(playerName.empty() ? kDefaultPlayerName : playerName);
+        networking.setStatusSink(&ConnectionReport::onStatus, this);
+        Kiv::Gameplay::NetworkPing::addRoundTripSubscriber(&ConnectionReport::onRoundTrip, this);
+        Kiv::Gameplay::addRevisionSubscriber(&ConnectionReport::onRevision, this);
+    }
+    bool isAttached() const { return mbAttached; }
+    void detach()
+    {
+        if (!mbAttached)
+            return;
+        mbAttached = false;
+        Kiv::Gameplay::NetworkPing::removeRoundTripSubscriber(&ConnectionReport::onRoundTrip, this);
+        Kiv::Gameplay::removeRevisionSubscriber(&ConnectionReport::onRevision, this);
+        if (SolvaneClientNetworking* networking = SolvaneClientNetworking::get())
+            networking->setStatusSink(nullptr, nullptr);
+    }
+    void update(SolvaneClientNetworking& networking)
+    {
+        if (mbAttached)
+            reportChanges(networking);
+    }
+
+private:
+    static void onStatus(void* self, const char* line)
+    {
+        auto* report = static_cast<ConnectionReport*>(self);
+        if (std::strcmp(line, "net: disconnected") == 0) {
+            report->reportEnd();
+            report->forgetSession();
+        }
+        printLine(nullptr, line);
+    }
+    static void onRoundTrip(void*, uint32_t milliseconds)
+    {
+        char line[64];
+        std::snprintf(line, sizeof(line), "net: rtt_ms=%u", unsigned(milliseconds));
+        printLine(nullptr, line);
+    }
+    static void onRevision(void* self, uint32_t revision)
+    {
+        // Every peer's join carries the server's revision; only the local
+        // peer's own join is reported (reportChanges). The server answers a
+        // hello with the own join first, so any join says the hello was taken.
+        static_cast<ConnectionReport*>(self)->mRevision = revision;
+        static_cast<ConnectionReport*>(self)->mbHelloAnswered = true;
+    }
+
+    // The end of a connection: the player's leave after a join; before one,
+    // the server refused the hello. It sends nothing then, only closes, so
+    // the likely causes are all a client can tell.
+    void reportEnd()
+    {
+        char line[256];
+        if (mReportedPeer != kNoPeer) {
+            std::snprintf(line, sizeof(line), "net: left name=%s peer=%d", mNameText.c_str(), int(mReportedPeer));
+            printLine(nullptr, line);
+        } else if (!mbHelloAnswered) {
+            printLine(nullptr, "net: refused during join: the server closed the connection without answering the "
+                               "hello (a wrong --session or [Network] secrets, another build, or a full server)");
+        }
+    }
+
+    void forgetSession()
+    {
+        mbHelloAnswered = false;
+        mPeers.clear();
+        mReportedPeer = kNoPeer;
+        mbWorldSynced = false;
+        mLocalActor = 0;
+    }
+
+    // The status lines of the session's changes since the last frame.
+    void reportChanges(SolvaneClientNetworking& networking)
+    {
+        char line[160];
+        const Kiv::Gameplay::PeerInfo* local = PeerInfoManager::localPeer();
+        if (local && local->mPeerId != mReportedPeer) {
+            mReportedPeer = local->mPeerId;
+            std::snprintf(line, sizeof(line), "net: joined name=%s revision=%u peer=%d", mNameText.c_str(),
+                          unsigned(mRevision), int(local->mPeerId));
+            printLine(nullptr, line);
+        }
+        const bool synced = (PacketRouter::instance().acceptMask() & PacketRouter::kRoleWorld) != 0;
+        if (synced && !mbWorldSynced && networking.connection().isConnected()) {
+            mbWorldSynced = true;
+            printLine(nullptr, "net: world-sync");
+        }
+        std::map<int32_t, std::string> now;
+        for (uint32_t i = 0; i < PeerInfoManager::peerCount(); ++i) {
+            const Kiv::Gameplay::PeerInfo* peer = PeerInfoManager::peerAt(i);
+            if (peer && !peer->mbIsLocal && !peer->mUuid.empty())
+                now[peer->mPeerId] = Kiv::Base::printableText(peer->mUuid.c_str()); // a server's text
+        }
+        for (const auto& [id, uuid] : now) {
+            if (!mPeers.count(id)) {
+                std::snprintf(line, sizeof(line), "net: peer-joined uuid=%s", uuid.c_str());
+                printLine(nullptr, line);
+            }
+        }
+        for (const auto& [id, uuid] : mPeers) {
+            if (!now.count(id)) {
+                std::snprintf(line, sizeof(line), "net: peer-left uuid=%s", uuid.c_str());
+                printLine(nullptr, line);
+            }
+        }
+        mPeers = std::move(now);
+        // The local player's actor, once the world holds it.
+        if (local && local->mActor && local->mActor != mLocalActor) {
+            if (Kiv::Gameplay::CActor* actor = Kiv::Gameplay::findActorByGuid(local->mActor)) {
+                setUpLocalPlayerActor(actor);
+                mLocalActor = local->mActor;
+            }
+        }
+    }
+
+    std::map<int32_t, std::string> mPeers;
+    uint32_t mRevision = 0;
+    uint64_t mLocalActor = 0;
+    // The local peer whose join was reported, once per session.
+    static constexpr int32_t kNoPeer = -1;
+    int32_t mReportedPeer = kNoPeer;
+    // The player's name as the status lines show it.
+    std::string mNameText;
+    bool mbHelloAnswered = false;
+    bool mbWorldSynced = false;
+    bool mbAttached = false;
+};
+
 // The offline host: this process is server and client of a local session;
 // the client game started its world. At its first frame it asks the root
 // for a local game, as the menu's play choice does: the in-game flow runs
@@ -455,11 +602,17 @@ private:
 // is not on the menus then (a back end's splash runs first).
 class HostMode : public OnlineMode {
 public:
-    bool start()
+    bool start(const OnlineOptions& options)
     {
         SolvaneClientCoordinator* coordinator = clientCoordinator();
         if (!coordinator)
             return false;
+        // A match the menus start online says hello with the name and id
+        // given, as a --connect client does.
+        if (!options.mPlayerUuid.empty())
+            SolvaneClientNetworking::setProcessUuid(options.mPlayerUuid);
+        SolvaneClientNetworking::setPlayerName(options.mPlayerName);
+        mPlayerName = options.mPlayerName;
         // The game mode a new local session starts in.
         const std::string debugMode = debugGameMode();
         const std::string mode = coordinator->startMode(debugMode.empty() ? nullptr : debugMode.c_str());
@@ -474,10 +627,22 @@ public:
         coordinator->startLocalGame(mode, LocalSessionStart::localHero());
         return true;
     }
-    void update(float) override { mMatchTrace.update(); }
+    void update(float) override
+    {
+        // The connection's status lines from the frame the menus' online
+        // start set a server up.
+        if (SolvaneClientNetworking* networking = SolvaneClientNetworking::get()) {
+            if (MultiPlayerModel::getOnlineRunFlag())
+                mReport.attach(*networking, mPlayerName);
+            mReport.update(*networking);
+        }
+        mMatchTrace.update();
+    }
     void pump() override {}
 
 private:
+    ConnectionReport mReport;
+    std::string mPlayerName;
     MatchChangesTrace mMatchTrace;
 
     static bool startsInMenu()
@@ -682,10 +847,7 @@ public:
         // The hello gives the server the name as given (none without
         // --player-name); the status lines show it, or the default.
         SolvaneClientNetworking::setPlayerName(options.mPlayerName);
-        mNameText = statusText(options.mPlayerName.empty() ? kDefaultPlayerName : options.mPlayerName);
-        networking->setStatusSink(&ClientMode::onStatus, this);
-        Kiv::Gameplay::NetworkPing::addRoundTripSubscriber(&ClientMode::onRoundTrip, this);
-        Kiv::Gameplay::addRevisionSubscriber(&ClientMode::onRevision, this);
+        mReport.attach(*networking, options.mPlayerName);
 
         // The root enters the in-game flow with the server's match: its
         // coordinator makes the session and connects.
@@ -700,12 +862,10 @@ public:
 
     ~ClientMode() override
     {
-        Kiv::Gameplay::NetworkPing::removeRoundTripSubscriber(&ClientMode::onRoundTrip, this);
-        Kiv::Gameplay::removeRevisionSubscriber(&ClientMode::onRevision, this);
-        if (SolvaneClientNetworking* networking = SolvaneClientNetworking::get()) {
+        // The connection's end still reaches the report.
+        if (SolvaneClientNetworking::get())
             SolvaneClientNetworking::disconnect();
-            networking->setStatusSink(nullptr, nullptr);
-        }
+        mReport.detach();
     }
 
     // The client game runs the connection, the frame pumps it.
@@ -714,7 +874,7 @@ public:
         SolvaneClientNetworking* networking = SolvaneClientNetworking::get();
         if (!networking)
             return;
-        reportChanges(*networking);
+        mReport.update(*networking);
         mMatchTrace.update();
         if (networking->lostNotified() && !mbGaveUp) {
             // No connect got through: the run has failed.
@@ -729,108 +889,7 @@ public:
     void pump() override {}
 
 private:
-    static void onStatus(void* self, const char* line)
-    {
-        auto* mode = static_cast<ClientMode*>(self);
-        if (std::strcmp(line, "net: disconnected") == 0) {
-            mode->reportEnd();
-            mode->forgetSession();
-        }
-        printLine(nullptr, line);
-    }
-    static void onRoundTrip(void*, uint32_t milliseconds)
-    {
-        char line[64];
-        std::snprintf(line, sizeof(line), "net: rtt_ms=%u", unsigned(milliseconds));
-        printLine(nullptr, line);
-    }
-    static void onRevision(void* self, uint32_t revision)
-    {
-        // Every peer's join carries the server's revision; only the local
-        // peer's own join is reported (reportChanges). The server answers a
-        // hello with the own join first, so any join says the hello was taken.
-        static_cast<ClientMode*>(self)->mRevision = revision;
-        static_cast<ClientMode*>(self)->mbHelloAnswered = true;
-    }
-
-    // The end of a connection: the player's leave after a join; before one,
-    // the server refused the hello. It sends nothing then, only closes, so
-    // the likely causes are all a client can tell.
-    void reportEnd()
-    {
-        char line[256];
-        if (mReportedPeer != kNoPeer) {
-            std::snprintf(line, sizeof(line), "net: left name=%s peer=%d", mNameText.c_str(), int(mReportedPeer));
-            printLine(nullptr, line);
-        } else if (!mbHelloAnswered) {
-            printLine(nullptr, "net: refused during join: the server closed the connection without answering the "
-                               "hello (a wrong --session or [Network] secrets, another build, or a full server)");
-        }
-    }
-
-    void forgetSession()
-    {
-        mbHelloAnswered = false;
-        mPeers.clear();
-        mReportedPeer = kNoPeer;
-        mbWorldSynced = false;
-        mLocalActor = 0;
-    }
-
-    // The status lines of the session's changes since the last frame.
-    void reportChanges(SolvaneClientNetworking& networking)
-    {
-        char line[160];
-        const Kiv::Gameplay::PeerInfo* local = PeerInfoManager::localPeer();
-        if (local && local->mPeerId != mReportedPeer) {
-            mReportedPeer = local->mPeerId;
-            std::snprintf(line, sizeof(line), "net: joined name=%s revision=%u peer=%d", mNameText.c_str(),
-                          unsigned(mRevision), int(local->mPeerId));
-            printLine(nullptr, line);
-        }
-        const bool synced = (PacketRouter::instance().acceptMask() & PacketRouter::kRoleWorld) != 0;
-        if (synced && !mbWorldSynced && networking.connection().isConnected()) {
-            mbWorldSynced = true;
-            printLine(nullptr, "net: world-sync");
-        }
-        std::map<int32_t, std::string> now;
-        for (uint32_t i = 0; i < PeerInfoManager::peerCount(); ++i) {
-            const Kiv::Gameplay::PeerInfo* peer = PeerInfoManager::peerAt(i);
-            if (peer && !peer->mbIsLocal && !peer->mUuid.empty())
-                now[peer->mPeerId] = Kiv::Base::printableText(peer->mUuid.c_str()); // a server's text
-        }
-        for (const auto& [id, uuid] : now) {
-            if (!mPeers.count(id)) {
-                std::snprintf(line, sizeof(line), "net: peer-joined uuid=%s", uuid.c_str());
-                printLine(nullptr, line);
-            }
-        }
-        for (const auto& [id, uuid] : mPeers) {
-            if (!now.count(id)) {
-                std::snprintf(line, sizeof(line), "net: peer-left uuid=%s", uuid.c_str());
-                printLine(nullptr, line);
-            }
-        }
-        mPeers = std::move(now);
-        // The local player's actor, once the world holds it.
-        if (local && local->mActor && local->mActor != mLocalActor) {
-            if (Kiv::Gameplay::CActor* actor = Kiv::Gameplay::findActorByGuid(local->mActor)) {
-                setUpLocalPlayerActor(actor);
-                mLocalActor = local->mActor;
-            }
-        }
-    }
-
-    std::map<int32_t, std::string> mPeers;
-    uint32_t mRevision = 0;
-    uint64_t mLocalActor = 0;
-    // The local peer whose join was reported, once per session.
-    static constexpr int32_t kNoPeer = -1;
-    int32_t mReportedPeer = kNoPeer;
-    // The player's name as the status lines show it.
-    std::string mNameText;
-    bool mbHelloAnswered = false;
-    bool mbWorldSynced = false;
+    ConnectionReport mReport;
     bool mbGaveUp = false;
     MatchChangesTrace mMatchTrace;
 };
@@ -883,7 +942,7 @@ std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options, std
         return nullptr;
     }
     auto mode = std::make_unique<HostMode>();
-    if (mode->start())
+    if (mode->start(options))
         return mode;
     why = "local play did not start";
     KIV_LOG(Kiv::Base::kLogError, "Solvane: %s", why.c_str());

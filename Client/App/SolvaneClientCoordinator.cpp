@@ -457,6 +457,7 @@ void SolvaneClientCoordinator::enterInGame()
         }
         game->setUpOnline(mSessionText, mMatchPin, mModeName, mServerHost, mServerPort, false, mMatchOption,
                           localInputDevices().front());
+        game->setOnlineHero(mHeroIds[0]);
         if (MultiPlayerModel* model = MultiPlayerModel::get())
             model->setSessionText(mSessionText);
         MultiPlayerModel::setMatchPin(mMatchPin);

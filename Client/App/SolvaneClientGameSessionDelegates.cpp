@@ -222,8 +222,11 @@ std::string SolvaneClientGameSessionDelegateMP::displayName() const
 
 bool SolvaneClientGameSessionDelegateMP::initialisePlayers(uint8_t&)
 {
-    // A fresh record with the progression state.
+    // A fresh record with the progression state, naming the hero chosen
+    // for this match: the server makes the player's hero from it.
     GameStateRecord state = *GameStateRecord::instance();
+    if (mParams.mHeroId != 0)
+        state.mRun.mHero = mParams.mHeroId;
     const std::string player = SolvaneClientNetworking::getPlayerId();
     sendInitializePlayer(-1, Kiv::Base::WString(displayName().c_str()), player.c_str(), uint32_t(mTeam), nullptr,
                          mSessionUuid.c_str(), mParams.mbFlagA ? 1 : 0, mParams.mbMatchVisible ? 1 : 0, state,

@@ -86,6 +86,9 @@ struct OnlineMatchParams {
     std::vector<int32_t> mTeams; // the first is this client's
     std::vector<uint32_t> mLocalSlots{0};
     std::string mPlayerName; // "" until the player names themself
+    // The hero chosen for the match, which the player's set-up names to
+    // the server; 0 leaves the saved game's.
+    uint32_t mHeroId = 0;
 };
 
 class SolvaneClientGameSessionDelegateMP : public SolvaneClientGameSessionDelegate {

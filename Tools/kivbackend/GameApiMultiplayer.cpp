@@ -120,6 +120,16 @@ void GameApiMultiplayer::setPollsUntilMatch(uint32_t polls)
     mSettings.mPollsUntilMatch = polls;
 }
 
+bool GameApiMultiplayer::isPin(const std::string& text)
+{
+    if (text.size() != 6)
+        return false;
+    for (const char c : text)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
 int64_t GameApiMultiplayer::now() const
 {
     if (mSettings.mClock)
@@ -133,7 +143,7 @@ GameApiMultiplayer::Session& GameApiMultiplayer::newSession(const std::string& g
     const uint64_t number = mNextSession++;
     Session session;
     session.mId = "gs-" + std::to_string(number);
-    session.mPin = code(number);
+    session.mPin = number == 1 && !mSettings.mFirstPin.empty() ? mSettings.mFirstPin : code(number);
     session.mShortExternalId = "X" + code(number * 7 + 3).substr(0, 5);
     if (mSettings.mbLowerCaseIds) {
         session.mPin = lower(session.mPin);

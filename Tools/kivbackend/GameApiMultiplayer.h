@@ -32,6 +32,9 @@ public:
         bool mbLowerCaseIds = false;
         // A lone ticket is matched once polled more than this often; 0: never.
         uint32_t mPollsUntilMatch = 0;
+        // The PIN of the first game session (a run's scripts type it);
+        // generated when empty. Six characters of A-Z and 0-9.
+        std::string mFirstPin;
         // The server's clock (Unix seconds); the system clock when empty.
         std::function<int64_t()> mClock;
     };
@@ -42,6 +45,8 @@ public:
     // Where later sessions are placed (a game server started after the backend).
     void setGameServer(const std::string& host, uint16_t port);
     void setPollsUntilMatch(uint32_t polls);
+    // Whether the text can stand as a session's PIN (mFirstPin).
+    static bool isPin(const std::string& text);
 
 private:
     struct Session {

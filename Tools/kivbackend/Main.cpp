@@ -2,6 +2,7 @@
 //   kivbackend [--max-seconds N] [--fault-script FILE] [--cert FILE --key FILE]
 //              [--token-lifetime SECONDS] [--expire-at]
 //              [--game-server HOST:PORT] [--lower-case-ids] [--match-after-polls N]
+//              [--first-pin PIN]
 //              [--playfab-key PEM] [--bundle-id ID] [--title-data FILE]
 //              [--qos-region NAME]... [--qos-port PORT] [--help-desk ROOT]
 // Prints "LISTEN http 127.0.0.1:<port>" and "LISTEN https 127.0.0.1:<port>",
@@ -158,6 +159,11 @@ int serve(int argc, char** argv)
             if (polls < 0)
                 return usage("--match-after-polls takes a count");
             multiplayer.mPollsUntilMatch = uint32_t(polls);
+        } else if (option == "--first-pin" && hasValue) {
+            // The first game session's PIN, which a run's second player types.
+            multiplayer.mFirstPin = argv[++i];
+            if (!Kiv::Backend::GameApiMultiplayer::isPin(multiplayer.mFirstPin))
+                return usage("--first-pin takes six characters of A-Z and 0-9");
         } else if (option == "--playfab-key" && hasValue) {
             playFab.mPublicKeyFile = argv[++i];
         } else if (option == "--bundle-id" && hasValue) {

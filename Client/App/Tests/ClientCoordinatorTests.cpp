@@ -305,6 +305,7 @@ TEST_F(ClientCoordinatorTest, OnlineGamesNeedAHero)
     EXPECT_EQ(coordinator.onlineMatch().mExternalId, "ext-1");
     EXPECT_EQ(coordinator.onlineMatch().mCrossPlay, 0);
     EXPECT_EQ(setUp.mInputDevices, (std::vector<uint32_t>{InputMap::kKeyboardDevice}));
+    EXPECT_EQ(setUp.mHeroId, 0xabcdu) << "the match's hero";
     EXPECT_EQ(MultiPlayerModel::get()->sessionText(), "session");
     EXPECT_EQ(ClientSettings::userText("pin_ip"), "4321");
     EXPECT_GE(ClientSettings::userInt("pin_ip_ts", 0), before);

@@ -15,6 +15,7 @@
 #include "Common/Helpers/PlayerSlots.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/ProgressionStore.h"
+#include "Common/Models/SaveRecordPackets.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -312,6 +313,34 @@ TEST(OnlineSessionDelegate, NameFlagsVisibilityAndJoining)
     params.mPlayerName = "Mira";
     SolvaneClientGameSessionDelegateMP named(params);
     EXPECT_EQ(named.displayName(), "Mira");
+}
+
+// The server makes the player's hero from the game state of the player's
+// initialisation: it names the hero chosen for the match, or the saved
+// game's without one, and the saved game keeps its own.
+TEST(OnlineSessionDelegate, TheInitialisationNamesTheMatchsHero)
+{
+    ASSERT_NE(GameStateRecord::instance(), nullptr);
+    const uint32_t saved = GameStateRecord::instance()->mRun.mHero;
+    const uint32_t zevrakin = Kiv::Base::hashFnv1a("*Zevrakin*");
+    const uint32_t praxton = Kiv::Base::hashFnv1a("*Praxton*");
+    GameStateRecord::instance()->mRun.mHero = zevrakin;
+    for (const auto& [chosen, named] : {std::pair{praxton, praxton}, std::pair{0u, zevrakin}}) {
+        OnlineMatchParams params;
+        params.mHeroId = chosen;
+        SolvaneClientGameSessionDelegateMP online(params);
+        Kiv::Testing::RecordingPacketSink sink;
+        uint8_t reason = 0;
+        EXPECT_TRUE(online.initialisePlayers(reason));
+        const auto packets = sink.packets();
+        ASSERT_EQ(packets.size(), 1u);
+        GameStateRecord state;
+        ASSERT_TRUE(SaveRecords::unpackFromPacket(state, packets[0].bytes.data(), uint32_t(packets[0].bytes.size()),
+                                                  SaveRecordPackets::kSizesOffset));
+        EXPECT_EQ(state.mRun.mHero, named) << chosen;
+        EXPECT_EQ(GameStateRecord::instance()->mRun.mHero, zevrakin) << chosen;
+    }
+    GameStateRecord::instance()->mRun.mHero = saved;
 }
 
 // A local co-op session on the shipped data, frame by frame: the mode is

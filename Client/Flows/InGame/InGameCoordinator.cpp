@@ -360,7 +360,7 @@ bool InGameCoordinator::setUpSession()
     if (mbOnline) {
         InGameOnlineMatch match{mGameSessionId, mGameSessionPin, mHost, mPort,
                                 mLocalInputDevices.empty() ? 0u : uint32_t(mLocalInputDevices.front()),
-                                mClientFlag, mMatchVisible};
+                                mClientFlag, mMatchVisible, mSetUp.mHeroId};
         delegate = mHooks.mpMakeOnline(match);
         mpGameSession = session;
         mpSessionDelegate = delegate;

@@ -55,6 +55,9 @@ struct InGameSetUp {
     uint8_t mOption = 0;
     // One input device per local player.
     std::vector<uint32_t> mInputDevices;
+    // Online: the hero the local player plays the match with; 0 leaves it
+    // to the saved game.
+    uint32_t mHeroId = 0;
 };
 
 // An online match as its delegate needs it.
@@ -66,6 +69,8 @@ struct InGameOnlineMatch {
     uint32_t mInputDevice = 0;
     uint8_t mClientFlag = 0;
     uint8_t mMatchVisible = 0;
+    // The hero the player's set-up names to the server; 0: the saved one.
+    uint32_t mHeroId = 0;
 };
 
 // What the application hands the flow: the two delegate factories, the
@@ -111,6 +116,8 @@ public:
                      const std::string& serverHost, int32_t serverPort, bool rejoin, uint8_t option,
                      uint32_t inputDevice);
     void setUpLocal(const std::string& modeName, const std::vector<uint32_t>& inputDevices);
+    // After setUpOnline: the hero chosen for the online match.
+    void setOnlineHero(uint32_t heroId) { mSetUp.mHeroId = heroId; }
     const InGameSetUp& setUp() const { return mSetUp; }
 
     // The view and the loading state, the input map's reset, the analytics

@@ -57,6 +57,8 @@ struct Record {
     std::vector<std::string> mFinished;
     // Each attach of a spawned local player: the actor and the view.
     std::vector<std::pair<G::CActor*, InGameView*>> mAttached;
+    // The hero of each online match made.
+    std::vector<uint32_t> mOnlineHeroes;
     bool mbAuthority = true;
 };
 Record* gRecord = nullptr;
@@ -76,6 +78,7 @@ G::GameSessionDelegate* makeLocal(const std::vector<uint32_t>& devices)
 G::GameSessionDelegate* makeOnline(const InGameOnlineMatch& match)
 {
     gRecord->mCalls.push_back("online " + match.mHost + ":" + std::to_string(match.mPort));
+    gRecord->mOnlineHeroes.push_back(match.mHeroId);
     return new Delegate();
 }
 void leave(G::GameSessionDelegate*) { gRecord->mCalls.push_back("leave"); }
@@ -154,10 +157,11 @@ protected:
         mpFlow->setUpLocal("*GameMode_Rogue_Tutorial*", devices);
         mpFlow->start();
     }
-    void startOnline()
+    void startOnline(uint32_t hero = 0)
     {
         mpFlow = make();
         mpFlow->setUpOnline("session", "1234", "*GameMode_Arena*", "10.0.0.2", 7777, false, 0, 1);
+        mpFlow->setOnlineHero(hero);
         mpFlow->start();
     }
     // One frame: the frame number, the flow's update, the composite update.
@@ -340,6 +344,19 @@ TEST_F(InGameCoordinatorTest, CloseGameFinishesOnlyBeforeThePostState)
     B::gGameEventBus.publish(hashFnv1a("gameEvent_onCloseGame"));
     EXPECT_TRUE(mRecord.mFinished.empty());
     EXPECT_NE(mpFlow->gameSession(), nullptr);
+}
+
+// The hero chosen for an online match reaches the match's delegate; a
+// later set-up forgets it.
+TEST_F(InGameCoordinatorTest, TheOnlineHeroReachesTheMatch)
+{
+    startOnline(0x77);
+    EXPECT_EQ(mpFlow->setUp().mHeroId, 0x77u);
+    frames(1);
+    ASSERT_NE(mpFlow->gameSession(), nullptr);
+    EXPECT_EQ(mRecord.mOnlineHeroes, (std::vector<uint32_t>{0x77}));
+    mpFlow->setUpOnline("session", "1234", "*GameMode_Arena*", "10.0.0.2", 7777, false, 0, 1);
+    EXPECT_EQ(mpFlow->setUp().mHeroId, 0u);
 }
 
 TEST_F(InGameCoordinatorTest, OnlyAnOnlineMatchsPostStateCountsAFinishedMultiplayerMatch)

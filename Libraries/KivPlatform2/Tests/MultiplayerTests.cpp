@@ -106,6 +106,8 @@ class PlatformMultiplayer : public Kiv::PlatformTesting::HttpPlatform {
 protected:
     // Manual ticks from 0 for the platform's queue, set before it starts.
     virtual bool manualClock() const { return false; }
+    // The first game session's PIN; generated when empty.
+    virtual std::string firstPin() const { return {}; }
 
     void addRoutes() override
     {
@@ -117,6 +119,7 @@ protected:
         settings.mbLowerCaseIds = true;
         settings.mHost = "127.0.0.1";
         settings.mPort = 7777;
+        settings.mFirstPin = firstPin();
         mpService = std::make_unique<Kiv::Backend::GameApiMultiplayer>(mBackend, *mpAuth, settings);
     }
     void SetUp() override
@@ -187,6 +190,11 @@ protected:
 class PlatformMultiplayerTimed : public PlatformMultiplayer {
 protected:
     bool manualClock() const override { return true; }
+};
+
+class PlatformMultiplayerFixedPin : public PlatformMultiplayer {
+protected:
+    std::string firstPin() const override { return "KV7N2Q"; }
 };
 
 bool endsWith(const std::string& text, const std::string& end)
@@ -570,6 +578,48 @@ TEST_F(PlatformMultiplayer, MatchmakingEndToEnd)
         for (const std::string& line : mBackend.requestLog())
             EXPECT_EQ(line.find(token), std::string::npos) << line;
     }
+}
+
+// A run's scripts type the PIN of the match its first player makes: the
+// first session takes the given PIN, later ones a generated one, and the
+// lookup finds it in either case.
+TEST_F(PlatformMultiplayerFixedPin, TheFirstSessionTakesTheGivenPin)
+{
+    mpService->setPollsUntilMatch(1);
+    TovanMultiplayer::createMatchTicket("solo", "arena", {}, {}, 0, false);
+    waitFor(1);
+    TovanMultiplayer::getMatchTicket("mt-1");
+    waitFor(2);
+    TovanMultiplayer::getMatchTicket("mt-1");
+    waitFor(3);
+    const std::vector<std::string> alone = heard();
+    ASSERT_EQ(alone.size(), 3u);
+    EXPECT_EQ(alone[2].rfind("allocated '127.0.0.1' 7777 'gs-1' 'KV7N2Q' 'X", 0), 0u) << alone[2];
+
+    TovanMultiplayer::allocate("1", true, "arena", {}, false);
+    waitFor(1);
+    const std::vector<std::string> hosted = heard();
+    ASSERT_EQ(hosted.size(), 1u);
+    EXPECT_EQ(hosted[0].rfind("allocated '127.0.0.1' 7777 'gs-2' '", 0), 0u) << hosted[0];
+    EXPECT_NE(mListener.mPin, "KV7N2Q");
+
+    for (const char* typed : {"KV7N2Q", "kv7n2q"}) {
+        TovanMultiplayer::getGameSessionByPin(typed, 0, false);
+        waitFor(1);
+        const std::vector<std::string> found = heard();
+        ASSERT_EQ(found.size(), 1u) << typed;
+        EXPECT_EQ(found[0].rfind("session 'gs-1' ", 0), 0u) << typed << ": " << found[0];
+    }
+}
+
+TEST(BackendPin, OnlySixLettersAndDigitsStandAsAPin)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"KV7N2Q", true}, {"ABCDEF", true}, {"123456", true}, {"", false},       {"KV7N2", false},
+        {"KV7N2QX", false}, {"kv7n2q", false}, {"KV7-2Q", false}, {"KV7N2\n", false},
+    };
+    for (const auto& [text, pin] : cases)
+        EXPECT_EQ(Kiv::Backend::GameApiMultiplayer::isPin(text), pin) << text;
 }
 
 } // namespace
