@@ -21,6 +21,7 @@
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/Archetypes.h"
+#include "Common/Helpers/EnemyScaling.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Models/ActorDefinition.h"
 #include "Common/Statics/BossActors.h"
@@ -218,6 +219,39 @@ TEST_F(ShippedEnemies, EveryBossPlaysADeathOfHisOwnWhenHeDies)
             EXPECT_NE(std::strstr(ability->mpName, "Death"), nullptr) << ability->mpName;
         }
         EXPECT_EQ(deaths, 1);
+    }
+}
+
+// A boss whose spawn brings his persistent frame stands at the health the
+// health rules give his row, no more: the frame's health calculator raises
+// the record's base by that health less one, so a record that carried the
+// health itself stood at about twice it (Morthane at 42,999).
+TEST_F(ShippedEnemies, ABossFramedAtSpawnStandsAtTheHealthOfHisRow)
+{
+    ASSERT_TRUE(mWorld.ready());
+    float ruzz = 0.0f;
+    float shield = 0.0f;
+    EnemyScaling::healthAndShield(39, 0, ruzz, shield, false);
+    const struct {
+        const char* mpActor;
+        float mHealth;
+    } cases[] = {
+        {"*Mirefang*", 4400.0f}, {"*Tazlo*", 12000.0f}, {"*Wendolvast*", 12000.0f},
+        {"*Ruzz*", ruzz},        {"*Morthane*", 21500.0f},
+    };
+    std::vector<CActor*> actors;
+    for (const auto& c : cases) {
+        actors.push_back(spawnIntoWorld(c.mpActor));
+        ASSERT_NE(actors.back(), nullptr) << c.mpActor;
+    }
+    ActionQueue::flush();
+    runFrames(3);
+    for (size_t i = 0; i < actors.size(); ++i) {
+        SCOPED_TRACE(cases[i].mpActor);
+        const auto* attributes = findChild<CAttributeSet>(actors[i]);
+        ASSERT_NE(attributes, nullptr);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), cases[i].mHealth);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), cases[i].mHealth);
     }
 }
 

@@ -62,6 +62,7 @@
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"
@@ -509,6 +510,16 @@ void runTWBuffs(ScenarioTrace& trace)
                 G::ActionQueue::flush();
                 trace.line("%.2f s: Tazlo %s, Wendolvast %s", clock.now(), tazlo ? "spawned" : "MISSING",
                            wendolvast ? "spawned" : "MISSING");
+                // Spawned bare, they lack the frames whose health calculator
+                // gives them their rows' health; the record's base is 1.
+                trace.line("%.2f s: stand-in for the bosses' frames: each stands at his row's health, 12000",
+                           clock.now());
+                for (G::CActor* boss : {tazlo, wendolvast})
+                    for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
+                        if (boss)
+                            G::ActionModifyAttribute(G::ActorReference(boss), G::ActionModifyAttribute::kSetBase,
+                                                     attribute, 0, 12000.0f)
+                                .execute(false);
                 clock.run(0.5f);
 
                 trace.line("%.2f s: stand-in for the level logic: a wall at each of the room's two wall locators, "

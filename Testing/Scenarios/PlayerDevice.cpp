@@ -45,6 +45,7 @@
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/Scenarios/DeviceTrace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -236,6 +237,8 @@ struct Danger {
     // Radius, or a line's length; a line's half width or a cone's angle.
     float mReach = 0.0f;
     float mSpread = 0.0f;
+    // How far ahead of its bearer a line starts.
+    float mStart = 0.0f;
 
     bool covers(float x, float z) const
     {
@@ -245,7 +248,7 @@ struct Danger {
         switch (mShape) {
         case kLine: {
             const float across = dx * mForwardZ - dz * mForwardX;
-            return along > -kDangerMargin && along < mReach + kDangerMargin &&
+            return along > mStart - kDangerMargin && along < mReach + kDangerMargin &&
                    std::fabs(across) < mSpread + kDangerMargin;
         }
         case kCone: {
@@ -264,21 +267,23 @@ struct Danger {
     }
 };
 
-// The shared beam: a line from its bearer along the bearer's facing turned
-// by the beam's angle. A beam fired as an attack (its warning, then a few
-// seconds of fire) that keeps its angle is a danger from its warning on;
-// one that sweeps or turns by itself is none, nor is a lasting beam its
-// bearer holds up and turns after the hero (a shield generator's).
+// The shared beam: a line from where it starts to burn, ahead of its
+// bearer, along the bearer's facing turned by the beam's angle. A beam fired
+// as an attack (its warning, then a few seconds of fire) that keeps its
+// angle is a danger from its warning on; one that sweeps or turns by itself
+// is none. A lasting beam its bearer holds up (a shield generator's) is a
+// danger while the player has never seen its bearer turn: one that turns
+// after the hero is none, a fixed one a player walks around.
 constexpr const char* kBeam = "Buff_BeamStandard";
 constexpr float kBeamAttackSeconds = 5.0f;
-bool beamLine(const G::CBuff& beam, Danger& danger)
+bool beamLine(const G::CBuff& beam, bool bearerTurned, Danger& danger)
 {
     const int32_t style = beam.getIntParam1();
     const float endOrRate = beam.getFloatParam3();
     const float start = float(beam.getIntParam2());
     const float angle = S::BeamShieldBuffs::sweepAngle(style, start, endOrRate, beam.getElapsed(), beam.getDuration());
     if (angle != start || endOrRate != 0.0f || !(beam.getDuration() > 0.0f) ||
-        beam.getDuration() > kBeamAttackSeconds)
+        (beam.getDuration() > kBeamAttackSeconds && bearerTurned))
         return false;
     const float radians = angle * kPi / 180.0f;
     const float x = danger.mForwardX;
@@ -288,6 +293,7 @@ bool beamLine(const G::CBuff& beam, Danger& danger)
     danger.mShape = Danger::kLine;
     danger.mReach = beam.getFloatParam2();
     danger.mSpread = 0.5f * S::BeamShieldBuffs::beamStyle(style).mThickness;
+    danger.mStart = S::BeamShieldBuffs::beamStyle(style).mDamageOffset;
     return true;
 }
 
@@ -296,8 +302,58 @@ bool startsWith(const char* text, const char* prefix)
     return text && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// The warnings and zones of the hero's enemies within reach of it.
-std::vector<Danger> dangersAround(G::CActor* hero)
+} // namespace
+
+void BeamBearers::watch()
+{
+    // A turn of a few degrees shows on screen.
+    constexpr float kTurnedCosine = 0.998f;
+    for (auto it = mBearers.begin(); it != mBearers.end();)
+        it = it->mActor.resolve() ? it + 1 : mBearers.erase(it);
+    std::vector<G::Component*> actors(512);
+    actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+    for (G::Component* component : actors) {
+        auto* actor = static_cast<G::CActor*>(component);
+        const G::CBuffSet* set = G::findBuffSet(actor);
+        if (!set)
+            continue;
+        bool lasting = false;
+        for (const G::CBuff* buff : set->listBuffs())
+            lasting = lasting || (std::strcmp(buff->getName(), kBeam) == 0 && buff->getDuration() > kBeamAttackSeconds);
+        if (!lasting)
+            continue;
+        const Kiv::Math::Vector3 forward = actor->getForward();
+        const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+        if (!(length > 0.001f))
+            continue;
+        const float x = forward.x / length;
+        const float z = forward.z / length;
+        auto seen = std::find_if(mBearers.begin(), mBearers.end(),
+                                 [actor](const Bearer& bearer) { return bearer.mActor.target() == actor; });
+        if (seen == mBearers.end()) {
+            mBearers.push_back({Kiv::Gameplay::WeakHandle(actor), x, z, false});
+            continue;
+        }
+        if (x * seen->mForwardX + z * seen->mForwardZ < kTurnedCosine)
+            seen->mbTurned = true;
+        seen->mForwardX = x;
+        seen->mForwardZ = z;
+    }
+}
+
+bool BeamBearers::hasTurned(const G::CActor* bearer) const
+{
+    for (const Bearer& seen : mBearers)
+        if (seen.mActor.target() == bearer)
+            return seen.mbTurned;
+    return true;
+}
+
+namespace {
+
+// The warnings and zones of the hero's enemies within reach of it; the
+// bearers of lasting beams it has seen turn are in `turned`.
+std::vector<Danger> dangersAround(G::CActor* hero, const BeamBearers& turned)
 {
     constexpr float kLookSquared = 24.0f * 24.0f;
     std::vector<Danger> dangers;
@@ -327,7 +383,7 @@ std::vector<Danger> dangersAround(G::CActor* hero)
                 danger.mForwardZ = forward.z / length;
             }
             if (std::strcmp(name, kBeam) == 0) {
-                if (!beamLine(*buff, danger))
+                if (!beamLine(*buff, turned.hasTurned(actor), danger))
                     continue;
             } else if (startsWith(name, "Buff_AbilityWarningIndicator")) {
                 danger.mReach = buff->getFloatParam1();
@@ -667,6 +723,8 @@ void PlayerDevice::frame()
         return;
     }
     // A player who watches the floor steps out of what is about to strike.
+    if (mHabits.mbDodgesWarnings)
+        mBeamBearers.watch();
     if (dodge(hero))
         return;
     G::CActor* goal = nearest(hero, &isRewardPickup);
@@ -725,7 +783,7 @@ void PlayerDevice::frame()
     // keeps to its zone is gone for all the same.
     if (std::strcmp(what, "enemy") == 0 && mHabits.mbDodgesWarnings) {
         const float share = (distance - kAttackReach + 0.5f) / distance;
-        const std::vector<Danger> dangers = dangersAround(hero);
+        const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers);
         if (!coveringDanger(dangers, hero->getPosition().x + dx * share, hero->getPosition().z + dz * share)) {
             mHoldFrames = 0;
         } else if (++mHoldFrames < kHoldFrames) {
@@ -750,7 +808,7 @@ bool PlayerDevice::dodge(G::CActor* hero)
 {
     if (!mHabits.mbDodgesWarnings || !G::canRequestMove(hero))
         return false;
-    const std::vector<Danger> dangers = dangersAround(hero);
+    const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers);
     const Kiv::Math::Vector3 at = hero->getPosition();
     const Danger* danger = coveringDanger(dangers, at.x, at.z);
     if (!danger) {

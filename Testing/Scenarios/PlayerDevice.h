@@ -27,14 +27,15 @@
 // hero's health, coins, light and dark coins and lucky dice (and revive
 // tokens, when they changed) were before it and are now; with a power it picks, the powers the choice held. A player
 // who watches the floor (dodges warnings) walks the hero out of any
-// enemy's warning decal (circle, line or cone), area zone or beam fired
-// straight ahead it stands in, to the nearest spot around it clear of them
+// enemy's warning decal (circle, line or cone), area zone or beam held
+// straight ahead (fired as an attack, or held up for good by a bearer it
+// has never seen turn: a fixed shield generator's) it stands in, to the nearest spot around it clear of them
 // all that it can walk to straight over the floor (trying another way when
 // a wall holds it up; turned toward it, the hero dashes there when the dash
 // holds a charge), and waits up to two seconds before walking into one that
 // covers where it would strike its enemy from. A long aim's line counts only in its last
 // second (until then its bearer turns it after the hero), and a beam that
-// sweeps, turns or stays up for good (a shield generator's) never.
+// sweeps, or stays up on a bearer that turns after the hero, never.
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
 
@@ -54,6 +55,24 @@ struct RewardsNotice;
 namespace Kiv::Testing {
 
 class DeviceTrace;
+
+// The bearers of lasting beams a player has watched: whether it has seen
+// each turn since its beam went up.
+class BeamBearers {
+public:
+    // Looks at every enemy holding a beam up now.
+    void watch();
+    bool hasTurned(const Kiv::Gameplay::CActor* bearer) const;
+
+private:
+    struct Bearer {
+        Kiv::Gameplay::WeakHandle mActor;
+        float mForwardX = 0.0f;
+        float mForwardZ = 0.0f;
+        bool mbTurned = false;
+    };
+    std::vector<Bearer> mBearers;
+};
 
 class PlayerDevice {
 public:
@@ -190,6 +209,8 @@ private:
     int mAttackFrames = 0;
     int mPresses = 0;
     Habits mHabits;
+    // Whether it has seen the bearers of lasting beams turn.
+    BeamBearers mBeamBearers;
     // The spot the hero dodges to, while it does.
     bool mbDodging = false;
     // Standing clear of a danger at the enemy it goes for, until it ends.

@@ -107,9 +107,10 @@ struct Scene {
 // What the device sends its hero in the first second of an enemy's
 // warning: the move out of it (to a spot it names, clear of the warning),
 // a stop short of it, or the strikes it makes without the habit. A long
-// aim's line (its bearer still turns it after the hero) and a beam held up
-// for good are no danger yet; a beam fired straight ahead is, from its
-// warning on.
+// aim's line (its bearer still turns it after the hero) is no danger yet; a
+// beam fired straight ahead is, from its warning on, and so is one held up
+// for good by a bearer the device has not seen turn, from where it starts
+// to burn (2.6 ahead of a thick beam's bearer).
 TEST(PlayerDeviceTest, AHeroWhoWatchesTheFloorKeepsOutOfAWarning)
 {
     struct Case {
@@ -146,7 +147,9 @@ TEST(PlayerDeviceTest, AHeroWhoWatchesTheFloorKeepsOutOfAWarning)
         {"in a fired beam, watching", kBeam, 2.0f, 0.0f, 14.0f, 0.0f, 13, 2.0f, true, "  device: dodges to", 0.5f},
         {"in a fired beam, not watching", kBeam, 2.0f, 0.0f, 14.0f, 0.0f, 13, 2.0f, false, "", 0.0f},
         {"in a turning beam, watching", kBeam, 2.0f, 0.0f, 14.0f, 30.0f, 13, 2.0f, true, "", 0.0f},
-        {"in a lasting beam, watching", kBeam, 7200.0f, 0.0f, 5.4f, 0.0f, 13, 2.0f, true, "", 0.0f},
+        {"in a lasting beam, watching", kBeam, 7200.0f, 0.0f, 5.4f, 0.0f, 13, 3.0f, true, "  device: dodges to",
+         0.5f},
+        {"in a lasting beam, not watching", kBeam, 7200.0f, 0.0f, 5.4f, 0.0f, 13, 3.0f, false, "", 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +171,36 @@ TEST(PlayerDeviceTest, AHeroWhoWatchesTheFloorKeepsOutOfAWarning)
             EXPECT_GT(clear, 0.5f) << first;
         }
     }
+}
+
+// A lasting beam whose bearer the device has seen turn (it turns after the
+// hero) is left alone: stepping out of it would only be followed.
+TEST(PlayerDeviceTest, ALastingBeamOnATurningBearerIsNoDanger)
+{
+    Scene scene("Buff_BeamStandard", 3.0f);
+    ASSERT_TRUE(scene.ready());
+    Stage::place(scene.hero, {20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+    ScenarioTrace trace;
+    PlayerDevice::Habits habits;
+    habits.mbDodgesWarnings = true;
+    PlayerDevice device(trace, habits);
+    warn(scene.enemy, "Buff_BeamStandard", 7200.0f, 0.0f, 5.4f, 0.0f, 13);
+    // Seen from afar, the bearer turns away and back.
+    const Kiv::Math::Vector3 at = scene.enemy->getPosition();
+    for (const Kiv::Math::Vector3& facing : {Kiv::Math::Vector3{0.0f, 0.0f, -1.0f},
+                                             Kiv::Math::Vector3{1.0f, 0.0f, 0.0f},
+                                             Kiv::Math::Vector3{0.0f, 0.0f, -1.0f}}) {
+        Stage::place(scene.enemy, at, facing);
+        device.frame();
+        ActionQueue::flush();
+        scene.stage.frame(kDelta);
+    }
+    // Then the hero stands in its beam.
+    Stage::place(scene.hero, {at.x, 0.0f, at.z - 3.0f}, {0.0f, 0.0f, 1.0f});
+    const size_t before = trace.lines().size();
+    scene.second(device, trace);
+    for (size_t i = before; i < trace.lines().size(); ++i)
+        EXPECT_EQ(trace.lines()[i].find("  device: dodges to"), std::string::npos) << trace.lines()[i];
 }
 
 // A hero against the floor's edge dodges along it: the way straight out of
