@@ -87,14 +87,15 @@ struct SubtreeAnswers {
     uint32_t mHash = 0;
     uint64_t mGeneration = 0;
     std::vector<uint8_t> mMay;
+    std::vector<uint8_t> mHandles; // kept for the next working out
 };
 
 void answerFor(SubtreeAnswers& answers, uint32_t hash)
 {
     const uint32_t count = gTypes.mCount;
-    std::vector<uint8_t> handles(count, 0);
+    answers.mHandles.assign(count, 0);
     for (uint32_t i = 0; i < count; ++i)
-        handles[i] = gTypes.mpTypes[i].findMessageHandler(hash) ? 1 : 0;
+        answers.mHandles[i] = gTypes.mpTypes[i].findMessageHandler(hash) ? 1 : 0;
     answers.mMay.assign(count, 0);
     // Grown until nothing changes: a type may hold a handler below when one
     // of its child types handles it or may hold one below.
@@ -107,7 +108,7 @@ void answerFor(SubtreeAnswers& answers, uint32_t hash)
             bool may = type.mChildTypeCount == ComponentType::kAnyChildType;
             for (uint32_t c = 0; !may && c < type.mChildTypeCount && c < ComponentType::kChildTypeSlots; ++c) {
                 const uint32_t child = type.mChildTypes[c];
-                may = child >= count || handles[child] || answers.mMay[child];
+                may = child >= count || answers.mHandles[child] || answers.mMay[child];
             }
             if (may) {
                 answers.mMay[i] = 1;
@@ -123,19 +124,22 @@ void answerFor(SubtreeAnswers& answers, uint32_t hash)
 
 bool subtreeMayHandle(const ComponentType* type, uint32_t hash)
 {
-    // The last few messages asked about, taken in turn.
-    static constexpr uint32_t kKept = 8;
-    static SubtreeAnswers kept[kKept];
-    static uint32_t next = 0;
+    // The answers per message, in one of the four ways of a set picked by
+    // its hash: the many messages a frame broadcasts each keep theirs.
+    static constexpr uint32_t kSets = 32;
+    static constexpr uint32_t kWays = 4;
+    static SubtreeAnswers kept[kSets][kWays];
+    static uint8_t nextWay[kSets] = {};
     if (!type || type->mTypeIndex >= gTypes.mCount || type != &gTypes.mpTypes[type->mTypeIndex])
         return true;
+    const uint32_t set = (hash * 0x9e3779b1u) >> 27;
     SubtreeAnswers* answers = nullptr;
-    for (SubtreeAnswers& entry : kept)
-        if (entry.mHash == hash && entry.mGeneration != 0)
-            answers = &entry;
+    for (SubtreeAnswers& way : kept[set])
+        if (way.mHash == hash && way.mGeneration != 0)
+            answers = &way;
     if (!answers) {
-        answers = &kept[next];
-        next = (next + 1) % kKept;
+        answers = &kept[set][nextWay[set]];
+        nextWay[set] = uint8_t((nextWay[set] + 1) % kWays);
         answers->mGeneration = 0;
     }
     if (answers->mGeneration != gChildTypeGeneration || answers->mHash != hash)
