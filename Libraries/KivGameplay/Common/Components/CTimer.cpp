@@ -81,22 +81,8 @@ void CTimer::tick()
         mCallback.mpfnInvoke(&mCallback, this, mRemainingMs, previous);
 }
 
-void CTimer::updateEarly(Component* component)
-{
-    auto* timer = static_cast<CTimer*>(component);
-    if (timer->mState & kEarly)
-        timer->tick();
-}
-
-void CTimer::updateLate(Component* component)
-{
-    auto* timer = static_cast<CTimer*>(component);
-    if (!(timer->mState & kEarly))
-        timer->tick();
-}
-
-// The phase's timers in pool order, as the instance loop would take them,
-// without a call for each timer of the other phase.
+// The phase's timers in the order of the used slots, without a call for
+// each timer of the other phase.
 template <bool Early>
 void CTimer::updatePhase(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount)
 {

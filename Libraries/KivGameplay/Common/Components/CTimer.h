@@ -61,10 +61,8 @@ public:
     // One tick: nothing when paused, pending destroy or already ticked in
     // this frame.
     void tick();
-    // Phase 3 ticks the early timers, phase 4 the others.
-    static void updateEarly(Component* component);
-    static void updateLate(Component* component);
-    // The same over a phase's used slots (the type's batch handlers).
+    // Phase 3 ticks the early timers, phase 4 the others, over the phase's
+    // used slots (the type's batch handlers).
     static void updateEarlyAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
     static void updateLateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
 
