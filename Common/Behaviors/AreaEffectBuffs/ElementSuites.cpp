@@ -407,10 +407,16 @@ AreaVariables AreaVariables::of(CBuff* buff)
     AreaVariables out;
     if (!buff)
         return out;
-    for (uint32_t i = 0; i < kAreaVariableCount; ++i) {
-        const void* value = buff->mVariables.find(kAreaVariableHashes[i], false);
-        if (value) {
-            std::memcpy(&out.mValues[i], value, sizeof(float));
+    // One pass over the buff's table: each variable takes the first entry
+    // of its key, as a look-up by key would find it.
+    const Kiv::Gameplay::BehaviorMemory& table = buff->mVariables;
+    const uint32_t count = table.count();
+    for (uint32_t entry = 0; entry < count; ++entry) {
+        const uint32_t key = table.keyAt(entry);
+        for (uint32_t i = 0; i < kAreaVariableCount; ++i) {
+            if (kAreaVariableHashes[i] != key || out.mbPresent[i])
+                continue;
+            std::memcpy(&out.mValues[i], table.valueAt(entry), sizeof(float));
             out.mbPresent[i] = true;
         }
     }

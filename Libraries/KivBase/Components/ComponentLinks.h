@@ -2,6 +2,7 @@
 // Internal to the component code: direct access to the links of components,
 // alive or freed, and the type being constructed.
 #include "KivBase/Components/Component.h"
+#include "KivBase/Components/ComponentType.h"
 
 namespace Kiv::Gameplay {
 
@@ -23,6 +24,8 @@ struct ComponentLinks {
         childNode->mpNextSibling = parentNode->mpFirstChild;
         parentNode->mpFirstChild = child;
         parentNode->mChildStamp = nextChildStamp();
+        if (parentNode->mpType)
+            parentNode->mpType->noteChildType(childNode->mpType);
     }
 
     // Takes the component out of its parent's children; it keeps no parent.

@@ -8,12 +8,16 @@
 #include "KivBase/World/WorldBlock.h"
 
 #include <cstring>
+#include <vector>
 
 namespace Kiv::Gameplay {
 
 namespace {
 
 ComponentTypeTable gTypes{nullptr, 0};
+// Renewed whenever the table or the child types of one of its types change:
+// the answers of subtreeMayHandle hold while it stays.
+uint64_t gChildTypeGeneration = 1;
 
 void buildWorldTables(GameplayWorld* world, ComponentType* types, uint32_t count, WorldBlock& block)
 {
@@ -60,7 +64,88 @@ ComponentType* getComponentType(uint32_t typeIndex)
     return typeIndex < gTypes.mCount ? &gTypes.mpTypes[typeIndex] : nullptr;
 }
 
-void setComponentTypes(ComponentTypeTable table) { gTypes = table; }
+void setComponentTypes(ComponentTypeTable table)
+{
+    gTypes = table;
+    ++gChildTypeGeneration;
+}
+
+void ComponentType::addChildType(uint32_t typeIndex)
+{
+    if (mChildTypeCount < kChildTypeSlots)
+        mChildTypes[mChildTypeCount++] = typeIndex;
+    else
+        mChildTypeCount = kAnyChildType;
+    ++gChildTypeGeneration;
+}
+
+namespace {
+
+// The answers for one message over the whole table, one byte per type
+// index: 1 where a handler may sit below.
+struct SubtreeAnswers {
+    uint32_t mHash = 0;
+    uint64_t mGeneration = 0;
+    std::vector<uint8_t> mMay;
+    std::vector<uint8_t> mHandles; // kept for the next working out
+};
+
+void answerFor(SubtreeAnswers& answers, uint32_t hash)
+{
+    const uint32_t count = gTypes.mCount;
+    answers.mHandles.assign(count, 0);
+    for (uint32_t i = 0; i < count; ++i)
+        answers.mHandles[i] = gTypes.mpTypes[i].findMessageHandler(hash) ? 1 : 0;
+    answers.mMay.assign(count, 0);
+    // Grown until nothing changes: a type may hold a handler below when one
+    // of its child types handles it or may hold one below.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (answers.mMay[i])
+                continue;
+            const ComponentType& type = gTypes.mpTypes[i];
+            bool may = type.mChildTypeCount == ComponentType::kAnyChildType;
+            for (uint32_t c = 0; !may && c < type.mChildTypeCount && c < ComponentType::kChildTypeSlots; ++c) {
+                const uint32_t child = type.mChildTypes[c];
+                may = child >= count || answers.mHandles[child] || answers.mMay[child];
+            }
+            if (may) {
+                answers.mMay[i] = 1;
+                changed = true;
+            }
+        }
+    }
+    answers.mHash = hash;
+    answers.mGeneration = gChildTypeGeneration;
+}
+
+} // namespace
+
+bool subtreeMayHandle(const ComponentType* type, uint32_t hash)
+{
+    // The answers per message, in one of the four ways of a set picked by
+    // its hash: the many messages a frame broadcasts each keep theirs.
+    static constexpr uint32_t kSets = 32;
+    static constexpr uint32_t kWays = 4;
+    static SubtreeAnswers kept[kSets][kWays];
+    static uint8_t nextWay[kSets] = {};
+    if (!type || type->mTypeIndex >= gTypes.mCount || type != &gTypes.mpTypes[type->mTypeIndex])
+        return true;
+    const uint32_t set = (hash * 0x9e3779b1u) >> 27;
+    SubtreeAnswers* answers = nullptr;
+    for (SubtreeAnswers& way : kept[set])
+        if (way.mHash == hash && way.mGeneration != 0)
+            answers = &way;
+    if (!answers) {
+        answers = &kept[set][nextWay[set]];
+        nextWay[set] = uint8_t((nextWay[set] + 1) % kWays);
+        answers->mGeneration = 0;
+    }
+    if (answers->mGeneration != gChildTypeGeneration || answers->mHash != hash)
+        answerFor(*answers, hash);
+    return type->mTypeIndex >= answers->mMay.size() || answers->mMay[type->mTypeIndex] != 0;
+}
 
 uint32_t getComponentTypeUsed(uint32_t typeIndex)
 {

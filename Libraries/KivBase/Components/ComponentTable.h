@@ -28,6 +28,12 @@ uint32_t getComponentTypeCapacity(uint32_t typeIndex);
 // empty when the types do not fit.
 ComponentTypeTable layoutComponentTypes(const ComponentRegistry& registry, WorldBlock& block);
 
+// Whether a component of the type may have, at any depth below it, a
+// component whose type handles the message: false only when no type ever
+// linked below the type's instances (nor below those, and so on) handles it,
+// so a broadcast may pass over such a subtree. Null answers true.
+bool subtreeMayHandle(const ComponentType* type, uint32_t hash);
+
 // Frees the root components of every type, then returns every pool to its
 // initial state.
 void clearAllComponents();

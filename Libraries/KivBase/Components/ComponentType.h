@@ -61,6 +61,13 @@ struct ComponentType {
     DestroyCallback mpDestroy;
     MessageHandlerEntry mMessageHandlers[kMaxMessageHandlers];
     uint32_t mMessageHandlerCount;
+    // The type indices of the children this type's instances were ever
+    // given, in the order first seen; past kChildTypeSlots kinds the count
+    // is kAnyChildType and any type may sit below.
+    static constexpr uint32_t kChildTypeSlots = 8;
+    static constexpr uint32_t kAnyChildType = kChildTypeSlots + 1;
+    uint32_t mChildTypes[kChildTypeSlots];
+    uint32_t mChildTypeCount;
     uint8_t* mpPool;      // capacity x element size, 16-byte aligned
     uint16_t* mpSlotList; // capacity entries
     uint32_t mCounters;
@@ -109,6 +116,18 @@ struct ComponentType {
         }
         return nullptr;
     }
+    // Notes that an instance of the child type was linked below one of this
+    // type (ComponentLinks::linkFront).
+    void noteChildType(const ComponentType* child)
+    {
+        if (!child || mChildTypeCount == kAnyChildType)
+            return;
+        for (uint32_t i = 0; i < mChildTypeCount; ++i)
+            if (mChildTypes[i] == child->mTypeIndex)
+                return;
+        addChildType(child->mTypeIndex);
+    }
+    void addChildType(uint32_t typeIndex);
     // When the list needs sorting: both parts ascending, flag cleared.
     void sortFreeList();
 };

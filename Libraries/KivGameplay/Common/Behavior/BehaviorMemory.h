@@ -48,6 +48,8 @@ public:
     uint32_t capacity() const { return mCapacity; }
     // The key of an entry; 0 past the live entries.
     uint32_t keyAt(uint32_t index) const { return index < *mpCount ? mpKeys[index] : 0; }
+    // The value of an entry; null past the live entries.
+    const void* valueAt(uint32_t index) const { return index < *mpCount ? mpValues[index].mBytes : nullptr; }
 
 protected:
     struct alignas(8) Value {

@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/Components/CTimer.h"
 
+#include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -80,18 +81,31 @@ void CTimer::tick()
         mCallback.mpfnInvoke(&mCallback, this, mRemainingMs, previous);
 }
 
-void CTimer::updateEarly(Component* component)
+// The phase's timers in the order of the used slots, without a call for
+// each timer of the other phase.
+template <bool Early>
+void CTimer::updatePhase(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount)
 {
-    auto* timer = static_cast<CTimer*>(component);
-    if (timer->mState & kEarly)
-        timer->tick();
+    const ComponentType* type = getComponentType(sTypeIndex);
+    if (!poolBase || !usedSlots || !type)
+        return;
+    auto* pool = static_cast<uint8_t*>(poolBase);
+    const uint64_t size = type->mElementSize;
+    for (uint32_t i = 0; i < usedCount; ++i) {
+        auto* timer = reinterpret_cast<CTimer*>(pool + usedSlots[i] * size);
+        if (((timer->mState & kEarly) != 0) == Early)
+            timer->tick();
+    }
 }
 
-void CTimer::updateLate(Component* component)
+void CTimer::updateEarlyAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount)
 {
-    auto* timer = static_cast<CTimer*>(component);
-    if (!(timer->mState & kEarly))
-        timer->tick();
+    updatePhase<true>(poolBase, usedSlots, usedCount);
+}
+
+void CTimer::updateLateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount)
+{
+    updatePhase<false>(poolBase, usedSlots, usedCount);
 }
 
 } // namespace Kiv::Gameplay

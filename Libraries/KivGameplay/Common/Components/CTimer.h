@@ -61,9 +61,10 @@ public:
     // One tick: nothing when paused, pending destroy or already ticked in
     // this frame.
     void tick();
-    // Phase 3 ticks the early timers, phase 4 the others.
-    static void updateEarly(Component* component);
-    static void updateLate(Component* component);
+    // Phase 3 ticks the early timers, phase 4 the others, over the phase's
+    // used slots (the type's batch handlers).
+    static void updateEarlyAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
+    static void updateLateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
 
     TimerCallback mCallback = {};
     uint64_t mState = 0;
@@ -72,6 +73,9 @@ public:
 
 private:
     static constexpr uint32_t kNoSlot = 0xffffffffu;
+
+    template <bool Early>
+    static void updatePhase(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
 
     // isPendingDestroy without working the slot out again.
     bool isWaitingForDestroy() const;

@@ -3,6 +3,7 @@
 // handler for the hash is called as handler(component, hash, arguments...);
 // the others are passed over. Floats reach handlers widened to double.
 #include "KivBase/Components/Component.h"
+#include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
 
 #include <cstdint>
@@ -63,6 +64,10 @@ void sendToSubtreeWith(HandlerMemo& memo, Component* root, bool includeRoot, uin
         if (const ComponentType* type = Component::typeOf(root))
             if (MessageHandler handler = memo.find(type, hash))
                 handler(root, hash, args...);
+    // A subtree where no handler can sit is passed over: the children are
+    // looked at only when the root's type may hold one below it.
+    if (!root->firstChild() || !subtreeMayHandle(Component::typeOf(root), hash))
+        return;
     for (Component* child = root->firstChild(); child;) {
         Component* next = child->nextSibling();
         sendToSubtreeWith(memo, child, true, hash, args...);

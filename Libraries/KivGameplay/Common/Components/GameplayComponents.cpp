@@ -138,8 +138,8 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CSyncedState>(registry, "CSyncedState", 64);
     registerComponentClass<CTeam>(registry, "CTeam", 8);
     registerComponentClass<CTimer>(registry, "CTimer", 4096);
-    registry.setHandler(3, &CTimer::updateEarly, false);
-    registry.setHandler(4, &CTimer::updateLate, false);
+    registry.setBatchHandler(3, &CTimer::updateEarlyAll);
+    registry.setBatchHandler(4, &CTimer::updateLateAll);
     registerComponentClass<CTriggerVolume>(registry, "CTriggerVolume", 512);
     registry.setBatchHandler(5, &CTriggerVolume::updateAll);
     registerComponentClass<CUpdateDelegate>(registry, "CUpdateDelegate", 256);

@@ -76,6 +76,7 @@ TEST(GameplayComponents, DefaultCapacitiesAndPhaseHandlers)
         const char* name;
         uint32_t capacity;
         std::vector<uint32_t> phases; // instance handler slots in use
+        std::vector<uint32_t> batchPhases = {}; // batch handler slots in use
     };
     const Case cases[] = {
         {"CActor", 256, {kPhaseCreated, kPhaseDestroyed}},
@@ -84,7 +85,7 @@ TEST(GameplayComponents, DefaultCapacitiesAndPhaseHandlers)
         {"COwner", 128, {}},
         {"CScriptMemory", 2057, {}},
         {"CTeam", 8, {}},
-        {"CTimer", 4096, {3, 4}},
+        {"CTimer", 4096, {}, {3, 4}},
         {"CUpdateDelegate", 256, {4}},
     };
     const std::vector<Registered> types = registeredTypes();
@@ -96,16 +97,19 @@ TEST(GameplayComponents, DefaultCapacitiesAndPhaseHandlers)
         ASSERT_NE(type, nullptr);
         EXPECT_EQ(type->capacity(), test.capacity);
         std::vector<uint32_t> phases;
+        std::vector<uint32_t> batchPhases;
         for (uint32_t phase = 0; phase < kPhaseCount; ++phase) {
             if (type->mInstanceHandlers[phase])
                 phases.push_back(phase);
-            EXPECT_EQ(type->mBatchHandlers[phase], nullptr) << phase;
+            if (type->mBatchHandlers[phase])
+                batchPhases.push_back(phase);
         }
         EXPECT_EQ(phases, test.phases);
+        EXPECT_EQ(batchPhases, test.batchPhases);
         EXPECT_EQ(type->mParallelMask, 0u);
     }
-    EXPECT_EQ(getComponentType(CTimer::sTypeIndex)->mInstanceHandlers[3], &CTimer::updateEarly);
-    EXPECT_EQ(getComponentType(CTimer::sTypeIndex)->mInstanceHandlers[4], &CTimer::updateLate);
+    EXPECT_EQ(getComponentType(CTimer::sTypeIndex)->mBatchHandlers[3], &CTimer::updateEarlyAll);
+    EXPECT_EQ(getComponentType(CTimer::sTypeIndex)->mBatchHandlers[4], &CTimer::updateLateAll);
     EXPECT_EQ(getComponentType(CUpdateDelegate::sTypeIndex)->mInstanceHandlers[4], &CUpdateDelegate::update);
     EXPECT_NE(getComponentType(CActor::sTypeIndex)->mNameHash, 0u);
 }

@@ -117,6 +117,55 @@ TEST_F(SmallStateTest, TimersCountTheGameDeltaOncePerFrame)
     }
 }
 
+// Timers due in the same frame fire phase by phase, the early ones first,
+// and within a phase in the order the pool holds them, whichever order
+// they were started in; a paused one among them stays out.
+TEST_F(SmallStateTest, TimersDueTogetherFireEarlyFirstThenInPoolOrder)
+{
+    CActor* actor = spawn();
+    struct Timed {
+        bool early;
+        bool paused;
+        uint64_t word;
+    };
+    const Timed timed[] = {{false, false, 1}, {true, false, 2}, {false, true, 3}, {false, false, 4}, {true, false, 5}};
+    std::vector<CTimer*> timers;
+    for (const Timed& entry : timed) {
+        auto* timer = add<CTimer>(actor);
+        ASSERT_NE(timer, nullptr);
+        timer->setEarly(entry.early);
+        timer->setPaused(entry.paused);
+        timers.push_back(timer);
+    }
+    std::vector<uint64_t> order;
+    const TimerCallback::Invoke note = [](TimerCallback* callback, CTimer*, float, float) {
+        static_cast<std::vector<uint64_t>*>(callback->mpTarget)->push_back(callback->mWord);
+    };
+    // Started from the last to the first, so the start order is no guide.
+    for (size_t i = timers.size(); i-- > 0;)
+        timers[i]->start({&order, timed[i].word, note}, 0.25f);
+    const ComponentType* type = getComponentType(CTimer::sTypeIndex);
+    ASSERT_NE(type, nullptr);
+    // The pool's order: the used part of the slot list, front to back.
+    std::vector<uint64_t> early;
+    std::vector<uint64_t> late;
+    for (uint32_t position = type->firstUsedPosition(); position < type->capacity(); ++position) {
+        for (size_t i = 0; i < timers.size(); ++i) {
+            if (type->instanceAt(type->mpSlotList[position]) != timers[i] || timed[i].paused)
+                continue;
+            (timed[i].early ? early : late).push_back(timed[i].word);
+        }
+    }
+    std::vector<uint64_t> expected = early;
+    expected.insert(expected.end(), late.begin(), late.end());
+    ASSERT_EQ(expected.size(), 4u);
+
+    mScene.advance(0.25f);
+    updateWorld();
+    EXPECT_EQ(order, expected);
+    freeComponentNow(actor);
+}
+
 TEST_F(SmallStateTest, GetRemainingTicksAtMostOncePerFrame)
 {
     CActor* actor = spawn();
