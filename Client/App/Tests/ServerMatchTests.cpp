@@ -16,6 +16,7 @@
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerSlots.h"
+#include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/DesignData/CompanionValues.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -193,6 +194,66 @@ protected:
         for (int i = 0; i < 6; ++i)
             packet[size_t(2 + i)] = uint8_t(actor >> (8 * i));
         return packet;
+    }
+
+    // A third player joins once both heroes stand in the match: within its
+    // world's synchronisation it is told of each hero (made, with the
+    // players' flags, placed) before anything names it, and no packet it
+    // gets afterwards names an actor it was not told of.
+    void aLateJoinerLearnsTheHeroesBeforeAnythingNamesThem()
+    {
+        spawnBoth();
+        settle();
+        const std::vector<uint64_t> heroes = {boundActor(kLeaderUuid) & Wire::kActorIdMask,
+                                              boundActor(kOtherUuid) & Wire::kActorIdMask};
+        ProtocolClient late;
+        constexpr char kLateUuid[] = "00000000-0000-4000-8000-000000000303";
+        auto pumpAll = [&](const std::function<bool()>& done, int milliseconds) {
+            return Kiv::Solvane::Testing::pumpUntil([&] { mpServer->update(0.0f); }, {&mLeader, &mOther, &late},
+                                                    done, milliseconds);
+        };
+        ASSERT_TRUE(late.connect("127.0.0.1", mPort,
+                                 std::string(deriveSessionKey(builtInNetworkSecrets(), kSession).text())));
+        ASSERT_TRUE(late.sendHello(kLateUuid, "Late",
+                                   std::string(deriveHelloSignature(builtInNetworkSecrets(), kSession).text()), "7"));
+        ASSERT_TRUE(pumpAll([&] { return received(late, Packets::kWorldSyncComplete.mId) > 0; }, 10000));
+        ASSERT_TRUE(late.send(setUpPacket("Late", nullptr)));
+        ASSERT_TRUE(pumpAll([&] { return alive(boundActor(kLateUuid)); }, 10000));
+        pumpAll([] { return false; }, 600);
+
+        std::vector<uint64_t> made;
+        bool synchronised = false;
+        for (const ProtocolClient::Packet& packet : late.inbox()) {
+            const uint16_t id = ProtocolClient::idOf(packet);
+            if (id == Packets::kWorldSyncComplete.mId) {
+                synchronised = true;
+                for (uint64_t hero : heroes) {
+                    EXPECT_NE(std::find(made.begin(), made.end(), hero), made.end())
+                        << "hero " << std::hex << hero << " was not made within the synchronisation";
+                }
+            }
+            if (id == Packets::kActorCreate.mId && packet.size() >= Packets::kActorCreate.mSize)
+                made.push_back(Wire::readActor(packet.data() + 2));
+            if (id == Packets::kSetInitialActorFlags.mId && packet.size() >= Packets::kSetInitialActorFlags.mSize &&
+                std::find(heroes.begin(), heroes.end(), Wire::readActor(packet.data() + 2)) != heroes.end()) {
+                EXPECT_EQ(Kiv::Base::readU64(packet.data() + 10), PlayerSpawn::kLocalPlayerFlags);
+            }
+            if (id == Packets::kModifyVisibility.mId && packet.size() >= Packets::kModifyVisibility.mSize) {
+                for (const uint64_t named : {Wire::readActor(packet.data() + 2), Wire::readActor(packet.data() + 10)}) {
+                    EXPECT_NE(std::find(made.begin(), made.end(), named), made.end())
+                        << "a visibility change names actor " << std::hex << named << " before it was made";
+                }
+            }
+        }
+        EXPECT_TRUE(synchronised);
+        for (uint64_t hero : heroes) {
+            const long placed = std::count_if(late.inbox().begin(), late.inbox().end(), [&](const auto& packet) {
+                return ProtocolClient::idOf(packet) == Packets::kActorSpawn.mId &&
+                       packet.size() >= Packets::kActorSpawn.mSize && Wire::readActor(packet.data() + 2) == hero;
+            });
+            EXPECT_GE(placed, 1) << "hero " << std::hex << hero << " was not placed";
+        }
+        late.disconnect();
     }
 
     ApplicationWorldTable mTable{true};
@@ -384,6 +445,11 @@ TEST_F(ServerMatchLoopback, ASetUpBringsThePlayersLifetimeStatistics)
     G::ActionQueue::flush();
     EXPECT_EQ(PlayerInfo::darkCoinBalance(findActorByGuid(boundActor(kLeaderUuid))), 300);
     EXPECT_EQ(PlayerInfo::darkCoinBalance(findActorByGuid(boundActor(kOtherUuid))), 0);
+}
+
+TEST_F(ServerMatchLoopback, ALateJoinerLearnsTheHeroesBeforeAnythingNamesThem)
+{
+    aLateJoinerLearnsTheHeroesBeforeAnythingNamesThem();
 }
 
 // The closes the server heard: the element and the player's actor.
@@ -666,6 +732,13 @@ bool eachOnce()
 // The server's world is the authority of what it simulates: the abilities
 // its own rules start (the chapter's spawn of each joined hero) play there,
 // once each, and each player is told of each play once.
+// In a chapter the late joiner's hero arrives among heroes the server
+// already sees it with.
+TEST_F(ServerChapterLoopback, ALateJoinerLearnsTheHeroesBeforeAnythingNamesThem)
+{
+    aLateJoinerLearnsTheHeroesBeforeAnythingNamesThem();
+}
+
 TEST_F(ServerChapterLoopback, TheServerPlaysTheAbilitiesItsOwnRulesStartAndTellsEachPlayerOnce)
 {
     settle();
