@@ -42,6 +42,9 @@
 #include "KivUI/Popups/PopupManager.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/PlayerSpawn.h"
+#include "Common/Actions/PlayerInfoActions.h"
+#include "Common/Components/CLoadout.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
@@ -239,9 +242,9 @@ void sendLevelActors(int32_t peerId)
 
 // A player that joins once other players have their heroes learns each of
 // them within its world's synchronisation, before anything that names them
-// (a visibility change its own hero's arrival brings among them): made on
-// the players' side, its team and player flags, the buffs it wears, placed
-// where it stands and revived there. The heroes made after the join reach
+// (a visibility change its own hero's arrival brings among them): made, its
+// team, player flags, name and loadout, the buffs it wears, placed and
+// revived where it stands, and ready. The heroes made after the join reach
 // every player as they are made.
 void sendPlayerHeroes(int32_t peerId)
 {
@@ -259,8 +262,16 @@ void sendPlayerHeroes(int32_t peerId)
                                        Kiv::Gameplay::getSlotTag(hero), at, facing, 0);
         Kiv::Gameplay::sendSetTeam(peerId, id, int8_t(hero->getTeam()));
         Kiv::Gameplay::sendSetInitialActorFlags(peerId, id, PlayerSpawn::kLocalPlayerFlags);
+        if (const auto* info = Kiv::Gameplay::findChild<CPlayerInfo>(hero)) {
+            ActionSetPlayerName naming(hero);
+            naming.mName = info->mDisplayName;
+            naming.sendTo(peerId);
+        }
+        if (const auto* kept = Kiv::Gameplay::findChild<CLoadout>(hero))
+            ActionSetLoadout(hero, kept->mLoadout).sendTo(peerId);
         sendWornBuffs(peerId, hero);
         Kiv::Gameplay::sendActorSpawn(peerId, id, at, facing, Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive);
+        Kiv::Gameplay::sendHeroReady(peerId, id);
     }
 }
 

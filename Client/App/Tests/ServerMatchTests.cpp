@@ -12,6 +12,7 @@
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/MatchActions.h"
+#include "Common/Actions/PlayerInfoActions.h"
 #include "Client/App/StartWorldSyncPacket.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -246,13 +247,37 @@ protected:
             }
         }
         EXPECT_TRUE(synchronised);
+        // Each hero's making, name, loadout, place and readiness, each told
+        // at least once.
+        struct Told {
+            uint16_t mId;
+            uint32_t mSize;
+            const char* mpWhat;
+        };
+        const Told told[] = {
+            {Packets::kActorSpawn.mId, Packets::kActorSpawn.mSize, "placed"},
+            {uint16_t(ActionSetPlayerName::kPacketId), ActionSetPlayerName::kPacketSize, "named"},
+            {uint16_t(ActionSetLoadout::kPacketId), ActionSetLoadout::kPacketSize, "given its loadout"},
+            {Packets::kHeroReady.mId, Packets::kHeroReady.mSize, "made ready"},
+        };
         for (uint64_t hero : heroes) {
-            const long placed = std::count_if(late.inbox().begin(), late.inbox().end(), [&](const auto& packet) {
-                return ProtocolClient::idOf(packet) == Packets::kActorSpawn.mId &&
-                       packet.size() >= Packets::kActorSpawn.mSize && Wire::readActor(packet.data() + 2) == hero;
-            });
-            EXPECT_GE(placed, 1) << "hero " << std::hex << hero << " was not placed";
+            for (const Told& t : told) {
+                const long count = std::count_if(late.inbox().begin(), late.inbox().end(), [&](const auto& packet) {
+                    return ProtocolClient::idOf(packet) == t.mId && packet.size() >= t.mSize &&
+                           Wire::readActor(packet.data() + 2) == hero;
+                });
+                EXPECT_GE(count, 1) << "hero " << std::hex << hero << " was not " << t.mpWhat;
+            }
         }
+        const auto named = [&](const char* name) {
+            return std::any_of(late.inbox().begin(), late.inbox().end(), [&](const auto& packet) {
+                return ProtocolClient::idOf(packet) == ActionSetPlayerName::kPacketId &&
+                       packet.size() >= ActionSetPlayerName::kPacketSize &&
+                       Wire::readFixedText(packet.data() + 10, ActionSetPlayerName::kNameSize) == name;
+            });
+        };
+        EXPECT_TRUE(named("Leader"));
+        EXPECT_TRUE(named("Other"));
         late.disconnect();
     }
 
