@@ -41,6 +41,7 @@
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Common/Helpers/MenuPause.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterLoader.h"
 #include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Actions/PlayerInfoActions.h"
 #include "Common/Components/CLoadout.h"
@@ -584,6 +585,9 @@ public:
             mpPlayerTrace = std::make_unique<PlayerTrace>();
         if (!startGameMode(settings.mGameMode, why))
             return false;
+        // The game's entry mode, as a local start plays it: the leader's run
+        // state moves it on.
+        mpMatch->setLoadsLeaderState(settings.mGameMode == ChapterLoader::kLoaderGameMode);
         if (!mpServer->start()) {
             why = mpServer->startError();
             return false;

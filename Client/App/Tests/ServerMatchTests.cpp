@@ -9,6 +9,8 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/World/WorldSession.h"
+#include "KivBase/World/WorldFrame.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/MatchActions.h"
@@ -73,10 +75,15 @@ constexpr char kLairMode[] = "*GameMode_HomeLair_0*";
 
 // A player's set-up as the client's online start sends it, for the hero
 // whose id text is given (none: the record names no hero).
-std::vector<uint8_t> setUpPacket(const char* name, const char* heroId, float dragonCoins = 0.0f)
+// The record's run is in its chapter at the room sequence index given (a
+// negative index: the run ended).
+std::vector<uint8_t> setUpPacket(const char* name, const char* heroId, float dragonCoins = 0.0f, int32_t chapter = 0,
+                                 int32_t roomIndex = -1)
 {
     GameStateRecord state;
     state.mRun.mHero = heroId ? Kiv::Base::hashFnv1a(heroId) : 0u;
+    state.mLevel.mCurrentChapter = chapter;
+    state.mLevel.mCurrentRoomSequenceIndex = roomIndex;
     if (dragonCoins != 0.0f)
         state.mLifetime.mStats.setValue(kDarkCoinsStat, 0, dragonCoins);
     Kiv::Testing::RecordingPacketSink sink;
@@ -517,6 +524,86 @@ TEST_F(ServerMatchLoopback, APlayersOwnScreenCloseIsCarriedOutAndNoOtherIs)
     EXPECT_EQ(received(mLeader, uint16_t(ActionCloseHUDElement::kPacketId)), 0);
     EXPECT_EQ(received(mOther, uint16_t(ActionCloseHUDElement::kPacketId)), 0);
 }
+
+// A server whose settings name the game's entry mode, the chapter loader,
+// plays it as a local start does; the leader's run state is the match's,
+// so the leader's set-up moves the match on to its run's mode
+// (the home lair for a record without a run under way or with an ended
+// one), told to every player once. The other player's set-up moves
+// nothing.
+struct EntryCase {
+    const char* mpName;
+    int32_t mChapter;
+    int32_t mRoomIndex;
+    const char* mpMode;
+};
+
+class ServerEntryLoopback : public ServerMatchLoopback, public ::testing::WithParamInterface<EntryCase> {
+protected:
+    std::string configPath() override
+    {
+        EXPECT_TRUE(mDir.write("Startup.ini", "[Server]\ngame_mode = *GameMode_Rogue_ChapterLoader*\n"));
+        return mDir.file("Startup.ini");
+    }
+    Kiv::Testing::TempDir mDir;
+    // As pump, each step a 1/60 s world frame around the server's pass, as
+    // the program runs them: the level's logic plays on.
+    bool play(const std::function<bool()>& done)
+    {
+        constexpr float kFrame = 1.0f / 60.0f;
+        return Kiv::Solvane::Testing::pumpUntil(
+            [&] {
+                Kiv::Gameplay::beginWorldFrame(16, 16, ++mFrame, kFrame, kFrame);
+                mpServer->update(kFrame);
+                Kiv::Gameplay::runWorldFrame();
+            },
+            {&mLeader, &mOther}, done, 10000);
+    }
+    uint64_t mFrame = 0;
+
+    // Every PktSwitchGameMode the client was told, in order.
+    static std::vector<std::string> switchesTold(ProtocolClient& client)
+    {
+        std::vector<std::string> told;
+        for (const ProtocolClient::Packet& packet : client.inbox())
+            if (ProtocolClient::idOf(packet) == Packets::kSwitchGameMode.mId &&
+                packet.size() >= Packets::kSwitchGameMode.mSize)
+                told.push_back(Wire::readFixedText(packet.data() + 2, 64));
+        return told;
+    }
+};
+
+TEST_P(ServerEntryLoopback, TheLeadersRunStateMovesTheEntryModeOn)
+{
+    const EntryCase& c = GetParam();
+    settle();
+    bool toldLoader = false;
+    for (const ProtocolClient::Packet& packet : mLeader.inbox())
+        toldLoader = toldLoader || (ProtocolClient::idOf(packet) == ActionGameModeCreate::kPacketId &&
+                                    packet.size() >= ActionGameModeCreate::kPacketSize &&
+                                    Kiv::Base::readU32(packet.data() + 10) ==
+                                        Kiv::Base::hashFnv1a("*GameMode_Rogue_ChapterLoader*"));
+    EXPECT_TRUE(toldLoader) << "the match plays the entry mode";
+    ASSERT_TRUE(mOther.send(setUpPacket("Other", nullptr, 0.0f, 2, 0)));
+    ASSERT_TRUE(play([&] { return alive(boundActor(kOtherUuid)); }));
+    for (int i = 0; i < 30; ++i)
+        play([] { return true; });
+    EXPECT_TRUE(switchesTold(mOther).empty()) << "only the leader's run state is the match's";
+    ASSERT_TRUE(mLeader.send(setUpPacket("Leader", "*Praxton*", 0.0f, c.mChapter, c.mRoomIndex)));
+    ASSERT_TRUE(play([&] { return !switchesTold(mLeader).empty() && !switchesTold(mOther).empty(); }));
+    for (int i = 0; i < 30; ++i)
+        play([] { return true; });
+    for (ProtocolClient* client : {&mLeader, &mOther})
+        EXPECT_EQ(switchesTold(*client), std::vector<std::string>{c.mpMode});
+}
+
+const EntryCase kEntryCases[] = {
+    {"no_run", 0, -1, "*GameMode_HomeLair_0*"},
+    {"run_in_chapter_1", 1, 0, "*GameMode_Rogue_Sewers*"},
+    {"ended_run_in_chapter_2", 2, -1, "*GameMode_HomeLair_0*"},
+};
+INSTANTIATE_TEST_SUITE_P(Runs, ServerEntryLoopback, ::testing::ValuesIn(kEntryCases),
+                         [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.mpName); });
 
 // The server of a match whose start-up settings name the home lair.
 class ServerLairLoopback : public ServerMatchLoopback {
