@@ -42,6 +42,11 @@
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Common/Helpers/MenuPause.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterLoader.h"
+#include "Common/Helpers/PlayerSpawn.h"
+#include "Common/Actions/PlayerInfoActions.h"
+#include "Common/Components/CLoadout.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
@@ -214,7 +219,7 @@ void sendWornBuffs(int32_t peerId, Kiv::Gameplay::CActor* actor)
 // of it that the server made before the join, where it stands and the
 // buffs it wears (the stations' icons and radar markers among them): the
 // world it synchronises with is the server's. The players' heroes are not
-// among them: the match itself tells every peer of those.
+// among them: sendPlayerHeroes tells of those.
 void sendLevelActors(int32_t peerId)
 {
     constexpr uint32_t kMostActors = 4096;
@@ -264,6 +269,41 @@ void onServerSwitchMode(void*, const char* name)
     traceLine("server match plays %s", Kiv::Base::printableText(std::string(name), 64).c_str());
 }
 
+// A player that joins once other players have their heroes learns each of
+// them within its world's synchronisation, before anything that names them
+// (a visibility change its own hero's arrival brings among them): made, its
+// team, player flags, name and loadout, the buffs it wears, placed and
+// revived where it stands, and ready. The heroes made after the join reach
+// every player as they are made.
+void sendPlayerHeroes(int32_t peerId)
+{
+    for (uint32_t i = 0; i < Kiv::Gameplay::PeerInfoManager::peerCount(); ++i) {
+        const Kiv::Gameplay::PeerInfo* other = Kiv::Gameplay::PeerInfoManager::peerAt(i);
+        if (!other || other->mPeerId == peerId || other->mActor == 0)
+            continue;
+        Kiv::Gameplay::CActor* hero = Kiv::Gameplay::findActorByGuid(other->mActor);
+        if (!hero || hero->isPendingDestroy())
+            continue;
+        const uint64_t id = Kiv::Gameplay::getWorldId(hero);
+        const Kiv::Math::Vector3 at = hero->getPosition();
+        const Kiv::Math::Vector3 facing = hero->getForward();
+        Kiv::Gameplay::sendActorCreate(peerId, id, hero->mArchetypeId, hero->mDefinitionId,
+                                       Kiv::Gameplay::getSlotTag(hero), at, facing, 0);
+        Kiv::Gameplay::sendSetTeam(peerId, id, int8_t(hero->getTeam()));
+        Kiv::Gameplay::sendSetInitialActorFlags(peerId, id, PlayerSpawn::kLocalPlayerFlags);
+        if (const auto* info = Kiv::Gameplay::findChild<CPlayerInfo>(hero)) {
+            ActionSetPlayerName naming(hero);
+            naming.mName = info->mDisplayName;
+            naming.sendTo(peerId);
+        }
+        if (const auto* kept = Kiv::Gameplay::findChild<CLoadout>(hero))
+            ActionSetLoadout(hero, kept->mLoadout).sendTo(peerId);
+        sendWornBuffs(peerId, hero);
+        Kiv::Gameplay::sendActorSpawn(peerId, id, at, facing, Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive);
+        Kiv::Gameplay::sendHeroReady(peerId, id);
+    }
+}
+
 void sendWorldSyncStart(int32_t peerId)
 {
     uint64_t ticks = 0;
@@ -279,6 +319,7 @@ void sendWorldSyncStart(int32_t peerId)
     sendJoinWorldSync(peerId, mode, gServerLevelId, clock);
     if (gServerLevelId != 0)
         sendLevelActors(peerId);
+    sendPlayerHeroes(peerId);
 }
 
 // With a trace, every level logic's start as one line: "level logic
@@ -736,6 +777,9 @@ public:
             mpPlayerTrace = std::make_unique<PlayerTrace>();
         if (!startGameMode(settings.mGameMode, why))
             return false;
+        // The game's entry mode, as a local start plays it: the leader's run
+        // state moves it on.
+        mpMatch->setLoadsLeaderState(settings.mGameMode == ChapterLoader::kLoaderGameMode);
         if (!mpServer->start()) {
             why = mpServer->startError();
             return false;

@@ -6,6 +6,7 @@
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/GearItem.h"
 #include "Common/Models/HeroList.h"
+#include "Common/Models/ProgressionStore.h"
 #include "Common/Models/ProgressionTransfer.h"
 #include "Common/Models/SaveRecordPackets.h"
 
@@ -268,6 +269,14 @@ void ServerMatch::spawnHero(int32_t peerId, const uint8_t* packet, uint32_t leng
     // The new player learns who hosts the match; the leader's own hero
     // makes it the host.
     announceHost();
+    // The leader's game state is the match's: the entry mode's level moves
+    // on to the mode of its run.
+    if (mbLoadsLeaderState && !mPlayers.empty() && mPlayers.front().mPeerId == peerId) {
+        mbLoadsLeaderState = false;
+        say("server: run state of peer=%d", int(peerId));
+        ProgressionStore::applyToWorld(state);
+        G::ActionQueue::flush();
+    }
 }
 
 void ServerMatch::kick(int32_t peerId, const uint8_t* packet)

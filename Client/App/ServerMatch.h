@@ -31,6 +31,11 @@
 // passes and whenever a hero is spawned, so a player that joins later
 // learns it too. While the leader has no hero there is no host player.
 //
+// When the server plays the game's entry mode (the chapter loader, named by
+// its settings) the leader's set-up also brings the match's saved game
+// state: it is applied once ("server: run state of peer=P"), and the entry
+// mode moves the match on to the mode of the leader's run.
+//
 // One match per process; its readers are the packet router's. Frame thread
 // only.
 #include <cstdint>
@@ -52,6 +57,12 @@ public:
     ~ServerMatch();
     ServerMatch(const ServerMatch&) = delete;
     ServerMatch& operator=(const ServerMatch&) = delete;
+
+    // The match plays the game's entry mode (the chapter loader), whose level
+    // goes on to the run's mode once a saved game state is loaded: the
+    // server has no save of its own, and the leader's set-up brings the
+    // match's (once, as a local start loads its device's save once).
+    void setLoadsLeaderState(bool loads) { mbLoadsLeaderState = loads; }
 
     // After each server pass: the players that joined and left since.
     void update();
@@ -93,6 +104,7 @@ private:
     static constexpr int32_t kNoLeader = -1;
     // The leader the status lines named last.
     int32_t mLeaderPeer = kNoLeader;
+    bool mbLoadsLeaderState = false;
 };
 
 } // namespace Kiv::Solvane

@@ -138,15 +138,28 @@ void ActionSetPlayerName::apply()
     announceName(actor, *info, mIdentityFlag);
 }
 
-void ActionSetPlayerName::replicate()
+bool ActionSetPlayerName::pack(uint8_t (&packet)[kPacketSize])
 {
     if (!mActor.resolve())
-        return;
-    uint8_t packet[kPacketSize] = {};
+        return false;
     Kiv::Base::writeU16(packet, uint16_t(kPacketId));
     Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
     writeName(packet + 10, mName);
-    sendBroadcast(packet, kPacketSize, "PktSetPlayerName");
+    return true;
+}
+
+void ActionSetPlayerName::replicate()
+{
+    uint8_t packet[kPacketSize] = {};
+    if (pack(packet))
+        sendBroadcast(packet, kPacketSize, "PktSetPlayerName");
+}
+
+void ActionSetPlayerName::sendTo(int32_t peerId)
+{
+    uint8_t packet[kPacketSize] = {};
+    if (pack(packet))
+        Kiv::Gameplay::sendPacket(peerId, packet, kPacketSize, "PktSetPlayerName");
 }
 
 void ActionSetPlayerInfo::apply()
@@ -223,12 +236,11 @@ void ActionSetLoadout::apply()
         sendActorMessage(actor, 1, kMsgLoadoutSetController, loadout);
 }
 
-void ActionSetLoadout::replicate()
+bool ActionSetLoadout::pack(uint8_t (&packet)[kPacketSize])
 {
     if (!mActor.resolve())
-        return;
+        return false;
     const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    uint8_t packet[kPacketSize] = {};
     Kiv::Base::writeU16(packet, uint16_t(kPacketId));
     Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
     for (uint32_t i = 0; i < LoadoutRecord::kSlotCount; ++i) {
@@ -240,7 +252,21 @@ void ActionSetLoadout::replicate()
         Kiv::Base::writeU32(packet + 106 + 4 * i, known ? item.mDefinitionSymbol : 0);
         packet[118 + i] = known ? uint8_t(item.mLevel) : 0;
     }
-    sendBroadcast(packet, kPacketSize, "PktSetLoadout");
+    return true;
+}
+
+void ActionSetLoadout::replicate()
+{
+    uint8_t packet[kPacketSize] = {};
+    if (pack(packet))
+        sendBroadcast(packet, kPacketSize, "PktSetLoadout");
+}
+
+void ActionSetLoadout::sendTo(int32_t peerId)
+{
+    uint8_t packet[kPacketSize] = {};
+    if (pack(packet))
+        Kiv::Gameplay::sendPacket(peerId, packet, kPacketSize, "PktSetLoadout");
 }
 
 // ---------------------------------------------------------------- ceremony queue

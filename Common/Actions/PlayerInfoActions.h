@@ -28,10 +28,17 @@ public:
     }
     void apply() override;
     void replicate() override;
+    // The same packet to one peer only: a player that joins later is told
+    // of a name set before its join. Nothing when the actor does not resolve.
+    void sendTo(int32_t peerId);
 
     ActorRef mActor;
     Kiv::Base::WString mName;
     uint8_t mIdentityFlag = 0;
+
+private:
+    // False when the actor does not resolve.
+    bool pack(uint8_t (&packet)[kPacketSize]);
 };
 
 class ActionSetPlayerInfo : public Kiv::Gameplay::GameplayAction {
@@ -211,9 +218,17 @@ public:
     }
     void apply() override;
     void replicate() override;
+    // The same packet to one peer only: a player that joins later is told
+    // of a loadout set before its join. Nothing when the actor does not
+    // resolve.
+    void sendTo(int32_t peerId);
 
     ActorRef mActor;
     LoadoutRecord mLoadout;
+
+private:
+    // False when the actor does not resolve.
+    bool pack(uint8_t (&packet)[kPacketSize]);
 };
 
 // Queues rewards for the player's next reward ceremony (local only, no

@@ -11,13 +11,16 @@
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/World/WorldSession.h"
+#include "KivBase/World/WorldFrame.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/MatchActions.h"
+#include "Common/Actions/PlayerInfoActions.h"
 #include "Client/App/StartWorldSyncPacket.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerSlots.h"
+#include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/DesignData/CompanionValues.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -84,10 +87,15 @@ std::vector<uint8_t> setUpPacketOf(const char* name, const GameStateRecord& stat
 
 // A player's set-up as the client's online start sends it, for the hero
 // whose id text is given (none: the record names no hero).
-std::vector<uint8_t> setUpPacket(const char* name, const char* heroId, float dragonCoins = 0.0f)
+// The record's run is in its chapter at the room sequence index given (a
+// negative index: the run ended).
+std::vector<uint8_t> setUpPacket(const char* name, const char* heroId, float dragonCoins = 0.0f, int32_t chapter = 0,
+                                 int32_t roomIndex = -1)
 {
     GameStateRecord state;
     state.mRun.mHero = heroId ? Kiv::Base::hashFnv1a(heroId) : 0u;
+    state.mLevel.mCurrentChapter = chapter;
+    state.mLevel.mCurrentRoomSequenceIndex = roomIndex;
     if (dragonCoins != 0.0f)
         state.mLifetime.mStats.setValue(kDarkCoinsStat, 0, dragonCoins);
     return setUpPacketOf(name, state);
@@ -203,6 +211,90 @@ protected:
         for (int i = 0; i < 6; ++i)
             packet[size_t(2 + i)] = uint8_t(actor >> (8 * i));
         return packet;
+    }
+
+    // A third player joins once both heroes stand in the match: within its
+    // world's synchronisation it is told of each hero (made, with the
+    // players' flags, placed) before anything names it, and no packet it
+    // gets afterwards names an actor it was not told of.
+    void aLateJoinerLearnsTheHeroesBeforeAnythingNamesThem()
+    {
+        spawnBoth();
+        settle();
+        const std::vector<uint64_t> heroes = {boundActor(kLeaderUuid) & Wire::kActorIdMask,
+                                              boundActor(kOtherUuid) & Wire::kActorIdMask};
+        ProtocolClient late;
+        constexpr char kLateUuid[] = "00000000-0000-4000-8000-000000000303";
+        auto pumpAll = [&](const std::function<bool()>& done, int milliseconds) {
+            return Kiv::Solvane::Testing::pumpUntil([&] { mpServer->update(0.0f); }, {&mLeader, &mOther, &late},
+                                                    done, milliseconds);
+        };
+        ASSERT_TRUE(late.connect("127.0.0.1", mPort,
+                                 std::string(deriveSessionKey(builtInNetworkSecrets(), kSession).text())));
+        ASSERT_TRUE(late.sendHello(kLateUuid, "Late",
+                                   std::string(deriveHelloSignature(builtInNetworkSecrets(), kSession).text()), "7"));
+        ASSERT_TRUE(pumpAll([&] { return received(late, Packets::kWorldSyncComplete.mId) > 0; }, 10000));
+        ASSERT_TRUE(late.send(setUpPacket("Late", nullptr)));
+        ASSERT_TRUE(pumpAll([&] { return alive(boundActor(kLateUuid)); }, 10000));
+        pumpAll([] { return false; }, 600);
+
+        std::vector<uint64_t> made;
+        bool synchronised = false;
+        for (const ProtocolClient::Packet& packet : late.inbox()) {
+            const uint16_t id = ProtocolClient::idOf(packet);
+            if (id == Packets::kWorldSyncComplete.mId) {
+                synchronised = true;
+                for (uint64_t hero : heroes) {
+                    EXPECT_NE(std::find(made.begin(), made.end(), hero), made.end())
+                        << "hero " << std::hex << hero << " was not made within the synchronisation";
+                }
+            }
+            if (id == Packets::kActorCreate.mId && packet.size() >= Packets::kActorCreate.mSize)
+                made.push_back(Wire::readActor(packet.data() + 2));
+            if (id == Packets::kSetInitialActorFlags.mId && packet.size() >= Packets::kSetInitialActorFlags.mSize &&
+                std::find(heroes.begin(), heroes.end(), Wire::readActor(packet.data() + 2)) != heroes.end()) {
+                EXPECT_EQ(Kiv::Base::readU64(packet.data() + 10), PlayerSpawn::kLocalPlayerFlags);
+            }
+            if (id == Packets::kModifyVisibility.mId && packet.size() >= Packets::kModifyVisibility.mSize) {
+                for (const uint64_t named : {Wire::readActor(packet.data() + 2), Wire::readActor(packet.data() + 10)}) {
+                    EXPECT_NE(std::find(made.begin(), made.end(), named), made.end())
+                        << "a visibility change names actor " << std::hex << named << " before it was made";
+                }
+            }
+        }
+        EXPECT_TRUE(synchronised);
+        // Each hero's making, name, loadout, place and readiness, each told
+        // at least once.
+        struct Told {
+            uint16_t mId;
+            uint32_t mSize;
+            const char* mpWhat;
+        };
+        const Told told[] = {
+            {Packets::kActorSpawn.mId, Packets::kActorSpawn.mSize, "placed"},
+            {uint16_t(ActionSetPlayerName::kPacketId), ActionSetPlayerName::kPacketSize, "named"},
+            {uint16_t(ActionSetLoadout::kPacketId), ActionSetLoadout::kPacketSize, "given its loadout"},
+            {Packets::kHeroReady.mId, Packets::kHeroReady.mSize, "made ready"},
+        };
+        for (uint64_t hero : heroes) {
+            for (const Told& t : told) {
+                const long count = std::count_if(late.inbox().begin(), late.inbox().end(), [&](const auto& packet) {
+                    return ProtocolClient::idOf(packet) == t.mId && packet.size() >= t.mSize &&
+                           Wire::readActor(packet.data() + 2) == hero;
+                });
+                EXPECT_GE(count, 1) << "hero " << std::hex << hero << " was not " << t.mpWhat;
+            }
+        }
+        const auto named = [&](const char* name) {
+            return std::any_of(late.inbox().begin(), late.inbox().end(), [&](const auto& packet) {
+                return ProtocolClient::idOf(packet) == ActionSetPlayerName::kPacketId &&
+                       packet.size() >= ActionSetPlayerName::kPacketSize &&
+                       Wire::readFixedText(packet.data() + 10, ActionSetPlayerName::kNameSize) == name;
+            });
+        };
+        EXPECT_TRUE(named("Leader"));
+        EXPECT_TRUE(named("Other"));
+        late.disconnect();
     }
 
     ApplicationWorldTable mTable{true};
@@ -429,6 +521,11 @@ TEST_F(ServerMatchLoopback, ASetUpInTheMiddleOfARunBringsThatRun)
     EXPECT_NE(health(fresh), 37.0f);
 }
 
+TEST_F(ServerMatchLoopback, ALateJoinerLearnsTheHeroesBeforeAnythingNamesThem)
+{
+    aLateJoinerLearnsTheHeroesBeforeAnythingNamesThem();
+}
+
 // The closes the server heard: the element and the player's actor.
 std::vector<std::pair<uint32_t, CActor*>> gClosed;
 void onClosed(void*, uint32_t element, CActor* actor) { gClosed.emplace_back(element, actor); }
@@ -469,6 +566,86 @@ TEST_F(ServerMatchLoopback, APlayersOwnScreenCloseIsCarriedOutAndNoOtherIs)
     EXPECT_EQ(received(mLeader, uint16_t(ActionCloseHUDElement::kPacketId)), 0);
     EXPECT_EQ(received(mOther, uint16_t(ActionCloseHUDElement::kPacketId)), 0);
 }
+
+// A server whose settings name the game's entry mode, the chapter loader,
+// plays it as a local start does; the leader's run state is the match's,
+// so the leader's set-up moves the match on to its run's mode
+// (the home lair for a record without a run under way or with an ended
+// one), told to every player once. The other player's set-up moves
+// nothing.
+struct EntryCase {
+    const char* mpName;
+    int32_t mChapter;
+    int32_t mRoomIndex;
+    const char* mpMode;
+};
+
+class ServerEntryLoopback : public ServerMatchLoopback, public ::testing::WithParamInterface<EntryCase> {
+protected:
+    std::string configPath() override
+    {
+        EXPECT_TRUE(mDir.write("Startup.ini", "[Server]\ngame_mode = *GameMode_Rogue_ChapterLoader*\n"));
+        return mDir.file("Startup.ini");
+    }
+    Kiv::Testing::TempDir mDir;
+    // As pump, each step a 1/60 s world frame around the server's pass, as
+    // the program runs them: the level's logic plays on.
+    bool play(const std::function<bool()>& done)
+    {
+        constexpr float kFrame = 1.0f / 60.0f;
+        return Kiv::Solvane::Testing::pumpUntil(
+            [&] {
+                Kiv::Gameplay::beginWorldFrame(16, 16, ++mFrame, kFrame, kFrame);
+                mpServer->update(kFrame);
+                Kiv::Gameplay::runWorldFrame();
+            },
+            {&mLeader, &mOther}, done, 10000);
+    }
+    uint64_t mFrame = 0;
+
+    // Every PktSwitchGameMode the client was told, in order.
+    static std::vector<std::string> switchesTold(ProtocolClient& client)
+    {
+        std::vector<std::string> told;
+        for (const ProtocolClient::Packet& packet : client.inbox())
+            if (ProtocolClient::idOf(packet) == Packets::kSwitchGameMode.mId &&
+                packet.size() >= Packets::kSwitchGameMode.mSize)
+                told.push_back(Wire::readFixedText(packet.data() + 2, 64));
+        return told;
+    }
+};
+
+TEST_P(ServerEntryLoopback, TheLeadersRunStateMovesTheEntryModeOn)
+{
+    const EntryCase& c = GetParam();
+    settle();
+    bool toldLoader = false;
+    for (const ProtocolClient::Packet& packet : mLeader.inbox())
+        toldLoader = toldLoader || (ProtocolClient::idOf(packet) == ActionGameModeCreate::kPacketId &&
+                                    packet.size() >= ActionGameModeCreate::kPacketSize &&
+                                    Kiv::Base::readU32(packet.data() + 10) ==
+                                        Kiv::Base::hashFnv1a("*GameMode_Rogue_ChapterLoader*"));
+    EXPECT_TRUE(toldLoader) << "the match plays the entry mode";
+    ASSERT_TRUE(mOther.send(setUpPacket("Other", nullptr, 0.0f, 2, 0)));
+    ASSERT_TRUE(play([&] { return alive(boundActor(kOtherUuid)); }));
+    for (int i = 0; i < 30; ++i)
+        play([] { return true; });
+    EXPECT_TRUE(switchesTold(mOther).empty()) << "only the leader's run state is the match's";
+    ASSERT_TRUE(mLeader.send(setUpPacket("Leader", "*Praxton*", 0.0f, c.mChapter, c.mRoomIndex)));
+    ASSERT_TRUE(play([&] { return !switchesTold(mLeader).empty() && !switchesTold(mOther).empty(); }));
+    for (int i = 0; i < 30; ++i)
+        play([] { return true; });
+    for (ProtocolClient* client : {&mLeader, &mOther})
+        EXPECT_EQ(switchesTold(*client), std::vector<std::string>{c.mpMode});
+}
+
+const EntryCase kEntryCases[] = {
+    {"no_run", 0, -1, "*GameMode_HomeLair_0*"},
+    {"run_in_chapter_1", 1, 0, "*GameMode_Rogue_Sewers*"},
+    {"ended_run_in_chapter_2", 2, -1, "*GameMode_HomeLair_0*"},
+};
+INSTANTIATE_TEST_SUITE_P(Runs, ServerEntryLoopback, ::testing::ValuesIn(kEntryCases),
+                         [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.mpName); });
 
 // The server of a match whose start-up settings name the home lair.
 class ServerLairLoopback : public ServerMatchLoopback {
@@ -752,6 +929,13 @@ bool eachOnce()
 // The server's world is the authority of what it simulates: the abilities
 // its own rules start (the chapter's spawn of each joined hero) play there,
 // once each, and each player is told of each play once.
+// In a chapter the late joiner's hero arrives among heroes the server
+// already sees it with.
+TEST_F(ServerChapterLoopback, ALateJoinerLearnsTheHeroesBeforeAnythingNamesThem)
+{
+    aLateJoinerLearnsTheHeroesBeforeAnythingNamesThem();
+}
+
 TEST_F(ServerChapterLoopback, TheServerPlaysTheAbilitiesItsOwnRulesStartAndTellsEachPlayerOnce)
 {
     settle();

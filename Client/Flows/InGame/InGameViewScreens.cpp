@@ -338,7 +338,10 @@ void InGameView::onScreenOpened(bool pause)
         input->setContextActive(kInputContextInGameScreen, true);
     if (!mbLeaving)
         setHudMenuOpen(true);
-    if (pause && sessionPauses())
+    // One pause however many screens and popups open over the game: a pause
+    // already on (a screen's own, or the one its popup's presentation
+    // entered) is not entered, and published, again.
+    if (pause && sessionPauses() && !MenuPause::isActive())
         MenuPause::enter();
 }
 

@@ -436,6 +436,57 @@ TEST_F(InGameScreensWorldTest, TheLocalPlayMenuPublishesOnePauseAndOneResume)
     mWorld.mbAuthority = false;
 }
 
+// Each screen's pause is one pause, whoever enters it (the screen itself,
+// the popup's presentation, the open's own step): opened under authority
+// it publishes the pause once, and closed the resume once.
+TEST_F(InGameScreensWorldTest, EveryPausingScreenPublishesOnePauseAndOneResume)
+{
+    ASSERT_NE(mWorld.addSession(), nullptr);
+    mWorld.mbAuthority = true;
+    hero(0);
+    struct Counts {
+        int mPauses = 0;
+        int mResumes = 0;
+    } counts;
+    auto& bus = Kiv::Base::gGameEventBus;
+    bus.subscribe(&counts, MenuPause::kOnPauseSimulation, +[](void* self) { ++static_cast<Counts*>(self)->mPauses; });
+    bus.subscribe(&counts, MenuPause::kOnResumeSimulation,
+                  +[](void* self) { ++static_cast<Counts*>(self)->mResumes; });
+    struct Case {
+        uint32_t mKind;
+        const char* mpName;
+    };
+    const Case cases[] = {
+        {SCREEN_STATS, "statistics popup"},
+        {SCREEN_RUN_DETAILS, "run details"},
+        {SCREEN_UPGRADE_COMBAT, "combat station"},
+        {SCREEN_UPGRADE_FORTUNE, "fortune station"},
+        {SCREEN_ARTIFACTS, "artifacts"},
+        {SCREEN_END_RUN_VICTORY, "end of run"},
+        {SCREEN_DEMO_END, "demo end"},
+        {SCREEN_REWARDS, "rewards"},
+    };
+    for (const Case& c : cases) {
+        counts = Counts();
+        mpView->openScreen(c.mKind, nullptr, nullptr);
+        // The statistics open a tenth of a second later.
+        frames(20);
+        EXPECT_TRUE(MenuPause::isActive()) << c.mpName;
+        EXPECT_EQ(counts.mPauses, 1) << c.mpName;
+        if (c.mKind == SCREEN_STATS)
+            mpView->closeScreen(SCREEN_STATS);
+        else
+            mpView->closeAllScreens();
+        frames(40);
+        EXPECT_EQ(depth(), 0u) << c.mpName;
+        EXPECT_FALSE(MenuPause::isActive()) << c.mpName;
+        EXPECT_EQ(counts.mPauses, 1) << c.mpName;
+        EXPECT_EQ(counts.mResumes, 1) << c.mpName;
+    }
+    bus.unsubscribeAll(&counts);
+    mWorld.mbAuthority = false;
+}
+
 TEST_F(InGameScreensWorldTest, BackWithOnlyTheHudOpensThePlayMenuForTheCurrentSlotsPlayer)
 {
     ASSERT_NE(mWorld.addMode(), nullptr);
