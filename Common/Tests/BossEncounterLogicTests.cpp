@@ -1354,6 +1354,19 @@ size_t heard(uint32_t event)
 
 class TandWSectionsTest : public ElectricWallsTest {
 protected:
+    // The hero as the teleporter cases take him: a player hero's state flags
+    // and "Buff_Vonnel", with the portal's buffs known.
+    void readyHeroForTheTeleporters()
+    {
+        ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel", 0, 1, false, true},
+                                                       {"Buff_Portal_Out", 0, 1, false, true},
+                                                       {"Buff_MobilityForceLockout", 0, 1, false, true}}));
+        G::foldBuffDefinitions();
+        G::changeWorldFlags(mpHero,
+                            G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
+                            true);
+        mFlow.world().addBuff(mpHero, *Islands::descriptorOf("Buff_Vonnel"), 1);
+    }
     void SetUp() override
     {
         ElectricWallsTest::SetUp();
@@ -1534,13 +1547,7 @@ TEST_F(TandWSectionsTest, TheGauntletSpawnsUpToItsTotalAndCompletesOnItsKills)
 // portal then has no target point); a non-hero entering sends nobody.
 TEST_F(TandWSectionsTest, EachTeleporterGivesTheHeroesItsDestinationAsThePortalsFirstIdValue)
 {
-    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel", 0, 1, false, true},
-                                                   {"Buff_Portal_Out", 0, 1, false, true},
-                                                   {"Buff_MobilityForceLockout", 0, 1, false, true}}));
-    G::foldBuffDefinitions();
-    G::changeWorldFlags(mpHero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
-                        true);
-    mFlow.world().addBuff(mpHero, *Islands::descriptorOf("Buff_Vonnel"), 1);
+    ASSERT_NO_FATAL_FAILURE(readyHeroForTheTeleporters());
     struct Case {
         const char* mpTeleporter;
         const char* mpDestination;
@@ -1623,13 +1630,7 @@ TEST_F(TandWSectionsTest, TheTeleporterOutStartsTheThirdPhaseAndItsUnknownAbilit
 TEST_F(TandWSectionsTest, AVolumeEnteredByADeadHeroOrADestroyedActorActsForNobody)
 {
     namespace S = TandWEncounter::Sections;
-    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel", 0, 1, false, true},
-                                                   {"Buff_Portal_Out", 0, 1, false, true},
-                                                   {"Buff_MobilityForceLockout", 0, 1, false, true}}));
-    G::foldBuffDefinitions();
-    G::changeWorldFlags(mpHero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5 | G::ActorQuery::kStateFlag17,
-                        true);
-    mFlow.world().addBuff(mpHero, *Islands::descriptorOf("Buff_Vonnel"), 1);
+    ASSERT_NO_FATAL_FAILURE(readyHeroForTheTeleporters());
     CActor* dead = addDeadHero();
     ASSERT_NE(dead, nullptr);
     mFlow.world().addBuff(dead, *Islands::descriptorOf("Buff_Vonnel"), 1);

@@ -27,6 +27,22 @@
 namespace Kiv::Solvane {
 namespace {
 
+// The shipped English texts in the localisation; a test ends them with
+// Kiv::Base::Localization::shutdown().
+bool loadEnglishTexts()
+{
+    if (!Kiv::Testing::mountShippedData())
+        return false;
+    std::string url;
+    std::string bytes;
+    const bool read = Kiv::Testing::readShippedFile("build://Localization/english.strings", url, bytes);
+    Kiv::Testing::unmountShippedData();
+    if (!read)
+        return false;
+    Kiv::Base::Localization::init();
+    return Kiv::Base::Localization::loadTable(nullptr, bytes.data(), uint32_t(bytes.size()), true);
+}
+
 TEST(ShippedAchievements, TheManifestHoldsTheRunAchievementsAndACompletedRooftopsCompletesTheFirst)
 {
     registerStartupTypes();
@@ -83,13 +99,7 @@ TEST(ShippedPortalModifiers, EachPortalsRecordNamesItsFlagItsTextsAndAnIcon)
     registerStartupTypes();
     Kiv::Testing::PrivateDefinitionPool held(64 * 1024);
     ASSERT_TRUE(Kiv::Testing::loadShippedDocument("build://Definitions/Portals.def", held.pool));
-    ASSERT_TRUE(Kiv::Testing::mountShippedData());
-    std::string url;
-    std::string bytes;
-    ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Localization/english.strings", url, bytes));
-    Kiv::Testing::unmountShippedData();
-    Kiv::Base::Localization::init();
-    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, bytes.data(), uint32_t(bytes.size()), true));
+    ASSERT_TRUE(loadEnglishTexts());
     const auto english = [](const char* key) {
         return key ? Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key)).length() : 0u;
     };
@@ -122,13 +132,7 @@ TEST(ShippedPortalModifiers, EachPortalsRecordNamesItsFlagItsTextsAndAnIcon)
 // finds a non-empty English text.
 TEST(ShippedClientTexts, EveryServiceErrorCodeHasAnEnglishMessage)
 {
-    ASSERT_TRUE(Kiv::Testing::mountShippedData());
-    std::string url;
-    std::string bytes;
-    ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Localization/english.strings", url, bytes));
-    Kiv::Testing::unmountShippedData();
-    Kiv::Base::Localization::init();
-    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, bytes.data(), uint32_t(bytes.size()), true));
+    ASSERT_TRUE(loadEnglishTexts());
     const char* codes[] = {
         "unauthorized", "maintenance", "forbidden", "invalid", "method_not_allowed", "command_not_supported",
         "object_exists", "too_many_requests", "client_version_denied", "update_required", "incompatible_version",

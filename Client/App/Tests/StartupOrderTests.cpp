@@ -191,7 +191,8 @@ TEST(ComponentCapacitiesTable, FirstSettingWinsAndTableIsComplete)
 
 // The type table as the game's world has it, from the first engine type to
 // the last of the game's client types: {index, name, FNV-1a key, capacity,
-// world slots, hooked phases, message ids}, against the golden listing.
+// world slots, hooked phases, batch phases, message ids}, against the golden
+// listing.
 TEST_F(StartupOrder, TheTypeTableMatchesTheGoldenListing)
 {
     ASSERT_TRUE(mbReady);
@@ -222,6 +223,10 @@ TEST_F(StartupOrder, TheTypeTableMatchesTheGoldenListing)
         listing += line;
         for (uint32_t phase = 0; phase < Kiv::Gameplay::kPhaseCount; ++phase)
             if (type.mInstanceHandlers[phase])
+                listing += " " + std::to_string(phase);
+        listing += " batch";
+        for (uint32_t phase = 0; phase < Kiv::Gameplay::kPhaseCount; ++phase)
+            if (type.mBatchHandlers[phase])
                 listing += " " + std::to_string(phase);
         listing += " messages";
         for (uint32_t m = 0; m < type.mMessageHandlerCount; ++m) {

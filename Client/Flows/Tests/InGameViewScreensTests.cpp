@@ -240,6 +240,23 @@ public:
 
 // The screens in a world: its game mode, its session and the local heroes
 // the view asks for.
+// The pauses and resumes the game's event bus publishes while it lives.
+struct PauseCounts {
+    int mPauses = 0;
+    int mResumes = 0;
+    PauseCounts()
+    {
+        auto& bus = Kiv::Base::gGameEventBus;
+        bus.subscribe(this, MenuPause::kOnPauseSimulation, +[](void* self) { ++static_cast<PauseCounts*>(self)->mPauses; });
+        bus.subscribe(this, MenuPause::kOnResumeSimulation,
+                      +[](void* self) { ++static_cast<PauseCounts*>(self)->mResumes; });
+    }
+    ~PauseCounts() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    PauseCounts(const PauseCounts&) = delete;
+    PauseCounts& operator=(const PauseCounts&) = delete;
+    void reset() { mPauses = mResumes = 0; }
+};
+
 class InGameScreensWorldTest : public Testing::InGameViewFixture {
 protected:
     void TearDown() override
@@ -406,16 +423,9 @@ TEST_F(InGameScreensWorldTest, TheLocalPlayMenuPublishesOnePauseAndOneResume)
     static_cast<Testing::SwitchableSession*>(session->mpDelegate)->setLocalSession(true);
     mWorld.mbAuthority = true;
     hero(0);
-    struct Counts {
-        int mPauses = 0;
-        int mResumes = 0;
-    } counts;
-    auto& bus = Kiv::Base::gGameEventBus;
-    bus.subscribe(&counts, MenuPause::kOnPauseSimulation, +[](void* self) { ++static_cast<Counts*>(self)->mPauses; });
-    bus.subscribe(&counts, MenuPause::kOnResumeSimulation,
-                  +[](void* self) { ++static_cast<Counts*>(self)->mResumes; });
+    PauseCounts counts;
     for (const bool continueButton : {true, false}) {
-        counts = Counts();
+        counts.reset();
         mpView->onGlobalBackClicked(true);
         PlayMenuMC* menu = top<PlayMenuMC>();
         ASSERT_NE(menu, nullptr) << continueButton;
@@ -432,7 +442,6 @@ TEST_F(InGameScreensWorldTest, TheLocalPlayMenuPublishesOnePauseAndOneResume)
         EXPECT_EQ(counts.mPauses, 1) << continueButton;
         EXPECT_EQ(counts.mResumes, 1) << continueButton;
     }
-    bus.unsubscribeAll(&counts);
     mWorld.mbAuthority = false;
 }
 
@@ -444,14 +453,7 @@ TEST_F(InGameScreensWorldTest, EveryPausingScreenPublishesOnePauseAndOneResume)
     ASSERT_NE(mWorld.addSession(), nullptr);
     mWorld.mbAuthority = true;
     hero(0);
-    struct Counts {
-        int mPauses = 0;
-        int mResumes = 0;
-    } counts;
-    auto& bus = Kiv::Base::gGameEventBus;
-    bus.subscribe(&counts, MenuPause::kOnPauseSimulation, +[](void* self) { ++static_cast<Counts*>(self)->mPauses; });
-    bus.subscribe(&counts, MenuPause::kOnResumeSimulation,
-                  +[](void* self) { ++static_cast<Counts*>(self)->mResumes; });
+    PauseCounts counts;
     struct Case {
         uint32_t mKind;
         const char* mpName;
@@ -467,7 +469,7 @@ TEST_F(InGameScreensWorldTest, EveryPausingScreenPublishesOnePauseAndOneResume)
         {SCREEN_REWARDS, "rewards"},
     };
     for (const Case& c : cases) {
-        counts = Counts();
+        counts.reset();
         mpView->openScreen(c.mKind, nullptr, nullptr);
         // The statistics open a tenth of a second later.
         frames(20);
@@ -483,7 +485,6 @@ TEST_F(InGameScreensWorldTest, EveryPausingScreenPublishesOnePauseAndOneResume)
         EXPECT_EQ(counts.mPauses, 1) << c.mpName;
         EXPECT_EQ(counts.mResumes, 1) << c.mpName;
     }
-    bus.unsubscribeAll(&counts);
     mWorld.mbAuthority = false;
 }
 
