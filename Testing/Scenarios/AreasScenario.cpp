@@ -45,6 +45,7 @@
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/DesignImage.h"
 #include "Testing/NavMeshBuilder.h"
+#include "Testing/Scenarios/FloorMesh.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/World/ValueSource.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
@@ -301,12 +302,8 @@ struct AreasWorld {
         NavigationManager* navigation = NavigationManager::create();
         NavMeshBuilder builder;
         builder.addFloor(-20.0f, -20.0f, 20.0f, 20.0f);
-        const std::vector<uint8_t> blob = builder.buildBlob();
-        auto* mesh = componentAs<CNavMesh>(spawnComponent(CNavMesh::sTypeIndex, level));
-        if (!navigation || blob.empty() || !mesh)
+        if (!addFloorMesh(level, navigation, builder))
             return false;
-        mesh->mSlot = navigation->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
-        mesh->mNameHash = kDefaultSpawnMeshId;
         boss = fighter(trace, "Boss", {0.0f, 0.0f, 0.0f}, 2);
         guest = fighter(trace, "Guest", {8.0f, 0.0f, 0.5f}, 1);
         bystander = fighter(trace, "Bystander", {2.0f, 0.0f, 0.0f}, 1);

@@ -36,6 +36,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/NavMeshBuilder.h"
+#include "Testing/Scenarios/FloorMesh.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
@@ -154,12 +155,8 @@ struct AreaScene {
         NavigationManager* navigation = NavigationManager::create();
         NavMeshBuilder builder;
         builder.addFloor(-30.0f, -30.0f, 30.0f, 30.0f);
-        const std::vector<uint8_t> blob = builder.buildBlob();
-        auto* mesh = componentAs<CNavMesh>(spawnComponent(CNavMesh::sTypeIndex, level));
-        if (!navigation || blob.empty() || !mesh)
+        if (!addFloorMesh(level, navigation, builder))
             return false;
-        mesh->mSlot = navigation->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
-        mesh->mNameHash = kDefaultSpawnMeshId;
         std::srand(11);
         const struct {
             uint8_t team;

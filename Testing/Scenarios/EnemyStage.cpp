@@ -65,6 +65,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/TimeHooks.h"
 #include "Testing/NavMeshBuilder.h"
+#include "Testing/Scenarios/FloorMesh.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivRTTI/Schema/Engine/EngineTypes.h"
@@ -190,12 +191,9 @@ bool layFloor(const std::vector<StageOptions::Floor>& floors)
     builder.addFloor(x - 30.0f, z - 30.0f, x + 30.0f, z + 30.0f);
     for (const StageOptions::Floor& floor : floors)
         builder.addFloor(x + floor.mX0, z + floor.mZ0, x + floor.mX1, z + floor.mZ1, floor.mY);
-    const std::vector<uint8_t> blob = builder.buildBlob();
-    auto* mesh = componentAs<CNavMesh>(spawnComponent(CNavMesh::sTypeIndex, level));
-    if (blob.empty() || !mesh)
+    CNavMesh* mesh = addFloorMesh(level, navigation, builder);
+    if (!mesh)
         return false;
-    mesh->mSlot = navigation->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
-    mesh->mNameHash = kDefaultSpawnMeshId;
     gFloorSlot = mesh->mSlot;
     return true;
 }

@@ -48,6 +48,7 @@
 #include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/NavMeshBuilder.h"
+#include "Testing/Scenarios/FloorMesh.h"
 #include "Testing/TimeHooks.h"
 
 #include "KivBase/Events/EventBus.h"
@@ -254,13 +255,8 @@ bool layRoomFloor()
         return false;
     NavMeshBuilder builder;
     builder.addFloor(170.0f, 70.0f, 230.0f, 130.0f);
-    const std::vector<uint8_t> blob = builder.buildBlob();
-    auto* mesh = G::componentAs<G::CNavMesh>(G::spawnComponent(G::CNavMesh::sTypeIndex, level));
-    if (blob.empty() || !mesh)
-        return false;
-    mesh->mSlot = navigation->addNavMesh(G::NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
-    mesh->mNameHash = G::kDefaultSpawnMeshId;
-    return mesh->mSlot >= 0;
+    const G::CNavMesh* mesh = addFloorMesh(level, navigation, builder);
+    return mesh && mesh->mSlot >= 0;
 }
 
 // The living members of Ruzz's set: Ruzz himself and the elites his

@@ -1008,17 +1008,17 @@ const std::vector<Scenario>& allScenarios()
          "the shipped run started from the Docks' save before its boss room, entered through a hard challenge "
          "portal, with a joined peer: Zorva's hard-mode fight to the room's end, the hard-mode buffs the bosses "
          "gain and lose; the replay's client world ends in the host's state",
-         &runShippedRunDocksHard, &replayShippedRunSavedRoom},
+         &runShippedRunDocksHard, &replayShippedRunPeer},
         {"shipped-run-streets-hard",
          "the shipped run started from the Streets' save before its boss room, entered through a hard challenge "
          "portal, with a joined peer: the two bosses' hard-mode fight to the room's end, the hard-mode buffs the "
          "bosses gain and lose; the replay's client world ends in the host's state",
-         &runShippedRunStreetsHard, &replayShippedRunSavedRoom},
+         &runShippedRunStreetsHard, &replayShippedRunPeer},
         {"shipped-run-junkyard-ruzz",
          "the shipped run started from the Junkyard's save before the mini-boss room whose encounter is Ruzz's, "
          "with a joined peer: the fight with Ruzz and his adds to the room's end, the abilities the enemies "
          "started and the hits the hero took; the replay's client world ends in the host's state",
-         &runShippedRunJunkyardRuzz, &replayShippedRunSavedRoom},
+         &runShippedRunJunkyardRuzz, &replayShippedRunPeer},
         {"shipped-run-streets", "the shipped run started in the Streets, before its first room, to its boss room",
          [](ScenarioTrace& trace) { runShippedRunChapter(trace, 3); }, nullptr},
         {"shipped-run-junkyard", "the shipped run started in the Junkyard, before its first room, to its boss room",

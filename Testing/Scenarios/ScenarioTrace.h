@@ -329,7 +329,6 @@ void runShippedRunDocksWraith(ScenarioTrace& trace);
 void runShippedRunDocksHard(ScenarioTrace& trace);
 void runShippedRunStreetsHard(ScenarioTrace& trace);
 void runShippedRunJunkyardRuzz(ScenarioTrace& trace);
-void replayShippedRunSavedRoom(ScenarioTrace& trace, const std::string& frames);
 // The shipped run from the Sewers, started from a save whose player owns
 // the upgrades and an artifact.
 void runShippedRunSaveStart(ScenarioTrace& trace);

@@ -1506,11 +1506,6 @@ void runShippedRunJunkyardRuzz(ScenarioTrace& trace)
     playSavedRoom(trace, "shipped-run-junkyard-ruzz", kJunkyardRuzzSave, 4);
 }
 
-void replayShippedRunSavedRoom(ScenarioTrace& trace, const std::string& frames)
-{
-    replayShippedRunPeer(trace, frames);
-}
-
 void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter)
 {
     playRun(trace, 1, 0, false, chapter);
