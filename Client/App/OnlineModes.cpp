@@ -777,6 +777,11 @@ public:
             return false;
         }
         settings.mPort = options.mPort;
+        // Without a [Server] game_mode the match plays the mode a local
+        // start takes, the game's entry mode: the leader's run moves it on
+        // to that run's chapter, or to the home lair.
+        if (settings.mGameMode.empty())
+            settings.mGameMode = ChapterLoader::kLoaderGameMode;
         if (options.mbHasSession)
             settings.mSession = options.mSession;
         if (settings.mRevision == Kiv::Gameplay::ServerSettings::kDefaultRevision)
