@@ -644,26 +644,33 @@ else
   first_uuid=0f8fad5b-d9cb-469f-a165-70867728950e
   client_port="$port"
   if [ -n "$netload" ]; then
-    # It forwards until the client closes; the limit only ends a hung run
-    # (a loaded machine's start-up and 600 frames can take well past 15 s).
-    start_bg proxy "$netload" proxy --port "$port" --record "$work/proxy.bin" --seconds 120
+    # It forwards each of the client's connections in turn until the case
+    # stops it; the limit only ends a hung run (a loaded machine's start-up
+    # and 2400 frames can take well past a minute).
+    start_bg proxy "$netload" proxy --port "$port" --record "$work/proxy.bin" --seconds 300
     client_port=$(port_of proxy "proxy:")
   fi
   # Once its hero is there the first player taps the special button and
-  # holds the primary one (points of the default 844 x 390 view).
+  # holds the primary one (points of the default 844 x 390 view): its hero
+  # of the home lair, where the switch from the entry mode brings it, its
+  # buttons ready after its entrance.
   script first <<'EOF'
-frame 100: touch began 1 617 290
-frame 104: touch ended 1 617 290 1
-frame 120: touch began 2 694 329
-frame 131: touch ended 2 694 329 1
+frame 400: touch began 1 617 290
+frame 404: touch ended 1 617 290 1
+frame 420: touch began 2 694 329
+frame 431: touch ended 2 694 329 1
 EOF
   # Each client has a home of its own, new at every run: a shared one counts
   # the sessions of every run, and every third session's first match asks for
   # notifications in a popup that takes the first tap.
   first_began=$(date +%s%N)
-  start_bg first env HOME="$work/first-home" XDG_DATA_HOME="$work/first-home/.local/share" "$solvane" --connect "127.0.0.1:$client_port" --frames 600 --fps 60 \
+  start_bg first env HOME="$work/first-home" XDG_DATA_HOME="$work/first-home/.local/share" "$solvane" --connect "127.0.0.1:$client_port" --frames 2400 --fps 60 \
     --player-uuid "$first_uuid" --player-name Zelbrandt --trace "$work/first.trace" --events "$work/first.events"
   wait_for "grep -q '^net: joined' '$work/first.out'" || fail "the first client did not join"
+  # The second player comes once the first has pressed: another hero's
+  # entrance switches the local tray's buttons off for a while.
+  wait_for "grep -q '^ability pressed slot primary$' '$work/first.trace'" ||
+    fail "the first player's presses did not come"
   start_bg second env HOME="$work/second-home" XDG_DATA_HOME="$work/second-home/.local/share" \
     "$solvane" --connect "127.0.0.1:$port" --frames 0 --fps 60
   wait_for "grep -q '^net: peer-joined uuid=$first_uuid$' '$work/second.out'" ||
@@ -700,11 +707,25 @@ EOF
   # reports its own leave by name.
   expect_line "$work/second.out" 'net: joined name="Player" revision=[0-9]* peer=[0-9]*'
   expect_order "$work/second.out" 'net: left name="Player" peer=[0-9]*' "net: disconnected"
-  # Another peer's join is not the client's own: each client reports its join once.
+  # The server plays the game's entry mode: the first player's run (none
+  # yet) moves it on to the home lair, and that switch of mode closes every
+  # connection; each client connects again to the address it was given, the
+  # first through the proxy, which forwards that connection too.
+  expect_order "$work/server.out" 'server: run state of peer=[0-9]*' 'server: game mode "\*GameMode_HomeLair_0\*"'
+  expect_line "$work/proxy.out" "proxy: connection 2"
+  # Another peer's join is not the client's own: each client reports one
+  # join for each hello the server took from it (the second may join before
+  # the switch or after it).
   for client in first second; do
+    name=Zelbrandt
+    [ "$client" = first ] || name=
     joins=$(count_lines "$work/$client.out" 'net: joined name="[A-Za-z]*" revision=[0-9]* peer=[0-9]*')
-    [ "$joins" -eq 1 ] || fail "the $client client reported $joins joins, not one"
+    hellos=$(count_lines "$work/server.out" "server: hello ok peer=[0-9]* name=\"$name\"")
+    [ "$joins" -ge 1 ] && [ "$joins" -eq "$hellos" ] ||
+      fail "the $client client reported $joins joins for $hellos hellos"
   done
+  [ "$(count_lines "$work/first.out" 'net: joined name="Zelbrandt" revision=[0-9]* peer=[0-9]*')" -ge 2 ] ||
+    fail "the first client did not join again after the switch of mode"
   # The server's actors here are the players' heroes, which act only as
   # their players make them, so this is each client's own traffic: each of
   # the first player's presses plays its hero's ability at most once, and a
@@ -725,7 +746,7 @@ EOF
   done
   expect_order "$work/first.status" "net: world-sync" "net: rtt_ms=[0-9]*"
   rtts=$(count_lines "$work/first.status" "net: rtt_ms=[0-9]*")
-  # Its 600 frames take 10 s at least, longer on a loaded machine: a ping
+  # Its 2400 frames take 40 s at least, longer on a loaded machine: a ping
   # every 2 s of the time it ran, and no more.
   [ "$rtts" -ge 3 ] && [ "$rtts" -le $((first_ms / 2000 + 1)) ] ||
     fail "$rtts round trips in $first_ms ms, not one every 2 s"
@@ -758,12 +779,14 @@ EOF
   expect_no_line "$work/othersession.out" "net: world-sync"
   expect_no_line "$work/othersession.out" "net: peer-joined.*"
   stop_bg "$server_pid"
-  # Its counters when it stops: two joins, nothing dropped, nothing left
-  # unread (the players' initialisations give them their heroes here), and
-  # at most each player's readiness and the first's ability plays relayed
-  # once (to the other, while both were there).
+  # Its counters when it stops: a join for each hello it took (the two
+  # players', and theirs again after the switch of mode), nothing dropped,
+  # nothing left unread (the players' initialisations give them their heroes
+  # here), and at most each player's readiness and the first's ability
+  # plays relayed once (to the other, while both were there).
+  hellos=$(count_lines "$work/server.out" 'server: hello ok .*')
   expect_line "$work/server.out" \
-    "server: counters joins=2 relayed=[0-9]* dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0"
+    "server: counters joins=$hellos relayed=[0-9]* dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0"
   relayed=$(grep -m1 '^server: counters ' "$work/server.out" | sed -n 's/.* relayed=\([0-9]*\) .*/\1/p')
   [ -z "$relayed" ] || [ "$relayed" -le $((2 + ${first_plays:-0})) ] ||
     fail "the server relayed $relayed packets, more than two readinesses and ${first_plays:-0} plays"
