@@ -272,7 +272,7 @@ TEST_F(ShippedEnemies, AnEnemySpawnedWithItsProfileStandsAtTheHealthOfItsRow)
     } cases[] = {
         {"*Profile_Rats_Feral*", Kiv::Base::hashFnv1a("*Profile_Rats_Feral*"), 0},
         {"*Profile_Rats_Rabid*", Kiv::Base::hashFnv1a("*Profile_Rats_Rabid*"), 0},
-        {"*Profile_Nibbots_Scout*", Kiv::Base::hashFnv1a("*Profile_Nibbots_Scout*"), 0},
+        {"*Profile_Nibbots_Pulser*", Kiv::Base::hashFnv1a("*Profile_Nibbots_Pulser*"), 0},
         {"*Profile_Nibbots_RiotGuard*", Kiv::Base::hashFnv1a("*Profile_Nibbots_RiotGuard*"), 0},
         {"*Profile_Thornkeep_Spear*", Kiv::Base::hashFnv1a("*Profile_Thornkeep_Spear*"), 0},
         {"*Profile_Thornkeep_Spear*", Kiv::Base::hashFnv1a("*Profile_Thornkeep_Spear*"), 2},
@@ -319,9 +319,9 @@ TEST_F(ShippedEnemies, AnEnemySpawnedWithItsProfileStandsAtTheHealthOfItsRow)
 }
 
 // The enemies the game also spawns without the scaling (Zorva's sword
-// soldiers and the tutorial's closing scene, the two-boss room's breakable
-// shield generators) keep their health in the record, or they would stand
-// at 1 there.
+// soldiers and scouts, the tutorial's closing scene, the two-boss room's
+// gauntlet suppressors and breakable shield generators) keep their health
+// in the record, or they would stand at 1 there.
 TEST_F(ShippedEnemies, AnEnemyAlsoSpawnedBareKeepsItsHealthInTheRecord)
 {
     ASSERT_TRUE(mWorld.ready());
@@ -330,6 +330,8 @@ TEST_F(ShippedEnemies, AnEnemyAlsoSpawnedBareKeepsItsHealthInTheRecord)
         float mHealth;
     } cases[] = {
         {"*ThornSoldier_Sword*", 240.0f},
+        {"*Nibbots*", 80.0f},
+        {"*Nibbots_Suppressor*", 120.0f},
         {"*Nibbots_ShieldGenerator*", 300.0f},
     };
     for (const auto& c : cases) {
