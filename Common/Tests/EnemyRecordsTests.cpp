@@ -318,6 +318,44 @@ TEST_F(ShippedEnemies, AnEnemySpawnedWithItsProfileStandsAtTheHealthOfItsRow)
     }
 }
 
+// A boss his encounter spawns with a profile's scaling stands at the one
+// health his row gives him: the mech at the fixed 17,000 of his row (the
+// profile carries it, the mech having no frame of his own at spawn), Ruzz at
+// his frame's row however the profile scales him.
+TEST_F(ShippedEnemies, ABossSpawnedWithHisEncountersProfileStandsAtHisRowsHealth)
+{
+    ASSERT_TRUE(mWorld.ready());
+    float ruzz = 0.0f;
+    float shield = 0.0f;
+    EnemyScaling::healthAndShield(39, 0, ruzz, shield, false);
+    const struct {
+        const char* mpActor;
+        uint32_t mProfile;
+        float mHealth;
+    } cases[] = {
+        {"*GrimVelkMech*", 0x702f4788u, 17000.0f}, // GrimVelkMechBossProfile
+        {"*Ruzz*", 0x448c3cfcu, ruzz},               // Profile_Miniboss_RuzzTheChopper
+    };
+    std::vector<CActor*> actors;
+    for (const auto& c : cases) {
+        CActor* actor = spawnIntoWorld(c.mpActor);
+        ASSERT_NE(actor, nullptr) << c.mpActor;
+        ActionApplyBuff(ActorReference(), ActorReference(actor), Kiv::Base::hashFnv1a("Buff_ActorScaling_Base"), 0,
+                        static_cast<int32_t>(c.mProfile), 0, 0, -1.0f, 1, 0.0f, 1.0f, 1.0f, 1, 0)
+            .execute(false);
+        actors.push_back(actor);
+    }
+    ActionQueue::flush();
+    runFrames(3);
+    for (size_t i = 0; i < actors.size(); ++i) {
+        SCOPED_TRACE(cases[i].mpActor);
+        const auto* attributes = findChild<CAttributeSet>(actors[i]);
+        ASSERT_NE(attributes, nullptr);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), cases[i].mHealth);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), cases[i].mHealth);
+    }
+}
+
 // The enemies the game also spawns without the scaling (Zorva's sword
 // soldiers and scouts, the tutorial's closing scene, the two-boss room's
 // gauntlet suppressors and breakable shield generators) keep their health
