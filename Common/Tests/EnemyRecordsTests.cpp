@@ -5,6 +5,7 @@
 // holds (by name or by key).
 #include "Common/Behaviors/AI/BotPersonality.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Behaviors/ActorScaling/ScalingBlocks.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/MinibossSets.h"
@@ -252,6 +253,130 @@ TEST_F(ShippedEnemies, ABossFramedAtSpawnStandsAtTheHealthOfHisRow)
         ASSERT_NE(attributes, nullptr);
         EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), cases[i].mHealth);
         EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), cases[i].mHealth);
+    }
+}
+
+// An enemy spawned with its profile's scaling stands at the health the
+// health rules give the profile's row, no more: the health calculator
+// raises the record's base by that health less one, so a record that
+// carried the health itself stood at about twice it (a feral rat at 87 of
+// 48). One profile of each enemy family and size; the rows with a barrier
+// (categories 6 and 7) and a champion's row put part of it in the barrier.
+TEST_F(ShippedEnemies, AnEnemySpawnedWithItsProfileStandsAtTheHealthOfItsRow)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const struct {
+        const char* mpProfile;
+        uint32_t mKey;
+        int32_t mEliteness;
+    } cases[] = {
+        {"*Profile_Rats_Feral*", Kiv::Base::hashFnv1a("*Profile_Rats_Feral*"), 0},
+        {"*Profile_Rats_Rabid*", Kiv::Base::hashFnv1a("*Profile_Rats_Rabid*"), 0},
+        {"*Profile_Nibbots_Pulser*", Kiv::Base::hashFnv1a("*Profile_Nibbots_Pulser*"), 0},
+        {"*Profile_Nibbots_RiotGuard*", Kiv::Base::hashFnv1a("*Profile_Nibbots_RiotGuard*"), 0},
+        {"*Profile_Thornkeep_Spear*", Kiv::Base::hashFnv1a("*Profile_Thornkeep_Spear*"), 0},
+        {"*Profile_Thornkeep_Spear*", Kiv::Base::hashFnv1a("*Profile_Thornkeep_Spear*"), 2},
+        {"*Profile_Thornkeep_Shuriken*", Kiv::Base::hashFnv1a("*Profile_Thornkeep_Shuriken*"), 1},
+        {"*Profile_GrimVelks_Mace*", Kiv::Base::hashFnv1a("*Profile_GrimVelks_Mace*"), 0},
+        {"*Profile_SuperSoldier_Enforcer*", Kiv::Base::hashFnv1a("*Profile_SuperSoldier_Enforcer*"), 0},
+        {"*Profile_Miniboss_LurkingMenace*", 0xcdd2a067u, 0},
+        {"*Profile_Miniboss_RabidRats*", 0x89388e65u, 0},
+        {"*Profile_Miniboss_FencingLessons*", 0xe75f0189u, 0},
+    };
+    struct Spawned {
+        CActor* mpActor;
+        float mHealth;
+        float mBarrier;
+    };
+    std::vector<Spawned> spawned;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpProfile);
+        const uint32_t key = c.mKey;
+        const DesignRecord profile = ActorScaling::scalingProfile(static_cast<int32_t>(key));
+        ASSERT_TRUE(profile.isValid());
+        const char* actorName = profile.readText(ActorScalingProfileLayout::kActorName);
+        ASSERT_NE(actorName, nullptr);
+        CActor* actor = spawnIntoWorld(actorName);
+        ASSERT_NE(actor, nullptr) << actorName;
+        float health = 0.0f;
+        float barrier = 0.0f;
+        EnemyScaling::healthAndShield(profile.readI32(ActorScalingProfileLayout::kHealthKind), c.mEliteness, health,
+                                      barrier, false);
+        ActionApplyBuff(ActorReference(), ActorReference(actor), Kiv::Base::hashFnv1a("Buff_ActorScaling_Base"), 0,
+                        static_cast<int32_t>(key), 0, 0, -1.0f, 1, 0.0f, 1.0f, 1.0f, 1, c.mEliteness)
+            .execute(false);
+        spawned.push_back({actor, health, barrier});
+    }
+    ActionQueue::flush();
+    runFrames(3);
+    for (size_t i = 0; i < spawned.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].mpProfile) + " eliteness " + std::to_string(cases[i].mEliteness));
+        const auto* attributes = findChild<CAttributeSet>(spawned[i].mpActor);
+        ASSERT_NE(attributes, nullptr);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), spawned[i].mHealth);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), spawned[i].mHealth);
+    }
+}
+
+// A boss his encounter spawns with a profile's scaling stands at the one
+// health his row gives him: the mech at the fixed 17,000 of his row (the
+// profile carries it, the mech having no frame of his own at spawn), Ruzz at
+// his frame's row however the profile scales him.
+TEST_F(ShippedEnemies, ABossSpawnedWithHisEncountersProfileStandsAtHisRowsHealth)
+{
+    ASSERT_TRUE(mWorld.ready());
+    float ruzz = 0.0f;
+    float shield = 0.0f;
+    EnemyScaling::healthAndShield(39, 0, ruzz, shield, false);
+    const struct {
+        const char* mpActor;
+        uint32_t mProfile;
+        float mHealth;
+    } cases[] = {
+        {"*GrimVelkMech*", 0x702f4788u, 17000.0f}, // GrimVelkMechBossProfile
+        {"*Ruzz*", 0x448c3cfcu, ruzz},               // Profile_Miniboss_RuzzTheChopper
+    };
+    std::vector<CActor*> actors;
+    for (const auto& c : cases) {
+        CActor* actor = spawnIntoWorld(c.mpActor);
+        ASSERT_NE(actor, nullptr) << c.mpActor;
+        ActionApplyBuff(ActorReference(), ActorReference(actor), Kiv::Base::hashFnv1a("Buff_ActorScaling_Base"), 0,
+                        static_cast<int32_t>(c.mProfile), 0, 0, -1.0f, 1, 0.0f, 1.0f, 1.0f, 1, 0)
+            .execute(false);
+        actors.push_back(actor);
+    }
+    ActionQueue::flush();
+    runFrames(3);
+    for (size_t i = 0; i < actors.size(); ++i) {
+        SCOPED_TRACE(cases[i].mpActor);
+        const auto* attributes = findChild<CAttributeSet>(actors[i]);
+        ASSERT_NE(attributes, nullptr);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), cases[i].mHealth);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), cases[i].mHealth);
+    }
+}
+
+// The enemies the game also spawns without the scaling (Zorva's sword
+// soldiers and scouts, the tutorial's closing scene, the two-boss room's
+// gauntlet suppressors and breakable shield generators) keep their health
+// in the record, or they would stand at 1 there.
+TEST_F(ShippedEnemies, AnEnemyAlsoSpawnedBareKeepsItsHealthInTheRecord)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const struct {
+        const char* mpActor;
+        float mHealth;
+    } cases[] = {
+        {"*ThornSoldier_Sword*", 240.0f},
+        {"*Nibbots*", 80.0f},
+        {"*Nibbots_Suppressor*", 120.0f},
+        {"*Nibbots_ShieldGenerator*", 300.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpActor);
+        const auto* attributes = findChild<CAttributeSet>(spawn(c.mpActor));
+        ASSERT_NE(attributes, nullptr);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), c.mHealth);
     }
 }
 

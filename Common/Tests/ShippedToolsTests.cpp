@@ -18,6 +18,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/VectorOps.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionActorRevive.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
@@ -502,6 +503,7 @@ struct ShippedEnemy {
     const char* mpSymbol;
     const char* mpDeath;
     bool mbFlinches; // an ordinary enemy; a mini-boss is never interrupted
+    uint32_t mProfile; // the scaling profile a room spawns it with
 };
 
 // When a death removes its actor, earliest and latest: the family waits 2.3
@@ -522,27 +524,28 @@ DeathTimes deathTimes(const char* death)
 }
 
 const ShippedEnemy kShippedEnemies[] = {
-    {"*ThornSoldier_Sword*", "ThornKeep_Death_Standard", true},
-    {"*ThornSoldier_Daggers*", "ThornKeep_Death_Standard", true},
-    {"*Miniboss_ThornSoldier_Spear*", "ThornKeep_Death_Standard", false},
-    {"*GrimVelk_Axe*", "GrimVelks_Death_Standard", true},
-    {"*Miniboss_Hruvald*", "GrimVelks_Death_Standard", false},
-    {"*SuperSoldier_Vanguard*", "Quellsyn_Death_Standard", true},
-    {"*Miniboss_SuperSoldier_Mark2*", "Quellsyn_Death_Standard", false},
-    {"*AstralWraith*", "AstralWraith_Death_Standard", true},
-    {"*Miniboss_AstralWraith*", "AstralWraith_Death_Standard", false},
-    {"*FeralRat*", "Rat_Death", true},
-    {"*Miniboss_RabidRat*", "Rat_Death", false},
-    {"*Nibbots*", "Nibbots_Death", true},
-    {"*Miniboss_Nibbots*", "Generic_Death_Standard", false},
+    {"*ThornSoldier_Sword*", "ThornKeep_Death_Standard", true, hashFnv1a("*Profile_Thornkeep_Sword*")},
+    {"*ThornSoldier_Daggers*", "ThornKeep_Death_Standard", true, hashFnv1a("*Profile_Thornkeep_Daggers*")},
+    {"*Miniboss_ThornSoldier_Spear*", "ThornKeep_Death_Standard", false, 0x335b5d02u}, // Nightwatch
+    {"*GrimVelk_Axe*", "GrimVelks_Death_Standard", true, hashFnv1a("*Profile_GrimVelks_Axe*")},
+    {"*Miniboss_Hruvald*", "GrimVelks_Death_Standard", false, 0x4f33ba97u},
+    {"*SuperSoldier_Vanguard*", "Quellsyn_Death_Standard", true, hashFnv1a("*Profile_SuperSoldier_Vanguard*")},
+    {"*Miniboss_SuperSoldier_Mark2*", "Quellsyn_Death_Standard", false, 0xcba5cf3cu}, // Bombardiers
+    {"*AstralWraith*", "AstralWraith_Death_Standard", true, 0x3e97c4feu}, // an arena stage's
+    {"*Miniboss_AstralWraith*", "AstralWraith_Death_Standard", false, 0xcdd2a067u}, // LurkingMenace
+    {"*FeralRat*", "Rat_Death", true, hashFnv1a("*Profile_Rats_Feral*")},
+    {"*Miniboss_RabidRat*", "Rat_Death", false, 0x89388e65u}, // RabidRats
+    {"*Nibbots*", "Nibbots_Death", true, hashFnv1a("*Profile_Nibbots_Scout*")},
+    {"*Miniboss_Nibbots*", "Generic_Death_Standard", false, 0xb0fee6d5u}, // NibbotMayhem
 };
 
 class ShippedEnemyLives : public ShippedTools {
 protected:
     // The enemy of the packed record, made by the archetype the encounters
     // spawn their enemies with and spawned as they spawn it (spawn buffs and
-    // spawn abilities), on the enemies' team.
-    CActor* spawnShippedEnemy(const char* symbol)
+    // spawn abilities), on the enemies' team; with a profile, scaled by it as
+    // a room scales what it spawns (the record's health is only a base).
+    CActor* spawnShippedEnemy(const char* symbol, uint32_t profile = 0)
     {
         mActivated.clear();
         Kiv::Gameplay::ArchetypeRegistry* registry = Kiv::Gameplay::getArchetypeRegistry();
@@ -554,6 +557,11 @@ protected:
             return nullptr;
         enemy->mTeam = 2;
         place(enemy, Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive);
+        if (profile != 0)
+            Kiv::Gameplay::ActionApplyBuff(Kiv::Gameplay::ActorReference(), Kiv::Gameplay::ActorReference(enemy),
+                                           hashFnv1a("Buff_ActorScaling_Base"), 0, static_cast<int32_t>(profile), 0,
+                                           0, -1.0f, 1, 0.0f, 1.0f, 1.0f, 1, 0)
+                .execute(false);
         run(3.1f); // past the spawn abilities (the super soldier's arrival takes 3.0 s)
         return enemy;
     }
@@ -595,13 +603,15 @@ protected:
 
 // A hit that leaves an ordinary enemy standing cuts it short and plays its
 // flinch, which holds it still for the shipped 0.3 s and then frees it; a
-// second hit during the flinch starts it again. A mini-boss takes the same
-// hits and is never interrupted.
+// second hit during the flinch starts it again. While barrier is left (the
+// profiles of the barrier rows give it some) a hit is taken without a
+// flinch; the hit that empties the barrier flinches. A mini-boss takes the
+// same hits and is never interrupted.
 TEST_F(ShippedEnemyLives, AnOrdinaryEnemyFlinchesWhenAHitLeavesItStandingAMinibossNever)
 {
     for (const ShippedEnemy& row : kShippedEnemies) {
         SCOPED_TRACE(row.mpSymbol);
-        CActor* enemy = spawnShippedEnemy(row.mpSymbol);
+        CActor* enemy = spawnShippedEnemy(row.mpSymbol, row.mProfile);
         ASSERT_NE(enemy, nullptr);
         CAbilitySet* set = abilitiesOf(enemy);
         ASSERT_NE(set, nullptr);
@@ -611,6 +621,14 @@ TEST_F(ShippedEnemyLives, AnOrdinaryEnemyFlinchesWhenAHitLeavesItStandingAMinibo
         ASSERT_GT(health, 20.0f);
         hit(enemy, 10.0f);
         EXPECT_FLOAT_EQ(healthOf(enemy) + barrierOf(enemy), health - 10.0f) << "the hit was taken";
+        if (row.mbFlinches && barrierOf(enemy) > 0.0f) {
+            frame();
+            EXPECT_EQ(started(enemy, "Standard_HitReaction"), 0u) << "barrier left: not interrupted";
+            EXPECT_FALSE(abilitiesLocked(enemy));
+            hit(enemy, barrierOf(enemy));
+            EXPECT_FLOAT_EQ(barrierOf(enemy), 0.0f) << "the barrier is gone";
+            ASSERT_GT(healthOf(enemy), 10.0f);
+        }
         if (!row.mbFlinches) {
             EXPECT_EQ(started(enemy, "Standard_HitReaction"), 0u);
             EXPECT_FALSE(abilitiesLocked(enemy));
@@ -647,7 +665,7 @@ TEST_F(ShippedEnemyLives, AKilledEnemyPlaysItsFactionsDeathOnceAndGoes)
 {
     for (const ShippedEnemy& row : kShippedEnemies) {
         SCOPED_TRACE(row.mpSymbol);
-        CActor* enemy = spawnShippedEnemy(row.mpSymbol);
+        CActor* enemy = spawnShippedEnemy(row.mpSymbol, row.mProfile);
         ASSERT_NE(enemy, nullptr);
         const uint64_t id = Kiv::Gameplay::getWorldId(enemy);
         hit(enemy, healthOf(enemy) + barrierOf(enemy) + 50.0f);

@@ -1132,6 +1132,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         writeStanding(trace);
     } else {
         trace.line("no end after %d s", second);
+        writeStanding(trace);
     }
     if (enemies)
         enemies->write(room);
