@@ -2,13 +2,15 @@
 // boosts' health and damage, the hit reaction's stagger answer, the
 // charge's length at three attack tempos and its own-team hits, the chase
 // lunge's three endings, the spawn and the death held for the teleport-out
-// marker; and Ruzz's target-behind tests and rotate animations.
+// marker, the rats he kills and his multi-kill windows; and Ruzz's
+// target-behind tests and rotate animations.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/LevelEventRecorder.h"
 #include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
@@ -30,6 +32,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
@@ -501,6 +504,161 @@ TEST_F(MirefangBoss, ATargetGoneMidChaseEndsTheChaseInABiteAndAGoneOwnerEndsTheC
     ActionActorDestroy(getWorldId(other), true).execute(false);
     run(200);
     EXPECT_GT(health(mpHero), 0.0f);
+}
+
+// ---- the rats the boss kills -----------------------------------------------------------
+
+// The boss (the plain tier's first fighter) wearing his persistent buff and
+// fifteen rats of the shipped records (a small, a large and a massive kind
+// in turn), each killed outright by a blow from the boss or from the hero.
+class MirefangRatKills : public ::testing::Test {
+protected:
+    static StageOptions ratStage()
+    {
+        StageOptions options;
+        options.mBuffs = {Mirefang::kPersistent,
+                          Mirefang::kMultiKillCounter,
+                          Mirefang::kStatSetter,
+                          "Buff_ActorScaling_HealthCalculator",
+                          "Buff_Standard_HitReaction",
+                          "Buff_Boss",
+                          "Buff_Boss_HitReaction_Mirefang",
+                          "Buff_ActorScaling_Radar",
+                          "Buff_Currency_GrantOnDeath",
+                          "Buff_EnemyActor"};
+        options.mEnemiesPerTier = 4;
+        options.mShippedDocuments = {"build://Definitions/Enemies/Rats.def"};
+        return options;
+    }
+    MirefangRatKills() : mTimebase(1, 1, true)
+    {
+        registerStartupTypes();
+        setServer(true);
+    }
+    ~MirefangRatKills() override
+    {
+        mpStage.reset();
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+    }
+    // A fresh stage: the boss under his persistent buff (its reporting built
+    // while the recorder stands), the rats of the three kinds in turn.
+    bool build()
+    {
+        mpStage.reset();
+        mRats.clear();
+        mNext = 0;
+        mpStage = std::make_unique<Stage>(ratStage());
+        // The stage registers the game's blocks anew: the recorder after it.
+        mpRecorder.reset();
+        mpRecorder = std::make_unique<Testing::ScopedBuffLevelEventRecorder>();
+        mpBoss = mpStage->ready() ? mpStage->enemy(kPlain) : nullptr;
+        mpHero = mpStage->ready() ? mpStage->hero() : nullptr;
+        if (!mpBoss || !mpHero)
+            return false;
+        constexpr const char* kKinds[] = {"*FeralRat*", "*RabidRat*", "*Miniboss_RabidRat*"};
+        for (uint32_t tier = 0; tier < kTierCount; ++tier)
+            for (uint32_t i = 0; i < mpStage->enemiesPerTier(); ++i)
+                if (CActor* rat = mpStage->enemy(tier, i); rat && rat != mpBoss) {
+                    rat->mDefinitionId = hashFnv1a(kKinds[mRats.size() % 3]);
+                    setBase(rat, 1, 50.0f);
+                    setBase(rat, 0, 50.0f);
+                    mRats.push_back(rat);
+                }
+        for (CActor* actor : {mpBoss, mpHero}) {
+            setBase(actor, 1, 100000.0f);
+            setBase(actor, 0, 100000.0f);
+        }
+        give(mpBoss, Mirefang::kPersistent);
+        run(2);
+        Testing::raisedLevelEvents().clear();
+        return holds(mpBoss, Mirefang::kPersistent);
+    }
+    void run(uint32_t frames)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+            mpStage->frame(kDelta);
+    }
+    // The next `count` rats, each struck down by one blow of the killer.
+    void kill(CActor* killer, uint32_t count)
+    {
+        for (uint32_t i = 0; i < count && mNext < mRats.size(); ++i, ++mNext) {
+            DamageHit blow;
+            blow.mpAttacker = killer;
+            blow.mpVictim = mRats[mNext];
+            blow.mValue = 1000.0f;
+            dealDamage(blow);
+        }
+    }
+    static uint32_t raised(uint32_t event)
+    {
+        uint32_t count = 0;
+        for (const Testing::RaisedLevelEvent& raised : Testing::raisedLevelEvents())
+            count += raised.mEvent == event ? 1 : 0;
+        return count;
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    std::unique_ptr<Stage> mpStage;
+    std::unique_ptr<Testing::ScopedBuffLevelEventRecorder> mpRecorder;
+    CActor* mpBoss = nullptr;
+    CActor* mpHero = nullptr;
+    std::vector<CActor*> mRats;
+    size_t mNext = 0;
+};
+
+// Each rat the boss kills reports its kind and adds a stack to the counter,
+// whose 0.8 s window every further kill restarts; the window's end reports
+// a multi-kill of five or more, and of ten or more besides. The hero's
+// kills report nothing.
+TEST_F(MirefangRatKills, EachKillReportsItsKindAndAWindowOfFiveOrTenAMultiKill)
+{
+    struct Kills {
+        uint32_t mAtFrame; // from the first
+        uint32_t mCount;
+    };
+    struct Case {
+        const char* mName;
+        std::vector<Kills> mKills;
+        bool mbByHero;
+        uint32_t mPenta;
+        uint32_t mDeca;
+    };
+    const Case cases[] = {
+        {"four at once", {{0, 4}}, false, 0, 0},
+        {"a fifth within the window", {{0, 4}, {60, 1}}, false, 1, 0},
+        {"a fifth after it", {{0, 4}, {100, 1}}, false, 0, 0},
+        {"eleven, the last within the window", {{0, 6}, {50, 5}}, false, 1, 1},
+        {"five by the hero", {{0, 5}}, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        ASSERT_TRUE(build());
+        CActor* killer = c.mbByHero ? mpHero : mpBoss;
+        uint32_t frame = 0;
+        uint32_t kills = 0;
+        for (const Kills& at : c.mKills) {
+            run(at.mAtFrame - frame);
+            frame = at.mAtFrame;
+            kill(killer, at.mCount);
+            kills += at.mCount;
+            run(1);
+            ++frame;
+            EXPECT_EQ(holds(mpBoss, Mirefang::kMultiKillCounter), !c.mbByHero) << "after the kills at " << at.mAtFrame;
+        }
+        // The window lasts 0.8 s from the last kill.
+        run(70);
+        EXPECT_EQ(holds(mpBoss, Mirefang::kMultiKillCounter), !c.mbByHero) << "0.7 s after the last kill";
+        run(20);
+        EXPECT_FALSE(holds(mpBoss, Mirefang::kMultiKillCounter)) << "0.9 s after the last kill";
+        run(50);
+        const uint32_t reported = c.mbByHero ? 0 : kills;
+        EXPECT_EQ(raised(Mirefang::kRatKilledSmall), (reported + 2) / 3);
+        EXPECT_EQ(raised(Mirefang::kRatKilledLarge), (reported + 1) / 3);
+        EXPECT_EQ(raised(Mirefang::kRatKilledMassive), reported / 3);
+        EXPECT_EQ(raised(Mirefang::kRatMultiKillPenta), c.mPenta);
+        EXPECT_EQ(raised(Mirefang::kRatMultiKillDeca), c.mDeca);
+    }
 }
 
 // ---- Ruzz's bearings, on the target's angle from his facing ------------------------
