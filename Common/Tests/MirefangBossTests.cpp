@@ -9,6 +9,8 @@
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PlayerInfoOps.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/LevelEventRecorder.h"
 #include "Common/Tests/StageActorSteps.h"
@@ -525,8 +527,10 @@ protected:
                           "Buff_Boss_HitReaction_Mirefang",
                           "Buff_ActorScaling_Radar",
                           "Buff_Currency_GrantOnDeath",
-                          "Buff_EnemyActor"};
+                          "Buff_EnemyActor",
+                          "Buff_Vonnel"};
         options.mEnemiesPerTier = 4;
+        options.mbHeroPlayers = true;
         options.mShippedDocuments = {"build://Definitions/Enemies/Rats.def"};
         return options;
     }
@@ -569,6 +573,9 @@ protected:
             setBase(actor, 1, 100000.0f);
             setBase(actor, 0, 100000.0f);
         }
+        // The hero as the hero queries find one: alive, and marked a hero.
+        changeWorldFlags(mpHero, 0x1, true);
+        give(mpHero, "Buff_Vonnel");
         give(mpBoss, Mirefang::kPersistent);
         run(2);
         Testing::raisedLevelEvents().clear();
@@ -658,6 +665,31 @@ TEST_F(MirefangRatKills, EachKillReportsItsKindAndAWindowOfFiveOrTenAMultiKill)
         EXPECT_EQ(raised(Mirefang::kRatKilledMassive), reported / 3);
         EXPECT_EQ(raised(Mirefang::kRatMultiKillPenta), c.mPenta);
         EXPECT_EQ(raised(Mirefang::kRatMultiKillDeca), c.mDeca);
+    }
+}
+
+// The window's end sets every hero's best multi-kill statistic (246) to the
+// larger of the window's kills and the hero's value.
+TEST_F(MirefangRatKills, TheWindowsEndKeepsEachHerosBestMultiKill)
+{
+    struct Case {
+        const char* mName;
+        float mBefore;
+        uint32_t mKills;
+        float mAfter;
+    };
+    const Case cases[] = {{"eleven over three", 3.0f, 11, 11.0f}, {"eleven under fourteen", 14.0f, 11, 14.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        ASSERT_TRUE(build());
+        CPlayerInfo* info = PlayerInfo::getOrCreate(mpHero);
+        ASSERT_NE(info, nullptr);
+        info->mRunStats.setValue(Mirefang::kMultiKillStat, 0, c.mBefore);
+        kill(mpBoss, c.mKills);
+        run(50);
+        EXPECT_FLOAT_EQ(info->mRunStats.getValue(Mirefang::kMultiKillStat, 0), c.mBefore) << "within the window";
+        run(60);
+        EXPECT_FLOAT_EQ(info->mRunStats.getValue(Mirefang::kMultiKillStat, 0), c.mAfter);
     }
 }
 
