@@ -19,6 +19,9 @@
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/BossRoomHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PlayerInfoOps.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Common/Helpers/ShotHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
@@ -390,6 +393,7 @@ constexpr uint32_t kEnemiesDefeated = 0x5e3a0011;
 constexpr uint32_t kPostFights = 0x5e3a0012;
 constexpr uint32_t kPaused = 0x5e3a0013;
 constexpr uint32_t kPausedBeforePhaseTwo = 0x5e3a0014;
+constexpr uint32_t kSlideStops = 0x5e3a0015;
 
 // Counts what the flows raise for the chapter flow, and notes whether the
 // narrative pause came before the second phase's start.
@@ -407,6 +411,8 @@ void buildCounter(G::CLevelLogic* logic)
                        RogueSteps::addLevelInt(kEnemiesDefeated, 1));
     RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kBossPostFight),
                        RogueSteps::addLevelInt(kPostFights, 1));
+    RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kElectricSlideStop),
+                       RogueSteps::addLevelInt(kSlideStops, 1));
     G::ScratchArena::close(&scope);
 }
 
@@ -436,7 +442,31 @@ size_t countOf(const char* actor)
     return count;
 }
 
+// The hero's statistic in the run's set, the one the flows count in.
+float runStat(CActor* hero, uint32_t stat)
+{
+    const CPlayerInfo* info = hero ? PlayerInfo::getOrCreate(hero) : nullptr;
+    return info ? info->mRunStats.getValue(stat, 0) : -1.0f;
+}
+
+bool narrativeFlag(int32_t n)
+{
+    const GameStateRecord* record = GameStateRecord::instance();
+    return record && (record->mLifetime.mNarrative.mBits[n / 8] & (1u << (n % 8))) != 0;
+}
+
+void setNarrativeFlag(int32_t n, bool on)
+{
+    if (GameStateRecord* record = GameStateRecord::instance()) {
+        if (on)
+            record->mLifetime.mNarrative.mBits[n / 8] |= uint8_t(1u << (n % 8));
+        else
+            record->mLifetime.mNarrative.mBits[n / 8] &= uint8_t(~(1u << (n % 8)));
+    }
+}
+
 const std::vector<Kiv::Testing::TestBuff> kFlowBuffs = {
+    {"Buff_Vonnel", 0, 1, false, true},
     {"Buff_Boss", 0, 1, false, true},
     {"Buff_Undying", 0, 1, false, true},
     {"Buff_LockMovement", 0, 1, false, true},
@@ -645,11 +675,13 @@ TEST_F(BossRoomFlowTest, TwoBossDeathsInEitherOrderGiveTheFriendBuffAndTheVictor
         const char* mpSurvivor;
         const char* mpFriendBuff;
         bool mbPostFight;
+        bool mbHard;
     } cases[] = {
-        {"Tazlo first", kTazloDied, kWendolvastDied, kWendolvastActor, "Buff_Boss_Wendolvast_FriendDead", true},
-        {"Wendolvast first", kWendolvastDied, kTazloDied, kTazloActor, "Buff_Boss_Tazlo_FriendDead", true},
+        {"Tazlo first", kTazloDied, kWendolvastDied, kWendolvastActor, "Buff_Boss_Wendolvast_FriendDead", true, false},
+        {"Wendolvast first", kWendolvastDied, kTazloDied, kTazloActor, "Buff_Boss_Tazlo_FriendDead", true, false},
         {"no post-fight flag", kTazloDied, kWendolvastDied, kWendolvastActor, "Buff_Boss_Wendolvast_FriendDead",
-         false},
+         false, false},
+        {"hard mode", kWendolvastDied, kTazloDied, kTazloActor, "Buff_Boss_Tazlo_FriendDead", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
@@ -660,6 +692,11 @@ TEST_F(BossRoomFlowTest, TwoBossDeathsInEitherOrderGiveTheFriendBuffAndTheVictor
         mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, c.mbPostFight);
         mFlow.world().setLevelInt(RoomFlows::kEnemiesDefeated, 0);
         mFlow.world().setLevelInt(RoomFlows::kPostFights, 0);
+        mFlow.world().setLevelInt(RoomFlows::kSlideStops, 0);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, c.mbHard ? 1 : 0);
+        CActor* hero = mFlow.addHero();
+        ASSERT_NE(hero, nullptr);
+        ASSERT_NE(PlayerInfo::getOrCreate(hero), nullptr) << "the statistics' holder";
         placeTandWRoom();
         G::WeakHandle logic = mFlow.instantiate(kName);
         ASSERT_TRUE(logic.resolve());
@@ -683,27 +720,46 @@ TEST_F(BossRoomFlowTest, TwoBossDeathsInEitherOrderGiveTheFriendBuffAndTheVictor
         EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 1);
         EXPECT_TRUE(holds(tazlo, "Buff_Boss_Narrative_TeleportOut"));
         EXPECT_TRUE(holds(wendolvast, "Buff_Boss_Narrative_TeleportOut"));
+        // The victory stops the walls once and counts the hero's victory
+        // statistics once each (the start counted the room reached), the
+        // hard one only in hard mode.
+        EXPECT_EQ(mFlow.levelInt(RoomFlows::kSlideStops, -1), 1);
+        for (uint32_t stat : {kStatReached, kStatVictoryAny, kStatDefeatBossAny, kStatVictory})
+            EXPECT_EQ(RoomFlows::runStat(hero, stat), 1.0f) << stat;
+        EXPECT_EQ(RoomFlows::runStat(hero, kStatVictoryHard), c.mbHard ? 1.0f : 0.0f);
         run(2.2f);
         EXPECT_EQ(mFlow.levelInt(RoomFlows::kPostFights, -1), c.mbPostFight ? 1 : 0);
         EXPECT_EQ(mFlow.levelInt(kRogueVar_BossRoom_CanOpenExitPortal, -1), c.mbPostFight ? 1 : 0);
         if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
             running->destroy(0);
+        hero->destroy(0);
         mFlow.frame(0.05f);
     }
 }
 
-// In hard mode both bosses carry the hard-mode buff.
-TEST_F(BossRoomFlowTest, HardModeMarksBothBosses)
+// In hard mode both bosses carry the hard-mode buff and narrative flag 31
+// is set; outside it neither boss carries it and the flag ends cleared,
+// whatever it was before.
+TEST_F(BossRoomFlowTest, HardModeMarksBothBossesAndSetsItsFlag)
 {
     using namespace TandWEncounter;
-    mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, 1);
-    placeTandWRoom();
-    G::WeakHandle logic = mFlow.instantiate(kName);
-    mFlow.frame(0.05f);
-    EXPECT_TRUE(holds(RoomFlows::spawnedOf(kTazloActor), "Buff_Boss_TW_HardMode"));
-    EXPECT_TRUE(holds(RoomFlows::spawnedOf(kWendolvastActor), "Buff_Boss_TW_HardMode"));
-    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
-        running->destroy(0);
+    for (const bool hard : {true, false}) {
+        SCOPED_TRACE(hard ? "hard mode" : "normal");
+        RoomFlows::setNarrativeFlag(kFlagHardMode, !hard);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, hard ? 1 : 0);
+        placeTandWRoom();
+        G::WeakHandle logic = mFlow.instantiate(kName);
+        mFlow.frame(0.05f);
+        EXPECT_EQ(holds(RoomFlows::spawnedOf(kTazloActor), "Buff_Boss_TW_HardMode"), hard);
+        EXPECT_EQ(holds(RoomFlows::spawnedOf(kWendolvastActor), "Buff_Boss_TW_HardMode"), hard);
+        EXPECT_EQ(RoomFlows::narrativeFlag(kFlagHardMode), hard);
+        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+            running->destroy(0);
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        spawned().clear();
+        mFlow.frame(0.05f);
+    }
 }
 
 // The Zorva flow from the arrival to the exit portal: the guide after 4 s,
