@@ -20,6 +20,7 @@
 #include "Common/Helpers/BossRoomHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerInfoOps.h"
+#include "Common/Helpers/PlayerStats.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Helpers/ShotHelpers.h"
@@ -481,6 +482,7 @@ const std::vector<Kiv::Testing::TestBuff> kFlowBuffs = {
     {"Buff_Zorva_Variant_Flame", 0, 1, false, true},
     {"Buff_Zorva_ShowResource", 0, 1, false, true},
     {"Buff_Zorva_HardMode_Gauntlet", 0, 1, false, true},
+    {"Buff_Zorva_HardMode_RequirementsMet", 0, 1, false, true},
 };
 
 // Zorva's variant and gauntlet buffs are the boss kit's; until it links
@@ -851,6 +853,64 @@ TEST_F(BossRoomFlowTest, ZorvaHardModeAndAMissingBossLocator)
             running->destroy(0);
         mFlow.frame(0.05f);
     }
+}
+
+// Outside hard mode the variant follows the progress read when the flow is
+// built: none gives the Kunai; two Kunai victories before the Flame variant
+// was ever reached give the Flame; both give an even draw; a Flame victory
+// besides the two Kunai ones also meets the hard mode's requirements.
+TEST_F(BossRoomFlowTest, ZorvasVariantFollowsTheProgress)
+{
+    using namespace ZorvaEncounter;
+    struct Case {
+        const char* mName;
+        float mReachedFlame;
+        float mKunaiVictories;
+        float mFlameVictories;
+        uint32_t mRuns;
+        uint32_t mLeastFlames;
+        uint32_t mMostFlames;
+        bool mbRequirementsMet;
+    };
+    const Case cases[] = {
+        {"no progress", 0.0f, 0.0f, 0.0f, 1, 0, 0, false},
+        {"two Kunai victories", 0.0f, 2.0f, 0.0f, 1, 1, 1, false},
+        {"two Kunai victories and a Flame one", 0.0f, 2.0f, 1.0f, 1, 1, 1, true},
+        {"one Kunai victory", 0.0f, 1.0f, 0.0f, 1, 0, 0, false},
+        {"two Kunai victories, the Flame variant reached", 1.0f, 2.0f, 0.0f, 40, 12, 28, false},
+    };
+    Kiv::Testing::EnemyStage::SeededDraws draws(268);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        PlayerProgression::setAttribute(kStatReachedFlame, c.mReachedFlame);
+        PlayerProgression::setAttribute(kStatVictoryKunai, c.mKunaiVictories);
+        PlayerProgression::setAttribute(kStatVictoryFlame, c.mFlameVictories);
+        uint32_t flames = 0;
+        for (uint32_t run = 0; run < c.mRuns; ++run) {
+            placeLocator(kBossSpawn, 0.0f, 10.0f);
+            G::WeakHandle logic = mFlow.instantiate(kName);
+            this->run(4.3f);
+            mFlow.raiseOnAll(kIslandCrossed);
+            this->run(1.2f);
+            CActor* boss = RoomFlows::spawnedOf(kBossActor);
+            ASSERT_NE(boss, nullptr);
+            const bool flame = holds(boss, "Buff_Zorva_Variant_Flame");
+            EXPECT_NE(flame, holds(boss, "Buff_Zorva_Variant_Kunai")) << "one variant";
+            EXPECT_EQ(mFlow.levelInt(kFlameVariant, -1), flame ? 1 : 0);
+            EXPECT_EQ(holds(boss, "Buff_Zorva_HardMode_RequirementsMet"), c.mbRequirementsMet);
+            flames += flame ? 1 : 0;
+            if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+                running->destroy(0);
+            for (const Spawned& entry : spawned())
+                entry.mpActor->destroy(0);
+            spawned().clear();
+            mFlow.frame(0.05f);
+        }
+        EXPECT_GE(flames, c.mLeastFlames);
+        EXPECT_LE(flames, c.mMostFlames);
+    }
+    for (uint32_t stat : {kStatReachedFlame, kStatVictoryKunai, kStatVictoryFlame})
+        PlayerProgression::setAttribute(stat, 0.0f);
 }
 
 // ---- the two-boss room's electric walls ------------------------------------------
