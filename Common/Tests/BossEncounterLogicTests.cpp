@@ -913,6 +913,71 @@ TEST_F(BossRoomFlowTest, ZorvasVariantFollowsTheProgress)
         PlayerProgression::setAttribute(stat, 0.0f);
 }
 
+// The victory counts the hero's statistics by the variant fought, and
+// Orrisk arrives at every spot of his group only when it was the first
+// victory over Zorva.
+TEST_F(BossRoomFlowTest, ZorvasVictoryCountsItsVariantAndOrriskComesOnlyAtTheFirst)
+{
+    using namespace ZorvaEncounter;
+    struct Case {
+        const char* mName;
+        float mKunaiVictories;
+        bool mbHard;
+        float mBossKills;
+        uint32_t mVariantStat;
+        size_t mOrrisks;
+    };
+    const Case cases[] = {
+        {"Kunai, the first victory", 0.0f, false, 1.0f, kStatVictoryKunai, 2},
+        {"Flame, a later victory", 2.0f, false, 3.0f, kStatVictoryFlame, 0},
+        {"hard mode, the first victory", 0.0f, true, 1.0f, kStatVictoryGauntletHard, 2},
+    };
+    placeLocator(kBossSpawn, 0.0f, 10.0f);
+    placeGroupMember("Test_OrriskA", kOrriskSpawnGroup, -4.0f, 6.0f);
+    placeGroupMember("Test_OrriskB", kOrriskSpawnGroup, 4.0f, 6.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        PlayerProgression::setAttribute(kStatVictoryKunai, c.mKunaiVictories);
+        // The game's kill bookkeeping has counted this defeat already.
+        if (GameStateRecord* record = GameStateRecord::instance())
+            record->mLifetime.mStats.setValue(kStatBossKills, hashFnv1a(kBossActor), c.mBossKills);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, c.mbHard ? 1 : 0);
+        mFlow.world().setLevelInt(RoomFlows::kEnemiesDefeated, 0);
+        CActor* hero = mFlow.addHero();
+        ASSERT_NE(hero, nullptr);
+        ASSERT_NE(PlayerInfo::getOrCreate(hero), nullptr);
+        G::WeakHandle logic = mFlow.instantiate(kName);
+        run(4.3f);
+        mFlow.raiseOnAll(kIslandCrossed);
+        run(1.2f);
+        CActor* boss = RoomFlows::spawnedOf(kBossActor);
+        ASSERT_NE(boss, nullptr);
+        run(1.1f);
+        raiseWithActor(kDied, boss);
+        runUntilEnemiesDefeated();
+        run(4.3f);
+        EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 1);
+        for (uint32_t stat : {kStatVictoryAny, kStatDefeatBossAny, c.mVariantStat})
+            EXPECT_EQ(RoomFlows::runStat(hero, stat), 1.0f) << stat;
+        for (uint32_t stat : {kStatVictoryKunai, kStatVictoryFlame, kStatVictoryGauntletHard, kStatVictoryShadowHard}) {
+            if (stat != c.mVariantStat) {
+                EXPECT_EQ(RoomFlows::runStat(hero, stat), 0.0f) << stat;
+            }
+        }
+        EXPECT_EQ(RoomFlows::countOf(kOrriskActor), c.mOrrisks);
+        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+            running->destroy(0);
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        spawned().clear();
+        hero->destroy(0);
+        mFlow.frame(0.05f);
+    }
+    PlayerProgression::setAttribute(kStatVictoryKunai, 0.0f);
+    if (GameStateRecord* record = GameStateRecord::instance())
+        record->mLifetime.mStats.setValue(kStatBossKills, hashFnv1a(kBossActor), 0.0f);
+}
+
 // ---- the two-boss room's electric walls ------------------------------------------
 
 namespace Walls {
