@@ -44,6 +44,7 @@
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
@@ -819,11 +820,24 @@ TEST_F(BossRoomFlowTest, ZorvaFromTheArrivalToTheExitPortal)
         running->destroy(0);
 }
 
-// Hard mode: the gauntlet buff and no variant buff; a room without the
-// boss locator spawns nothing and the flow goes on.
+// The live level logics of the definition.
+size_t liveLogics(const char* definition)
+{
+    size_t count = 0;
+    G::findLiveInstance<G::CLevelLogic>([&](const G::CLevelLogic& logic) {
+        count += G::getSlotTag(&logic) == hashFnv1a(definition) ? 1 : 0;
+        return false;
+    });
+    return count;
+}
+
+// Hard mode: the gauntlet buff and no variant buff, the reinforcements'
+// logic and the hard mode's flag; a room without the boss locator spawns
+// nothing and the flow goes on.
 TEST_F(BossRoomFlowTest, ZorvaHardModeAndAMissingBossLocator)
 {
     using namespace ZorvaEncounter;
+    RoomFlows::setNarrativeFlag(kFlagHardMode, false);
     for (bool locator : {false, true}) {
         SCOPED_TRACE(locator ? "hard mode" : "no boss locator");
         for (const Spawned& entry : spawned())
@@ -844,6 +858,10 @@ TEST_F(BossRoomFlowTest, ZorvaHardModeAndAMissingBossLocator)
             EXPECT_FALSE(holds(boss, "Buff_Zorva_Variant_Kunai"));
             EXPECT_FALSE(holds(boss, "Buff_Zorva_Variant_Flame"));
             EXPECT_FALSE(holds(boss, "Buff_Zorva_ShowResource"));
+            // The hard mode's reinforcements start with her, once, and its
+            // narrative flag is set.
+            EXPECT_EQ(liveLogics(kAddsLogic), 1u);
+            EXPECT_TRUE(RoomFlows::narrativeFlag(kFlagHardMode));
         } else {
             EXPECT_EQ(boss, nullptr);
         }
