@@ -20,11 +20,13 @@
 #include "Common/Helpers/BossRoomHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerInfoOps.h"
+#include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Helpers/ShotHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/BossBarCount.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
@@ -994,6 +996,42 @@ TEST_F(BossRoomFlowTest, ZorvasVictoryCountsItsVariantAndOrriskComesOnlyAtTheFir
     PlayerProgression::setAttribute(kStatVictoryKunai, 0.0f);
     if (GameStateRecord* record = GameStateRecord::instance())
         record->mLifetime.mStats.setValue(kStatBossKills, hashFnv1a(kBossActor), 0.0f);
+}
+
+// A hero who becomes ready gets Zorva's bar only while the fight runs: not
+// before it starts, nor after the victory.
+TEST_F(BossRoomFlowTest, ZorvasBarGoesToAHeroReadyOnlyDuringTheFight)
+{
+    using namespace ZorvaEncounter;
+    CActor* late = mFlow.addHero();
+    ASSERT_NE(late, nullptr);
+    placeLocator(kBossSpawn, 0.0f, 10.0f);
+    G::WeakHandle logic = mFlow.instantiate(kName);
+    Testing::BarCount bars;
+    const auto barsForTheLateHero = [&] {
+        bars.mCount = 0;
+        PlayerSpawn::sendHeroReady(late);
+        run(0.1f);
+        return bars.mCount;
+    };
+    run(4.3f);
+    EXPECT_EQ(barsForTheLateHero(), 0) << "on the arrival island";
+    mFlow.raiseOnAll(kIslandCrossed);
+    run(1.2f);
+    CActor* boss = RoomFlows::spawnedOf(kBossActor);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(barsForTheLateHero(), 0) << "before the fight starts";
+    run(5.5f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 2) << "the fight started";
+    EXPECT_EQ(barsForTheLateHero(), 1) << "during the fight";
+    raiseWithActor(kDied, boss);
+    runUntilEnemiesDefeated();
+    run(2.1f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 1);
+    EXPECT_EQ(barsForTheLateHero(), 0) << "after the victory";
+    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+        running->destroy(0);
+    late->destroy(0);
 }
 
 // ---- the two-boss room's electric walls ------------------------------------------
