@@ -742,6 +742,38 @@ TEST_F(BossRoomFlowTest, TwoBossDeathsInEitherOrderGiveTheFriendBuffAndTheVictor
     }
 }
 
+// A hero who becomes ready gets no bars during the intro, both bosses' bars
+// during phase 1, and none after the phase-1 end while the third phase's
+// shield generators are not there.
+TEST_F(BossRoomFlowTest, TwoBossBarsGoToAHeroReadyOnlyInTheirStates)
+{
+    using namespace TandWEncounter;
+    CActor* late = mFlow.addHero();
+    ASSERT_NE(late, nullptr);
+    placeTandWRoom();
+    G::WeakHandle logic = mFlow.instantiate(kName);
+    ASSERT_TRUE(logic.resolve());
+    Testing::BarCount bars;
+    const auto barsForTheLateHero = [&] {
+        bars.mCount = 0;
+        PlayerSpawn::sendHeroReady(late);
+        run(0.1f);
+        return bars.mCount;
+    };
+    run(0.5f);
+    EXPECT_EQ(barsForTheLateHero(), 0) << "during the intro";
+    run(6.5f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 0) << "the fight started";
+    EXPECT_EQ(barsForTheLateHero(), 2) << "during phase 1";
+    mFlow.raiseOnAll(kTazloInjured);
+    run(0.1f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kPhaseTwoStarted), 1);
+    EXPECT_EQ(barsForTheLateHero(), 0) << "after the phase-1 end, before the third phase's shields";
+    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+        running->destroy(0);
+    late->destroy(0);
+}
+
 // In hard mode both bosses carry the hard-mode buff and narrative flag 31
 // is set; outside it neither boss carries it and the flag ends cleared,
 // whatever it was before.
