@@ -17,7 +17,10 @@
 #include "Common/Blocks/AreaEffects.h"
 #include "KivBase/Math/Random.h"
 #include "Common/Helpers/Archetypes.h"
+#include "Common/Actions/HudActions.h"
+#include "Common/Behaviors/GameBlocks.h"
 #include "Common/Helpers/BossRoomHelpers.h"
+#include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerInfoOps.h"
 #include "Common/Helpers/PlayerSpawn.h"
@@ -37,6 +40,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
@@ -1064,6 +1068,155 @@ TEST_F(BossRoomFlowTest, ZorvasBarGoesToAHeroReadyOnlyDuringTheFight)
     if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
         running->destroy(0);
     late->destroy(0);
+}
+
+namespace RoomFlows {
+
+// The announcements dispatched and the HUD elements shown.
+struct Shown : public G::ActionDispatchObserver {
+    Shown()
+    {
+        G::ActionQueue::setDispatchObserver(this);
+        Kiv::Base::gGameEventBus.subscribe(this, kEventHudElementVisibility, &onHud);
+    }
+    ~Shown() override
+    {
+        G::ActionQueue::setDispatchObserver(nullptr);
+        Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+    void onApplied(const G::GameplayAction& action) override
+    {
+        if (const auto* shown = dynamic_cast<const ActionAnnounce*>(&action))
+            mAnnouncements.push_back(shown->mAnnouncementId);
+    }
+    static void onHud(void* self, int32_t element, bool visible)
+    {
+        if (visible)
+            static_cast<Shown*>(self)->mHudShown.push_back(element);
+    }
+    std::vector<uint32_t> mAnnouncements;
+    std::vector<int32_t> mHudShown;
+};
+
+} // namespace RoomFlows
+
+// The arrival locks the heroes out of their dash, special, tool and primary
+// and hides their plaques for 4 s, then shows the HUD's seven elements; the
+// fight's start announces the hard mode, or else the variant fought.
+TEST_F(BossRoomFlowTest, ZorvasArrivalLocksTheHeroesOutAndTheFightStartAnnouncesItsMode)
+{
+    using namespace ZorvaEncounter;
+    struct Case {
+        const char* mName;
+        bool mbHard;
+        const char* mAnnouncement;
+    };
+    const Case cases[] = {
+        {"Kunai", false, "Zorva_Base"},
+        {"hard mode", true, "Zorva_Hard"},
+    };
+    const char* const lockOuts[] = {"Buff_HidePlaque_Duration", "Buff_PlayerFacing_DisableDash",
+                                    "Buff_PlayerFacing_DisableSpecial", "Buff_PlayerFacing_DisableTool",
+                                    "Buff_PlayerFacing_DisablePrimary"};
+    std::vector<Kiv::Testing::TestBuff> descriptors;
+    for (const char* buff : lockOuts)
+        descriptors.push_back({buff, 0, 1, false, true});
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
+    placeLocator(kBossSpawn, 0.0f, 10.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, c.mbHard ? 1 : 0);
+        CActor* hero = mFlow.addHero();
+        ASSERT_NE(hero, nullptr);
+        RoomFlows::Shown shown;
+        G::WeakHandle logic = mFlow.instantiate(kName);
+        run(0.1f);
+        G::ActionQueue::flush();
+        for (const char* buff : lockOuts)
+            EXPECT_TRUE(holds(hero, buff)) << buff;
+        EXPECT_TRUE(shown.mHudShown.empty()) << "the HUD comes after the arrival line";
+        run(4.2f);
+        G::ActionQueue::flush();
+        for (const char* buff : lockOuts)
+            EXPECT_FALSE(holds(hero, buff)) << buff << " after its 4 s";
+        EXPECT_EQ(shown.mHudShown, (std::vector<int32_t>{4, 2, 3, 5, 1, 19, 18}));
+        EXPECT_TRUE(shown.mAnnouncements.empty());
+
+        mFlow.raiseOnAll(kIslandCrossed);
+        run(1.2f);
+        ASSERT_NE(RoomFlows::spawnedOf(kBossActor), nullptr);
+        run(1.1f);
+        G::ActionQueue::flush();
+        EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 2) << "the fight started";
+        EXPECT_EQ(shown.mAnnouncements, (std::vector<uint32_t>{hashFnv1a(c.mAnnouncement)}));
+        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+            running->destroy(0);
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        spawned().clear();
+        hero->destroy(0);
+        mFlow.frame(0.05f);
+    }
+}
+
+// The victory's slow motion waits for nothing and slows nothing while an
+// enrage's slow motion still runs (one at a time); without one it runs its
+// full course before the enemies' defeat is raised.
+TEST_F(BossRoomFlowTest, ZorvasVictorySlowMotionIsSkippedWhileAnEnragesRuns)
+{
+    using namespace ZorvaEncounter;
+    struct Case {
+        const char* mName;
+        uint32_t mEnrage; // 0: none
+        float mMinSeconds;
+        float mMaxSeconds;
+    };
+    const Case cases[] = {
+        {"no enrage", 0, 3.0f, 3.6f},
+        {"the enrage's", kEnrageSlowMotion, 0.0f, 0.2f},
+        {"the hard enrage's", kHardEnrageSlowMotion, 0.0f, 0.2f},
+    };
+    placeLocator(kBossSpawn, 0.0f, 10.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        setSimulationSpeed(1.0);
+        mFlow.world().setLevelInt(SloMo::kRogueVar_SloMoActive, 0);
+        mFlow.world().setLevelInt(RoomFlows::kEnemiesDefeated, 0);
+        G::WeakHandle logic = mFlow.instantiate(kName);
+        run(4.3f);
+        mFlow.raiseOnAll(kIslandCrossed);
+        run(2.3f);
+        CActor* boss = RoomFlows::spawnedOf(kBossActor);
+        ASSERT_NE(boss, nullptr);
+        if (c.mEnrage) {
+            mFlow.raiseOnAll(c.mEnrage);
+            run(0.1f);
+            ASSERT_EQ(mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1), 1);
+        }
+        raiseWithActor(kDied, boss);
+        bool victorySpeed = false;
+        float elapsed = 0.0f;
+        for (; elapsed < 6.0f && mFlow.levelInt(RoomFlows::kEnemiesDefeated, -1) == 0; elapsed += 0.05f) {
+            mFlow.frame(0.05f);
+            victorySpeed = victorySpeed || std::fabs(getSimulationSpeed() - 0.1875) < 1e-6;
+        }
+        EXPECT_GE(elapsed, c.mMinSeconds);
+        EXPECT_LE(elapsed, c.mMaxSeconds);
+        if (c.mEnrage) {
+            EXPECT_FALSE(victorySpeed) << "no second sequence";
+            run(3.0f);
+            EXPECT_EQ(mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1), 0) << "the enrage's ends by itself";
+        }
+        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+            running->destroy(0);
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        spawned().clear();
+        run(3.5f);
+    }
+    setSimulationSpeed(1.0);
 }
 
 // ---- the two-boss room's electric walls ------------------------------------------
