@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -690,6 +691,165 @@ TEST_F(MirefangRatKills, TheWindowsEndKeepsEachHerosBestMultiKill)
         EXPECT_FLOAT_EQ(info->mRunStats.getValue(Mirefang::kMultiKillStat, 0), c.mBefore) << "within the window";
         run(60);
         EXPECT_FLOAT_EQ(info->mRunStats.getValue(Mirefang::kMultiKillStat, 0), c.mAfter);
+    }
+}
+
+// ---- Ruzz's state buffs: the adds his croaks and timers call ---------------------------
+
+// Ruzz (the plain tier's first fighter) under one state buff at a time,
+// croaking and croaking enraged, and waiting out the buff's timers.
+class RuzzStateBuffs : public ::testing::Test {
+protected:
+    static StageOptions ruzzStage()
+    {
+        StageOptions options;
+        options.mAbilities = {"Ruzz_Croak", "Ruzz_CroakEnrage"};
+        options.mBuffs = {Ruzz::kVariantDefault, "Buff_Boss_Ruzz_Variant_A", "Buff_Boss_Ruzz_Variant_B",
+                          "Buff_Boss_Ruzz_Variant_C", Ruzz::kHardMode};
+        return options;
+    }
+    RuzzStateBuffs() : mTimebase(1, 1, true)
+    {
+        registerStartupTypes();
+        setServer(true);
+    }
+    ~RuzzStateBuffs() override
+    {
+        mpRecorder.reset();
+        mpStage.reset();
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+    }
+    bool build()
+    {
+        mpRecorder.reset();
+        mpStage.reset();
+        mpStage = std::make_unique<Stage>(ruzzStage());
+        mpRecorder = std::make_unique<Testing::ScopedBuffLevelEventRecorder>();
+        mpRuzz = mpStage->ready() ? mpStage->enemy(kPlain) : nullptr;
+        mpHero = mpStage->ready() ? mpStage->hero() : nullptr;
+        if (!mpRuzz || !mpHero)
+            return false;
+        for (CActor* actor : {mpRuzz, mpHero}) {
+            setBase(actor, 1, 100000.0f);
+            setBase(actor, 0, 100000.0f);
+        }
+        run(0.02f);
+        Testing::raisedLevelEvents().clear();
+        return true;
+    }
+    void run(float seconds, float delta = kDelta)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += delta)
+            mpStage->frame(delta);
+    }
+    static uint32_t raised(uint32_t event)
+    {
+        uint32_t count = 0;
+        for (const Testing::RaisedLevelEvent& raised : Testing::raisedLevelEvents())
+            count += raised.mEvent == event ? 1 : 0;
+        return count;
+    }
+    // Plays the croak to its end (20 s at most).
+    void croak(const char* ability)
+    {
+        Stage::play(mpRuzz, ability, mpHero);
+        CAbility* running = Stage::ability(mpRuzz, ability);
+        run(0.02f);
+        for (int i = 0; running && running->isRunning() && i < 2000; ++i)
+            run(kDelta);
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    std::unique_ptr<Stage> mpStage;
+    std::unique_ptr<Testing::ScopedBuffLevelEventRecorder> mpRecorder;
+    CActor* mpRuzz = nullptr;
+    CActor* mpHero = nullptr;
+};
+
+// Each state buff answers the croak and the enraged croak with its adds'
+// level event, raises its start event at application, and raises its
+// timers' adds a full period after the application, then every period;
+// nothing at its removal.
+TEST_F(RuzzStateBuffs, TheCroaksAndTimersCallEachVariantsAdds)
+{
+    struct Timer {
+        float mPeriod;
+        uint32_t mEvent;
+    };
+    struct Case {
+        const char* mBuff;
+        uint32_t mCroak;
+        uint32_t mEnragedCroak;
+        uint32_t mStarted; // 0: none
+        std::vector<Timer> mTimers;
+    };
+    const Case cases[] = {
+        {Ruzz::kVariantDefault, Ruzz::kAddsNibbotPack, Ruzz::kAddsNibbotPack, 0, {}},
+        {"Buff_Boss_Ruzz_Variant_A", Ruzz::kAddsGrimVelkMelee, Ruzz::kAddsGrimVelkMelee, 0,
+         {{40.0f, Ruzz::kAddsGrimVelkCrossbow}}},
+        {"Buff_Boss_Ruzz_Variant_B", Ruzz::kAddsMegaMines, Ruzz::kAddsRiotGuardSupport, Ruzz::kVariantBStarted,
+         {{20.0f, Ruzz::kAddsRiotGuard}}},
+        {"Buff_Boss_Ruzz_Variant_C", Ruzz::kAddsMiniMineScout, Ruzz::kAddsNibbotPack, Ruzz::kVariantCStarted, {}},
+        {Ruzz::kHardMode, Ruzz::kAddsGrimVelkCrossbow, Ruzz::kAddsSuperSoldier, 0,
+         {{35.0f, Ruzz::kAddsGrimVelkMelee}, {22.0f, Ruzz::kAddsRiotGuard}}},
+    };
+    const uint32_t adds[] = {Ruzz::kAddsNibbotPack,    Ruzz::kAddsGrimVelkMelee,  Ruzz::kAddsGrimVelkCrossbow,
+                             Ruzz::kAddsRiotGuard,     Ruzz::kAddsMegaMines,      Ruzz::kAddsRiotGuardSupport,
+                             Ruzz::kAddsMiniMineScout, Ruzz::kAddsSuperSoldier};
+    const auto totalAdds = [&] {
+        uint32_t total = 0;
+        for (uint32_t event : adds)
+            total += raised(event);
+        return total;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mBuff);
+        ASSERT_TRUE(build());
+        give(mpRuzz, c.mBuff);
+        run(0.05f);
+        ASSERT_TRUE(holds(mpRuzz, c.mBuff));
+        EXPECT_EQ(totalAdds(), 0u) << "no adds at the application";
+        if (c.mStarted) {
+            EXPECT_EQ(raised(c.mStarted), 1u);
+        }
+
+        croak("Ruzz_Croak");
+        EXPECT_EQ(raised(c.mCroak), 1u) << "the croak";
+        EXPECT_EQ(totalAdds(), 1u);
+        Testing::raisedLevelEvents().clear();
+        croak("Ruzz_CroakEnrage");
+        EXPECT_EQ(raised(c.mEnragedCroak), 1u) << "the enraged croak";
+        EXPECT_EQ(totalAdds(), 1u);
+
+        // The timers, counted from a fresh application.
+        take(mpRuzz, c.mBuff);
+        run(0.05f);
+        give(mpRuzz, c.mBuff);
+        run(0.05f);
+        Testing::raisedLevelEvents().clear();
+        // Each timer's first raise comes a full period after the application.
+        float at = 0.0f;
+        std::vector<Timer> timers = c.mTimers;
+        std::sort(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) { return a.mPeriod < b.mPeriod; });
+        for (const Timer& timer : timers) {
+            SCOPED_TRACE(timer.mPeriod);
+            run(timer.mPeriod - 0.3f - at, 0.05f);
+            EXPECT_EQ(raised(timer.mEvent), 0u) << "0.3 s before its period";
+            run(0.6f, 0.05f);
+            EXPECT_EQ(raised(timer.mEvent), 1u) << "0.3 s after its period";
+            at = timer.mPeriod + 0.3f;
+        }
+        run(std::max(45.0f - at, 0.0f), 0.05f);
+        uint32_t expected = 0;
+        for (const Timer& timer : timers)
+            expected += static_cast<uint32_t>(45.0f / timer.mPeriod);
+        EXPECT_EQ(totalAdds(), expected) << "in 45 s";
+        take(mpRuzz, c.mBuff);
+        run(0.1f, 0.05f);
+        EXPECT_EQ(totalAdds(), expected) << "nothing at the removal";
+        run(45.0f, 0.05f);
+        EXPECT_EQ(totalAdds(), expected) << "nor after it";
     }
 }
 
