@@ -853,6 +853,56 @@ TEST_F(RuzzStateBuffs, TheCroaksAndTimersCallEachVariantsAdds)
     }
 }
 
+// ---- the bosses' persistent buffs ---------------------------------------------------------
+
+// Each persistent buff holds its seven buffs (the health calculator and
+// six others) exactly while it lasts.
+TEST(BossPersistentBuffs, TheirSevenBuffsExistExactlyWhileTheyLast)
+{
+    struct Case {
+        const char* mPersistent;
+        const char* mHitReaction;
+    };
+    const Case cases[] = {{"Buff_Boss_Ruzz_Persistent", "Buff_Miniboss_HitReaction_Ruzz"},
+                          {Mirefang::kPersistent, "Buff_Boss_HitReaction_Mirefang"}};
+    Kiv::Testing::ScopedTimebase timebase(1, 1, true);
+    registerStartupTypes();
+    setServer(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mPersistent);
+        const std::vector<const char*> held = {"Buff_ActorScaling_HealthCalculator",
+                                               "Buff_Standard_HitReaction",
+                                               "Buff_Boss",
+                                               c.mHitReaction,
+                                               "Buff_ActorScaling_Radar",
+                                               "Buff_Currency_GrantOnDeath",
+                                               "Buff_EnemyActor"};
+        StageOptions options;
+        options.mBuffs.assign(held.begin(), held.end());
+        options.mBuffs.push_back(c.mPersistent);
+        auto stage = std::make_unique<Stage>(options);
+        ASSERT_TRUE(stage->ready());
+        CActor* boss = stage->enemy(kPlain);
+        ASSERT_NE(boss, nullptr);
+        setBase(boss, 1, 1000.0f);
+        setBase(boss, 0, 1000.0f);
+        for (const char* buff : held)
+            take(boss, buff);
+        stage->frame(kDelta);
+        give(boss, c.mPersistent);
+        stage->frame(kDelta);
+        for (const char* buff : held)
+            EXPECT_TRUE(holds(boss, buff)) << buff << " while the persistent buff lasts";
+        take(boss, c.mPersistent);
+        stage->frame(kDelta);
+        for (const char* buff : held)
+            EXPECT_FALSE(holds(boss, buff)) << buff << " after it";
+        stage.reset();
+    }
+    ActorHelpers::clearLocalPlayers();
+    setServer(false);
+}
+
 // ---- Ruzz's bearings, on the target's angle from his facing ------------------------
 
 TEST_F(MirefangBoss, RuzzsTargetBehindAndRotateAnimationFollowTheAngle)
