@@ -719,8 +719,19 @@ TEST_F(BossRoomFlowTest, TwoBossDeathsInEitherOrderGiveTheFriendBuffAndTheVictor
         run(0.1f);
         EXPECT_TRUE(holds(survivor, c.mpFriendBuff));
         EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 0);
+        // Time slows once: each sequence raises the slow motion's guard.
+        ASSERT_NE(mFlow.levelInt(SloMo::kRogueVar_SloMoActive, 0), 1);
         mFlow.raiseOnAll(c.mSecond);
-        const float elapsed = runUntilEnemiesDefeated();
+        int32_t active = mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1);
+        int slowMotions = active == 1 ? 1 : 0;
+        float elapsed = 0.0f;
+        for (; elapsed < 6.0f && mFlow.levelInt(RoomFlows::kEnemiesDefeated, -1) == 0; elapsed += 0.05f) {
+            mFlow.frame(0.05f);
+            const int32_t now = mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1);
+            slowMotions += now == 1 && active != 1 ? 1 : 0;
+            active = now;
+        }
+        EXPECT_EQ(slowMotions, 1);
         // The slow motion (0.003 s at 0.01, 0.1875 s at 0.125, back to 1
         // over 3 s: about 3.3 s of frames), then 2 s.
         EXPECT_GE(elapsed, 5.0f);
@@ -1195,17 +1206,22 @@ TEST_F(BossRoomFlowTest, ZorvasVictorySlowMotionIsSkippedWhileAnEnragesRuns)
             run(0.1f);
             ASSERT_EQ(mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1), 1);
         }
+        const int32_t before = mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1);
         raiseWithActor(kDied, boss);
-        bool victorySpeed = false;
+        // A sequence starts by raising the slow motion's guard.
+        int32_t active = mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1);
+        int starts = active == 1 && before != 1 ? 1 : 0;
         float elapsed = 0.0f;
         for (; elapsed < 6.0f && mFlow.levelInt(RoomFlows::kEnemiesDefeated, -1) == 0; elapsed += 0.05f) {
             mFlow.frame(0.05f);
-            victorySpeed = victorySpeed || std::fabs(getSimulationSpeed() - 0.1875) < 1e-6;
+            const int32_t now = mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1);
+            starts += now == 1 && active != 1 ? 1 : 0;
+            active = now;
         }
         EXPECT_GE(elapsed, c.mMinSeconds);
         EXPECT_LE(elapsed, c.mMaxSeconds);
+        EXPECT_EQ(starts, c.mEnrage ? 0 : 1);
         if (c.mEnrage) {
-            EXPECT_FALSE(victorySpeed) << "no second sequence";
             run(3.0f);
             EXPECT_EQ(mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1), 0) << "the enrage's ends by itself";
         }
