@@ -1716,9 +1716,12 @@ scenario="a saved run's room reward and the break room's shop by tap and pad"
 # the shop counter, and the pad's left shoulder opens the store (the pack
 # at 40 and the small scrap). A buys the pack, which charges its price at
 # the chapter's factor (44) and zooms into its powers, and A again takes
-# the first power; the d-pad steps right to the second card and left back
+# the first power; the d-pad steps down to the second card and up back
 # to the first; a tap on the reroll button spends a die and rolls a new
-# offer (two packs and the scrap), and B closes the store and the pause.
+# offer (two packs and the scrap). The list shows two of its three cards:
+# the d-pad steps down to the last, which scrolls it into view, and a drag
+# down on the list scrolls back to the top, each turning the scroll arrows;
+# B closes the store and the pause.
 # Each push, pop, selection, offer, action and analytics screen event is in
 # the trace, after the input that made it; no markup error, no Error line.
 if [ -x "$work/Data/solvane" ]; then
@@ -1761,19 +1764,30 @@ EOF2
   {
     printf 'frame 2: pad connect 1 "DualShock 4" "Any Vendor"\n'
     printf 'frame 60: key down 41\nframe 61: key up 41\n'
-    printf 'frame 260: touch began 1 602 118\nframe 261: touch ended 1 602 118 1\n'
-    printf 'frame 300: touch began 2 69 359\nframe 301: touch ended 2 69 359 1\n'
+    printf 'frame 260: touch began 1 69 251\nframe 261: touch ended 1 69 251 1\n'
+    printf 'frame 300: touch began 2 69 349\nframe 301: touch ended 2 69 349 1\n'
     printf 'frame 360: key down 22\nframe 610: key up 22\n'
     printf 'frame 800: key down 7\nframe 801: key down 22\nframe 871: key up 7\nframe 909: key up 22\n'
-    for press in "950 leftShoulder" "1050 buttonA" "1150 buttonA" "1250 dpadRight" "1290 dpadLeft"; do
+    for press in "950 leftShoulder" "1050 buttonA" "1150 buttonA" "1250 dpadDown" "1290 dpadUp"; do
       read -r at button <<<"$press"
       printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
     done
-    printf 'frame 1350: touch began 3 775 359\nframe 1351: touch ended 3 775 359 1\n'
-    printf 'frame 1450: pad press 1 buttonB 1\nframe 1452: pad press 1 buttonB 0\n'
-    printf 'frame 1500: terminate\n'
+    printf 'frame 1350: touch began 3 775 349\nframe 1351: touch ended 3 775 349 1\n'
+    # The rerolled offer's three cards: the d-pad steps down to the last,
+    # which scrolls the list; a drag down on the list scrolls it back up.
+    for press in "1400 dpadDown" "1440 dpadDown"; do
+      read -r at button <<<"$press"
+      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
+    done
+    printf 'frame 1500: touch began 4 69 120\n'
+    for step in 1 2 3 4 5 6; do
+      printf 'frame %d: touch moved 4 69 %d\n' $((1500 + step * 2)) $((120 + step * 30))
+    done
+    printf 'frame 1514: touch ended 4 69 300 1\n'
+    printf 'frame 1560: pad press 1 buttonB 1\nframe 1562: pad press 1 buttonB 0\n'
+    printf 'frame 1610: terminate\n'
   } >"$shop/events.txt"
-  HOME="$shop/home" XDG_DATA_HOME="$shop/home/.local/share" "$work/Data/solvane" --frames 1600 --fps 0 \
+  HOME="$shop/home" XDG_DATA_HOME="$shop/home/.local/share" "$work/Data/solvane" --frames 1700 --fps 0 \
     --config "$shop/Startup.ini" --userdata "$shop/User.ini" --events "$shop/events.txt" --set scale=1 \
     --set native_scale=1 --trace "$shop/run.trace" >"$shop/run.out" 2>&1 || fail "exit code $?"
   t="$shop/run.trace"
@@ -1811,13 +1825,21 @@ EOF2
   expected+='action 200 ActionRewards hero roll 2 mode 1 rewards 3 powers 3 upgrades 0|'
   expected+='store Store reroll kind 1: regenerate, spending a reroll|store Store select 0 -|store Store select 0 -|'
   expected+='store Store offer 2 hero 0cc68b27 zoom 0 items 3: [- kind 9 price 40] [- kind 9 price 40] '
-  expected+="[$scrap kind 3 price 0]|"
+  expected+="[$scrap kind 3 price 0]|store Store select 1 -|store Store select 2 $scrap|"
   expected+='in-game screens 1 play menu closed|menu pause off|'
   lines() {
     grep -e '^ui screen ' -e '^in-game screens ' -e '^menu pause ' -e '^store ' -e '^action 20[0-7] ' \
-      -e '^claim ' -e '^in-game match set up ' -e '^level logic Break_Room_Shop$' "$t" | tr '\n' '|'
+      -e '^claim ' -e '^in-game match set up ' -e '^level logic Break_Room_Shop$' "$t" \
+      | grep -v -e '^store [A-Za-z]* arrows ' | tr '\n' '|'
   }
   [ "$(lines)" = "$expected" ] || fail "the reward's and the shop's lines are \"$(lines)\""
+  # The scroll arrows of the rerolled offer: the list of three shows the
+  # down arrow; the step to the last card scrolls it into view (the content
+  # up by its bottom's overshoot, three cards and two gaps past the
+  # viewport's two cards and a gap) and shows the up arrow.
+  [ "$(sed -n '/^store Store reroll /,$ s/^store Store arrows //p' "$t" | head -n 2 | tr '\n' '|')" \
+    = "up 0 down 1 at 0|up 1 down 0 at -385|" ] \
+    || fail "the rerolled offer's arrows are \"$(sed -n '/^store Store reroll /,$ s/^store Store arrows //p' "$t" | tr '\n' '|')\""
   # The coins: 63 saved, 113 with the scrap, 69 once the pack is paid.
   [ "$(sed -n 's/^hud control .* coin bar 2 local0 shown 15=\([0-9]*\) .*/\1/p' "$t" | uniq | tr '\n' ' ')" \
     = "63 113 69 " ] \
@@ -1826,12 +1848,14 @@ EOF2
   # its own input line, a touch in its own) and comes before the next.
   awk '
     BEGIN {
-      n = split("261 301 949 1049 1149 1249 1289 1351 1449", at, " ")
+      n = split("261 301 949 1049 1149 1249 1289 1351 1399 1439 1500 1559", at, " ")
       step[1] = "^store Rewards select 1 "; step[2] = "^store Rewards confirm "
       step[3] = "^store Store offer 1 "; step[4] = "^store Store confirm  kind 9: "
       step[5] = "^store Store confirm .* kind 5: "; step[6] = "^store Store select 1 "
       step[7] = "^store Store select 0 "; step[8] = "^store Store reroll "
-      step[9] = "^in-game screens 1 play menu closed$"
+      step[9] = "^store Store select 1 "; step[10] = "^store Store arrows up 1 down 0 at -[1-9]"
+      step[11] = "^store Store arrows up 0 down 1 at "
+      step[12] = "^in-game screens 1 play menu closed$"
     }
     /^input frame / { for (i = 1; i <= n; ++i) if ($3 == at[i]) input[i] = NR }
     { for (i = 1; i <= n; ++i) if (input[i] && !done[i] && $0 ~ step[i]) done[i] = NR }
