@@ -1705,6 +1705,51 @@ if [ -x "$work/Data/solvane" ]; then
     }' "$t" || fail "the cabinet's steps did not follow their inputs"
 fi
 
+# Writes into FOLDER the start-up settings and the save of a run in the
+# Sewers that stands in its second room, cleared, its reward due (room state
+# 2), with 63 coins and two lucky dice, the break room next; Zevrakin holds
+# the powers given as pairs of a buff's and its reward's symbols.
+saved_reward_run() { # folder buff reward...
+  local folder="$1"
+  shift
+  mkdir -p "$folder/home/.local/share/com.kiv.solvane"
+  printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\n' >"$folder/Startup.ini"
+  : >"$folder/User.ini"
+  # The chapter's plan as the run drew it: the entry room, the cleared
+  # combat room, the break room with its shop, then three more rooms.
+  local rooms="" scripted id type reward portal state weather miniboss start final
+  while read -r scripted id type reward portal state weather miniboss start final; do
+    rooms+="${rooms:+,}{\"version\":1,\"scripted_room_index\":$scripted,\"room_id\":$id,\"room_type\":$type,"
+    rooms+="\"reward\":$reward,\"portal\":$portal,\"chapter_state\":$state,\"weather_state\":$weather,"
+    rooms+="\"selected_miniboss_id\":$miniboss,\"chapter_state_start\":$start,\"chapter_state_final\":$final}"
+  done <<'EOF2'
+0 0 2 5 2 0 0 132 1 1
+1 5 3 2 12 1 0 132 1 0
+2 0 4 3 2 4 0 132 1 1
+3 7 3 2 6 1 0 132 1 1
+4 14 5 15 7 3 0 132 1 1
+5 0 6 11 14 6 1 212 1 1
+EOF2
+  # The hero's powers: each a buff's symbol and its reward's.
+  local enhancements="" buff
+  while [ $# -ge 2 ]; do
+    buff="$1" reward="$2"
+    shift 2
+    enhancements+="${enhancements:+,}{\"version\":1,\"buff_symbol\":$buff,\"enhancement_symbol\":$reward,\"level\":1,\"aux\":0}"
+  done
+  printf '%s' '{"version":2,"fullVersion":1,"player_id":"","handle":"","rev":"00000000-0000-4000-8000-000000000501",'\
+'"device":"vm","installation":"00000000-0000-4000-8000-000000000502","timestamp":1798966016.0,'\
+'"state":{"version":1,"level":{"version":4,"save_compatibility":1,"current_generated_chapter":1,'\
+'"current_chapter":1,"current_room":-1,"current_room_sequence_index":1,"room_state":2,'\
+"\"room_sequence_elements\":[$rooms]},"\
+'"run":{"version":1,"hero":214338343,"player_health":1000.0,"player_max_health":1000.0,"stats":{"version":1,'\
+'"coins":{"value":63.0,"values":[{"key":0,"value":63.0}]},'\
+'"lucky_dice":{"value":2.0,"values":[{"key":0,"value":2.0}]}},'\
+"\"enhancements\":[$enhancements]},"\
+'"lifetime":{"version":3,"ftue":0,"stats":{"version":1},"upgrades":[]},"guests":[],"coop":[]}}' \
+    >"$folder/home/.local/share/com.kiv.solvane/local.GameState0.json"
+}
+
 scenario="a saved run's room reward and the break room's shop by tap and pad"
 # A saved run in the Sewers stands in its second room, cleared, its reward
 # due (room state 2), with 63 coins and two lucky dice; the break room comes
@@ -1726,39 +1771,8 @@ scenario="a saved run's room reward and the break room's shop by tap and pad"
 # the trace, after the input that made it; no markup error, no Error line.
 if [ -x "$work/Data/solvane" ]; then
   shop="$work/savedshop"
-  mkdir -p "$shop/home/.local/share/com.kiv.solvane"
-  printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\n' >"$shop/Startup.ini"
-  : >"$shop/User.ini"
-  # The chapter's plan as the run drew it: the entry room, the cleared
-  # combat room, the break room with its shop, then three more rooms.
-  rooms=""
-  while read -r scripted id type reward portal state weather miniboss start final; do
-    rooms+="${rooms:+,}{\"version\":1,\"scripted_room_index\":$scripted,\"room_id\":$id,\"room_type\":$type,"
-    rooms+="\"reward\":$reward,\"portal\":$portal,\"chapter_state\":$state,\"weather_state\":$weather,"
-    rooms+="\"selected_miniboss_id\":$miniboss,\"chapter_state_start\":$start,\"chapter_state_final\":$final}"
-  done <<'EOF2'
-0 0 2 5 2 0 0 132 1 1
-1 5 3 2 12 1 0 132 1 0
-2 0 4 3 2 4 0 132 1 1
-3 7 3 2 6 1 0 132 1 1
-4 14 5 15 7 3 0 132 1 1
-5 0 6 11 14 6 1 212 1 1
-EOF2
   # Zevrakin holds Shuriken Breaker and his two partner powers.
-  enhancements='{"version":1,"buff_symbol":-955543693,"enhancement_symbol":1788594181,"level":1,"aux":0},'
-  enhancements+='{"version":1,"buff_symbol":1809453007,"enhancement_symbol":-1676785753,"level":1,"aux":0},'
-  enhancements+='{"version":1,"buff_symbol":1826230626,"enhancement_symbol":-233763424,"level":1,"aux":0}'
-  printf '%s' '{"version":2,"fullVersion":1,"player_id":"","handle":"","rev":"00000000-0000-4000-8000-000000000501",'\
-'"device":"vm","installation":"00000000-0000-4000-8000-000000000502","timestamp":1798966016.0,'\
-'"state":{"version":1,"level":{"version":4,"save_compatibility":1,"current_generated_chapter":1,'\
-'"current_chapter":1,"current_room":-1,"current_room_sequence_index":1,"room_state":2,'\
-"\"room_sequence_elements\":[$rooms]},"\
-'"run":{"version":1,"hero":214338343,"player_health":1000.0,"player_max_health":1000.0,"stats":{"version":1,'\
-'"coins":{"value":63.0,"values":[{"key":0,"value":63.0}]},'\
-'"lucky_dice":{"value":2.0,"values":[{"key":0,"value":2.0}]}},'\
-"\"enhancements\":[$enhancements]},"\
-'"lifetime":{"version":3,"ftue":0,"stats":{"version":1},"upgrades":[]},"guests":[],"coop":[]}}' \
-    >"$shop/home/.local/share/com.kiv.solvane/local.GameState0.json"
+  saved_reward_run "$shop" -955543693 1788594181 1809453007 -1676785753 1826230626 -233763424
   # The taps in the view's points: the rewards screen's second card (of
   # two), its button, and the store's reroll button.
   {
@@ -1868,6 +1882,75 @@ EOF2
   # The player's activity goes out with the choices.
   awk '/^input frame 261 / { tap = 1 } tap && /^action 224 ActionNotifyPlayerActivity hero$/ { seen = 1 }
     END { exit !seen }' "$t" || fail "no activity followed the card's tap"
+fi
+
+scenario="a saved run's room reward compared with the power it replaces"
+# The same saved run, Zevrakin holding a power in each of his slots (Water
+# Attacks, Torrential Strike, Shuriken Dash and Water Abilities) besides
+# Shuriken Breaker, Chunky Mixture and his partner powers. The rewards
+# screen opens on the room's pack with its card selected; a tap on the
+# screen's button zooms into its three ooze powers, the first of them Ooze
+# Abilities, which takes the special slot that Water Abilities holds: the
+# replace panel names Water Abilities. A tap on its compare button opens the
+# compare panel with the two side by side, a second tap closes it, and a tap
+# on the screen's button takes Ooze Abilities a level above the one it
+# replaces; the screen closes.
+if [ -x "$work/Data/solvane" ]; then
+  compare="$work/savedcompare"
+  saved_reward_run "$compare" -955543693 1788594181 1725144541 -810772145 85174008 2115125292 \
+    -519095219 -1711743721 -1569557381 398053761 -2060029603 257484327 \
+    1809453007 -1676785753 1826230626 -233763424
+  # The taps in the view's points: the rewards screen's button, then the
+  # replace panel's compare button twice, then the screen's button.
+  {
+    printf 'frame 2: pad connect 1 "DualShock 4" "Any Vendor"\n'
+    printf 'frame 60: key down 41\nframe 61: key up 41\n'
+    for tap in "260 69" "360 488" "420 488" "480 69"; do
+      read -r at x <<<"$tap"
+      printf 'frame %d: touch began %d %d 349\nframe %d: touch ended %d %d 349 1\n' "$at" "$at" "$x" \
+        $((at + 1)) "$at" "$x"
+    done
+    printf 'frame 560: terminate\n'
+  } >"$compare/events.txt"
+  HOME="$compare/home" XDG_DATA_HOME="$compare/home/.local/share" "$work/Data/solvane" --frames 600 --fps 0 \
+    --config "$compare/Startup.ini" --userdata "$compare/User.ini" --events "$compare/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$compare/run.trace" >"$compare/run.out" 2>&1 || fail "exit code $?"
+  t="$compare/run.trace"
+  grep -q -F '[UIML] ERROR' "$compare/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$compare/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$compare/run.out" | grep -v -e "Error: 'Record not found'")
+  power='Buff_Ooze_004_OozeAbilities'
+  expected='in-game screens 1 play menu closed|'
+  expected+='action 202 ActionRequestRewards hero kind 1|store Rewards select 0 -|store Rewards select 0 -|'
+  expected+='store Rewards offer 0 hero 0cc68b27 zoom 0 items 2: [- kind 9 price 0] '
+  expected+='[Buff_RoomRewards_Currency_001_Scrap_Small kind 3 price 0]|'
+  expected+="store Rewards select 0 $power|store Rewards confirm  kind 9: zoom into the pack|"
+  expected+="store Rewards compare $power with Buff_Water_004_WaterAbilities|store Rewards compare left|"
+  expected+='action 207 ActionClaimReward hero claim 3 values 5 1212610709 0|claim granted hero buff 4846f895 held|'
+  expected+="store Rewards confirm $power kind 5: grant type 3 kind 5 id 4846f895 value 0|"
+  expected+='in-game screens 1 play menu closed|'
+  lines() {
+    grep -e '^in-game screens 1 ' -e '^store ' -e '^action 20[27] ' -e '^claim ' "$t" \
+      | grep -v -e '^store [A-Za-z]* arrows ' | tr '\n' '|'
+  }
+  [ "$(lines)" = "$expected" ] || fail "the reward's lines are \"$(lines)\""
+  # Each step follows its tap and comes before the next.
+  awk '
+    BEGIN {
+      n = split("261 361 421 481", at, " ")
+      step[1] = "^store Rewards confirm  kind 9: "; step[2] = "^store Rewards compare Buff_"
+      step[3] = "^store Rewards compare left$"; step[4] = "^store Rewards confirm .* kind 5: "
+    }
+    /^input frame / { for (i = 1; i <= n; ++i) if ($3 == at[i]) input[i] = NR }
+    { for (i = 1; i <= n; ++i) if (input[i] && !done[i] && $0 ~ step[i]) done[i] = NR }
+    END {
+      for (i = 1; i <= n; ++i) {
+        if (!input[i] || !done[i]) exit 1
+        if (i < n && done[i] > input[i + 1]) exit 1
+      }
+    }' "$t" || fail "the compare's steps did not follow their taps"
 fi
 
 finish start-up
