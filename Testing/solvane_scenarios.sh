@@ -1031,19 +1031,20 @@ same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate he
 # card selects it and a tap on "Choose" takes it: the player's activity
 # and the claim of that card's power go out, and the screen closes. The
 # store screens report their analytics names once the in-game view has
-# made them. On a 844 x 390 screen at scale 1 the cards stand at x 99,
-# 361 and 623 (96 wide) from y 60 to 175 and the button "Choose" at (21,
-# 344) to (117, 374).
+# made them. On a 844 x 390 screen at scale 1 the cards stand in a column
+# from x 21 to 117, the first from y 70 to 186 and the second from 193 to
+# 309 (the third below, scrolled out), and the button "Choose" at (21, 334)
+# to (117, 364).
 scenario="a room's reward on the rewards screen"
 script reward <<'EOF'
 frame 60: key down 41
 frame 61: key up 41
 frame 100: key down 22
 frame 220: key up 22
-frame 340: touch began 1 409 118
-frame 341: touch ended 1 409 118 1
-frame 380: touch began 2 69 359
-frame 381: touch ended 2 69 359 1
+frame 340: touch began 1 69 251
+frame 341: touch ended 1 69 251 1
+frame 380: touch began 2 69 349
+frame 381: touch ended 2 69 349 1
 EOF
 mkdir -p "$work/reward-home"
 HOME="$work/reward-home" XDG_DATA_HOME="$work/reward-home/.local/share" \
@@ -1127,18 +1128,18 @@ frame 60: key down 41
 frame 61: key up 41
 frame 100: key down 22
 frame 220: key up 22
-frame 340: touch began 1 409 118
-frame 341: touch ended 1 409 118 1
-frame 380: touch began 2 69 359
-frame 381: touch ended 2 69 359 1
+frame 340: touch began 1 69 251
+frame 341: touch ended 1 69 251 1
+frame 380: touch began 2 69 349
+frame 381: touch ended 2 69 349 1
 frame 440: key down 22
 frame 560: key up 22
 frame 700: key down 13
 frame 1200: key up 13
-frame 1340: touch began 3 409 118
-frame 1341: touch ended 3 409 118 1
-frame 1380: touch began 4 69 359
-frame 1381: touch ended 4 69 359 1
+frame 1340: touch began 3 69 251
+frame 1341: touch ended 3 69 251 1
+frame 1380: touch began 4 69 349
+frame 1381: touch ended 4 69 349 1
 frame 1450: key down 22
 frame 1700: key up 22
 frame 1950: key down 7
@@ -1539,10 +1540,10 @@ else
   script rewardclient <<'EOF2'
 frame 300: key down 22
 frame 1200: key up 22
-frame 1300: touch began 1 409 118
-frame 1301: touch ended 1 409 118 1
-frame 1360: touch began 2 69 359
-frame 1361: touch ended 2 69 359 1
+frame 1300: touch began 1 69 251
+frame 1301: touch ended 1 69 251 1
+frame 1360: touch began 2 69 349
+frame 1361: touch ended 2 69 349 1
 EOF2
   mkdir -p "$work/rewardclient-home"
   HOME="$work/rewardclient-home" XDG_DATA_HOME="$work/rewardclient-home/.local/share" \
@@ -1650,10 +1651,10 @@ else
 frame 2: pad connect 1 "DualShock 4" "Any Vendor"
 frame 300: key down 22
 frame 420: key up 22
-frame 600: touch began 1 409 118
-frame 601: touch ended 1 409 118 1
-frame 660: touch began 2 69 359
-frame 661: touch ended 2 69 359 1
+frame 600: touch began 1 69 251
+frame 601: touch ended 1 69 251 1
+frame 660: touch began 2 69 349
+frame 661: touch ended 2 69 349 1
 frame 760: key down 22
 frame 880: key up 22
 frame 1050: key down 22
