@@ -1526,8 +1526,9 @@ fi
 # the server carries out for the client's hero (its trace shows both and
 # the power the hero then holds), and the screen closes. Neither side logs
 # an Error. S is held a good while past the pickup: on the open screen it
-# moves the focus, and the selection with it, along the cards, and marks
-# the player active each time; the tap then selects the second card.
+# moves the focus, and the selection with it, down the cards, and marks
+# the player active each time; the column scrolls to its end, where the
+# second card stands from y 70 to 186, and the tap then selects it.
 scenario="a room's reward on a dedicated server"
 printf '[Server]\ngame_mode = *GameMode_Rogue_Sewers*\n' >"$work/rewardserver.ini"
 start_bg rewardserver "$solvane" --server 0 --frames 0 --fps 60 --config "$work/rewardserver.ini" \
@@ -1540,8 +1541,8 @@ else
   script rewardclient <<'EOF2'
 frame 300: key down 22
 frame 1200: key up 22
-frame 1300: touch began 1 69 251
-frame 1301: touch ended 1 69 251 1
+frame 1300: touch began 1 69 128
+frame 1301: touch ended 1 69 128 1
 frame 1360: touch began 2 69 349
 frame 1361: touch ended 2 69 349 1
 EOF2
