@@ -543,6 +543,14 @@ protected:
         for (float t = 0.0f; t < seconds; t += 0.05f)
             mFlow.frame(0.05f);
     }
+    // The boss bars a hero who reports ready now is shown within 0.1 s.
+    int barsShownWhenReady(CActor* hero, Testing::BarCount& bars)
+    {
+        bars.mCount = 0;
+        PlayerSpawn::sendHeroReady(hero);
+        run(0.1f);
+        return bars.mCount;
+    }
     static void placeGroupMember(const char* name, uint32_t group, float x, float z)
     {
         placeLocator(name, x, z);
@@ -769,12 +777,7 @@ TEST_F(BossRoomFlowTest, TwoBossBarsGoToAHeroReadyOnlyInTheirStates)
     G::WeakHandle logic = mFlow.instantiate(kName);
     ASSERT_TRUE(logic.resolve());
     Testing::BarCount bars;
-    const auto barsForTheLateHero = [&] {
-        bars.mCount = 0;
-        PlayerSpawn::sendHeroReady(late);
-        run(0.1f);
-        return bars.mCount;
-    };
+    const auto barsForTheLateHero = [&] { return barsShownWhenReady(late, bars); };
     run(0.5f);
     EXPECT_EQ(barsForTheLateHero(), 0) << "during the intro";
     run(6.5f);
@@ -1055,12 +1058,7 @@ TEST_F(BossRoomFlowTest, ZorvasBarGoesToAHeroReadyOnlyDuringTheFight)
     placeLocator(kBossSpawn, 0.0f, 10.0f);
     G::WeakHandle logic = mFlow.instantiate(kName);
     Testing::BarCount bars;
-    const auto barsForTheLateHero = [&] {
-        bars.mCount = 0;
-        PlayerSpawn::sendHeroReady(late);
-        run(0.1f);
-        return bars.mCount;
-    };
+    const auto barsForTheLateHero = [&] { return barsShownWhenReady(late, bars); };
     run(4.3f);
     EXPECT_EQ(barsForTheLateHero(), 0) << "on the arrival island";
     mFlow.raiseOnAll(kIslandCrossed);

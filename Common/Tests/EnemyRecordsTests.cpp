@@ -119,6 +119,15 @@ protected:
         return actor;
     }
 
+    // The actor stands at the given maximum health, and at all of it.
+    static void expectFullHealth(const CActor* actor, float health)
+    {
+        const auto* attributes = findChild<CAttributeSet>(actor);
+        ASSERT_NE(attributes, nullptr);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), health);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), health);
+    }
+
     // Frames of a tenth of a second each.
     static void runFrames(int frames)
     {
@@ -249,10 +258,7 @@ TEST_F(ShippedEnemies, ABossFramedAtSpawnStandsAtTheHealthOfHisRow)
     runFrames(3);
     for (size_t i = 0; i < actors.size(); ++i) {
         SCOPED_TRACE(cases[i].mpActor);
-        const auto* attributes = findChild<CAttributeSet>(actors[i]);
-        ASSERT_NE(attributes, nullptr);
-        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), cases[i].mHealth);
-        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), cases[i].mHealth);
+        expectFullHealth(actors[i], cases[i].mHealth);
     }
 }
 
@@ -349,10 +355,7 @@ TEST_F(ShippedEnemies, ABossSpawnedWithHisEncountersProfileStandsAtHisRowsHealth
     runFrames(3);
     for (size_t i = 0; i < actors.size(); ++i) {
         SCOPED_TRACE(cases[i].mpActor);
-        const auto* attributes = findChild<CAttributeSet>(actors[i]);
-        ASSERT_NE(attributes, nullptr);
-        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), cases[i].mHealth);
-        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), cases[i].mHealth);
+        expectFullHealth(actors[i], cases[i].mHealth);
     }
 }
 

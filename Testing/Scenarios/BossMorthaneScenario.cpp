@@ -324,6 +324,25 @@ struct RooftopsRoom {
     RogueFlowWorld flow;
 };
 
+// The host's side of a Rooftops boss-room scene: the heroes first, as the
+// replay makes them, so that their world ids are the same on both sides;
+// then the event listener and the room's spots, the first hero the local
+// player. Answers the heroes, none when they could not be made.
+std::array<G::CActor*, 2> startHostScene(ScenarioTrace& trace, RogueFlowWorld& flow)
+{
+    const std::array<G::CActor*, 2> heroes = addHeroes(flow);
+    if (!heroes[0]) {
+        trace.line("no heroes");
+        return heroes;
+    }
+    G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
+    flow.instantiate("Test_MorthaneEventListener");
+    placeMorthaneBossRoom();
+    S::PlayerSlots::assign(heroes[0], 0);
+    G::ActorHelpers::setLocalPlayerActor(heroes[0], 0, 0);
+    return heroes;
+}
+
 } // namespace
 
 void runBossMorthane(ScenarioTrace& trace)
@@ -338,18 +357,9 @@ void runBossMorthane(ScenarioTrace& trace)
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "boss-morthane");
-    // The heroes first, as the replay makes them, so that their world ids
-    // are the same on both sides.
-    const std::array<G::CActor*, 2> heroes = addHeroes(flow);
-    if (!heroes[0]) {
-        trace.line("no heroes");
+    const std::array<G::CActor*, 2> heroes = startHostScene(trace, flow);
+    if (!heroes[0])
         return;
-    }
-    G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
-    flow.instantiate("Test_MorthaneEventListener");
-    placeMorthaneBossRoom();
-    S::PlayerSlots::assign(heroes[0], 0);
-    G::ActorHelpers::setLocalPlayerActor(heroes[0], 0, 0);
     // The powers' trackers, as the powers apply them (replicated).
     give(heroes[0], "Buff_PowerCountTracker_Flame", 3);
     give(heroes[1], "Buff_PowerCountTracker_Water", 2);
@@ -417,18 +427,11 @@ void runMorthaneFrame(ScenarioTrace& trace)
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "morthane-frame");
-    // The heroes first, as the replay makes them; they hold no power, so
-    // the third phase attunes the boss to Astral.
-    const std::array<G::CActor*, 2> heroes = addHeroes(flow);
-    if (!heroes[0]) {
-        trace.line("no heroes");
+    // The heroes hold no power, so the third phase attunes the boss to
+    // Astral.
+    const std::array<G::CActor*, 2> heroes = startHostScene(trace, flow);
+    if (!heroes[0])
         return;
-    }
-    G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
-    flow.instantiate("Test_MorthaneEventListener");
-    placeMorthaneBossRoom();
-    S::PlayerSlots::assign(heroes[0], 0);
-    G::ActorHelpers::setLocalPlayerActor(heroes[0], 0, 0);
     Recorder recorder(trace, flow, peer, heroes[0]);
     std::string last;
     float clock = 0.0f;
