@@ -11,10 +11,14 @@
 # or one that names no challenge, selects nothing (the second with one
 # Warning) and the arena mode still starts (its art set-up starts the
 # biome's art record).
-# Usage: solvane_arena.sh SOLVANE WORK_FOLDER
+# With "whole", only the challenge played to its end (tens of minutes
+# under the sanitizers: a run of its own, labelled long); without, the
+# others.
+# Usage: solvane_arena.sh SOLVANE WORK_FOLDER [whole]
 set -u
 solvane="$1"
 work="$2"
+mode="${3:-}"
 rm -rf "$work"
 mkdir -p "$work"
 . "$(dirname "$0")/solvane_startup_helpers.sh"
@@ -36,6 +40,7 @@ expect_out() { # name text
   grep -q -F -e "$2" "$work/$1.out" || fail "no \"$2\" in $1.out"
 }
 
+if [ "$mode" != whole ]; then
 scenario="the first Sewers challenge"
 # A pad whose left stick is held for a while once the hero is in play.
 cat >"$work/stick.events" <<'EOF'
@@ -62,6 +67,9 @@ expect_line "$work/sewers.trace" "level logic Arena_Room_Shop"
 expect_line "$work/sewers.trace" "player gameEvent_onAbilityActivate hero Hero_Spawn"
 grep -q -e '^player PktMoveTo hero ' "$work/sewers.trace" || fail "the held stick does not move the hero"
 
+fi
+
+if [ "$mode" = whole ]; then
 scenario="the first Sewers challenge played to its end"
 # The shop as a player plays it: S walks the hero from the shop's entry onto
 # the middle flex-hex choice (0, 1) and a tap on the popup's Confirm (at the
@@ -114,6 +122,9 @@ awk '$0 == "level logic ArenaMode_EndChallenge" && !e { e = NR }
   END { exit !(e && r && h && e < r && r < h) }' "$t" ||
   fail "the challenge did not end in its victory and the return to the side hub"
 ! grep -a -q -x -e 'level logic RogueResetRunData_OnDefeat_AndReturnToSublair' "$t" || fail "the challenge was lost"
+  finish "arena challenge end"
+  exit
+fi
 
 scenario="no challenge"
 play_arena none 0 120
