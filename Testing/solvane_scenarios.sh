@@ -1622,7 +1622,7 @@ fi
 # and S walks on through the exit into the next room, and on to its middle
 # among the enemies' spawns, where J is held a long while: the enemies,
 # the elite among them, come to the hero and fall, however long they take,
-# well before the pad's right step and A take the room's second reward
+# well before the pad's down step and A take the room's second reward
 # (the first is the power pack): its scrap, small or large (a wounded
 # hero may be offered a heal there instead), which makes sure of the coins
 # the shop asks. Wherever the fight left him, the walls then bring the hero
@@ -1662,8 +1662,8 @@ frame 1050: key down 22
 frame 1170: key up 22
 frame 1200: key down 13
 frame 3300: key up 13
-frame 3400: pad press 1 dpadRight 1
-frame 3415: pad press 1 dpadRight 0
+frame 3400: pad press 1 dpadDown 1
+frame 3415: pad press 1 dpadDown 0
 frame 3500: pad press 1 buttonA 1
 frame 3530: pad press 1 buttonA 0
 frame 3600: key down 4
