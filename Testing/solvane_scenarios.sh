@@ -1636,7 +1636,9 @@ fi
 # spend, 204), and A again buys the first power in it: the client sends its
 # activity (224) and the claim (207), which the server carries out for the
 # client's hero once (its trace shows the claim and the power the hero then
-# holds); B closes the store. Neither side logs an Error. The pad's presses
+# holds); B closes the store. Neither side logs an Error. The shoulder is
+# let go before the store opens (held on, it would scroll the store's
+# column to its second card), as in the local case; the other presses
 # are held for 30 frames: a loaded client reads its pad only on the frames
 # it draws.
 scenario="the break room's shop on a dedicated server"
@@ -1679,7 +1681,7 @@ frame 4701: key down 22
 frame 4771: key up 7
 frame 4809: key up 22
 frame 4900: pad press 1 leftShoulder 1
-frame 4930: pad press 1 leftShoulder 0
+frame 4902: pad press 1 leftShoulder 0
 frame 5000: pad press 1 buttonA 1
 frame 5030: pad press 1 buttonA 0
 frame 5100: pad press 1 buttonA 1
@@ -1702,8 +1704,8 @@ EOF2
   # The first room's power, then the next room's second reward by the pad.
   expect_order "$t" "store Rewards offer 0 hero .*" "store Rewards confirm .* kind 5: grant type 3 kind 5 .*"
   expect_order "$t" "store Rewards confirm .* kind 5: grant type 3 kind 5 .*" "store Rewards offer 1 hero .*"
-  expect_order "$t" "store Rewards offer 1 hero .*" "input mOnGamepadDpadRightTriggered 0"
-  expect_after "$t" "input mOnGamepadDpadRightTriggered 0" "store Rewards confirm .*: grant type .*"
+  expect_order "$t" "store Rewards offer 1 hero .*" "input mOnGamepadDpadDownTriggered 0"
+  expect_after "$t" "input mOnGamepadDpadDownTriggered 0" "store Rewards confirm .*: grant type .*"
   [ "$(count_lines "$t" 'store Rewards confirm .*')" -eq 2 ] || fail "not two room rewards taken"
   # The shop's counter in the break room, and its store with the pack the
   # coins can pay.
