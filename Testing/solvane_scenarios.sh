@@ -1704,8 +1704,8 @@ EOF2
   # The first room's power, then the next room's second reward by the pad.
   expect_order "$t" "store Rewards offer 0 hero .*" "store Rewards confirm .* kind 5: grant type 3 kind 5 .*"
   expect_order "$t" "store Rewards confirm .* kind 5: grant type 3 kind 5 .*" "store Rewards offer 1 hero .*"
-  expect_order "$t" "store Rewards offer 1 hero .*" "input mOnGamepadDpadDownTriggered 0"
-  expect_after "$t" "input mOnGamepadDpadDownTriggered 0" "store Rewards confirm .*: grant type .*"
+  expect_order "$t" "store Rewards offer 1 hero .*" "input mOnGamepadDpadBottomTriggered 0"
+  expect_after "$t" "input mOnGamepadDpadBottomTriggered 0" "store Rewards confirm .*: grant type .*"
   [ "$(count_lines "$t" 'store Rewards confirm .*')" -eq 2 ] || fail "not two room rewards taken"
   # The shop's counter in the break room, and its store with the pack the
   # coins can pay.
