@@ -543,6 +543,15 @@ protected:
         for (float t = 0.0f; t < seconds; t += 0.05f)
             mFlow.frame(0.05f);
     }
+    // Ends a case's flow: its logic and the actors it spawned.
+    void endFlow(G::WeakHandle& logic)
+    {
+        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+            running->destroy(0);
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        spawned().clear();
+    }
     // The boss bars a hero who reports ready now is shown within 0.1 s.
     int barsShownWhenReady(CActor* hero, Testing::BarCount& bars)
     {
@@ -808,11 +817,7 @@ TEST_F(BossRoomFlowTest, HardModeMarksBothBossesAndSetsItsFlag)
         EXPECT_EQ(holds(RoomFlows::spawnedOf(kTazloActor), "Buff_Boss_TW_HardMode"), hard);
         EXPECT_EQ(holds(RoomFlows::spawnedOf(kWendolvastActor), "Buff_Boss_TW_HardMode"), hard);
         EXPECT_EQ(RoomFlows::narrativeFlag(kFlagHardMode), hard);
-        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
-            running->destroy(0);
-        for (const Spawned& entry : spawned())
-            entry.mpActor->destroy(0);
-        spawned().clear();
+        endFlow(logic);
         mFlow.frame(0.05f);
     }
 }
@@ -969,11 +974,7 @@ TEST_F(BossRoomFlowTest, ZorvasVariantFollowsTheProgress)
             EXPECT_EQ(mFlow.levelInt(kFlameVariant, -1), flame ? 1 : 0);
             EXPECT_EQ(holds(boss, "Buff_Zorva_HardMode_RequirementsMet"), c.mbRequirementsMet);
             flames += flame ? 1 : 0;
-            if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
-                running->destroy(0);
-            for (const Spawned& entry : spawned())
-                entry.mpActor->destroy(0);
-            spawned().clear();
+            endFlow(logic);
             mFlow.frame(0.05f);
         }
         EXPECT_GE(flames, c.mLeastFlames);
@@ -1035,11 +1036,7 @@ TEST_F(BossRoomFlowTest, ZorvasVictoryCountsItsVariantAndOrriskComesOnlyAtTheFir
             }
         }
         EXPECT_EQ(RoomFlows::countOf(kOrriskActor), c.mOrrisks);
-        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
-            running->destroy(0);
-        for (const Spawned& entry : spawned())
-            entry.mpActor->destroy(0);
-        spawned().clear();
+        endFlow(logic);
         hero->destroy(0);
         mFlow.frame(0.05f);
     }
@@ -1160,11 +1157,7 @@ TEST_F(BossRoomFlowTest, ZorvasArrivalLocksTheHeroesOutAndTheFightStartAnnounces
         G::ActionQueue::flush();
         EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 2) << "the fight started";
         EXPECT_EQ(shown.mAnnouncements, (std::vector<uint32_t>{hashFnv1a(c.mAnnouncement)}));
-        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
-            running->destroy(0);
-        for (const Spawned& entry : spawned())
-            entry.mpActor->destroy(0);
-        spawned().clear();
+        endFlow(logic);
         hero->destroy(0);
         mFlow.frame(0.05f);
     }
@@ -1223,11 +1216,7 @@ TEST_F(BossRoomFlowTest, ZorvasVictorySlowMotionIsSkippedWhileAnEnragesRuns)
             run(3.0f);
             EXPECT_EQ(mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1), 0) << "the enrage's ends by itself";
         }
-        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
-            running->destroy(0);
-        for (const Spawned& entry : spawned())
-            entry.mpActor->destroy(0);
-        spawned().clear();
+        endFlow(logic);
         run(3.5f);
     }
     setSimulationSpeed(1.0);
