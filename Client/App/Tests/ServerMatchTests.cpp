@@ -551,7 +551,7 @@ DropSummary dropsOf(const std::string& out, int32_t peer)
     return summary;
 }
 
-TEST_F(ServerMenuRequestsLoopback, TheMenusRequestsReachTheServerAsTheDecisionSays)
+TEST_F(ServerMenuRequestsLoopback, TheLeadersKickAndGiveUpTakeEffectAndTheOthersAreRefused)
 {
     // The bytes, as the client sent them.
     const std::string kick = "PktPlayMenuRequest c40030303030303030302d303030302d343030302d383030302d303030303030303030";
