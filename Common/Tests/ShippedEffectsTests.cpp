@@ -254,10 +254,11 @@ TEST_F(ShippedEffects, EveryEffectTheFinalBossesFightShowsIsShipped)
     Kiv::Particles::ParticleSystem::shutdown();
 }
 
-// The forward markers' portal ring takes the colour the marker gives it: it
-// is shipped with a "Color" parameter, which the presentation fills from the
-// effect's colour. The room exits' ring has none and keeps its own white.
-TEST_F(ShippedEffects, TheForwardMarkersPortalTakesItsColourAndTheRoomExitsKeepTheirOwn)
+// The forward markers' portal ring and arrow beam take the colour the marker
+// gives them: each is shipped with a "Color" parameter, which the
+// presentation fills from the effect's colour. The room exits' ring has none
+// and keeps its own white.
+TEST_F(ShippedEffects, TheForwardMarkersTakeTheirColourAndTheRoomExitsKeepTheirOwn)
 {
     Kiv::Testing::ShippedDataHold data;
     ASSERT_TRUE(data.mounted());
@@ -270,6 +271,7 @@ TEST_F(ShippedEffects, TheForwardMarkersPortalTakesItsColourAndTheRoomExitsKeepT
         bool mbTinted;
     } cases[] = {
         {"build://Effects/Environment/Portal/Forward_Marker_Portal.pfx", true},
+        {"build://Effects/Prototyping/UI_Tutorial_GoHere_ArrowBeam/UI_Tutorial_GoHere_ArrowBeam.pfx", true},
         {"build://Effects/Environment/Portal/Level_Portal.pfx", false},
     };
     for (const auto& c : cases) {
