@@ -1,6 +1,7 @@
 // The chapter plan: properties over many seeds and generated chapters, the
 // edge cases of the room, portal, faction and weather stages, and the
 // shimmering-modifier bookkeeping.
+#include "Common/Components/LocalPlayerHandles.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
 #include "Common/Helpers/GameRandom.h"
@@ -559,6 +560,57 @@ TEST(ChapterPlan, PortalsOfModesAndTiers)
     EXPECT_EQ(plan().mRooms[1].mRoomIfShimmering, 0);
     EXPECT_FALSE(ShimmeringPortals::isConsumed(8));
     EXPECT_EQ(plan().mRooms[3].mPortal, 15);
+}
+
+// The last room's second exit: only the Docks' boss room offers the portal
+// to the Junkyard (16), when bit 1 of the player's progression flags is set:
+// the referenced player's narrative bits while the player reference holds,
+// else bit 1 of the profile's ftue word (the home-lair tutorial finished, or
+// both tutorials skipped).
+TEST(ChapterPlan, TheDocksBossRoomOffersTheJunkyardOnFlagBit1)
+{
+    struct Case {
+        const char* what;
+        int32_t modeKind;
+        int32_t ftue;
+        bool narrativeBit1;
+        bool referencedPlayer;
+        int32_t portal;
+        int32_t secondary;
+    };
+    const Case cases[] = {
+        {"a fresh profile", 2, 0, false, false, 15, 1},
+        {"the home-lair tutorial finished", 2, 2, false, false, 15, 16},
+        {"both tutorials skipped", 2, 3, false, false, 15, 16},
+        {"only the rooftops tutorial", 2, 1, false, false, 15, 1},
+        {"narrative bit 1 without a player reference", 2, 0, true, false, 15, 1},
+        {"the referenced player's narrative bit 1", 2, 0, true, true, 15, 16},
+        {"a referenced player without narrative bit 1", 2, 2, false, true, 15, 1},
+        {"the Sewers", 1, 3, true, true, 14, 1},
+        {"the Streets", 3, 3, true, true, 17, 1},
+        {"the Junkyard", 4, 3, true, true, 17, 1},
+        {"the Rooftops", 5, 3, true, true, 18, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanChapter chapter;
+        chapter.modeKind = c.modeKind;
+        chapter.rooms = {{1, 2}, {2, 9}};
+        PlanFixture fixture(chapter);
+        ASSERT_TRUE(fixture.ready());
+        MetaRecord& lifetime = GameStateRecord::instance()->mLifetime;
+        lifetime.mFtue = c.ftue;
+        if (c.narrativeBit1)
+            lifetime.mNarrative.mBits[0] |= 2;
+        if (c.referencedPlayer)
+            PlayerReference::set(fixture.world().addPlayer());
+        SeededDraws draws(4);
+        plan().generate(fixture.mode());
+        PlayerReference::reset();
+        ASSERT_FALSE(plan().mRooms.empty());
+        EXPECT_EQ(plan().mRooms.back().mPortal, c.portal);
+        EXPECT_EQ(plan().mRooms.back().mPortalSecondary, c.secondary);
+    }
 }
 
 TEST(ChapterPlan, Weather)
