@@ -43,6 +43,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivGameplay/Common/Components/CBlockerZone.h"
 #include "Testing/Scenarios/DeviceTrace.h"
 
 #include <algorithm>
@@ -212,6 +213,14 @@ constexpr int kDashFrame = 6;
 // Frames a player waits for a danger at its enemy to end before it goes in
 // all the same.
 constexpr int kHoldFrames = 120;
+// A player who has stepped out of the same lasting beam three times within
+// two seconds on its way (each step back toward its goal takes the hero in
+// again: the beam lies across its way) crosses it: for three seconds it
+// walks on as though the beam were not there, dashing on its first step
+// when the dash holds a charge.
+constexpr int kCrossingDodges = 3;
+constexpr int kCrossingWindowFrames = 120;
+constexpr int kCrossingFrames = 180;
 // An area zone's buff carries its size in tenths; expanding zones grow past
 // it while they last.
 constexpr float kZoneGrowth = 1.3f;
@@ -239,6 +248,9 @@ struct Danger {
     float mSpread = 0.0f;
     // How far ahead of its bearer a line starts.
     float mStart = 0.0f;
+    // A lasting beam held up by a bearer never seen turning, and that bearer.
+    bool mbLasting = false;
+    const G::CActor* mpBearer = nullptr;
 
     bool covers(float x, float z) const
     {
@@ -352,8 +364,9 @@ bool BeamBearers::hasTurned(const G::CActor* bearer) const
 namespace {
 
 // The warnings and zones of the hero's enemies within reach of it; the
-// bearers of lasting beams it has seen turn are in `turned`.
-std::vector<Danger> dangersAround(G::CActor* hero, const BeamBearers& turned)
+// bearers of lasting beams it has seen turn are in `turned`. Without
+// `lasting`, the lasting beams are left out (a player crossing one).
+std::vector<Danger> dangersAround(G::CActor* hero, const BeamBearers& turned, bool lasting = true)
 {
     constexpr float kLookSquared = 24.0f * 24.0f;
     std::vector<Danger> dangers;
@@ -384,6 +397,10 @@ std::vector<Danger> dangersAround(G::CActor* hero, const BeamBearers& turned)
             }
             if (std::strcmp(name, kBeam) == 0) {
                 if (!beamLine(*buff, turned.hasTurned(actor), danger))
+                    continue;
+                danger.mbLasting = buff->getDuration() > kBeamAttackSeconds;
+                danger.mpBearer = actor;
+                if (danger.mbLasting && !lasting)
                     continue;
             } else if (startsWith(name, "Buff_AbilityWarningIndicator")) {
                 danger.mReach = buff->getFloatParam1();
@@ -438,6 +455,64 @@ bool walkable(G::CActor* hero, const Kiv::Math::Vector3& spot)
     if (!navigation || mesh < 0)
         return true;
     return navigation->raycast(mesh, hero->getPosition(), spot, nullptr, nullptr, &kRayHalfExtents);
+}
+
+// A wall (a blocker zone's rectangle) the hero stands by and that lies
+// across its straight way to `target`: a player walks round its nearer end
+// (on the floor), first to the corner on its own side, then, past the end, to
+// the corner on the target's side. Writes that corner; false when no wall
+// is in the way.
+bool wallDetour(G::CActor* hero, const Kiv::Math::Vector3& target, Kiv::Math::Vector3& out)
+{
+    // How near the wall the hero sees it as in the way, and the room it
+    // keeps from the wall's corners.
+    constexpr float kHeroRadius = 0.35f;
+    constexpr float kNearWall = 2.0f;
+    constexpr float kCornerRoom = 1.5f;
+    const Kiv::Math::Vector3 at = hero->getPosition();
+    const G::CBlockerZone::Nearest near = G::CBlockerZone::findNearest(at, kHeroRadius);
+    const G::CBlockerZone* zone = near.mpZone;
+    if (!zone || zone->mShape != G::CBlockerZone::kShapeRectangle || near.mDistance > kNearWall)
+        return false;
+    const auto along = [zone](float x, float z, const Kiv::Math::Vector2& axis) {
+        return (x - zone->mCenter.x) * axis.x + (z - zone->mCenter.y) * axis.y;
+    };
+    const float halfDepth = 0.5f * zone->mSize.x;
+    const float halfLength = 0.5f * zone->mSize.y;
+    const float heroFront = along(at.x, at.z, zone->mForward);
+    const float targetFront = along(target.x, target.z, zone->mForward);
+    const float heroSide = along(at.x, at.z, zone->mSide);
+    const float targetSide = along(target.x, target.z, zone->mSide);
+    // On one side of it, or the target in it: no wall between.
+    if ((heroFront > 0.0f) == (targetFront > 0.0f) || std::fabs(targetFront) < halfDepth)
+        return false;
+    const float share = heroFront / (heroFront - targetFront);
+    const float crossing = heroSide + share * (targetSide - heroSide);
+    if (std::fabs(crossing) > halfLength + kHeroRadius)
+        return false;
+    // The end nearer where the way meets the wall, or the other when its
+    // corners are off the floor.
+    G::NavigationManager* navigation = G::NavigationManager::current();
+    const int32_t mesh = G::getNavMeshIndexOfActor(hero);
+    const auto corner = [&](float end, float front) {
+        Kiv::Math::Vector3 spot = at;
+        const float sideways = end * (halfLength + kCornerRoom);
+        const float forward = (front > 0.0f ? 1.0f : -1.0f) * (halfDepth + kCornerRoom);
+        spot.x = zone->mCenter.x + zone->mSide.x * sideways + zone->mForward.x * forward;
+        spot.z = zone->mCenter.y + zone->mSide.y * sideways + zone->mForward.y * forward;
+        return spot;
+    };
+    const auto onFloor = [&](const Kiv::Math::Vector3& spot) {
+        return !navigation || mesh < 0 || navigation->isOnNavMesh(mesh, spot);
+    };
+    float end = crossing < 0.0f ? -1.0f : 1.0f;
+    if (!onFloor(corner(end, heroFront)) || !onFloor(corner(end, targetFront)))
+        end = -end;
+    if (!onFloor(corner(end, heroFront)) || !onFloor(corner(end, targetFront)))
+        return false;
+    const bool pastEnd = end * heroSide > halfLength + 0.5f * kCornerRoom;
+    out = corner(end, pastEnd ? targetFront : heroFront);
+    return true;
 }
 
 // Once the room lets the party leave and no portal stands yet (a break
@@ -722,6 +797,10 @@ void PlayerDevice::frame()
         took(hero);
         return;
     }
+    if (mCrossFrames > 0)
+        --mCrossFrames;
+    if (mCrossingDodges > 0 && ++mCrossingWindow >= kCrossingWindowFrames)
+        mCrossingDodges = 0;
     // A player who watches the floor steps out of what is about to strike.
     if (mHabits.mbDodgesWarnings)
         mBeamBearers.watch();
@@ -783,7 +862,7 @@ void PlayerDevice::frame()
     // keeps to its zone is gone for all the same.
     if (std::strcmp(what, "enemy") == 0 && mHabits.mbDodgesWarnings) {
         const float share = (distance - kAttackReach + 0.5f) / distance;
-        const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers);
+        const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers, mCrossFrames == 0);
         if (!coveringDanger(dangers, hero->getPosition().x + dx * share, hero->getPosition().z + dz * share)) {
             mHoldFrames = 0;
         } else if (++mHoldFrames < kHoldFrames) {
@@ -796,6 +875,29 @@ void PlayerDevice::frame()
         }
     }
     mbHolding = false;
+    // Crossing a lasting beam, the hero dashes on its first step when it can.
+    if (mbCrossDash) {
+        mbCrossDash = false;
+        if (buttonEnabled(hero, "dash", "Buff_PlayerFacing_DisableDash")) {
+            mTrace.line("  device: presses dash");
+            G::ActorReference none;
+            G::ActionPlayAbility(G::ActorReference(hero), none, target, int32_t(Kiv::Base::hashFnv1a("dash")))
+                .execute(false);
+            mpLastGoal = nullptr;
+            return;
+        }
+    }
+    // A wall in the way: round its end first.
+    Kiv::Math::Vector3 corner{};
+    if (mHabits.mbDodgesWarnings && wallDetour(hero, target, corner)) {
+        if (G::requestMoveTo(hero, corner) && !mbRounding) {
+            mbRounding = true;
+            mpLastGoal = nullptr;
+            mTrace.line("  device: walks round the wall by (%.0f, %.0f)", double(corner.x), double(corner.z));
+        }
+        return;
+    }
+    mbRounding = false;
     const void* walkTo = goal ? static_cast<const void*>(goal) : static_cast<const void*>(&mExitMark);
     if (G::requestMoveTo(hero, target) && walkTo != mpLastGoal) {
         mpLastGoal = walkTo;
@@ -808,7 +910,7 @@ bool PlayerDevice::dodge(G::CActor* hero)
 {
     if (!mHabits.mbDodgesWarnings || !G::canRequestMove(hero))
         return false;
-    const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers);
+    const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers, mCrossFrames == 0);
     const Kiv::Math::Vector3 at = hero->getPosition();
     const Danger* danger = coveringDanger(dangers, at.x, at.z);
     if (!danger) {
@@ -832,6 +934,10 @@ bool PlayerDevice::dodge(G::CActor* hero)
     if (mbDodging)
         mDodgeTurn += kDodgeDirections / 4;
     mDodgeFrames = 0;
+    // Stepping out of a lasting beam again and again, back into it on each
+    // way to its goal: the player crosses it.
+    if (!mbDodging && danger->mbLasting && crossesLastingBeam(danger->mpBearer, danger->mX, danger->mZ))
+        return false;
     // Away from the danger it stands in: off a line's side, out of a
     // circle's or cone's middle; then the directions nearest that one.
     float awayX = at.x - danger->mX;
@@ -860,6 +966,22 @@ bool PlayerDevice::dodge(G::CActor* hero)
         }
     }
     return false;
+}
+
+bool PlayerDevice::crossesLastingBeam(const G::CActor* bearer, float x, float z)
+{
+    if (mCrossingDodges == 0)
+        mCrossingWindow = 0;
+    if (++mCrossingDodges < kCrossingDodges)
+        return false;
+    mCrossingDodges = 0;
+    mCrossFrames = kCrossingFrames;
+    mbCrossDash = true;
+    mbDodging = false;
+    mpLastGoal = nullptr;
+    mTrace.line("  device: crosses the lasting beam of %s at (%.0f, %.0f)", mTrace.nameOf(bearer).c_str(), double(x),
+                double(z));
+    return true;
 }
 
 void PlayerDevice::visitLair()

@@ -7,6 +7,9 @@
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBlockerZone.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/EnemyStage.h"
@@ -19,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,7 +69,11 @@ void warn(CActor* bearer, const char* buff, float seconds, float first, float se
 // hero is the local player's.
 struct Scene {
     Scene(const char* buff, float ahead, const Kiv::Math::Vector3& heroAt = {0.0f, 0.0f, 0.0f})
-        : stage(options(buff))
+        : Scene(std::vector<std::string>{buff}, ahead, heroAt)
+    {
+    }
+    Scene(const std::vector<std::string>& buffs, float ahead, const Kiv::Math::Vector3& heroAt)
+        : stage(options(buffs))
     {
         hero = stage.hero();
         enemy = stage.enemy(kPlain);
@@ -79,10 +87,10 @@ struct Scene {
         stage.frame(kDelta);
         Kiv::Solvane::LocalActorHandle::set(hero);
     }
-    static StageOptions options(const char* buff)
+    static StageOptions options(const std::vector<std::string>& buffs)
     {
         StageOptions options;
-        options.mBuffs = {buff};
+        options.mBuffs = buffs;
         options.mbMovable = true;
         return options;
     }
@@ -222,6 +230,80 @@ TEST(PlayerDeviceTest, ADodgeKeepsToTheFloor)
     ASSERT_EQ(std::sscanf(first.c_str(), "  device: dodges to (%f, %f)", &x, &z), 2) << first;
     EXPECT_GT(z, -30.0f) << first;
     EXPECT_GT(std::hypot(x, z - (-26.5f)), 4.5f) << first;
+}
+
+// A wall across the hero's way to its enemy (a blocker zone 10 long and 1
+// deep, 1 ahead of the hero, the enemy 8 ahead behind it): a player who
+// watches the floor walks round its end, first to the corner on its own
+// side, and gets to strike the enemy; without the habit the hero walks into
+// the wall and stays there.
+TEST(PlayerDeviceTest, AWallAcrossTheWayIsWalkedRound)
+{
+    for (const bool watches : {true, false}) {
+        SCOPED_TRACE(watches ? "watching" : "not watching");
+        Scene scene("Buff_AbilityWarningIndicator", 8.0f);
+        ASSERT_TRUE(scene.ready());
+        // The enemy faces the hero: the wall stands 6.5 ahead of it.
+        auto* zone = componentAs<CBlockerZone>(createComponent(scene.enemy, CBlockerZone::sTypeIndex));
+        ASSERT_TRUE(zone && zone->initRectangle(scene.enemy, 4, 1, 10.0f, 1.0f, 0.0f, 6.5f));
+        ScenarioTrace trace;
+        PlayerDevice::Habits habits;
+        habits.mbDodgesWarnings = watches;
+        PlayerDevice device(trace, habits);
+        const std::string first = scene.second(device, trace);
+        float x = 0.0f;
+        float z = 0.0f;
+        if (watches) {
+            ASSERT_EQ(std::sscanf(first.c_str(), "  device: walks round the wall by (%f, %f)", &x, &z), 2) << first;
+            EXPECT_NEAR(std::fabs(x), 6.5f, 0.51f) << first;
+            EXPECT_NEAR(z, -0.5f, 0.51f) << first;
+        } else {
+            EXPECT_EQ(first.rfind("  device: walks to the enemy", 0), 0u) << first;
+        }
+        for (int seconds = 0; seconds < 8; ++seconds)
+            scene.second(device, trace);
+        const Kiv::Math::Vector3 hero = scene.hero->getPosition();
+        const Kiv::Math::Vector3 enemy = scene.enemy->getPosition();
+        const float apart = std::hypot(hero.x - enemy.x, hero.z - enemy.z);
+        if (watches)
+            EXPECT_LT(apart, 2.5f) << hero.x << " " << hero.z;
+        else
+            EXPECT_GT(apart, 5.0f) << hero.x << " " << hero.z;
+    }
+}
+
+// A lasting beam across the way (a fixed bearer's, never seen turning, which
+// blows pass through): the hero stands at the edge of the beam's near end,
+// its enemy beyond the beam, so each step toward the enemy takes the hero
+// into the beam and each dodge out again. After three such dodges within
+// two seconds the player crosses the beam and goes on to strike its enemy;
+// without that it would dodge back and forth for good.
+TEST(PlayerDeviceTest, ALastingBeamAcrossTheWayIsCrossed)
+{
+    // The bearer 3 ahead of the origin, facing back: its beam burns from 2.6
+    // to 8.0 ahead of it (z 0.4 to -5.0), and the line's margin is 1.0.
+    Scene scene({"Buff_BeamStandard", "Buff_Intangibility"}, 3.0f, {0.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(scene.ready());
+    CActor* bearer = scene.enemy;
+    CActor* target = scene.stage.enemy(kNonElite);
+    ASSERT_NE(target, nullptr);
+    Stage::place(scene.hero, {1.6f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f});
+    Stage::place(target, {-6.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    warn(bearer, "Buff_Intangibility", 7200.0f, 0.0f, 0.0f, 0.0f, 0);
+    warn(bearer, "Buff_BeamStandard", 7200.0f, 0.0f, 5.4f, 0.0f, 13);
+    ScenarioTrace trace;
+    PlayerDevice::Habits habits;
+    habits.mbDodgesWarnings = true;
+    PlayerDevice device(trace, habits);
+    for (int seconds = 0; seconds < 6; ++seconds)
+        scene.second(device, trace);
+    bool crossed = false;
+    for (const std::string& line : trace.lines())
+        crossed = crossed || line.rfind("  device: crosses the lasting beam of", 0) == 0;
+    EXPECT_TRUE(crossed);
+    const Kiv::Math::Vector3 hero = scene.hero->getPosition();
+    EXPECT_LT(std::hypot(hero.x - target->getPosition().x, hero.z - target->getPosition().z), 2.5f)
+        << hero.x << " " << hero.z;
 }
 
 } // namespace
