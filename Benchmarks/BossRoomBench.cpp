@@ -1,13 +1,19 @@
 // Boss rooms headless on the host at 60 Hz for 60 s of game time.
 //
+// Each room row below is followed by its fixture row: the fixture room of
+// the enemy room benchmarks (Benchmarks/FixtureRoom.h) with as many enemies
+// as the room holds live actors beside its heroes, in whole rows of the
+// four tiers (the room's mean over its check run, rounded to the nearest
+// row), both measured in the same run. Each row reports that mean as
+// "actors"; before timing, the fixture room is checked once to hurt every
+// hero and to hold as many live actors beside its heroes throughout (its
+// mean is its 4 x perTier enemies). Each room must run at least 100 times
+// faster than real time and take at most 3 times its fixture row's time.
+//
 // Morthane's strikes: four Morthanes wearing their frame and the first
 // phase (one in hard mode, one ooze-attuned, as in his room below), each
 // playing his five melee strikes in turn at a hero whenever he is idle,
-// against 4 heroes and the fixture room of the same four fighters.
-//
-// Each room row also reports, as "actors", the mean number of live actors
-// beside the heroes over its check run (the fixture room's fighters stand
-// alone).
+// against 4 heroes.
 //
 // Morthane's room: four Morthanes (one per stage row) wearing their frame
 // (the persistent buff and its six buffs, the hit feedback) and the first
@@ -18,19 +24,20 @@
 // areas, then the leap it queues), Shadow Charge (the dashes and the nova
 // after each), Shadow Pursuit (and the burst it queues) and the leap. The
 // fourth plays the attuned fracture, charge and pursuit. The areas come
-// from the shipped flame and fluid records. Against the fixture room with
-// the same actors: the same four fighters playing the fixture attack
-// (wind-up 0.3 s, a circle of 3.5, recovery 0.2 s) at the same heroes.
-// Before timing, one run of each is checked to hurt every hero; Morthane's
-// run besides to drop the fracture's areas, set novas off and run a
-// pursuit, its burst and a leap. The boss room must run at least 100 times
-// faster than real time and take at most 3 times the fixture room's time.
+// from the shipped flame and fluid records. Before timing, one run is
+// checked to hurt every hero, to drop the fracture's areas, set novas off
+// and run a pursuit, its burst and a leap.
 //
 // Mirefang's room, the same way: four Mirefangs wearing their persistent
 // buff (the boss set and the rat-kill reporting) and their hit feedback,
-// one in hard mode, each charging and chase-lunging at a hero in turn
-// whenever it is idle (the chase's bite follows by itself), against the
-// same fixture room.
+// one in hard mode, each 9 in front of his hero, charging and chase-lunging
+// at him in turn whenever it is idle (the chase's bite follows by itself).
+// Between each Mirefang and his hero stands a pack of three rats of his
+// team (the shipped feral and rabid rat records, with their health), which
+// his charges and bites strike down with the ally damage the level leaves
+// on; each fallen rat plays its death as a rat does (lying, sinking, then
+// removed). Checked once to hurt every hero, to strike down all twelve rats
+// and to count them in the multi-kill counter (a Mirefang carries it).
 //
 // Ruzz's room, the same way: four Ruzzes of the default variant, each
 // firing his mortar (five shells leaving burning zones) and leaping (the big
@@ -139,6 +146,7 @@
 #include "Testing/TimeHooks.h"
 
 #include "Benchmarks/ArrivalReplay.h"
+#include "Benchmarks/FixtureRoom.h"
 #include "Benchmarks/RoomTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -198,6 +206,16 @@ constexpr const char* kMorthaneAbilities[] = {"Boss_Morthane_Lunge",
 constexpr const char* kMorthaneStrikes[] = {"Boss_Morthane_Lunge", "Boss_Morthane_BackAttack", "Boss_Morthane_Slash",
                                             "Boss_Morthane_SpinKick", "Boss_Morthane_DoubleStrike"};
 constexpr const char* kMirefangMoves[] = {"Mirefang_Charge", "Mirefang_ChaseLunge"};
+// Mirefang's pack: in each Mirefang's lane, between him and his hero, rats of
+// the shipped records (a small and a large rat kind), with their records'
+// health; his charges and bites through his own team kill them.
+constexpr const char* kLaneRats[] = {"*FeralRat*", "*RabidRat*", "*FeralRat*"};
+constexpr float kLaneRatHealth[] = {40.0f, 100.0f, 40.0f};
+constexpr uint32_t kRatsPerLane = uint32_t(std::size(kLaneRats));
+constexpr float kMirefangLane = 9.0f;
+constexpr const char* kMultiKillCounter = "Buff_Boss_Mirefang_MultiKillCounter";
+// A rat's death, which it plays once it falls (lying, sinking, then gone).
+constexpr const char* kRatDeath = "Rat_Death";
 constexpr const char* kMirefangAbilities[] = {"Mirefang_Charge", "Mirefang_ChaseLunge", "Mirefang_ChaseLunge_Success"};
 
 constexpr const char* kRuzzMoves[] = {"Ruzz_Mortar", "Ruzz_Leap"};
@@ -211,8 +229,8 @@ constexpr const char* kCore = "Buff_Boss_Morthane_ShadowCore";
 // A core bursts this often in the arena.
 constexpr uint32_t kCoreEvery = 60;
 
-enum class Kind { kMorthane, kMirefang, kFixture, kRuzz, kClaws, kMorthaneStrikes };
-constexpr int kKinds = 6;
+enum class Kind { kMorthane, kMirefang, kRuzz, kClaws, kMorthaneStrikes };
+constexpr int kKinds = 5;
 
 std::span<const char* const> movesOf(Kind kind, size_t fighter)
 {
@@ -292,6 +310,7 @@ StageOptions mirefangRoom()
 {
     StageOptions options;
     options.mAbilities.assign(std::begin(kMirefangMoves), std::end(kMirefangMoves));
+    options.mDeathAbilities = {kRatDeath};
     options.mKeyedAbilities = {{"Mirefang_ChaseLunge_Success", "Mirefang_ChaseLunge_Success"},
                                {"Mirefang_Hit_Reaction", "Mirefang_Hit_Reaction"}};
     options.mBuffs = {"Buff_Boss_Mirefang_Persistent",
@@ -308,14 +327,19 @@ StageOptions mirefangRoom()
                       "Buff_HideMesh",
                       "Buff_AbilityWarningIndicator_Line",
                       "Buff_AbilityWarningIndicator_Cone60",
-                      "Buff_AbilityWarningIndicator_Cone90"};
+                      "Buff_AbilityWarningIndicator_Cone90",
+                      kMultiKillCounter,
+                      "Buff_Boss_Mirefang_MultiKill_PlayerStatSetter",
+                      "Buff_Intangibility",
+                      "Buff_HidePlaque"};
+    options.mShippedDocuments = {"build://Definitions/Enemies/Rats.def"};
     options.mHeroes = kHeroes;
+    // Each tier's first fighter a Mirefang, the others his lane's rats.
+    options.mEnemiesPerTier = 1 + kRatsPerLane;
     options.mbMovable = true;
     options.mbShippedProps = true;
     return options;
 }
-
-StageOptions fixtureRoom(uint32_t perTier = 1);
 
 StageOptions ruzzRoom()
 {
@@ -356,7 +380,7 @@ StageOptions clawArena()
     return options;
 }
 
-StageOptions stageOf(Kind kind, uint32_t perTier)
+StageOptions stageOf(Kind kind)
 {
     switch (kind) {
     case Kind::kMorthane:
@@ -367,22 +391,9 @@ StageOptions stageOf(Kind kind, uint32_t perTier)
     case Kind::kRuzz:
         return ruzzRoom();
     case Kind::kClaws:
-        return clawArena();
-    case Kind::kFixture:
         break;
     }
-    return fixtureRoom(perTier);
-}
-
-// The fixture room: `perTier` fighters of each of the four tiers.
-StageOptions fixtureRoom(uint32_t perTier)
-{
-    StageOptions options;
-    options.mAbilities = {Fixture::kAttack};
-    options.mEnemiesPerTier = perTier;
-    options.mHeroes = kHeroes;
-    options.mbMovable = true;
-    return options;
+    return clawArena();
 }
 
 void give(CActor* actor, const char* buff) { Kiv::Bench::giveBuff(actor, buff); }
@@ -408,23 +419,28 @@ struct MoveWatch {
     uint32_t mBursts = 0;
     uint32_t mLeaps = 0;
     uint32_t mClawCasts = 0;
-    // Frames summed over the live actors beside the heroes (for their mean).
-    uint64_t mActorFrames = 0;
-    uint32_t mFrames = 0;
+    // Mirefang's pack: the rats struck down (set by the room at the end), and
+    // the frames on which a Mirefang carried the rat multi-kill counter.
+    uint32_t mRatsDown = 0;
+    uint32_t mCounterFrames = 0;
+    // The live actors beside the heroes.
+    Kiv::Bench::ActorMean mActors;
 
-    uint32_t meanActors() const { return mFrames ? uint32_t((mActorFrames + mFrames / 2) / mFrames) : 0; }
+    uint32_t meanActors() const { return mActors.mean(); }
     void look()
     {
-        ++mFrames;
+        mActors.look();
+        static const uint32_t kCounter = Kiv::Base::hashFnv1a(kMultiKillCounter);
         static const uint32_t kWall = Kiv::Base::hashFnv1a("Buff_AOE_ShadowFlame_Wall");
         static const uint32_t kNova = Kiv::Base::hashFnv1a("Buff_AOE_ShadowFlame_Nova");
         static const uint32_t kMortar = Kiv::Base::hashFnv1a(kMortarZone);
         static const uint32_t kOoze = Kiv::Base::hashFnv1a(kOozeNova);
         static const uint32_t kClaw = Kiv::Base::hashFnv1a("Boss_Morthane_ShadowClaw_Projectile");
         static const uint32_t kCoreShot = Kiv::Base::hashFnv1a("Boss_Morthane_ShadowCore_Projectile");
+        bool counter = false;
         findLiveInstance<CActor>([&](const CActor& actor) {
-            mActorFrames += actor.mTeam != 1 && actor.mDefinitionId != 0 ? 1 : 0;
             const CBuffSet* buffs = findChild<CBuffSet>(&actor);
+            counter = counter || (buffs && buffs->hasBuff(kCounter));
             if (buffs && buffs->hasBuff(kWall))
                 mFractureAreas.insert(worldIdOf(actor));
             if (buffs && buffs->hasBuff(kNova))
@@ -435,6 +451,7 @@ struct MoveWatch {
                 mOozeNovas.insert(worldIdOf(actor));
             return false;
         });
+        mCounterFrames += counter ? 1 : 0;
         findLiveInstance<CShot>([&](const CShot& shot) {
             const uint32_t tag = getSlotTag(const_cast<CShot*>(&shot));
             if (tag == kClaw)
@@ -459,6 +476,8 @@ struct MoveWatch {
     }
     bool complete(Kind kind) const
     {
+        if (kind == Kind::kMirefang)
+            return mRatsDown == kRatsPerLane * kHeroes && mCounterFrames > 0;
         if (kind != Kind::kMorthane && kind != Kind::kRuzz && kind != Kind::kClaws)
             return true;
         if (kind == Kind::kRuzz)
@@ -473,51 +492,66 @@ struct MoveWatch {
 };
 
 // The host and its room, set up once per run; the fighters stand 4 in front
-// of the heroes (the fixture room's `perTier` fighters of each tier in rows
-// of eight).
+// of the heroes, each facing his own (Mirefangs 9 in front, their lanes'
+// rats between).
 class Room {
 public:
-    explicit Room(Kind kind, uint32_t perTier = 1)
+    explicit Room(Kind kind)
         : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
-          mKind(kind), mbBoss(kind != Kind::kFixture),
-          mStage(stageOf(kind, perTier))
+          mKind(kind), mStage(stageOf(kind))
     {
         if (!mStage.ready())
             return;
-        const auto& fighters = mStage.enemies();
-        for (size_t i = 0; i < fighters.size(); ++i) {
-            Stage::place(fighters[i], {float(i % 8) * 2.0f - 7.0f + (fighters.size() <= 4 ? 4.0f : 0.0f), 0.0f,
-                                       3.0f + float(i / 8) * 1.5f},
-                         {0.0f, 0.0f, -1.0f});
-            if (!mbBoss) {
-                setBase(fighters[i], 24, 1.0f);
-                continue;
+        const uint32_t perTier = mStage.enemiesPerTier();
+        std::vector<CActor*> rats;
+        for (uint32_t tier = 0; tier < kTierCount; ++tier)
+            for (uint32_t i = 0; i < perTier; ++i) {
+                CActor* actor = mStage.enemy(tier, i);
+                if (i == 0 || mKind != Kind::kMirefang)
+                    mFighters.push_back(actor);
+                else
+                    rats.push_back(actor);
             }
+        for (size_t i = 0; i < mFighters.size(); ++i) {
+            CActor* fighter = mFighters[i];
+            const float x = float(i % 8) * 2.0f - 7.0f + (mFighters.size() <= 4 ? 4.0f : 0.0f);
+            const float z = mKind == Kind::kMirefang ? kMirefangLane : 3.0f + float(i / 8) * 1.5f;
+            Stage::place(fighter, {x, 0.0f, z}, {0.0f, 0.0f, -1.0f});
             if (mKind == Kind::kRuzz) {
-                give(fighters[i], "Buff_Boss_Ruzz_Variant_Default");
+                give(fighter, "Buff_Boss_Ruzz_Variant_Default");
                 continue;
             }
             if (mKind == Kind::kClaws)
                 continue;
             if (mKind == Kind::kMirefang) {
-                give(fighters[i], "Buff_Boss_Mirefang_Persistent");
-                give(fighters[i], "Buff_Mirefang_Hit_Reaction");
+                give(fighter, "Buff_Boss_Mirefang_Persistent");
+                give(fighter, "Buff_Mirefang_Hit_Reaction");
                 if (i == 1)
-                    give(fighters[i], "Buff_Boss_Mirefang_HardMode");
+                    give(fighter, "Buff_Boss_Mirefang_HardMode");
+                // His lane's rats, on his team, as their records.
+                for (uint32_t r = 0; r < kRatsPerLane; ++r) {
+                    CActor* rat = rats[i * kRatsPerLane + r];
+                    rat->mDefinitionId = Kiv::Base::hashFnv1a(kLaneRats[r]);
+                    Stage::place(rat, {x, 0.0f, 3.0f + float(r) * 1.5f}, {0.0f, 0.0f, -1.0f});
+                }
                 continue;
             }
-            give(fighters[i], "Buff_Boss_Morthane_Persistent");
-            give(fighters[i], "Buff_Boss_Morthane_Hit_Reaction");
-            give(fighters[i], "Buff_Boss_Morthane_P1");
+            give(fighter, "Buff_Boss_Morthane_Persistent");
+            give(fighter, "Buff_Boss_Morthane_Hit_Reaction");
+            give(fighter, "Buff_Boss_Morthane_P1");
             if (i == 1)
-                give(fighters[i], "Buff_Boss_Morthane_HardMode");
+                give(fighter, "Buff_Boss_Morthane_HardMode");
             if (i == 2)
-                give(fighters[i], "Buff_SpiritualAttunement_Ooze");
+                give(fighter, "Buff_SpiritualAttunement_Ooze");
         }
         mStage.frame(kFrame);
-        for (CActor* fighter : fighters) {
+        for (CActor* fighter : mFighters) {
             setBase(fighter, 1, kBossHealth);
             setBase(fighter, 0, kBossHealth);
+        }
+        for (size_t r = 0; r < rats.size(); ++r) {
+            setBase(rats[r], 1, kLaneRatHealth[r % kRatsPerLane]);
+            setBase(rats[r], 0, kLaneRatHealth[r % kRatsPerLane]);
         }
         for (CActor* hero : mStage.heroes()) {
             setBase(hero, 1, kHeroHealth);
@@ -526,13 +560,12 @@ public:
         mStage.frame(kFrame);
         for (CActor* hero : mStage.heroes())
             mHealth.push_back(getAttributeVector(hero, 0).x);
-        mNext.assign(fighters.size(), 0);
-        // Each fighter's abilities, looked up once: the fixture's attack, a
-        // boss's held abilities (null where one is missing).
-        const std::span<const char* const> held =
-            mbBoss ? heldOf(mKind) : std::span<const char* const>(&Fixture::kAttack, 1);
-        for (CActor* fighter : fighters)
-            for (const char* name : held)
+        mNext.assign(mFighters.size(), 0);
+        mRatDying.assign(rats.size(), 0);
+        // Each fighter's held abilities, looked up once (null where one is
+        // missing).
+        for (CActor* fighter : mFighters)
+            for (const char* name : heldOf(mKind))
                 mAbilities.push_back(Stage::ability(fighter, name));
         mRunning.assign(mAbilities.size(), false);
     }
@@ -547,29 +580,26 @@ public:
     // the moves did is noted frame by frame.
     float run(MoveWatch* watch = nullptr)
     {
-        const auto& fighters = mStage.enemies();
         for (uint32_t frame = 0; frame < kFrames; ++frame) {
-            for (size_t i = 0; i < fighters.size(); ++i) {
+            for (size_t i = 0; i < mFighters.size(); ++i) {
                 CActor* hero = mStage.hero(uint32_t(i % kHeroes));
-                if (!mbBoss) {
-                    CAbility* attack = mAbilities[i];
-                    if (attack && !attack->isRunning())
-                        Stage::play(fighters[i], Fixture::kAttack, hero);
-                    continue;
-                }
                 // In the arena only the first fighter casts.
                 if (isIdle(i) && (mKind != Kind::kClaws || i == 0)) {
                     const std::span<const char* const> moves = movesOf(mKind, i);
-                    Stage::play(fighters[i], moves[mNext[i]], hero);
+                    Stage::play(mFighters[i], moves[mNext[i]], hero);
                     mNext[i] = (mNext[i] + 1) % uint32_t(moves.size());
                 }
             }
             if (mKind == Kind::kClaws)
                 burstCores(frame);
             mStage.frame(kFrame);
+            if (mKind == Kind::kMirefang)
+                playRatDeaths();
             if (watch)
                 note(*watch);
         }
+        if (watch)
+            watch->mRatsDown = ratsDown();
         float least = -1.0f;
         for (size_t h = 0; h < mStage.heroes().size(); ++h) {
             const float taken = mHealth[h] - getAttributeVector(mStage.heroes()[h], 0).x;
@@ -579,11 +609,36 @@ public:
     }
 
 private:
+    // Each lane's rat that fell plays its death once, as a rat does when it
+    // dies; the death removes it at its end.
+    void playRatDeaths()
+    {
+        for (uint32_t tier = 0; tier < kTierCount; ++tier)
+            for (uint32_t i = 1; i < mStage.enemiesPerTier(); ++i) {
+                CActor* rat = mStage.enemy(tier, i);
+                uint8_t& dying = mRatDying[tier * kRatsPerLane + i - 1];
+                if (rat && !dying && getAttributeVector(rat, 0).x <= 0.0f) {
+                    Stage::play(rat, kRatDeath, rat);
+                    dying = 1;
+                }
+            }
+    }
+    // The lanes' rats gone or at no health.
+    uint32_t ratsDown() const
+    {
+        uint32_t down = 0;
+        for (uint32_t tier = 0; tier < kTierCount; ++tier)
+            for (uint32_t i = 1; mKind == Kind::kMirefang && i < mStage.enemiesPerTier(); ++i) {
+                CActor* rat = mStage.enemy(tier, i);
+                down += !rat || getAttributeVector(rat, 0).x <= 0.0f ? 1 : 0;
+            }
+        return down;
+    }
     // Every kCoreEvery frames a core stands in the middle of the heroes; the
     // frame after, it detonates into its burst (and takes itself away).
     void burstCores(uint32_t frame)
     {
-        CActor* boss = mStage.enemies().front();
+        CActor* boss = mFighters.front();
         if (frame % kCoreEvery == 0) {
             ActionActorCreate create(Kiv::Solvane::SharedHeaderConstants::kGenericEffectsLocatorArchetype,
                                      Kiv::Base::hashFnv1a("*GenericEffectsLocator*"), 0, 0, {0.0f, 0.0f, 1.5f},
@@ -610,7 +665,7 @@ private:
             if (mAbilities[k] && mAbilities[k]->isRunning())
                 return false;
         return (mKind != Kind::kMorthane && mKind != Kind::kMorthaneStrikes) ||
-               !CQueuedAbility::findFront(mStage.enemies()[fighter]);
+               !CQueuedAbility::findFront(mFighters[fighter]);
     }
     void note(MoveWatch& watch)
     {
@@ -627,8 +682,10 @@ private:
     Kiv::Testing::ScopedTimebase mTimebase;
     bool mbRoles;
     Kind mKind;
-    bool mbBoss;
     Stage mStage;
+    // The fighters that play their moves (not Mirefang's lanes' rats).
+    std::vector<CActor*> mFighters;
+    std::vector<uint8_t> mRatDying;
     std::vector<float> mHealth;
     std::vector<uint32_t> mNext;
     std::vector<CAbility*> mAbilities;
@@ -636,68 +693,128 @@ private:
     ActorReference mCore;
 };
 
-// The mean of live actors beside the heroes in each kind's check run.
+// The mean of live actors beside the heroes in each kind's check run, and
+// the fixture's enemies per tier for as many.
 uint32_t gMeanActors[kKinds] = {};
+uint32_t gFixturePerTier[kKinds] = {};
+constexpr const char* kKindNames[kKinds] = {"Morthane", "Mirefang", "Ruzz", "claw arena", "Morthane's strikes"};
+
+// Once per fixture size: the fixture room of `perTier` enemies per tier
+// hurts every hero and holds its 4 x perTier enemies throughout (its mean of
+// live actors beside the heroes, the same count as the boss rooms', is
+// that). The mean, or 0.
+uint32_t checkedFixture(uint32_t perTier)
+{
+    static std::vector<int> means;
+    if (perTier < means.size() && means[perTier] >= 0)
+        return uint32_t(means[perTier]);
+    if (perTier >= means.size())
+        means.resize(perTier + 1, -1);
+    Kiv::Bench::FixtureRoom fixture(perTier);
+    Kiv::Bench::ActorMean actors;
+    const std::vector<float> damage = fixture.ready() ? fixture.run(&actors) : std::vector<float>();
+    const bool hurt = !damage.empty() && *std::min_element(damage.begin(), damage.end()) > 0.0f;
+    means[perTier] = hurt && actors.mean() == perTier * kTierCount ? int(actors.mean()) : 0;
+    if (!means[perTier])
+        std::fprintf(stderr, "the fixture room of %u enemies: %s, least damage to a hero %.3f, mean actors %u\n",
+                     perTier * kTierCount, fixture.ready() ? "ready" : "not built",
+                     damage.empty() ? -1.0 : double(*std::min_element(damage.begin(), damage.end())), actors.mean());
+    return uint32_t(means[perTier]);
+}
 
 // Once: each room hurts every hero; Morthane's besides drops the fracture's
-// areas, sets novas off and runs a pursuit, its burst and a leap.
+// areas, sets novas off and runs a pursuit, its burst and a leap; Mirefang's
+// strikes down his lanes' rats, counting them in his multi-kill counter.
+// Then the fixture room of as many actors is checked.
 bool checkOnce(Kind kind)
 {
-    static int checked[kKinds] = {-1, -1, -1, -1, -1, -1};
+    static int checked[kKinds] = {-1, -1, -1, -1, -1};
     int& result = checked[int(kind)];
     if (result >= 0)
         return result == 1;
-    Room room(kind);
     MoveWatch watch;
-    const bool moves = kind == Kind::kMorthane || kind == Kind::kRuzz || kind == Kind::kClaws;
-    const float least = room.ready() ? room.run(&watch) : -1.0f;
-    result = least > 0.0f && watch.complete(kind) ? 1 : 0;
-    gMeanActors[int(kind)] = watch.meanActors();
-    static const char* const kNames[kKinds] = {"Morthane", "Mirefang", "fixture", "Ruzz", "claw arena",
-                                               "Morthane's strikes"};
-    if (!result)
-        std::fprintf(stderr, "%s room: %s, least damage to a hero %.3f\n", kNames[int(kind)],
-                     room.ready() ? "ready" : "not built", double(least));
-    if (!result && moves)
+    {
+        Room room(kind);
+        const float least = room.ready() ? room.run(&watch) : -1.0f;
+        result = least > 0.0f && watch.complete(kind) ? 1 : 0;
+        gMeanActors[int(kind)] = watch.meanActors();
+        if (!result)
+            std::fprintf(stderr, "%s room: %s, least damage to a hero %.3f\n", kKindNames[int(kind)],
+                         room.ready() ? "ready" : "not built", double(least));
+    }
+    if (!result) {
         std::fprintf(stderr,
                      "%s room: %zu fracture areas, %zu novas, %u pursuits, %u bursts, %u leaps, %zu mortar zones, "
-                     "%zu ooze novas, %zu claws of %u casts\n",
-                     kNames[int(kind)], watch.mFractureAreas.size(), watch.mNovas.size(), watch.mPursuits,
+                     "%zu ooze novas, %zu claws of %u casts, %u rats down, %u frames of the multi-kill counter\n",
+                     kKindNames[int(kind)], watch.mFractureAreas.size(), watch.mNovas.size(), watch.mPursuits,
                      watch.mBursts, watch.mLeaps, watch.mMortarZones.size(), watch.mOozeNovas.size(),
-                     watch.mClaws.size(), watch.mClawCasts);
-    return result == 1;
+                     watch.mClaws.size(), watch.mClawCasts, watch.mRatsDown, watch.mCounterFrames);
+        return false;
+    }
+    gFixturePerTier[int(kind)] = Kiv::Bench::fixturePerTier(gMeanActors[int(kind)]);
+    if (!checkedFixture(gFixturePerTier[int(kind)])) {
+        result = 0;
+        return false;
+    }
+    return true;
 }
 
-void runRoom(benchmark::State& state, Kind kind)
+// The boss room's row, or (with `fixture`) the fixture room of as many
+// actors; "actors" is the room's mean of live actors beside the heroes.
+void runRoom(benchmark::State& state, Kind kind, bool fixture)
 {
     if (!checkOnce(kind)) {
         state.SkipWithError("the room's check failed (see the line above)");
         return;
     }
+    const double gameSeconds = double(kFrames) * double(kFrame);
+    if (fixture) {
+        const uint32_t perTier = gFixturePerTier[int(kind)];
+        state.counters["actors"] = double(checkedFixture(perTier));
+        Kiv::Bench::timeRoomRuns(state, gameSeconds, "fixture room", [perTier] { return Kiv::Bench::FixtureRoom(perTier); },
+                                 [](Kiv::Bench::FixtureRoom& room) -> const char* {
+                                     benchmark::DoNotOptimize(room.run());
+                                     return nullptr;
+                                 });
+        return;
+    }
     state.counters["actors"] = double(gMeanActors[int(kind)]);
-    Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), "room", [kind] { return Room(kind); }, [](Room& room) -> const char* {
+    Kiv::Bench::timeRoomRuns(state, gameSeconds, "room", [kind] { return Room(kind); }, [](Room& room) -> const char* {
         benchmark::DoNotOptimize(room.run());
         return nullptr;
     });
 }
 
-void BM_BossRoomMorthaneStrikes(benchmark::State& state) { runRoom(state, Kind::kMorthaneStrikes); }
+// Each room's row, then the fixture room of as many actors.
+void BM_BossRoomMorthaneStrikes(benchmark::State& state) { runRoom(state, Kind::kMorthaneStrikes, false); }
 BENCHMARK(BM_BossRoomMorthaneStrikes)->Unit(benchmark::kMillisecond);
 
-void BM_BossRoomMorthane(benchmark::State& state) { runRoom(state, Kind::kMorthane); }
+void BM_BossRoomMorthaneStrikesFixture(benchmark::State& state) { runRoom(state, Kind::kMorthaneStrikes, true); }
+BENCHMARK(BM_BossRoomMorthaneStrikesFixture)->Unit(benchmark::kMillisecond);
+
+void BM_BossRoomMorthane(benchmark::State& state) { runRoom(state, Kind::kMorthane, false); }
 BENCHMARK(BM_BossRoomMorthane)->Unit(benchmark::kMillisecond);
 
-void BM_BossRoomMirefang(benchmark::State& state) { runRoom(state, Kind::kMirefang); }
+void BM_BossRoomMorthaneFixture(benchmark::State& state) { runRoom(state, Kind::kMorthane, true); }
+BENCHMARK(BM_BossRoomMorthaneFixture)->Unit(benchmark::kMillisecond);
+
+void BM_BossRoomMirefang(benchmark::State& state) { runRoom(state, Kind::kMirefang, false); }
 BENCHMARK(BM_BossRoomMirefang)->Unit(benchmark::kMillisecond);
 
-void BM_BossRoomFixture(benchmark::State& state) { runRoom(state, Kind::kFixture); }
-BENCHMARK(BM_BossRoomFixture)->Unit(benchmark::kMillisecond);
+void BM_BossRoomMirefangFixture(benchmark::State& state) { runRoom(state, Kind::kMirefang, true); }
+BENCHMARK(BM_BossRoomMirefangFixture)->Unit(benchmark::kMillisecond);
 
-void BM_BossRoomRuzz(benchmark::State& state) { runRoom(state, Kind::kRuzz); }
+void BM_BossRoomRuzz(benchmark::State& state) { runRoom(state, Kind::kRuzz, false); }
 BENCHMARK(BM_BossRoomRuzz)->Unit(benchmark::kMillisecond);
 
-void BM_BossRoomMorthaneClaws(benchmark::State& state) { runRoom(state, Kind::kClaws); }
+void BM_BossRoomRuzzFixture(benchmark::State& state) { runRoom(state, Kind::kRuzz, true); }
+BENCHMARK(BM_BossRoomRuzzFixture)->Unit(benchmark::kMillisecond);
+
+void BM_BossRoomMorthaneClaws(benchmark::State& state) { runRoom(state, Kind::kClaws, false); }
 BENCHMARK(BM_BossRoomMorthaneClaws)->Unit(benchmark::kMillisecond);
+
+void BM_BossRoomMorthaneClawsFixture(benchmark::State& state) { runRoom(state, Kind::kClaws, true); }
+BENCHMARK(BM_BossRoomMorthaneClawsFixture)->Unit(benchmark::kMillisecond);
 
 // ---- the encounter rooms ----------------------------------------------------
 
@@ -988,25 +1105,13 @@ uint32_t actorsOf(const char* definition)
     return count;
 }
 
-// The live actors that are not heroes (team 1) nor definition-less.
-uint32_t roomActors()
-{
-    uint32_t count = 0;
-    findLiveInstance<CActor>([&](const CActor& actor) {
-        count += actor.mTeam != 1 && actor.mDefinitionId != 0 ? 1 : 0;
-        return false;
-    });
-    return count;
-}
-
 // What the check run saw.
 struct SceneWatch {
     uint32_t mPeakEnemies = 0;
     // Every enemy seen, each once.
     std::set<uint64_t> mEnemies;
-    // Frames summed over the live room actors (for their mean).
-    uint64_t mActorFrames = 0;
-    uint32_t mFrames = 0;
+    // The live actors beside the heroes.
+    Kiv::Bench::ActorMean mActors;
     // The adds (enemies other than Ruzz) seen running an ability.
     std::set<uint64_t> mFightingAdds;
     bool mbRuzzFought = false;
@@ -1017,11 +1122,10 @@ struct SceneWatch {
     uint32_t mTicks = 0;
     uint32_t mPeakSuppressors = 0;
 
-    uint32_t meanActors() const { return mFrames ? uint32_t((mActorFrames + mFrames / 2) / mFrames) : 0; }
+    uint32_t meanActors() const { return mActors.mean(); }
     void look(Scene scene)
     {
-        ++mFrames;
-        mActorFrames += roomActors();
+        mActors.look();
         if (scene == Scene::kGauntlet) {
             static const uint32_t kWall = Kiv::Base::hashFnv1a(TandW::ElectricWalls::kWallBuff);
             static const uint32_t kSegment = Kiv::Base::hashFnv1a(TandW::ElectricWalls::kSegmentBuff);
@@ -1281,13 +1385,8 @@ uint32_t checkedScene(Scene scene)
             perTier[int(scene)] = (watch.meanActors() + 2) / 4;
         }
     }
-    Room fixture(Kind::kFixture, perTier[int(scene)]);
-    const float least = fixture.ready() ? fixture.run() : -1.0f;
-    if (least <= 0.0f) {
-        std::fprintf(stderr, "the fixture room of %u fighters: least damage to a hero %.3f\n",
-                     perTier[int(scene)] * 4, double(least));
+    if (!checkedFixture(perTier[int(scene)]))
         return 0;
-    }
     result = 1;
     return perTier[int(scene)];
 }
@@ -1299,10 +1398,11 @@ void runScene(benchmark::State& state, Scene scene, bool fixture)
         state.SkipWithError("the room's check failed (see the line above)");
         return;
     }
-    state.counters["actors"] = double(perTier * 4 + kHeroes);
+    state.counters["actors"] = double(perTier * kTierCount + kHeroes);
     if (fixture) {
         Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), "fixture room",
-                                 [perTier] { return Room(Kind::kFixture, perTier); }, [](Room& room) -> const char* {
+                                 [perTier] { return Kiv::Bench::FixtureRoom(perTier); },
+                                 [](Kiv::Bench::FixtureRoom& room) -> const char* {
                                      benchmark::DoNotOptimize(room.run());
                                      return nullptr;
                                  });

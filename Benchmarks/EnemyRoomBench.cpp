@@ -144,6 +144,7 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
 
+#include "Benchmarks/FixtureRoom.h"
 #include "Benchmarks/RoomTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -167,9 +168,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr uint32_t kFrames = 60 * 60;
 constexpr uint32_t kHeroes = 4;
 constexpr uint32_t kEnemiesPerTier = 6;
-constexpr float kDamage = 1.0f;
-// Enough that no hero falls within the minute.
-constexpr float kHeroHealth = 100000.0f;
+// The fixture room's strike, and its heroes' health (enough that no hero
+// falls within the minute).
+constexpr float kDamage = Kiv::Bench::FixtureRoom::kDamage;
+constexpr float kHeroHealth = Kiv::Bench::FixtureRoom::kHeroHealth;
 constexpr float kBodyShare = 0.65f;
 
 struct Hits {
@@ -186,58 +188,12 @@ bool near(const Hits& a, const Hits& b)
     return true;
 }
 
-// The host and its room, set up once per run.
-class Room {
+// The fixture room of six enemies per tier.
+class Room : public Kiv::Bench::FixtureRoom {
 public:
-    Room()
-        : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
-          mStage({{Fixture::kAttack}, {}, kHeroes, kEnemiesPerTier, false, false, {}, 0.0f})
-    {
-        if (!mStage.ready())
-            return;
-        mStage.applyTiers();
-        for (CActor* enemy : mStage.enemies())
-            if (auto* set = findChild<CAttributeSet>(enemy))
-                set->setBase(24, kDamage);
-        for (CActor* hero : mStage.heroes()) {
-            if (auto* set = findChild<CAttributeSet>(hero)) {
-                set->setBase(1, kHeroHealth);
-                set->setBase(0, kHeroHealth);
-            }
-            mHealth.push_back(getAttributeVector(hero, 0).x);
-        }
-    }
-    ~Room()
-    {
-        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-        setServer(false);
-    }
-
-    bool ready() const { return mStage.ready(); }
-    Stage& stage() { return mStage; }
+    Room() : FixtureRoom(kEnemiesPerTier) {}
     // 60 s of the room; the damage each hero took.
-    Hits run()
-    {
-        const auto& enemies = mStage.enemies();
-        for (uint32_t frame = 0; frame < kFrames; ++frame) {
-            for (size_t i = 0; i < enemies.size(); ++i) {
-                CAbility* attack = Stage::ability(enemies[i], Fixture::kAttack);
-                if (attack && !attack->isRunning())
-                    Stage::play(enemies[i], Fixture::kAttack, mStage.hero(uint32_t(i % kHeroes)));
-            }
-            mStage.frame(kFrame);
-        }
-        Hits hits;
-        for (size_t h = 0; h < mStage.heroes().size(); ++h)
-            hits.mDamage.push_back(mHealth[h] - getAttributeVector(mStage.heroes()[h], 0).x);
-        return hits;
-    }
-
-private:
-    Kiv::Testing::ScopedTimebase mTimebase;
-    bool mbRoles;
-    Stage mStage;
-    std::vector<float> mHealth;
+    Hits run() { return {FixtureRoom::run()}; }
 };
 
 // An attack cycle as the room runs it: the frames from a play to its

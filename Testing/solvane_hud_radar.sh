@@ -31,10 +31,10 @@ frame 41: touch ended 1 322 196 1
 frame 300: pad connect 1 "Xbox One" Microsoft
 frame 330: pad stick 1 left 0 -1
 frame 450: pad stick 1 left 0 0
-frame 520: touch began 2 150 118
-frame 521: touch ended 2 150 118 1
-frame 560: touch began 3 68 359
-frame 561: touch ended 3 68 359 1
+frame 520: touch began 2 69 128
+frame 521: touch ended 2 69 128 1
+frame 560: touch began 3 69 349
+frame 561: touch ended 3 69 349 1
 frame 600: pad stick 1 left 0 -1
 frame 760: pad stick 1 left 0 0
 EOF

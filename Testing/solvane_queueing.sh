@@ -83,7 +83,13 @@ if [ "$failures" -eq 0 ]; then
   [ -n "$first" ] || fail "the first player was handed no match"
   [ "$first" = "$second" ] || fail "the players were handed different matches: '$first' and '$second'"
   [ "$first" = "${first/port=$game_port/}" ] && fail "the match is not on the game server: '$first'"
+  # Both players are greeted; the server plays the game's entry mode, which
+  # the first player's run moves on (to the home lair), and each switch of
+  # mode closes every connection, so a player there at the switch is
+  # greeted again.
   hellos=$(grep -c '^server: hello ok peer=' "$work/server.out")
-  [ "$hellos" -eq 2 ] || fail "the game server greeted $hellos players, not 2"
+  switches=$(grep -c '^server: game mode "' "$work/server.out")
+  [ "$hellos" -ge 2 ] && [ "$hellos" -le $((2 * switches)) ] ||
+    fail "the game server greeted $hellos players for 2 players and $((switches - 1)) switches of mode"
 fi
 finish "queueing"

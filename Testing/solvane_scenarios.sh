@@ -644,26 +644,33 @@ else
   first_uuid=0f8fad5b-d9cb-469f-a165-70867728950e
   client_port="$port"
   if [ -n "$netload" ]; then
-    # It forwards until the client closes; the limit only ends a hung run
-    # (a loaded machine's start-up and 600 frames can take well past 15 s).
-    start_bg proxy "$netload" proxy --port "$port" --record "$work/proxy.bin" --seconds 120
+    # It forwards each of the client's connections in turn until the case
+    # stops it; the limit only ends a hung run (a loaded machine's start-up
+    # and 2400 frames can take well past a minute).
+    start_bg proxy "$netload" proxy --port "$port" --record "$work/proxy.bin" --seconds 300
     client_port=$(port_of proxy "proxy:")
   fi
   # Once its hero is there the first player taps the special button and
-  # holds the primary one (points of the default 844 x 390 view).
+  # holds the primary one (points of the default 844 x 390 view): its hero
+  # of the home lair, where the switch from the entry mode brings it, its
+  # buttons ready after its entrance.
   script first <<'EOF'
-frame 100: touch began 1 617 290
-frame 104: touch ended 1 617 290 1
-frame 120: touch began 2 694 329
-frame 131: touch ended 2 694 329 1
+frame 400: touch began 1 617 290
+frame 404: touch ended 1 617 290 1
+frame 420: touch began 2 694 329
+frame 431: touch ended 2 694 329 1
 EOF
   # Each client has a home of its own, new at every run: a shared one counts
   # the sessions of every run, and every third session's first match asks for
   # notifications in a popup that takes the first tap.
   first_began=$(date +%s%N)
-  start_bg first env HOME="$work/first-home" XDG_DATA_HOME="$work/first-home/.local/share" "$solvane" --connect "127.0.0.1:$client_port" --frames 600 --fps 60 \
+  start_bg first env HOME="$work/first-home" XDG_DATA_HOME="$work/first-home/.local/share" "$solvane" --connect "127.0.0.1:$client_port" --frames 2400 --fps 60 \
     --player-uuid "$first_uuid" --player-name Zelbrandt --trace "$work/first.trace" --events "$work/first.events"
   wait_for "grep -q '^net: joined' '$work/first.out'" || fail "the first client did not join"
+  # The second player comes once the first has pressed: another hero's
+  # entrance switches the local tray's buttons off for a while.
+  wait_for "grep -q '^ability pressed slot primary$' '$work/first.trace'" ||
+    fail "the first player's presses did not come"
   start_bg second env HOME="$work/second-home" XDG_DATA_HOME="$work/second-home/.local/share" \
     "$solvane" --connect "127.0.0.1:$port" --frames 0 --fps 60
   wait_for "grep -q '^net: peer-joined uuid=$first_uuid$' '$work/second.out'" ||
@@ -700,11 +707,25 @@ EOF
   # reports its own leave by name.
   expect_line "$work/second.out" 'net: joined name="Player" revision=[0-9]* peer=[0-9]*'
   expect_order "$work/second.out" 'net: left name="Player" peer=[0-9]*' "net: disconnected"
-  # Another peer's join is not the client's own: each client reports its join once.
+  # The server plays the game's entry mode: the first player's run (none
+  # yet) moves it on to the home lair, and that switch of mode closes every
+  # connection; each client connects again to the address it was given, the
+  # first through the proxy, which forwards that connection too.
+  expect_order "$work/server.out" 'server: run state of peer=[0-9]*' 'server: game mode "\*GameMode_HomeLair_0\*"'
+  expect_line "$work/proxy.out" "proxy: connection 2"
+  # Another peer's join is not the client's own: each client reports one
+  # join for each hello the server took from it (the second may join before
+  # the switch or after it).
   for client in first second; do
+    name=Zelbrandt
+    [ "$client" = first ] || name=
     joins=$(count_lines "$work/$client.out" 'net: joined name="[A-Za-z]*" revision=[0-9]* peer=[0-9]*')
-    [ "$joins" -eq 1 ] || fail "the $client client reported $joins joins, not one"
+    hellos=$(count_lines "$work/server.out" "server: hello ok peer=[0-9]* name=\"$name\"")
+    [ "$joins" -ge 1 ] && [ "$joins" -eq "$hellos" ] ||
+      fail "the $client client reported $joins joins for $hellos hellos"
   done
+  [ "$(count_lines "$work/first.out" 'net: joined name="Zelbrandt" revision=[0-9]* peer=[0-9]*')" -ge 2 ] ||
+    fail "the first client did not join again after the switch of mode"
   # The server's actors here are the players' heroes, which act only as
   # their players make them, so this is each client's own traffic: each of
   # the first player's presses plays its hero's ability at most once, and a
@@ -725,7 +746,7 @@ EOF
   done
   expect_order "$work/first.status" "net: world-sync" "net: rtt_ms=[0-9]*"
   rtts=$(count_lines "$work/first.status" "net: rtt_ms=[0-9]*")
-  # Its 600 frames take 10 s at least, longer on a loaded machine: a ping
+  # Its 2400 frames take 40 s at least, longer on a loaded machine: a ping
   # every 2 s of the time it ran, and no more.
   [ "$rtts" -ge 3 ] && [ "$rtts" -le $((first_ms / 2000 + 1)) ] ||
     fail "$rtts round trips in $first_ms ms, not one every 2 s"
@@ -758,12 +779,14 @@ EOF
   expect_no_line "$work/othersession.out" "net: world-sync"
   expect_no_line "$work/othersession.out" "net: peer-joined.*"
   stop_bg "$server_pid"
-  # Its counters when it stops: two joins, nothing dropped, nothing left
-  # unread (the players' initialisations give them their heroes here), and
-  # at most each player's readiness and the first's ability plays relayed
-  # once (to the other, while both were there).
+  # Its counters when it stops: a join for each hello it took (the two
+  # players', and theirs again after the switch of mode), nothing dropped,
+  # nothing left unread (the players' initialisations give them their heroes
+  # here), and at most each player's readiness and the first's ability
+  # plays relayed once (to the other, while both were there).
+  hellos=$(count_lines "$work/server.out" 'server: hello ok .*')
   expect_line "$work/server.out" \
-    "server: counters joins=2 relayed=[0-9]* dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0"
+    "server: counters joins=$hellos relayed=[0-9]* dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0"
   relayed=$(grep -m1 '^server: counters ' "$work/server.out" | sed -n 's/.* relayed=\([0-9]*\) .*/\1/p')
   [ -z "$relayed" ] || [ "$relayed" -le $((2 + ${first_plays:-0})) ] ||
     fail "the server relayed $relayed packets, more than two readinesses and ${first_plays:-0} plays"
@@ -1008,19 +1031,20 @@ same_tick "$t" "input mOnAttackTriggered" "player gameEvent_onAbilityActivate he
 # card selects it and a tap on "Choose" takes it: the player's activity
 # and the claim of that card's power go out, and the screen closes. The
 # store screens report their analytics names once the in-game view has
-# made them. On a 844 x 390 screen at scale 1 the cards stand at x 99,
-# 361 and 623 (96 wide) from y 60 to 175 and the button "Choose" at (21,
-# 344) to (117, 374).
+# made them. On a 844 x 390 screen at scale 1 the cards stand in a column
+# from x 21 to 117, the first from y 70 to 186 and the second from 193 to
+# 309 (the third below, scrolled out), and the button "Choose" at (21, 334)
+# to (117, 364).
 scenario="a room's reward on the rewards screen"
 script reward <<'EOF'
 frame 60: key down 41
 frame 61: key up 41
 frame 100: key down 22
 frame 220: key up 22
-frame 340: touch began 1 409 118
-frame 341: touch ended 1 409 118 1
-frame 380: touch began 2 69 359
-frame 381: touch ended 2 69 359 1
+frame 340: touch began 1 69 251
+frame 341: touch ended 1 69 251 1
+frame 380: touch began 2 69 349
+frame 381: touch ended 2 69 349 1
 EOF
 mkdir -p "$work/reward-home"
 HOME="$work/reward-home" XDG_DATA_HOME="$work/reward-home/.local/share" \
@@ -1104,18 +1128,18 @@ frame 60: key down 41
 frame 61: key up 41
 frame 100: key down 22
 frame 220: key up 22
-frame 340: touch began 1 409 118
-frame 341: touch ended 1 409 118 1
-frame 380: touch began 2 69 359
-frame 381: touch ended 2 69 359 1
+frame 340: touch began 1 69 251
+frame 341: touch ended 1 69 251 1
+frame 380: touch began 2 69 349
+frame 381: touch ended 2 69 349 1
 frame 440: key down 22
 frame 560: key up 22
 frame 700: key down 13
 frame 1200: key up 13
-frame 1340: touch began 3 409 118
-frame 1341: touch ended 3 409 118 1
-frame 1380: touch began 4 69 359
-frame 1381: touch ended 4 69 359 1
+frame 1340: touch began 3 69 251
+frame 1341: touch ended 3 69 251 1
+frame 1380: touch began 4 69 349
+frame 1381: touch ended 4 69 349 1
 frame 1450: key down 22
 frame 1700: key up 22
 frame 1950: key down 7
@@ -1502,8 +1526,9 @@ fi
 # the server carries out for the client's hero (its trace shows both and
 # the power the hero then holds), and the screen closes. Neither side logs
 # an Error. S is held a good while past the pickup: on the open screen it
-# moves the focus, and the selection with it, along the cards, and marks
-# the player active each time; the tap then selects the second card.
+# moves the focus, and the selection with it, down the cards, and marks
+# the player active each time; the column scrolls to its end, where the
+# second card stands from y 70 to 186, and the tap then selects it.
 scenario="a room's reward on a dedicated server"
 printf '[Server]\ngame_mode = *GameMode_Rogue_Sewers*\n' >"$work/rewardserver.ini"
 start_bg rewardserver "$solvane" --server 0 --frames 0 --fps 60 --config "$work/rewardserver.ini" \
@@ -1516,10 +1541,10 @@ else
   script rewardclient <<'EOF2'
 frame 300: key down 22
 frame 1200: key up 22
-frame 1300: touch began 1 409 118
-frame 1301: touch ended 1 409 118 1
-frame 1360: touch began 2 69 359
-frame 1361: touch ended 2 69 359 1
+frame 1300: touch began 1 69 128
+frame 1301: touch ended 1 69 128 1
+frame 1360: touch began 2 69 349
+frame 1361: touch ended 2 69 349 1
 EOF2
   mkdir -p "$work/rewardclient-home"
   HOME="$work/rewardclient-home" XDG_DATA_HOME="$work/rewardclient-home/.local/share" \
@@ -1597,7 +1622,7 @@ fi
 # and S walks on through the exit into the next room, and on to its middle
 # among the enemies' spawns, where J is held a long while: the enemies,
 # the elite among them, come to the hero and fall, however long they take,
-# well before the pad's right step and A take the room's second reward
+# well before the pad's down step and A take the room's second reward
 # (the first is the power pack): its scrap, small or large (a wounded
 # hero may be offered a heal there instead), which makes sure of the coins
 # the shop asks. Wherever the fight left him, the walls then bring the hero
@@ -1611,7 +1636,9 @@ fi
 # spend, 204), and A again buys the first power in it: the client sends its
 # activity (224) and the claim (207), which the server carries out for the
 # client's hero once (its trace shows the claim and the power the hero then
-# holds); B closes the store. Neither side logs an Error. The pad's presses
+# holds); B closes the store. Neither side logs an Error. The shoulder is
+# let go before the store opens (held on, it would scroll the store's
+# column to its second card), as in the local case; the other presses
 # are held for 30 frames: a loaded client reads its pad only on the frames
 # it draws.
 scenario="the break room's shop on a dedicated server"
@@ -1627,18 +1654,18 @@ else
 frame 2: pad connect 1 "DualShock 4" "Any Vendor"
 frame 300: key down 22
 frame 420: key up 22
-frame 600: touch began 1 409 118
-frame 601: touch ended 1 409 118 1
-frame 660: touch began 2 69 359
-frame 661: touch ended 2 69 359 1
+frame 600: touch began 1 69 251
+frame 601: touch ended 1 69 251 1
+frame 660: touch began 2 69 349
+frame 661: touch ended 2 69 349 1
 frame 760: key down 22
 frame 880: key up 22
 frame 1050: key down 22
 frame 1170: key up 22
 frame 1200: key down 13
 frame 3300: key up 13
-frame 3400: pad press 1 dpadRight 1
-frame 3415: pad press 1 dpadRight 0
+frame 3400: pad press 1 dpadDown 1
+frame 3415: pad press 1 dpadDown 0
 frame 3500: pad press 1 buttonA 1
 frame 3530: pad press 1 buttonA 0
 frame 3600: key down 4
@@ -1654,7 +1681,7 @@ frame 4701: key down 22
 frame 4771: key up 7
 frame 4809: key up 22
 frame 4900: pad press 1 leftShoulder 1
-frame 4930: pad press 1 leftShoulder 0
+frame 4902: pad press 1 leftShoulder 0
 frame 5000: pad press 1 buttonA 1
 frame 5030: pad press 1 buttonA 0
 frame 5100: pad press 1 buttonA 1
@@ -1677,8 +1704,8 @@ EOF2
   # The first room's power, then the next room's second reward by the pad.
   expect_order "$t" "store Rewards offer 0 hero .*" "store Rewards confirm .* kind 5: grant type 3 kind 5 .*"
   expect_order "$t" "store Rewards confirm .* kind 5: grant type 3 kind 5 .*" "store Rewards offer 1 hero .*"
-  expect_order "$t" "store Rewards offer 1 hero .*" "input mOnGamepadDpadRightTriggered 0"
-  expect_after "$t" "input mOnGamepadDpadRightTriggered 0" "store Rewards confirm .*: grant type .*"
+  expect_order "$t" "store Rewards offer 1 hero .*" "input mOnGamepadDpadBottomTriggered 0"
+  expect_after "$t" "input mOnGamepadDpadBottomTriggered 0" "store Rewards confirm .*: grant type .*"
   [ "$(count_lines "$t" 'store Rewards confirm .*')" -eq 2 ] || fail "not two room rewards taken"
   # The shop's counter in the break room, and its store with the pack the
   # coins can pay.

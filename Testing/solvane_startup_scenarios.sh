@@ -1705,30 +1705,19 @@ if [ -x "$work/Data/solvane" ]; then
     }' "$t" || fail "the cabinet's steps did not follow their inputs"
 fi
 
-scenario="a saved run's room reward and the break room's shop by tap and pad"
-# A saved run in the Sewers stands in its second room, cleared, its reward
-# due (room state 2), with 63 coins and two lucky dice; the break room comes
-# next. The restored room hands the hero its reward at once: its offer (a
-# pack and the small scrap) opens the rewards screen over the HUD with the
-# pause, a tap on the second card selects the scrap and a tap on the
-# screen's button takes it (50 coins more), and the screen closes. S walks
-# the hero into the room's portal and on into the break room, D and S up to
-# the shop counter, and the pad's left shoulder opens the store (the pack
-# at 40 and the small scrap). A buys the pack, which charges its price at
-# the chapter's factor (44) and zooms into its powers, and A again takes
-# the first power; the d-pad steps right to the second card and left back
-# to the first; a tap on the reroll button spends a die and rolls a new
-# offer (two packs and the scrap), and B closes the store and the pause.
-# Each push, pop, selection, offer, action and analytics screen event is in
-# the trace, after the input that made it; no markup error, no Error line.
-if [ -x "$work/Data/solvane" ]; then
-  shop="$work/savedshop"
-  mkdir -p "$shop/home/.local/share/com.kiv.solvane"
-  printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\n' >"$shop/Startup.ini"
-  : >"$shop/User.ini"
+# Writes into FOLDER the start-up settings and the save of a run in the
+# Sewers that stands in its second room, cleared, its reward due (room state
+# 2), with 63 coins and two lucky dice, the break room next; Zevrakin holds
+# the powers given as pairs of a buff's and its reward's symbols.
+saved_reward_run() { # folder buff reward...
+  local folder="$1"
+  shift
+  mkdir -p "$folder/home/.local/share/com.kiv.solvane"
+  printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\n' >"$folder/Startup.ini"
+  : >"$folder/User.ini"
   # The chapter's plan as the run drew it: the entry room, the cleared
   # combat room, the break room with its shop, then three more rooms.
-  rooms=""
+  local rooms="" scripted id type reward portal state weather miniboss start final
   while read -r scripted id type reward portal state weather miniboss start final; do
     rooms+="${rooms:+,}{\"version\":1,\"scripted_room_index\":$scripted,\"room_id\":$id,\"room_type\":$type,"
     rooms+="\"reward\":$reward,\"portal\":$portal,\"chapter_state\":$state,\"weather_state\":$weather,"
@@ -1741,10 +1730,13 @@ if [ -x "$work/Data/solvane" ]; then
 4 14 5 15 7 3 0 132 1 1
 5 0 6 11 14 6 1 212 1 1
 EOF2
-  # Zevrakin holds Shuriken Breaker and his two partner powers.
-  enhancements='{"version":1,"buff_symbol":-955543693,"enhancement_symbol":1788594181,"level":1,"aux":0},'
-  enhancements+='{"version":1,"buff_symbol":1809453007,"enhancement_symbol":-1676785753,"level":1,"aux":0},'
-  enhancements+='{"version":1,"buff_symbol":1826230626,"enhancement_symbol":-233763424,"level":1,"aux":0}'
+  # The hero's powers: each a buff's symbol and its reward's.
+  local enhancements="" buff
+  while [ $# -ge 2 ]; do
+    buff="$1" reward="$2"
+    shift 2
+    enhancements+="${enhancements:+,}{\"version\":1,\"buff_symbol\":$buff,\"enhancement_symbol\":$reward,\"level\":1,\"aux\":0}"
+  done
   printf '%s' '{"version":2,"fullVersion":1,"player_id":"","handle":"","rev":"00000000-0000-4000-8000-000000000501",'\
 '"device":"vm","installation":"00000000-0000-4000-8000-000000000502","timestamp":1798966016.0,'\
 '"state":{"version":1,"level":{"version":4,"save_compatibility":1,"current_generated_chapter":1,'\
@@ -1755,25 +1747,61 @@ EOF2
 '"lucky_dice":{"value":2.0,"values":[{"key":0,"value":2.0}]}},'\
 "\"enhancements\":[$enhancements]},"\
 '"lifetime":{"version":3,"ftue":0,"stats":{"version":1},"upgrades":[]},"guests":[],"coop":[]}}' \
-    >"$shop/home/.local/share/com.kiv.solvane/local.GameState0.json"
+    >"$folder/home/.local/share/com.kiv.solvane/local.GameState0.json"
+}
+
+scenario="a saved run's room reward and the break room's shop by tap and pad"
+# A saved run in the Sewers stands in its second room, cleared, its reward
+# due (room state 2), with 63 coins and two lucky dice; the break room comes
+# next. The restored room hands the hero its reward at once: its offer (a
+# pack and the small scrap) opens the rewards screen over the HUD with the
+# pause, a tap on the second card selects the scrap and a tap on the
+# screen's button takes it (50 coins more), and the screen closes. S walks
+# the hero into the room's portal and on into the break room, D and S up to
+# the shop counter, and the pad's left shoulder opens the store (the pack
+# at 40 and the small scrap). A buys the pack, which charges its price at
+# the chapter's factor (44) and zooms into its powers, and A again takes
+# the first power; the d-pad steps down to the second card and up back
+# to the first; a tap on the reroll button spends a die and rolls a new
+# offer (two packs and the scrap). The list shows two of its three cards:
+# the d-pad steps down to the last, which scrolls it into view, and a drag
+# down on the list scrolls back to the top, each turning the scroll arrows;
+# B closes the store and the pause.
+# Each push, pop, selection, offer, action and analytics screen event is in
+# the trace, after the input that made it; no markup error, no Error line.
+if [ -x "$work/Data/solvane" ]; then
+  shop="$work/savedshop"
+  # Zevrakin holds Shuriken Breaker and his two partner powers.
+  saved_reward_run "$shop" -955543693 1788594181 1809453007 -1676785753 1826230626 -233763424
   # The taps in the view's points: the rewards screen's second card (of
   # two), its button, and the store's reroll button.
   {
     printf 'frame 2: pad connect 1 "DualShock 4" "Any Vendor"\n'
     printf 'frame 60: key down 41\nframe 61: key up 41\n'
-    printf 'frame 260: touch began 1 602 118\nframe 261: touch ended 1 602 118 1\n'
-    printf 'frame 300: touch began 2 69 359\nframe 301: touch ended 2 69 359 1\n'
+    printf 'frame 260: touch began 1 69 251\nframe 261: touch ended 1 69 251 1\n'
+    printf 'frame 300: touch began 2 69 349\nframe 301: touch ended 2 69 349 1\n'
     printf 'frame 360: key down 22\nframe 610: key up 22\n'
     printf 'frame 800: key down 7\nframe 801: key down 22\nframe 871: key up 7\nframe 909: key up 22\n'
-    for press in "950 leftShoulder" "1050 buttonA" "1150 buttonA" "1250 dpadRight" "1290 dpadLeft"; do
+    for press in "950 leftShoulder" "1050 buttonA" "1150 buttonA" "1250 dpadDown" "1290 dpadUp"; do
       read -r at button <<<"$press"
       printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
     done
-    printf 'frame 1350: touch began 3 775 359\nframe 1351: touch ended 3 775 359 1\n'
-    printf 'frame 1450: pad press 1 buttonB 1\nframe 1452: pad press 1 buttonB 0\n'
-    printf 'frame 1500: terminate\n'
+    printf 'frame 1350: touch began 3 775 349\nframe 1351: touch ended 3 775 349 1\n'
+    # The rerolled offer's three cards: the d-pad steps down to the last,
+    # which scrolls the list; a drag down on the list scrolls it back up.
+    for press in "1400 dpadDown" "1440 dpadDown"; do
+      read -r at button <<<"$press"
+      printf 'frame %d: pad press 1 %s 1\nframe %d: pad press 1 %s 0\n' "$at" "$button" $((at + 2)) "$button"
+    done
+    printf 'frame 1500: touch began 4 69 120\n'
+    for step in 1 2 3 4 5 6; do
+      printf 'frame %d: touch moved 4 69 %d\n' $((1500 + step * 2)) $((120 + step * 30))
+    done
+    printf 'frame 1514: touch ended 4 69 300 1\n'
+    printf 'frame 1560: pad press 1 buttonB 1\nframe 1562: pad press 1 buttonB 0\n'
+    printf 'frame 1610: terminate\n'
   } >"$shop/events.txt"
-  HOME="$shop/home" XDG_DATA_HOME="$shop/home/.local/share" "$work/Data/solvane" --frames 1600 --fps 0 \
+  HOME="$shop/home" XDG_DATA_HOME="$shop/home/.local/share" "$work/Data/solvane" --frames 1700 --fps 0 \
     --config "$shop/Startup.ini" --userdata "$shop/User.ini" --events "$shop/events.txt" --set scale=1 \
     --set native_scale=1 --trace "$shop/run.trace" >"$shop/run.out" 2>&1 || fail "exit code $?"
   t="$shop/run.trace"
@@ -1811,13 +1839,21 @@ EOF2
   expected+='action 200 ActionRewards hero roll 2 mode 1 rewards 3 powers 3 upgrades 0|'
   expected+='store Store reroll kind 1: regenerate, spending a reroll|store Store select 0 -|store Store select 0 -|'
   expected+='store Store offer 2 hero 0cc68b27 zoom 0 items 3: [- kind 9 price 40] [- kind 9 price 40] '
-  expected+="[$scrap kind 3 price 0]|"
+  expected+="[$scrap kind 3 price 0]|store Store select 1 -|store Store select 2 $scrap|"
   expected+='in-game screens 1 play menu closed|menu pause off|'
   lines() {
     grep -e '^ui screen ' -e '^in-game screens ' -e '^menu pause ' -e '^store ' -e '^action 20[0-7] ' \
-      -e '^claim ' -e '^in-game match set up ' -e '^level logic Break_Room_Shop$' "$t" | tr '\n' '|'
+      -e '^claim ' -e '^in-game match set up ' -e '^level logic Break_Room_Shop$' "$t" \
+      | grep -v -e '^store [A-Za-z]* arrows ' | tr '\n' '|'
   }
   [ "$(lines)" = "$expected" ] || fail "the reward's and the shop's lines are \"$(lines)\""
+  # The scroll arrows of the rerolled offer: the list of three shows the
+  # down arrow; the step to the last card scrolls it into view (the content
+  # up by its bottom's overshoot, three cards and two gaps past the
+  # viewport's two cards and a gap) and shows the up arrow.
+  [ "$(sed -n '/^store Store reroll /,$ s/^store Store arrows //p' "$t" | head -n 2 | tr '\n' '|')" \
+    = "up 0 down 1 at 0|up 1 down 0 at -385|" ] \
+    || fail "the rerolled offer's arrows are \"$(sed -n '/^store Store reroll /,$ s/^store Store arrows //p' "$t" | tr '\n' '|')\""
   # The coins: 63 saved, 113 with the scrap, 69 once the pack is paid.
   [ "$(sed -n 's/^hud control .* coin bar 2 local0 shown 15=\([0-9]*\) .*/\1/p' "$t" | uniq | tr '\n' ' ')" \
     = "63 113 69 " ] \
@@ -1826,12 +1862,14 @@ EOF2
   # its own input line, a touch in its own) and comes before the next.
   awk '
     BEGIN {
-      n = split("261 301 949 1049 1149 1249 1289 1351 1449", at, " ")
+      n = split("261 301 949 1049 1149 1249 1289 1351 1399 1439 1500 1559", at, " ")
       step[1] = "^store Rewards select 1 "; step[2] = "^store Rewards confirm "
       step[3] = "^store Store offer 1 "; step[4] = "^store Store confirm  kind 9: "
       step[5] = "^store Store confirm .* kind 5: "; step[6] = "^store Store select 1 "
       step[7] = "^store Store select 0 "; step[8] = "^store Store reroll "
-      step[9] = "^in-game screens 1 play menu closed$"
+      step[9] = "^store Store select 1 "; step[10] = "^store Store arrows up 1 down 0 at -[1-9]"
+      step[11] = "^store Store arrows up 0 down 1 at "
+      step[12] = "^in-game screens 1 play menu closed$"
     }
     /^input frame / { for (i = 1; i <= n; ++i) if ($3 == at[i]) input[i] = NR }
     { for (i = 1; i <= n; ++i) if (input[i] && !done[i] && $0 ~ step[i]) done[i] = NR }
@@ -1844,6 +1882,75 @@ EOF2
   # The player's activity goes out with the choices.
   awk '/^input frame 261 / { tap = 1 } tap && /^action 224 ActionNotifyPlayerActivity hero$/ { seen = 1 }
     END { exit !seen }' "$t" || fail "no activity followed the card's tap"
+fi
+
+scenario="a saved run's room reward compared with the power it replaces"
+# The same saved run, Zevrakin holding a power in each of his slots (Water
+# Attacks, Torrential Strike, Shuriken Dash and Water Abilities) besides
+# Shuriken Breaker, Chunky Mixture and his partner powers. The rewards
+# screen opens on the room's pack with its card selected; a tap on the
+# screen's button zooms into its three ooze powers, the first of them Ooze
+# Abilities, which takes the special slot that Water Abilities holds: the
+# replace panel names Water Abilities. A tap on its compare button opens the
+# compare panel with the two side by side, a second tap closes it, and a tap
+# on the screen's button takes Ooze Abilities a level above the one it
+# replaces; the screen closes.
+if [ -x "$work/Data/solvane" ]; then
+  compare="$work/savedcompare"
+  saved_reward_run "$compare" -955543693 1788594181 1725144541 -810772145 85174008 2115125292 \
+    -519095219 -1711743721 -1569557381 398053761 -2060029603 257484327 \
+    1809453007 -1676785753 1826230626 -233763424
+  # The taps in the view's points: the rewards screen's button, then the
+  # replace panel's compare button twice, then the screen's button.
+  {
+    printf 'frame 2: pad connect 1 "DualShock 4" "Any Vendor"\n'
+    printf 'frame 60: key down 41\nframe 61: key up 41\n'
+    for tap in "260 69" "360 488" "420 488" "480 69"; do
+      read -r at x <<<"$tap"
+      printf 'frame %d: touch began %d %d 349\nframe %d: touch ended %d %d 349 1\n' "$at" "$at" "$x" \
+        $((at + 1)) "$at" "$x"
+    done
+    printf 'frame 560: terminate\n'
+  } >"$compare/events.txt"
+  HOME="$compare/home" XDG_DATA_HOME="$compare/home/.local/share" "$work/Data/solvane" --frames 600 --fps 0 \
+    --config "$compare/Startup.ini" --userdata "$compare/User.ini" --events "$compare/events.txt" --set scale=1 \
+    --set native_scale=1 --trace "$compare/run.trace" >"$compare/run.out" 2>&1 || fail "exit code $?"
+  t="$compare/run.trace"
+  grep -q -F '[UIML] ERROR' "$compare/run.out" && fail "a markup error was logged"
+  grep -q 'LeakSanitizer' "$compare/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$compare/run.out" | grep -v -e "Error: 'Record not found'")
+  power='Buff_Ooze_004_OozeAbilities'
+  expected='in-game screens 1 play menu closed|'
+  expected+='action 202 ActionRequestRewards hero kind 1|store Rewards select 0 -|store Rewards select 0 -|'
+  expected+='store Rewards offer 0 hero 0cc68b27 zoom 0 items 2: [- kind 9 price 0] '
+  expected+='[Buff_RoomRewards_Currency_001_Scrap_Small kind 3 price 0]|'
+  expected+="store Rewards select 0 $power|store Rewards confirm  kind 9: zoom into the pack|"
+  expected+="store Rewards compare $power with Buff_Water_004_WaterAbilities|store Rewards compare left|"
+  expected+='action 207 ActionClaimReward hero claim 3 values 5 1212610709 0|claim granted hero buff 4846f895 held|'
+  expected+="store Rewards confirm $power kind 5: grant type 3 kind 5 id 4846f895 value 0|"
+  expected+='in-game screens 1 play menu closed|'
+  lines() {
+    grep -e '^in-game screens 1 ' -e '^store ' -e '^action 20[27] ' -e '^claim ' "$t" \
+      | grep -v -e '^store [A-Za-z]* arrows ' | tr '\n' '|'
+  }
+  [ "$(lines)" = "$expected" ] || fail "the reward's lines are \"$(lines)\""
+  # Each step follows its tap and comes before the next.
+  awk '
+    BEGIN {
+      n = split("261 361 421 481", at, " ")
+      step[1] = "^store Rewards confirm  kind 9: "; step[2] = "^store Rewards compare Buff_"
+      step[3] = "^store Rewards compare left$"; step[4] = "^store Rewards confirm .* kind 5: "
+    }
+    /^input frame / { for (i = 1; i <= n; ++i) if ($3 == at[i]) input[i] = NR }
+    { for (i = 1; i <= n; ++i) if (input[i] && !done[i] && $0 ~ step[i]) done[i] = NR }
+    END {
+      for (i = 1; i <= n; ++i) {
+        if (!input[i] || !done[i]) exit 1
+        if (i < n && done[i] > input[i + 1]) exit 1
+      }
+    }' "$t" || fail "the compare's steps did not follow their taps"
 fi
 
 finish start-up

@@ -78,6 +78,7 @@
 #include "KivGameplay/Common/Networking/PeerPackets.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "KivGameplay/Server/GameServer.h"
@@ -243,6 +244,65 @@ void sendLevelActors(int32_t peerId)
     }
 }
 
+// A player that joins once the server's level is made learns the level's
+// variables that go to the peers (the room, its type and state, the
+// chapter's own), each set to the value it holds, right after the mode: the
+// players that were there heard each change as it came; one that joins
+// later would hear only the changes after its join. A variable of no
+// registered type, or one kept on the server, is not sent.
+void sendLevelVariables(int32_t peerId)
+{
+    namespace SV = Kiv::Gameplay::ScriptVariables;
+    Kiv::Gameplay::CLevel* level = Kiv::Gameplay::CLevel::findLive();
+    if (!level)
+        return;
+    level->mVariables.forEach([peerId](uint32_t key, const void* slot) {
+        uint8_t type = 0;
+        if (!(SV::replicationOf(key) & SV::kReplicateBit) || !SV::typeOf(key, &type))
+            return;
+        switch (type) {
+        case SV::kTypeInt: {
+            int32_t held = 0;
+            std::memcpy(&held, slot, sizeof held);
+            Kiv::Gameplay::sendModifyLevelScriptInt(peerId, key, held, SV::kOpSet);
+            break;
+        }
+        case SV::kTypeUint64: {
+            uint64_t held = 0;
+            std::memcpy(&held, slot, sizeof held);
+            Kiv::Gameplay::sendModifyLevelScriptUint64(peerId, key, held, SV::kOpSet);
+            break;
+        }
+        case SV::kTypeFloat: {
+            float held = 0.0f;
+            std::memcpy(&held, slot, sizeof held);
+            Kiv::Gameplay::sendModifyLevelScriptFloat(peerId, key, held, SV::kOpSet);
+            break;
+        }
+        case SV::kTypeHashedString: {
+            uint32_t held = 0;
+            std::memcpy(&held, slot, sizeof held);
+            Kiv::Gameplay::sendModifyLevelScriptHashedString(peerId, key, held, SV::kOpSet);
+            break;
+        }
+        case SV::kTypeVec2: {
+            Kiv::Math::Vector2 held{};
+            std::memcpy(&held, slot, sizeof held);
+            Kiv::Gameplay::sendModifyLevelScriptVector2(peerId, key, held, SV::kOpSet);
+            break;
+        }
+        case SV::kTypeVec3: {
+            Kiv::Math::Vector3 held{};
+            std::memcpy(&held, slot, sizeof held);
+            Kiv::Gameplay::sendModifyLevelScriptVector3(peerId, key, held, SV::kOpSet);
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
 // A switch of game mode on the server's match (a chapter's end, the run's
 // end): the session ends the mode's level and empties the peer table, and
 // every player connects again. The match then plays the mode switched to:
@@ -317,8 +377,10 @@ void sendWorldSyncStart(int32_t peerId)
     const uint32_t mode =
         gServerModeId != 0 ? gServerModeId : Kiv::Base::hashFnv1a(SolvaneClientCoordinator::kChapterLoaderMode);
     sendJoinWorldSync(peerId, mode, gServerLevelId, clock);
-    if (gServerLevelId != 0)
+    if (gServerLevelId != 0) {
+        sendLevelVariables(peerId);
         sendLevelActors(peerId);
+    }
     sendPlayerHeroes(peerId);
 }
 
@@ -715,6 +777,11 @@ public:
             return false;
         }
         settings.mPort = options.mPort;
+        // Without a [Server] game_mode the match plays the mode a local
+        // start takes, the game's entry mode: the leader's run moves it on
+        // to that run's chapter, or to the home lair.
+        if (settings.mGameMode.empty())
+            settings.mGameMode = ChapterLoader::kLoaderGameMode;
         if (options.mbHasSession)
             settings.mSession = options.mSession;
         if (settings.mRevision == Kiv::Gameplay::ServerSettings::kDefaultRevision)

@@ -75,7 +75,11 @@ CActor* requestingPlayer(const Request& request, int32_t connectionId, const uin
     const uint64_t playerId = Wire::readActor(packet + 2);
     CActor* player = playerId != 0 ? Kiv::Gameplay::findActorByGuid(playerId) : nullptr;
     if (!player) {
-        KIV_LOG(Kiv::Base::kLogWarning, "%s from peer %d dropped: player %llx is not in this world", request.mpName,
+        // A player that does not resolve is no fault: the client sends 0
+        // for a player of its own it cannot resolve, and its hero's requests
+        // still on their way when a switch of game mode ended the hero here
+        // name a player that is gone. Dropped, below the Warnings.
+        KIV_LOG(Kiv::Base::kLogDebug, "%s from peer %d dropped: player %llx is not in this world", request.mpName,
                 int(connectionId), (unsigned long long)playerId);
         return nullptr;
     }

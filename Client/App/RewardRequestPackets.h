@@ -6,9 +6,11 @@
 // them out, exactly as it carries out its own player's.
 //
 // A request is read only on a server and only from the peer that controls
-// the player it names; one that names no player, a player not in this world
-// or another peer's player, or is shorter than its packet, is dropped with
-// one Warning line and changes nothing. A client drops every one it gets (a
+// the player it names; one that names another peer's player, or is shorter
+// than its packet, is dropped with one Warning line and changes nothing. One
+// that names no player or a player not in this world (a hero that a switch
+// of game mode ended while its requests were on their way) is dropped too,
+// with a Debug line only: an unresolved player is no fault. A client drops every one it gets (a
 // host sends its own players' requests to its clients too): the first of
 // each id with a Warning line, the rest counted; a seen mark alone is the
 // server's record of a player, which a client keeps.

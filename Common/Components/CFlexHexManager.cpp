@@ -6,6 +6,7 @@
 #include "Common/Components/CFlexHexChoice.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneTagManager.h"
+#include "Common/Components/DidoBotStrategy.h"
 #include "Common/Helpers/PlayerSlots.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/UpgradeValues.h"
@@ -374,6 +375,10 @@ bool CFlexHexManager::allPlayersVoted() const
         return false;
     uint32_t players = 0;
     for (uint32_t i = 0; i < count; ++i) {
+        // A drop-in bot has no device to vote from: counting it would keep
+        // a local game's vote, which has no countdown, open for good.
+        if (Kiv::Gameplay::getWorldFlags(Kiv::Gameplay::findActor(infos[i])) & TeamCensus::kBotFlag)
+            continue;
         const uint32_t slot = static_cast<const CPlayerInfo*>(infos[i])->mLocalSlot;
         players += slot == 0 || slot == 255;
     }

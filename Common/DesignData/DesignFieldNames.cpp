@@ -597,6 +597,7 @@ const FieldName kArenaRoomBlocker[] = {NAMED(ArenaRoomBlockerLayout, Buffs), NAM
 const FieldName kBuff[] = {
     NAMED(BuffLayout, Name),       NAMED(BuffLayout, StackingMode), NAMED(BuffLayout, MaxStacks),
     NAMED(BuffLayout, RemoveAtZero), NAMED(BuffLayout, Persistent), NAMED(BuffLayout, ServerExpiry),
+    NAMED_AS(BuffLayout, DefaultDuration, Kiv::RTTI::gTypeFloat),
 };
 
 const FieldName kLevelRep[] = {NAMED(LevelRepLayout, Camera), NAMED(LevelRepLayout, Lighting),

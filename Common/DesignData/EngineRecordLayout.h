@@ -21,6 +21,10 @@ constexpr uint32_t kMaxStacks = offsetof(BuffDescriptor, mMaxStacks); // i32
 constexpr uint32_t kRemoveAtZero = offsetof(BuffDescriptor, mbRemoveAtZero); // bool
 constexpr uint32_t kPersistent = offsetof(BuffDescriptor, mbPersistent); // bool
 constexpr uint32_t kServerExpiry = offsetof(BuffDescriptor, mbServerExpiry); // bool
+// f32, read in a word the registered layout holds as i32: the seconds an
+// application asking for the buff's own duration gets (0 or absent: none).
+constexpr uint32_t kDefaultDuration = offsetof(BuffDescriptor, mSettings) + 2;
+static_assert(kDefaultDuration == 20);
 } // namespace BuffLayout
 
 // The level's presentation record and the play camera's settings in it.

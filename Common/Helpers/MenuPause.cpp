@@ -19,6 +19,11 @@ namespace MenuPause {
 
 void enter()
 {
+    // A screen that pauses by itself over another screen's pause (a station
+    // opened while the statistics popup is up) changes nothing: the game is
+    // told of a pause once, when it starts.
+    if (gbInMenu)
+        return;
     gbInMenu = true;
     // The listeners (CPlayerInfo among them) take no arguments.
     Kiv::Base::gGameEventBus.publish(kOnPauseSimulation);

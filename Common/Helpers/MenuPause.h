@@ -15,7 +15,8 @@ constexpr uint32_t kOnPauseSimulation = Kiv::Base::hashFnv1a("gameEvent_onPauseS
 constexpr uint32_t kOnResumeSimulation = Kiv::Base::hashFnv1a("gameEvent_onResumeSimulation");
 
 // Sets the in-menu flag, then publishes "gameEvent_onPauseSimulation". Calls
-// do not nest: a second enter publishes again, and one leave ends the pause.
+// do not nest: an enter while the pause is on does nothing (no second
+// publish), and one leave ends the pause.
 void enter();
 // Clears the flag, then publishes "gameEvent_onResumeSimulation".
 void leave();

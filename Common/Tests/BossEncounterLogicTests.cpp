@@ -17,10 +17,19 @@
 #include "Common/Blocks/AreaEffects.h"
 #include "KivBase/Math/Random.h"
 #include "Common/Helpers/Archetypes.h"
+#include "Common/Actions/HudActions.h"
+#include "Common/Behaviors/GameBlocks.h"
 #include "Common/Helpers/BossRoomHelpers.h"
+#include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PlayerInfoOps.h"
+#include "Common/Helpers/PlayerSpawn.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Common/Helpers/ShotHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/BossBarCount.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
@@ -31,6 +40,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
@@ -40,6 +50,7 @@
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
@@ -390,6 +401,7 @@ constexpr uint32_t kEnemiesDefeated = 0x5e3a0011;
 constexpr uint32_t kPostFights = 0x5e3a0012;
 constexpr uint32_t kPaused = 0x5e3a0013;
 constexpr uint32_t kPausedBeforePhaseTwo = 0x5e3a0014;
+constexpr uint32_t kSlideStops = 0x5e3a0015;
 
 // Counts what the flows raise for the chapter flow, and notes whether the
 // narrative pause came before the second phase's start.
@@ -407,6 +419,8 @@ void buildCounter(G::CLevelLogic* logic)
                        RogueSteps::addLevelInt(kEnemiesDefeated, 1));
     RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kBossPostFight),
                        RogueSteps::addLevelInt(kPostFights, 1));
+    RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kElectricSlideStop),
+                       RogueSteps::addLevelInt(kSlideStops, 1));
     G::ScratchArena::close(&scope);
 }
 
@@ -436,7 +450,31 @@ size_t countOf(const char* actor)
     return count;
 }
 
+// The hero's statistic in the run's set, the one the flows count in.
+float runStat(CActor* hero, uint32_t stat)
+{
+    const CPlayerInfo* info = hero ? PlayerInfo::getOrCreate(hero) : nullptr;
+    return info ? info->mRunStats.getValue(stat, 0) : -1.0f;
+}
+
+bool narrativeFlag(int32_t n)
+{
+    const GameStateRecord* record = GameStateRecord::instance();
+    return record && (record->mLifetime.mNarrative.mBits[n / 8] & (1u << (n % 8))) != 0;
+}
+
+void setNarrativeFlag(int32_t n, bool on)
+{
+    if (GameStateRecord* record = GameStateRecord::instance()) {
+        if (on)
+            record->mLifetime.mNarrative.mBits[n / 8] |= uint8_t(1u << (n % 8));
+        else
+            record->mLifetime.mNarrative.mBits[n / 8] &= uint8_t(~(1u << (n % 8)));
+    }
+}
+
 const std::vector<Kiv::Testing::TestBuff> kFlowBuffs = {
+    {"Buff_Vonnel", 0, 1, false, true},
     {"Buff_Boss", 0, 1, false, true},
     {"Buff_Undying", 0, 1, false, true},
     {"Buff_LockMovement", 0, 1, false, true},
@@ -451,6 +489,7 @@ const std::vector<Kiv::Testing::TestBuff> kFlowBuffs = {
     {"Buff_Zorva_Variant_Flame", 0, 1, false, true},
     {"Buff_Zorva_ShowResource", 0, 1, false, true},
     {"Buff_Zorva_HardMode_Gauntlet", 0, 1, false, true},
+    {"Buff_Zorva_HardMode_RequirementsMet", 0, 1, false, true},
 };
 
 // Zorva's variant and gauntlet buffs are the boss kit's; until it links
@@ -503,6 +542,23 @@ protected:
     {
         for (float t = 0.0f; t < seconds; t += 0.05f)
             mFlow.frame(0.05f);
+    }
+    // Ends a case's flow: its logic and the actors it spawned.
+    void endFlow(G::WeakHandle& logic)
+    {
+        if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+            running->destroy(0);
+        for (const Spawned& entry : spawned())
+            entry.mpActor->destroy(0);
+        spawned().clear();
+    }
+    // The boss bars a hero who reports ready now is shown within 0.1 s.
+    int barsShownWhenReady(CActor* hero, Testing::BarCount& bars)
+    {
+        bars.mCount = 0;
+        PlayerSpawn::sendHeroReady(hero);
+        run(0.1f);
+        return bars.mCount;
     }
     static void placeGroupMember(const char* name, uint32_t group, float x, float z)
     {
@@ -645,11 +701,13 @@ TEST_F(BossRoomFlowTest, TwoBossDeathsInEitherOrderGiveTheFriendBuffAndTheVictor
         const char* mpSurvivor;
         const char* mpFriendBuff;
         bool mbPostFight;
+        bool mbHard;
     } cases[] = {
-        {"Tazlo first", kTazloDied, kWendolvastDied, kWendolvastActor, "Buff_Boss_Wendolvast_FriendDead", true},
-        {"Wendolvast first", kWendolvastDied, kTazloDied, kTazloActor, "Buff_Boss_Tazlo_FriendDead", true},
+        {"Tazlo first", kTazloDied, kWendolvastDied, kWendolvastActor, "Buff_Boss_Wendolvast_FriendDead", true, false},
+        {"Wendolvast first", kWendolvastDied, kTazloDied, kTazloActor, "Buff_Boss_Tazlo_FriendDead", true, false},
         {"no post-fight flag", kTazloDied, kWendolvastDied, kWendolvastActor, "Buff_Boss_Wendolvast_FriendDead",
-         false},
+         false, false},
+        {"hard mode", kWendolvastDied, kTazloDied, kTazloActor, "Buff_Boss_Tazlo_FriendDead", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
@@ -660,6 +718,11 @@ TEST_F(BossRoomFlowTest, TwoBossDeathsInEitherOrderGiveTheFriendBuffAndTheVictor
         mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, c.mbPostFight);
         mFlow.world().setLevelInt(RoomFlows::kEnemiesDefeated, 0);
         mFlow.world().setLevelInt(RoomFlows::kPostFights, 0);
+        mFlow.world().setLevelInt(RoomFlows::kSlideStops, 0);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, c.mbHard ? 1 : 0);
+        CActor* hero = mFlow.addHero();
+        ASSERT_NE(hero, nullptr);
+        ASSERT_NE(PlayerInfo::getOrCreate(hero), nullptr) << "the statistics' holder";
         placeTandWRoom();
         G::WeakHandle logic = mFlow.instantiate(kName);
         ASSERT_TRUE(logic.resolve());
@@ -673,8 +736,19 @@ TEST_F(BossRoomFlowTest, TwoBossDeathsInEitherOrderGiveTheFriendBuffAndTheVictor
         run(0.1f);
         EXPECT_TRUE(holds(survivor, c.mpFriendBuff));
         EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 0);
+        // Time slows once: each sequence raises the slow motion's guard.
+        ASSERT_NE(mFlow.levelInt(SloMo::kRogueVar_SloMoActive, 0), 1);
         mFlow.raiseOnAll(c.mSecond);
-        const float elapsed = runUntilEnemiesDefeated();
+        int32_t active = mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1);
+        int slowMotions = active == 1 ? 1 : 0;
+        float elapsed = 0.0f;
+        for (; elapsed < 6.0f && mFlow.levelInt(RoomFlows::kEnemiesDefeated, -1) == 0; elapsed += 0.05f) {
+            mFlow.frame(0.05f);
+            const int32_t now = mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1);
+            slowMotions += now == 1 && active != 1 ? 1 : 0;
+            active = now;
+        }
+        EXPECT_EQ(slowMotions, 1);
         // The slow motion (0.003 s at 0.01, 0.1875 s at 0.125, back to 1
         // over 3 s: about 3.3 s of frames), then 2 s.
         EXPECT_GE(elapsed, 5.0f);
@@ -683,27 +757,69 @@ TEST_F(BossRoomFlowTest, TwoBossDeathsInEitherOrderGiveTheFriendBuffAndTheVictor
         EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 1);
         EXPECT_TRUE(holds(tazlo, "Buff_Boss_Narrative_TeleportOut"));
         EXPECT_TRUE(holds(wendolvast, "Buff_Boss_Narrative_TeleportOut"));
+        // The victory stops the walls once and counts the hero's victory
+        // statistics once each (the start counted the room reached), the
+        // hard one only in hard mode.
+        EXPECT_EQ(mFlow.levelInt(RoomFlows::kSlideStops, -1), 1);
+        for (uint32_t stat : {kStatReached, kStatVictoryAny, kStatDefeatBossAny, kStatVictory})
+            EXPECT_EQ(RoomFlows::runStat(hero, stat), 1.0f) << stat;
+        EXPECT_EQ(RoomFlows::runStat(hero, kStatVictoryHard), c.mbHard ? 1.0f : 0.0f);
         run(2.2f);
         EXPECT_EQ(mFlow.levelInt(RoomFlows::kPostFights, -1), c.mbPostFight ? 1 : 0);
         EXPECT_EQ(mFlow.levelInt(kRogueVar_BossRoom_CanOpenExitPortal, -1), c.mbPostFight ? 1 : 0);
         if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
             running->destroy(0);
+        hero->destroy(0);
         mFlow.frame(0.05f);
     }
 }
 
-// In hard mode both bosses carry the hard-mode buff.
-TEST_F(BossRoomFlowTest, HardModeMarksBothBosses)
+// A hero who becomes ready gets no bars during the intro, both bosses' bars
+// during phase 1, and none after the phase-1 end while the third phase's
+// shield generators are not there.
+TEST_F(BossRoomFlowTest, TwoBossBarsGoToAHeroReadyOnlyInTheirStates)
 {
     using namespace TandWEncounter;
-    mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, 1);
+    CActor* late = mFlow.addHero();
+    ASSERT_NE(late, nullptr);
     placeTandWRoom();
     G::WeakHandle logic = mFlow.instantiate(kName);
-    mFlow.frame(0.05f);
-    EXPECT_TRUE(holds(RoomFlows::spawnedOf(kTazloActor), "Buff_Boss_TW_HardMode"));
-    EXPECT_TRUE(holds(RoomFlows::spawnedOf(kWendolvastActor), "Buff_Boss_TW_HardMode"));
+    ASSERT_TRUE(logic.resolve());
+    Testing::BarCount bars;
+    const auto barsForTheLateHero = [&] { return barsShownWhenReady(late, bars); };
+    run(0.5f);
+    EXPECT_EQ(barsForTheLateHero(), 0) << "during the intro";
+    run(6.5f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 0) << "the fight started";
+    EXPECT_EQ(barsForTheLateHero(), 2) << "during phase 1";
+    mFlow.raiseOnAll(kTazloInjured);
+    run(0.1f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kPhaseTwoStarted), 1);
+    EXPECT_EQ(barsForTheLateHero(), 0) << "after the phase-1 end, before the third phase's shields";
     if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
         running->destroy(0);
+    late->destroy(0);
+}
+
+// In hard mode both bosses carry the hard-mode buff and narrative flag 31
+// is set; outside it neither boss carries it and the flag ends cleared,
+// whatever it was before.
+TEST_F(BossRoomFlowTest, HardModeMarksBothBossesAndSetsItsFlag)
+{
+    using namespace TandWEncounter;
+    for (const bool hard : {true, false}) {
+        SCOPED_TRACE(hard ? "hard mode" : "normal");
+        RoomFlows::setNarrativeFlag(kFlagHardMode, !hard);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, hard ? 1 : 0);
+        placeTandWRoom();
+        G::WeakHandle logic = mFlow.instantiate(kName);
+        mFlow.frame(0.05f);
+        EXPECT_EQ(holds(RoomFlows::spawnedOf(kTazloActor), "Buff_Boss_TW_HardMode"), hard);
+        EXPECT_EQ(holds(RoomFlows::spawnedOf(kWendolvastActor), "Buff_Boss_TW_HardMode"), hard);
+        EXPECT_EQ(RoomFlows::narrativeFlag(kFlagHardMode), hard);
+        endFlow(logic);
+        mFlow.frame(0.05f);
+    }
 }
 
 // The Zorva flow from the arrival to the exit portal: the guide after 4 s,
@@ -761,11 +877,24 @@ TEST_F(BossRoomFlowTest, ZorvaFromTheArrivalToTheExitPortal)
         running->destroy(0);
 }
 
-// Hard mode: the gauntlet buff and no variant buff; a room without the
-// boss locator spawns nothing and the flow goes on.
+// The live level logics of the definition.
+size_t liveLogics(const char* definition)
+{
+    size_t count = 0;
+    G::findLiveInstance<G::CLevelLogic>([&](const G::CLevelLogic& logic) {
+        count += G::getSlotTag(&logic) == hashFnv1a(definition) ? 1 : 0;
+        return false;
+    });
+    return count;
+}
+
+// Hard mode: the gauntlet buff and no variant buff, the reinforcements'
+// logic and the hard mode's flag; a room without the boss locator spawns
+// nothing and the flow goes on.
 TEST_F(BossRoomFlowTest, ZorvaHardModeAndAMissingBossLocator)
 {
     using namespace ZorvaEncounter;
+    RoomFlows::setNarrativeFlag(kFlagHardMode, false);
     for (bool locator : {false, true}) {
         SCOPED_TRACE(locator ? "hard mode" : "no boss locator");
         for (const Spawned& entry : spawned())
@@ -786,6 +915,10 @@ TEST_F(BossRoomFlowTest, ZorvaHardModeAndAMissingBossLocator)
             EXPECT_FALSE(holds(boss, "Buff_Zorva_Variant_Kunai"));
             EXPECT_FALSE(holds(boss, "Buff_Zorva_Variant_Flame"));
             EXPECT_FALSE(holds(boss, "Buff_Zorva_ShowResource"));
+            // The hard mode's reinforcements start with her, once, and its
+            // narrative flag is set.
+            EXPECT_EQ(liveLogics(kAddsLogic), 1u);
+            EXPECT_TRUE(RoomFlows::narrativeFlag(kFlagHardMode));
         } else {
             EXPECT_EQ(boss, nullptr);
         }
@@ -795,6 +928,298 @@ TEST_F(BossRoomFlowTest, ZorvaHardModeAndAMissingBossLocator)
             running->destroy(0);
         mFlow.frame(0.05f);
     }
+}
+
+// Outside hard mode the variant follows the progress read when the flow is
+// built: none gives the Kunai; two Kunai victories before the Flame variant
+// was ever reached give the Flame; both give an even draw; a Flame victory
+// besides the two Kunai ones also meets the hard mode's requirements.
+TEST_F(BossRoomFlowTest, ZorvasVariantFollowsTheProgress)
+{
+    using namespace ZorvaEncounter;
+    struct Case {
+        const char* mName;
+        float mReachedFlame;
+        float mKunaiVictories;
+        float mFlameVictories;
+        uint32_t mRuns;
+        uint32_t mLeastFlames;
+        uint32_t mMostFlames;
+        bool mbRequirementsMet;
+    };
+    const Case cases[] = {
+        {"no progress", 0.0f, 0.0f, 0.0f, 1, 0, 0, false},
+        {"two Kunai victories", 0.0f, 2.0f, 0.0f, 1, 1, 1, false},
+        {"two Kunai victories and a Flame one", 0.0f, 2.0f, 1.0f, 1, 1, 1, true},
+        {"one Kunai victory", 0.0f, 1.0f, 0.0f, 1, 0, 0, false},
+        {"two Kunai victories, the Flame variant reached", 1.0f, 2.0f, 0.0f, 40, 12, 28, false},
+    };
+    Kiv::Testing::EnemyStage::SeededDraws draws(268);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        PlayerProgression::setAttribute(kStatReachedFlame, c.mReachedFlame);
+        PlayerProgression::setAttribute(kStatVictoryKunai, c.mKunaiVictories);
+        PlayerProgression::setAttribute(kStatVictoryFlame, c.mFlameVictories);
+        uint32_t flames = 0;
+        for (uint32_t run = 0; run < c.mRuns; ++run) {
+            placeLocator(kBossSpawn, 0.0f, 10.0f);
+            G::WeakHandle logic = mFlow.instantiate(kName);
+            this->run(4.3f);
+            mFlow.raiseOnAll(kIslandCrossed);
+            this->run(1.2f);
+            CActor* boss = RoomFlows::spawnedOf(kBossActor);
+            ASSERT_NE(boss, nullptr);
+            const bool flame = holds(boss, "Buff_Zorva_Variant_Flame");
+            EXPECT_NE(flame, holds(boss, "Buff_Zorva_Variant_Kunai")) << "one variant";
+            EXPECT_EQ(mFlow.levelInt(kFlameVariant, -1), flame ? 1 : 0);
+            EXPECT_EQ(holds(boss, "Buff_Zorva_HardMode_RequirementsMet"), c.mbRequirementsMet);
+            flames += flame ? 1 : 0;
+            endFlow(logic);
+            mFlow.frame(0.05f);
+        }
+        EXPECT_GE(flames, c.mLeastFlames);
+        EXPECT_LE(flames, c.mMostFlames);
+    }
+    for (uint32_t stat : {kStatReachedFlame, kStatVictoryKunai, kStatVictoryFlame})
+        PlayerProgression::setAttribute(stat, 0.0f);
+}
+
+// The victory counts the hero's statistics by the variant fought, and
+// Orrisk arrives at every spot of his group only when it was the first
+// victory over Zorva.
+TEST_F(BossRoomFlowTest, ZorvasVictoryCountsItsVariantAndOrriskComesOnlyAtTheFirst)
+{
+    using namespace ZorvaEncounter;
+    struct Case {
+        const char* mName;
+        float mKunaiVictories;
+        bool mbHard;
+        float mBossKills;
+        uint32_t mVariantStat;
+        size_t mOrrisks;
+    };
+    const Case cases[] = {
+        {"Kunai, the first victory", 0.0f, false, 1.0f, kStatVictoryKunai, 2},
+        {"Flame, a later victory", 2.0f, false, 3.0f, kStatVictoryFlame, 0},
+        {"hard mode, the first victory", 0.0f, true, 1.0f, kStatVictoryGauntletHard, 2},
+    };
+    placeLocator(kBossSpawn, 0.0f, 10.0f);
+    placeGroupMember("Test_OrriskA", kOrriskSpawnGroup, -4.0f, 6.0f);
+    placeGroupMember("Test_OrriskB", kOrriskSpawnGroup, 4.0f, 6.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        PlayerProgression::setAttribute(kStatVictoryKunai, c.mKunaiVictories);
+        // The game's kill bookkeeping has counted this defeat already.
+        if (GameStateRecord* record = GameStateRecord::instance())
+            record->mLifetime.mStats.setValue(kStatBossKills, hashFnv1a(kBossActor), c.mBossKills);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, c.mbHard ? 1 : 0);
+        mFlow.world().setLevelInt(RoomFlows::kEnemiesDefeated, 0);
+        CActor* hero = mFlow.addHero();
+        ASSERT_NE(hero, nullptr);
+        ASSERT_NE(PlayerInfo::getOrCreate(hero), nullptr);
+        G::WeakHandle logic = mFlow.instantiate(kName);
+        run(4.3f);
+        mFlow.raiseOnAll(kIslandCrossed);
+        run(1.2f);
+        CActor* boss = RoomFlows::spawnedOf(kBossActor);
+        ASSERT_NE(boss, nullptr);
+        run(1.1f);
+        raiseWithActor(kDied, boss);
+        runUntilEnemiesDefeated();
+        run(4.3f);
+        EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 1);
+        for (uint32_t stat : {kStatVictoryAny, kStatDefeatBossAny, c.mVariantStat})
+            EXPECT_EQ(RoomFlows::runStat(hero, stat), 1.0f) << stat;
+        for (uint32_t stat : {kStatVictoryKunai, kStatVictoryFlame, kStatVictoryGauntletHard, kStatVictoryShadowHard}) {
+            if (stat != c.mVariantStat) {
+                EXPECT_EQ(RoomFlows::runStat(hero, stat), 0.0f) << stat;
+            }
+        }
+        EXPECT_EQ(RoomFlows::countOf(kOrriskActor), c.mOrrisks);
+        endFlow(logic);
+        hero->destroy(0);
+        mFlow.frame(0.05f);
+    }
+    PlayerProgression::setAttribute(kStatVictoryKunai, 0.0f);
+    if (GameStateRecord* record = GameStateRecord::instance())
+        record->mLifetime.mStats.setValue(kStatBossKills, hashFnv1a(kBossActor), 0.0f);
+}
+
+// A hero who becomes ready gets Zorva's bar only while the fight runs: not
+// before it starts, nor after the victory.
+TEST_F(BossRoomFlowTest, ZorvasBarGoesToAHeroReadyOnlyDuringTheFight)
+{
+    using namespace ZorvaEncounter;
+    CActor* late = mFlow.addHero();
+    ASSERT_NE(late, nullptr);
+    placeLocator(kBossSpawn, 0.0f, 10.0f);
+    G::WeakHandle logic = mFlow.instantiate(kName);
+    Testing::BarCount bars;
+    const auto barsForTheLateHero = [&] { return barsShownWhenReady(late, bars); };
+    run(4.3f);
+    EXPECT_EQ(barsForTheLateHero(), 0) << "on the arrival island";
+    mFlow.raiseOnAll(kIslandCrossed);
+    run(1.2f);
+    CActor* boss = RoomFlows::spawnedOf(kBossActor);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(barsForTheLateHero(), 0) << "before the fight starts";
+    run(5.5f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 2) << "the fight started";
+    EXPECT_EQ(barsForTheLateHero(), 1) << "during the fight";
+    raiseWithActor(kDied, boss);
+    runUntilEnemiesDefeated();
+    run(2.1f);
+    EXPECT_EQ(RoomFlows::ownInt(logic, kDefeated), 1);
+    EXPECT_EQ(barsForTheLateHero(), 0) << "after the victory";
+    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+        running->destroy(0);
+    late->destroy(0);
+}
+
+namespace RoomFlows {
+
+// The announcements dispatched and the HUD elements shown.
+struct Shown : public G::ActionDispatchObserver {
+    Shown()
+    {
+        G::ActionQueue::setDispatchObserver(this);
+        Kiv::Base::gGameEventBus.subscribe(this, kEventHudElementVisibility, &onHud);
+    }
+    ~Shown() override
+    {
+        G::ActionQueue::setDispatchObserver(nullptr);
+        Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+    void onApplied(const G::GameplayAction& action) override
+    {
+        if (const auto* shown = dynamic_cast<const ActionAnnounce*>(&action))
+            mAnnouncements.push_back(shown->mAnnouncementId);
+    }
+    static void onHud(void* self, int32_t element, bool visible)
+    {
+        if (visible)
+            static_cast<Shown*>(self)->mHudShown.push_back(element);
+    }
+    std::vector<uint32_t> mAnnouncements;
+    std::vector<int32_t> mHudShown;
+};
+
+} // namespace RoomFlows
+
+// The arrival locks the heroes out of their dash, special, tool and primary
+// and hides their plaques for 4 s, then shows the HUD's seven elements; the
+// fight's start announces the hard mode, or else the variant fought.
+TEST_F(BossRoomFlowTest, ZorvasArrivalLocksTheHeroesOutAndTheFightStartAnnouncesItsMode)
+{
+    using namespace ZorvaEncounter;
+    struct Case {
+        const char* mName;
+        bool mbHard;
+        const char* mAnnouncement;
+    };
+    const Case cases[] = {
+        {"Kunai", false, "Zorva_Base"},
+        {"hard mode", true, "Zorva_Hard"},
+    };
+    const char* const lockOuts[] = {"Buff_HidePlaque_Duration", "Buff_PlayerFacing_DisableDash",
+                                    "Buff_PlayerFacing_DisableSpecial", "Buff_PlayerFacing_DisableTool",
+                                    "Buff_PlayerFacing_DisablePrimary"};
+    std::vector<Kiv::Testing::TestBuff> descriptors;
+    for (const char* buff : lockOuts)
+        descriptors.push_back({buff, 0, 1, false, true});
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
+    placeLocator(kBossSpawn, 0.0f, 10.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomChallenge, c.mbHard ? 1 : 0);
+        CActor* hero = mFlow.addHero();
+        ASSERT_NE(hero, nullptr);
+        RoomFlows::Shown shown;
+        G::WeakHandle logic = mFlow.instantiate(kName);
+        run(0.1f);
+        G::ActionQueue::flush();
+        for (const char* buff : lockOuts)
+            EXPECT_TRUE(holds(hero, buff)) << buff;
+        EXPECT_TRUE(shown.mHudShown.empty()) << "the HUD comes after the arrival line";
+        run(4.2f);
+        G::ActionQueue::flush();
+        for (const char* buff : lockOuts)
+            EXPECT_FALSE(holds(hero, buff)) << buff << " after its 4 s";
+        EXPECT_EQ(shown.mHudShown, (std::vector<int32_t>{4, 2, 3, 5, 1, 19, 18}));
+        EXPECT_TRUE(shown.mAnnouncements.empty());
+
+        mFlow.raiseOnAll(kIslandCrossed);
+        run(1.2f);
+        ASSERT_NE(RoomFlows::spawnedOf(kBossActor), nullptr);
+        run(1.1f);
+        G::ActionQueue::flush();
+        EXPECT_EQ(RoomFlows::ownInt(logic, kIntroPending), 2) << "the fight started";
+        EXPECT_EQ(shown.mAnnouncements, (std::vector<uint32_t>{hashFnv1a(c.mAnnouncement)}));
+        endFlow(logic);
+        hero->destroy(0);
+        mFlow.frame(0.05f);
+    }
+}
+
+// The victory's slow motion waits for nothing and slows nothing while an
+// enrage's slow motion still runs (one at a time); without one it runs its
+// full course before the enemies' defeat is raised.
+TEST_F(BossRoomFlowTest, ZorvasVictorySlowMotionIsSkippedWhileAnEnragesRuns)
+{
+    using namespace ZorvaEncounter;
+    struct Case {
+        const char* mName;
+        uint32_t mEnrage; // 0: none
+        float mMinSeconds;
+        float mMaxSeconds;
+    };
+    const Case cases[] = {
+        {"no enrage", 0, 3.0f, 3.6f},
+        {"the enrage's", kEnrageSlowMotion, 0.0f, 0.2f},
+        {"the hard enrage's", kHardEnrageSlowMotion, 0.0f, 0.2f},
+    };
+    placeLocator(kBossSpawn, 0.0f, 10.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        setSimulationSpeed(1.0);
+        mFlow.world().setLevelInt(SloMo::kRogueVar_SloMoActive, 0);
+        mFlow.world().setLevelInt(RoomFlows::kEnemiesDefeated, 0);
+        G::WeakHandle logic = mFlow.instantiate(kName);
+        run(4.3f);
+        mFlow.raiseOnAll(kIslandCrossed);
+        run(2.3f);
+        CActor* boss = RoomFlows::spawnedOf(kBossActor);
+        ASSERT_NE(boss, nullptr);
+        if (c.mEnrage) {
+            mFlow.raiseOnAll(c.mEnrage);
+            run(0.1f);
+            ASSERT_EQ(mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1), 1);
+        }
+        const int32_t before = mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1);
+        raiseWithActor(kDied, boss);
+        // A sequence starts by raising the slow motion's guard.
+        int32_t active = mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1);
+        int starts = active == 1 && before != 1 ? 1 : 0;
+        float elapsed = 0.0f;
+        for (; elapsed < 6.0f && mFlow.levelInt(RoomFlows::kEnemiesDefeated, -1) == 0; elapsed += 0.05f) {
+            mFlow.frame(0.05f);
+            const int32_t now = mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1);
+            starts += now == 1 && active != 1 ? 1 : 0;
+            active = now;
+        }
+        EXPECT_GE(elapsed, c.mMinSeconds);
+        EXPECT_LE(elapsed, c.mMaxSeconds);
+        EXPECT_EQ(starts, c.mEnrage ? 0 : 1);
+        if (c.mEnrage) {
+            run(3.0f);
+            EXPECT_EQ(mFlow.levelInt(SloMo::kRogueVar_SloMoActive, -1), 0) << "the enrage's ends by itself";
+        }
+        endFlow(logic);
+        run(3.5f);
+    }
+    setSimulationSpeed(1.0);
 }
 
 // ---- the two-boss room's electric walls ------------------------------------------

@@ -22,6 +22,7 @@
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/BossBarCount.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "KivBase/Events/EventBus.h"
@@ -130,17 +131,7 @@ int fixedDraw() { return gDraw; }
 // The draw that is a uniform r (r * 2^31, rounded down).
 int drawAt(double r) { return int(std::floor(r * 2147483648.0)); }
 
-struct BarCount : G::ActionDispatchObserver {
-    BarCount() { G::ActionQueue::setDispatchObserver(this); }
-    ~BarCount() override { G::ActionQueue::setDispatchObserver(nullptr); }
-    BarCount(const BarCount&) = delete;
-    BarCount& operator=(const BarCount&) = delete;
-    void onApplied(const G::GameplayAction& action) override
-    {
-        mCount += dynamic_cast<const ActionHUDBossHealth*>(&action) ? 1 : 0;
-    }
-    int mCount = 0;
-};
+using Testing::BarCount;
 
 // The encounter builder's pieces started by the ambush: the boss adds A and
 // B, and the profile spawner (with the profile the entries asked for).

@@ -20,6 +20,7 @@
 #include "Common/Helpers/ChapterPlanPortals.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/BossBarCount.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -751,19 +752,7 @@ TEST_F(MorthaneFightTest, TheNarrativeVictoryGoesToTheFirstLocalPlayersHeroOnly)
     G::ActorHelpers::setLocalPlayerActor(nullptr, 1, 1);
 }
 
-// The boss bars the world shows, as the actions that set them up or close
-// them are applied.
-struct BarCount : G::ActionDispatchObserver {
-    BarCount() { G::ActionQueue::setDispatchObserver(this); }
-    ~BarCount() override { G::ActionQueue::setDispatchObserver(nullptr); }
-    BarCount(const BarCount&) = delete;
-    BarCount& operator=(const BarCount&) = delete;
-    void onApplied(const G::GameplayAction& action) override
-    {
-        mCount += dynamic_cast<const ActionHUDBossHealth*>(&action) ? 1 : 0;
-    }
-    int mCount = 0;
-};
+using Testing::BarCount;
 
 // A hero who becomes ready gets the bar only while it is up and the boss
 // is there.

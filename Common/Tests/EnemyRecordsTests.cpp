@@ -119,6 +119,24 @@ protected:
         return actor;
     }
 
+    // The base scaling of the profile with the given key, as an encounter's
+    // spawn applies it.
+    static void applyBaseScaling(CActor* actor, uint32_t profile, int32_t eliteness)
+    {
+        ActionApplyBuff(ActorReference(), ActorReference(actor), Kiv::Base::hashFnv1a("Buff_ActorScaling_Base"), 0,
+                        static_cast<int32_t>(profile), 0, 0, -1.0f, 1, 0.0f, 1.0f, 1.0f, 1, eliteness)
+            .execute(false);
+    }
+
+    // The actor stands at the given maximum health, and at all of it.
+    static void expectFullHealth(const CActor* actor, float health)
+    {
+        const auto* attributes = findChild<CAttributeSet>(actor);
+        ASSERT_NE(attributes, nullptr);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), health);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), health);
+    }
+
     // Frames of a tenth of a second each.
     static void runFrames(int frames)
     {
@@ -249,10 +267,7 @@ TEST_F(ShippedEnemies, ABossFramedAtSpawnStandsAtTheHealthOfHisRow)
     runFrames(3);
     for (size_t i = 0; i < actors.size(); ++i) {
         SCOPED_TRACE(cases[i].mpActor);
-        const auto* attributes = findChild<CAttributeSet>(actors[i]);
-        ASSERT_NE(attributes, nullptr);
-        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), cases[i].mHealth);
-        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), cases[i].mHealth);
+        expectFullHealth(actors[i], cases[i].mHealth);
     }
 }
 
@@ -302,19 +317,14 @@ TEST_F(ShippedEnemies, AnEnemySpawnedWithItsProfileStandsAtTheHealthOfItsRow)
         float barrier = 0.0f;
         EnemyScaling::healthAndShield(profile.readI32(ActorScalingProfileLayout::kHealthKind), c.mEliteness, health,
                                       barrier, false);
-        ActionApplyBuff(ActorReference(), ActorReference(actor), Kiv::Base::hashFnv1a("Buff_ActorScaling_Base"), 0,
-                        static_cast<int32_t>(key), 0, 0, -1.0f, 1, 0.0f, 1.0f, 1.0f, 1, c.mEliteness)
-            .execute(false);
+        applyBaseScaling(actor, key, c.mEliteness);
         spawned.push_back({actor, health, barrier});
     }
     ActionQueue::flush();
     runFrames(3);
     for (size_t i = 0; i < spawned.size(); ++i) {
         SCOPED_TRACE(std::string(cases[i].mpProfile) + " eliteness " + std::to_string(cases[i].mEliteness));
-        const auto* attributes = findChild<CAttributeSet>(spawned[i].mpActor);
-        ASSERT_NE(attributes, nullptr);
-        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), spawned[i].mHealth);
-        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), spawned[i].mHealth);
+        expectFullHealth(spawned[i].mpActor, spawned[i].mHealth);
     }
 }
 
@@ -340,19 +350,14 @@ TEST_F(ShippedEnemies, ABossSpawnedWithHisEncountersProfileStandsAtHisRowsHealth
     for (const auto& c : cases) {
         CActor* actor = spawnIntoWorld(c.mpActor);
         ASSERT_NE(actor, nullptr) << c.mpActor;
-        ActionApplyBuff(ActorReference(), ActorReference(actor), Kiv::Base::hashFnv1a("Buff_ActorScaling_Base"), 0,
-                        static_cast<int32_t>(c.mProfile), 0, 0, -1.0f, 1, 0.0f, 1.0f, 1.0f, 1, 0)
-            .execute(false);
+        applyBaseScaling(actor, c.mProfile, 0);
         actors.push_back(actor);
     }
     ActionQueue::flush();
     runFrames(3);
     for (size_t i = 0; i < actors.size(); ++i) {
         SCOPED_TRACE(cases[i].mpActor);
-        const auto* attributes = findChild<CAttributeSet>(actors[i]);
-        ASSERT_NE(attributes, nullptr);
-        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealthMax), cases[i].mHealth);
-        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), cases[i].mHealth);
+        expectFullHealth(actors[i], cases[i].mHealth);
     }
 }
 

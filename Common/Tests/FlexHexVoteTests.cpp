@@ -1,6 +1,7 @@
 // The run-choice vote: the vote maps against an ordinary map, who has voted,
 // the winner and its ties, closing the vote, the result's decision steps and
 // the three actions' packets.
+#include "Common/Components/DidoBotStrategy.h"
 #include "Common/Tests/FlexHexWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -66,7 +67,10 @@ TEST(FlexHexVoteMap, KeyIsLookup2OfTheLittleEndianId)
     EXPECT_TRUE(copy == counts);
 }
 
-// Player slots: 0 to 3 local, 255 remote; the first player hosts.
+// Player slots: 0 to 3 local, 255 remote, kBot a drop-in bot (slot 255 with
+// the bot flag); the first player hosts.
+constexpr uint32_t kBot = 1000;
+
 struct VoteCase {
     const char* name;
     std::vector<uint32_t> slots;
@@ -87,13 +91,19 @@ TEST(FlexHexVotes, CountsCompletionAndWinner)
         {"a changed vote moves its count", {0, 255}, 2, {{1, 0}, {1, 1}}, false, 1, {{1, 1}}},
         {"two local players of one device share a vote", {0, 1, 255}, 2, {{0, 0}, {2, 1}}, true, 0, {{0, 1}, {1, 1}}},
         {"no players: never complete", {}, 2, {{-1, 0}}, false, 0, {{0, 1}}},
+        {"drop-in bots have no vote", {0, kBot, kBot, kBot}, 2, {{0, 1}}, true, 1, {{1, 1}}},
+        {"beside a bot the remote player still votes", {0, 255, kBot}, 2, {{0, 1}}, false, 1, {{1, 1}}},
     };
     for (const VoteCase& c : cases) {
         SCOPED_TRACE(c.name);
         FlexHexWorld world;
         ASSERT_TRUE(world.ready());
-        for (size_t i = 0; i < c.slots.size(); ++i)
-            ASSERT_NE(world.addPlayer(c.slots[i], i == 0), nullptr);
+        for (size_t i = 0; i < c.slots.size(); ++i) {
+            Kiv::Gameplay::CActor* player = world.addPlayer(c.slots[i] == kBot ? 255 : c.slots[i], i == 0);
+            ASSERT_NE(player, nullptr);
+            if (c.slots[i] == kBot)
+                Kiv::Gameplay::changeWorldFlags(player, TeamCensus::kBotFlag, true);
+        }
         for (uint32_t i = 0; i < c.choices; ++i)
             ASSERT_NE(world.addChoice(), nullptr);
         CFlexHexManager& manager = world.manager();

@@ -71,15 +71,20 @@ TEST_F(MenuPauseTest, GameTimeStopsBetweenEnterAndLeave)
     }
 }
 
-TEST_F(MenuPauseTest, CallsDoNotNestAndEachPublishes)
+// A second enter while the pause is on publishes nothing: the listeners
+// hear one pause, as they hear one resume.
+TEST_F(MenuPauseTest, CallsDoNotNestAndOnlyTheFirstEnterPublishes)
 {
     MenuPause::enter();
     MenuPause::enter();
-    EXPECT_EQ(mListener.paused, 2);
+    EXPECT_EQ(mListener.paused, 1);
     MenuPause::leave();
     EXPECT_EQ(mListener.resumed, 1);
     EXPECT_FALSE(MenuPause::isActive());
     EXPECT_EQ(getTimeScale(), 1.0);
+    // Entered again after the leave, it publishes again.
+    MenuPause::enter();
+    EXPECT_EQ(mListener.paused, 2);
 }
 
 TEST_F(MenuPauseTest, TheSimulationSpeedIsNeverNegative)

@@ -2,13 +2,17 @@
 // boosts' health and damage, the hit reaction's stagger answer, the
 // charge's length at three attack tempos and its own-team hits, the chase
 // lunge's three endings, the spawn and the death held for the teleport-out
-// marker; and Ruzz's target-behind tests and rotate animations.
+// marker, the rats he kills and his multi-kill windows; and Ruzz's
+// target-behind tests and rotate animations.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PlayerInfoOps.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/LevelEventRecorder.h"
 #include "Common/Tests/StageActorSteps.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
@@ -28,8 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
@@ -501,6 +507,400 @@ TEST_F(MirefangBoss, ATargetGoneMidChaseEndsTheChaseInABiteAndAGoneOwnerEndsTheC
     ActionActorDestroy(getWorldId(other), true).execute(false);
     run(200);
     EXPECT_GT(health(mpHero), 0.0f);
+}
+
+// ---- the rats the boss kills -----------------------------------------------------------
+
+// The boss (the plain tier's first fighter) wearing his persistent buff and
+// fifteen rats of the shipped records (a small, a large and a massive kind
+// in turn), each killed outright by a blow from the boss or from the hero.
+class MirefangRatKills : public ::testing::Test {
+protected:
+    static StageOptions ratStage()
+    {
+        StageOptions options;
+        options.mBuffs = {Mirefang::kPersistent,
+                          Mirefang::kMultiKillCounter,
+                          Mirefang::kStatSetter,
+                          "Buff_ActorScaling_HealthCalculator",
+                          "Buff_Standard_HitReaction",
+                          "Buff_Boss",
+                          "Buff_Boss_HitReaction_Mirefang",
+                          "Buff_ActorScaling_Radar",
+                          "Buff_Currency_GrantOnDeath",
+                          "Buff_EnemyActor",
+                          "Buff_Vonnel"};
+        options.mEnemiesPerTier = 4;
+        options.mbHeroPlayers = true;
+        options.mShippedDocuments = {"build://Definitions/Enemies/Rats.def"};
+        return options;
+    }
+    MirefangRatKills() : mTimebase(1, 1, true)
+    {
+        registerStartupTypes();
+        setServer(true);
+    }
+    ~MirefangRatKills() override
+    {
+        mpStage.reset();
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+    }
+    // A fresh stage: the boss under his persistent buff (its reporting built
+    // while the recorder stands), the rats of the three kinds in turn.
+    bool build()
+    {
+        mpStage.reset();
+        mRats.clear();
+        mNext = 0;
+        mpStage = std::make_unique<Stage>(ratStage());
+        // The stage registers the game's blocks anew: the recorder after it.
+        mpRecorder.reset();
+        mpRecorder = std::make_unique<Testing::ScopedBuffLevelEventRecorder>();
+        mpBoss = mpStage->ready() ? mpStage->enemy(kPlain) : nullptr;
+        mpHero = mpStage->ready() ? mpStage->hero() : nullptr;
+        if (!mpBoss || !mpHero)
+            return false;
+        constexpr const char* kKinds[] = {"*FeralRat*", "*RabidRat*", "*Miniboss_RabidRat*"};
+        for (uint32_t tier = 0; tier < kTierCount; ++tier)
+            for (uint32_t i = 0; i < mpStage->enemiesPerTier(); ++i)
+                if (CActor* rat = mpStage->enemy(tier, i); rat && rat != mpBoss) {
+                    rat->mDefinitionId = hashFnv1a(kKinds[mRats.size() % 3]);
+                    setBase(rat, 1, 50.0f);
+                    setBase(rat, 0, 50.0f);
+                    mRats.push_back(rat);
+                }
+        for (CActor* actor : {mpBoss, mpHero}) {
+            setBase(actor, 1, 100000.0f);
+            setBase(actor, 0, 100000.0f);
+        }
+        // The hero as the hero queries find one: alive, and marked a hero.
+        changeWorldFlags(mpHero, 0x1, true);
+        give(mpHero, "Buff_Vonnel");
+        give(mpBoss, Mirefang::kPersistent);
+        run(2);
+        Testing::raisedLevelEvents().clear();
+        return holds(mpBoss, Mirefang::kPersistent);
+    }
+    void run(uint32_t frames)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+            mpStage->frame(kDelta);
+    }
+    // The next `count` rats, each struck down by one blow of the killer.
+    void kill(CActor* killer, uint32_t count)
+    {
+        for (uint32_t i = 0; i < count && mNext < mRats.size(); ++i, ++mNext) {
+            DamageHit blow;
+            blow.mpAttacker = killer;
+            blow.mpVictim = mRats[mNext];
+            blow.mValue = 1000.0f;
+            dealDamage(blow);
+        }
+    }
+    static uint32_t raised(uint32_t event)
+    {
+        uint32_t count = 0;
+        for (const Testing::RaisedLevelEvent& raised : Testing::raisedLevelEvents())
+            count += raised.mEvent == event ? 1 : 0;
+        return count;
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    std::unique_ptr<Stage> mpStage;
+    std::unique_ptr<Testing::ScopedBuffLevelEventRecorder> mpRecorder;
+    CActor* mpBoss = nullptr;
+    CActor* mpHero = nullptr;
+    std::vector<CActor*> mRats;
+    size_t mNext = 0;
+};
+
+// Each rat the boss kills reports its kind and adds a stack to the counter,
+// whose 0.8 s window every further kill restarts; the window's end reports
+// a multi-kill of five or more, and of ten or more besides. The hero's
+// kills report nothing.
+TEST_F(MirefangRatKills, EachKillReportsItsKindAndAWindowOfFiveOrTenAMultiKill)
+{
+    struct Kills {
+        uint32_t mAtFrame; // from the first
+        uint32_t mCount;
+    };
+    struct Case {
+        const char* mName;
+        std::vector<Kills> mKills;
+        bool mbByHero;
+        uint32_t mPenta;
+        uint32_t mDeca;
+    };
+    const Case cases[] = {
+        {"four at once", {{0, 4}}, false, 0, 0},
+        {"a fifth within the window", {{0, 4}, {60, 1}}, false, 1, 0},
+        {"a fifth after it", {{0, 4}, {100, 1}}, false, 0, 0},
+        {"eleven, the last within the window", {{0, 6}, {50, 5}}, false, 1, 1},
+        {"five by the hero", {{0, 5}}, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        ASSERT_TRUE(build());
+        CActor* killer = c.mbByHero ? mpHero : mpBoss;
+        uint32_t frame = 0;
+        uint32_t kills = 0;
+        for (const Kills& at : c.mKills) {
+            run(at.mAtFrame - frame);
+            frame = at.mAtFrame;
+            kill(killer, at.mCount);
+            kills += at.mCount;
+            run(1);
+            ++frame;
+            EXPECT_EQ(holds(mpBoss, Mirefang::kMultiKillCounter), !c.mbByHero) << "after the kills at " << at.mAtFrame;
+        }
+        // The window lasts 0.8 s from the last kill.
+        run(70);
+        EXPECT_EQ(holds(mpBoss, Mirefang::kMultiKillCounter), !c.mbByHero) << "0.7 s after the last kill";
+        run(20);
+        EXPECT_FALSE(holds(mpBoss, Mirefang::kMultiKillCounter)) << "0.9 s after the last kill";
+        run(50);
+        const uint32_t reported = c.mbByHero ? 0 : kills;
+        EXPECT_EQ(raised(Mirefang::kRatKilledSmall), (reported + 2) / 3);
+        EXPECT_EQ(raised(Mirefang::kRatKilledLarge), (reported + 1) / 3);
+        EXPECT_EQ(raised(Mirefang::kRatKilledMassive), reported / 3);
+        EXPECT_EQ(raised(Mirefang::kRatMultiKillPenta), c.mPenta);
+        EXPECT_EQ(raised(Mirefang::kRatMultiKillDeca), c.mDeca);
+    }
+}
+
+// The window's end sets every hero's best multi-kill statistic (246) to the
+// larger of the window's kills and the hero's value.
+TEST_F(MirefangRatKills, TheWindowsEndKeepsEachHerosBestMultiKill)
+{
+    struct Case {
+        const char* mName;
+        float mBefore;
+        uint32_t mKills;
+        float mAfter;
+    };
+    const Case cases[] = {{"eleven over three", 3.0f, 11, 11.0f}, {"eleven under fourteen", 14.0f, 11, 14.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        ASSERT_TRUE(build());
+        CPlayerInfo* info = PlayerInfo::getOrCreate(mpHero);
+        ASSERT_NE(info, nullptr);
+        info->mRunStats.setValue(Mirefang::kMultiKillStat, 0, c.mBefore);
+        kill(mpBoss, c.mKills);
+        run(50);
+        EXPECT_FLOAT_EQ(info->mRunStats.getValue(Mirefang::kMultiKillStat, 0), c.mBefore) << "within the window";
+        run(60);
+        EXPECT_FLOAT_EQ(info->mRunStats.getValue(Mirefang::kMultiKillStat, 0), c.mAfter);
+    }
+}
+
+// ---- Ruzz's state buffs: the adds his croaks and timers call ---------------------------
+
+// Ruzz (the plain tier's first fighter) under one state buff at a time,
+// croaking and croaking enraged, and waiting out the buff's timers.
+class RuzzStateBuffs : public ::testing::Test {
+protected:
+    static StageOptions ruzzStage()
+    {
+        StageOptions options;
+        options.mAbilities = {"Ruzz_Croak", "Ruzz_CroakEnrage"};
+        options.mBuffs = {Ruzz::kVariantDefault, "Buff_Boss_Ruzz_Variant_A", "Buff_Boss_Ruzz_Variant_B",
+                          "Buff_Boss_Ruzz_Variant_C", Ruzz::kHardMode};
+        return options;
+    }
+    RuzzStateBuffs() : mTimebase(1, 1, true)
+    {
+        registerStartupTypes();
+        setServer(true);
+    }
+    ~RuzzStateBuffs() override
+    {
+        mpRecorder.reset();
+        mpStage.reset();
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+    }
+    bool build()
+    {
+        mpRecorder.reset();
+        mpStage.reset();
+        mpStage = std::make_unique<Stage>(ruzzStage());
+        mpRecorder = std::make_unique<Testing::ScopedBuffLevelEventRecorder>();
+        mpRuzz = mpStage->ready() ? mpStage->enemy(kPlain) : nullptr;
+        mpHero = mpStage->ready() ? mpStage->hero() : nullptr;
+        if (!mpRuzz || !mpHero)
+            return false;
+        for (CActor* actor : {mpRuzz, mpHero}) {
+            setBase(actor, 1, 100000.0f);
+            setBase(actor, 0, 100000.0f);
+        }
+        run(0.02f);
+        Testing::raisedLevelEvents().clear();
+        return true;
+    }
+    void run(float seconds, float delta = kDelta)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += delta)
+            mpStage->frame(delta);
+    }
+    static uint32_t raised(uint32_t event)
+    {
+        uint32_t count = 0;
+        for (const Testing::RaisedLevelEvent& raised : Testing::raisedLevelEvents())
+            count += raised.mEvent == event ? 1 : 0;
+        return count;
+    }
+    // Plays the croak to its end (20 s at most).
+    void croak(const char* ability)
+    {
+        Stage::play(mpRuzz, ability, mpHero);
+        CAbility* running = Stage::ability(mpRuzz, ability);
+        run(0.02f);
+        for (int i = 0; running && running->isRunning() && i < 2000; ++i)
+            run(kDelta);
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    std::unique_ptr<Stage> mpStage;
+    std::unique_ptr<Testing::ScopedBuffLevelEventRecorder> mpRecorder;
+    CActor* mpRuzz = nullptr;
+    CActor* mpHero = nullptr;
+};
+
+// Each state buff answers the croak and the enraged croak with its adds'
+// level event, raises its start event at application, and raises its
+// timers' adds a full period after the application, then every period;
+// nothing at its removal.
+TEST_F(RuzzStateBuffs, TheCroaksAndTimersCallEachVariantsAdds)
+{
+    struct Timer {
+        float mPeriod;
+        uint32_t mEvent;
+    };
+    struct Case {
+        const char* mBuff;
+        uint32_t mCroak;
+        uint32_t mEnragedCroak;
+        uint32_t mStarted; // 0: none
+        std::vector<Timer> mTimers;
+    };
+    const Case cases[] = {
+        {Ruzz::kVariantDefault, Ruzz::kAddsNibbotPack, Ruzz::kAddsNibbotPack, 0, {}},
+        {"Buff_Boss_Ruzz_Variant_A", Ruzz::kAddsGrimVelkMelee, Ruzz::kAddsGrimVelkMelee, 0,
+         {{40.0f, Ruzz::kAddsGrimVelkCrossbow}}},
+        {"Buff_Boss_Ruzz_Variant_B", Ruzz::kAddsMegaMines, Ruzz::kAddsRiotGuardSupport, Ruzz::kVariantBStarted,
+         {{20.0f, Ruzz::kAddsRiotGuard}}},
+        {"Buff_Boss_Ruzz_Variant_C", Ruzz::kAddsMiniMineScout, Ruzz::kAddsNibbotPack, Ruzz::kVariantCStarted, {}},
+        {Ruzz::kHardMode, Ruzz::kAddsGrimVelkCrossbow, Ruzz::kAddsSuperSoldier, 0,
+         {{35.0f, Ruzz::kAddsGrimVelkMelee}, {22.0f, Ruzz::kAddsRiotGuard}}},
+    };
+    const uint32_t adds[] = {Ruzz::kAddsNibbotPack,    Ruzz::kAddsGrimVelkMelee,  Ruzz::kAddsGrimVelkCrossbow,
+                             Ruzz::kAddsRiotGuard,     Ruzz::kAddsMegaMines,      Ruzz::kAddsRiotGuardSupport,
+                             Ruzz::kAddsMiniMineScout, Ruzz::kAddsSuperSoldier};
+    const auto totalAdds = [&] {
+        uint32_t total = 0;
+        for (uint32_t event : adds)
+            total += raised(event);
+        return total;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mBuff);
+        ASSERT_TRUE(build());
+        give(mpRuzz, c.mBuff);
+        run(0.05f);
+        ASSERT_TRUE(holds(mpRuzz, c.mBuff));
+        EXPECT_EQ(totalAdds(), 0u) << "no adds at the application";
+        if (c.mStarted) {
+            EXPECT_EQ(raised(c.mStarted), 1u);
+        }
+
+        croak("Ruzz_Croak");
+        EXPECT_EQ(raised(c.mCroak), 1u) << "the croak";
+        EXPECT_EQ(totalAdds(), 1u);
+        Testing::raisedLevelEvents().clear();
+        croak("Ruzz_CroakEnrage");
+        EXPECT_EQ(raised(c.mEnragedCroak), 1u) << "the enraged croak";
+        EXPECT_EQ(totalAdds(), 1u);
+
+        // The timers, counted from a fresh application.
+        take(mpRuzz, c.mBuff);
+        run(0.05f);
+        give(mpRuzz, c.mBuff);
+        run(0.05f);
+        Testing::raisedLevelEvents().clear();
+        // Each timer's first raise comes a full period after the application.
+        float at = 0.0f;
+        std::vector<Timer> timers = c.mTimers;
+        std::sort(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) { return a.mPeriod < b.mPeriod; });
+        for (const Timer& timer : timers) {
+            SCOPED_TRACE(timer.mPeriod);
+            run(timer.mPeriod - 0.3f - at, 0.05f);
+            EXPECT_EQ(raised(timer.mEvent), 0u) << "0.3 s before its period";
+            run(0.6f, 0.05f);
+            EXPECT_EQ(raised(timer.mEvent), 1u) << "0.3 s after its period";
+            at = timer.mPeriod + 0.3f;
+        }
+        run(std::max(45.0f - at, 0.0f), 0.05f);
+        uint32_t expected = 0;
+        for (const Timer& timer : timers)
+            expected += static_cast<uint32_t>(45.0f / timer.mPeriod);
+        EXPECT_EQ(totalAdds(), expected) << "in 45 s";
+        take(mpRuzz, c.mBuff);
+        run(0.1f, 0.05f);
+        EXPECT_EQ(totalAdds(), expected) << "nothing at the removal";
+        run(45.0f, 0.05f);
+        EXPECT_EQ(totalAdds(), expected) << "nor after it";
+    }
+}
+
+// ---- the bosses' persistent buffs ---------------------------------------------------------
+
+// Each persistent buff holds its seven buffs (the health calculator and
+// six others) exactly while it lasts.
+TEST(BossPersistentBuffs, TheirSevenBuffsExistExactlyWhileTheyLast)
+{
+    struct Case {
+        const char* mPersistent;
+        const char* mHitReaction;
+    };
+    const Case cases[] = {{"Buff_Boss_Ruzz_Persistent", "Buff_Miniboss_HitReaction_Ruzz"},
+                          {Mirefang::kPersistent, "Buff_Boss_HitReaction_Mirefang"}};
+    Kiv::Testing::ScopedTimebase timebase(1, 1, true);
+    registerStartupTypes();
+    setServer(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mPersistent);
+        const std::vector<const char*> held = {"Buff_ActorScaling_HealthCalculator",
+                                               "Buff_Standard_HitReaction",
+                                               "Buff_Boss",
+                                               c.mHitReaction,
+                                               "Buff_ActorScaling_Radar",
+                                               "Buff_Currency_GrantOnDeath",
+                                               "Buff_EnemyActor"};
+        StageOptions options;
+        options.mBuffs.assign(held.begin(), held.end());
+        options.mBuffs.push_back(c.mPersistent);
+        auto stage = std::make_unique<Stage>(options);
+        ASSERT_TRUE(stage->ready());
+        CActor* boss = stage->enemy(kPlain);
+        ASSERT_NE(boss, nullptr);
+        setBase(boss, 1, 1000.0f);
+        setBase(boss, 0, 1000.0f);
+        for (const char* buff : held)
+            take(boss, buff);
+        stage->frame(kDelta);
+        give(boss, c.mPersistent);
+        stage->frame(kDelta);
+        for (const char* buff : held)
+            EXPECT_TRUE(holds(boss, buff)) << buff << " while the persistent buff lasts";
+        take(boss, c.mPersistent);
+        stage->frame(kDelta);
+        for (const char* buff : held)
+            EXPECT_FALSE(holds(boss, buff)) << buff << " after it";
+        stage.reset();
+    }
+    ActorHelpers::clearLocalPlayers();
+    setServer(false);
 }
 
 // ---- Ruzz's bearings, on the target's angle from his facing ------------------------

@@ -317,6 +317,23 @@ TEST_F(MorthaneShadows, TheGraspCursesItsTargetWithTheAreasOfItsPhaseAndAttuneme
     }
 }
 
+// The grasp lays the curse with the buff's own duration: the record's 7 s,
+// after which no more areas fall around the hero.
+TEST_F(MorthaneShadows, TheGraspsCurseEndsAfterItsRecordsDuration)
+{
+    Stage::play(mpBoss, "Boss_Morthane_ShadowGrasp", mpHero);
+    runFor(0.9f);
+    const CBuff* curse = buffOn(mpHero, Morthane::kGraspCurse);
+    ASSERT_NE(curse, nullptr);
+    EXPECT_NEAR(curse->getDuration(), 7.0f, 1e-4f);
+    runFor(6.8f);
+    EXPECT_TRUE(holds(mpHero, Morthane::kGraspCurse)) << "within its time";
+    runFor(0.3f);
+    EXPECT_FALSE(holds(mpHero, Morthane::kGraspCurse));
+    runFor(1.5f); // the last strikes' own second
+    EXPECT_TRUE(bearersOf(kStrike).empty()) << "no area falls after the curse";
+}
+
 TEST_F(MorthaneShadows, TheCurseRaisesTheEventOfItsBearersHeroOnly)
 {
     struct Case {
@@ -426,8 +443,9 @@ TEST_F(MorthaneShadows, TheCursesAreasHurtTheCursedHeroAndSpareTheBosssAllies)
         runFor(3.5f);
         ASSERT_TRUE(holds(mpHero, Morthane::kGraspCurse));
         runFor(6.0f);
-        // The throw's own hit is 3.5 or 5.0; the areas bring far more.
-        EXPECT_GT(hero - health(mpHero), 20.0f) << "the areas fall on the cursed hero";
+        // The throw's own hit is 3.5 or 5.0; each area that reaches him
+        // brings 10 more within the curse's 7 s.
+        EXPECT_GE(hero - health(mpHero), 10.0f) << "the areas fall on the cursed hero";
         EXPECT_NEAR(ally - health(mpCore), 0.0f, 1e-3f) << "and never on the boss's ally beside him";
         EXPECT_NEAR(boss - health(mpBoss), 0.0f, 1e-3f);
         take(mpHero, Morthane::kGraspCurse);

@@ -149,18 +149,19 @@ public:
     }
     // A hero as the encounters meet one: a living player of the heroes'
     // team, "*Zevrakin*", with a buff set and Vonnel's mark; null when no
-    // actor could be made.
+    // actor could be made or no descriptor of the mark is loaded.
     Kiv::Gameplay::CActor* addHero()
     {
         using namespace Kiv::Gameplay;
-        auto* hero = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+        const BuffDescriptor* mark = shippedBuff("Buff_Vonnel");
+        auto* hero = mark ? componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr)) : nullptr;
         if (!hero)
             return nullptr;
         hero->mTeam = 1;
         hero->mDefinitionId = Kiv::Base::hashFnv1a("*Zevrakin*");
         createComponent(hero, CBuffSet::sTypeIndex);
         changeWorldFlags(hero, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
-        mWorld.addBuff(hero, *shippedBuff("Buff_Vonnel"), 1);
+        mWorld.addBuff(hero, *mark, 1);
         return hero;
     }
 

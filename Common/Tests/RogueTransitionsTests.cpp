@@ -6,6 +6,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueTransitions.h"
 #include "Common/Behaviors/LevelLogic/PortalLogic.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
@@ -255,6 +256,34 @@ TEST_F(TransitionLevelTest, AHeroOutsideTheBoundsIsMarkedFromTheFirstPeriodAndFr
     EXPECT_FALSE(marked(a));
     EXPECT_TRUE(heard("InStart"));
     EXPECT_FALSE(intermission.resolve()) << "the intermission removes itself";
+}
+
+// A drop-in bot has no body for the bounds volumes to see: it is never
+// marked, so the intermission is held only by the human left outside and
+// ends once that one enters.
+TEST_F(TransitionLevelTest, ADropInBotIsNeverMarkedAndHoldsNoIntermission)
+{
+    ASSERT_TRUE(mFlow.ready());
+    setName(kScriptVar_Transitions_CurrentRoom_Bounds, kBoundsName);
+    G::CActor* human = hero(kZevrakin);
+    G::CActor* bot = hero(kPraxton);
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(bot, nullptr);
+    G::changeWorldFlags(bot, PlayerSpawn::kBotFlags, true);
+    G::changeWorldFlags(bot, 0x800, false); // revived, as the hero-ready action leaves it
+    run(1.5f);
+    EXPECT_TRUE(marked(human));
+    EXPECT_FALSE(marked(bot));
+
+    mFlow.clearRecords();
+    G::WeakHandle intermission = mFlow.instantiate("RogueTransitions_RoomIntermission");
+    run(0.5f);
+    EXPECT_FALSE(heard("InStart")) << "the human outside still holds it";
+    enterBounds(human);
+    run(0.3f);
+    EXPECT_FALSE(marked(bot));
+    EXPECT_TRUE(heard("InStart"));
+    EXPECT_FALSE(intermission.resolve());
 }
 
 TEST_F(TransitionLevelTest, WithoutRoomBoundsNobodyIsMarkedAndTheIntermissionEndsAtOnce)

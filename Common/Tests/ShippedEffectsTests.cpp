@@ -213,6 +213,27 @@ TEST_F(ShippedEffects, EveryEffectTheFinalBossesFightShowsIsShipped)
         indicators + "Warning_Cone/Warning_Cone60.pfx",
         indicators + "Warning_Cone/Warning_Cone150.pfx",
         indicators + "Warning_Circle/Warning_Circle.pfx",
+        // his spawn and death, the hit text, the glint at a joint before a
+        // strike, the smoke he vanishes in, the plain Shadow Charge's dash,
+        // the kicks' streamer, the pursuit's pool shot
+        "build://Effects/CombatCommon/EnemySpawn/EnemySpawn.pfx",
+        "build://Effects/CombatCommon/Deaths/Death_Generic/Death_Generic.pfx",
+        "build://Effects/CombatCommon/Impacts/Text_Impact.pfx",
+        "build://Effects/Characters/Enemies/ThornKeep/Daggers/ThornKeep_Daggers_Glint/ThornKeep_Daggers_Glint.pfx",
+        "build://Effects/Common/Ninja/Ninja_SmokeBomb_Invisibility/Ninja_SmokeBomb_Invisibility.pfx",
+        "build://Effects/Characters/Enemies/Zorva/Zorva_Dash/Zorva_Dash.pfx",
+        "build://Effects/Prototyping/FromEmberwake/StreamerShot/StreamerShot.pfx",
+        "build://Effects/Prototyping/FromEmberwake/Acid/Acid_Pool_Top/Acid_Pool_Top.pfx",
+        // the fight's own: the ooze hits' splash, the meditation's shell and
+        // heal, the darkness, the shadow core's shot, the thrown core and the
+        // vortex
+        "build://Effects/Common/Water/Water_Attack/Water_Attack.pfx",
+        "build://Effects/Common/Fire/Status_Effect_LightShell/Status_Effect_LightShell_01.pfx",
+        "build://Effects/Prototyping/FromEmberwake/Common/Ability_Heal_OverTime/Ability_Heal_OverTime.pfx",
+        "build://Effects/Common/Fire/Status_Effect_Darkness/Status_Effect_Darkness_01.pfx",
+        "build://Effects/Prototyping/FromEmberwake/Fireball/Fireball.pfx",
+        "build://Effects/Prototyping/FromEmberwake/ProjectileCore/ProjectileCore.pfx",
+        "build://Effects/Common/Energy/Energy_AOE_Donut/Energy_AOE_Donut.pfx",
     };
     Kiv::Testing::ShippedDataHold data;
     ASSERT_TRUE(data.mounted());

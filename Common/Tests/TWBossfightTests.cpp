@@ -22,6 +22,9 @@
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
@@ -37,9 +40,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -277,8 +282,18 @@ TEST_F(FightWorld, TheWallTelegraphsBurnsInTicksEndsAndIsRemoved)
     const float start = G::getWorldTime();
     ASSERT_NE(mWorld.apply(wall, kWall, 30.0f), nullptr);
     bool moved = false;
+    // The width of the line the wall bears on each frame to its end (0 when
+    // it bears none): the telegraph's, then the burning one's.
+    const uint32_t lineHash = hashFnv1a("Buff_AbilityWarningIndicator_Line");
+    std::vector<std::pair<float, float>> shown;
     while (since(start) < 10.5f) {
         mWorld.frame();
+        if (since(start) < 7.8f - kNear) {
+            const G::CBuffSet* set = G::findBuffSet(wall);
+            uint64_t id = 0;
+            const G::CBuff* line = set && set->hasBuff(lineHash, &id) ? set->findByNetId(id) : nullptr;
+            shown.emplace_back(since(start), line ? line->getFloatParam2() : 0.0f);
+        }
         if (!moved && since(start) >= 5.05f - 0.001f) {
             G::ActionTeleport(G::ActorReference(late), {0.0f, 0.0f, 30.0f}, {0.0f, 0.0f, 1.0f}, -1, 0.0f)
                 .execute(false);
@@ -299,6 +314,15 @@ TEST_F(FightWorld, TheWallTelegraphsBurnsInTicksEndsAndIsRemoved)
         EXPECT_FLOAT_EQ(lines[i].mFloats[1], expected[i].width);
         EXPECT_FLOAT_EQ(lines[i].mFloats[2], 3.0f);
         EXPECT_EQ(lines[i].mInt, 2);
+    }
+
+    // Each line shows: the burning line takes the telegraph's place at 1.8 s
+    // (one line per bearer) and stands to the wall's end.
+    ASSERT_FALSE(shown.empty());
+    for (const auto& [at, width] : shown) {
+        if (std::fabs(at - 1.8f) <= kNear)
+            continue;
+        EXPECT_FLOAT_EQ(width, at < 1.8f ? 0.65f : 0.85f) << "the wall's line at " << at << " s";
     }
 
     // Damage from 2.2 s every 0.2 s to the end at 7.8 s.

@@ -18,12 +18,22 @@
 // are heard and every frame the peer is sent, in hex. The replay feeds the
 // frames to a client world, which ends with the same boss buffs and
 // variables and sends nothing.
+// The boss's frame in the same room (morthane-frame): the encounter spawns
+// him; the heroes hold no power. His buffs, a plain hit and one that finds
+// "Buff_Stagger_Power", the taunt, his health set to a tenth until his tree
+// raises the phase-two transition, the meditation the encounter queues into
+// the third phase (its health, the Astral attunement), then a blow past his
+// health: his death holds until the test applies the teleport-out marker
+// (the encounter's narrative ending applies it where the chapter flow runs),
+// after which he sinks and is gone. Besides the recorder's lines, the
+// boss's place, health and running frame abilities whenever they change.
 #include "Client/App/GamePackets.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/PlayerInfoOps.h"
 #include "Common/Helpers/PlayerSlots.h"
 #include "Common/Models/GameStateRecord.h"
@@ -33,6 +43,7 @@
 #include "Testing/Scenarios/BossFightQueries.h"
 #include "Testing/Scenarios/BossRoomLocators.h"
 #include "Testing/Scenarios/ChapterRecords.h"
+#include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
@@ -47,6 +58,7 @@
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
@@ -260,6 +272,77 @@ bool heardName(const char* name)
     return false;
 }
 
+// The boss's frame abilities and the phase-three ones, watched by name.
+constexpr const char* kWatched[] = {"Boss_Morthane_Spawn",         "Boss_Morthane_Arena_Spawn",
+                                    "Boss_Morthane_Taunt",         "Boss_Morthane_Hit_Reaction",
+                                    "Boss_Morthane_Meditate",      "Morthane_Leap_Attack_Phase3",
+                                    "Morthane_Leap_Attack",        "Boss_Morthane_Death"};
+
+// The boss's place, health and the watched abilities that run, or that he
+// is gone.
+std::string frameLine(G::CActor* boss)
+{
+    if (!boss)
+        return "boss gone";
+    std::string running;
+    for (const char* name : kWatched)
+        if (G::CAbility* ability = EnemyStage::Stage::ability(boss, name); ability && ability->isRunning())
+            running += std::string(" ") + name;
+    char line[400];
+    const Kiv::Math::Vector3 p = boss->getPosition();
+    std::snprintf(line, sizeof line, "boss at (%.1f %.1f) health %.1f of %.1f, running:%s", double(p.x), double(p.z),
+                  double(G::getAttributeVector(boss, 0).x), double(G::getAttributeVector(boss, 1).x),
+                  running.empty() ? " nothing" : running.c_str());
+    return line;
+}
+
+void hitBoss(ScenarioTrace& trace, G::CActor* hero, G::CActor* boss, float amount)
+{
+    S::DamageHit blow;
+    blow.mpAttacker = hero;
+    blow.mpVictim = boss;
+    blow.mValue = amount;
+    const S::DamageOutcome outcome = S::dealDamage(blow);
+    trace.line("  hit for %.1f: dealt %.1f", double(amount), double(outcome.mRecord.amount()));
+}
+
+// The Rooftops boss room of a host sharing it with one remote peer, or of
+// the replaying client, with the two heroes under the same ids on both.
+struct RooftopsRoom {
+    explicit RooftopsRoom(S::GameRole role) : flow("Rooftops", 5, role, true) {}
+    bool open(ScenarioTrace& trace)
+    {
+        if (!flow.ready() || !useShippedChapter(flow.world(), "Rooftops")) {
+            trace.line("world not ready");
+            return false;
+        }
+        G::foldBuffDefinitions();
+        // The session plays the room's level, where the spawns land.
+        flow.sessionOnLevel();
+        return true;
+    }
+    RogueFlowWorld flow;
+};
+
+// The host's side of a Rooftops boss-room scene: the heroes first, as the
+// replay makes them, so that their world ids are the same on both sides;
+// then the event listener and the room's spots, the first hero the local
+// player. Answers the heroes, none when they could not be made.
+std::array<G::CActor*, 2> startHostScene(ScenarioTrace& trace, RogueFlowWorld& flow)
+{
+    const std::array<G::CActor*, 2> heroes = addHeroes(flow);
+    if (!heroes[0]) {
+        trace.line("no heroes");
+        return heroes;
+    }
+    G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
+    flow.instantiate("Test_MorthaneEventListener");
+    placeMorthaneBossRoom();
+    S::PlayerSlots::assign(heroes[0], 0);
+    G::ActorHelpers::setLocalPlayerActor(heroes[0], 0, 0);
+    return heroes;
+}
+
 } // namespace
 
 void runBossMorthane(ScenarioTrace& trace)
@@ -267,29 +350,16 @@ void runBossMorthane(ScenarioTrace& trace)
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
     heard().clear();
-    RogueFlowWorld flow("Rooftops", 5, S::GameRole::kHost, true);
-    if (!flow.ready() || !useShippedChapter(flow.world(), "Rooftops")) {
-        trace.line("world not ready");
+    RooftopsRoom room(S::GameRole::kHost);
+    if (!room.open(trace))
         return;
-    }
-    G::foldBuffDefinitions();
-    // The session plays the room's level, where the spawns land.
-    flow.sessionOnLevel();
+    RogueFlowWorld& flow = room.flow;
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "boss-morthane");
-    // The heroes first, as the replay makes them, so that their world ids
-    // are the same on both sides.
-    const std::array<G::CActor*, 2> heroes = addHeroes(flow);
-    if (!heroes[0]) {
-        trace.line("no heroes");
+    const std::array<G::CActor*, 2> heroes = startHostScene(trace, flow);
+    if (!heroes[0])
         return;
-    }
-    G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
-    flow.instantiate("Test_MorthaneEventListener");
-    placeMorthaneBossRoom();
-    S::PlayerSlots::assign(heroes[0], 0);
-    G::ActorHelpers::setLocalPlayerActor(heroes[0], 0, 0);
     // The powers' trackers, as the powers apply them (replicated).
     give(heroes[0], "Buff_PowerCountTracker_Flame", 3);
     give(heroes[1], "Buff_PowerCountTracker_Water", 2);
@@ -345,19 +415,116 @@ void runBossMorthane(ScenarioTrace& trace)
     G::setServer(false);
 }
 
+void runMorthaneFrame(ScenarioTrace& trace)
+{
+    ScopedTimebase timebase(1, 1, true);
+    S::HeroCore::linkDefinitions();
+    heard().clear();
+    RooftopsRoom room(S::GameRole::kHost);
+    if (!room.open(trace))
+        return;
+    RogueFlowWorld& flow = room.flow;
+    G::setServer(true);
+    RecordingConnection peer;
+    peer.recordFramesOf(trace, "morthane-frame");
+    // The heroes hold no power, so the third phase attunes the boss to
+    // Astral.
+    const std::array<G::CActor*, 2> heroes = startHostScene(trace, flow);
+    if (!heroes[0])
+        return;
+    Recorder recorder(trace, flow, peer, heroes[0]);
+    std::string last;
+    float clock = 0.0f;
+    // Frame by frame: the recorder's lines, and the boss's line whenever it
+    // changed.
+    auto run = [&](G::WeakHandle& logic, float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += kDelta) {
+            flow.frame(kDelta);
+            clock += kDelta;
+            recorder.frame(logic);
+            const std::string line = frameLine(bossOf());
+            if (line != last)
+                trace.line("  %.2f s %s", double(clock), line.c_str());
+            last = line;
+        }
+    };
+
+    trace.line("the room's encounter starts: Boss_Morthane spawns the boss at his start locator");
+    G::WeakHandle logic = flow.instantiate(M::kName);
+    run(logic, 8.0f);
+    G::CActor* boss = bossOf();
+    if (!boss) {
+        trace.line("no boss");
+        S::PlayerSlots::assign(nullptr, 0);
+        G::setServer(false);
+        return;
+    }
+    trace.line("the boss's buffs:%s", activeBuffNames(boss).c_str());
+    trace.line("a plain hit, then a hit that finds the stagger buff");
+    hitBoss(trace, heroes[0], boss, 100.0f);
+    run(logic, kDelta);
+    give(boss, "Buff_Stagger_Power", 1);
+    run(logic, kDelta);
+    trace.line("  the stagger buff %s", activeBuffNames(boss).find(" Buff_Stagger_Power") != std::string::npos
+                                             ? "is on"
+                                             : "is not on");
+    hitBoss(trace, heroes[0], boss, 100.0f);
+    run(logic, kDelta);
+    trace.line("  after the hit the stagger buff %s",
+               activeBuffNames(boss).find(" Buff_Stagger_Power") != std::string::npos ? "stays" : "is gone");
+    trace.line("the taunt");
+    EnemyStage::Stage::play(boss, "Boss_Morthane_Taunt", heroes[0]);
+    run(logic, 1.0f);
+
+    trace.line("the boss's health set to a tenth of his maximum: his tree reports the phase's end");
+    G::ActionModifyAttribute(G::ActorReference(boss), G::ActionModifyAttribute::kSetBase, 0, 0,
+                             0.1f * G::getAttributeVector(boss, 1).x)
+        .execute(false);
+    for (float waited = 0.0f; waited < 3.0f && !heardName("Boss_Morthane_Phase2_Transition"); waited += kDelta)
+        run(logic, kDelta);
+    if (!heardName("Boss_Morthane_Phase2_Transition"))
+        trace.line("driver: the tree raised no phase-two transition in 3 s");
+    trace.line("the encounter queues the meditation; it ends in the third phase");
+    for (float waited = 0.0f; waited < 30.0f && !heardName("Boss_Morthane_Phase3_Transition"); waited += kDelta)
+        run(logic, kDelta);
+    run(logic, 6.0f);
+    if ((boss = bossOf()) == nullptr) {
+        trace.line("no boss after the meditation");
+        S::PlayerSlots::assign(nullptr, 0);
+        G::setServer(false);
+        return;
+    }
+    trace.line("  maximum health %.1f, health %.1f; buffs:%s", double(G::getAttributeVector(boss, 1).x),
+               double(G::getAttributeVector(boss, 0).x), activeBuffNames(boss).c_str());
+
+    trace.line("a blow past his health: his death holds without the teleport-out marker");
+    hitBoss(trace, heroes[0], boss, G::getAttributeVector(boss, 0).x + 100.0f);
+    run(logic, 6.0f);
+    trace.line("the marker goes on, as the narrative ending applies it in a run: the boss sinks and is gone "
+               "3.0 s later");
+    if ((boss = bossOf()) != nullptr)
+        give(boss, "Buff_Boss_Narrative_TeleportOut", 1);
+    run(logic, 4.0f);
+    trace.line("the clock runs on");
+    run(logic, 2.0f);
+
+    trace.line("host end state");
+    recorder.second(logic);
+    trace.line("peer received %zu packets", peer.count());
+    S::PlayerSlots::assign(nullptr, 0);
+    G::setServer(false);
+}
+
 void replayBossMorthane(ScenarioTrace& trace, const std::string& frames)
 {
     ScopedTimebase timebase(1, 1, true);
     {
-        RogueFlowWorld flow("Rooftops", 5, S::GameRole::kClient, true);
-        if (!flow.ready() || !useShippedChapter(flow.world(), "Rooftops")) {
-            trace.line("world not ready");
+        RooftopsRoom room(S::GameRole::kClient);
+        if (!room.open(trace))
             return;
-        }
-        // The client's level as the host's, and the two heroes under the
-        // host's ids, so that what the host sends finds its place.
-        G::foldBuffDefinitions();
-        flow.sessionOnLevel();
+        RogueFlowWorld& flow = room.flow;
+        // The two heroes under the host's ids, so that what the host sends
+        // finds its place.
         addHeroes(flow);
         becomeReplayClient();
         S::registerGamePackets();
@@ -387,5 +554,12 @@ void replayBossMorthane(ScenarioTrace& trace, const std::string& frames)
     G::PacketRouter::instance().unregisterAll();
     G::setClient(false);
 }
+
+} // namespace Kiv::Testing
+
+namespace Kiv::Testing {
+
+// The frame's frames replay as the encounter's do.
+void replayMorthaneFrame(ScenarioTrace& trace, const std::string& frames) { replayBossMorthane(trace, frames); }
 
 } // namespace Kiv::Testing

@@ -29,6 +29,8 @@ std::string buffDescriptorBlob(const std::vector<TestBuff>& buffs)
         image[at + offsetof(BuffDescriptor, mbRemoveAtZero)] = buff.removeAtZero ? 1 : 0;
         image[at + offsetof(BuffDescriptor, mbPersistent)] = buff.persistent ? 1 : 0;
         image[at + offsetof(BuffDescriptor, mbServerExpiry)] = buff.serverExpiry ? 1 : 0;
+        std::memcpy(&image[at + offsetof(BuffDescriptor, mSettings) + 2], &buff.defaultDuration,
+                    sizeof(buff.defaultDuration));
     }
     for (size_t i = 0; i < buffs.size(); ++i) {
         const auto name = static_cast<uint32_t>(image.size());

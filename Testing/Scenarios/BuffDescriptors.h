@@ -15,6 +15,7 @@ struct TestBuff {
     bool removeAtZero = false;
     bool persistent = false;
     bool serverExpiry = false;
+    float defaultDuration = 0.0f; // 0: none
 };
 
 // A blob holding one descriptor per buff and the list "*AllBuffs*" of them.

@@ -140,6 +140,12 @@ std::vector<TestActor> stageActors(const StageOptions& options)
                 ability.baseRange = keyed.mRange;
                 actor.abilities.push_back(ability);
             }
+            for (const std::string& name : options.mDeathAbilities) {
+                TestAbility ability(name);
+                ability.maxCharges = 1000.0f;
+                ability.usableWhileDisabled = true;
+                actor.abilities.push_back(ability);
+            }
             actors.push_back(actor);
         }
     for (uint32_t i = 0; i < options.mHeroes; ++i) {

@@ -80,6 +80,9 @@ struct StageOptions {
         float mRange = 0.0f;
     };
     std::vector<KeyedAbility> mKeyedAbilities = {};
+    // Abilities each enemy holds that it plays while disabled too, as a
+    // death ability plays on the dead actor (many charges, no cool-down).
+    std::vector<std::string> mDeathAbilities = {};
     // Abilities each hero holds under its slot key (name, key), many
     // charges, no cool-down.
     std::vector<KeyedAbility> mHeroAbilities = {};

@@ -1,7 +1,7 @@
 // Morthane on a host with one remote peer, frame by frame on the fake clock
 // (0.02 s frames) with seeded draws, the boss as the stage's plain fighter
 // and two heroes.
-//   morthane-frame: the persistent buff and what it holds, the spawn, hits
+//   morthane-kit: the persistent buff and what it holds, the spawn, hits
 //     with and without "Buff_Stagger_Power", the taunt, the meditation into
 //     the third phase (with the maximum health it brings) and the leap it
 //     queues with its follow-up, and the death
@@ -195,9 +195,9 @@ void hit(ScenarioTrace& trace, CActor* attacker, CActor* victim, float amount)
 
 } // namespace
 
-void runMorthaneFrame(ScenarioTrace& trace)
+void runMorthaneKit(ScenarioTrace& trace)
 {
-    runOnHost(trace, stageOptions(), kFrameSeed, "morthane-frame", [&](Stage& stage, ScenarioWatch& watch) {
+    runOnHost(trace, stageOptions(), kFrameSeed, "morthane-kit", [&](Stage& stage, ScenarioWatch& watch) {
         Run run{stage, watch, trace};
         CActor* boss = stage.enemy(kPlain);
         CActor* hero = stage.hero(0);
@@ -256,7 +256,7 @@ void runMorthaneFrame(ScenarioTrace& trace)
     });
 }
 
-void replayMorthaneFrame(ScenarioTrace& trace, const std::string& frames)
+void replayMorthaneKit(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, stageOptions(), kFrameSeed, kDelta, kRunOnFrames);
 }

@@ -226,6 +226,9 @@ constexpr int kCrossingFrames = 180;
 constexpr float kZoneGrowth = 1.3f;
 // A line warning that lasts longer than this still follows its target.
 constexpr float kLineNoticeSeconds = 1.0f;
+// The bearer of a line that stands where it is and burns along it until it
+// ends (an electric wall's): its line is a danger for as long as it shows.
+constexpr const char* kStandingLineBearer = "Buff_Boss_TW_HardMode_ElectricWall";
 
 // The mech's flamethrower: the fan its flame area burns for ten seconds
 // after the warning lines are gone.
@@ -409,7 +412,8 @@ std::vector<Danger> dangersAround(G::CActor* hero, const BeamBearers& turned, bo
                     // A long aim's line follows the hero until shortly
                     // before the shot: a player steps aside at its end.
                     const float left = buff->getDuration() - buff->getElapsed();
-                    if (buff->getDuration() > 0.0f && left > kLineNoticeSeconds)
+                    if (buff->getDuration() > 0.0f && left > kLineNoticeSeconds &&
+                        !set->hasBuffNamed(kStandingLineBearer))
                         continue;
                     danger.mShape = Danger::kLine;
                 } else if (startsWith(name, "Buff_AbilityWarningIndicator_Cone")) {

@@ -1228,11 +1228,19 @@ const std::vector<Scenario>& allScenarios()
          "without Projection, a hero directly behind and a missing target; every frame the peer receives in hex; "
          "its frames replay in a client world",
          &runSwordSoldier, &replaySwordSoldier},
-        {"morthane-frame",
+        {"morthane-kit",
          "Morthane on a host with one remote peer on a flat floor: his frame's timelines as built, the persistent "
          "buff and what it holds, the spawn, hits with and without the stagger buff, the taunt, the meditation into "
          "the third phase and the death held until the teleport-out marker; presentation lines and every frame the "
          "peer receives in hex; its frames replay in a client world",
+         &runMorthaneKit, &replayMorthaneKit},
+        {"morthane-frame",
+         "Morthane in the Rooftops boss room on the shipped data, on a host with one remote peer, spawned by the "
+         "room's encounter: his buffs, hits with and without the stagger buff, the taunt, the phase-two transition "
+         "his tree raises at a tenth of his health, the meditation into the third phase with its health and the "
+         "Astral attunement, the death held until the teleport-out marker, the sink and the boss gone; the boss's "
+         "line whenever it changes, each second the encounter's variables and his buffs, the events heard and "
+         "every frame the peer receives in hex; its frames replay in a client world",
          &runMorthaneFrame, &replayMorthaneFrame},
         {"mirefang-frame",
          "Mirefang on a host with one remote peer on a flat floor: his frame's timelines as built, the persistent "

@@ -429,6 +429,8 @@ void runSwordSoldier(ScenarioTrace& trace);
 void replaySwordSoldier(ScenarioTrace& trace, const std::string& frames);
 void runMorthaneFrame(ScenarioTrace& trace);
 void replayMorthaneFrame(ScenarioTrace& trace, const std::string& frames);
+void runMorthaneKit(ScenarioTrace& trace);
+void replayMorthaneKit(ScenarioTrace& trace, const std::string& frames);
 void runMorthaneMelee(ScenarioTrace& trace);
 void replayMorthaneMelee(ScenarioTrace& trace, const std::string& frames);
 void runMorthaneSpinKick(ScenarioTrace& trace);

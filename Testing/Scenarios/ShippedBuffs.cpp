@@ -34,7 +34,7 @@ std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names, std::v
             continue;
         }
         out.push_back({name, found->mStackingMode, found->mMaxStacks, found->mbRemoveAtZero != 0,
-                       found->mbPersistent != 0, found->mbServerExpiry != 0});
+                       found->mbPersistent != 0, found->mbServerExpiry != 0, found->getDefaultDuration()});
     }
     return out;
 }

@@ -79,7 +79,7 @@
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/EnemyActivityWatch.h"
-#include "Testing/Scenarios/HardModeBuffWatch.h"
+#include "Testing/Scenarios/EncounterBuffWatch.h"
 #include "Testing/Scenarios/PlayerDevice.h"
 #include "Testing/Scenarios/PeerState.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -1474,7 +1474,7 @@ namespace {
 // after it, with the hard-mode buffs the room's bosses gain and lose.
 void playSavedRoom(ScenarioTrace& trace, const char* name, const char* save, int32_t chapter)
 {
-    HardModeBuffWatch buffs(trace);
+    EncounterBuffWatch buffs(trace);
     RunStart start;
     start.mpSave = save;
     start.mpPeerRunName = name;
@@ -1509,7 +1509,11 @@ void runShippedRunJunkyardRuzz(ScenarioTrace& trace)
 
 void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter)
 {
-    playRun(trace, 1, 0, false, chapter);
+    // The chapter's boss room shows what its encounter gives the boss.
+    EncounterBuffWatch buffs(trace);
+    RunStart start;
+    start.mPerFrame = [&buffs] { buffs.frame(); };
+    playRun(trace, 1, 0, false, chapter, start);
     trace.line("end");
 }
 

@@ -29,9 +29,9 @@
 // The two-boss room of the Streets in hard mode: the hard-mode sequencer of
 // its electric walls, as the room's first entry starts it in a hard room,
 // ticks in the Streets run until a tick lights two walls (a middle one and
-// an outer one); the frame a second later, both walls' lines across the
-// floor, with the hero standing between them (bosses/tandw-walls-hard.png
-// beside them).
+// an outer one); the frame three seconds later, both walls burning (their
+// lines across the floor and their segments' strips on them), with the hero
+// standing between them (bosses/tandw-walls-hard.png beside them).
 #include "Client/App/GpuTests/RepeatableDisplay.h"
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Client/Models/Announcer.h"
@@ -102,6 +102,8 @@ constexpr char kWallsGolden[] = "bosses/tandw-walls-hard";
 // The hero between the gauntlet's middle walls (x 180 to 192) and the last
 // room's outer ones (x 208 and 212), on the passage's floor.
 constexpr Kiv::Math::Vector3 kBetweenTheWalls{198.0f, 0.0f, 150.0f};
+// Frames from the tick that lit the walls to the frame compared.
+constexpr int kBurningFrames = 3 * 60;
 // Frames after the line warning comes and after it goes.
 constexpr int kLineFrames = 12;
 constexpr int kNovaFrames = 40;
@@ -566,9 +568,10 @@ TEST_F(StreetsWallsInTheGame, TheHardModeSequencerLightsTwoWallsAroundTheHero)
         (at.x < kBetweenTheWalls.x ? middle : outer) = at.x;
     EXPECT_TRUE(middle >= 180.0f && middle <= 192.0f) << "a middle wall: " << middle;
     EXPECT_TRUE(outer == 208.0f || outer == 212.0f) << "an outer wall: " << outer;
-    // A second into the walls: each shows its line across the floor from
-    // its centre, and its five segments stand on it.
-    for (int standing = 0; standing < 60; ++standing)
+    // Three seconds into the walls, burning since 1.8 s: each shows its
+    // burning line across the floor from its centre, and its five segments
+    // stand on it with their strips.
+    for (int standing = 0; standing < kBurningFrames; ++standing)
         frame();
     EXPECT_EQ(bearerPositions(EW::kWallBuff).size(), 2u);
     EXPECT_EQ(bearerPositions("Buff_AbilityWarningIndicator_Line").size(), 2u) << "a wall without its line";

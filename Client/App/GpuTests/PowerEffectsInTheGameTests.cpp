@@ -16,6 +16,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivRasterizer/Backend/Backend.h"
@@ -69,6 +70,12 @@ TEST_F(PowerEffectsInTheGame, ABoltFromTheSkyTwoWaterExplosionsAndADroneShellInT
     // The enemy beyond the sweep's reach, within the drone's.
     G::CActor* enemy = Kiv::Testing::addSceneActor("*GrimVelk_Axe*", foes, {at.x + 5.0f, at.y, at.z - 1.0f});
     ASSERT_NE(enemy, nullptr) << "no enemy";
+    // Spawned bare, the axe stands at its record's base health of 1 (a
+    // room's scaling adds its row's health): it is given 260 of its own, so
+    // that it lives through the sweeps, the bolt and the marking strike.
+    for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
+        G::ActionModifyAttribute(G::ActorReference(enemy), G::ActionModifyAttribute::kSetBase, attribute, 0, 260.0f)
+            .execute(false);
     give(hero, "BuffMarker_Ability_Metal_001_AttackDrone");
     give(hero, "BuffMarker_Ability_Water_001_WaterSweep");
     give(hero, "Buff_Water_011_FlashFreeze");

@@ -222,7 +222,9 @@ using Kiv::Solvane::Testing::freePort;
 // player, and refuse one for a player the client does not play.
 TEST(RewardRequestLoopback, TheServerModeCarriesOutAJoinedClientsSpend)
 {
-    ApplicationWorldTable table;
+    // The server plays the game's entry mode, which the shipped data holds.
+    ApplicationWorldTable table(true);
+    ASSERT_TRUE(table.mbMade);
     OnlineOptions options;
     options.mMode = OnlineOptions::Mode::kServer;
     options.mPort = freePort();

@@ -320,7 +320,7 @@ TEST_F(RewardRequestTest, EachRequestIsCarriedOutForThePeersOwnPlayer)
     }
 }
 
-TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarning)
+TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDropped)
 {
     struct Request {
         uint16_t id;
@@ -392,7 +392,11 @@ TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarni
                 EXPECT_EQ(warnings(), droppedOnClient == 0 ? 1u : 0u);
             } else {
                 EXPECT_EQ(RewardRequestPackets::droppedOnClient(request.id), droppedOnClient);
-                EXPECT_EQ(warnings(), 1u);
+                // A player that does not resolve (none, or gone: a hero's
+                // requests on their way at a switch of game mode) is no
+                // fault and says nothing at Warning level.
+                const bool unresolved = fault == Fault::kUnknownPlayer || fault == Fault::kNoPlayer;
+                EXPECT_EQ(warnings(), unresolved ? 0u : 1u);
             }
         }
     }

@@ -47,12 +47,17 @@
 #include "KivGameplay/Common/Networking/SessionKeys.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
+#include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -677,6 +682,7 @@ protected:
     }
 
     Kiv::Testing::TempDir mDir;
+    uint64_t mFrame = 0;
 };
 
 // The lair is made at the first player's join, after that player's world
@@ -853,6 +859,117 @@ TEST_F(ServerLairLoopback, ASwitchOfModeMakesTheNextModeForThePlayersThatComeBac
     spawnBoth();
     EXPECT_EQ(playerActorCount(), 2u);
     EXPECT_EQ(session->getLevel(), level) << "the heroes stand in the chapter's level";
+}
+
+// The level's variables a player's world holds: each level variable packet
+// it was told since its last mode was made, applied in order to a table of
+// its own, as its world applies them to its level's.
+struct ToldVariable {
+    uint32_t mKey;
+    std::vector<uint8_t> mValue;
+    bool operator==(const ToldVariable&) const = default;
+};
+void PrintTo(const ToldVariable& variable, std::ostream* out)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x:", variable.mKey);
+    *out << text;
+    for (uint8_t byte : variable.mValue) {
+        std::snprintf(text, sizeof text, " %02x", byte);
+        *out << text;
+    }
+}
+std::vector<ToldVariable> levelVariablesTold(ProtocolClient& client)
+{
+    const PacketLayout* kinds[] = {&Packets::kModifyLevelScriptInt,          &Packets::kModifyLevelScriptUint64,
+                                   &Packets::kModifyLevelScriptFloat,        &Packets::kModifyLevelScriptHashedString,
+                                   &Packets::kModifyLevelScriptVector2,      &Packets::kModifyLevelScriptVector3};
+    std::vector<ToldVariable> held;
+    for (const ProtocolClient::Packet& packet : client.inbox()) {
+        const uint16_t id = ProtocolClient::idOf(packet);
+        if (id == ActionGameModeCreate::kPacketId) {
+            held.clear();
+            continue;
+        }
+        for (const PacketLayout* kind : kinds) {
+            if (id != kind->mId || packet.size() < kind->mSize)
+                continue;
+            const uint32_t key = Kiv::Base::readU32(packet.data() + 2);
+            const uint8_t op = packet[kind->mSize - 1];
+            auto at = std::find_if(held.begin(), held.end(), [&](const ToldVariable& v) { return v.mKey == key; });
+            if (op == ScriptVariables::kOpRemove) {
+                if (at != held.end())
+                    held.erase(at);
+                continue;
+            }
+            // The tables' additions are of integers here; a set is a set.
+            std::vector<uint8_t> value(packet.begin() + 6, packet.begin() + (kind->mSize - 1));
+            if (at == held.end())
+                held.push_back({key, value});
+            else if (op == ScriptVariables::kOpAdd && kind == &Packets::kModifyLevelScriptInt)
+                Kiv::Base::writeU32(at->mValue.data(),
+                                    Kiv::Base::readU32(at->mValue.data()) + Kiv::Base::readU32(value.data()));
+            else
+                at->mValue = value;
+        }
+    }
+    std::sort(held.begin(), held.end(), [](const ToldVariable& a, const ToldVariable& b) { return a.mKey < b.mKey; });
+    return held;
+}
+
+// The server's level variables that go to its players, each at its
+// registered type's width.
+std::vector<ToldVariable> serversLevelVariables()
+{
+    constexpr uint32_t kWidths[] = {4, 8, 4, 4, 8, 12};
+    std::vector<ToldVariable> held;
+    CLevel* level = CLevel::findLive();
+    if (!level)
+        return held;
+    level->mVariables.forEach([&](uint32_t key, const void* slot) {
+        uint8_t type = 0;
+        if (!(ScriptVariables::replicationOf(key) & ScriptVariables::kReplicateBit) ||
+            !ScriptVariables::typeOf(key, &type) || type > ScriptVariables::kTypeVec3)
+            return;
+        const auto* bytes = static_cast<const uint8_t*>(slot);
+        held.push_back({key, std::vector<uint8_t>(bytes, bytes + kWidths[type])});
+    });
+    std::sort(held.begin(), held.end(), [](const ToldVariable& a, const ToldVariable& b) { return a.mKey < b.mKey; });
+    return held;
+}
+
+// After a switch both players come back; the first one's join makes the
+// chapter, whose start sets the level's variables, so the second joins a
+// level whose variables are set already. Each player's world holds the
+// variables the server's level holds (the chapter, the room, its state).
+TEST_F(ServerLairLoopback, EveryPlayerThatComesBackAfterASwitchHoldsTheServersLevelVariables)
+{
+    settle();
+    spawnBoth();
+    const auto frames = [&](const std::function<bool()>& done, int milliseconds = 10000) {
+        constexpr float kFrame = 1.0f / 60.0f;
+        return Kiv::Solvane::Testing::pumpUntil(
+            [&] {
+                beginWorldFrame(16, 16, ++mFrame, kFrame, kFrame);
+                mpServer->update(kFrame);
+                runWorldFrame();
+            },
+            {&mLeader, &mOther}, done, milliseconds);
+    };
+    ActionSwitchGameMode("*GameMode_Rogue_Sewers*").execute(false);
+    ActionQueue::flush();
+    ASSERT_TRUE(frames([&] { return mLeader.closedByPeer() && mOther.closedByPeer(); }));
+    join(mLeader, kLeaderUuid, "Leader");
+    join(mOther, kOtherUuid, "Other");
+    spawnBoth();
+    frames([] { return false; }, 3000);
+
+    const std::vector<ToldVariable> server = serversLevelVariables();
+    const auto chapter = std::find_if(server.begin(), server.end(),
+                                      [](const ToldVariable& v) { return v.mKey == RogueVar_CurrentChapter; });
+    ASSERT_NE(chapter, server.end()) << "the chapter's start sets its variables";
+    EXPECT_EQ(levelVariablesTold(mLeader), server) << "the player whose join made the chapter";
+    EXPECT_EQ(levelVariablesTold(mOther), server) << "the player that joined the made chapter";
 }
 
 // A dedicated server playing a chapter: the chapter starts before any

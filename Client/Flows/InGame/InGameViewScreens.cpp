@@ -340,8 +340,8 @@ void InGameView::onScreenOpened(bool pause)
         setHudMenuOpen(true);
     // One pause however many screens and popups open over the game: a pause
     // already on (a screen's own, or the one its popup's presentation
-    // entered) is not entered, and published, again.
-    if (pause && sessionPauses() && !MenuPause::isActive())
+    // entered) is not published again (MenuPause::enter).
+    if (pause && sessionPauses())
         MenuPause::enter();
 }
 

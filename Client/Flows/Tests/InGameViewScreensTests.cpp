@@ -488,6 +488,36 @@ TEST_F(InGameScreensWorldTest, EveryPausingScreenPublishesOnePauseAndOneResume)
     mWorld.mbAuthority = false;
 }
 
+// A screen that pauses by itself, opened while another screen's pause is
+// on (the statistics popup's), adds no second pause: the game hears one
+// pause for the two.
+TEST_F(InGameScreensWorldTest, AScreenPausingOverAnotherScreensPausePublishesNoSecondPause)
+{
+    ASSERT_NE(mWorld.addSession(), nullptr);
+    mWorld.mbAuthority = true;
+    hero(0);
+    PauseCounts counts;
+    const uint32_t selfPausing[] = {SCREEN_UPGRADE_COMBAT, SCREEN_UPGRADE_FORTUNE, SCREEN_ARTIFACTS,
+                                    SCREEN_END_RUN_VICTORY};
+    for (const uint32_t kind : selfPausing) {
+        counts.reset();
+        mpView->openScreen(SCREEN_STATS, nullptr, nullptr);
+        frames(20);
+        ASSERT_TRUE(MenuPause::isActive()) << kind;
+        ASSERT_EQ(counts.mPauses, 1) << kind;
+        mpView->openScreen(kind, nullptr, nullptr);
+        frames(5);
+        EXPECT_TRUE(MenuPause::isActive()) << kind;
+        EXPECT_EQ(counts.mPauses, 1) << kind;
+        mpView->closeAllScreens();
+        frames(40);
+        EXPECT_EQ(depth(), 0u) << kind;
+        EXPECT_FALSE(MenuPause::isActive()) << kind;
+        EXPECT_EQ(counts.mPauses, 1) << kind;
+    }
+    mWorld.mbAuthority = false;
+}
+
 TEST_F(InGameScreensWorldTest, BackWithOnlyTheHudOpensThePlayMenuForTheCurrentSlotsPlayer)
 {
     ASSERT_NE(mWorld.addMode(), nullptr);

@@ -54,6 +54,8 @@ constexpr HeroPortrait kHeroPortraits[kVonnelCount] = {
     {":Frame_Ink_Yusk", ":yuskavarin_0"}, {":Frame_Ink_Zev", ":zevrakin_0"},   {":Frame_Ink_Prax", ":praxton_0"},
     {":Frame_Ink_Jex", ":jexamunde_0"},   {":Frame_Ink_Ulvey", ":ulvey_0"},    {":Frame_Ink_Kettle", ":kettle_0"}};
 
+// A record's definition name in the trace, "-" for none.
+const char* symbolText(const std::string& symbol) { return symbol.empty() ? "-" : symbol.c_str(); }
 
 } // namespace
 
@@ -246,8 +248,7 @@ void BaseStoreVCV2::selectItem(int32_t index, bool animate)
     mSelected = index;
     scrollToCard(index, animate);
     const std::string& symbol = mItems[uint32_t(index)].mSymbol;
-    traceLine("store %s select %d %s", mScreenType == kStoreScreenType ? "Store" : "Rewards", int(index),
-              symbol.empty() ? "-" : symbol.c_str());
+    traceLine("store %s select %d %s", screenName(), int(index), symbolText(symbol));
     if (RewardsDetailWidget* panel = details())
         panel->showItem(this, mItems[uint32_t(index)]);
     updateConfirmButton(mItems[uint32_t(index)]);
@@ -553,6 +554,8 @@ void BaseStoreVCV2::enterCompare(const StoreItemData& offered, const StoreItemDa
         feedCompareCard(*mCompareCards[1], mCompareCurrent);
     }
     mbComparing = true;
+    traceLine("store %s compare %s with %s", screenName(), symbolText(mCompareOffered.mSymbol),
+              symbolText(mCompareCurrent.mSymbol));
     pushBool("CompareVisible", true);
     mCompareButtonText = Kiv::Base::getLocalizedText(kCompareButtonText);
     setValue("CompareButtonText", &mCompareButtonText, R::typeOf<Kiv::Base::WString>());
@@ -569,6 +572,8 @@ void BaseStoreVCV2::enterCompare(const StoreItemData& offered, const StoreItemDa
 
 void BaseStoreVCV2::leaveCompare()
 {
+    if (mbComparing)
+        traceLine("store %s compare left", screenName());
     mbComparing = false;
     mCompareSide = -1;
     pushBool("CompareVisible", false);
@@ -673,8 +678,15 @@ void BaseStoreVCV2::updateScrollArrows()
     const uint32_t last = mItems.empty() ? cards - 1 : std::min(cards - 1, mItems.count() - 1);
     const bool first = scroll->isChildVisible(mWidgets[0]->getView(), kCardInViewFraction);
     const bool lastInView = scroll->isChildVisible(mWidgets[last]->getView(), kCardInViewFraction);
-    mbGoUp = lastInView && !first;
-    mbGoDown = first && !lastInView;
+    const bool up = lastInView && !first;
+    const bool down = first && !lastInView;
+    if (up != mbGoUp || down != mbGoDown) {
+        int32_t x = 0, y = 0;
+        scroll->contentPosition(x, y);
+        traceLine("store %s arrows up %d down %d at %d", screenName(), int(up), int(down), int(y));
+    }
+    mbGoUp = up;
+    mbGoDown = down;
     pushBool("GoUpVisible", mbGoUp);
     pushBool("GoDownVisible", mbGoDown);
 }

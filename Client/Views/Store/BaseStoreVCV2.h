@@ -301,6 +301,8 @@ protected:
     void onAfterLayout() override;
 
 private:
+    // The screen's name in the trace's lines.
+    const char* screenName() const { return mScreenType == kStoreScreenType ? "Store" : "Rewards"; }
     static void onIntroDue(void* self, void* argument);
     static void onCardReady(void* card, void* argument);
     void refreshCards();

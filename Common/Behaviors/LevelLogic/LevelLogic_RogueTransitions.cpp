@@ -11,6 +11,7 @@
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Components/CArenaManager.h"
+#include "Common/Components/DidoBotStrategy.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Statics/GameStatics.h"
@@ -412,6 +413,11 @@ bool bearerHasForceState(G::EvalContext& context)
 
 bool roomCheck(G::EvalContext& context)
 {
+    // A drop-in bot has no body, so no bounds volume ever reports it inside
+    // a room: it counts as in the current room rather than hold the
+    // intermission for good.
+    if (G::getWorldFlags(context.getBearer()) & TeamCensus::kBotFlag)
+        return true;
     G::CBuff* buff = context.getOwnerBuff();
     const uint32_t current = levelWord(kScriptVar_Transitions_CurrentRoom_Bounds, 0);
     return inCurrentRoom(current, buff ? static_cast<uint32_t>(buff->getIntParam3()) : 0u);

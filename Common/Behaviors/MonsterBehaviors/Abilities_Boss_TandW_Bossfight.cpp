@@ -283,7 +283,11 @@ void buildElectricWall(G::CBuff* buff)
     lineIndicator(start, 1.9f, 0.65f);
     addAll(Steps::operation(buff, G::OnApplyTrigger()), start);
 
+    // The bearer holds one line (the indicator joins a second application
+    // to the first and keeps the first one's time): the telegraph, which
+    // would end 0.1 s later, goes so that the burning line stands to the end.
     G::BuildingBlockList active;
+    Steps::cancelBlock(active, hashFnv1a("Buff_AbilityWarningIndicator_Line"));
     lineIndicator(active, kWallDuration - kWallActiveAt, 0.85f);
     addAll(Steps::operation(buff, G::DelayedFireTrigger(kWallActiveAt)), active);
 

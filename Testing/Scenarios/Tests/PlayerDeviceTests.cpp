@@ -181,6 +181,34 @@ TEST(PlayerDeviceTest, AHeroWhoWatchesTheFloorKeepsOutOfAWarning)
     }
 }
 
+// An electric wall's line stands where the wall burns until it ends: the
+// hero steps off it in the wall's first half second, not only in the line's
+// last second as off a long aim's line.
+TEST(PlayerDeviceTest, AHeroKeepsOffAnElectricWallsLineFromItsStart)
+{
+    constexpr const char* kWall = "Buff_Boss_TW_HardMode_ElectricWall";
+    constexpr const char* kLine = "Buff_AbilityWarningIndicator_Line";
+    Scene scene({kLine, kWall}, 2.0f, {0.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(scene.ready());
+    ScenarioTrace trace;
+    PlayerDevice::Habits habits;
+    habits.mbDodgesWarnings = true;
+    PlayerDevice device(trace, habits);
+    warn(scene.enemy, kWall, -1.0f, 0.0f, 0.0f, 0.0f, 0);
+    warn(scene.enemy, kLine, 6.0f, 240.0f, 0.85f, 3.0f, 2);
+    for (int frame = 0; frame < 30; ++frame) {
+        device.frame();
+        ActionQueue::flush();
+        scene.stage.frame(kDelta);
+    }
+    ASSERT_FALSE(trace.lines().empty()) << "no move off the wall's line";
+    float x = 0.0f;
+    float z = 0.0f;
+    ASSERT_EQ(std::sscanf(trace.lines().front().c_str(), "  device: dodges to (%f, %f)", &x, &z), 2)
+        << trace.lines().front();
+    EXPECT_GT(std::fabs(x), 3.0f) << "off the line's side";
+}
+
 // A lasting beam whose bearer the device has seen turn (it turns after the
 // hero) is left alone: stepping out of it would only be followed.
 TEST(PlayerDeviceTest, ALastingBeamOnATurningBearerIsNoDanger)

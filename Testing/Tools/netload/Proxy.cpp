@@ -1,6 +1,9 @@
-// A recording loopback proxy: takes one client, connects it through to the
-// server and writes everything the client sends to the record file; and
-// the check of such a recording.
+// A recording loopback proxy: takes its client's connections one after
+// another, connects each through to the server and writes everything the
+// client sends to the record file, each connection's bytes after the one
+// before's; and the check of such a recording. A client that connects again
+// (the server closes every connection at a switch of game mode, and its
+// players come back) is forwarded again, as the server itself would take it.
 #include "Testing/Tools/netload/NetloadCommon.h"
 
 #include <arpa/inet.h>
@@ -79,36 +82,51 @@ int runProxy(const Options& options)
     const int listener = listenLoopback(port);
     std::ofstream record(options.mRecord, std::ios::binary | std::ios::trunc);
     if (listener < 0 || !options.mPort || !record) {
+        if (listener >= 0)
+            ::close(listener);
         std::fprintf(stderr, "netload: proxy needs --port, --record and a free loopback port\n");
         return 2;
     }
     std::printf("proxy: listening %u\n", unsigned(port));
     std::fflush(stdout);
     const double end = secondsNow() + (options.mSeconds ? options.mSeconds : 30);
-    pollfd wait{listener, POLLIN, 0};
-    if (::poll(&wait, 1, int((end - secondsNow()) * 1000)) <= 0) {
-        ::close(listener);
-        return 1;
-    }
-    const int client = ::accept(listener, nullptr, nullptr);
-    ::close(listener);
-    const int server = connectLoopback(options.mHost, options.mPort);
-    if (client < 0 || server < 0) {
-        std::printf("proxy: no connection\n");
-        return 1;
-    }
+    // Each connection in turn, until the time is up; one that arrives while
+    // another is forwarded waits in the listener's queue.
+    int forwarded = 0;
     while (secondsNow() < end) {
-        pollfd both[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-        if (::poll(both, 2, 100) < 0)
+        pollfd wait{listener, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, std::max(1, int((end - secondsNow()) * 1000)));
+        if (ready < 0)
             break;
-        if ((both[0].revents & (POLLIN | POLLHUP)) && !forward(client, server, &record))
-            break;
-        if ((both[1].revents & (POLLIN | POLLHUP)) && !forward(server, client, nullptr))
-            break;
+        if (ready == 0)
+            continue;
+        const int client = ::accept(listener, nullptr, nullptr);
+        if (client < 0)
+            continue;
+        const int server = connectLoopback(options.mHost, options.mPort);
+        if (server < 0) {
+            std::printf("proxy: no connection\n");
+            std::fflush(stdout);
+            ::close(client);
+            continue;
+        }
+        ++forwarded;
+        std::printf("proxy: connection %d\n", forwarded);
+        std::fflush(stdout);
+        while (secondsNow() < end) {
+            pollfd both[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(both, 2, 100) < 0)
+                break;
+            if ((both[0].revents & (POLLIN | POLLHUP | POLLERR)) && !forward(client, server, &record))
+                break;
+            if ((both[1].revents & (POLLIN | POLLHUP | POLLERR)) && !forward(server, client, nullptr))
+                break;
+        }
+        ::close(client);
+        ::close(server);
     }
-    ::close(client);
-    ::close(server);
-    return 0;
+    ::close(listener);
+    return forwarded > 0 ? 0 : 1;
 }
 
 int runInspect(const Options& options)

@@ -675,6 +675,10 @@ TEST(KivdataDefinitions, NamedFieldsOfEachKind)
                                "MaxStacks -3\n"
                                "Persistent true\n"
                                "StackingMode 2\n"
+                               "DefaultDuration 7.5\n"
+                               "end\n"
+                               "object Buff Unset\n"
+                               "MaxStacks 1\n"
                                "end\n"
                                "object GameMode Mode\n"
                                "LevelLogicLists[2] Logic\n"
@@ -732,6 +736,9 @@ TEST(KivdataDefinitions, NamedFieldsOfEachKind)
     EXPECT_EQ(mark->mStackingMode, 2);
     EXPECT_EQ(int32_t(mark->mMaxStacks), -3);
     EXPECT_EQ(mark->mbPersistent, 1);
+    EXPECT_FLOAT_EQ(mark->getDefaultDuration(), 7.5f);
+    const auto* unset = reinterpret_cast<const Kiv::Gameplay::BuffDescriptor*>(at("Unset"));
+    EXPECT_EQ(unset->getDefaultDuration(), 0.0f) << "absent: none";
     const Kiv::Solvane::DesignRecord mode(at("Mode"), Kiv::Solvane::GameModeLayout::kSize);
     const uint32_t third = Kiv::Solvane::GameModeLayout::kLevelLogicLists + 16;
     ASSERT_EQ(mode.listCount(third), 1u);

@@ -86,6 +86,9 @@ protected:
     void TearDown() override
     {
         Kiv::Base::gGameEventBus.unsubscribeAll(&gPauses);
+        // A screen started and never closed leaves its pause on for the
+        // next test, whose start would then enter no pause of its own.
+        MenuPause::leave();
         G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
         HudMarkupTest::TearDown();
     }

@@ -66,6 +66,8 @@ struct TipRecord {
 
 class StoreViewCardsTest : public ::testing::Test {
 protected:
+    // The root's size in design points.
+    explicit StoreViewCardsTest(uint32_t width = 640, uint32_t height = 360) : mHarness(width, height) {}
     void SetUp() override
     {
         C::LayoutPool::create();
@@ -123,7 +125,7 @@ protected:
     }
     static bool buttonEnabled(StoreItemWidgetV2* card) { return card->mbButtonEnabled; }
 
-    Kiv::Testing::UiHarness mHarness{640, 360};
+    Kiv::Testing::UiHarness mHarness;
     Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
     const TipRecord mTip{nullptr, "tip_body", nullptr};
     const void* mTips[2] = {&mTip, nullptr};
@@ -891,9 +893,11 @@ TEST_F(StoreCompareTest, SelectingAHiddenCardScrollsItIntoView)
 namespace Kiv::Solvane {
 namespace {
 
-// The shipped store layout and card layout, with a pad connected.
+// The shipped store layout and card layout, with a pad connected, on the
+// phone's screen (844 x 390 points) in the layouts' design points.
 class ShippedStoreLayoutTest : public StoreViewCardsTest {
 protected:
+    ShippedStoreLayoutTest() : StoreViewCardsTest(2627, 1214) {}
     void SetUp() override
     {
         StoreViewCardsTest::SetUp();
@@ -970,10 +974,10 @@ TEST_F(ShippedStoreLayoutTest, APadsConfirmationAfterTheOpenClaimsTheFirstCard)
     mHarness.unhost(*view.getView());
 }
 
-// The pad's left and right move the focus along the row of cards, and the
+// The pad's down and up move the focus along the column of cards, and the
 // card that takes the focus is the selected item; a pointer's hover over a
 // card leaves the selection alone.
-TEST_F(ShippedStoreLayoutTest, ThePadsLeftAndRightMoveTheSelectionAlongTheCards)
+TEST_F(ShippedStoreLayoutTest, ThePadsDownAndUpMoveTheSelectionAlongTheCards)
 {
     BaseStoreVCV2 view(0, nullptr, nullptr);
     RecordingOwner owner;
@@ -995,7 +999,7 @@ TEST_F(ShippedStoreLayoutTest, ThePadsLeftAndRightMoveTheSelectionAlongTheCards)
     struct Step {
         const char* button;
         int32_t selected;
-    } const steps[] = {{"dpadRight", 1}, {"dpadRight", 2}, {"dpadRight", 2}, {"dpadLeft", 1}, {"dpadLeft", 0}};
+    } const steps[] = {{"dpadDown", 1}, {"dpadDown", 2}, {"dpadUp", 1}, {"dpadUp", 0}};
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << step.button << " to " << step.selected);
         press(step.button);

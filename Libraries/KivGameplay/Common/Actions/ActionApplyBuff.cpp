@@ -22,6 +22,11 @@ void ActionApplyBuff::apply()
         return;
     if (!descriptor->mbPersistent && (getWorldFlags(target) & CAbility::kActorDead))
         return;
+    // An application asking for the buff's own duration takes the record's
+    // default one where it gives one; the replicated apply carries the
+    // resolved time, so every peer runs the same countdown.
+    if (mDuration < 0.0f && descriptor->getDefaultDuration() > 0.0f)
+        mDuration = descriptor->getDefaultDuration();
 
     BuffApplyArgs args;
     args.mInstigatorId = actorGuidOf(mInstigator);

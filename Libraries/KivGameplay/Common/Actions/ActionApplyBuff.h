@@ -19,7 +19,9 @@ namespace Kiv::Gameplay {
 class ActionApplyBuff : public GameplayAction {
 public:
     // The fields in their order; mBuffGuid and mbApplied start at 0. A
-    // negative duration makes the buff unlimited.
+    // negative duration asks for the buff's own: apply replaces it by the
+    // descriptor's default duration when it has one, else the buff is
+    // unlimited.
     ActionApplyBuff(ActorReference instigator, ActorReference target, uint32_t buffHash, uint32_t designKey,
                     int32_t intParam3, int32_t intParam4, uint32_t userWord, float duration, int32_t stacks,
                     float floatParam1, float floatParam2, float floatParam3, int32_t intParam1, int32_t intParam2)

@@ -41,6 +41,13 @@ static_assert(sizeof(BuffDescriptor) == 40 && offsetof(BuffDescriptor, mStacking
               offsetof(BuffDescriptor, mMaxStacks) == 12 && offsetof(BuffDescriptor, mbRemoveAtZero) == 16 &&
               offsetof(BuffDescriptor, mbPersistent) == 17 && offsetof(BuffDescriptor, mbServerExpiry) == 36);
 
+float BuffDescriptor::getDefaultDuration() const
+{
+    float seconds;
+    std::memcpy(&seconds, mSettings + 2, sizeof(seconds));
+    return seconds;
+}
+
 namespace {
 
 constexpr uint32_t kMsgChargeUnavailable = 0x5299078c;

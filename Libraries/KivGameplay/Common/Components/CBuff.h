@@ -31,8 +31,15 @@ struct BuffDescriptor {
     uint32_t mMaxStacks;
     uint8_t mbRemoveAtZero;
     uint8_t mbPersistent; // survives the bearer's death; may be applied to the dead
+    // The game's design data; bytes 2-5 (the record's word at 20) hold the
+    // default duration as a float.
     uint8_t mSettings[18];
     uint8_t mbServerExpiry;
+
+    // The seconds an application asking for the buff's own duration (a
+    // negative one) gets; 0 or less: the record gives none and such a buff is
+    // unlimited.
+    float getDefaultDuration() const;
 };
 
 // The 26 script variables of a buff.

@@ -242,6 +242,56 @@ TEST_F(BuffActionTest, ApplyToTheDeadNeedsAPersistentBuff)
     EXPECT_EQ(mSink.names(), (Names{"PktApplyBuffBasic"}));
 }
 
+// An application asking for the buff's own duration (a negative one) takes
+// the record's default where it has one; the packet carries the resolved
+// time, and a client building the buff from it runs the same countdown.
+TEST_F(BuffActionTest, ANegativeDurationTakesTheRecordsDefault)
+{
+    struct Case {
+        const char* name;
+        const char* buff;
+        float asked;
+        float duration; // the buff's; negative: unlimited
+        uint16_t half; // the duration in the packet
+    };
+    const Case cases[] = {
+        {"no default: unlimited", kKeep, -1.0f, -1.0f, 0xBC00},
+        {"no default, explicit time", kKeep, 3.0f, 3.0f, 0x4200},
+        {"the default", kTimed, -1.0f, 7.0f, 0x4700},
+        {"any negative time", kTimed, -2.0f, 7.0f, 0x4700},
+        {"an explicit time wins", kTimed, 2.5f, 2.5f, 0x4100},
+        {"an explicit zero stays zero", kTimed, 0.0f, 0.0f, 0x0000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mSink.clear();
+        ActionApplyBuff action = applyOf(mpFoe, c.buff, 1, c.asked);
+        action.execute(false);
+        CBuff* buff = buffsOf(mpFoe)->findByNetId(action.mBuffGuid);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_FLOAT_EQ(buff->getDuration(), c.duration);
+        EXPECT_FLOAT_EQ(buff->getRemaining(), c.duration);
+        EXPECT_EQ((getWorldFlags(buff) & CBuff::kFlagInfinite) != 0, c.duration < 0.0f);
+        ASSERT_EQ(mSink.names(), Names{"PktApplyBuffBasic"});
+        const Bytes sent = lastBytes();
+        EXPECT_EQ(uint16_t(sent[34] | sent[35] << 8), c.half);
+
+        // The client's copy, from the packet's time.
+        becomeClient();
+        ActionApplyBuff received(ActorReference::fromGuid(foe()), ActorReference::fromGuid(hero()), tagOf(c.buff), 0,
+                                 0, 0, 0, c.duration, 1, 0.0f, 0.0f, 0.0f, 0, 0);
+        received.setBuffGuid(0x00AB0000CDEFull);
+        received.post(true, true);
+        CBuff* copy = buffsOf(mpHero)->findByNetId(0x00AB0000CDEFull);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FLOAT_EQ(copy->getDuration(), c.duration);
+        copy->cancel();
+        buff->cancel();
+        frame(0.0f);
+        becomeHost();
+    }
+}
+
 TEST_F(BuffActionTest, AReceivedApplyMakesTheServersBuffWithNoUserWord)
 {
     // As a packet receiver builds it: references from GUIDs, the server's

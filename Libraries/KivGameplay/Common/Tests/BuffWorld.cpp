@@ -25,6 +25,7 @@ const char* const kGrow = "Test_Grow";
 const char* const kDrop = "Test_Drop";
 const char* const kExpiry = "Test_Expiry";
 const char* const kPersist = "Test_Persist";
+const char* const kTimed = "Test_Timed";
 
 namespace {
 
@@ -37,6 +38,7 @@ BuffDefinitionLink gGrow(kGrow, &buildRecordedGrowBuff);
 BuffDefinitionLink gDrop(kDrop, &buildRecordedDropAllBuff);
 BuffDefinitionLink gExpiry(kExpiry, &buildRecordedBuff);
 BuffDefinitionLink gPersist(kPersist, &buildRecordedBuff);
+BuffDefinitionLink gTimed(kTimed, &buildRecordedBuff);
 
 std::vector<Kiv::Testing::TestBuff> descriptors()
 {
@@ -45,7 +47,7 @@ std::vector<Kiv::Testing::TestBuff> descriptors()
         {kMine, 1, 5, false, false, false}, {kEach, 2, 5, false, false, false},
         {kDecay, 0, 3, true, false, false}, {kGrow, 0, 3, false, false, false},
         {kDrop, 0, 5, false, false, false}, {kExpiry, 0, 1, false, false, true},
-        {kPersist, 0, 1, false, true, false},
+        {kPersist, 0, 1, false, true, false}, {kTimed, 0, 5, false, false, false, 7.0f},
     };
 }
 

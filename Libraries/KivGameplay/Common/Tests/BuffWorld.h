@@ -27,6 +27,7 @@ namespace BuffWorld {
 //   "Test_Drop"      drop all, 5 stacks
 //   "Test_Expiry"    server expiry, 1 stack
 //   "Test_Persist"   persistent, 1 stack
+//   "Test_Timed"     mode 0, 5 stacks, default duration 7 s
 extern const char* const kPlain;
 extern const char* const kKeep;
 extern const char* const kMine;
@@ -36,6 +37,7 @@ extern const char* const kGrow;
 extern const char* const kDrop;
 extern const char* const kExpiry;
 extern const char* const kPersist;
+extern const char* const kTimed;
 
 uint32_t tagOf(const char* name);
 

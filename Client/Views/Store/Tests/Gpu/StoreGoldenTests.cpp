@@ -2,8 +2,8 @@
 // into the store layout the game ships, drawn on the device with the
 // theme's fonts and compared with one golden each byte for byte, whatever
 // the number of rasteriser threads: the rewards screen with an offer of
-// three item cards, the first selected and the last gated with its unlock
-// cost; the same screen with the second card selected and its two tips in
+// three item cards, the last gated with its unlock cost and scrolled into
+// view; the same screen with the second card selected and its two tips in
 // the details panel; a zoomed enhancement pack under the banner of a double
 // selection's second pick; the shop with the compare panel open on an item that replaces a
 // reward the hero holds.
@@ -29,8 +29,9 @@ namespace S = Kiv::Solvane;
 
 constexpr float kWidth = float(Kiv::Testing::ShippedMarkupStage::kWidth);
 constexpr float kHeight = float(Kiv::Testing::ShippedMarkupStage::kHeight);
-// Design points per pixel, near the phone's canvas.
-constexpr float kScale = 0.3125f;
+// Pixels per design point: the phone's screen height (390 points, 1214
+// design points) on the stage's.
+constexpr float kScale = kHeight / 1214.0f;
 
 class StoreGoldenTest : public ::testing::Test {
 protected:
@@ -135,6 +136,14 @@ TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
     EXPECT_FALSE(shown(view, "RerollWidget"));
     EXPECT_EQ(labelOf(view, "HeaderTitle")->getText(), Kiv::Base::WString("Choose a Reward"));
     EXPECT_EQ(labelOf(view, "ConfirmButtonLabel")->getText(), Kiv::Base::WString("Choose"));
+    // The column shows two cards: the down arrow, until the gated card is
+    // scrolled into view.
+    EXPECT_TRUE(shown(view, "GoDown"));
+    EXPECT_FALSE(shown(view, "GoUp"));
+    view.selectItem(2, false);
+    mStage.harness().step(1, 60.0f);
+    EXPECT_TRUE(shown(view, "GoUp"));
+    EXPECT_FALSE(shown(view, "GoDown"));
 
     const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
     ASSERT_FALSE(image.rgba.empty());

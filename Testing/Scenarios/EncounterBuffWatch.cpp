@@ -1,4 +1,4 @@
-#include "Testing/Scenarios/HardModeBuffWatch.h"
+#include "Testing/Scenarios/EncounterBuffWatch.h"
 
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -21,10 +21,25 @@ namespace {
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 
-// The hard-mode buffs the boss rooms' encounters apply: the Docks' Zorva,
-// the Streets' two bosses, and Ruzz.
-constexpr const char* kBuffs[] = {"Buff_Zorva_HardMode_Gauntlet", "Buff_Zorva_HardMode", "Buff_Zorva_HardMode_Marker",
-                                  "Buff_Boss_TW_HardMode", "Buff_Boss_Ruzz_HardMode"};
+// The buffs the boss rooms' encounters apply: the hard-mode ones of the
+// Docks' Zorva, the Streets' two bosses and Ruzz; the Rooftops encounter's
+// phase markers and hard mode on Morthane, the third phase his meditation
+// brings and the attunement it chooses.
+constexpr const char* kBuffs[] = {"Buff_Zorva_HardMode_Gauntlet",
+                                  "Buff_Zorva_HardMode",
+                                  "Buff_Zorva_HardMode_Marker",
+                                  "Buff_Boss_TW_HardMode",
+                                  "Buff_Boss_Ruzz_HardMode",
+                                  "Buff_Boss_Morthane_P1",
+                                  "Buff_Boss_Morthane_HardMode",
+                                  "Buff_Boss_Morthane_P3",
+                                  "Buff_SpiritualAttunement_Astral",
+                                  "Buff_SpiritualAttunement_Fire",
+                                  "Buff_SpiritualAttunement_Ninja",
+                                  "Buff_SpiritualAttunement_Water",
+                                  "Buff_SpiritualAttunement_Zhelk",
+                                  "Buff_SpiritualAttunement_Ooze",
+                                  "Buff_SpiritualAttunement_Robotics"};
 constexpr uint32_t kMostActors = 512;
 
 float health(G::CActor* actor)
@@ -35,7 +50,7 @@ float health(G::CActor* actor)
 
 } // namespace
 
-void HardModeBuffWatch::frame()
+void EncounterBuffWatch::frame()
 {
     const double now = double(G::getWorldTime());
     std::set<uint64_t> live;
