@@ -462,40 +462,50 @@ bool walkable(G::CActor* hero, const Kiv::Math::Vector3& spot)
 }
 
 // A wall (a blocker zone's rectangle) the hero stands by and that lies
-// across its straight way to `target`: a player walks round its nearer end
-// (on the floor), first to the corner on its own side, then, past the end, to
-// the corner on the target's side. Writes that corner; false when no wall
-// is in the way.
+// across its straight way to `target`: a player walks round the wall's end
+// nearer where that way meets it (the other when a corner there is off the
+// floor), to the corner on its own side, and from where the corner on the
+// target's side lies in clear view, to that one. Writes the corner; false
+// when no wall is in the way.
 bool wallDetour(G::CActor* hero, const Kiv::Math::Vector3& target, Kiv::Math::Vector3& out)
 {
-    // How near the wall the hero sees it as in the way, and the room it
-    // keeps from the wall's corners.
+    // How near the wall the hero sees it as in the way (beyond the reach of
+    // its corners), and the room it keeps from the wall's corners.
     constexpr float kHeroRadius = 0.35f;
-    constexpr float kNearWall = 2.0f;
+    constexpr float kNearWall = 3.0f;
     constexpr float kCornerRoom = 1.5f;
     const Kiv::Math::Vector3 at = hero->getPosition();
     const G::CBlockerZone::Nearest near = G::CBlockerZone::findNearest(at, kHeroRadius);
     const G::CBlockerZone* zone = near.mpZone;
     if (!zone || zone->mShape != G::CBlockerZone::kShapeRectangle || near.mDistance > kNearWall)
         return false;
-    const auto along = [zone](float x, float z, const Kiv::Math::Vector2& axis) {
-        return (x - zone->mCenter.x) * axis.x + (z - zone->mCenter.y) * axis.y;
+    // A straight walk from `from` to `to` keeps clear of the wall.
+    const auto clear = [zone](const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to) {
+        constexpr float kStep = 0.2f;
+        const float length = std::hypot(to.x - from.x, to.z - from.z);
+        const int steps = std::max(1, int(std::ceil(length / kStep)));
+        for (int i = 0; i <= steps; ++i) {
+            const float share = float(i) / float(steps);
+            if (zone->overlaps(from.x + share * (to.x - from.x), from.z + share * (to.z - from.z), kHeroRadius))
+                return false;
+        }
+        return true;
+    };
+    if (clear(at, target) || zone->overlaps(target.x, target.z, 0.0f))
+        return false;
+    const auto along = [zone](const Kiv::Math::Vector3& spot, const Kiv::Math::Vector2& axis) {
+        return (spot.x - zone->mCenter.x) * axis.x + (spot.z - zone->mCenter.y) * axis.y;
     };
     const float halfDepth = 0.5f * zone->mSize.x;
     const float halfLength = 0.5f * zone->mSize.y;
-    const float heroFront = along(at.x, at.z, zone->mForward);
-    const float targetFront = along(target.x, target.z, zone->mForward);
-    const float heroSide = along(at.x, at.z, zone->mSide);
-    const float targetSide = along(target.x, target.z, zone->mSide);
-    // On one side of it, or the target in it: no wall between.
-    if ((heroFront > 0.0f) == (targetFront > 0.0f) || std::fabs(targetFront) < halfDepth)
-        return false;
-    const float share = heroFront / (heroFront - targetFront);
-    const float crossing = heroSide + share * (targetSide - heroSide);
-    if (std::fabs(crossing) > halfLength + kHeroRadius)
-        return false;
-    // The end nearer where the way meets the wall, or the other when its
-    // corners are off the floor.
+    const float heroFront = along(at, zone->mForward);
+    const float targetFront = along(target, zone->mForward);
+    // Where the way meets the wall's middle line (the target's side when
+    // the way runs along the wall).
+    const float heroSide = along(at, zone->mSide);
+    const float targetSide = along(target, zone->mSide);
+    const float share = std::fabs(heroFront - targetFront) > 0.001f ? heroFront / (heroFront - targetFront) : 1.0f;
+    const float crossing = heroSide + std::clamp(share, 0.0f, 1.0f) * (targetSide - heroSide);
     G::NavigationManager* navigation = G::NavigationManager::current();
     const int32_t mesh = G::getNavMeshIndexOfActor(hero);
     const auto corner = [&](float end, float front) {
@@ -509,13 +519,16 @@ bool wallDetour(G::CActor* hero, const Kiv::Math::Vector3& target, Kiv::Math::Ve
     const auto onFloor = [&](const Kiv::Math::Vector3& spot) {
         return !navigation || mesh < 0 || navigation->isOnNavMesh(mesh, spot);
     };
+    // The hero's own side: where it stands, or, beside the wall's end, the
+    // side away from the target.
+    const float ownFront = std::fabs(heroFront) > halfDepth ? heroFront : -targetFront;
     float end = crossing < 0.0f ? -1.0f : 1.0f;
-    if (!onFloor(corner(end, heroFront)) || !onFloor(corner(end, targetFront)))
+    if (!onFloor(corner(end, ownFront)) || !onFloor(corner(end, targetFront)))
         end = -end;
-    if (!onFloor(corner(end, heroFront)) || !onFloor(corner(end, targetFront)))
+    if (!onFloor(corner(end, ownFront)) || !onFloor(corner(end, targetFront)))
         return false;
-    const bool pastEnd = end * heroSide > halfLength + 0.5f * kCornerRoom;
-    out = corner(end, pastEnd ? targetFront : heroFront);
+    const Kiv::Math::Vector3 far = corner(end, targetFront);
+    out = clear(at, far) ? far : corner(end, ownFront);
     return true;
 }
 
@@ -974,6 +987,10 @@ bool PlayerDevice::dodge(G::CActor* hero)
 
 bool PlayerDevice::crossesLastingBeam(const G::CActor* bearer, float x, float z)
 {
+    // The run counts the dodges out of one bearer's beam only.
+    if (bearer != mpCrossingBearer)
+        mCrossingDodges = 0;
+    mpCrossingBearer = bearer;
     if (mCrossingDodges == 0)
         mCrossingWindow = 0;
     if (++mCrossingDodges < kCrossingDodges)

@@ -222,15 +222,16 @@ private:
     int mHoldFrames = 0;
     Kiv::Math::Vector3 mDodgeSpot{};
     int mDodgeFrames = 0;
-    // The dodges out of lasting beams begun within the window, its frames so
-    // far; the frames of a crossing left, and whether its dash is still to
-    // come.
+    // The dodges out of one bearer's lasting beam begun within the window,
+    // that bearer and the window's frames so far; the frames of a crossing
+    // left, and whether its dash is still to come.
     int mCrossingDodges = 0;
-    // Walking round the end of a wall across its way.
-    bool mbRounding = false;
+    const Kiv::Gameplay::CActor* mpCrossingBearer = nullptr;
     int mCrossingWindow = 0;
     int mCrossFrames = 0;
     bool mbCrossDash = false;
+    // Walking round the end of a wall across its way.
+    bool mbRounding = false;
     // The turn (in sixteenths) a dodge's search starts from, moved on each
     // time a dodge is held up.
     int mDodgeTurn = 0;

@@ -3,6 +3,7 @@
 // habit and keeps striking without it; short of the warning it waits.
 #include "Common/Components/LocalPlayerHandles.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Components/CAuthoritativePlayerController.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -95,6 +97,12 @@ struct Scene {
         return options;
     }
     bool ready() const { return hero && enemy; }
+    // The hero walks where the device sends it, as the host's own hero does:
+    // the authority's player controller turns its move requests into moves.
+    bool heroWalks()
+    {
+        return createComponent(hero, Kiv::Solvane::CAuthoritativePlayerController::sTypeIndex) != nullptr;
+    }
     // A second of the device's frames; its first line, or "".
     std::string second(PlayerDevice& device, ScenarioTrace& trace)
     {
@@ -260,43 +268,46 @@ TEST(PlayerDeviceTest, ADodgeKeepsToTheFloor)
     EXPECT_GT(std::hypot(x, z - (-26.5f)), 4.5f) << first;
 }
 
-// A wall across the hero's way to its enemy (a blocker zone 10 long and 1
-// deep, 1 ahead of the hero, the enemy 8 ahead behind it): a player who
-// watches the floor walks round its end, first to the corner on its own
-// side, and gets to strike the enemy; without the habit the hero walks into
-// the wall and stays there.
+// A wall across the hero's way to its enemy (a blocker zone 10 long and 2
+// deep, from 1 to 3 ahead of the hero, the enemy 8 ahead behind it): a
+// player who watches the floor walks round its end, first to the corner on
+// its own side, and comes within reach of the enemy; without the habit the
+// hero walks into the wall and stays there.
 TEST(PlayerDeviceTest, AWallAcrossTheWayIsWalkedRound)
 {
     for (const bool watches : {true, false}) {
         SCOPED_TRACE(watches ? "watching" : "not watching");
         Scene scene("Buff_AbilityWarningIndicator", 8.0f);
-        ASSERT_TRUE(scene.ready());
-        // The enemy faces the hero: the wall stands 6.5 ahead of it.
+        ASSERT_TRUE(scene.ready() && scene.heroWalks());
+        // The enemy faces the hero: the wall's middle stands 6 ahead of it.
         auto* zone = componentAs<CBlockerZone>(createComponent(scene.enemy, CBlockerZone::sTypeIndex));
-        ASSERT_TRUE(zone && zone->initRectangle(scene.enemy, 4, 1, 10.0f, 1.0f, 0.0f, 6.5f));
+        ASSERT_TRUE(zone && zone->initRectangle(scene.enemy, 4, 1, 10.0f, 2.0f, 0.0f, 6.0f));
         ScenarioTrace trace;
         PlayerDevice::Habits habits;
         habits.mbDodgesWarnings = watches;
         PlayerDevice device(trace, habits);
-        const std::string first = scene.second(device, trace);
+        float nearest = 8.0f;
+        for (int frame = 0; frame < 8 * 60; ++frame) {
+            device.frame();
+            ActionQueue::flush();
+            scene.stage.frame(kDelta);
+            const Kiv::Math::Vector3 hero = scene.hero->getPosition();
+            const Kiv::Math::Vector3 enemy = scene.enemy->getPosition();
+            nearest = std::min(nearest, std::hypot(hero.x - enemy.x, hero.z - enemy.z));
+        }
+        ASSERT_FALSE(trace.lines().empty());
+        const std::string& first = trace.lines().front();
         float x = 0.0f;
         float z = 0.0f;
         if (watches) {
             ASSERT_EQ(std::sscanf(first.c_str(), "  device: walks round the wall by (%f, %f)", &x, &z), 2) << first;
             EXPECT_NEAR(std::fabs(x), 6.5f, 0.51f) << first;
             EXPECT_NEAR(z, -0.5f, 0.51f) << first;
+            EXPECT_LT(nearest, 2.5f) << "never within reach of the enemy";
         } else {
             EXPECT_EQ(first.rfind("  device: walks to the enemy", 0), 0u) << first;
+            EXPECT_GT(nearest, 5.0f) << "through the wall";
         }
-        for (int seconds = 0; seconds < 8; ++seconds)
-            scene.second(device, trace);
-        const Kiv::Math::Vector3 hero = scene.hero->getPosition();
-        const Kiv::Math::Vector3 enemy = scene.enemy->getPosition();
-        const float apart = std::hypot(hero.x - enemy.x, hero.z - enemy.z);
-        if (watches)
-            EXPECT_LT(apart, 2.5f) << hero.x << " " << hero.z;
-        else
-            EXPECT_GT(apart, 5.0f) << hero.x << " " << hero.z;
     }
 }
 
@@ -311,7 +322,7 @@ TEST(PlayerDeviceTest, ALastingBeamAcrossTheWayIsCrossed)
     // The bearer 3 ahead of the origin, facing back: its beam burns from 2.6
     // to 8.0 ahead of it (z 0.4 to -5.0), and the line's margin is 1.0.
     Scene scene({"Buff_BeamStandard", "Buff_Intangibility"}, 3.0f, {0.0f, 0.0f, 0.0f});
-    ASSERT_TRUE(scene.ready());
+    ASSERT_TRUE(scene.ready() && scene.heroWalks());
     CActor* bearer = scene.enemy;
     CActor* target = scene.stage.enemy(kNonElite);
     ASSERT_NE(target, nullptr);
