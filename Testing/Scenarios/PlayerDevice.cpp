@@ -51,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -367,9 +368,9 @@ bool BeamBearers::hasTurned(const G::CActor* bearer) const
 namespace {
 
 // The warnings and zones of the hero's enemies within reach of it; the
-// bearers of lasting beams it has seen turn are in `turned`. Without
-// `lasting`, the lasting beams are left out (a player crossing one).
-std::vector<Danger> dangersAround(G::CActor* hero, const BeamBearers& turned, bool lasting = true)
+// bearers of lasting beams it has seen turn are in `turned`. The lasting
+// beam of `crossing` is left out (a player crossing it).
+std::vector<Danger> dangersAround(G::CActor* hero, const BeamBearers& turned, const G::CActor* crossing = nullptr)
 {
     constexpr float kLookSquared = 24.0f * 24.0f;
     std::vector<Danger> dangers;
@@ -403,7 +404,7 @@ std::vector<Danger> dangersAround(G::CActor* hero, const BeamBearers& turned, bo
                     continue;
                 danger.mbLasting = buff->getDuration() > kBeamAttackSeconds;
                 danger.mpBearer = actor;
-                if (danger.mbLasting && !lasting)
+                if (danger.mbLasting && actor == crossing)
                     continue;
             } else if (startsWith(name, "Buff_AbilityWarningIndicator")) {
                 danger.mReach = buff->getFloatParam1();
@@ -461,23 +462,29 @@ bool walkable(G::CActor* hero, const Kiv::Math::Vector3& spot)
     return navigation->raycast(mesh, hero->getPosition(), spot, nullptr, nullptr, &kRayHalfExtents);
 }
 
-// A wall (a blocker zone's rectangle) the hero stands by and that lies
+// A wall (a blocker zone's rectangle) the hero has walked up to, that lies
 // across its straight way to `target`: a player walks round the wall's end
 // nearer where that way meets it (the other when a corner there is off the
 // floor), to the corner on its own side, and from where the corner on the
-// target's side lies in clear view, to that one. Writes the corner; false
-// when no wall is in the way.
-bool wallDetour(G::CActor* hero, const Kiv::Math::Vector3& target, Kiv::Math::Vector3& out)
+// target's side lies in clear view, to that one. Once `rounding`, it goes
+// on while the wall stays near. An end whose corners or ways between lie in
+// a danger (`risky`) is not taken. Writes the corner; false when no wall is
+// in the way or neither end will do.
+bool wallDetour(G::CActor* hero, const Kiv::Math::Vector3& target, bool rounding,
+                const std::function<bool(float, float)>& risky, Kiv::Math::Vector3& out)
 {
-    // How near the wall the hero sees it as in the way (beyond the reach of
-    // its corners), and the room it keeps from the wall's corners.
+    // How near the wall a hero stands that the wall has stopped, how near
+    // it the rounding goes on (beyond the reach of its corners), and the
+    // room it keeps from the wall's corners.
     constexpr float kHeroRadius = 0.35f;
+    constexpr float kAtWall = 1.0f;
     constexpr float kNearWall = 3.0f;
     constexpr float kCornerRoom = 1.5f;
     const Kiv::Math::Vector3 at = hero->getPosition();
     const G::CBlockerZone::Nearest near = G::CBlockerZone::findNearest(at, kHeroRadius);
     const G::CBlockerZone* zone = near.mpZone;
-    if (!zone || zone->mShape != G::CBlockerZone::kShapeRectangle || near.mDistance > kNearWall)
+    if (!zone || zone->mShape != G::CBlockerZone::kShapeRectangle ||
+        near.mDistance > (rounding ? kNearWall : kAtWall))
         return false;
     // A straight walk from `from` to `to` keeps clear of the wall.
     const auto clear = [zone](const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to) {
@@ -522,10 +529,28 @@ bool wallDetour(G::CActor* hero, const Kiv::Math::Vector3& target, Kiv::Math::Ve
     // The hero's own side: where it stands, or, beside the wall's end, the
     // side away from the target.
     const float ownFront = std::fabs(heroFront) > halfDepth ? heroFront : -targetFront;
+    // The ways from `from` to `to` keep out of every danger (looked at a
+    // unit apart).
+    const auto safe = [&](const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to) {
+        const float length = std::hypot(to.x - from.x, to.z - from.z);
+        const int steps = std::max(1, int(std::ceil(length)));
+        for (int i = 1; i <= steps; ++i) {
+            const float share = float(i) / float(steps);
+            if (risky(from.x + share * (to.x - from.x), from.z + share * (to.z - from.z)))
+                return false;
+        }
+        return true;
+    };
+    const auto usable = [&](float end) {
+        const Kiv::Math::Vector3 own = corner(end, ownFront);
+        const Kiv::Math::Vector3 other = corner(end, targetFront);
+        return onFloor(own) && onFloor(other) && safe(clear(at, other) ? at : own, other) &&
+               (clear(at, other) || safe(at, own));
+    };
     float end = crossing < 0.0f ? -1.0f : 1.0f;
-    if (!onFloor(corner(end, ownFront)) || !onFloor(corner(end, targetFront)))
+    if (!usable(end))
         end = -end;
-    if (!onFloor(corner(end, ownFront)) || !onFloor(corner(end, targetFront)))
+    if (!usable(end))
         return false;
     const Kiv::Math::Vector3 far = corner(end, targetFront);
     out = clear(at, far) ? far : corner(end, ownFront);
@@ -879,7 +904,7 @@ void PlayerDevice::frame()
     // keeps to its zone is gone for all the same.
     if (std::strcmp(what, "enemy") == 0 && mHabits.mbDodgesWarnings) {
         const float share = (distance - kAttackReach + 0.5f) / distance;
-        const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers, mCrossFrames == 0);
+        const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers, mCrossFrames > 0 ? mpCrossingBearer : nullptr);
         if (!coveringDanger(dangers, hero->getPosition().x + dx * share, hero->getPosition().z + dz * share)) {
             mHoldFrames = 0;
         } else if (++mHoldFrames < kHoldFrames) {
@@ -906,7 +931,16 @@ void PlayerDevice::frame()
     }
     // A wall in the way: round its end first.
     Kiv::Math::Vector3 corner{};
-    if (mHabits.mbDodgesWarnings && wallDetour(hero, target, corner)) {
+    const G::CActor* crossing = mCrossFrames > 0 ? mpCrossingBearer : nullptr;
+    std::vector<Danger> around;
+    bool looked = false;
+    const auto risky = [&](float x, float z) {
+        if (!looked)
+            around = dangersAround(hero, mBeamBearers, crossing);
+        looked = true;
+        return coveringDanger(around, x, z) != nullptr;
+    };
+    if (mHabits.mbDodgesWarnings && wallDetour(hero, target, mbRounding, risky, corner)) {
         if (G::requestMoveTo(hero, corner) && !mbRounding) {
             mbRounding = true;
             mpLastGoal = nullptr;
@@ -927,7 +961,7 @@ bool PlayerDevice::dodge(G::CActor* hero)
 {
     if (!mHabits.mbDodgesWarnings || !G::canRequestMove(hero))
         return false;
-    const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers, mCrossFrames == 0);
+    const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers, mCrossFrames > 0 ? mpCrossingBearer : nullptr);
     const Kiv::Math::Vector3 at = hero->getPosition();
     const Danger* danger = coveringDanger(dangers, at.x, at.z);
     if (!danger) {

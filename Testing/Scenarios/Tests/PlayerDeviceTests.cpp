@@ -269,19 +269,19 @@ TEST(PlayerDeviceTest, ADodgeKeepsToTheFloor)
 }
 
 // A wall across the hero's way to its enemy (a blocker zone 10 long and 2
-// deep, from 1 to 3 ahead of the hero, the enemy 8 ahead behind it): a
-// player who watches the floor walks round its end, first to the corner on
-// its own side, and comes within reach of the enemy; without the habit the
-// hero walks into the wall and stays there.
+// deep, from 2 to 4 ahead of the hero, the enemy 8 ahead behind it): the
+// hero walks up to it; a player who watches the floor then walks round its
+// end, first to the corner on its own side, and comes within reach of the
+// enemy; without the habit the hero stays at the wall.
 TEST(PlayerDeviceTest, AWallAcrossTheWayIsWalkedRound)
 {
     for (const bool watches : {true, false}) {
         SCOPED_TRACE(watches ? "watching" : "not watching");
         Scene scene("Buff_AbilityWarningIndicator", 8.0f);
         ASSERT_TRUE(scene.ready() && scene.heroWalks());
-        // The enemy faces the hero: the wall's middle stands 6 ahead of it.
+        // The enemy faces the hero: the wall's middle stands 5 ahead of it.
         auto* zone = componentAs<CBlockerZone>(createComponent(scene.enemy, CBlockerZone::sTypeIndex));
-        ASSERT_TRUE(zone && zone->initRectangle(scene.enemy, 4, 1, 10.0f, 2.0f, 0.0f, 6.0f));
+        ASSERT_TRUE(zone && zone->initRectangle(scene.enemy, 4, 1, 10.0f, 2.0f, 0.0f, 5.0f));
         ScenarioTrace trace;
         PlayerDevice::Habits habits;
         habits.mbDodgesWarnings = watches;
@@ -296,16 +296,20 @@ TEST(PlayerDeviceTest, AWallAcrossTheWayIsWalkedRound)
             nearest = std::min(nearest, std::hypot(hero.x - enemy.x, hero.z - enemy.z));
         }
         ASSERT_FALSE(trace.lines().empty());
-        const std::string& first = trace.lines().front();
-        float x = 0.0f;
-        float z = 0.0f;
+        EXPECT_EQ(trace.lines().front().rfind("  device: walks to the enemy", 0), 0u) << trace.lines().front();
+        std::string rounds;
+        for (const std::string& line : trace.lines())
+            if (rounds.empty() && line.rfind("  device: walks round the wall", 0) == 0)
+                rounds = line;
         if (watches) {
-            ASSERT_EQ(std::sscanf(first.c_str(), "  device: walks round the wall by (%f, %f)", &x, &z), 2) << first;
-            EXPECT_NEAR(std::fabs(x), 6.5f, 0.51f) << first;
-            EXPECT_NEAR(z, -0.5f, 0.51f) << first;
+            float x = 0.0f;
+            float z = 0.0f;
+            ASSERT_EQ(std::sscanf(rounds.c_str(), "  device: walks round the wall by (%f, %f)", &x, &z), 2) << rounds;
+            EXPECT_NEAR(std::fabs(x), 6.5f, 0.51f) << rounds;
+            EXPECT_NEAR(z, 0.5f, 0.51f) << rounds;
             EXPECT_LT(nearest, 2.5f) << "never within reach of the enemy";
         } else {
-            EXPECT_EQ(first.rfind("  device: walks to the enemy", 0), 0u) << first;
+            EXPECT_EQ(rounds, "");
             EXPECT_GT(nearest, 5.0f) << "through the wall";
         }
     }
