@@ -105,6 +105,9 @@ public:
     uint8_t mValue = 0;
 };
 using ActionGamePacket171 = ActionPlayMenuRequest;
+// The play menu's ask to make the match public (value 1); the session
+// answers with "PktUpdateMatchVisibility".
+using ActionRequestMatchVisibility = ActionPlayMenuRequest;
 
 // Gives up the run for the whole match. Apply, on the server only: when the
 // actor is one of the players' heroes (an actor with a player record), every

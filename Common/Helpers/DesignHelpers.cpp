@@ -3,6 +3,7 @@
 #include "Common/Components/CGameMode.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Models/SaveRecordPackets.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Statics/SessionGlobals.h"
 #include "KivBase/Components/ComponentIterator.h"
@@ -135,6 +136,8 @@ bool isLocalPlayerLeader()
     Kiv::Gameplay::CActor* local = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
     return host && local && host->mActor.resolve() == local;
 }
+
+bool requestKick(int32_t peer, const char* playerId) { return sendPlayMenuRequest(peer, playerId); }
 
 void clearRememberedHost() { SessionGlobals::instance().clearHostPlayerId(); }
 

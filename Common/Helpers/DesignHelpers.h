@@ -44,6 +44,9 @@ bool isLocalPlayerHost();
 // player slot 0's id text, or (a start-up that names the host by its actor,
 // before any id is known) local player slot 0's own actor.
 bool isLocalPlayerLeader();
+// Asks the peer (-1: every peer) to remove the player with that id: packet
+// 196 with the id in its 37-byte text field. Nothing (false) for an empty id.
+bool requestKick(int32_t peer, const char* playerId);
 // Forgets the host's id text (its handle stays): no local player is the
 // host from then on.
 void clearRememberedHost();

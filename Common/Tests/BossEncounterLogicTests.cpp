@@ -31,6 +31,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BossBarCount.h"
 #include "Common/Tests/EventListener.h"
+#include "Common/Tests/ResponseLines.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/EnemyStage.h"
@@ -84,6 +85,7 @@ struct Spawned {
     CActor* mpActor;
     uint32_t mDefinition;
     Vector3 mFacing;
+    G::WeakHandle mHandle; // gone once a flow destroys the actor
 };
 std::vector<Spawned>& spawned()
 {
@@ -100,7 +102,7 @@ G::Component* spawnPlain(const uint32_t*, const void* record)
         return nullptr;
     actor->setTransformFromFacing(params->mPosition, params->mFacing);
     G::createComponent(actor, G::CBuffSet::sTypeIndex);
-    spawned().push_back({actor, params->mDefinitionId, params->mFacing});
+    spawned().push_back({actor, params->mDefinitionId, params->mFacing, G::WeakHandle(actor)});
     return actor;
 }
 
@@ -402,19 +404,23 @@ constexpr uint32_t kPostFights = 0x5e3a0012;
 constexpr uint32_t kPaused = 0x5e3a0013;
 constexpr uint32_t kPausedBeforePhaseTwo = 0x5e3a0014;
 constexpr uint32_t kSlideStops = 0x5e3a0015;
+constexpr uint32_t kPhaseTwoStarts = 0x5e3a0016;
 
-// Counts what the flows raise for the chapter flow, and notes whether the
-// narrative pause came before the second phase's start.
+// Counts what the flows raise for the chapter flow and the second phase's
+// starts, and notes whether the narrative pause came before the first.
 void buildCounter(G::CLevelLogic* logic)
 {
     G::ScratchArena scope;
     G::ScratchArena::open(&scope, &logic->mArena);
     RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kNarrativePauseOn),
                        RogueSteps::setLevelInt(kPaused, 1));
+    G::LevelLogicCallback* phaseTwo =
+        G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kStartPhaseTwo);
     RogueSteps::append(
-        G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kStartPhaseTwo),
+        phaseTwo,
         RogueSteps::ifThen(RogueSteps::compareLevelInt(kPaused, RogueSteps::kCompareEqual, 1),
                            (RogueSteps::StepList() << RogueSteps::setLevelInt(kPausedBeforePhaseTwo, 1)).take()));
+    RogueSteps::append(phaseTwo, RogueSteps::addLevelInt(kPhaseTwoStarts, 1));
     RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kAllEnemiesDefeated),
                        RogueSteps::addLevelInt(kEnemiesDefeated, 1));
     RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, TandWEncounter::kBossPostFight),
@@ -531,8 +537,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const Spawned& entry : spawned())
-            entry.mpActor->destroy(0);
+        for (Spawned& entry : spawned())
+            if (entry.mHandle.resolve())
+                entry.mpActor->destroy(0);
         if (mpCounter)
             mpCounter->destroy(0);
         mFlow.frame(0.05f);
@@ -548,8 +555,9 @@ protected:
     {
         if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
             running->destroy(0);
-        for (const Spawned& entry : spawned())
-            entry.mpActor->destroy(0);
+        for (Spawned& entry : spawned())
+            if (entry.mHandle.resolve())
+                entry.mpActor->destroy(0);
         spawned().clear();
     }
     // The boss bars a hero who reports ready now is shown within 0.1 s.
@@ -670,6 +678,53 @@ TEST_F(BossRoomFlowTest, TheTwoBossIntroLayoutFightStartAndASinglePhaseOneEnd)
         running->destroy(0);
 }
 
+// Both bosses injured one after the other, in either order: each injured
+// line plays once and its end starts the second phase, but the transition
+// runs only at the first.
+TEST_F(BossRoomFlowTest, BothInjuredLinesPlayAndThePhaseOneEndRunsOnce)
+{
+    using namespace TandWEncounter;
+    const struct {
+        const char* mpName;
+        uint32_t mFirst;
+        uint32_t mFirstLine;
+        uint32_t mSecond;
+        uint32_t mSecondLine;
+    } cases[] = {
+        {"Tazlo first", kTazloInjured, kLineTazloInjured, kWendolvastInjured, kLineWendolvastInjured},
+        {"Wendolvast first", kWendolvastInjured, kLineWendolvastInjured, kTazloInjured, kLineTazloInjured},
+    };
+    Testing::ResponseLines lines(mFlow.world().mpLevel, {kLineTazloInjured, kLineWendolvastInjured});
+    ASSERT_TRUE(lines.ready());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        placeTandWRoom();
+        G::WeakHandle logic = mFlow.instantiate(kName);
+        ASSERT_TRUE(logic.resolve());
+        run(7.0f); // the intro, the layout and the fight start are over
+        ASSERT_EQ(RoomFlows::ownInt(logic, kIntroPending), 0);
+        lines.mPlayed.clear();
+        mFlow.world().setLevelInt(RoomFlows::kPhaseTwoStarts, 0);
+
+        mFlow.raiseOnAll(c.mFirst);
+        run(0.2f);
+        EXPECT_EQ(lines.mPlayed, std::vector<uint32_t>{c.mFirstLine});
+        EXPECT_EQ(mFlow.levelInt(RoomFlows::kPhaseTwoStarts, -1), 1) << "the line's end";
+        EXPECT_EQ(RoomFlows::ownInt(logic, kPhaseTwoStarted), 1);
+        mFlow.raiseOnAll(kTazloAtBarricade);
+        run(0.1f);
+        ASSERT_EQ(RoomFlows::ownInt(logic, kTazloAtBarricade), 1);
+
+        mFlow.raiseOnAll(c.mSecond);
+        run(0.2f);
+        EXPECT_EQ(lines.mPlayed, (std::vector<uint32_t>{c.mFirstLine, c.mSecondLine}));
+        EXPECT_EQ(mFlow.levelInt(RoomFlows::kPhaseTwoStarts, -1), 2) << "the second line's end";
+        EXPECT_EQ(RoomFlows::ownInt(logic, kTazloAtBarricade), 1) << "a second transition would have reset it";
+        endFlow(logic);
+        mFlow.frame(0.05f);
+    }
+}
+
 // A boss gone when phase 1 ends counts as done: his three flags at once.
 TEST_F(BossRoomFlowTest, AMissingBossIsDoneWithThePhaseOneEndAtOnce)
 {
@@ -775,8 +830,9 @@ TEST_F(BossRoomFlowTest, TwoBossDeathsInEitherOrderGiveTheFriendBuffAndTheVictor
 }
 
 // A hero who becomes ready gets no bars during the intro, both bosses' bars
-// during phase 1, and none after the phase-1 end while the third phase's
-// shield generators are not there.
+// during phase 1, none after the phase-1 end while the third phase's shield
+// generators are not there, both again once they are, and none after the
+// victory.
 TEST_F(BossRoomFlowTest, TwoBossBarsGoToAHeroReadyOnlyInTheirStates)
 {
     using namespace TandWEncounter;
@@ -796,8 +852,27 @@ TEST_F(BossRoomFlowTest, TwoBossBarsGoToAHeroReadyOnlyInTheirStates)
     run(0.1f);
     EXPECT_EQ(RoomFlows::ownInt(logic, kPhaseTwoStarted), 1);
     EXPECT_EQ(barsForTheLateHero(), 0) << "after the phase-1 end, before the third phase's shields";
-    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
-        running->destroy(0);
+
+    // The last room's entry spawns the third phase's shield generators: bars
+    // again until the victory.
+    placeGroupMember("Test_Phase3ShieldA", TandWEncounter::kSetShieldPhase3, 0.0f, 20.0f);
+    G::WeakHandle entry = mFlow.instantiate("Boss_Bounds_LastRoom_Entry_1");
+    auto* entryLogic = G::componentAs<G::CLevelLogic>(entry.resolve());
+    ASSERT_NE(entryLogic, nullptr);
+    G::LevelEventArgs entering;
+    entering.mActorA.set(late);
+    entryLogic->fire(G::CLevelLogicTriggerVolume::kOnTriggerVolumeEnter, &entering);
+    run(0.1f);
+    ASSERT_EQ(RoomFlows::countOf(kShieldIndestructible), 5u) << "the third phase's shield generator";
+    EXPECT_EQ(barsForTheLateHero(), 2) << "with the third phase's shields";
+    mFlow.raiseOnAll(kTazloDied);
+    mFlow.raiseOnAll(kWendolvastDied);
+    for (float t = 0.0f; t < 6.0f && RoomFlows::ownInt(logic, kDefeated) != 1; t += 0.05f)
+        mFlow.frame(0.05f);
+    ASSERT_EQ(RoomFlows::ownInt(logic, kDefeated), 1);
+    EXPECT_EQ(barsForTheLateHero(), 0) << "after the victory";
+    endFlow(entry);
+    endFlow(logic);
     late->destroy(0);
 }
 

@@ -27,6 +27,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/BossRoomSpawns.h"
+#include "Testing/LogCapture.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
 
@@ -396,6 +397,52 @@ TEST_F(MirefangRoars, TheDiveGoesToTheOneWaterEdgeAndTheSurfacingLandsNearestWhe
     EXPECT_FALSE(holds(mpBoss, "Buff_HideMesh"));
     EXPECT_FALSE(holds(mpBoss, "Buff_Invulnerability"));
     EXPECT_TRUE(holds(mpBoss, "Buff_Invulnerability_Duration")) << "the timed protection runs on";
+}
+
+// A room without the dives' locator groups: one Warning for each group the
+// dive needs and lacks, and the boss moved nowhere. The dive into the water
+// ends at once with nothing applied; the surfacing brings him back where he
+// is, seen and without the untimed protection.
+TEST_F(MirefangRoars, ADiveInARoomWithoutItsGroupsWarnsAndLeavesTheBossWhereHeIs)
+{
+    struct Case {
+        const char* mpName;
+        const char* mpDive;
+        bool mbEdges;
+        std::vector<const char*> mMissing;
+    };
+    const Case cases[] = {
+        {"into the water, no edges", "Mirefang_DiveIntoWater", false, {Mirefang::kWaterEdges}},
+        {"out of the water, no groups", "Mirefang_DiveOutOfWater", false, {Mirefang::kWaterEdges, Mirefang::kLandings}},
+        {"out of the water, no landings", "Mirefang_DiveOutOfWater", true, {Mirefang::kLandings}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        if (c.mbEdges)
+            Kiv::Testing::BossRoomSpawns::placeLocator(hashFnv1a("Test_Edge"), 10.0f, 5.0f, Mirefang::kWaterEdges);
+        const bool surfacing = std::strcmp(c.mpDive, "Mirefang_DiveOutOfWater") == 0;
+        Stage::place(mpBoss, {-5.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+        if (surfacing) {
+            give(mpBoss, "Buff_HideMesh");
+            give(mpBoss, "Buff_Invulnerability");
+            give(mpBoss, "Buff_Intangibility");
+        }
+        run(1);
+        Kiv::Testing::LogCapture log;
+        EXPECT_LE(play(c.mpDive), 3.0f * kDelta) << "the dive ends at once";
+        EXPECT_NEAR(mpBoss->getPosition().x, -5.0f, 1e-3f);
+        EXPECT_NEAR(mpBoss->getPosition().z, -5.0f, 1e-3f);
+        for (const char* buff : {"Buff_HideMesh", "Buff_Invulnerability_Duration", "Buff_Intangibility_Duration",
+                                 "Buff_Invulnerability", "Buff_Intangibility"})
+            EXPECT_FALSE(holds(mpBoss, buff)) << buff;
+        size_t warnings = 0;
+        for (const Kiv::Testing::LoggedMessage& message : log.messages())
+            warnings += message.level == Kiv::Base::kLogWarning ? 1 : 0;
+        EXPECT_EQ(warnings, c.mMissing.size());
+        for (const char* group : c.mMissing)
+            EXPECT_TRUE(log.contains(std::string(c.mpDive) + ": the room has no \"" + group + "\" locators"))
+                << group;
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "Common/Models/ProgressionStore.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/ArchetypeWorld.h"
+#include "Common/Tests/ResponseLines.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/DesignImage.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
@@ -43,8 +44,6 @@
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
-#include "KivGameplay/Common/Session/ResponseDatabase.h"
-#include "KivGameplay/Common/Session/ResponseRuleSystem.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +62,7 @@ namespace CC = ChapterController;
 using G::CActor;
 using Kiv::Base::hashFnv1a;
 using Testing::RogueFlowWorld;
+using Lines = Testing::ResponseLines;
 
 const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
 
@@ -95,73 +95,6 @@ G::CBuff* give(CActor* actor, const char* name, bool equipped)
         buff->setFlags(kEquippedArtifactFlag, equipped);
     return buff;
 }
-
-std::string hex(uint32_t value)
-{
-    char text[12];
-    std::snprintf(text, sizeof text, "%08x", value);
-    return text;
-}
-
-// A response manager under the level whose rules answer the given concepts,
-// each with one sound line named by the concept; it notes the concept of
-// every line it plays.
-class Lines : public G::ResponseManagerDelegate {
-public:
-    Lines(G::CLevel* level, const std::vector<uint32_t>& concepts)
-    {
-        G::ResponseRuleSystem* system = G::ResponseRuleSystem::create();
-        std::string document = R"({"responses": {)";
-        for (size_t i = 0; i < concepts.size(); ++i)
-            document += (i ? "," : "") + std::string("\"l") + hex(concepts[i]) + R"(": {"name": "L)" +
-                        hex(concepts[i]) + R"(", "lines": [{"type": "sound", "resource": ")" + hex(concepts[i]) +
-                        R"("}]})";
-        document += "}}";
-        const bool loaded = system && system->loadDocument("lines.response", document.data(), document.size());
-        for (uint32_t concept_ : concepts) {
-            G::ResponseRule rule;
-            rule.mEvent = concept_;
-            rule.mResponse = hashFnv1a(("L" + hex(concept_)).c_str());
-            if (system)
-                system->database().addRule(rule);
-        }
-        mpManager = level ? G::componentAs<G::CResponseManager>(
-                                G::createComponent(level, G::CResponseManager::sTypeIndex))
-                          : nullptr;
-        if (mpManager)
-            mpManager->setDelegate(this);
-        mbReady = loaded && mpManager;
-    }
-    ~Lines() override
-    {
-        if (mpManager)
-            mpManager->setDelegate(nullptr);
-        G::ResponseRuleSystem::destroy();
-    }
-    Lines(const Lines&) = delete;
-    Lines& operator=(const Lines&) = delete;
-
-    bool ready() const { return mbReady; }
-
-    uint64_t prepare(G::CResponseManager&, G::ResponseFactSet&, const G::ResponseCallbacks&, uint64_t extra) override
-    {
-        return extra;
-    }
-    void playEvent(G::CResponseManager&, uint32_t) override {}
-    void playScene(G::CResponseManager&, const char*, uint32_t) override {}
-    void playSound(G::CResponseManager&, const char* resource, float, uint32_t) override
-    {
-        mPlayed.push_back(static_cast<uint32_t>(std::strtoul(resource, nullptr, 16)));
-    }
-    void playVoice(G::CResponseManager&, const char*, const char*, float, uint32_t) override {}
-    bool isBusy(G::CResponseManager&) override { return false; }
-
-    std::vector<uint32_t> mPlayed;
-
-private:
-    G::CResponseManager* mpManager = nullptr;
-    bool mbReady = false;
-};
 
 // The announcements sent, each with its id and recipient.
 class Announcements : public G::ActionDispatchObserver {

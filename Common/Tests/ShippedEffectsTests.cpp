@@ -254,6 +254,38 @@ TEST_F(ShippedEffects, EveryEffectTheFinalBossesFightShowsIsShipped)
     Kiv::Particles::ParticleSystem::shutdown();
 }
 
+// The forward markers' portal ring and arrow beam take the colour the marker
+// gives them: each is shipped with a "Color" parameter, which the
+// presentation fills from the effect's colour. The room exits' ring has none
+// and keeps its own white.
+TEST_F(ShippedEffects, TheForwardMarkersTakeTheirColourAndTheRoomExitsKeepTheirOwn)
+{
+    Kiv::Testing::ShippedDataHold data;
+    ASSERT_TRUE(data.mounted());
+    Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
+    Kiv::Particles::ParticleSystem* particles = Kiv::Particles::ParticleSystem::getInstance();
+    ASSERT_NE(particles, nullptr);
+    particles->setThreaded(false);
+    const struct {
+        const char* mpPath;
+        bool mbTinted;
+    } cases[] = {
+        {"build://Effects/Environment/Portal/Forward_Marker_Portal.pfx", true},
+        {"build://Effects/Prototyping/UI_Tutorial_GoHere_ArrowBeam/UI_Tutorial_GoHere_ArrowBeam.pfx", true},
+        {"build://Effects/Environment/Portal/Level_Portal.pfx", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpPath);
+        EXPECT_FALSE(Kiv::Testing::packedDataFile(c.mpPath).empty()) << "not packed";
+        Kiv::Particles::EffectInstance* effect = particles->getEffect(c.mpPath);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_GT(effect->emitterCount(), 0u);
+        EXPECT_EQ(effect->findParameter("Color") >= 0, c.mbTinted);
+        effect->release();
+    }
+    Kiv::Particles::ParticleSystem::shutdown();
+}
+
 // Stacking as the content counts it: a tool marker's stacks are the tool's
 // level, the heckle's payload and the hidden armour (up to the 180 stacks
 // the chapter gives with four heroes) count theirs, a carrier

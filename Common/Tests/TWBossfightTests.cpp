@@ -511,7 +511,7 @@ TEST_F(FightWorld, ForwardMarkersPlayTheBeamAndThePortal)
     const auto effects = ofKind("effect");
     ASSERT_EQ(effects.size(), 2u);
     EXPECT_EQ(effects[0].mDetail, TWBossfight::kArrowBeamEffect);
-    EXPECT_EQ(effects[1].mDetail, TWBossfight::kPortalEffect);
+    EXPECT_EQ(effects[1].mDetail, TWBossfight::kForwardPortalEffect);
     for (const Event& effect : effects)
         EXPECT_EQ(effect.mInt, 0xcc0000) << "(0, 0, 204)";
 }

@@ -54,6 +54,10 @@ public:
     // empty: nowhere.
     void setRecordPath(const std::string& path) { mRecordPath = path; }
     const std::string& recordPath() const { return mRecordPath; }
+    // Where a run writes the save it writes on entering each chapter (a
+    // run's chapter-N.json); empty: nowhere.
+    void setSavesFolder(const std::string& folder) { mSavesFolder = folder; }
+    const std::string& savesFolder() const { return mSavesFolder; }
     // The peer-visible state the run ended in (PeerState.h), taken when the
     // connection that carried the peer's frames closed.
     void setPeerState(std::vector<std::string> block)
@@ -89,6 +93,7 @@ private:
     std::map<const void*, std::string> mNames;
     uint32_t mNextNumber = 1;
     std::string mRecordPath;
+    std::string mSavesFolder;
     std::vector<std::string> mPeerState;
     bool mbHasPeerState = false;
     std::vector<float> mFrameTimes;

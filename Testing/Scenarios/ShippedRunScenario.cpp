@@ -92,6 +92,7 @@
 #include "Testing/SourceTree.h"
 #include "Testing/TimeHooks.h"
 #include "Platform/FMOD/FMODHost.h"
+#include "Platform/Foundation/FileManager.h"
 #include "KivSound/SoundLayer.h"
 
 #include "KivBase/Components/ComponentPool.h"
@@ -758,6 +759,90 @@ void writeNotes(ScenarioTrace& trace, SaveAndModeWatch& watch, size_t& seen)
         trace.line("  %s", watch.mNotes[seen].c_str());
 }
 
+// The level logic of the room's encounter (the mini-boss or boss encounter
+// the plan drew), by its definition name, as it starts and ends running.
+class EncounterLogicWatch {
+public:
+    explicit EncounterLogicWatch(ScenarioTrace& trace) : mTrace(trace) {}
+    void frame()
+    {
+        const S::BossEncounterCopy* encounter = S::EncounterRoster::instance().selectedMiniboss();
+        const char* name = encounter ? encounter->record().readText(S::BossEncounterLayout::kLogicName) : nullptr;
+        const std::string logic = name ? name : "";
+        bool running = false;
+        if (!logic.empty()) {
+            const uint32_t tag = Kiv::Base::hashFnv1a(logic.c_str());
+            std::vector<G::Component*> logics(512);
+            logics.resize(
+                G::enumerateComponents(logics.data(), uint32_t(logics.size()), G::CLevelLogic::sTypeIndex, false));
+            for (G::Component* logicComponent : logics)
+                running = running || G::getSlotTag(logicComponent) == tag;
+        }
+        const double now = double(G::getWorldTime());
+        if (mbRunning && (!running || logic != mName))
+            mTrace.line("  %.2f s: the room's encounter \"%s\" ends", now, mName.c_str());
+        if (running && (!mbRunning || logic != mName))
+            mTrace.line("  %.2f s: the room's encounter \"%s\" runs", now, logic.c_str());
+        mbRunning = running;
+        mName = logic;
+    }
+
+private:
+    ScenarioTrace& mTrace;
+    std::string mName;
+    bool mbRunning = false;
+};
+
+// With a saves folder, the save the run writes on entering each chapter
+// after the one it started in, as the game's save writer writes the record
+// (the folder's "chapter-N.json", the form a chapter start loads; gpscenario's
+// "--saves DIR" makes the chapter starts' saves of Testing/Scenarios/Saves).
+class ChapterSaveWriter {
+public:
+    ChapterSaveWriter(ScenarioTrace& trace, const std::string& folder)
+        : mTrace(trace), mFolder(folder), mChapter(S::GameStateRecord::instance()->mLevel.mCurrentChapter)
+    {
+        Kiv::Base::gGameEventBus.subscribe(this, S::ProgressionStore::kSaveGameState, &onSave);
+    }
+    ~ChapterSaveWriter() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    ChapterSaveWriter(const ChapterSaveWriter&) = delete;
+    ChapterSaveWriter& operator=(const ChapterSaveWriter&) = delete;
+
+private:
+    static void onSave(void* self, S::GameStateRecord* record, int32_t, uint32_t)
+    {
+        if (record)
+            static_cast<ChapterSaveWriter*>(self)->write(*record);
+    }
+    void write(const S::GameStateRecord& record)
+    {
+        const int32_t chapter = record.mLevel.mCurrentChapter;
+        // Chapter 0: the run is over; the same chapter: a save within it.
+        // The chapter's end saves the next chapter's number with the old
+        // plan; the save on entering is the first with the chapter's own
+        // plan drawn, before its first room.
+        if (chapter <= 0 || chapter == mChapter || record.mLevel.mCurrentGeneratedChapter != chapter)
+            return;
+        mChapter = chapter;
+        if (!Kiv::Platform::createFolderWithParents(mFolder)) {
+            mTrace.line("cannot make the saves folder %s", mFolder.c_str());
+            return;
+        }
+        const std::string path = mFolder + "/chapter-" + std::to_string(chapter) + ".json";
+        {
+            S::SaveFile file(path, false, true);
+            record.toJson(file);
+            file.write();
+        }
+        std::fprintf(stderr, "gpscenario: wrote %s (chapter %d, room index %d)\n", path.c_str(), int(chapter),
+                     int(record.mLevel.mCurrentRoomSequenceIndex));
+    }
+
+    ScenarioTrace& mTrace;
+    std::string mFolder;
+    int32_t mChapter;
+};
+
 // The frames a host sent its peer, each with the world frame it was sent in
 // (0: the session's start), so that a replay hands each to the client at the
 // frame a connection without lag would. The file: "gpscenario-frames NAME"
@@ -794,9 +879,14 @@ struct TimedFrames {
 // simulated.
 // The save a run writes on entering the chapter (Testing/Scenarios/Saves:
 // the Docks' one as the Sewers' shipped run wrote it when it went on into
-// the Docks; the later chapters' ones are that save with its chapter moved
-// on, before the chapter's first room and with no rooms planned yet, as our
-// own test data), or the save start's save, taken as the device's save.
+// the Docks; the Streets' and the Rooftops' ones as the save start's run
+// (shipped-run-save-start, seed 1, which wins) wrote them on entering those
+// chapters, taken with "gpscenario --saves DIR shipped-run-save-start": the
+// runs from the Docks' save fall in the Rooftops when started there. No run
+// enters the Junkyard (only its own portal leads there, and no plan offers
+// it): its save is the Docks' one with its chapter moved on, before the
+// chapter's first room and with no rooms planned yet, as our own test
+// data), or the save start's save, taken as the device's save.
 bool loadSave(ScenarioTrace& trace, const std::string& file, int32_t chapter)
 {
     const std::string path = sourcePath("Testing/Scenarios/Saves/" + file);
@@ -938,6 +1028,9 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         G::NavigationManager::destroy();
         return 0;
     }
+    std::unique_ptr<ChapterSaveWriter> chapterSaves;
+    if (!trace.savesFolder().empty())
+        chapterSaves = std::make_unique<ChapterSaveWriter>(trace, trace.savesFolder());
     // The world's start seeds the generators from the clock; the run's draws
     // come from the seed.
     seedRunDraws(seed);
@@ -1248,6 +1341,9 @@ void writeSeedRuns(ScenarioTrace& trace, int32_t chapter, const RunStart& start 
 {
     for (unsigned seed = 2; seed <= 5; ++seed) {
         ScenarioTrace run;
+        if (!trace.savesFolder().empty())
+            run.setSavesFolder(trace.savesFolder() + "/chapter-" + std::to_string(chapter) + "-seed-" +
+                               std::to_string(seed));
         playRun(run, seed, 0, false, chapter, start);
         std::set<std::string> bossRooms;
         std::string lastRoom;
@@ -1509,10 +1605,15 @@ void runShippedRunJunkyardRuzz(ScenarioTrace& trace)
 
 void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter)
 {
-    // The chapter's boss room shows what its encounter gives the boss.
+    // The chapter's boss room shows its encounter running and what it gives
+    // the boss.
     EncounterBuffWatch buffs(trace);
+    EncounterLogicWatch encounters(trace);
     RunStart start;
-    start.mPerFrame = [&buffs] { buffs.frame(); };
+    start.mPerFrame = [&buffs, &encounters] {
+        encounters.frame();
+        buffs.frame();
+    };
     playRun(trace, 1, 0, false, chapter, start);
     trace.line("end");
 }

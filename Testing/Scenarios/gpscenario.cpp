@@ -66,7 +66,7 @@ using Kiv::Testing::ScenarioTrace;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: gpscenario --list | [--check] [--server] NAME [--record FILE] [--wav FILE] | "
+    std::fprintf(stderr, "usage: gpscenario --list | [--check] [--server] NAME [--record FILE] [--wav FILE] [--saves DIR] | "
                          "[--check] --peer client --feed FILE [--as NAME] [--wav FILE]\n");
     return 2;
 }
@@ -113,6 +113,7 @@ struct Options {
     bool checking = false;
     std::string name;
     std::string recordPath;
+    std::string savesFolder;
     std::string wavPath;
     std::string peer;
     std::string feedPath;
@@ -131,6 +132,8 @@ bool parse(int argc, char** argv, Options& options)
             options.checking = true;
         else if (argument == "--record" && hasValue)
             options.recordPath = argv[++i];
+        else if (argument == "--saves" && hasValue)
+            options.savesFolder = argv[++i];
         else if (argument == "--wav" && hasValue)
             options.wavPath = argv[++i];
         else if (argument == "--peer" && hasValue)
@@ -152,7 +155,7 @@ bool parse(int argc, char** argv, Options& options)
         return false;
     if (!options.feedPath.empty() || !options.peer.empty())
         return options.peer == "client" && !options.feedPath.empty() && options.name.empty() &&
-               options.recordPath.empty() && !options.server;
+               options.recordPath.empty() && options.savesFolder.empty() && !options.server;
     return !options.name.empty();
 }
 
@@ -354,6 +357,7 @@ int main(int argc, char** argv)
     Kiv::Platform::FMODHost::setSinkOverride(mix);
     ScenarioTrace trace;
     trace.setRecordPath(options.recordPath);
+    trace.setSavesFolder(options.savesFolder);
     // The scenes that hold the authority start as the dedicated server.
     if (options.server)
         Kiv::Testing::setSceneRole(Kiv::Solvane::GameRole::kServer);

@@ -4,6 +4,11 @@
 // heroes the match gives them.
 #include "Client/App/OnlineModes.h"
 #include "Client/App/ServerMatch.h"
+#include "Client/Models/ProgressionModel.h"
+#include "Client/Views/PlayMenu/PlayMenuMC.h"
+#include "Common/Statics/SessionGlobals.h"
+#include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/Components/GameplayWorld.h"
 #include "Client/App/Tests/ServerModeInTheTest.h"
 #include "Testing/TempDir.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -57,6 +62,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <functional>
 #include <memory>
@@ -434,6 +441,212 @@ TEST_F(ServerMatchLoopback, TheNextPlayerLeadsOnceTheLeaderHasLeft)
     EXPECT_NE(out.find("server: leader peer=" + std::to_string(other->mPeerId) + "\n"), std::string::npos) << out;
     ASSERT_TRUE(mOther.send(giveUpPacket(otherHero)));
     EXPECT_TRUE(pump([&] { return (getWorldFlags(findActorByGuid(otherHero)) & kDeadFlag) != 0; }));
+}
+
+// The pause menu's requests as an online client sends them, then carried to
+// the server from each player. The client's bytes are kept first, in a
+// client's world of their own: a kick names the player in its 37-byte field
+// (an id cut to 36 characters, always ended; an empty id sends nothing),
+// making the match public asks with 1, and the leader's give-up names its
+// hero. The server takes the leader's kick and give-up; the same packets
+// from the other player are refused and counted in its summary of drops; the
+// ask to make the match public has no reader on this server and is dropped
+// without reaching the other player.
+struct MenuBytes {
+    std::vector<std::string> mEmptyKick;
+    std::vector<std::string> mKickLeader;
+    std::vector<std::string> mKickOther;
+    std::vector<std::string> mKickLong;
+    std::vector<std::string> mMakePublic;
+    std::vector<std::string> mGiveUp;
+    std::vector<std::vector<uint8_t>> mPackets; // by the order above, one each but the empty kick
+};
+
+std::string hexOf(const std::vector<uint8_t>& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t byte : bytes) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 15]);
+    }
+    return text;
+}
+
+// The client's hero, as this recording's world made it.
+constexpr uint64_t kClientHero = 0x4321;
+constexpr char kLongId[] = "00000000-0000-4000-8000-000000000999-and-more";
+
+class ServerMenuRequestsLoopback : public ServerMatchLoopback {
+protected:
+    static void SetUpTestSuite()
+    {
+        sBytes = MenuBytes();
+        Kiv::Solvane::Testing::SolvaneWorld world(&Kiv::Solvane::Testing::setTestCapacities, GameRole::kClient);
+        // A failure here leaves the bytes empty, which the test reports.
+        if (!world.ready())
+            return;
+        ProgressionModel::create();
+        // The counter gives its next value to the next actor.
+        setNextWorldId(kClientHero - 1);
+        auto* hero = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+        if (!hero) {
+            ProgressionModel::destroy();
+            return;
+        }
+        G::ActorHelpers::setLocalPlayerActor(hero, 0, 0);
+        G::ActorHelpers::setLocalPlayerUuid(0, kLeaderUuid);
+        SessionGlobals::instance().setHostPlayer(nullptr, kLeaderUuid);
+        const auto record = [](const std::function<void(PlayMenuMC&)>& press, std::vector<std::string>& lines) {
+            Kiv::Testing::RecordingPacketSink sink;
+            PlayMenuMC menu;
+            // Online, as the match's leader.
+            menu.open(false, false);
+            press(menu);
+            ActionQueue::flush();
+            for (const Kiv::Testing::SentPacket& packet : sink.packets()) {
+                lines.push_back(packet.name + " " + hexOf(packet.bytes));
+                sBytes.mPackets.push_back(packet.bytes);
+            }
+        };
+        record([](PlayMenuMC& menu) { menu.kickPlayer(""); }, sBytes.mEmptyKick);
+        record([](PlayMenuMC& menu) { menu.kickPlayer(kLeaderUuid); }, sBytes.mKickLeader);
+        record([](PlayMenuMC& menu) { menu.kickPlayer(kOtherUuid); }, sBytes.mKickOther);
+        record([](PlayMenuMC& menu) { menu.kickPlayer(kLongId); }, sBytes.mKickLong);
+        record([](PlayMenuMC& menu) { menu.makeMatchPublic(); }, sBytes.mMakePublic);
+        record([](PlayMenuMC& menu) { menu.endRun(); }, sBytes.mGiveUp);
+        SessionGlobals::instance().clearHostPlayerId();
+        G::ActorHelpers::clearLocalPlayers();
+        ProgressionModel::destroy();
+    }
+
+    static MenuBytes sBytes;
+};
+
+MenuBytes ServerMenuRequestsLoopback::sBytes;
+
+// The counts of the server's summary lines of drops for the peer:
+// "count=N", with every reason and id they name.
+struct DropSummary {
+    long mCount = 0;
+    std::vector<std::string> mReasons;
+    std::vector<std::string> mIds;
+};
+
+DropSummary dropsOf(const std::string& out, int32_t peer)
+{
+    DropSummary summary;
+    const std::string head = "server: dropped peer=" + std::to_string(peer) + " ";
+    for (size_t at = out.find(head); at != std::string::npos; at = out.find(head, at + 1)) {
+        const std::string line = out.substr(at + head.size(), out.find('\n', at) - at - head.size());
+        summary.mCount += std::atol(line.c_str() + line.find("count=") + 6);
+        const auto field = [&](const char* name, std::vector<std::string>& into) {
+            const size_t from = line.find(name);
+            if (from != std::string::npos)
+                into.push_back(line.substr(from + std::strlen(name), line.find(' ', from) - from - std::strlen(name)));
+        };
+        field("reasons=", summary.mReasons);
+        field("ids=", summary.mIds);
+    }
+    return summary;
+}
+
+TEST_F(ServerMenuRequestsLoopback, TheLeadersKickAndGiveUpTakeEffectAndTheOthersAreRefused)
+{
+    // The bytes, as the client sent them.
+    const std::string kick = "PktPlayMenuRequest c40030303030303030302d303030302d343030302d383030302d303030303030303030";
+    EXPECT_EQ(sBytes.mEmptyKick, std::vector<std::string>{}) << "an empty id sends nothing";
+    EXPECT_EQ(sBytes.mKickLeader, std::vector<std::string>{kick + "33303100"});
+    EXPECT_EQ(sBytes.mKickOther, std::vector<std::string>{kick + "33303200"});
+    EXPECT_EQ(sBytes.mKickLong, std::vector<std::string>{kick + "39393900"}) << "the id cut to 36 and ended";
+    EXPECT_EQ(sBytes.mMakePublic, std::vector<std::string>{"PktPlayMenuRequest ab0001"});
+    EXPECT_EQ(sBytes.mGiveUp, std::vector<std::string>{"PktGiveUpRun dd002143000000000000"});
+    ASSERT_EQ(sBytes.mPackets.size(), 5u);
+    for (const std::vector<uint8_t>& packet : sBytes.mPackets)
+        EXPECT_EQ(packet.size(), Kiv::Base::readU16(packet.data()) == P::kPlayMenuRequestId ? 39u
+                                 : Kiv::Base::readU16(packet.data()) == ActionGiveUpRun::kPacketId ? 10u : 3u);
+
+    spawnBoth();
+    settle();
+    const uint64_t leaderHero = boundActor(kLeaderUuid);
+    const uint64_t otherHero = boundActor(kOtherUuid);
+    const int32_t leaderPeer = PeerInfoManager::findByUuid(Kiv::Base::String(kLeaderUuid))->mPeerId;
+    const int32_t otherPeer = PeerInfoManager::findByUuid(Kiv::Base::String(kOtherUuid))->mPeerId;
+    const auto dead = [](uint64_t hero) {
+        const CActor* actor = findActorByGuid(hero);
+        return actor && (getWorldFlags(actor) & kDeadFlag) != 0;
+    };
+    // In a match the client's hero is the one the server made, under the
+    // server's id: the give-up names it so.
+    const auto givingUp = [](uint64_t hero) {
+        std::vector<uint8_t> packet = sBytes.mPackets[4];
+        Kiv::Base::writeU64(packet.data() + 2, hero);
+        return packet;
+    };
+
+    struct Row {
+        const char* mpName;
+        bool mbFromLeader;
+        std::vector<uint8_t> mPacket;
+        std::string mLine;         // a status line the server gives; empty: none is asked for
+        std::function<bool()> mDone; // the server's world once the row is carried out
+    };
+    const auto nobodyKicked = [&] {
+        return alive(leaderHero) && alive(otherHero) && !mLeader.closedByPeer() && !mOther.closedByPeer();
+    };
+    const auto nobodyDead = [&] { return !dead(leaderHero) && !dead(otherHero); };
+    const Row rows[] = {
+        {"the other's kick of the leader", false, sBytes.mPackets[0], "", nobodyKicked},
+        {"the other's give-up", false, givingUp(otherHero), "", nobodyDead},
+        {"the leader makes the match public", true, sBytes.mPackets[3], "", nobodyKicked},
+        {"the leader's kick of a cut id names nobody", true, sBytes.mPackets[2],
+         "server: kick refused peer=" + std::to_string(leaderPeer) + " reason=unknown-player", nobodyKicked},
+        {"the leader kicks the other", true, sBytes.mPackets[1],
+         "server: kicked peer=" + std::to_string(otherPeer) + " by=" + std::to_string(leaderPeer),
+         [&] { return mOther.closedByPeer() && !alive(otherHero) && alive(leaderHero); }},
+        {"the leader gives up for the match", true, givingUp(leaderHero), "", [&] { return dead(leaderHero); }},
+    };
+    ::testing::internal::CaptureStdout();
+    const size_t otherHeard = mOther.inbox().size();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        mLeader.inbox().clear();
+        EXPECT_TRUE((row.mbFromLeader ? mLeader : mOther).send(row.mPacket));
+        settle();
+        EXPECT_TRUE(pump(row.mDone));
+        EXPECT_TRUE(mLeader.isOpen() && !mLeader.closedByPeer());
+        for (uint16_t id : {uint16_t(P::kPlayMenuRequestId), uint16_t(ActionPlayMenuRequest::kPacketId),
+                            uint16_t(ActionGiveUpRun::kPacketId)}) {
+            EXPECT_EQ(received(mLeader, id), 0) << "relayed: " << id;
+        }
+    }
+    EXPECT_EQ(std::count_if(mOther.inbox().begin() + ptrdiff_t(otherHeard), mOther.inbox().end(),
+                            [](const ProtocolClient::Packet& p) {
+                                return ProtocolClient::idOf(p) == ActionPlayMenuRequest::kPacketId;
+                            }),
+              0)
+        << "the ask to make the match public reached the other player";
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    for (const Row& row : rows) {
+        if (!row.mLine.empty()) {
+            EXPECT_NE(out.find(row.mLine + "\n"), std::string::npos) << row.mpName << "\n" << out;
+        }
+    }
+    // The other's two refusals, counted in its summary (the last of it
+    // given when its connection closed).
+    const DropSummary other = dropsOf(out, otherPeer);
+    EXPECT_EQ(other.mCount, 2) << out;
+    EXPECT_FALSE(other.mReasons.empty()) << out;
+    for (const std::string& reasons : other.mReasons)
+        EXPECT_EQ(reasons.rfind("not-leader:", 0) == 0 && reasons.find(',') == std::string::npos, true) << reasons;
+    std::string ids;
+    for (const std::string& named : other.mIds)
+        ids += named + ";";
+    EXPECT_NE(ids.find("196:1"), std::string::npos) << ids;
+    EXPECT_NE(ids.find("221:1"), std::string::npos) << ids;
+    const DropSummary leader = dropsOf(out, leaderPeer);
+    EXPECT_EQ(leader.mCount, 1) << out;
+    EXPECT_EQ(leader.mReasons, std::vector<std::string>{"not-allowed:1"}) << out;
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Models/GameModeDefinition.h"
-#include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -192,7 +191,7 @@ void PlayMenuMC::endRun()
     ActionGiveUpRun(ActorRef(Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0))).execute(false);
 }
 
-void PlayMenuMC::makeMatchPublic() { ActionPlayMenuRequest(1).execute(false); }
+void PlayMenuMC::makeMatchPublic() { ActionRequestMatchVisibility(1).execute(false); }
 
 void PlayMenuMC::skipTutorial() { leavePause(); }
 
@@ -202,7 +201,7 @@ void PlayMenuMC::kickPlayer(const std::string& playerId)
 {
     if (playerId.empty())
         return;
-    sendPlayMenuRequest(-1, playerId.c_str());
+    SessionHelpers::requestKick(-1, playerId.c_str());
 }
 
 void PlayMenuMC::refreshPlayerList()

@@ -342,7 +342,7 @@ void buildForwardMarkers(G::CBuff* buff)
     G::PfxParams beam = originEffect(kArrowBeamEffect, kBlue);
     beam.setFloatParameter("Radius", 2.0f);
     beam.setScale(2.0f);
-    G::PfxParams portal = originEffect(kPortalEffect, kBlue);
+    G::PfxParams portal = originEffect(kForwardPortalEffect, kBlue);
     portal.setFloatParameter("Radius", 2.0f);
     portal.setScale(1.0f);
     G::BuildingBlockList start;

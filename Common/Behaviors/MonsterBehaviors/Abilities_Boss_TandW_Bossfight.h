@@ -43,7 +43,9 @@ constexpr const char* kWallStopSound = "event:/SCENES/Scene_TWBoss_ElectricLine_
 constexpr const char* kStripEffect = "build://Effects/Common/Energy/Energy_AOE_Rectangle/Energy_AOE_Rectangle.pfx";
 constexpr const char* kArrowBeamEffect =
     "build://Effects/Prototyping/UI_Tutorial_GoHere_ArrowBeam/UI_Tutorial_GoHere_ArrowBeam.pfx";
-constexpr const char* kPortalEffect = "build://Effects/Environment/Portal/Level_Portal.pfx";
+// The forward markers' portal ring, in the colour the marker gives it (the
+// room exits' portal is white whatever it is given).
+constexpr const char* kForwardPortalEffect = "build://Effects/Environment/Portal/Forward_Marker_Portal.pfx";
 // Hard mode adds this to layer 0 (the additive layer) of the maximum health.
 constexpr float kHardModeHealthBonus = 2.5f;
 

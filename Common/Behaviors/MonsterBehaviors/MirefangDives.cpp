@@ -1,10 +1,13 @@
 // Mirefang's dives: into the water at the nearest water's edge, hidden and
 // untouchable for 10 s, and out of it at a random edge with a dash onto the
-// arena floor.
+// arena floor. A room without the water's edges (or, for the surfacing, the
+// landings) logs one Warning per dive and moves the boss nowhere: the dive
+// into the water ends at once, the surfacing brings him back where he is.
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Abilities/TeleportParams.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -17,6 +20,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace Kiv::Solvane {
 
@@ -76,6 +80,38 @@ void landingHeading(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Ma
 {
     if (out)
         *out = MirefangValues::landingDirection(context);
+}
+
+constexpr const char* kLogUnit = "MirefangDives";
+
+bool levelHasGroup(const char* group)
+{
+    const G::CLocatorSet* locators = levelLocators();
+    return locators && locators->hasAlias(hashFnv1a(group));
+}
+
+bool diveInPlacesPresent(G::TimelineContext&) { return levelHasGroup(Mirefang::kWaterEdges); }
+bool diveOutPlacesPresent(G::TimelineContext&)
+{
+    return levelHasGroup(Mirefang::kWaterEdges) && levelHasGroup(Mirefang::kLandings);
+}
+
+void warnMissingGroups(const char* dive)
+{
+    for (const char* group : {Mirefang::kWaterEdges, Mirefang::kLandings}) {
+        const bool needed = group == Mirefang::kWaterEdges || std::string_view(dive) == "Mirefang_DiveOutOfWater";
+        if (needed && !levelHasGroup(group))
+            Kiv::Base::logMessage(Kiv::Base::kLogWarning, kLogUnit, __LINE__,
+                                  "%s: the room has no \"%s\" locators; the boss is not moved", dive, group);
+    }
+}
+void warnDiveIn(G::TimelineContext&) { warnMissingGroups("Mirefang_DiveIntoWater"); }
+void warnDiveOut(G::TimelineContext&) { warnMissingGroups("Mirefang_DiveOutOfWater"); }
+
+void addCallback(G::Timeline& list, void (*function)(G::TimelineContext&))
+{
+    G::TimelineCallbackParams call{function};
+    Steps::add(list, hashFnv1a("AB_Callback"), &call);
 }
 
 void spawnMarker(G::Timeline& list, const char* marker)
@@ -151,7 +187,8 @@ void buildDiveIntoWater(G::CAbility* ability)
 {
     if (!ability)
         return;
-    G::Timeline& list = ability->mTimeline;
+    G::Timeline dive;
+    G::Timeline& list = dive;
     Steps::lockBoth(list);
     Steps::applyBuff(list, "Buff_Invulnerability_Duration", kSubmergedSeconds);
     Steps::applyBuff(list, "Buff_Intangibility_Duration", kSubmergedSeconds);
@@ -165,13 +202,17 @@ void buildDiveIntoWater(G::CAbility* ability)
     Steps::applyBuff(list, "Buff_HideMesh", kSubmergedSeconds);
     Steps::lockAbilities(list, false);
     Steps::lockMovement(list, false);
+    G::Timeline stay;
+    addCallback(stay, &warnDiveIn);
+    Steps::branch(ability->mTimeline, FunctionCondition::create(&diveInPlacesPresent), dive, stay);
 }
 
 void buildDiveOutOfWater(G::CAbility* ability)
 {
     if (!ability)
         return;
-    G::Timeline& list = ability->mTimeline;
+    G::Timeline surfacing;
+    G::Timeline& list = surfacing;
     Steps::lockBoth(list);
     {
         G::TeleportParams surface;
@@ -192,6 +233,14 @@ void buildDiveOutOfWater(G::CAbility* ability)
     Steps::cancelBuff(list, hashFnv1a("Buff_Intangibility"));
     Steps::lockAbilities(list, false);
     Steps::lockMovement(list, false);
+    // Without the places the boss comes back where he is: seen again, and
+    // without the encounter's untimed protection, which only this ends.
+    G::Timeline inPlace;
+    addCallback(inPlace, &warnDiveOut);
+    Steps::cancelBuff(inPlace, hashFnv1a("Buff_HideMesh"));
+    Steps::cancelBuff(inPlace, hashFnv1a("Buff_Invulnerability"));
+    Steps::cancelBuff(inPlace, hashFnv1a("Buff_Intangibility"));
+    Steps::branch(ability->mTimeline, FunctionCondition::create(&diveOutPlacesPresent), surfacing, inPlace);
 }
 
 } // namespace Mirefang

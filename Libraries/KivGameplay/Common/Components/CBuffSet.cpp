@@ -210,6 +210,8 @@ CBuff* CBuffSet::applyBuff(bool& created, const BuffApplyArgs& args, uint64_t* e
             // this copy has not yet come to by its own clock. It ends here
             // too, and the new buff is made under the authority's id.
             if (args.mWorldId != 0 && getWorldId(buff) != (args.mWorldId & kWorldIdMask)) {
+                // An ended buff stays linked until the set's next update
+                // sweeps it, so the walk goes on from its next link.
                 buff->end();
                 continue;
             }
