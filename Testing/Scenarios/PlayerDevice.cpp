@@ -43,6 +43,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivGameplay/Common/Components/CBlockerZone.h"
 #include "Testing/Scenarios/DeviceTrace.h"
 
 #include <algorithm>
@@ -50,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -212,6 +214,14 @@ constexpr int kDashFrame = 6;
 // Frames a player waits for a danger at its enemy to end before it goes in
 // all the same.
 constexpr int kHoldFrames = 120;
+// A player who has stepped out of the same lasting beam three times within
+// two seconds on its way (each step back toward its goal takes the hero in
+// again: the beam lies across its way) crosses it: for three seconds it
+// walks on as though the beam were not there, dashing on its first step
+// when the dash holds a charge.
+constexpr int kCrossingDodges = 3;
+constexpr int kCrossingWindowFrames = 120;
+constexpr int kCrossingFrames = 180;
 // An area zone's buff carries its size in tenths; expanding zones grow past
 // it while they last.
 constexpr float kZoneGrowth = 1.3f;
@@ -242,6 +252,9 @@ struct Danger {
     float mSpread = 0.0f;
     // How far ahead of its bearer a line starts.
     float mStart = 0.0f;
+    // A lasting beam held up by a bearer never seen turning, and that bearer.
+    bool mbLasting = false;
+    const G::CActor* mpBearer = nullptr;
 
     bool covers(float x, float z) const
     {
@@ -355,8 +368,9 @@ bool BeamBearers::hasTurned(const G::CActor* bearer) const
 namespace {
 
 // The warnings and zones of the hero's enemies within reach of it; the
-// bearers of lasting beams it has seen turn are in `turned`.
-std::vector<Danger> dangersAround(G::CActor* hero, const BeamBearers& turned)
+// bearers of lasting beams it has seen turn are in `turned`. The lasting
+// beam of `crossing` is left out (a player crossing it).
+std::vector<Danger> dangersAround(G::CActor* hero, const BeamBearers& turned, const G::CActor* crossing = nullptr)
 {
     constexpr float kLookSquared = 24.0f * 24.0f;
     std::vector<Danger> dangers;
@@ -387,6 +401,10 @@ std::vector<Danger> dangersAround(G::CActor* hero, const BeamBearers& turned)
             }
             if (std::strcmp(name, kBeam) == 0) {
                 if (!beamLine(*buff, turned.hasTurned(actor), danger))
+                    continue;
+                danger.mbLasting = buff->getDuration() > kBeamAttackSeconds;
+                danger.mpBearer = actor;
+                if (danger.mbLasting && actor == crossing)
                     continue;
             } else if (startsWith(name, "Buff_AbilityWarningIndicator")) {
                 danger.mReach = buff->getFloatParam1();
@@ -442,6 +460,101 @@ bool walkable(G::CActor* hero, const Kiv::Math::Vector3& spot)
     if (!navigation || mesh < 0)
         return true;
     return navigation->raycast(mesh, hero->getPosition(), spot, nullptr, nullptr, &kRayHalfExtents);
+}
+
+// A wall (a blocker zone's rectangle) the hero has walked up to, that lies
+// across its straight way to `target`: a player walks round the wall's end
+// nearer where that way meets it (the other when a corner there is off the
+// floor), to the corner on its own side, and from where the corner on the
+// target's side lies in clear view, to that one. Once `rounding`, it goes
+// on while the wall stays near. An end whose corners or ways between lie in
+// a danger (`risky`) is not taken. Writes the corner; false when no wall is
+// in the way or neither end will do.
+bool wallDetour(G::CActor* hero, const Kiv::Math::Vector3& target, bool rounding,
+                const std::function<bool(float, float)>& risky, Kiv::Math::Vector3& out)
+{
+    // How near the wall a hero stands that the wall has stopped, how near
+    // it the rounding goes on (beyond the reach of its corners), and the
+    // room it keeps from the wall's corners.
+    constexpr float kHeroRadius = 0.35f;
+    constexpr float kAtWall = 1.0f;
+    constexpr float kNearWall = 3.0f;
+    constexpr float kCornerRoom = 1.5f;
+    const Kiv::Math::Vector3 at = hero->getPosition();
+    const G::CBlockerZone::Nearest near = G::CBlockerZone::findNearest(at, kHeroRadius);
+    const G::CBlockerZone* zone = near.mpZone;
+    if (!zone || zone->mShape != G::CBlockerZone::kShapeRectangle ||
+        near.mDistance > (rounding ? kNearWall : kAtWall))
+        return false;
+    // A straight walk from `from` to `to` keeps clear of the wall.
+    const auto clear = [zone](const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to) {
+        constexpr float kStep = 0.2f;
+        const float length = std::hypot(to.x - from.x, to.z - from.z);
+        const int steps = std::max(1, int(std::ceil(length / kStep)));
+        for (int i = 0; i <= steps; ++i) {
+            const float share = float(i) / float(steps);
+            if (zone->overlaps(from.x + share * (to.x - from.x), from.z + share * (to.z - from.z), kHeroRadius))
+                return false;
+        }
+        return true;
+    };
+    if (clear(at, target) || zone->overlaps(target.x, target.z, 0.0f))
+        return false;
+    const auto along = [zone](const Kiv::Math::Vector3& spot, const Kiv::Math::Vector2& axis) {
+        return (spot.x - zone->mCenter.x) * axis.x + (spot.z - zone->mCenter.y) * axis.y;
+    };
+    const float halfDepth = 0.5f * zone->mSize.x;
+    const float halfLength = 0.5f * zone->mSize.y;
+    const float heroFront = along(at, zone->mForward);
+    const float targetFront = along(target, zone->mForward);
+    // Where the way meets the wall's middle line (the target's side when
+    // the way runs along the wall).
+    const float heroSide = along(at, zone->mSide);
+    const float targetSide = along(target, zone->mSide);
+    const float share = std::fabs(heroFront - targetFront) > 0.001f ? heroFront / (heroFront - targetFront) : 1.0f;
+    const float crossing = heroSide + std::clamp(share, 0.0f, 1.0f) * (targetSide - heroSide);
+    G::NavigationManager* navigation = G::NavigationManager::current();
+    const int32_t mesh = G::getNavMeshIndexOfActor(hero);
+    const auto corner = [&](float end, float front) {
+        Kiv::Math::Vector3 spot = at;
+        const float sideways = end * (halfLength + kCornerRoom);
+        const float forward = (front > 0.0f ? 1.0f : -1.0f) * (halfDepth + kCornerRoom);
+        spot.x = zone->mCenter.x + zone->mSide.x * sideways + zone->mForward.x * forward;
+        spot.z = zone->mCenter.y + zone->mSide.y * sideways + zone->mForward.y * forward;
+        return spot;
+    };
+    const auto onFloor = [&](const Kiv::Math::Vector3& spot) {
+        return !navigation || mesh < 0 || navigation->isOnNavMesh(mesh, spot);
+    };
+    // The hero's own side: where it stands, or, beside the wall's end, the
+    // side away from the target.
+    const float ownFront = std::fabs(heroFront) > halfDepth ? heroFront : -targetFront;
+    // The ways from `from` to `to` keep out of every danger (looked at a
+    // unit apart).
+    const auto safe = [&](const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to) {
+        const float length = std::hypot(to.x - from.x, to.z - from.z);
+        const int steps = std::max(1, int(std::ceil(length)));
+        for (int i = 1; i <= steps; ++i) {
+            const float share = float(i) / float(steps);
+            if (risky(from.x + share * (to.x - from.x), from.z + share * (to.z - from.z)))
+                return false;
+        }
+        return true;
+    };
+    const auto usable = [&](float end) {
+        const Kiv::Math::Vector3 own = corner(end, ownFront);
+        const Kiv::Math::Vector3 other = corner(end, targetFront);
+        return onFloor(own) && onFloor(other) && safe(clear(at, other) ? at : own, other) &&
+               (clear(at, other) || safe(at, own));
+    };
+    float end = crossing < 0.0f ? -1.0f : 1.0f;
+    if (!usable(end))
+        end = -end;
+    if (!usable(end))
+        return false;
+    const Kiv::Math::Vector3 far = corner(end, targetFront);
+    out = clear(at, far) ? far : corner(end, ownFront);
+    return true;
 }
 
 // Once the room lets the party leave and no portal stands yet (a break
@@ -726,6 +839,10 @@ void PlayerDevice::frame()
         took(hero);
         return;
     }
+    if (mCrossFrames > 0)
+        --mCrossFrames;
+    if (mCrossingDodges > 0 && ++mCrossingWindow >= kCrossingWindowFrames)
+        mCrossingDodges = 0;
     // A player who watches the floor steps out of what is about to strike.
     if (mHabits.mbDodgesWarnings)
         mBeamBearers.watch();
@@ -787,7 +904,7 @@ void PlayerDevice::frame()
     // keeps to its zone is gone for all the same.
     if (std::strcmp(what, "enemy") == 0 && mHabits.mbDodgesWarnings) {
         const float share = (distance - kAttackReach + 0.5f) / distance;
-        const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers);
+        const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers, mCrossFrames > 0 ? mpCrossingBearer : nullptr);
         if (!coveringDanger(dangers, hero->getPosition().x + dx * share, hero->getPosition().z + dz * share)) {
             mHoldFrames = 0;
         } else if (++mHoldFrames < kHoldFrames) {
@@ -800,6 +917,38 @@ void PlayerDevice::frame()
         }
     }
     mbHolding = false;
+    // Crossing a lasting beam, the hero dashes on its first step when it can.
+    if (mbCrossDash) {
+        mbCrossDash = false;
+        if (buttonEnabled(hero, "dash", "Buff_PlayerFacing_DisableDash")) {
+            mTrace.line("  device: presses dash");
+            G::ActorReference none;
+            G::ActionPlayAbility(G::ActorReference(hero), none, target, int32_t(Kiv::Base::hashFnv1a("dash")))
+                .execute(false);
+            mpLastGoal = nullptr;
+            return;
+        }
+    }
+    // A wall in the way: round its end first.
+    Kiv::Math::Vector3 corner{};
+    const G::CActor* crossing = mCrossFrames > 0 ? mpCrossingBearer : nullptr;
+    std::vector<Danger> around;
+    bool looked = false;
+    const auto risky = [&](float x, float z) {
+        if (!looked)
+            around = dangersAround(hero, mBeamBearers, crossing);
+        looked = true;
+        return coveringDanger(around, x, z) != nullptr;
+    };
+    if (mHabits.mbDodgesWarnings && wallDetour(hero, target, mbRounding, risky, corner)) {
+        if (G::requestMoveTo(hero, corner) && !mbRounding) {
+            mbRounding = true;
+            mpLastGoal = nullptr;
+            mTrace.line("  device: walks round the wall by (%.0f, %.0f)", double(corner.x), double(corner.z));
+        }
+        return;
+    }
+    mbRounding = false;
     const void* walkTo = goal ? static_cast<const void*>(goal) : static_cast<const void*>(&mExitMark);
     if (G::requestMoveTo(hero, target) && walkTo != mpLastGoal) {
         mpLastGoal = walkTo;
@@ -812,7 +961,7 @@ bool PlayerDevice::dodge(G::CActor* hero)
 {
     if (!mHabits.mbDodgesWarnings || !G::canRequestMove(hero))
         return false;
-    const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers);
+    const std::vector<Danger> dangers = dangersAround(hero, mBeamBearers, mCrossFrames > 0 ? mpCrossingBearer : nullptr);
     const Kiv::Math::Vector3 at = hero->getPosition();
     const Danger* danger = coveringDanger(dangers, at.x, at.z);
     if (!danger) {
@@ -836,6 +985,10 @@ bool PlayerDevice::dodge(G::CActor* hero)
     if (mbDodging)
         mDodgeTurn += kDodgeDirections / 4;
     mDodgeFrames = 0;
+    // Stepping out of a lasting beam again and again, back into it on each
+    // way to its goal: the player crosses it.
+    if (!mbDodging && danger->mbLasting && crossesLastingBeam(danger->mpBearer, danger->mX, danger->mZ))
+        return false;
     // Away from the danger it stands in: off a line's side, out of a
     // circle's or cone's middle; then the directions nearest that one.
     float awayX = at.x - danger->mX;
@@ -864,6 +1017,26 @@ bool PlayerDevice::dodge(G::CActor* hero)
         }
     }
     return false;
+}
+
+bool PlayerDevice::crossesLastingBeam(const G::CActor* bearer, float x, float z)
+{
+    // The run counts the dodges out of one bearer's beam only.
+    if (bearer != mpCrossingBearer)
+        mCrossingDodges = 0;
+    mpCrossingBearer = bearer;
+    if (mCrossingDodges == 0)
+        mCrossingWindow = 0;
+    if (++mCrossingDodges < kCrossingDodges)
+        return false;
+    mCrossingDodges = 0;
+    mCrossFrames = kCrossingFrames;
+    mbCrossDash = true;
+    mbDodging = false;
+    mpLastGoal = nullptr;
+    mTrace.line("  device: crosses the lasting beam of %s at (%.0f, %.0f)", mTrace.nameOf(bearer).c_str(), double(x),
+                double(z));
+    return true;
 }
 
 void PlayerDevice::visitLair()

@@ -153,6 +153,10 @@ private:
     // With the hero inside an enemy's warning or zone: walks to the nearest
     // spot out of them all; false when it stands clear (or finds none).
     bool dodge(Kiv::Gameplay::CActor* hero);
+    // A dodge out of the lasting beam of `bearer` at (x, z) is starting:
+    // counts it, and when it is the last of a quick run of them, starts
+    // crossing the beam (answers true).
+    bool crossesLastingBeam(const Kiv::Gameplay::CActor* bearer, float x, float z);
     void watchProgress(Kiv::Gameplay::CActor* hero, Kiv::Gameplay::CActor* enemy);
     // One frame of the lair visit.
     void visitStep(Kiv::Gameplay::CActor* hero);
@@ -218,6 +222,16 @@ private:
     int mHoldFrames = 0;
     Kiv::Math::Vector3 mDodgeSpot{};
     int mDodgeFrames = 0;
+    // The dodges out of one bearer's lasting beam begun within the window,
+    // that bearer and the window's frames so far; the frames of a crossing
+    // left, and whether its dash is still to come.
+    int mCrossingDodges = 0;
+    const Kiv::Gameplay::CActor* mpCrossingBearer = nullptr;
+    int mCrossingWindow = 0;
+    int mCrossFrames = 0;
+    bool mbCrossDash = false;
+    // Walking round the end of a wall across its way.
+    bool mbRounding = false;
     // The turn (in sixteenths) a dodge's search starts from, moved on each
     // time a dodge is held up.
     int mDodgeTurn = 0;

@@ -3,10 +3,14 @@
 // habit and keeps striking without it; short of the warning it waits.
 #include "Common/Components/LocalPlayerHandles.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Components/CAuthoritativePlayerController.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBlockerZone.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/EnemyStage.h"
@@ -16,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,9 +70,12 @@ void warn(CActor* bearer, const char* buff, float seconds, float first, float se
 // origin, unless placed elsewhere), facing it, the other tiers far off; the
 // hero is the local player's.
 struct Scene {
-    Scene(const char* buff, float ahead, const Kiv::Math::Vector3& heroAt = {0.0f, 0.0f, 0.0f},
-          const char* also = nullptr)
-        : stage(options(buff, also))
+    Scene(const char* buff, float ahead, const Kiv::Math::Vector3& heroAt = {0.0f, 0.0f, 0.0f})
+        : Scene(std::vector<std::string>{buff}, ahead, heroAt)
+    {
+    }
+    Scene(const std::vector<std::string>& buffs, float ahead, const Kiv::Math::Vector3& heroAt)
+        : stage(options(buffs))
     {
         hero = stage.hero();
         enemy = stage.enemy(kPlain);
@@ -80,16 +89,20 @@ struct Scene {
         stage.frame(kDelta);
         Kiv::Solvane::LocalActorHandle::set(hero);
     }
-    static StageOptions options(const char* buff, const char* also)
+    static StageOptions options(const std::vector<std::string>& buffs)
     {
         StageOptions options;
-        options.mBuffs = {buff};
-        if (also)
-            options.mBuffs.push_back(also);
+        options.mBuffs = buffs;
         options.mbMovable = true;
         return options;
     }
     bool ready() const { return hero && enemy; }
+    // The hero walks where the device sends it, as the host's own hero does:
+    // the authority's player controller turns its move requests into moves.
+    bool heroWalks()
+    {
+        return createComponent(hero, Kiv::Solvane::CAuthoritativePlayerController::sTypeIndex) != nullptr;
+    }
     // A second of the device's frames; its first line, or "".
     std::string second(PlayerDevice& device, ScenarioTrace& trace)
     {
@@ -183,7 +196,7 @@ TEST(PlayerDeviceTest, AHeroKeepsOffAnElectricWallsLineFromItsStart)
 {
     constexpr const char* kWall = "Buff_Boss_TW_HardMode_ElectricWall";
     constexpr const char* kLine = "Buff_AbilityWarningIndicator_Line";
-    Scene scene(kLine, 2.0f, {0.0f, 0.0f, 0.0f}, kWall);
+    Scene scene({kLine, kWall}, 2.0f, {0.0f, 0.0f, 0.0f});
     ASSERT_TRUE(scene.ready());
     ScenarioTrace trace;
     PlayerDevice::Habits habits;
@@ -253,6 +266,87 @@ TEST(PlayerDeviceTest, ADodgeKeepsToTheFloor)
     ASSERT_EQ(std::sscanf(first.c_str(), "  device: dodges to (%f, %f)", &x, &z), 2) << first;
     EXPECT_GT(z, -30.0f) << first;
     EXPECT_GT(std::hypot(x, z - (-26.5f)), 4.5f) << first;
+}
+
+// A wall across the hero's way to its enemy (a blocker zone 10 long and 2
+// deep, from 2 to 4 ahead of the hero, the enemy 8 ahead behind it): the
+// hero walks up to it; a player who watches the floor then walks round its
+// end, first to the corner on its own side, and comes within reach of the
+// enemy; without the habit the hero stays at the wall.
+TEST(PlayerDeviceTest, AWallAcrossTheWayIsWalkedRound)
+{
+    for (const bool watches : {true, false}) {
+        SCOPED_TRACE(watches ? "watching" : "not watching");
+        Scene scene("Buff_AbilityWarningIndicator", 8.0f);
+        ASSERT_TRUE(scene.ready() && scene.heroWalks());
+        // The enemy faces the hero: the wall's middle stands 5 ahead of it.
+        auto* zone = componentAs<CBlockerZone>(createComponent(scene.enemy, CBlockerZone::sTypeIndex));
+        ASSERT_TRUE(zone && zone->initRectangle(scene.enemy, 4, 1, 10.0f, 2.0f, 0.0f, 5.0f));
+        ScenarioTrace trace;
+        PlayerDevice::Habits habits;
+        habits.mbDodgesWarnings = watches;
+        PlayerDevice device(trace, habits);
+        float nearest = 8.0f;
+        for (int frame = 0; frame < 8 * 60; ++frame) {
+            device.frame();
+            ActionQueue::flush();
+            scene.stage.frame(kDelta);
+            const Kiv::Math::Vector3 hero = scene.hero->getPosition();
+            const Kiv::Math::Vector3 enemy = scene.enemy->getPosition();
+            nearest = std::min(nearest, std::hypot(hero.x - enemy.x, hero.z - enemy.z));
+        }
+        ASSERT_FALSE(trace.lines().empty());
+        EXPECT_EQ(trace.lines().front().rfind("  device: walks to the enemy", 0), 0u) << trace.lines().front();
+        std::string rounds;
+        for (const std::string& line : trace.lines())
+            if (rounds.empty() && line.rfind("  device: walks round the wall", 0) == 0)
+                rounds = line;
+        if (watches) {
+            float x = 0.0f;
+            float z = 0.0f;
+            ASSERT_EQ(std::sscanf(rounds.c_str(), "  device: walks round the wall by (%f, %f)", &x, &z), 2) << rounds;
+            EXPECT_NEAR(std::fabs(x), 6.5f, 0.51f) << rounds;
+            EXPECT_NEAR(z, 0.5f, 0.51f) << rounds;
+            EXPECT_LT(nearest, 2.5f) << "never within reach of the enemy";
+        } else {
+            EXPECT_EQ(rounds, "");
+            EXPECT_GT(nearest, 5.0f) << "through the wall";
+        }
+    }
+}
+
+// A lasting beam across the way (a fixed bearer's, never seen turning, which
+// blows pass through): the hero stands at the edge of the beam's near end,
+// its enemy beyond the beam, so each step toward the enemy takes the hero
+// into the beam and each dodge out again. After three such dodges within
+// two seconds the player crosses the beam and goes on to strike its enemy;
+// without that it would dodge back and forth for good.
+TEST(PlayerDeviceTest, ALastingBeamAcrossTheWayIsCrossed)
+{
+    // The bearer 3 ahead of the origin, facing back: its beam burns from 2.6
+    // to 8.0 ahead of it (z 0.4 to -5.0), and the line's margin is 1.0.
+    Scene scene({"Buff_BeamStandard", "Buff_Intangibility"}, 3.0f, {0.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(scene.ready() && scene.heroWalks());
+    CActor* bearer = scene.enemy;
+    CActor* target = scene.stage.enemy(kNonElite);
+    ASSERT_NE(target, nullptr);
+    Stage::place(scene.hero, {1.6f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f});
+    Stage::place(target, {-6.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    warn(bearer, "Buff_Intangibility", 7200.0f, 0.0f, 0.0f, 0.0f, 0);
+    warn(bearer, "Buff_BeamStandard", 7200.0f, 0.0f, 5.4f, 0.0f, 13);
+    ScenarioTrace trace;
+    PlayerDevice::Habits habits;
+    habits.mbDodgesWarnings = true;
+    PlayerDevice device(trace, habits);
+    for (int seconds = 0; seconds < 6; ++seconds)
+        scene.second(device, trace);
+    bool crossed = false;
+    for (const std::string& line : trace.lines())
+        crossed = crossed || line.rfind("  device: crosses the lasting beam of", 0) == 0;
+    EXPECT_TRUE(crossed);
+    const Kiv::Math::Vector3 hero = scene.hero->getPosition();
+    EXPECT_LT(std::hypot(hero.x - target->getPosition().x, hero.z - target->getPosition().z), 2.5f)
+        << hero.x << " " << hero.z;
 }
 
 } // namespace
