@@ -33,6 +33,8 @@
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Behavior/AbilityNodes.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
@@ -44,6 +46,9 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBehaviorTreeController.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
@@ -53,11 +58,14 @@
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/LogCapture.h"
+#include "Testing/NavMeshBuilder.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -541,6 +549,88 @@ TEST_F(ShippedEnemies, TheRatAndGrimVelkTreesKeysReachTheirAttacks)
         ASSERT_NE(ability, nullptr);
         EXPECT_EQ(ability->getId(), Kiv::Base::hashFnv1a(c.answers));
         EXPECT_NE(ability->mTimeline.mpFirst, nullptr);
+    }
+}
+
+// The axe fighter's rush as its shipped record plays it under the tree's
+// ranged key: 13 ahead at 16.25 units a second times the attack-time scale
+// f (0.8 s at 1, about 1.14 s at 0.7), the ooze shot riding it until the
+// marker, put on for 0.8 s a scaled 0.1 s before the dash, goes: the trail
+// ends (0.8 - 0.1 f) 16.25 f along, about 11.4 at 1 and 8.3 at 0.7. The
+// record's movement runs on an open floor.
+TEST_F(ShippedEnemies, TheAxeFightersRushRunsThirteenAndItsTrailEndsAtTheMarker)
+{
+    ASSERT_TRUE(mWorld.ready());
+    NavigationManager* navigation = NavigationManager::create();
+    ASSERT_NE(navigation, nullptr);
+    Kiv::Testing::NavMeshBuilder builder;
+    builder.addFloor(-30.0f, -30.0f, 30.0f, 30.0f);
+    const std::vector<uint8_t> blob = builder.buildBlob();
+    ASSERT_EQ(navigation->addNavMesh(0, blob.data(), uint32_t(blob.size())), 0);
+
+    const struct {
+        const char* mpName;
+        int mAttackSpeedStacks;
+        float mScale;
+    } cases[] = {
+        {"scale 1", 0, 1.0f},
+        {"scale 0.7 (three attack-speed stacks)", 3, 0.7f},
+    };
+    // Frames of 20 ms.
+    constexpr uint64_t kStepMs = 20;
+    constexpr float kStep = 0.02f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        CActor* fighter = spawnIntoWorld("*GrimVelk_Axe*");
+        ASSERT_NE(fighter, nullptr);
+        ActionQueue::flush();
+        auto* mover = findChild<CMovementControllerAuthoritative>(fighter);
+        ASSERT_NE(mover, nullptr);
+        mover->setNavMeshSlot(0);
+        for (int stack = 0; stack < c.mAttackSpeedStacks; ++stack)
+            applyBuff(fighter, "Buff_Increase_AttackSpeed");
+        ActionQueue::flush();
+        auto* abilities = findChild<CAbilitySet>(fighter);
+        CAbility* rush = abilities ? abilities->findAbility(Kiv::Base::hashFnv1a("GrimVelk_Axe_Jump")) : nullptr;
+        ASSERT_NE(rush, nullptr);
+        ASSERT_EQ(rush->getId(), Kiv::Base::hashFnv1a("Axe_OozeRush"));
+        ActionModifyAbilityCharge(ActorReference(fighter), ActionModifyAbilityCharge::kSet, getSlotTag(rush),
+                                  ActionModifyAbilityCharge::kNoRounding, false, rush->getMaxCharges())
+            .execute(false);
+        ActionPlayAbility(ActorReference(fighter), Kiv::Math::Vector3{0.0f, 0.0f, 20.0f}, int32_t(rush->getId()))
+            .execute(false);
+
+        const Kiv::Math::Vector3 from = fighter->getPosition();
+        const auto along = [&](const Kiv::Math::Vector3& p) { return std::hypot(p.x - from.x, p.z - from.z); };
+        float started = -1.0f;
+        float arrived = -1.0f;
+        float trailEnd = -1.0f;
+        for (int frame = 1; frame <= 200; ++frame) {
+            Kiv::Gameplay::beginWorldFrame(kStepMs, kStepMs, Kiv::Gameplay::getFrameNumber() + 1, kStep, kStep);
+            Kiv::Gameplay::updateWorld();
+            Kiv::Gameplay::lateUpdateWorld();
+            const float moved = along(fighter->getPosition());
+            if (started < 0.0f && moved > 1e-3f)
+                started = float(frame) * kStep;
+            if (arrived < 0.0f && moved > 13.0f - 1e-3f)
+                arrived = float(frame) * kStep;
+            if (const CShot* shot = findLiveInstance<CShot>([](const CShot&) { return true; }))
+                trailEnd = along(shot->getPosition());
+        }
+        const Kiv::Math::Vector3 end = fighter->getPosition();
+        EXPECT_NEAR(end.x, from.x, 1e-3f);
+        EXPECT_NEAR(end.z, from.z + 13.0f, 1e-3f);
+        ASSERT_GT(started, 0.0f) << "the fighter never moved";
+        ASSERT_GT(arrived, 0.0f) << "the rush fell short";
+        const float speed = 16.25f * c.mScale;
+        EXPECT_NEAR(arrived - started, 13.0f / speed, 1.5f * kStep);
+        ASSERT_GE(trailEnd, 0.0f) << "no ooze shot rode the rush";
+        // The shot bursts on its first update after the marker goes: its
+        // last place lies within one frame's travel past the marker's end.
+        const float marker = (0.8f - 0.1f * c.mScale) * speed;
+        EXPECT_GE(trailEnd, marker - 1e-2f);
+        EXPECT_LE(trailEnd, marker + speed * kStep + 1e-2f);
+        EXPECT_FALSE(rush->isRunning());
     }
 }
 
