@@ -3,7 +3,8 @@
 // same run (expected within 1.2x). The server is the game's own server mode
 // ("--server") on the shipped data, playing the Sewers chapter ([Server]
 // game_mode); two protocol clients join over loopback and send their
-// set-ups, and the match gives each its hero. The host is a host world on
+// set-ups, and the match gives each its hero (Zevrakin, the hero a local
+// co-op session gives every local player). The host is a host world on
 // the shipped data whose local co-op session plays the same mode for two
 // local players. Both start in the chapter's first room, draws from seed 1,
 // at 60 Hz on a fake clock. That room holds only two crates, so after 60
@@ -81,7 +82,9 @@ constexpr const char* kMode = "*GameMode_Rogue_Sewers*";
 constexpr char kSession[] = "bench-match-session";
 constexpr const char* kUuids[2] = {"00000000-0000-4000-8000-000000000401", "00000000-0000-4000-8000-000000000402"};
 constexpr const char* kNames[2] = {"Leader", "Other"};
-constexpr const char* kHeroes[2] = {"*Zevrakin*", "*Praxton*"};
+// The hero a local co-op session gives every local player (the hero list's
+// first), so that both sides play the same two heroes.
+constexpr const char* kHeroes[2] = {"*Zevrakin*", "*Zevrakin*"};
 constexpr uint32_t kWarmFrames = 60;
 constexpr uint32_t kFightFrames = 120;
 constexpr const char* kEnemy = "*FeralRat*";
