@@ -1,19 +1,33 @@
-// The dedicated server's frame in a match of two joined players, against
-// the same match stepped as a local host's, in the same run (expected
-// within 1.2x). The server is the game's own server mode ("--server") on
-// the shipped data, playing the Sewers chapter ([Server] game_mode); two
-// protocol clients join over loopback and send their set-ups, and the
-// match gives each its hero. The host is a host world on the shipped data
-// whose local co-op session plays the same mode for two local players.
-// Both stand in the chapter's first room with its enemies, draws from seed
-// 1, at 60 Hz on a fake clock. A server frame is the world's frame and the
-// server's pass with the match's update (its replies to both players
-// included); a host frame is the world's frame. Each side is made untimed,
-// runs 60 frames, is checked (two living heroes, the chapter no longer
-// waiting for players, enemies in the room) and then 600 frames are timed;
-// the sides take turns at going first. The clients read what they were
-// sent between frames, untimed. Counters "server_ms" and "host_ms" (per
-// frame) and "server_over_host".
+// The dedicated server's frame in a match of two joined players fighting a
+// room's enemies, against the same match stepped as a local host's, in the
+// same run (expected within 1.2x). The server is the game's own server mode
+// ("--server") on the shipped data, playing the Sewers chapter ([Server]
+// game_mode); two protocol clients join over loopback and send their
+// set-ups, and the match gives each its hero (Zevrakin, the hero a local
+// co-op session gives every local player). The host is a host world on
+// the shipped data whose local co-op session plays the same mode for two
+// local players. Both start in the chapter's first room, draws from seed 1,
+// at 60 Hz on a fake clock. That room holds only two crates, so after 60
+// frames each side gets the enemies the chapter's first combat room's
+// encounter brings (eight feral rats of the shipped record, on the
+// encounter's team with its standard spawn buff, each striking for 1) in a
+// ring around the heroes. The heroes are given huge health and lose the
+// arrival's invulnerability, which nothing ends while nobody plays them.
+// Every frame each idle rat bites its hero (the rats take the heroes in
+// turn), as the fixture rooms' enemies attack; nobody hits back, so the
+// rats live on. A server frame is the world's frame and the server's pass
+// with the match's update (its replies to both players included); a host
+// frame is the world's frame. After 120 frames of the fight each side is
+// checked (two living heroes, the chapter no longer waiting for players,
+// all eight rats alive, the heroes hurt), then 600 frames are timed and
+// checked again (the heroes hurt within them, the rats alive); the sides
+// take turns at going first and must hold as many live actors. The
+// clients read what they were sent between frames, untimed. Counters
+// "server_ms" and "host_ms" (per frame), "server_over_host", "actors" (the
+// live actors beside the heroes) and "damage_per_s" (the heroes' loss per
+// second of the timed frames, on the server).
+#include "Benchmarks/ArrivalReplay.h"
+#include "Benchmarks/FixtureRoom.h"
 #include "Benchmarks/LocalSessionWorld.h"
 #include "Benchmarks/ScreenOpenCounters.h"
 #include "Benchmarks/ScreenOpenValues.h"
@@ -29,7 +43,11 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
@@ -38,6 +56,7 @@
 #include "KivGameplay/Common/Networking/SessionKeys.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/TempDir.h"
@@ -47,6 +66,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,8 +82,17 @@ constexpr const char* kMode = "*GameMode_Rogue_Sewers*";
 constexpr char kSession[] = "bench-match-session";
 constexpr const char* kUuids[2] = {"00000000-0000-4000-8000-000000000401", "00000000-0000-4000-8000-000000000402"};
 constexpr const char* kNames[2] = {"Leader", "Other"};
-constexpr const char* kHeroes[2] = {"*Zevrakin*", "*Praxton*"};
+// The hero a local co-op session gives every local player (the hero list's
+// first), so that both sides play the same two heroes.
+constexpr const char* kHeroes[2] = {"*Zevrakin*", "*Zevrakin*"};
 constexpr uint32_t kWarmFrames = 60;
+constexpr uint32_t kFightFrames = 120;
+constexpr const char* kEnemy = "*FeralRat*";
+constexpr const char* kAttack = "FeralRat_Attack_Melee";
+constexpr uint32_t kEnemies = 8;
+constexpr uint8_t kEnemyTeam = 0;
+constexpr float kRingRadius = 1.5f;
+constexpr float kHeroHealth = Kiv::Bench::FixtureRoom::kHeroHealth;
 constexpr uint32_t kTimedFrames = 600;
 constexpr uint32_t kFramesPerSecond = 60;
 constexpr float kFrameTime = 1.0f / float(kFramesPerSecond);
@@ -79,16 +108,18 @@ std::vector<uint8_t> setUpPacket(const char* name, const char* hero)
     return sent.empty() ? std::vector<uint8_t>() : sent.front().bytes;
 }
 
-// Living player heroes, and the living actors with attributes that are no
-// players' (the room's enemies), in the world.
+// The living player heroes and their health, the living rats and the live
+// actors beside the heroes, in the world.
 struct Census {
     uint32_t mHeroes = 0;
     uint32_t mEnemies = 0;
+    uint32_t mActors = 0;
+    float mHeroHealth = 0.0f;
 };
 
 Census census()
 {
-    constexpr uint64_t kPlayerFlags = 0x40000 | 0x80000;
+    const uint32_t enemy = Kiv::Base::hashFnv1a(kEnemy);
     Census counted;
     std::vector<G::Component*> actors(4096);
     actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
@@ -96,27 +127,117 @@ Census census()
         auto* actor = G::componentAs<G::CActor>(component);
         if (!actor || actor->isPendingDestroy() || (G::getWorldFlags(actor) & G::kActorFlagDead))
             continue;
-        if (G::findChild<S::CPlayerInfo>(actor))
+        if (G::findChild<S::CPlayerInfo>(actor)) {
             ++counted.mHeroes;
-        else if (G::findChild<G::CAttributeSet>(actor) && !(G::getWorldFlags(actor) & kPlayerFlags))
+            counted.mHeroHealth += G::getAttributeVector(actor, 0).x;
+        } else if (actor->mDefinitionId == enemy) {
             ++counted.mEnemies;
+        }
     }
+    counted.mActors = Kiv::Bench::liveRoomActors();
     return counted;
 }
 
-// What the check asks of either side after its first frames (two heroes,
-// the chapter started with them, the room with its enemies); empty when
-// met. `roomType` is the room's type.
-std::string checkRoom(const char* side, int32_t& roomType)
+std::vector<G::CActor*> heroes()
 {
-    const Census counted = census();
+    std::vector<G::CActor*> found;
+    std::vector<G::Component*> actors(4096);
+    actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+    for (G::Component* component : actors) {
+        auto* actor = G::componentAs<G::CActor>(component);
+        if (actor && !actor->isPendingDestroy() && G::findChild<S::CPlayerInfo>(actor))
+            found.push_back(actor);
+    }
+    return found;
+}
+
+std::vector<G::CActor*> rats()
+{
+    const uint32_t enemy = Kiv::Base::hashFnv1a(kEnemy);
+    std::vector<G::CActor*> found;
+    std::vector<G::Component*> actors(4096);
+    actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+    for (G::Component* component : actors) {
+        auto* actor = G::componentAs<G::CActor>(component);
+        if (actor && !actor->isPendingDestroy() && actor->mDefinitionId == enemy)
+            found.push_back(actor);
+    }
+    return found;
+}
+
+// Each rat idle at the frame's start plays its bite at its hero (the rats
+// take the heroes in turn).
+void attack()
+{
+    using Kiv::Testing::EnemyStage::Stage;
+    const std::vector<G::CActor*> targets = heroes();
+    const std::vector<G::CActor*> biters = rats();
+    for (size_t i = 0; i < biters.size() && !targets.empty(); ++i) {
+        G::CAbility* bite = Stage::ability(biters[i], kAttack);
+        if (bite && !bite->isRunning())
+            Stage::play(biters[i], kAttack, targets[i % targets.size()]);
+    }
+}
+
+// The encounter's rats in a ring around the heroes, made as the game's spawn
+// makes an actor (the enemy archetype, the encounter's team, the standard
+// spawn buff), each striking for 1; the heroes' health raised so that no
+// one falls, and their arrival invulnerability ended. False when a rat
+// could not be made.
+bool startFight()
+{
+    const std::vector<G::CActor*> found = heroes();
+    if (found.empty())
+        return false;
+    Kiv::Math::Vector3 centre{0.0f, 0.0f, 0.0f};
+    for (G::CActor* hero : found) {
+        const Kiv::Math::Vector3 at = hero->getPosition();
+        centre.x += at.x / float(found.size());
+        centre.y += at.y / float(found.size());
+        centre.z += at.z / float(found.size());
+        if (auto* set = G::findChild<G::CAttributeSet>(hero)) {
+            set->setBase(1, kHeroHealth);
+            set->setBase(0, kHeroHealth);
+        }
+        G::ActionCancelBuff(G::ActorReference(hero), Kiv::Base::hashFnv1a("Buff_Invulnerability")).execute(false);
+    }
+    for (uint32_t i = 0; i < kEnemies; ++i) {
+        const float angle = 2.0f * 3.14159265f * float(i) / float(kEnemies);
+        const Kiv::Math::Vector3 at{centre.x + kRingRadius * std::cos(angle), centre.y,
+                                    centre.z + kRingRadius * std::sin(angle)};
+        const Kiv::Math::Vector3 facing{-std::cos(angle), 0.0f, -std::sin(angle)};
+        G::ActionActorCreate create(S::Archetype::kAIActor, Kiv::Base::hashFnv1a(kEnemy), 0, 0,
+                                    Kiv::Math::Vector3::kZero, Kiv::Math::Vector3::kUnitX, 1);
+        create.execute(false);
+        G::CActor* rat = create.mActor.resolve();
+        if (!rat)
+            return false;
+        const G::ActorReference made(rat);
+        G::ActionSetTeam(made, kEnemyTeam).execute(false);
+        G::ActionActorSpawn(made, at, facing, G::ActionActorSpawn::kSpawnFlagRevive).execute(false);
+        Kiv::Bench::giveBuff(rat, "Buff_SpawnedActor_Standard");
+        if (auto* set = G::findChild<G::CAttributeSet>(rat))
+            set->setBase(24, Kiv::Bench::FixtureRoom::kDamage);
+    }
+    return true;
+}
+
+// What the check asks of either side after its fight has started (two
+// heroes, the chapter started with them, all rats alive, the heroes hurt
+// since `healthBefore`); empty when met. `roomType` is the room's type.
+std::string checkFight(const char* side, float healthBefore, Census& counted, int32_t& roomType)
+{
+    counted = census();
     roomType = S::LevelVariables::getInt(S::kRogueVar_RoomType, -1);
     if (counted.mHeroes != 2)
         return std::string(side) + ": " + std::to_string(counted.mHeroes) + " heroes";
     if (S::LevelVariables::getInt(S::kRogueVar_WaitingForPlayers, -1) != 0)
         return std::string(side) + ": the chapter still waits for its players";
-    if (roomType < 0 || counted.mEnemies == 0)
-        return std::string(side) + ": no enemy in the room (type " + std::to_string(roomType) + ")";
+    if (counted.mEnemies != kEnemies)
+        return std::string(side) + ": " + std::to_string(counted.mEnemies) + " of the " + std::to_string(kEnemies) +
+               " rats alive";
+    if (!(counted.mHeroHealth < healthBefore))
+        return std::string(side) + ": the rats did not hurt the heroes";
     return {};
 }
 
@@ -234,25 +355,55 @@ private:
     bool mbReady = false;
 };
 
-// Runs the side's warm-up, its check and its timed frames; the seconds the
-// timed frames took, or a negative value with the reason in `error`.
+// What one side did: the timed frames' seconds, the room's type, the live
+// actors beside the heroes and the heroes' damage in the timed frames.
+struct SideRun {
+    double mSeconds = 0.0;
+    int32_t mRoomType = -1;
+    uint32_t mActors = 0;
+    float mDamage = 0.0f;
+};
+
+// Runs the side's warm-up, starts its fight, checks it and runs its timed
+// frames; false with the reason in `error`.
 template <class Side>
-double runSide(const char* name, std::string& error, int32_t& roomType)
+bool runSide(const char* name, std::string& error, SideRun& run)
 {
     Side side;
     if (!side.ready()) {
         error = std::string(name) + ": the match did not start with both heroes";
-        return -1.0;
+        return false;
     }
     for (uint32_t n = 0; n < kWarmFrames; ++n)
         side.frame();
-    error = checkRoom(name, roomType);
+    if (!startFight()) {
+        error = std::string(name) + ": the rats could not be made";
+        return false;
+    }
+    const float fullHealth = census().mHeroHealth;
+    for (uint32_t n = 0; n < kFightFrames; ++n) {
+        attack();
+        side.frame();
+    }
+    Census before;
+    error = checkFight(name, fullHealth, before, run.mRoomType);
     if (!error.empty())
-        return -1.0;
+        return false;
     double seconds = 0.0;
-    for (uint32_t n = 0; n < kTimedFrames; ++n)
+    for (uint32_t n = 0; n < kTimedFrames; ++n) {
+        attack();
         seconds += side.frame();
-    return seconds;
+    }
+    Census after;
+    error = checkFight(name, before.mHeroHealth, after, run.mRoomType);
+    if (!error.empty()) {
+        error += " in the timed frames";
+        return false;
+    }
+    run.mSeconds += seconds;
+    run.mActors = before.mActors;
+    run.mDamage += before.mHeroHealth - after.mHeroHealth;
+    return true;
 }
 
 // The host side: the same mode in a local co-op session of two players.
@@ -276,22 +427,24 @@ void BM_ServerMatchFrame(benchmark::State& state)
     // The program's start: its types registered.
     S::registerStartupTypes();
     std::string error;
-    double serverSeconds = 0.0, hostSeconds = 0.0;
-    int32_t serverRoom = -1, hostRoom = -1;
+    SideRun server, host;
     bool serverFirst = true;
     for (auto _ : state) {
-        const auto server = [&] {
+        const auto serverTurn = [&] {
             if (error.empty())
-                serverSeconds += runSide<ServerSide>("server", error, serverRoom);
+                runSide<ServerSide>("server", error, server);
         };
-        const auto host = [&] {
+        const auto hostTurn = [&] {
             if (error.empty())
-                hostSeconds += runSide<HostSide>("host", error, hostRoom);
+                runSide<HostSide>("host", error, host);
         };
-        Kiv::Benchmarks::takeTurns(serverFirst, server, host);
-        if (error.empty() && serverRoom != hostRoom)
-            error = "the server's room is of type " + std::to_string(serverRoom) + ", the host's of type " +
-                    std::to_string(hostRoom);
+        Kiv::Benchmarks::takeTurns(serverFirst, serverTurn, hostTurn);
+        if (error.empty() && server.mRoomType != host.mRoomType)
+            error = "the server's room is of type " + std::to_string(server.mRoomType) + ", the host's of type " +
+                    std::to_string(host.mRoomType);
+        if (error.empty() && server.mActors != host.mActors)
+            error = "the server holds " + std::to_string(server.mActors) + " live actors, the host " +
+                    std::to_string(host.mActors);
         if (!error.empty())
             break;
     }
@@ -300,10 +453,12 @@ void BM_ServerMatchFrame(benchmark::State& state)
         return;
     }
     const double frames = double(state.iterations()) * kTimedFrames;
-    state.counters["server_ms"] = serverSeconds * 1000.0 / frames;
-    state.counters["host_ms"] = hostSeconds * 1000.0 / frames;
-    state.counters["server_over_host"] = hostSeconds > 0.0 ? serverSeconds / hostSeconds : 0.0;
-    state.counters["room_type"] = serverRoom;
+    state.counters["server_ms"] = server.mSeconds * 1000.0 / frames;
+    state.counters["host_ms"] = host.mSeconds * 1000.0 / frames;
+    state.counters["server_over_host"] = host.mSeconds > 0.0 ? server.mSeconds / host.mSeconds : 0.0;
+    state.counters["actors"] = server.mActors;
+    state.counters["damage_per_s"] = double(server.mDamage) / (frames * double(kFrameTime));
+    state.counters["room_type"] = server.mRoomType;
 }
 BENCHMARK(BM_ServerMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
