@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -855,16 +856,17 @@ TEST_F(RuzzStateBuffs, TheCroaksAndTimersCallEachVariantsAdds)
 
 // ---- the bosses' persistent buffs ---------------------------------------------------------
 
-// Each persistent buff holds its seven buffs (the health calculator and
-// six others) exactly while it lasts.
+// Each persistent buff holds its seven buffs (the health calculator on the
+// boss's health row, and six others) exactly while it lasts.
 TEST(BossPersistentBuffs, TheirSevenBuffsExistExactlyWhileTheyLast)
 {
     struct Case {
         const char* mPersistent;
         const char* mHitReaction;
+        int32_t mHealthRow;
     };
-    const Case cases[] = {{"Buff_Boss_Ruzz_Persistent", "Buff_Miniboss_HitReaction_Ruzz"},
-                          {Mirefang::kPersistent, "Buff_Boss_HitReaction_Mirefang"}};
+    const Case cases[] = {{"Buff_Boss_Ruzz_Persistent", "Buff_Miniboss_HitReaction_Ruzz", 39},
+                          {Mirefang::kPersistent, "Buff_Boss_HitReaction_Mirefang", 17}};
     Kiv::Testing::ScopedTimebase timebase(1, 1, true);
     registerStartupTypes();
     setServer(true);
@@ -893,6 +895,11 @@ TEST(BossPersistentBuffs, TheirSevenBuffsExistExactlyWhileTheyLast)
         stage->frame(kDelta);
         for (const char* buff : held)
             EXPECT_TRUE(holds(boss, buff)) << buff << " while the persistent buff lasts";
+        const CBuffSet* buffs = findBuffSet(boss);
+        const CBuff* scaling = buffs ? buffs->findByTag(hashFnv1a("Buff_ActorScaling_HealthCalculator"), 0) : nullptr;
+        ASSERT_NE(scaling, nullptr);
+        EXPECT_EQ(scaling->getIntParam1(), c.mHealthRow) << "the health rules' row";
+        EXPECT_EQ(scaling->getIntParam2(), 0);
         take(boss, c.mPersistent);
         stage->frame(kDelta);
         for (const char* buff : held)

@@ -74,6 +74,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <array>
+#include <optional>
 #include <cstring>
 #include <cstdio>
 #include <string>
@@ -272,22 +273,28 @@ bool heardName(const char* name)
     return false;
 }
 
-// The boss's frame abilities and the phase-three ones, watched by name.
-constexpr const char* kWatched[] = {"Boss_Morthane_Spawn",         "Boss_Morthane_Arena_Spawn",
-                                    "Boss_Morthane_Taunt",         "Boss_Morthane_Hit_Reaction",
-                                    "Boss_Morthane_Meditate",      "Morthane_Leap_Attack_Phase3",
-                                    "Morthane_Leap_Attack",        "Boss_Morthane_Death"};
+// The boss's frame abilities, his strikes and the phase-three ones, watched
+// by name.
+constexpr const char* kWatched[] = {"Boss_Morthane_Spawn",        "Boss_Morthane_Arena_Spawn",
+                                    "Boss_Morthane_Taunt",        "Boss_Morthane_Hit_Reaction",
+                                    "Boss_Morthane_Lunge",        "Boss_Morthane_BackAttack",
+                                    "Boss_Morthane_Slash",        "Boss_Morthane_SpinKick",
+                                    "Boss_Morthane_DoubleStrike", "Boss_Morthane_Meditate",
+                                    "Morthane_Leap_Attack_Phase3", "Morthane_Leap_Attack",
+                                    "Boss_Morthane_Death"};
 
-// The boss's place, health and the watched abilities that run, or that he
-// is gone.
+// The boss's place, health and the watched abilities that run, each at its
+// current element, or that he is gone.
 std::string frameLine(G::CActor* boss)
 {
     if (!boss)
         return "boss gone";
     std::string running;
     for (const char* name : kWatched)
-        if (G::CAbility* ability = EnemyStage::Stage::ability(boss, name); ability && ability->isRunning())
-            running += std::string(" ") + name;
+        if (G::CAbility* ability = EnemyStage::Stage::ability(boss, name); ability && ability->isRunning()) {
+            const std::string element = EnemyStage::Stage::currentElement(ability);
+            running += std::string(" ") + name + (element.empty() ? "" : " at " + element);
+        }
     char line[400];
     const Kiv::Math::Vector3 p = boss->getPosition();
     std::snprintf(line, sizeof line, "boss at (%.1f %.1f) health %.1f of %.1f, running:%s", double(p.x), double(p.z),
@@ -435,6 +442,8 @@ void runMorthaneFrame(ScenarioTrace& trace)
     Recorder recorder(trace, flow, peer, heroes[0]);
     std::string last;
     float clock = 0.0f;
+    // The host presents too: its animations (keys and rates) and effects.
+    EnemyStage::Stage::PresentationTrace presentation(trace, &clock);
     // Frame by frame: the recorder's lines, and the boss's line whenever it
     // changed.
     auto run = [&](G::WeakHandle& logic, float seconds) {
@@ -458,6 +467,10 @@ void runMorthaneFrame(ScenarioTrace& trace)
         S::PlayerSlots::assign(nullptr, 0);
         G::setServer(false);
         return;
+    }
+    for (const char* name : kWatched) {
+        trace.line("%s as built", name);
+        EnemyStage::Stage::traceTimeline(trace, EnemyStage::Stage::ability(boss, name), true);
     }
     trace.line("the boss's buffs:%s", activeBuffNames(boss).c_str());
     trace.line("a plain hit, then a hit that finds the stagger buff");
@@ -515,7 +528,11 @@ void runMorthaneFrame(ScenarioTrace& trace)
     G::setServer(false);
 }
 
-void replayBossMorthane(ScenarioTrace& trace, const std::string& frames)
+namespace {
+
+// The client's side of the Rooftops scenes; with `present`, its own
+// presentation log under its clock.
+void replayRooftops(ScenarioTrace& trace, const std::string& frames, bool present)
 {
     ScopedTimebase timebase(1, 1, true);
     {
@@ -530,6 +547,10 @@ void replayBossMorthane(ScenarioTrace& trace, const std::string& frames)
         S::registerGamePackets();
         RecordingConnection own;
         trace.line("client world");
+        float clock = 0.0f;
+        std::optional<EnemyStage::Stage::PresentationTrace> presentation;
+        if (present)
+            presentation.emplace(trace, &clock);
         G::setNetworkedSession(true);
         // The client's clock runs with the host's, so that its buffs run out
         // when the host's do.
@@ -537,9 +558,11 @@ void replayBossMorthane(ScenarioTrace& trace, const std::string& frames)
             trace, frames, kDelta,
             [&] {
                 flow.frame(kDelta);
+                clock += kDelta;
                 G::ActionQueue::flush();
             },
             [] { G::ActionQueue::flush(); });
+        presentation.reset();
         G::setNetworkedSession(false);
         trace.line("client end state");
         if (G::CActor* boss = bossOf())
@@ -555,11 +578,15 @@ void replayBossMorthane(ScenarioTrace& trace, const std::string& frames)
     G::setClient(false);
 }
 
+} // namespace
+
+void replayBossMorthane(ScenarioTrace& trace, const std::string& frames) { replayRooftops(trace, frames, false); }
+
 } // namespace Kiv::Testing
 
 namespace Kiv::Testing {
 
-// The frame's frames replay as the encounter's do.
-void replayMorthaneFrame(ScenarioTrace& trace, const std::string& frames) { replayBossMorthane(trace, frames); }
+// The frame's frames replay as the encounter's do, the client presenting.
+void replayMorthaneFrame(ScenarioTrace& trace, const std::string& frames) { replayRooftops(trace, frames, true); }
 
 } // namespace Kiv::Testing

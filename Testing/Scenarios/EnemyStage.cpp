@@ -714,6 +714,19 @@ void traceInner(ScenarioTrace& trace, TimelineElement* first, const std::string&
 
 std::string Stage::elementKind(const TimelineElement& element) { return typeName(element); }
 
+std::string Stage::currentElement(const CAbility* ability)
+{
+    if (!ability || !ability->isRunning())
+        return {};
+    uint32_t index = 0;
+    for (const TimelineElement* element = ability->mTimeline.mpFirst; element; element = element->mpNext) {
+        ++index;
+        if (element == ability->mTimeline.mpCurrent)
+            return "element " + std::to_string(index) + " " + typeName(*element);
+    }
+    return {};
+}
+
 void Stage::traceTimeline(ScenarioTrace& trace, CAbility* ability, bool nested)
 {
     if (!ability) {
@@ -783,16 +796,26 @@ void Stage::traceEffects(ScenarioTrace& trace, CAbility* ability)
     }
 }
 
-namespace {
-void notePresentation(void* user, const char* line)
+void Stage::PresentationTrace::note(void* self, const char* line)
 {
-    static_cast<ScenarioTrace*>(user)->line("  %s presentation: %s", ScenarioWatch::phase(), line);
+    auto* sink = static_cast<PresentationTrace*>(self);
+    if (!sink->mpClock) {
+        sink->mTrace.line("  %s presentation: %s", ScenarioWatch::phase(), line);
+        return;
+    }
+    const std::string text = line;
+    if (text.rfind("pfx refresh ", 0) == 0) {
+        std::string& last = sink->mRefreshes[text.substr(0, text.find(" colour "))];
+        if (last == text)
+            return;
+        last = text;
+    }
+    sink->mTrace.line("  %.2f s presentation: %s", double(*sink->mpClock), line);
 }
-} // namespace
 
-Stage::PresentationTrace::PresentationTrace(ScenarioTrace& trace)
+Stage::PresentationTrace::PresentationTrace(ScenarioTrace& trace, const float* clock) : mTrace(trace), mpClock(clock)
 {
-    PresentationLog::setSink(&notePresentation, &trace);
+    PresentationLog::setSink(&note, this);
 }
 Stage::PresentationTrace::~PresentationTrace() { PresentationLog::setSink(nullptr, nullptr); }
 

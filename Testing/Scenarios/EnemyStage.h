@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,19 +190,33 @@ public:
     static void traceTimeline(ScenarioTrace& trace, Kiv::Gameplay::CAbility* ability, bool nested = false);
     // The element's kind as the traces name it ("AB_Time").
     static std::string elementKind(const Kiv::Gameplay::TimelineElement& element);
+    // The element the running ability's timeline is at, as traceTimeline
+    // numbers it ("element 7 AB_Time"); empty when the ability does not run
+    // or its timeline is over.
+    static std::string currentElement(const Kiv::Gameplay::CAbility* ability);
     // The effects the ability's timeline plays (at the top and in its
     // branches' then-lists), one line each: the path's last part, the joint
     // hash, the colour and "Color2", the follow flag and the value slots 4, 5
     // and 6 as they evaluate for the ability now; and the size values of the
     // warnings its branches apply.
     static void traceEffects(ScenarioTrace& trace, Kiv::Gameplay::CAbility* ability);
-    // Presentation log lines go to the trace until the object ends.
+    // Presentation log lines go to the trace until the object ends, under
+    // the running frame phase. With a clock, under its seconds instead, and
+    // an effect's refresh that says what its last refresh said (a hero's
+    // indicator, every frame) is left out.
     class PresentationTrace {
     public:
-        explicit PresentationTrace(ScenarioTrace& trace);
+        explicit PresentationTrace(ScenarioTrace& trace, const float* clock = nullptr);
         ~PresentationTrace();
         PresentationTrace(const PresentationTrace&) = delete;
         PresentationTrace& operator=(const PresentationTrace&) = delete;
+
+    private:
+        static void note(void* self, const char* line);
+        ScenarioTrace& mTrace;
+        const float* mpClock;
+        // By effect and actor, the last refresh written.
+        std::map<std::string, std::string> mRefreshes;
     };
 
 private:

@@ -16,14 +16,20 @@ namespace Kiv::Gameplay {
 
 namespace {
 
-// Each request is logged with its key, whether or not the actor has the
+// Each request is logged with its key (and the second animation that
+// follows it, when it names one), whether or not the actor has the
 // animation data to play it.
 void play(CActor* actor, uint32_t animation, uint32_t mode, float speed, uint32_t rule, uint32_t extra)
 {
-    if (PresentationLog::isOn())
-        PresentationLog::note("animation %08x on %012llx mode %u speed %.3f", unsigned(animation),
-                              actor ? static_cast<unsigned long long>(getWorldId(actor)) : 0ull, unsigned(mode),
-                              double(speed));
+    if (PresentationLog::isOn()) {
+        const unsigned long long id = actor ? static_cast<unsigned long long>(getWorldId(actor)) : 0ull;
+        if (rule != 0)
+            PresentationLog::note("animation %08x then %08x on %012llx mode %u speed %.3f", unsigned(animation),
+                                  unsigned(rule), id, unsigned(mode), double(speed));
+        else
+            PresentationLog::note("animation %08x on %012llx mode %u speed %.3f", unsigned(animation), id,
+                                  unsigned(mode), double(speed));
+    }
     if (CActorRep* rep = findChild<CActorRep>(actor))
         rep->playAnimation(animation, mode, speed, rule, extra);
 }

@@ -273,6 +273,20 @@ void CPlaque::setEnabled(bool enabled)
     mWidget.setVisible(enabled && clientVisible());
 }
 
+void CPlaque::hideWhole(bool hidden)
+{
+    if (hidden) {
+        if (mWholeHiders < 255)
+            ++mWholeHiders;
+        setEnabled(false);
+        return;
+    }
+    if (mWholeHiders > 0)
+        --mWholeHiders;
+    if (mWholeHiders == 0)
+        setEnabled(true);
+}
+
 void CPlaque::setVisible(bool visible) { mWidget.setVisible(visible && mbEnabled); }
 
 void CPlaque::setName(const Kiv::Base::WString& text, const char* key, uint32_t)

@@ -93,6 +93,11 @@ public:
 
     // The forwarding setters.
     void setEnabled(bool enabled);
+    // The whole plaque hidden for a hider (a buff's block) until that hider
+    // shows it again: the plaque is enabled again only once the last of its
+    // hiders is gone, so one buff's end does not show a plaque another
+    // still hides. A show without a hide enables it.
+    void hideWhole(bool hidden);
     void setVisible(bool visible);
     void fadeTo(float alpha, float seconds) { mWidget.fadeTo(alpha, seconds); }
     void fadeInnerTo(float alpha, float seconds) { mWidget.fadeInnerTo(alpha, seconds); }
@@ -151,6 +156,7 @@ public:
     CActor* mpActor = nullptr;
     GameWorldView* mpView = nullptr;
     uint8_t mbEnabled = 1;
+    uint8_t mWholeHiders = 0;
     float mFixedHealth = 0.0f;
     float mFixedHealthMax = 0.0f;
     uint8_t mbFixedValues = 0;

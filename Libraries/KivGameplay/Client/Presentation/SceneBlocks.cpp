@@ -135,7 +135,7 @@ void BB_HidePlaque::show(CActor* bearer, bool visible) const
         return;
     const uint8_t parts = mParams.mParts;
     if (parts == 255) {
-        plaque->setEnabled(visible);
+        plaque->hideWhole(!visible);
     } else {
         if (parts & 0x01)
             plaque->setNameVisible(visible);

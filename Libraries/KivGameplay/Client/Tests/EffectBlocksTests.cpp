@@ -625,6 +625,18 @@ TEST_F(EffectBlocksTest, HidingThePlaqueLastsForTheBuffAndTheCaptionStandsInForT
     EXPECT_EQ(plaque->mbEnabled, 0);
     whole.remove(context);
     EXPECT_EQ(plaque->mbEnabled, 1);
+    // Two buffs hiding it: shown only once the later of them ends, in
+    // either order.
+    BB_HidePlaque other;
+    other.mParams.mParts = 255;
+    for (const bool firstEndsFirst : {true, false}) {
+        whole.apply(context);
+        other.apply(context);
+        (firstEndsFirst ? whole : other).remove(context);
+        EXPECT_EQ(plaque->mbEnabled, 0) << "the other still hides it";
+        (firstEndsFirst ? other : whole).remove(context);
+        EXPECT_EQ(plaque->mbEnabled, 1);
+    }
 
     plaque->mWidget.mCaption.setText(Kiv::Base::WString("Guarded"), false); // a caption with a text to show
     BB_HidePlaque rows;

@@ -376,17 +376,27 @@ TEST_F(PresentationTest, AnimationRequestsAreLoggedWithTheirKeysWhetherOrNotTheA
     EvalContext onBare;
     onBare.init(bare);
     looped.execute(onBare);
+    // A request that names the animation to follow logs that key too.
+    AB_PlayAnimation followed;
+    followed.mParams.init(0xbc9c8463u);
+    followed.mParams.setSecondAnimation(makeIntValue(static_cast<int32_t>(0xe888ba1du)));
+    followed.mParams.setSpeed(makeFloatValue(0.8f));
+    TimelineContext second = timeline();
+    followed.update(second);
     PresentationLog::setSink(nullptr, nullptr);
     once.update(ability); // not logged
 
-    char expected[2][96];
+    char expected[3][96];
     std::snprintf(expected[0], sizeof expected[0], "animation 7f89dc2a on %012llx mode 0 speed 1.000",
                   static_cast<unsigned long long>(getWorldId(mpActor)));
     std::snprintf(expected[1], sizeof expected[1], "animation c301cf93 on %012llx mode 1 speed 1.000",
                   static_cast<unsigned long long>(getWorldId(bare)));
-    ASSERT_EQ(gLogged.size(), 2u);
+    std::snprintf(expected[2], sizeof expected[2], "animation bc9c8463 then e888ba1d on %012llx mode 0 speed 0.800",
+                  static_cast<unsigned long long>(getWorldId(mpActor)));
+    ASSERT_EQ(gLogged.size(), 3u);
     EXPECT_EQ(gLogged[0], expected[0]);
     EXPECT_EQ(gLogged[1], expected[1]);
+    EXPECT_EQ(gLogged[2], expected[2]);
 }
 
 TEST_F(PresentationTest, AnEffectStartSpawnsAnInstanceFedTheRecordsInputs)
