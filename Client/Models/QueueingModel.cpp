@@ -142,7 +142,13 @@ public:
         if (mTicket.mState != MatchTicket::kQueued)
             return;
         OnlineActivity::clear();
-        MP::deleteMatchTicket(mTicket.mId);
+        // A poll still on its way would reach the backend after the delete
+        // (the requests travel apart) and find no ticket: the delete waits
+        // for the polls' replies.
+        if (mPollsOnTheirWay > 0)
+            mDeleteAfterPolls = mTicket.mId;
+        else
+            MP::deleteMatchTicket(mTicket.mId);
         mTicket.mId.clear();
         mTicket.mState = MatchTicket::kIdle;
     }
@@ -229,7 +235,20 @@ public:
         if (!(mTicket.mElapsed > mTicket.mPollInterval))
             return;
         MP::getMatchTicket(mTicket.mId);
+        ++mPollsOnTheirWay;
         mTicket.mElapsed = 0.0f;
+    }
+
+    // A poll's reply has come back; the last one sends a delete the player's
+    // cancel held back.
+    void pollAnswered()
+    {
+        if (mPollsOnTheirWay > 0)
+            --mPollsOnTheirWay;
+        if (mPollsOnTheirWay == 0 && !mDeleteAfterPolls.empty()) {
+            MP::deleteMatchTicket(mDeleteAfterPolls);
+            mDeleteAfterPolls.clear();
+        }
     }
 
     // The listener.
@@ -284,6 +303,7 @@ public:
     }
     void onMatchTicketStatus(const Kiv::Base::String& ticketId, Kiv::Platform::TicketState state) override
     {
+        pollAnswered();
         // The reply of a poll sent before the ticket was cancelled (or of
         // another ticket) tells nothing of the one the model holds: taken,
         // it would queue a deleted ticket again and poll it.
@@ -300,6 +320,7 @@ public:
     }
     void onGetMatchTicketFailure(const PlatformError& error) override
     {
+        pollAnswered();
         if (mTicket.mState == MatchTicket::kQueued) {
             OnlineActivity::clear();
             MP::deleteMatchTicket(mTicket.mId);
@@ -350,6 +371,10 @@ public:
     int32_t mTicketTimeout = 0;
     Kiv::Base::Array<uint32_t> mLocked;
     MatchTicket mTicket;
+    // Polls sent whose replies have not come back, and the ticket a cancel
+    // deletes once they have.
+    uint32_t mPollsOnTheirWay = 0;
+    std::string mDeleteAfterPolls;
     MatchInfo mMatch;
     MatchPlayers mPlayers;
 

@@ -22,8 +22,10 @@
 
 #include <cfloat>
 #include <functional>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -326,6 +328,39 @@ TEST_F(QueueingOnline, APollsReplyAfterTheCancelLeavesTheTicketDeleted)
     QueueingModel::listener()->onMatchTicketStatus(Kiv::Base::String(id.c_str()), Kiv::Platform::TicketState::kQueued);
     EXPECT_EQ(QueueingModel::getTicket()->mState, uint32_t(MatchTicket::kIdle));
     EXPECT_TRUE(QueueingModel::getTicket()->mId.empty());
+    mBackend.clearLog();
+    for (int i = 0; i < 8; ++i)
+        tick(0.5);
+    pumpFor(200);
+    EXPECT_TRUE(multiplayerCalls().empty()) << "a deleted ticket was polled";
+}
+
+// A cancel while a poll is on its way: the poll and the delete travel
+// apart, so a delete sent at once could reach the backend first and the
+// poll would find no ticket (a failure logged for a ticket the player gave
+// up). The delete follows the poll's reply.
+TEST_F(QueueingOnline, ACancelWhileAPollIsOnItsWayDeletesAfterItsReply)
+{
+    const std::string id = queued();
+    ASSERT_FALSE(id.empty());
+    mBackend.clearLog();
+    const std::string ticket = std::string(kTicketRoute) + "/" + id;
+    for (int i = 0; i < 7; ++i)
+        Kiv::Composite::Scheduler::tick(0.25); // past the interval: a poll goes out, its reply not taken
+    QueueingModel::cancelTicket();
+    EXPECT_EQ(QueueingModel::getTicket()->mState, uint32_t(MatchTicket::kIdle));
+    EXPECT_FALSE(OnlineActivity::isActive());
+    // Until the poll's reply is taken, the backend sees the poll alone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(multiplayerCalls(), (Lines{"GET " + ticket}));
+    ASSERT_TRUE(heard("ticket deleted"));
+    EXPECT_EQ(multiplayerCalls(), (Lines{"GET " + ticket, "DELETE " + ticket}));
+    for (const std::string& line : mBackend.requestLog()) {
+        rapidjson::Document document;
+        document.Parse(line.c_str());
+        ASSERT_TRUE(document.IsObject() && document.HasMember("status")) << line;
+        EXPECT_EQ(document["status"].GetInt(), 200) << line;
+    }
     mBackend.clearLog();
     for (int i = 0; i < 8; ++i)
         tick(0.5);
