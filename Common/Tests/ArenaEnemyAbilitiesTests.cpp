@@ -20,6 +20,7 @@
 #include "Common/Tests/EncounterWorld.h"
 #include "Common/Tests/MinibossDump.h"
 #include "Common/Tests/SolvaneWorld.h"
+#include "Common/Tests/WorldFrames.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
@@ -250,15 +251,7 @@ struct Started {
     std::vector<std::pair<const G::CActor*, uint32_t>> mStarts;
 };
 
-void runFrames(int frames)
-{
-    for (int frame = 0; frame < frames; ++frame) {
-        G::beginWorldFrame(100, 100, G::getFrameNumber() + 1, 0.1f, 0.1f);
-        G::updateWorld();
-        G::lateUpdateWorld();
-        G::ActionQueue::flush();
-    }
-}
+using Testing::runFrames;
 
 // Whether the actor carries a hit reaction of the standard family.
 bool answersTheZone(G::CActor* actor)

@@ -6,6 +6,7 @@
 // (a spawn's, a leap's or the death's) comes and goes, and the plaque is
 // shown only once neither hides it.
 #include "Common/Helpers/Archetypes.h"
+#include "Common/Tests/WorldFrames.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CPlaque.h"
@@ -36,15 +37,7 @@ using Kiv::Base::hashFnv1a;
 constexpr const char* kHidePlaque = "Buff_HidePlaque";
 constexpr const char* kHidePlaqueInternal = "Buff_HidePlaque_Internal";
 
-void runFrames(int frames)
-{
-    for (int frame = 0; frame < frames; ++frame) {
-        G::beginWorldFrame(100, 100, G::getFrameNumber() + 1, 0.1f, 0.1f);
-        G::updateWorld();
-        G::lateUpdateWorld();
-        G::ActionQueue::flush();
-    }
-}
+using Testing::runFrames;
 
 void apply(G::CActor* actor, const char* buff)
 {

@@ -179,6 +179,24 @@ TEST_F(ShippedEffects, EveryBuffOfTheCommonUnitsHasItsDescriptor)
     }
 }
 
+// The shipped data and the particle system over it, unthreaded, for as
+// long as it stands.
+struct ShippedParticles {
+    ShippedParticles()
+    {
+        Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
+        mpSystem = Kiv::Particles::ParticleSystem::getInstance();
+        if (mpSystem)
+            mpSystem->setThreaded(false);
+    }
+    ~ShippedParticles() { Kiv::Particles::ParticleSystem::shutdown(); }
+    ShippedParticles(const ShippedParticles&) = delete;
+    ShippedParticles& operator=(const ShippedParticles&) = delete;
+
+    Kiv::Testing::ShippedDataHold mData;
+    Kiv::Particles::ParticleSystem* mpSystem = nullptr;
+};
+
 // The final boss's fight as a client shows it: every effect his attacks,
 // his areas and his warnings play is among the packed data and loads into
 // an effect with emitters, found by its path the way the running game finds
@@ -235,12 +253,10 @@ TEST_F(ShippedEffects, EveryEffectTheFinalBossesFightShowsIsShipped)
         "build://Effects/Prototyping/FromEmberwake/ProjectileCore/ProjectileCore.pfx",
         "build://Effects/Common/Energy/Energy_AOE_Donut/Energy_AOE_Donut.pfx",
     };
-    Kiv::Testing::ShippedDataHold data;
-    ASSERT_TRUE(data.mounted());
-    Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
-    Kiv::Particles::ParticleSystem* particles = Kiv::Particles::ParticleSystem::getInstance();
+    ShippedParticles shipped;
+    ASSERT_TRUE(shipped.mData.mounted());
+    Kiv::Particles::ParticleSystem* particles = shipped.mpSystem;
     ASSERT_NE(particles, nullptr);
-    particles->setThreaded(false);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(Kiv::Testing::packedDataFile(path.c_str()).empty()) << "not packed";
@@ -251,7 +267,6 @@ TEST_F(ShippedEffects, EveryEffectTheFinalBossesFightShowsIsShipped)
     }
     // A path nothing ships gives no effect.
     EXPECT_EQ(particles->getEffect((morthane + "Morthane_NoSuchEffect/Morthane_NoSuchEffect.pfx").c_str()), nullptr);
-    Kiv::Particles::ParticleSystem::shutdown();
 }
 
 // The forward markers' portal ring and arrow beam take the colour the marker
@@ -260,12 +275,10 @@ TEST_F(ShippedEffects, EveryEffectTheFinalBossesFightShowsIsShipped)
 // and keeps its own white.
 TEST_F(ShippedEffects, TheForwardMarkersTakeTheirColourAndTheRoomExitsKeepTheirOwn)
 {
-    Kiv::Testing::ShippedDataHold data;
-    ASSERT_TRUE(data.mounted());
-    Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
-    Kiv::Particles::ParticleSystem* particles = Kiv::Particles::ParticleSystem::getInstance();
+    ShippedParticles shipped;
+    ASSERT_TRUE(shipped.mData.mounted());
+    Kiv::Particles::ParticleSystem* particles = shipped.mpSystem;
     ASSERT_NE(particles, nullptr);
-    particles->setThreaded(false);
     const struct {
         const char* mpPath;
         bool mbTinted;
@@ -283,7 +296,6 @@ TEST_F(ShippedEffects, TheForwardMarkersTakeTheirColourAndTheRoomExitsKeepTheirO
         EXPECT_EQ(effect->findParameter("Color") >= 0, c.mbTinted);
         effect->release();
     }
-    Kiv::Particles::ParticleSystem::shutdown();
 }
 
 // Stacking as the content counts it: a tool marker's stacks are the tool's

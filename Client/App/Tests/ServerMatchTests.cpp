@@ -10,6 +10,7 @@
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/GameplayWorld.h"
 #include "Client/App/Tests/ServerModeInTheTest.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/TempDir.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
@@ -462,17 +463,6 @@ struct MenuBytes {
     std::vector<std::vector<uint8_t>> mPackets; // by the order above, one each but the empty kick
 };
 
-std::string hexOf(const std::vector<uint8_t>& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text.push_back(kDigits[byte >> 4]);
-        text.push_back(kDigits[byte & 15]);
-    }
-    return text;
-}
-
 // The client's hero, as this recording's world made it.
 constexpr uint64_t kClientHero = 0x4321;
 constexpr char kLongId[] = "00000000-0000-4000-8000-000000000999-and-more";
@@ -505,7 +495,7 @@ protected:
             press(menu);
             ActionQueue::flush();
             for (const Kiv::Testing::SentPacket& packet : sink.packets()) {
-                lines.push_back(packet.name + " " + hexOf(packet.bytes));
+                lines.push_back(packet.name + " " + Kiv::Testing::hexPacked(packet.bytes));
                 sBytes.mPackets.push_back(packet.bytes);
             }
         };

@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/RecordingPacketSink.h"
 
 #include <gtest/gtest.h>
@@ -40,17 +41,6 @@ void saveRun()
     ProgressionModel::saveGameState(saved, false, true);
 }
 
-std::string hex(const std::vector<uint8_t>& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text.push_back(kDigits[byte >> 4]);
-        text.push_back(kDigits[byte & 15]);
-    }
-    return text;
-}
-
 TEST(PlayMenuRequests, TheMenusRequestsAsTheClientSendsThem)
 {
     Testing::SolvaneWorld world(&Testing::setTestCapacities, GameRole::kClient);
@@ -63,7 +53,7 @@ TEST(PlayMenuRequests, TheMenusRequestsAsTheClientSendsThem)
     const auto sent = [](const Kiv::Testing::RecordingPacketSink& sink) {
         std::vector<std::string> lines;
         for (const Kiv::Testing::SentPacket& packet : sink.packets())
-            lines.push_back(packet.name + " " + hex(packet.bytes));
+            lines.push_back(packet.name + " " + Kiv::Testing::hexPacked(packet.bytes));
         return lines;
     };
 
@@ -80,7 +70,7 @@ TEST(PlayMenuRequests, TheMenusRequestsAsTheClientSendsThem)
         Kiv::Base::writeU16(kick.data(), SaveRecordPackets::kPlayMenuRequestId);
         const std::string uuid = "00000000-0000-4000-8000-000000000302";
         std::copy(uuid.begin(), uuid.end(), kick.begin() + 2);
-        EXPECT_EQ(lines[0], "PktPlayMenuRequest " + hex(kick));
+        EXPECT_EQ(lines[0], "PktPlayMenuRequest " + Kiv::Testing::hexPacked(kick));
         EXPECT_EQ(lines[1], "PktPlayMenuRequest ab0001");
     }
 
@@ -94,7 +84,7 @@ TEST(PlayMenuRequests, TheMenusRequestsAsTheClientSendsThem)
     Kiv::Base::writeU64(giveUp.data() + 2, heroId);
     const Case cases[] = {
         {"a follower leaves", false, {}},
-        {"the leader gives up for the match", true, {"PktGiveUpRun " + hex(giveUp)}},
+        {"the leader gives up for the match", true, {"PktGiveUpRun " + Kiv::Testing::hexPacked(giveUp)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
