@@ -14,11 +14,13 @@
 // the saw run among them) and kills him. Three encounters: a first one (the long
 // intro and the default variant), variant B (five defeats before, so the
 // short intro, an A and no B win, the default flag and variant A's flag
-// cleared) and hard mode in a challenge room. Each of Ruzz's abilities as
+// cleared, B's chance made certain so that the run's draws cannot skip it)
+// and hard mode in a challenge room. Each of Ruzz's abilities as
 // it starts and ends, with his place; his place in each frame of a saw run
 // (its steps); each hit a hero takes. Each second: the encounter's
 // variables, Ruzz's set, his health and buffs, the enemies alive, the
-// first hero's statistics and the profile bits; the events as they are
+// first hero's statistics and the profile bits; at each encounter's start
+// the profile's statistics the variant picker reads; the events as they are
 // heard and every frame the peer is sent, in hex. The replay feeds the
 // frames to a client world, which ends with the same replicated variables
 // and sends nothing.
@@ -34,6 +36,7 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerInfoOps.h"
 #include "Common/Helpers/PlayerSlots.h"
+#include "Common/Helpers/PlayerStats.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
@@ -474,6 +477,13 @@ void runRuzzMiniboss(ScenarioTrace& trace)
     auto fight = [&](const char* title) {
         endFight(logic);
         trace.line("%s", title);
+        std::string profile = "  profile stats:";
+        for (const Stat& stat : kStats) {
+            char text[64];
+            std::snprintf(text, sizeof text, " %s %.0f", stat.mpName, double(S::PlayerProgression::attribute(stat.mId)));
+            profile += text;
+        }
+        trace.line("%s", profile.c_str());
         logic = flow.instantiate(F::kName);
         if (auto* started = G::componentAs<G::CLevelLogic>(logic.resolve())) {
             G::LevelEventArgs arguments;
@@ -496,6 +506,21 @@ void runRuzzMiniboss(ScenarioTrace& trace)
         const Kiv::Math::Vector3 at = boss->getPosition();
         const float z = at.z < 100.0f ? at.z + 12.0f : at.z - 12.0f;
         trace.line("driver: the heroes step back to (%.1f, %.1f) and (%.1f, %.1f)", double(at.x - 2.0f), double(z),
+                   double(at.x + 2.0f), double(z));
+        for (size_t i = 0; i < heroes.size(); ++i)
+            heroes[i]->setTransformFromFacing({at.x - 2.0f + float(i) * 4.0f, 0.0f, z}, {0.0f, 0.0f, -1.0f});
+        run(seconds);
+    };
+    // The players walk their heroes up to Ruzz, 2 beside and 2 ahead of him,
+    // and fight on a while: his tree picks the close band's attacks, the
+    // double swipe and the spin among them.
+    auto closeFight = [&](float seconds) {
+        G::CActor* boss = ruzz();
+        if (!boss)
+            return;
+        const Kiv::Math::Vector3 at = boss->getPosition();
+        const float z = at.z < 100.0f ? at.z + 2.0f : at.z - 2.0f;
+        trace.line("driver: the heroes close in to (%.1f, %.1f) and (%.1f, %.1f)", double(at.x - 2.0f), double(z),
                    double(at.x + 2.0f), double(z));
         for (size_t i = 0; i < heroes.size(); ++i)
             heroes[i]->setTransformFromFacing({at.x - 2.0f + float(i) * 4.0f, 0.0f, z}, {0.0f, 0.0f, -1.0f});
@@ -525,9 +550,13 @@ void runRuzzMiniboss(ScenarioTrace& trace)
     setStat(F::kStatWonA, 1.0f);
     F::tuning().mbDefaultVariant = false;
     F::tuning().mVariants[0].mbEnabled = false;
-    fight("variant B: five defeats and an A win, the default flag and variant A's flag cleared");
+    // Every roll passes a minimum of 0: the section shows B whatever the
+    // run's draws before it were.
+    F::tuning().mVariants[1].mMinimumRoll = 0.0f;
+    fight("variant B: five defeats and an A win, the default flag and variant A's flag cleared, B's roll certain");
     request(S::Ruzz::kAddsSuperSoldier, "RuzzAdds_SuperSoldier");
     request(S::Ruzz::kAddsRiotGuardSupport, "RuzzAdds_RiotGuardSupport");
+    closeFight(8.0f);
     defeat();
     F::tuning() = F::kTuning;
 
@@ -535,6 +564,7 @@ void runRuzzMiniboss(ScenarioTrace& trace)
     flow.world().setLevelInt(S::kRogueVar_CurrentRoomChallenge, 1);
     fight("hard mode in a challenge room");
     request(S::Ruzz::kAddsGrimVelkMelee, "RuzzAdds_GrimVelkMelee");
+    closeFight(8.0f);
     defeat();
     flow.world().setLevelInt(S::kRogueVar_CurrentRoomChallenge, 0);
 
