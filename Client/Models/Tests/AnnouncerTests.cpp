@@ -428,13 +428,16 @@ TEST(ShippedAnnouncements, EveryEntryHasItsEnglishTextAndFitsItsGap)
 } // namespace
 
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_TandW.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Zorva.h"
 
 namespace {
 
 // The announcements the three bosses' encounters ask for by name are
 // entries of the packed set: a name the set lacks shows an empty banner.
 // Morthane's fight start, each family's attunement and the challenge's;
-// Mirefang's and the GrimVelk mech's fight starts and variants.
+// Mirefang's and the GrimVelk mech's fight starts and variants; the two-boss
+// fight's start and Zorva's start by variant and her shadow phase.
 TEST(ShippedAnnouncements, TheBossesBannersAreInTheSet)
 {
     Kiv::Solvane::Testing::DesignWorld world(&Kiv::Solvane::Testing::setTestCapacities,
@@ -451,7 +454,13 @@ TEST(ShippedAnnouncements, TheBossesBannersAreInTheSet)
     std::vector<std::string> asked = {"Morthane_Base",         "Morthane_Attuned_All",  "Mirefang_Base",
                                       "Mirefang_Hard",         "Mirefang_Grims",        "Mirefang_Bubbles",
                                       "GrimVelkMech_Base",     "GrimVelkMech_Hard",     "GrimVelkMech_VariantA",
-                                      "GrimVelkMech_VariantB", "GrimVelkMech_VariantC"};
+                                      "GrimVelkMech_VariantB", "GrimVelkMech_VariantC",
+                                      Kiv::Solvane::TandWEncounter::kAnnouncementHard,
+                                      Kiv::Solvane::TandWEncounter::kAnnouncementBase,
+                                      Kiv::Solvane::ZorvaEncounter::kAnnouncementHard,
+                                      Kiv::Solvane::ZorvaEncounter::kAnnouncementMystic,
+                                      Kiv::Solvane::ZorvaEncounter::kAnnouncementBase,
+                                      Kiv::Solvane::ZorvaEncounter::kAnnouncementShadow};
     for (const Kiv::Solvane::Morthane::FamilyRow& family : Kiv::Solvane::Morthane::kFamilies)
         asked.push_back(family.mpAnnouncement);
     for (const std::string& name : asked)

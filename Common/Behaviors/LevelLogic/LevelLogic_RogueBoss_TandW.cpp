@@ -148,9 +148,9 @@ void buildDialogueDone(G::CLevelLogic* logic)
     selectBothBosses(start) << Flow::applyFor("Buff_Phase1_TWFight_WaitForHealthBar", 4.5f)
                             << RogueSteps::raise(kBossEncounterStart, true) << Flow::setNarrativeFlag(kFlagFightStart);
     G::BuildingBlockList hard;
-    Flow::appendAnnouncement(hard, "TazloWendolvast_Hard");
+    Flow::appendAnnouncement(hard, kAnnouncementHard);
     G::BuildingBlockList base;
-    Flow::appendAnnouncement(base, "TazloWendolvast_Base");
+    Flow::appendAnnouncement(base, kAnnouncementBase);
     start << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), static_cast<G::BuildingBlockList&&>(hard),
                                     static_cast<G::BuildingBlockList&&>(base));
     selectBothBosses(start);

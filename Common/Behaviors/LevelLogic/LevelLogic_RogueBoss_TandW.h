@@ -24,6 +24,10 @@ namespace Kiv::Solvane::TandWEncounter {
 
 constexpr const char* kName = "Rogue_TazloAndWendolvast";
 
+// The banners of the fight start, in a hard room and in any other.
+constexpr const char* kAnnouncementHard = "TazloWendolvast_Hard";
+constexpr const char* kAnnouncementBase = "TazloWendolvast_Base";
+
 constexpr const char* kTazloActor = "*Tazlo*";
 constexpr const char* kWendolvastActor = "*Wendolvast*";
 constexpr const char* kShieldIndestructible = "*Nibbots_ShieldGenerator_Indestructible*";

@@ -245,8 +245,8 @@ void buildDialogueDone(G::CLevelLogic* logic)
                       << TutorialSteps::replicatedBuffEvent(kFightStart);
     StepList plain;
     plain << RogueSteps::ifThenElse(RogueSteps::compareLevelInt(kFlameVariant, RogueSteps::kCompareEqual, 1),
-                                    announcementList("Zorva_Mystic"), announcementList("Zorva_Base"));
-    start << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), announcementList("Zorva_Hard"),
+                                    announcementList(kAnnouncementMystic), announcementList(kAnnouncementBase));
+    start << RogueSteps::ifThenElse(EncounterHelpers::hardRoomCondition(), announcementList(kAnnouncementHard),
                                     plain.take());
     start << RogueSteps::raise(kBossFightBegins, true) << RogueSteps::delay(4.0f);
     selectBoss(start) << EncounterSteps::setupBossHealth();
@@ -269,7 +269,7 @@ void buildShadowPhase(G::CLevelLogic* logic)
 {
     StepList steps;
     selectBoss(steps) << EncounterSteps::closeBossHealth()
-                      << RogueSteps::behaviorList(announcementList("Zorva_Shadow")) << RogueSteps::delay(4.0f);
+                      << RogueSteps::behaviorList(announcementList(kAnnouncementShadow)) << RogueSteps::delay(4.0f);
     selectBoss(steps) << EncounterSteps::setupBossHealth();
     setList(customNode(logic, kShadowPhase), steps);
 }

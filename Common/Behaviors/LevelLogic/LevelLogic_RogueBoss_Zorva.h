@@ -32,6 +32,13 @@ constexpr const char* kOrriskActor = "*Orrisk*";
 constexpr const char* kSoldierActor = "*ThornSoldier_Sword*";
 constexpr const char* kNibbotActor = "*Nibbots*";
 
+// The banners the fight asks for by name: the fight start in a hard room,
+// with the Flame or the Kunai variant, and the shadow phase.
+constexpr const char* kAnnouncementHard = "Zorva_Hard";
+constexpr const char* kAnnouncementMystic = "Zorva_Mystic";
+constexpr const char* kAnnouncementBase = "Zorva_Base";
+constexpr const char* kAnnouncementShadow = "Zorva_Shadow";
+
 // Locators, groups and tracked sets.
 constexpr uint32_t kGuideTarget = 0xa752c049;
 constexpr uint32_t kBossSpawn = 0xb9662bcc;
