@@ -20,7 +20,6 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cmath>
-#include <string_view>
 
 namespace Kiv::Solvane {
 
@@ -96,17 +95,18 @@ bool diveOutPlacesPresent(G::TimelineContext&)
     return levelHasGroup(Mirefang::kWaterEdges) && levelHasGroup(Mirefang::kLandings);
 }
 
-void warnMissingGroups(const char* dive)
+void warnMissingGroup(const char* dive, const char* group)
 {
-    for (const char* group : {Mirefang::kWaterEdges, Mirefang::kLandings}) {
-        const bool needed = group == Mirefang::kWaterEdges || std::string_view(dive) == "Mirefang_DiveOutOfWater";
-        if (needed && !levelHasGroup(group))
-            Kiv::Base::logMessage(Kiv::Base::kLogWarning, kLogUnit, __LINE__,
-                                  "%s: the room has no \"%s\" locators; the boss is not moved", dive, group);
-    }
+    if (!levelHasGroup(group))
+        Kiv::Base::logMessage(Kiv::Base::kLogWarning, kLogUnit, __LINE__,
+                              "%s: the room has no \"%s\" locators; the boss is not moved", dive, group);
 }
-void warnDiveIn(G::TimelineContext&) { warnMissingGroups("Mirefang_DiveIntoWater"); }
-void warnDiveOut(G::TimelineContext&) { warnMissingGroups("Mirefang_DiveOutOfWater"); }
+void warnDiveIn(G::TimelineContext&) { warnMissingGroup("Mirefang_DiveIntoWater", Mirefang::kWaterEdges); }
+void warnDiveOut(G::TimelineContext&)
+{
+    warnMissingGroup("Mirefang_DiveOutOfWater", Mirefang::kWaterEdges);
+    warnMissingGroup("Mirefang_DiveOutOfWater", Mirefang::kLandings);
+}
 
 void addCallback(G::Timeline& list, void (*function)(G::TimelineContext&))
 {
@@ -187,8 +187,7 @@ void buildDiveIntoWater(G::CAbility* ability)
 {
     if (!ability)
         return;
-    G::Timeline dive;
-    G::Timeline& list = dive;
+    G::Timeline list;
     Steps::lockBoth(list);
     Steps::applyBuff(list, "Buff_Invulnerability_Duration", kSubmergedSeconds);
     Steps::applyBuff(list, "Buff_Intangibility_Duration", kSubmergedSeconds);
@@ -204,15 +203,14 @@ void buildDiveIntoWater(G::CAbility* ability)
     Steps::lockMovement(list, false);
     G::Timeline stay;
     addCallback(stay, &warnDiveIn);
-    Steps::branch(ability->mTimeline, FunctionCondition::create(&diveInPlacesPresent), dive, stay);
+    Steps::branch(ability->mTimeline, FunctionCondition::create(&diveInPlacesPresent), list, stay);
 }
 
 void buildDiveOutOfWater(G::CAbility* ability)
 {
     if (!ability)
         return;
-    G::Timeline surfacing;
-    G::Timeline& list = surfacing;
+    G::Timeline list;
     Steps::lockBoth(list);
     {
         G::TeleportParams surface;
@@ -240,7 +238,7 @@ void buildDiveOutOfWater(G::CAbility* ability)
     Steps::cancelBuff(inPlace, hashFnv1a("Buff_HideMesh"));
     Steps::cancelBuff(inPlace, hashFnv1a("Buff_Invulnerability"));
     Steps::cancelBuff(inPlace, hashFnv1a("Buff_Intangibility"));
-    Steps::branch(ability->mTimeline, FunctionCondition::create(&diveOutPlacesPresent), surfacing, inPlace);
+    Steps::branch(ability->mTimeline, FunctionCondition::create(&diveOutPlacesPresent), list, inPlace);
 }
 
 } // namespace Mirefang
