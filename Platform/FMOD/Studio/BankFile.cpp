@@ -115,7 +115,7 @@ bool readCurve(Reader& r, const Value& curve, const std::string& where, BankPara
             return r.fail(where, "a curve point is not [value, gain]");
         const double value = point[0].GetDouble();
         const double gain = point[1].GetDouble();
-        if (!std::isfinite(value) || !std::isfinite(gain) || gain < 0.0 || gain > 16.0)
+        if (!std::isfinite(value) || std::fabs(value) > 1e9 || !std::isfinite(gain) || gain < 0.0 || gain > 16.0)
             return r.fail(where, "a curve point is out of range");
         if (!p.curve.empty() && !(float(value) > p.curve.back().value))
             return r.fail(where, "curve values must rise");

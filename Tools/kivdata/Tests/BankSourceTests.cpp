@@ -149,6 +149,9 @@ TEST(KivdataBanks, BadSourcesNameTheFieldAndWriteNothing)
         {R"({"events": [{"path": "event:/A", "sounds": [{"file": "x", "weight": 0}]}]})", "events[0].sounds[0]"},
         {R"({"parameters": [{"name": "P", "minimum": 2, "maximum": 1}]})", "parameters[0]"},
         {R"({"snapshots": [{"path": "snapshot:/S", "offsets": [{"bus": "bus:/None", "db": -3}]}]})", "bus:/None"},
+        // A curve value past what a float holds (it would pack as infinity).
+        {R"({"parameters": [{"name": "P", "scope": "event", "curve": {"points": [[0, 0], [1e40, 1]]}}]})",
+         "a curve point is out of range"},
         {R"({"buses": [)", "invalid JSON"},
     };
     for (const Case& c : cases) {
